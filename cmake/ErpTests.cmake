@@ -1,0 +1,29 @@
+# Every tests/**/tst_*.cpp is one test executable. A line "// labels: gui integration" in the
+# file sets its CTest labels (default "unit"); tests labelled integration link the stand-in.
+file(GLOB_RECURSE TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
+     ${CMAKE_SOURCE_DIR}/tests/support/*.h)
+add_library(TestSupport STATIC ${TEST_SUPPORT})
+target_include_directories(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(TestSupport PUBLIC App HostLib Qt6::Test)
+if(TARGET Standin)
+  target_link_libraries(TestSupport PUBLIC Standin)
+endif()
+target_compile_definitions(TestSupport PUBLIC TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests")
+target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/pch.h <QtTest>)
+
+file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tst_*.cpp)
+foreach(src ${TEST_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE TestSupport)
+  target_precompile_headers(${name} REUSE_FROM TestSupport)
+  file(STRINGS ${src} label_line REGEX "^// labels:" LIMIT_COUNT 1)
+  set(labels unit)
+  if(label_line)
+    string(REGEX REPLACE "^// labels:[ ]*" "" labels "${label_line}")
+    string(REPLACE " " ";" labels "${labels}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
+endforeach()

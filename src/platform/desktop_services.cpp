@@ -1,0 +1,213 @@
+#include "platform/desktop_services.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QNetworkInformation>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
+#include <QWidget>
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+QStringList desktopServiceKeys() {
+    return {
+        QStringLiteral("BarcodeScannerPlugin"), QStringLiteral("AudioSessionPlugin"),
+        QStringLiteral("BluetoothPrintPlugin"), QStringLiteral("ConnectivityPlugin"),
+        QStringLiteral("DeviceInfoPlugin"),     QStringLiteral("VideoThumbnailPlugin"),
+        QStringLiteral("FilePickerPlugin"),     QStringLiteral("FileSelectorPlugin"),
+        QStringLiteral("WebViewPlugin"),        QStringLiteral("AudioPlayerPlugin"),
+        QStringLiteral("MapLauncherPlugin"),    QStringLiteral("PackageInfoPlugin"),
+        QStringLiteral("PathProviderPlugin"),   QStringLiteral("PrintingPlugin"),
+        QStringLiteral("ScreenInfoPlugin"),     QStringLiteral("PreferencesPlugin"),
+        QStringLiteral("UrlLauncherPlugin"),    QStringLiteral("WindowManagerPlugin"),
+    };
+}
+
+std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
+    if (key == QLatin1String("ConnectivityPlugin"))
+        return std::make_shared<QtConnectivityService>();
+    if (key == QLatin1String("DeviceInfoPlugin"))
+        return std::make_shared<QtDeviceInfoService>();
+    if (key == QLatin1String("PackageInfoPlugin"))
+        return std::make_shared<QtPackageInfoService>();
+    if (key == QLatin1String("PathProviderPlugin"))
+        return std::make_shared<QtPathProviderService>();
+    if (key == QLatin1String("PreferencesPlugin"))
+        return std::make_shared<JsonFilePreferencesService>();
+    if (key == QLatin1String("UrlLauncherPlugin"))
+        return std::make_shared<QtUrlLauncherService>();
+    if (key == QLatin1String("AudioPlayerPlugin"))
+        return std::make_shared<QtAudioPlayerService>();
+    if (key == QLatin1String("WindowManagerPlugin"))
+        return std::make_shared<QtWindowManagerService>();
+    return std::make_shared<UnavailableService>(key);
+}
+
+QCoro::Task<QList<ConnectivityKind>> QtConnectivityService::checkConnectivity() {
+    if (!QNetworkInformation::instance()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        co_return QList<ConnectivityKind>{}; // no backend: unknown, not "offline"
+    auto *info = QNetworkInformation::instance();
+    if (!info)
+        co_return QList<ConnectivityKind>{};
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        co_return QList<ConnectivityKind>{ConnectivityKind::None};
+    case QNetworkInformation::Reachability::Unknown:
+        co_return QList<ConnectivityKind>{};
+    default:
+        break;
+    }
+    switch (info->transportMedium()) {
+    case QNetworkInformation::TransportMedium::WiFi:
+        co_return QList<ConnectivityKind>{ConnectivityKind::Wifi};
+    case QNetworkInformation::TransportMedium::Ethernet:
+        co_return QList<ConnectivityKind>{ConnectivityKind::Ethernet};
+    case QNetworkInformation::TransportMedium::Cellular:
+        co_return QList<ConnectivityKind>{ConnectivityKind::Mobile};
+    default:
+        co_return QList<ConnectivityKind>{ConnectivityKind::Other};
+    }
+}
+
+QCoro::Task<QVariantMap> QtDeviceInfoService::deviceInfo() {
+    co_return QVariantMap{
+        {QStringLiteral("osRelease"), QSysInfo::productVersion()},
+        {QStringLiteral("computerName"), QSysInfo::machineHostName()},
+        {QStringLiteral("model"), QSysInfo::prettyProductName()},
+        {QStringLiteral("kernelVersion"), QSysInfo::kernelVersion()},
+    };
+}
+
+QCoro::Task<PackageInfo> QtPackageInfoService::packageInfo() {
+    co_return PackageInfo{QCoreApplication::applicationName(), QCoreApplication::organizationDomain(),
+                          QCoreApplication::applicationVersion(), QStringLiteral("1"), {}};
+}
+
+QCoro::Task<std::optional<QString>> QtPathProviderService::temporaryDirectory() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (dir.isEmpty())
+        co_return std::nullopt;
+    co_return dir;
+}
+
+QString QtPathProviderService::applicationSupportDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+JsonFilePreferencesService::JsonFilePreferencesService(QString filePath) : m_path(std::move(filePath)) {
+    if (m_path.isEmpty())
+        m_path = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                 + QStringLiteral("/preferences.json");
+}
+
+bool JsonFilePreferencesService::open() {
+    const QFileInfo fi(m_path);
+    if (!QDir().mkpath(fi.absolutePath())) {
+        qWarning("preferences: cannot create %s", qPrintable(fi.absolutePath()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> JsonFilePreferencesService::load() {
+    QFile f(m_path);
+    if (!f.exists())
+        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("preferences: cannot read %s", qPrintable(m_path));
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+bool JsonFilePreferencesService::keepAside() {
+    const QString backup =
+        m_path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(m_path, backup)) {
+        qWarning("preferences: cannot move the bad file aside to %s", qPrintable(backup));
+        return false;
+    }
+    qWarning("preferences: the file could not be read; kept as %s, starting with defaults", qPrintable(backup));
+    return true;
+}
+
+bool JsonFilePreferencesService::save(const QByteArray &image) {
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
+        qWarning("preferences: write of %s failed: %s", qPrintable(m_path), qPrintable(f.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool QtUrlLauncherService::canLaunch(const QUrl &url) { return url.isValid() && !url.scheme().isEmpty(); }
+
+bool QtUrlLauncherService::launch(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+QtAudioPlayerService::~QtAudioPlayerService() { delete m_player; }
+
+QCoro::Task<bool> QtAudioPlayerService::playAsset(const QString &assetPath) {
+    if (!m_player)
+        m_player = new QSoundEffect();
+    const QUrl src(QStringLiteral("qrc:/") + assetPath);
+    if (m_player->source() != src) {
+        m_player->setSource(src);
+        if (m_player->status() == QSoundEffect::Loading) {
+            QPointer<QSoundEffect> p = m_player;
+            co_await qCoro(m_player, &QSoundEffect::statusChanged, std::chrono::milliseconds(2000));
+            if (!p)
+                co_return false;
+        }
+    }
+    if (m_player->status() != QSoundEffect::Ready)
+        co_return false;
+    m_player->play();
+    co_return true;
+}
+
+QCoro::Task<void> QtWindowManagerService::ensureInitialized() { co_return; }
+
+void QtWindowManagerService::setPosition(const QPoint &pos) {
+    if (m_window)
+        m_window->move(pos);
+}
+
+void QtWindowManagerService::setMinimumSize(const QSize &size) {
+    if (m_window)
+        m_window->setMinimumSize(size);
+}
+
+void QtWindowManagerService::waitUntilReadyToShow(const WindowOptions &options, std::function<void()> callback) {
+    QPointer<QWidget> w = m_window;
+    // Ready means the event loop has run once after the frame was started.
+    QTimer::singleShot(0, [w, options, callback = std::move(callback)] {
+        if (w) {
+            w->setWindowState(Qt::WindowNoState);
+            if (options.size.isValid())
+                w->resize(options.size);
+            w->setAttribute(Qt::WA_TranslucentBackground, false);
+        }
+        if (callback)
+            callback();
+    });
+}
+
+void QtWindowManagerService::show() {
+    m_mayShow = true;
+    if (m_window)
+        m_window->show();
+}
+
+void QtWindowManagerService::focus() {
+    if (m_window) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The real services of this desktop platform, on Qt.
+#include "platform/services.h"
+#include <QPointer>
+#include <QWidget>
+
+class QSoundEffect;
+
+// The native services in the host's registration order (their keys).
+QStringList desktopServiceKeys();
+// The service the host registers under a key: the real one where this platform has it,
+// else an unavailable stand-in.
+std::shared_ptr<PlatformService> createDesktopService(const QString &key);
+
+class QtConnectivityService : public ConnectivityService {
+public:
+    QCoro::Task<QList<ConnectivityKind>> checkConnectivity() override;
+};
+
+class QtDeviceInfoService : public DeviceInfoService {
+public:
+    QCoro::Task<QVariantMap> deviceInfo() override;
+};
+
+class QtPackageInfoService : public PackageInfoService {
+public:
+    QCoro::Task<PackageInfo> packageInfo() override;
+};
+
+class QtPathProviderService : public PathProviderService {
+public:
+    QCoro::Task<std::optional<QString>> temporaryDirectory() override;
+    QString applicationSupportDirectory() override;
+};
+
+// Preferences as one JSON file in the application's config folder, written with QSaveFile
+// so a crash never leaves half a file.
+class JsonFilePreferencesService : public PreferencesService {
+public:
+    explicit JsonFilePreferencesService(QString filePath = {});
+    bool open() override;
+    std::optional<QByteArray> load() override;
+    bool keepAside() override;
+    bool save(const QByteArray &image) override;
+    QString filePath() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class QtUrlLauncherService : public UrlLauncherService {
+public:
+    bool canLaunch(const QUrl &url) override;
+    bool launch(const QUrl &url) override;
+};
+
+class QtAudioPlayerService : public AudioPlayerService {
+public:
+    ~QtAudioPlayerService() override;
+    QCoro::Task<bool> playAsset(const QString &assetPath) override;
+
+private:
+    QSoundEffect *m_player = nullptr; // one player for every sound
+};
+
+class QtWindowManagerService : public WindowManagerService {
+public:
+    QCoro::Task<void> ensureInitialized() override;
+    QWidget *window() const override { return m_window; }
+    void setWindow(QWidget *w) { m_window = w; }
+    void setPosition(const QPoint &pos) override;
+    void setMinimumSize(const QSize &size) override;
+    void waitUntilReadyToShow(const WindowOptions &options, std::function<void()> callback) override;
+    void show() override;
+    void focus() override;
+    void setPreventClose(bool prevent) override { m_preventClose = prevent; }
+    bool preventClose() const { return m_preventClose; }
+    bool mayShow() const override { return m_mayShow; }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_mayShow = false;
+    bool m_preventClose = false;
+};

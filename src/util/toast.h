@@ -1,0 +1,21 @@
+#pragma once
+// A short message over the window. At most one is shown; a new one replaces it.
+#include <QString>
+#include <optional>
+
+class QWidget;
+class QLabel;
+
+enum class ToastPosition { Center, BottomCenter, TopCenter };
+
+class Toast {
+public:
+    // Where toasts are shown: the frame installs itself; without a host toasts are dropped.
+    static void setHost(QWidget *host);
+    static QWidget *host();
+    static void show(const std::optional<QString> &text, int duration = 4000,
+                     std::optional<ToastPosition> position = std::nullopt);
+    static void dismissAll();
+    // The toast now on screen (tests and dialogs).
+    static QLabel *current();
+};

@@ -1,0 +1,29 @@
+#include "test_env.h"
+
+#include "platform/desktop_services.h"
+
+#include <QFile>
+
+namespace testenv {
+
+PrefsFixture::PrefsFixture() : secrets(std::make_shared<MemorySecretStore>()) { reopen(); }
+
+PrefsFixture::~PrefsFixture() { SpUtil::reset(); }
+
+QString PrefsFixture::filePath() const { return m_dir.filePath(QStringLiteral("preferences.json")); }
+
+QByteArray PrefsFixture::fileText() const {
+    QFile f(filePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void PrefsFixture::reopen() {
+    if (SpUtil::isOpen())
+        SpUtil::flush();
+    SpUtil::reset();
+    SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(filePath()));
+    SpUtil::setSecretStore(secrets);
+    wait(SpUtil::getInstance());
+}
+
+} // namespace testenv
