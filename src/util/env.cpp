@@ -6,6 +6,7 @@
 #include "util/jpush_utils.h"
 #include "util/language.h"
 #include "util/sp_util.h"
+#include "util/state_notify.h"
 
 #include <QDir>
 #include <QPointer>
@@ -71,6 +72,4 @@ QCoro::Task<void> ENV::initOtherInfo() {
     }
 }
 
-void ENV::showRegisterButton() {
-    // The event bus arrives with its own unit; until then nobody listens.
-}
+void ENV::showRegisterButton() { StateNotify::inst().publish(QStringLiteral("refreshRegisterButton")); }
