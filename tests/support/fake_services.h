@@ -1,0 +1,71 @@
+#pragma once
+// Fake native services for tests: they answer what the test sets and record the calls made.
+#include "platform/services.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace testenv {
+
+class FakeConnectivity : public ConnectivityService {
+public:
+    QList<ConnectivityKind> kinds{ConnectivityKind::Wifi};
+    QCoro::Task<QList<ConnectivityKind>> checkConnectivity() override { co_return kinds; }
+};
+
+class FakePackageInfo : public PackageInfoService {
+public:
+    PackageInfo info{QStringLiteral("app"), QStringLiteral("pkg"), QStringLiteral("9.9.9"), QStringLiteral("42"),
+                     QStringLiteral("sig")};
+    QCoro::Task<PackageInfo> packageInfo() override { co_return info; }
+};
+
+class FakePathProvider : public PathProviderService {
+public:
+    explicit FakePathProvider(QString dir) : m_dir(std::move(dir)) {}
+    QCoro::Task<std::optional<QString>> temporaryDirectory() override { co_return m_dir; }
+    QString applicationSupportDirectory() override { return m_dir; }
+
+private:
+    QString m_dir;
+};
+
+class FakeDeviceInfo : public DeviceInfoService {
+public:
+    bool fail = false;
+    QCoro::Task<QVariantMap> deviceInfo() override {
+        if (fail)
+            co_return QVariantMap{};
+        co_return QVariantMap{{QStringLiteral("osRelease"), QStringLiteral("13.1")}};
+    }
+};
+
+// Records the window-manager calls in order ("setPosition 2,300", "show", ...).
+class FakeWindowManager : public WindowManagerService {
+public:
+    QStringList calls;
+    QWidget *w = nullptr;
+    bool shown = false;
+    QCoro::Task<void> ensureInitialized() override {
+        calls << QStringLiteral("ensureInitialized");
+        co_return;
+    }
+    QWidget *window() const override { return w; }
+    void setPosition(const QPoint &p) override { calls << QStringLiteral("setPosition %1,%2").arg(p.x()).arg(p.y()); }
+    void setMinimumSize(const QSize &s) override {
+        calls << QStringLiteral("setMinimumSize %1x%2").arg(s.width()).arg(s.height());
+    }
+    void waitUntilReadyToShow(const WindowOptions &o, std::function<void()> cb) override {
+        calls << QStringLiteral("waitUntilReadyToShow %1x%2").arg(o.size.width()).arg(o.size.height());
+        QMetaObject::invokeMethod(qApp, [cb] { cb(); }, Qt::QueuedConnection);
+    }
+    void show() override {
+        shown = true;
+        calls << QStringLiteral("show");
+    }
+    void focus() override { calls << QStringLiteral("focus"); }
+    void setPreventClose(bool) override {}
+    bool mayShow() const override { return shown; }
+};
+
+} // namespace testenv

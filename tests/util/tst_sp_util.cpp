@@ -1,0 +1,247 @@
+#include "test_env.h"
+#include "util/sp_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using Json = SpUtil::Json;
+
+namespace {
+QList<Json> entries(int n, int firstId = 1) {
+    QList<Json> out;
+    for (int i = 0; i < n; ++i)
+        out.append(Json{{"id", firstId + i}, {"name", "n" + std::to_string(firstId + i)}});
+    return out;
+}
+
+// The JSON text of a stored text value, and of a stored list of texts.
+QString text(const char *t) { return QString::fromStdString(Json(t).dump()); }
+QString texts(std::initializer_list<const char *> ts) {
+    Json arr = Json::array();
+    for (const char *t : ts)
+        arr.push_back(t);
+    return QString::fromStdString(arr.dump());
+}
+
+void writeFile(const QString &path, const QByteArray &text) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+} // namespace
+
+class TstSpUtil : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { SpUtil::reset(); }
+
+    void closedStoreAnswersDefaults() {
+        SpUtil::reset();
+        QVERIFY(!SpUtil::putString(QStringLiteral("a"), QStringLiteral("b")).has_value());
+        QVERIFY(!SpUtil::getString(QStringLiteral("a")));
+        QCOMPARE(SpUtil::getDouble(QStringLiteral("a"), 2.5), 2.5);
+        QCOMPARE(SpUtil::getBool(QStringLiteral("a"), true), true);
+        QVERIFY(SpUtil::getStringList(QStringLiteral("a")).isEmpty());
+        QVERIFY(!SpUtil::haveKey(QStringLiteral("a")).has_value());
+        QVERIFY(!SpUtil::remove(QStringLiteral("a")).has_value());
+    }
+
+    void typedReads_data() {
+        QTest::addColumn<QString>("stored"); // JSON value as the file holds it; empty: absent
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("string") << R"("abc")" << "string" << "abc";
+        QTest::newRow("string of int") << "5" << "string" << "null";
+        QTest::newRow("int") << "42" << "int" << "42";
+        QTest::newRow("int of real") << "4.5" << "int" << "null";
+        QTest::newRow("double") << "1.25" << "double" << "1.25";
+        QTest::newRow("double of int") << "3" << "double" << "0";
+        QTest::newRow("double absent") << "" << "double" << "9.5";
+        QTest::newRow("bool of int, def true") << "1" << "booltrue" << "false";
+        QTest::newRow("bool absent, def true") << "" << "booltrue" << "true";
+        QTest::newRow("bool") << "true" << "bool" << "true";
+        QTest::newRow("list absent") << "" << "list" << "";
+        QTest::newRow("list") << R"(["a","b"])" << "list" << "a|b";
+        QTest::newRow("list of mixed") << R"(["a",1])" << "list" << "";
+        QTest::newRow("object") << text(R"({"k":1})") << "object" << R"({"k":1})";
+        QTest::newRow("object of list text") << text("[1,2]") << "object" << "null";
+        QTest::newRow("object of empty text") << text("") << "object" << "null";
+        QTest::newRow("object of bad json") << text("{bad") << "object" << "null";
+        QTest::newRow("object list") << texts({R"({"id":1})", R"({"id":2})"}) << "objlist" << R"([{"id":1},{"id":2}])";
+        QTest::newRow("object list with a non-object") << texts({R"({"id":1})", "3"}) << "objlist" << "null";
+    }
+    void typedReads() {
+        QFETCH(QString, stored);
+        QFETCH(QString, op);
+        QFETCH(QString, expected);
+        testenv::PrefsFixture prefs;
+        SpUtil::reset();
+        writeFile(prefs.filePath(), stored.isEmpty() ? QByteArray("{}") : ("{\"k\":" + stored + "}").toUtf8());
+        prefs.reopen();
+        const QString k = QStringLiteral("k");
+        QString got;
+        if (op == "string")
+            got = SpUtil::getString(k).value_or(QStringLiteral("null"));
+        else if (op == "int")
+            got = SpUtil::getInt(k) ? QString::number(*SpUtil::getInt(k)) : QStringLiteral("null");
+        else if (op == "double")
+            got = QString::number(SpUtil::getDouble(k, 9.5));
+        else if (op == "booltrue")
+            got = SpUtil::getBool(k, true) ? "true" : "false";
+        else if (op == "bool")
+            got = SpUtil::getBool(k) ? "true" : "false";
+        else if (op == "list")
+            got = SpUtil::getStringList(k).join('|');
+        else if (op == "object")
+            got = SpUtil::getObject(k) ? QString::fromStdString(SpUtil::getObject(k)->dump()) : "null";
+        else if (op == "objlist") {
+            auto l = SpUtil::getObjectList(k);
+            if (!l) {
+                got = "null";
+            } else {
+                Json arr = Json::array();
+                for (auto &o : *l)
+                    arr.push_back(o);
+                got = QString::fromStdString(arr.dump());
+            }
+        }
+        QCOMPARE(got, expected);
+    }
+
+    void valuesSurviveARestart() {
+        testenv::PrefsFixture prefs;
+        SpUtil::putString(QStringLiteral("s"), QStringLiteral("中文"));
+        SpUtil::putInt(QStringLiteral("i"), 7);
+        SpUtil::putDouble(QStringLiteral("d"), 1.0);
+        SpUtil::putBool(QStringLiteral("b"), true);
+        SpUtil::putObject(QStringLiteral("o"), Json{{"z", 1}, {"a", 2}});
+        prefs.reopen();
+        QCOMPARE(SpUtil::getString(QStringLiteral("s")).value(), QStringLiteral("中文"));
+        QCOMPARE(SpUtil::getInt(QStringLiteral("i")).value(), 7);
+        QCOMPARE(SpUtil::getDouble(QStringLiteral("d"), 0), 1.0); // stays a real, not an integer
+        QVERIFY(SpUtil::getBool(QStringLiteral("b")));
+        QCOMPARE(SpUtil::getObject(QStringLiteral("o"))->dump(), std::string(R"({"z":1,"a":2})"));
+        QCOMPARE(SpUtil::haveKey(QStringLiteral("s")).value(), true);
+        SpUtil::remove(QStringLiteral("s"));
+        QCOMPARE(SpUtil::haveKey(QStringLiteral("s")).value(), false);
+    }
+
+    void recentLists_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("newId");
+        QTest::addColumn<bool>("home");
+        QTest::addColumn<int>("expectedSize");
+        QTest::addColumn<int>("expectedLastId");
+        QTest::newRow("full home list, new id: oldest gone") << 20 << 100 << true << 20 << 19;
+        QTest::newRow("home list, id at 5 moves to front") << 20 << 6 << true << 20 << 20;
+        QTest::newRow("object list keeps 9") << 9 << 100 << false << 9 << 8;
+        QTest::newRow("short list grows") << 3 << 100 << false << 4 << 3;
+        QTest::newRow("over-long list loses one only") << 12 << 100 << false << 12 << 11;
+    }
+    void recentLists() {
+        QFETCH(int, size);
+        QFETCH(int, newId);
+        QFETCH(bool, home);
+        QFETCH(int, expectedSize);
+        QFETCH(int, expectedLastId);
+        testenv::PrefsFixture prefs;
+        QList<Json> list = entries(size);
+        const Json entry{{"id", newId}, {"name", "new"}};
+        if (home)
+            SpUtil::saveRecentMap(entry, list);
+        else
+            SpUtil::saveRecentObject(entry, list, QStringLiteral("SearchCustomer"));
+        QCOMPARE(list.size(), expectedSize);
+        QCOMPARE(list.first()["name"].get<std::string>(), std::string("new"));
+        QCOMPARE(list.last()["id"].get<int>(), expectedLastId);
+        int seen = 0;
+        for (const auto &e : list)
+            seen += e["id"].get<int>() == newId;
+        QCOMPARE(seen, 1);
+        const auto stored =
+            SpUtil::getObjectList(home ? QStringLiteral("searchHomeItem") : QStringLiteral("SearchCustomer"));
+        QVERIFY(stored);
+        QCOMPARE(stored->size(), list.size());
+        QCOMPARE(stored->first().dump(), list.first().dump());
+    }
+
+    void entryWithoutIdReplacesFirstWithoutId() {
+        testenv::PrefsFixture prefs;
+        QList<Json> list{Json{{"id", 1}}, Json{{"name", "a"}}, Json{{"name", "b"}}};
+        SpUtil::saveRecentObject(Json{{"name", "c"}}, list, QStringLiteral("k"));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0]["name"].get<std::string>(), std::string("c"));
+        QCOMPARE(list[1]["id"].get<int>(), 1);
+        QCOMPARE(list[2]["name"].get<std::string>(), std::string("b"));
+        SpUtil::clearRecentObject(QStringLiteral("k"));
+        QCOMPARE(SpUtil::getObjectList(QStringLiteral("k"))->size(), 0);
+    }
+
+    void secretsNeverReachThePreferencesFile() {
+        testenv::PrefsFixture prefs;
+        const QString token = QStringLiteral("tok-3f9a1c");
+        SpUtil::putString(QStringLiteral("accessToken"), token);
+        SpUtil::putString(QStringLiteral("password"), QStringLiteral("pw-secret-77"));
+        SpUtil::putStringList(QStringLiteral("accountList"), {QStringLiteral("acct-secret-1")});
+        SpUtil::putString(QStringLiteral("plain"), QStringLiteral("visible"));
+        QVERIFY(SpUtil::flush());
+        const QByteArray file = prefs.fileText();
+        QVERIFY(file.contains("visible"));
+        QVERIFY(!file.contains("tok-3f9a1c"));
+        QVERIFY(!file.contains("pw-secret-77"));
+        QVERIFY(!file.contains("acct-secret-1"));
+        QVERIFY(!file.contains("accessToken"));
+        QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")).value(), token);
+        QVERIFY(prefs.secrets->read(QStringLiteral("accessToken")).has_value());
+        prefs.reopen(); // a new run reads it back from the secret store
+        QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")).value(), token);
+        QCOMPARE(SpUtil::getStringList(QStringLiteral("accountList")), QStringList{QStringLiteral("acct-secret-1")});
+        SpUtil::remove(QStringLiteral("accessToken"));
+        QVERIFY(!prefs.secrets->read(QStringLiteral("accessToken")).has_value());
+    }
+
+    void secretLeftInAnOldFileIsDropped() {
+        testenv::PrefsFixture prefs;
+        SpUtil::reset();
+        writeFile(prefs.filePath(), R"({"refreshToken":"old-refresh","x":1})");
+        prefs.reopen();
+        QVERIFY(!SpUtil::getString(QStringLiteral("refreshToken")));
+        QVERIFY(SpUtil::flush());
+        QVERIFY(!prefs.fileText().contains("old-refresh"));
+        QCOMPARE(SpUtil::getInt(QStringLiteral("x")).value(), 1);
+    }
+
+    void corruptFileIsKeptAsideAndDefaultsUsed() {
+        testenv::PrefsFixture prefs;
+        SpUtil::reset();
+        writeFile(prefs.filePath(), "{\"windowPosition\": truncat");
+        prefs.reopen();
+        QVERIFY(SpUtil::isOpen());
+        QVERIFY(!SpUtil::getObject(QStringLiteral("windowPosition")));
+        const QDir dir = QFileInfo(prefs.filePath()).dir();
+        const QStringList backups = dir.entryList({QStringLiteral("preferences.json.bad-*")});
+        QCOMPARE(backups.size(), 1);
+        QFile b(dir.filePath(backups.first()));
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), QByteArray("{\"windowPosition\": truncat"));
+        SpUtil::putInt(QStringLiteral("after"), 3);
+        prefs.reopen();
+        QCOMPARE(SpUtil::getInt(QStringLiteral("after")).value(), 3);
+    }
+
+    void failedWriteIsReported() {
+        testenv::PrefsFixture prefs;
+        QFile::remove(prefs.filePath());
+        QDir().mkpath(prefs.filePath()); // a folder where the file should be: the write fails
+        SpUtil::putInt(QStringLiteral("x"), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("preferences: write of .* failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
+        QVERIFY(!SpUtil::flush());
+        QCOMPARE(SpUtil::getInt(QStringLiteral("x")).value(), 1); // still there for this run
+        QDir().rmdir(prefs.filePath());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSpUtil)
+#include "tst_sp_util.moc"
