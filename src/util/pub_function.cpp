@@ -1,0 +1,281 @@
+#include "util/pub_function.h"
+
+#include "util/currency.h"
+#include "util/decimal.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Json = nlohmann::ordered_json;
+
+NumValue::NumValue(const Json &j) {
+    switch (j.type()) {
+    case Json::value_t::number_integer:
+        m_v = qint64(j.get<std::int64_t>());
+        break;
+    case Json::value_t::number_unsigned: {
+        const auto u = j.get<std::uint64_t>();
+        if (u <= std::uint64_t(std::numeric_limits<qint64>::max()))
+            m_v = qint64(u);
+        else
+            m_v = double(u);
+        break;
+    }
+    case Json::value_t::number_float:
+        m_v = j.get<double>();
+        break;
+    case Json::value_t::string:
+        m_v = QString::fromStdString(j.get<std::string>());
+        break;
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        break;
+    default:
+        m_v = Other{QString::fromStdString(j.dump())};
+        break;
+    }
+}
+
+QString NumValue::textForm() const {
+    return std::visit(
+        [](const auto &v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return QStringLiteral("null");
+            else if constexpr (std::is_same_v<T, qint64>)
+                return QString::number(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return shortestDoubleText(v);
+            else if constexpr (std::is_same_v<T, QString>)
+                return v;
+            else
+                return v.text;
+        },
+        m_v);
+}
+
+namespace {
+double parseOrZero(QStringView text) { return Currency::format().parse(text).value_or(0.0); }
+} // namespace
+
+qint64 strToInt(const std::optional<QString> &text) {
+    const double v = parseOrZero(text ? QStringView(*text) : QStringView());
+    if (!std::isfinite(v))
+        return 0;
+    // Saturates like the runtime's conversion of a real to a whole number.
+    if (v >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (v <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(v));
+}
+
+double strToDouble(const NumValue &value) {
+    if (value.isNull())
+        return 0;
+    if (value.isNumber())
+        return value.toReal();
+    return parseOrZero(value.textForm());
+}
+
+double strToNum(const NumValue &value) {
+    if (value.isNull())
+        return 0;
+    if (value.isNumber())
+        return value.toReal();
+    if (value.isText() && value.text() == QLatin1String("***"))
+        return 0;
+    return parseOrZero(value.textForm());
+}
+
+double dynamicToNum(const NumValue &value) {
+    if (value.isText() && value.text().isEmpty())
+        return 0;
+    if (value.isNumber())
+        return value.toReal();
+    return parseOrZero(value.textForm());
+}
+
+double dynamicToDouble(const NumValue &value) {
+    if (value.isNull() || (value.isText() && value.text().isEmpty()))
+        return 0;
+    if (value.isReal())
+        return value.toReal();
+    return parseOrZero(value.textForm());
+}
+
+QString numToStr(const NumValue &value, const NumToStrOptions &o) {
+    if (value.isText())
+        return value.text();
+    if (o.mask)
+        return QStringLiteral("***");
+    if (!value.isNumber())
+        return o.def;
+    double v = value.toReal();
+    if (!std::isfinite(v))
+        return o.def;
+    if (o.emptyZero && v == 0)
+        return o.def;
+    v += 0.0; // -0 shows as 0
+    QString out;
+    if (!o.len) {
+        if (value.isInt()) {
+            out = QString::number(value.toInt());
+        } else {
+            out = shortestDoubleText(v);
+            if (out.endsWith(QLatin1String(".0")))
+                out.chop(2);
+        }
+    } else {
+        if (*o.len < 0)
+            return o.def;
+        NumberFormat &f = Currency::format();
+        f.maximumFractionDigits = *o.len;
+        f.minimumFractionDigits = firmFormat().zeroPadding ? *o.len : 0;
+        out = f.format(v);
+    }
+    if (o.sign && v > 0)
+        out.prepend(u'+');
+    return out;
+}
+
+QString toIntStr(const NumValue &value, const NumToStrOptions &o) {
+    return numToStr(value, {.def = o.def, .emptyZero = o.emptyZero, .len = 0});
+}
+
+QString roundToQty(const NumValue &value, const NumToStrOptions &o) {
+    return numToStr(value, {.def = o.def, .emptyZero = o.emptyZero, .len = firmFormat().decimalQty, .sign = o.sign});
+}
+
+QString roundToPrice(const NumValue &value, const NumToStrOptions &o) {
+    return numToStr(value, {.def = o.def, .emptyZero = o.emptyZero, .len = firmFormat().decimalPrice});
+}
+
+QString roundToTotal(const NumValue &value, const NumToStrOptions &o) {
+    return numToStr(value, {.def = o.def,
+                            .emptyZero = o.emptyZero,
+                            .len = firmFormat().decimalTotal,
+                            .mask = o.mask,
+                            .sign = o.sign});
+}
+
+QString roundToDiscount(const NumValue &value, const NumToStrOptions &o) {
+    return numToStr(value, {.emptyZero = o.emptyZero, .len = firmFormat().decimalDiscount});
+}
+
+QString roundToCurrency(const NumValue &value, const NumToStrOptions &o) {
+    const QString t = roundToTotal(value, o);
+    if (t.trimmed().isEmpty() && o.emptyZero)
+        return t;
+    const QString symbol = Currency::code();
+    return firmFormat().currencyPosition == 0 ? symbol + t : t + symbol;
+}
+
+double roundTo(const NumValue &value, int n) {
+    if (value.isNull())
+        return 0;
+    const double v = strToDouble(value);
+    if (!std::isfinite(v))
+        return v;
+    std::string fixed = fixedDigitsHalfAway(v, std::clamp(n, 0, 20));
+    if (std::signbit(v))
+        fixed.insert(fixed.begin(), '-');
+    return Decimal::parse(QString::fromLatin1(fixed.data(), qsizetype(fixed.size()))).toDouble();
+}
+
+int digitLen(double value) {
+    const QString s = shortestDoubleText(value);
+    const qsizetype point = s.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    qsizetype end = s.indexOf(u'e', point);
+    if (end < 0)
+        end = s.size();
+    const QStringView decimals = QStringView(s).mid(point + 1, end - point - 1);
+    return decimals == u"0" ? 0 : int(decimals.size());
+}
+
+QString getMultiRateStr(const QList<Json> &units, double qty, const QString &superDivider) {
+    if (units.isEmpty())
+        return {};
+    const QString sign = qty < 0 ? QStringLiteral("-") : QString();
+    qty = std::fabs(qty);
+    auto rateOf = [](const Json &u) {
+        return u.is_object() && u.contains("unit_rate") ? dynamicToDouble(NumValue(u["unit_rate"])) : 0.0;
+    };
+    QList<Json> sorted = units;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Json &a, const Json &b) { return rateOf(a) > rateOf(b); });
+    QString text;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const double rate = rateOf(sorted[i]);
+        double count = rate > 0 ? qty / rate : qty;
+        if (i + 1 < sorted.size())
+            count = std::floor(count);
+        if (count > 0) {
+            QString name;
+            if (sorted[i].is_object() && sorted[i].contains("name") && sorted[i]["name"].is_string())
+                name = QString::fromStdString(sorted[i]["name"].get<std::string>());
+            text += numToStr(count, {.len = firmFormat().decimalQty}) + superDivider + name + superDivider;
+            qty = NumUtil::subtractDec(qty, count * rate).toDouble();
+        }
+    }
+    return sign + text;
+}
+
+QString randomNumStr() {
+    QString out;
+    for (int i = 0; i < 6; ++i)
+        out.append(QChar(u'0' + QRandomGenerator::global()->bounded(10)));
+    return out;
+}
+
+QString repeatChar(int count, const QString &text) { return count <= 0 ? QString() : text.repeated(count); }
+
+QString clearEnterChar(const QString &text) {
+    if (text.isEmpty())
+        return text;
+    QString out = text;
+    out.remove(u'\r');
+    return out;
+}
+
+Json &expandMap(Json &map, std::optional<bool> ids) {
+    if (!map.is_object())
+        return map;
+    bool wholeNumbers = ids.value_or(false);
+    if (!ids && !map.empty()) {
+        wholeNumbers = std::all_of(map.begin(), map.end(), [](const Json &v) { return v.is_number_integer(); });
+    }
+    for (const char *key : {"0", "2", "1"}) {
+        if (!map.contains(key))
+            map[key] = wholeNumbers ? Json(0) : Json("");
+    }
+    return map;
+}
+
+bool compareMap(const Json &a, const Json &b) {
+    if (!a.is_object() || !b.is_object() || a.size() != b.size())
+        return false;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        const auto found = b.find(it.key());
+        const Json &other = found == b.end() ? Json() : *found;
+        if (other != it.value())
+            return false;
+    }
+    return true;
+}
+
+double getOffsetHeight(QWidget *element, double offsetY) {
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    if (!element)
+        return 0;
+    const QPoint bottom = element->mapTo(element->window(), QPoint(0, element->height()));
+    return bottom.y() - offsetY;
+}

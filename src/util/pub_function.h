@@ -1,0 +1,98 @@
+#pragma once
+// Reading and writing numbers the firm's way, and a few small text and map helpers.
+// Parsers never fail (what cannot be read is 0); formatters never fail (they give `def`).
+#include <QList>
+#include <QString>
+#include <concepts>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+class QWidget;
+
+// Any value a number helper is handed: absent, whole number, real, text, or something else
+// (a flag, a list, a map), which is kept as its text form.
+class NumValue {
+public:
+    struct Other {
+        QString text;
+    };
+    NumValue() = default;
+    NumValue(std::nullptr_t) {}
+    NumValue(std::nullopt_t) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    NumValue(T v) : m_v(qint64(v)) {}
+    NumValue(bool v) : m_v(Other{v ? QStringLiteral("true") : QStringLiteral("false")}) {}
+    NumValue(double v) : m_v(v) {}
+    NumValue(float v) : m_v(double(v)) {}
+    NumValue(const QString &v) : m_v(v) {}
+    NumValue(const char *v) : m_v(QString::fromUtf8(v)) {}
+    template <class T> NumValue(const std::optional<T> &v) {
+        if (v)
+            *this = NumValue(*v);
+    }
+    NumValue(const nlohmann::ordered_json &j);
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }
+    bool isInt() const { return std::holds_alternative<qint64>(m_v); }
+    bool isReal() const { return std::holds_alternative<double>(m_v); }
+    bool isNumber() const { return isInt() || isReal(); }
+    bool isText() const { return std::holds_alternative<QString>(m_v); }
+    qint64 toInt() const { return std::get<qint64>(m_v); }
+    double toReal() const { return isInt() ? double(std::get<qint64>(m_v)) : std::get<double>(m_v); }
+    const QString &text() const { return std::get<QString>(m_v); }
+    // The text form: numbers as the service's runtime writes them ("12", "2.5", "3.0").
+    QString textForm() const;
+
+private:
+    std::variant<std::monostate, qint64, double, QString, Other> m_v;
+};
+
+// --- reading -----------------------------------------------------------------------------
+// All texts are read with Currency::format(): "1.234,5" is 1234.5 in style 3.
+qint64 strToInt(const std::optional<QString> &text);
+double strToDouble(const NumValue &value);
+double strToNum(const NumValue &value);
+double dynamicToNum(const NumValue &value);
+double dynamicToDouble(const NumValue &value);
+
+// --- writing -----------------------------------------------------------------------------
+struct NumToStrOptions {
+    QString def{};          // for absent, NaN, infinite, and 0 with emptyZero
+    bool emptyZero = false;
+    std::optional<int> len{}; // decimals; absent: the shortest text of the value
+    bool mask = false;      // an amount the user may not see: "***"
+    bool sign = false;      // "+" before values above 0
+};
+
+QString numToStr(const NumValue &value, const NumToStrOptions &options = {});
+// Each passes on only the options it names; the decimals come from the firm.
+QString toIntStr(const NumValue &value, const NumToStrOptions &options = {});         // def, emptyZero
+QString roundToQty(const NumValue &value, const NumToStrOptions &options = {});       // def, emptyZero, sign
+QString roundToPrice(const NumValue &value, const NumToStrOptions &options = {});     // def, emptyZero
+QString roundToTotal(const NumValue &value, const NumToStrOptions &options = {});     // def, emptyZero, mask, sign
+QString roundToDiscount(const NumValue &value, const NumToStrOptions &options = {});  // emptyZero
+QString roundToCurrency(const NumValue &value, const NumToStrOptions &options = {});  // as roundToTotal + symbol
+
+// The real rounded half away from zero at n decimals (on its exact binary value); absent is 0.
+double roundTo(const NumValue &value, int n);
+// Decimals of the real's shortest text ("2.50" is 2.5: 1; "3.0": 0; exponent forms count the
+// mantissa's decimals, "1e-7": 0).
+int digitLen(double value);
+// A quantity in base units split over units [{"unit_rate":12,"name":"箱"},...], largest first:
+// 27 → "2箱3个".
+QString getMultiRateStr(const QList<nlohmann::ordered_json> &units, double qty, const QString &superDivider = {});
+
+// --- small helpers ------------------------------------------------------------------------
+// Six random digits for unique file names (not for security).
+QString randomNumStr();
+QString repeatChar(int count, const QString &text);
+QString clearEnterChar(const QString &text);
+// Makes sure the SKU attribute slots "0", "2" and "1" exist, added in that order with 0 for
+// a map of ids or "" for a map of texts. Without `ids`, a map whose values are all whole
+// numbers counts as ids (an empty map as texts).
+nlohmann::ordered_json &expandMap(nlohmann::ordered_json &map, std::optional<bool> ids = std::nullopt);
+bool compareMap(const nlohmann::ordered_json &a, const nlohmann::ordered_json &b);
+// Takes the focus away, then the window y of the element's bottom edge minus offsetY.
+double getOffsetHeight(QWidget *element, double offsetY = 1);

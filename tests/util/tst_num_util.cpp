@@ -1,0 +1,132 @@
+// Exact decimal sums and differences of money.
+#include "util/decimal.h"
+#include "util/num_util.h"
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+QString bits(double v) { return QString::number(v, 'g', 17); }
+}
+
+class TstNumUtil : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reals_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<double>("real");
+        QTest::newRow("0.1+0.2") << "add" << 0.1 << 0.2 << "0.3" << 0.3;
+        QTest::newRow("1e-7+1") << "add" << 1e-7 << 1.0 << "1.0000001" << 1.0000001;
+        QTest::newRow("0.3-0.1") << "sub" << 0.3 << 0.1 << "0.2" << 0.2;
+        QTest::newRow("1.1-1") << "sub" << 1.1 << 1.0 << "0.1" << 0.1;
+        QTest::newRow("to zero") << "sub" << 19.99 << 19.99 << "0" << 0.0;
+        QTest::newRow("negative") << "add" << -0.7 << 0.2 << "-0.5" << -0.5;
+        QTest::newRow("wide apart") << "add" << 1e20 << 0.01 << "100000000000000000000.01" << 1e20;
+        QTest::newRow("tiny") << "add" << 1e-300 << 2e-300 << QString("0.") + QString(299, '0') + "3" << 3e-300;
+        QTest::newRow("whole") << "sub" << 5.0 << 12.0 << "-7" << -7.0;
+        QTest::newRow("NaN") << "add" << std::numeric_limits<double>::quiet_NaN() << 1.0 << "NaN"
+                             << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("inf") << "sub" << 1.0 << std::numeric_limits<double>::infinity() << "NaN"
+                             << std::numeric_limits<double>::quiet_NaN();
+    }
+    void reals() {
+        QFETCH(QString, op);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(QString, exact);
+        QFETCH(double, real);
+        const Decimal d = op == u"add" ? NumUtil::addDec(a, b) : NumUtil::subtractDec(a, b);
+        const double r = op == u"add" ? NumUtil::add(a, b) : NumUtil::subtract(a, b);
+        QCOMPARE(d.toString(), exact);
+        QCOMPARE(d.isValid(), !std::isnan(real));
+        QVERIFY2(std::isnan(real) ? std::isnan(r) : r == real, qPrintable(bits(r)));
+    }
+
+    void texts_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("exact");
+        QTest::newRow("trailing zeros") << "add" << "12.30" << "0.70" << "13";
+        QTest::newRow("signs") << "sub" << "-1.5" << "+2.25" << "-3.75";
+        QTest::newRow("exponent") << "add" << "1.5E+3" << "1e-2" << "1500.01";
+        QTest::newRow("leading point") << "add" << ".5" << "5." << "5.5";
+        QTest::newRow("blanks") << "add" << " 1 " << "2" << "3";
+        QTest::newRow("long") << "add" << "123456789012345678901234567890.123456789" << "0.000000001"
+                              << "123456789012345678901234567890.12345679";
+        QTest::newRow("bad") << "add" << "abc" << "1" << "NaN";
+        QTest::newRow("empty") << "sub" << "" << "1" << "NaN";
+        QTest::newRow("comma") << "add" << "1,5" << "1" << "NaN";
+        QTest::newRow("lone exponent") << "add" << "1e" << "1" << "NaN";
+        QTest::newRow("absurd exponent") << "add" << "1e999999" << "1" << "NaN";
+    }
+    void texts() {
+        QFETCH(QString, op);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, exact);
+        const Decimal d = op == u"add" ? NumUtil::addDecStr(a, b) : NumUtil::subtractDecStr(a, b);
+        QCOMPARE(d.toString(), exact);
+    }
+
+    // Long columns of money: the exact sum, where adding the reals drifts.
+    void columns_data() {
+        QTest::addColumn<QList<double>>("column");
+        QTest::addColumn<double>("sum");
+        QList<double> cents(10000, 0.01);
+        QTest::newRow("10000 cents") << cents << 100.0;
+        QList<double> prices;
+        for (int i = 0; i < 3000; ++i)
+            prices << 19.99 << 0.07 << 1234.56;
+        QTest::newRow("prices") << prices << 3763860.0;
+        QList<double> back;
+        for (int i = 0; i < 5000; ++i)
+            back << 0.1 << -0.3 << 0.2;
+        QTest::newRow("to zero") << back << 0.0;
+    }
+    void columns() {
+        QFETCH(QList<double>, column);
+        QFETCH(double, sum);
+        Decimal total;
+        double naive = 0;
+        for (double v : column) {
+            total += Decimal::fromDouble(v);
+            naive += v;
+        }
+        QVERIFY2(total.toDouble() == sum, qPrintable(total.toString()));
+        QVERIFY(naive != sum); // the column is one that shows the drift
+        // The real-returning form, folded row by row, stays exact too.
+        double folded = 0;
+        for (double v : column)
+            folded = NumUtil::add(folded, v);
+        QVERIFY2(folded == sum, qPrintable(bits(folded)));
+    }
+
+    void decimal() {
+        QCOMPARE(Decimal::parse(u"1.50"), Decimal::parse(u"1.5"));
+        QCOMPARE(Decimal::parse(u"-0"), Decimal());
+        QVERIFY(Decimal::parse(u"0.1") < Decimal::parse(u"0.11"));
+        QVERIFY(Decimal::parse(u"-2") < Decimal(1));
+        QVERIFY(!(Decimal::invalid() < Decimal(1)) && !(Decimal(1) < Decimal::invalid()));
+        QVERIFY(Decimal::invalid() != Decimal(0));
+        QCOMPARE(Decimal(qint64(-1200)).toString(), QStringLiteral("-1200"));
+        QCOMPARE(Decimal::parse(u"0.0012").scale(), 4);
+        QCOMPARE(Decimal::fromDouble(0.1).toString(), QStringLiteral("0.1"));
+        QCOMPARE(Decimal::fromDouble(-1e21).toString(), QStringLiteral("-1000000000000000000000"));
+        QCOMPARE(Decimal::fromDouble(5e-324).toDouble(), 5e-324);
+        QCOMPARE(Decimal::parse(u"1e-400").toDouble(), 0.0);
+        QVERIFY(std::isinf(Decimal::parse(u"1e400").toDouble()));
+        QCOMPARE(Decimal::fromDouble(1.7976931348623157e308).toDouble(), 1.7976931348623157e308);
+        QCOMPARE(shortestDoubleText(0.000001), QStringLiteral("0.000001"));
+        QCOMPARE(shortestDoubleText(1.5e-7), QStringLiteral("1.5e-7"));
+        QCOMPARE(shortestDoubleText(123456789012345680000.0), QStringLiteral("123456789012345680000.0"));
+        QCOMPARE(shortestDoubleText(-2.5), QStringLiteral("-2.5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNumUtil)
+#include "tst_num_util.moc"
