@@ -1,0 +1,48 @@
+#pragma once
+// JsonConvertClassCollection: record type name -> reader, for conversions that know only the
+// name. Records add themselves from their own .cpp (JSON_RECORD / JSON_FIELDS register at
+// library load); nobody edits a central list. Lookups compare whole names exactly.
+#include "json/json_value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <any>
+
+class JsonConvertClassCollection {
+public:
+    // Reads one JSON object into a new record held in the std::any. May throw JsonError (a
+    // malformed list inside the object); JsonConvert catches it.
+    using Reader = std::any (*)(const Json &);
+    // Checks a record's field table against its struct; answers the problems found, empty when sound.
+    using Checker = QStringList (*)();
+
+    struct Entry {
+        Reader reader = nullptr;
+        Checker check = nullptr;
+    };
+
+    static const JsonConvertClassCollection &instance();
+
+    bool containsKey(const QString &typeName) const { return m_entries.contains(typeName); }
+    // The reader under exactly that name, or nullptr.
+    Reader operator[](const QString &typeName) const {
+        const auto it = m_entries.constFind(typeName);
+        return it == m_entries.cend() ? nullptr : it->reader;
+    }
+    qsizetype size() const { return m_entries.size(); }
+    // Registered names, in the service's order of record types (unknown names last).
+    QStringList names() const;
+    Checker checker(const QString &typeName) const { return m_entries.value(typeName).check; }
+
+    // The full list of record type names the service's answers use, in its order.
+    static const QStringList &knownTypeNames();
+
+    // Called by the registration macros during static initialisation only.
+    static bool add(const char *typeName, Reader reader, Checker check);
+
+private:
+    JsonConvertClassCollection() = default;
+    static JsonConvertClassCollection &mutableInstance();
+    QHash<QString, Entry> m_entries;
+};

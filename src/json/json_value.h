@@ -1,0 +1,32 @@
+#pragma once
+// The JSON value of everything that comes from or goes to the service. ordered_json keeps key
+// order and keeps 12 apart from 12.0. Nothing here throws.
+#include <QByteArrayView>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+using Json = nlohmann::ordered_json;
+
+// Deepest nesting a parsed text may have: copies and text forms recurse, so a hostile answer of
+// thousands of brackets must stop at the parser, not overflow the stack later.
+inline constexpr int kJsonMaxDepth = 512;
+
+// Parses a JSON text without throwing. On failure answers a discarded value and, when asked,
+// the parser's message.
+Json parseJson(std::string_view text, QString *error = nullptr);
+Json parseJson(QByteArrayView text, QString *error = nullptr);
+
+// Compact JSON text (invalid UTF-8 replaced, never throws).
+std::string jsonDump(const Json &value);
+
+// The value's plain text form: texts as they stand, numbers as written (12, 12.0, 12.5),
+// true/false, null; arrays as [a, b] and objects as {key: value, key2: value2}, unquoted.
+QString jsonText(const Json &value);
+
+// A short name of the value's kind for messages ("String", "int", "double", "bool", "List", "Map", "Null").
+const char *jsonKindName(const Json &value);
+
+inline QString jsonQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string jsonStdString(const QString &s) { return s.toStdString(); }
