@@ -124,7 +124,27 @@ template <class V> void readValue(V &out, const Json &value, bool isAny, JsonRea
         qsizetype i = 0;
         for (const auto &e : value) {
             scope.setIndex(i++);
-            if constexpr (JsonRecord<E>) {
+            if constexpr (IsList<E>::value || std::is_same_v<E, Json>) {
+                // Lists of lists, lists of maps (or of any value with .any()).
+                if constexpr (std::is_same_v<E, Json>) {
+                    if (isAny) {
+                        list.append(e);
+                        continue;
+                    }
+                }
+                if (e.is_null())
+                    throwAt(QStringLiteral("a list element gives no %1 (null)").arg(JsonCodec<E>::typeName()));
+                E inner{};
+                if constexpr (IsList<E>::value) {
+                    readValue(inner, e, isAny, scope);
+                } else {
+                    auto c = jsonConvert().convert<Json>(e);
+                    if (!c)
+                        throwAt(QStringLiteral("a list element gives no %1").arg(JsonCodec<E>::typeName()));
+                    inner = std::move(*c);
+                }
+                list.append(std::move(inner));
+            } else if constexpr (JsonRecord<E>) {
                 // Straight to the reader, so the innermost failure reaches the top with its path.
                 if (!e.is_object())
                     throwAt(jsonconv::notAMap(e));
@@ -217,7 +237,7 @@ template <class Field> constexpr bool fieldSound(const Field &f) {
         return false;
     if (f.isUnset && !IsOptional<M>::value)
         return false;
-    if (f.isAny && !std::is_same_v<ValueOf<M>, Json>)
+    if (f.isAny && !std::is_same_v<ValueOf<M>, Json> && !std::is_same_v<ValueOf<M>, QList<Json>>)
         return false;
     return true;
 }
@@ -304,6 +324,19 @@ template <class T> std::optional<T> jsonGet(const Json &object, std::string_view
     if (it == object.end())
         return std::nullopt;
     return jsonConvert().convert<T>(*it);
+}
+
+// One key written by hand (a writer whose order or keys depart from the table): the value in
+// its JSON form, JSON null for an optional without a value. Keeps the key's place if present.
+template <class V> void jsonPut(Json &object, std::string_view key, const V &value) {
+    Json v;
+    if constexpr (jsonrec::IsOptional<V>::value) {
+        if (value)
+            v = JsonCodec<jsonrec::ValueOf<V>>::write(*value);
+    } else {
+        v = JsonCodec<V>::write(value);
+    }
+    object[std::string(key)] = std::move(v);
 }
 
 // The table, the member-count check and the registration. The reader and writer are written by

@@ -1,0 +1,209 @@
+// The field-table engine on small records of its own: every member kind, twin keys, any and
+// map members, hand-written quirks, unset members and the failure rules of lists.
+#include "json/json_record.h"
+#include "log_capture.h"
+
+#include <QtTest>
+
+struct ProbeChild {
+    qint64 n = 0;
+    QList<qint64> ids;
+};
+JSON_RECORD_DECL(ProbeChild);
+JSON_RECORD(ProbeChild,
+    F("n", n),
+    F("ids", ids));
+
+struct ProbeRecord {
+    QString name;                 // shown text
+    QString rawName;              // the service's text under the same key
+    std::optional<qint64> id;     // unset
+    bool flag = true;
+    double rate = 1.0;
+    std::optional<QDateTime> at;
+    Json extra;                   // map
+    Json anything;                // any
+    std::optional<ProbeChild> child;
+    ProbeChild inner;
+    QList<QList<qint64>> grid;
+    std::optional<QList<Json>> maps;
+    QStringList tags;
+};
+JSON_RECORD_DECL(ProbeRecord);
+JSON_RECORD(ProbeRecord,
+    F("name", name),
+    F("name", rawName),
+    F("id", id).unset(),
+    F("flag", flag),
+    F("rate", rate),
+    F("at", at),
+    F("extra", extra),
+    F("anything", anything).any(),
+    F("child", child),
+    F("inner", inner),
+    F("grid", grid),
+    F("maps", maps),
+    F("tags", tags));
+
+// A record with a hand-written writer: keys in another order and one computed key.
+struct ProbeQuirk {
+    qint64 a = 0;
+    QString b;
+    bool selected = false; // screen state, no key
+    static constexpr int jsonOtherMembers = 1;
+};
+JSON_RECORD_DECL(ProbeQuirk);
+JSON_FIELDS(ProbeQuirk,
+    F("a", a),
+    F("b", b));
+JSON_READER(ProbeQuirk, json) {
+    ProbeQuirk r = jsonReadFields<ProbeQuirk>(json);
+    r.selected = jsonGet<bool>(json, "is_selected").value_or(false);
+    return r;
+}
+JSON_WRITER(ProbeQuirk, record) {
+    Json out = Json::object();
+    jsonPut(out, "b", record.b);
+    jsonPut(out, "a", record.a);
+    jsonPut(out, "sum", qint64(record.a + record.b.size()));
+    return out;
+}
+
+namespace {
+Json j(const char *text) { return parseJson(std::string_view(text)); }
+} // namespace
+
+class TestJsonRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void readsEveryKind();
+    void writesInTableOrderWithTwinKeyOnce();
+    void defaultsAndNulls();
+    void wrongKindsKeepDefaults();
+    void listFailuresFailTheReader_data();
+    void listFailuresFailTheReader();
+    void nestedRecordFailureKeepsDefault();
+    void unsetMemberStopsTheWriter();
+    void handWrittenQuirks();
+    void tableChecks();
+};
+
+void TestJsonRecord::readsEveryKind() {
+    const auto r = ProbeRecordFromJson(j(R"({"tags":["a",2],"grid":[[1,"2"],[]],"maps":[{"k":1}],
+        "inner":{"n":"4"},"child":{"n":2,"ids":[7]},"anything":[1,"x"],"extra":{"z":1,"a":2},
+        "at":"2024-02-29 23:59:00","rate":"2.5","flag":"0","id":"12","name":"名","unknown":1})"));
+    QVERIFY(r);
+    QCOMPARE(r->name, QStringLiteral("名"));
+    QCOMPARE(r->rawName, QStringLiteral("名"));
+    QCOMPARE(r->id, std::optional<qint64>(12));
+    QCOMPARE(r->flag, false);
+    QCOMPARE(r->rate, 2.5);
+    QCOMPARE(r->at->date(), QDate(2024, 2, 29));
+    QCOMPARE(jsonDump(r->extra), std::string(R"({"z":1,"a":2})"));
+    QCOMPARE(jsonDump(r->anything), std::string(R"([1,"x"])"));
+    QCOMPARE(r->child->ids, QList<qint64>{7});
+    QCOMPARE(r->inner.n, qint64(4));
+    QCOMPARE(r->grid, (QList<QList<qint64>>{{1, 2}, {}}));
+    QCOMPARE(r->maps->size(), 1);
+    QCOMPARE(r->tags, (QStringList{QStringLiteral("a"), QStringLiteral("2")}));
+}
+
+void TestJsonRecord::writesInTableOrderWithTwinKeyOnce() {
+    ProbeRecord r;
+    r.name = QStringLiteral("Shown");
+    r.rawName = QStringLiteral("原文");
+    r.id = 5;
+    const auto out = ProbeRecordToJson(r);
+    QVERIFY(out);
+    // "name" once, at its first place, with the later member's value.
+    QCOMPARE(jsonDump(*out), std::string(R"({"name":"原文","id":5,"flag":true,"rate":1.0,"at":null,"extra":null,)"
+                                         R"("anything":null,"child":null,"inner":{"n":0,"ids":[]},"grid":[],)"
+                                         R"("maps":null,"tags":[]})"));
+    // Written and read back, the record is the same.
+    const auto back = ProbeRecordFromJson(*out);
+    QVERIFY(back);
+    QCOMPARE(jsonDump(*ProbeRecordToJson(*back)), jsonDump(*out));
+}
+
+void TestJsonRecord::defaultsAndNulls() {
+    testenv::LogCapture log;
+    const auto r = ProbeRecordFromJson(j(R"({"flag":null,"rate":null,"child":null,"extra":null,"anything":null,"id":null})"));
+    QVERIFY(r);
+    QCOMPARE(r->flag, true);
+    QCOMPARE(r->rate, 1.0);
+    QVERIFY(!r->child && !r->id);
+    QVERIFY(r->extra.is_null() && r->anything.is_null());
+    QVERIFY(log.lines().isEmpty());
+}
+
+void TestJsonRecord::wrongKindsKeepDefaults() {
+    testenv::LogCapture log;
+    const auto r = ProbeRecordFromJson(j(R"({"rate":"abc","extra":[1],"child":[1],"inner":3,"id":true,"at":"x"})"));
+    QVERIFY(r);
+    QCOMPARE(r->rate, 1.0);
+    QVERIFY(r->extra.is_null());
+    QVERIFY(!r->child);
+    QCOMPARE(r->inner.n, qint64(0));
+    QVERIFY(!r->id); // "int" gives absent without a line
+    QVERIFY(!r->at);
+    QCOMPARE(log.lines().size(), 5);
+    QVERIFY2(log.lines().first().startsWith(QLatin1String("asT<double> ")), qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().endsWith(QLatin1String("ProbeRecord.rate")), qPrintable(log.lines().first()));
+}
+
+void TestJsonRecord::listFailuresFailTheReader_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("not a list") << QByteArray(R"({"tags":{"a":1}})") << QStringLiteral("ProbeRecord.tags");
+    QTest::newRow("number for list") << QByteArray(R"({"grid":3})") << QStringLiteral("ProbeRecord.grid");
+    QTest::newRow("null element") << QByteArray(R"({"tags":["a",null]})") << QStringLiteral("ProbeRecord.tags[1]");
+    QTest::newRow("inner list element") << QByteArray(R"({"grid":[[1],[2,"x"]]})") << QStringLiteral("grid[1]");
+    QTest::newRow("map element not a map") << QByteArray(R"({"maps":[{},2]})") << QStringLiteral("ProbeRecord.maps[1]");
+}
+
+void TestJsonRecord::listFailuresFailTheReader() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, where);
+    testenv::LogCapture log;
+    QString error;
+    QVERIFY(!recordFromJson<ProbeRecord>(parseJson(QByteArrayView(text)), &error));
+    QVERIFY2(error.contains(where), qPrintable(error));
+    QVERIFY(!log.lines().isEmpty());
+}
+
+void TestJsonRecord::nestedRecordFailureKeepsDefault() {
+    // The child's own list is malformed: the child is absent, the parent reads on.
+    testenv::LogCapture log;
+    const auto r = ProbeRecordFromJson(j(R"({"child":{"n":1,"ids":[null]},"inner":{"ids":"x"},"rate":3})"));
+    QVERIFY(r);
+    QVERIFY(!r->child);
+    QCOMPARE(r->inner.n, qint64(0));
+    QCOMPARE(r->rate, 3.0);
+    QCOMPARE(log.lines().size(), 2);
+    QVERIFY2(log.lines().at(0).contains(QLatin1String("ProbeRecord.child")), qPrintable(log.lines().at(0)));
+}
+
+void TestJsonRecord::unsetMemberStopsTheWriter() {
+    testenv::LogCapture log;
+    QString error;
+    QVERIFY(!recordToJson(ProbeRecord{}, &error));
+    QCOMPARE(error, QStringLiteral("Field 'id' of ProbeRecord has not been initialized"));
+    QCOMPARE(log.lines().size(), 1);
+}
+
+void TestJsonRecord::handWrittenQuirks() {
+    const auto q = ProbeQuirkFromJson(j(R"({"a":2,"b":"xyz","is_selected":true})"));
+    QVERIFY(q);
+    QVERIFY(q->selected);
+    QCOMPARE(jsonDump(*ProbeQuirkToJson(*q)), std::string(R"({"b":"xyz","a":2,"sum":5})"));
+    QVERIFY(jsonConvert().classes().containsKey(QStringLiteral("ProbeQuirk")));
+}
+
+void TestJsonRecord::tableChecks() {
+    QVERIFY(jsonCheckFields<ProbeRecord>().isEmpty());
+    QCOMPARE(jsonFieldCount<ProbeRecord>(), jsonrec::memberCount<ProbeRecord>());
+    QCOMPARE(jsonrec::memberCount<ProbeQuirk>(), std::size_t(3));
+}
+
+QTEST_GUILESS_MAIN(TestJsonRecord)
+#include "tst_json_record.moc"
