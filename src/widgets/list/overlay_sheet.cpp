@@ -1,0 +1,198 @@
+#include "widgets/list/overlay_sheet.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace {
+constexpr int kDefaultDuration = 200;
+constexpr double kDefaultRadius = 9;
+
+Qt::Corner cornerOf(Qt::Alignment a) {
+    const bool bottom = a & Qt::AlignBottom;
+    const bool right = a & Qt::AlignRight;
+    if (bottom)
+        return right ? Qt::BottomRightCorner : Qt::BottomLeftCorner;
+    return right ? Qt::TopRightCorner : Qt::TopLeftCorner;
+}
+
+// The popup's frame: it clips the child while it grows; presses inside stay inside.
+class OverlayPopup : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget *child = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+};
+
+// The full-window layer: a press that reaches it (outside the popup) closes the sheet. It
+// paints the popup's raised card under the popup.
+class OverlayLayer : public QWidget {
+public:
+    OverlayLayer(QWidget *window, std::function<void()> onOutsidePress)
+        : QWidget(window), m_window(window), m_onOutsidePress(std::move(onOutsidePress)) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    }
+    ~OverlayLayer() override {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    OverlayPopup *popup = nullptr;
+    double radius = kDefaultRadius;
+    QColor shadow;
+    QColor card;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            setGeometry(m_window->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent *e) override {
+        e->accept();
+        if (m_onOutsidePress)
+            m_onOutsidePress();
+    }
+    void paintEvent(QPaintEvent *) override {
+        if (!popup || popup->width() <= 0 || popup->height() <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF r = popup->geometry();
+        // Elevation 10: a soft shadow, a little below the card.
+        constexpr int blur = 10;
+        for (int i = blur; i >= 1; --i) {
+            QColor c = shadow;
+            c.setAlphaF(shadow.alphaF() * (1.0 - double(i) / (blur + 1)) / blur * 2);
+            QPainterPath path;
+            path.addRoundedRect(r.translated(0, 4).adjusted(-i * 0.6, -i * 0.6, i * 0.6, i * 0.6),
+                                radius + i * 0.6, radius + i * 0.6);
+            p.fillPath(path, c);
+        }
+        QPainterPath card;
+        card.addRoundedRect(r, radius, radius);
+        p.fillPath(card, this->card);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_onOutsidePress;
+};
+} // namespace
+
+QRectF OverlayPlacement::rect(QSizeF popup, QSizeF window) const {
+    const double x = left ? *left : window.width() - right.value_or(0) - popup.width();
+    const double y = top ? *top : window.height() - bottom.value_or(0) - popup.height();
+    return QRectF(QPointF(x, y), popup);
+}
+
+OverlayPlacement OverlayEntrySheet::placement(QPointF offset, QSizeF window, const OverlayShowOptions &options) {
+    OverlayPlacement p;
+    p.left = offset.x();
+    p.top = offset.y();
+    if (options.alignment) {
+        p.anchored = cornerOf(*options.alignment);
+        if (p.anchored == Qt::BottomRightCorner) {
+            p.right = window.width() - offset.x();
+            p.bottom = window.height() - offset.y();
+            p.left.reset();
+            p.top.reset();
+        }
+        return p;
+    }
+    if (options.height && offset.y() + *options.height > window.height()) {
+        p.bottom = window.height() - offset.y();
+        p.top.reset();
+    }
+    if (options.width && offset.x() + *options.width > window.width()) {
+        p.right = window.width() - offset.x();
+        p.left.reset();
+    }
+    p.anchored = cornerOf((p.bottom ? Qt::AlignBottom : Qt::AlignTop) | (p.right ? Qt::AlignRight : Qt::AlignLeft));
+    return p;
+}
+
+OverlayEntrySheet::~OverlayEntrySheet() { close(); }
+
+void OverlayEntrySheet::show(QWidget *child, QWidget *context, QPointF offset, const OverlayShowOptions &options) {
+    close();
+    QWidget *window = context ? context->window() : nullptr;
+    if (!window || !child) {
+        delete child;
+        return;
+    }
+    auto *layer = new OverlayLayer(window, [this] { close(); });
+    layer->radius = options.borderRadius.value_or(kDefaultRadius);
+    layer->shadow = options.shadowColor.value_or(QColor(0, 0, 0, 0x40));
+    layer->card = QApplication::palette().color(QPalette::Base);
+    auto *popup = new OverlayPopup(layer);
+    layer->popup = popup;
+    popup->child = child;
+    child->setParent(popup);
+
+    const QSize full = child->sizeHint().expandedTo(child->minimumSizeHint()).expandedTo(QSize(1, 1));
+    child->resize(full);
+    const OverlayPlacement place = placement(offset, window->size(), options);
+    m_target = place.rect(full, window->size()).toRect();
+    m_entry = layer;
+    m_popup = popup;
+    m_gone = QObject::connect(layer, &QObject::destroyed, [this] {
+        // The window went away with the popup.
+        m_entry = nullptr;
+        m_popup = nullptr;
+        tag.clear();
+    });
+
+    const QRect target = m_target;
+    const Qt::Corner corner = place.anchored;
+    auto grow = [layer, popup, child, target, corner, full](double t) {
+        const int w = qRound(full.width() * t), h = qRound(full.height() * t);
+        const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+        const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+        const int x = right ? target.right() + 1 - w : target.left();
+        const int y = bottom ? target.bottom() + 1 - h : target.top();
+        popup->setGeometry(x, y, w, h);
+        // The child keeps its size, pinned at the anchored corner.
+        child->move(right ? w - full.width() : 0, bottom ? h - full.height() : 0);
+        layer->update();
+    };
+    const int duration = options.duration.value_or(kDefaultDuration);
+    layer->show();
+    layer->raise();
+    if (duration <= 0) {
+        grow(1);
+        return;
+    }
+    grow(0);
+    auto *anim = new QVariantAnimation(layer);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setDuration(duration);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, layer, [grow](const QVariant &v) { grow(v.toDouble()); });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void OverlayEntrySheet::close() {
+    if (!m_entry)
+        return;
+    QObject::disconnect(m_gone);
+    QWidget *layer = m_entry;
+    m_entry = nullptr;
+    m_popup = nullptr;
+    tag.clear();
+    // Owners close from inside their popup's own handlers: remove it now, delete it later.
+    layer->hide();
+    layer->deleteLater();
+}
+
+OverlayEntrySheet &SysOverlay::overlay() {
+    static OverlayEntrySheet sheet;
+    return sheet;
+}
