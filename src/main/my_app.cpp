@@ -2,6 +2,7 @@
 
 #include "main/startup_hooks.h"
 #include "util/env.h"
+#include "util/icon_provider.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -125,13 +126,10 @@ UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent) {
     title->setFont(tf);
     lay->addWidget(title);
     lay->addStretch();
-    auto *icon = new QLabel(QString(QChar(0xE6D7)), this);
+    auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setAlignment(Qt::AlignCenter);
-    QFont icf(QStringLiteral("iconfont"));
-    icf.setPixelSize(160);
-    icon->setFont(icf);
-    icon->setStyleSheet(QStringLiteral("color:#CCCCCC;"));
+    icon->setPixmap(IconProvider::pixmap(0xE6D7, 160, QColor(0xCC, 0xCC, 0xCC), devicePixelRatioF()));
     lay->addWidget(icon);
     auto *text = new QLabel(tt(QStringLiteral("页面没有找到，请升级最新版本")), this);
     text->setObjectName(QStringLiteral("message"));

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide environment values, set at start-up.
 #include "platform/services.h"
+#include <QColor>
 #include <QCoroTask>
 #include <QString>
 #include <optional>
@@ -16,6 +17,10 @@ public:
 
     static QCoro::Task<void> initEnvironment();
     static QCoro::Task<void> initOtherInfo();
+    // Dark flag, theme colours and text-style colours from "sysThemeMode" and "sysThemeColor".
+    static void resetDarkValue();
+    // Status- and navigation-bar colours of the compact layout; nothing on the desktop.
+    static void setStatusBarColor(bool leading, std::optional<QColor> color = std::nullopt, bool login = false);
     // Publishes "refreshRegisterButton".
     static void showRegisterButton();
     // The version every desktop build reports to the service.
