@@ -4,6 +4,7 @@
 #include "util/env.h"
 #include "util/font_util.h"
 #include "util/sp_util.h"
+#include "util/state_notify.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -197,20 +198,12 @@ void ENV::setStatusBarColor(bool leading, std::optional<QColor> color, bool logi
 ThemeProvider::ThemeProvider(QObject *parent) : QObject(parent) {
     g_instance = this;
     m_scheduler = [this](int ms, std::function<void()> run) { QTimer::singleShot(ms, this, std::move(run)); };
-    m_publisher = [](const QString &event) {
-        if (const auto &publish = ThemeProvider::eventPublisher())
-            publish(event);
-    };
+    m_publisher = [](const QString &event) { StateNotify::inst().publish(event); };
 }
 
 ThemeProvider::~ThemeProvider() = default;
 
 ThemeProvider *ThemeProvider::instance() { return g_instance; }
-
-ThemeProvider::Publisher &ThemeProvider::eventPublisher() {
-    static Publisher p;
-    return p;
-}
 
 ThemeMode ThemeProvider::getThemeMode() {
     switch (SpUtil::getInt(kModeKey).value_or(0)) {

@@ -163,11 +163,9 @@ public:
     // Tells the frame to apply a fresh theme (the settings do so after a new colour set).
     void notify();
 
-    // Seams: the delayed run and the event bus of this provider.
+    // Seams for tests: the delayed run (a timer) and the publish (the event bus).
     void setScheduler(Scheduler s) { m_scheduler = std::move(s); }
     void setPublisher(Publisher p) { m_publisher = std::move(p); }
-    // How every provider publishes by default; the event bus installs its publish here.
-    static Publisher &eventPublisher();
 
     // What the frame applies: the palette, the style sheet, and all of it to the application.
     static QPalette palette(const ThemeData &theme);

@@ -1,5 +1,6 @@
 #include "test_env.h"
 #include "util/env.h"
+#include "util/state_notify.h"
 #include "util/theme_provider.h"
 
 #include <QtTest>
@@ -185,17 +186,16 @@ private Q_SLOTS:
         QCOMPARE(RGB::primary, argb(0xFF1472C8));
     }
 
-    // Without a scheduler of its own the provider publishes through the event bus on a timer.
-    void defaultTimerPublishesThroughBus() {
+    // Without seams of its own the provider publishes on the event bus after a timer.
+    void defaultTimerPublishesOnBus() {
         testenv::PrefsFixture prefs;
-        QStringList events;
-        auto saved = ThemeProvider::eventPublisher();
-        ThemeProvider::eventPublisher() = [&](const QString &e) { events << e; };
+        QObject home;
+        int refreshed = 0;
+        StateNotify::inst().listen(QStringLiteral("refreshHomePage"), &home, [&](const QVariant &) { ++refreshed; });
         ThemeProvider provider;
         provider.setTheme(ThemeMode::light);
-        QVERIFY(events.isEmpty());
-        QTRY_COMPARE(events, QStringList{QStringLiteral("refreshHomePage")});
-        ThemeProvider::eventPublisher() = saved;
+        QCOMPARE(refreshed, 0);
+        QTRY_COMPARE(refreshed, 1);
     }
 };
 
