@@ -27,3 +27,9 @@ foreach(src ${TEST_SOURCES})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
 endforeach()
+
+# Test registrations kept beside their tests (tests/<unit>/extra_tests.cmake), e.g. fuzz targets.
+file(GLOB_RECURSE TEST_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/extra_tests.cmake)
+foreach(extra ${TEST_EXTRAS})
+  include(${extra})
+endforeach()

@@ -218,7 +218,7 @@ std::optional<std::any> JsonConvert::convert(const QString &typeName, const Json
 QString jsonNotAMapText(const Json &value) { return jsonconv::notAMap(value); }
 
 namespace jsonrec {
-void throwAt(const QString &reason) {
+[[noreturn]] void throwAt(const QString &reason) {
     const QString path = jsonReadPath();
     throw JsonError(path.isEmpty() ? reason : reason + QStringLiteral(" at ") + path);
 }

@@ -25,7 +25,7 @@ template <class T> struct BaseEntity {
 
     // Reads an answer object. Absent (with the reason in error) when "retCode"/"code" is not an
     // integer or null, "msg"/"message" not a text or null, or the payload's reader fails.
-    static std::optional<BaseEntity> fromJson(const Json &answer, QString *error = nullptr);
+    static std::optional<BaseEntity> fromJson(Json answer, QString *error = nullptr);
 
     // Decodes an answer body: the envelope, or the error envelope (-1001 with the reason) when the
     // text is no JSON object or cannot be read. Never throws.
@@ -38,7 +38,7 @@ bool readCode(const Json &answer, std::optional<qint64> &code, QString *error);
 bool readMessage(const Json &answer, std::optional<QString> &message, QString *error);
 } // namespace baseentity
 
-template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(const Json &answer, QString *error) {
+template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json answer, QString *error) {
     if (!answer.is_object()) {
         if (error)
             *error = jsonconv::notAMap(answer);
@@ -47,7 +47,6 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(const Js
     BaseEntity out;
     if (!baseentity::readCode(answer, out.code, error) || !baseentity::readMessage(answer, out.message, error))
         return std::nullopt;
-    out.rawMap = answer;
     if constexpr (std::is_same_v<T, QString>) {
         out.data = jsonText(answer);
     } else if constexpr (std::is_same_v<T, Json>) {
@@ -62,15 +61,16 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(const Js
             return std::nullopt;
         }
     }
+    out.rawMap = std::move(answer);
     return out;
 }
 
 template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body) {
     QString error;
-    const Json answer = parseJson(body, &error);
+    Json answer = parseJson(body, &error);
     if (answer.is_discarded())
         return BaseEntity(error);
-    auto entity = fromJson(answer, &error);
+    auto entity = fromJson(std::move(answer), &error);
     if (!entity)
         return BaseEntity(error);
     return std::move(*entity);
