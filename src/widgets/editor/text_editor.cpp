@@ -1,0 +1,429 @@
+#include "widgets/editor/text_editor.h"
+
+#include "util/currency.h"
+#include "util/icon_provider.h"
+#include "util/language.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+// ---- TextEditingController
+
+TextEditingController::TextEditingController(const QString &text, QObject *parent)
+    : QObject(parent), m_text(text), m_selStart(int(text.size())), m_selEnd(int(text.size())) {}
+
+void TextEditingController::setText(const QString &text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_selStart = m_selEnd = int(text.size());
+    Q_EMIT textChanged(m_text);
+    Q_EMIT selectionChanged();
+}
+
+void TextEditingController::setSelection(int start, int end) {
+    const int n = int(m_text.size());
+    start = std::clamp(start, 0, n);
+    end = std::clamp(end, 0, n);
+    if (start == m_selStart && end == m_selEnd)
+        return;
+    m_selStart = start;
+    m_selEnd = end;
+    Q_EMIT selectionChanged();
+}
+
+void TextEditingController::setFromField(const QString &text, int selStart, int selEnd) {
+    const bool changed = text != m_text;
+    m_text = text;
+    m_selStart = selStart;
+    m_selEnd = selEnd;
+    if (changed)
+        Q_EMIT textChanged(m_text);
+    Q_EMIT selectionChanged();
+}
+
+// ---- number filtering
+
+QString TextEditor::numberPattern(const QString &decimalChar, int places, bool sign) {
+    const QString tail = QStringLiteral("(%1)?[0-9]{0,%2}")
+                             .arg(QRegularExpression::escape(decimalChar))
+                             .arg(std::max(0, places));
+    // One anchored match: a sign may only lead, and only one decimal part follows the digits.
+    if (sign)
+        return QStringLiteral("^-?([0-9]+%1)?").arg(tail);
+    return QStringLiteral("^[0-9]+%1").arg(tail);
+}
+
+QString TextEditor::filterNumber(const QString &text, const QString &decimalChar, int places, bool sign) {
+    const QRegularExpression re(numberPattern(decimalChar, places, sign));
+    QString out;
+    auto it = re.globalMatch(text);
+    while (it.hasNext())
+        out += it.next().captured(0);
+    return out;
+}
+
+// ---- TextEditor
+
+namespace {
+const char *kLineSheet = "QLineEdit{background:transparent;border:none;padding:0px;lineedit-password-character:8226;}";
+const char *kPlainSheet = "QPlainTextEdit{background:transparent;border:none;}";
+} // namespace
+
+TextEditor::TextEditor(TextEditorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+    m_controller = m_p.controller ? m_p.controller : new TextEditingController(m_p.iniValue.value_or(QString()), this);
+    m_showClear = m_p.showClear && !m_p.decoration;
+    m_lastText = m_controller->text();
+    setAttribute(Qt::WA_Hover);
+    buildField();
+    connect(m_controller, &TextEditingController::textChanged, this, &TextEditor::controllerChanged);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+    connect(m_controller, &TextEditingController::selectionChanged, this, [this] {
+        if (m_settingText || !m_line)
+            return;
+        m_line->setSelection(m_controller->selectionStart(),
+                             m_controller->selectionEnd() - m_controller->selectionStart());
+    });
+    if (m_p.height)
+        setFixedHeight(qRound(*m_p.height) + m_p.margin.top() + m_p.margin.bottom());
+    if (m_p.width)
+        setFixedWidth(qRound(*m_p.width) + m_p.margin.left() + m_p.margin.right());
+    updateClear();
+}
+
+TextEditor::~TextEditor() = default;
+
+QWidget *TextEditor::field() const {
+    return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_plain);
+}
+
+TextInputType TextEditor::effectiveKeyboardType() const {
+    if (m_p.keyboardType)
+        return *m_p.keyboardType;
+    return {m_p.maxLines == 1 ? TextInputType::text : TextInputType::multiline};
+}
+
+QString TextEditor::shownHint() const {
+    if (m_p.decoration)
+        return m_p.decoration->hintText.value_or(QString());
+    return m_p.hintText.value_or(tt(QStringLiteral("请输入")));
+}
+
+QList<TextInputFormatter> TextEditor::formatters() const {
+    QList<TextInputFormatter> list;
+    if (m_p.inputFormatters) {
+        list = *m_p.inputFormatters;
+    } else if (effectiveKeyboardType().allowsSignOrDecimal()) {
+        const QString c = Currency::decimalChar();
+        const int places = m_p.decimalPlaces.value_or(kDefaultDecimalPlaces);
+        const bool sign = effectiveKeyboardType().sign;
+        list.append([c, places, sign](const QString &, const QString &text) {
+            return filterNumber(text, c, places, sign);
+        });
+    }
+    if (m_plain && m_p.maxLength) {
+        const int max = *m_p.maxLength;
+        list.append([max](const QString &, const QString &text) { return text.left(max); });
+    }
+    return list;
+}
+
+void TextEditor::buildField() {
+    const TextInputType type = effectiveKeyboardType();
+    const bool multi = m_p.maxLines != 1 || type.kind == TextInputType::multiline || m_p.expands;
+    QPalette pal = palette();
+    if (m_p.style && m_p.style->color.isValid())
+        pal.setColor(QPalette::Text, m_p.style->color);
+    const std::optional<TextStyle> hintStyle = m_p.decoration ? m_p.decoration->hintStyle : m_p.hintStyle;
+    if (hintStyle && hintStyle->color.isValid())
+        pal.setColor(QPalette::PlaceholderText, hintStyle->color);
+
+    QWidget *f = nullptr;
+    if (multi) {
+        m_plain = new QPlainTextEdit;
+        m_plain->setStyleSheet(QLatin1String(kPlainSheet));
+        m_plain->setFrameShape(QFrame::NoFrame);
+        m_plain->setPlainText(m_controller->text());
+        m_plain->setPlaceholderText(shownHint());
+        m_plain->setTabChangesFocus(true);
+        m_plain->setReadOnly(m_p.readOnly);
+        m_plain->viewport()->setAutoFillBackground(false);
+        m_plain->viewport()->installEventFilter(this);
+        if (m_p.textAlign) {
+            QTextOption opt = m_plain->document()->defaultTextOption();
+            opt.setAlignment(*m_p.textAlign);
+            m_plain->document()->setDefaultTextOption(opt);
+        }
+        connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_settingText)
+                userEdited(m_plain->toPlainText());
+        });
+        f = m_plain;
+    } else {
+        m_line = new QLineEdit;
+        m_line->setStyleSheet(QLatin1String(kLineSheet));
+        m_line->setFrame(false);
+        m_line->setText(m_controller->text());
+        m_line->setPlaceholderText(shownHint());
+        m_line->setReadOnly(m_p.readOnly);
+        if (m_p.maxLength)
+            m_line->setMaxLength(std::max(0, *m_p.maxLength));
+        if (m_p.obscureText)
+            m_line->setEchoMode(QLineEdit::Password);
+        m_line->setAlignment((m_p.textAlign.value_or(Qt::AlignLeft) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        if (type.kind == TextInputType::number || type.kind == TextInputType::phone)
+            m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(m_line, &QLineEdit::textEdited, this, &TextEditor::userEdited);
+        connect(m_line, &QLineEdit::returnPressed, this, &TextEditor::submit);
+        connect(m_line, &QLineEdit::selectionChanged, this, [this] {
+            if (m_settingText)
+                return;
+            const int start = m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+            const int end = m_line->hasSelectedText() ? m_line->selectionEnd() : m_line->cursorPosition();
+            m_settingText = true;
+            m_controller->setSelection(start, end);
+            m_settingText = false;
+        });
+        f = m_line;
+    }
+    f->setPalette(pal);
+    if (m_p.style)
+        f->setFont(m_p.style->font());
+    if (m_p.enabled)
+        f->setEnabled(*m_p.enabled);
+    f->installEventFilter(this);
+    setFocusProxy(f);
+    setFocusPolicy(f->focusPolicy());
+
+    m_row = new QHBoxLayout(this);
+    m_row->setSpacing(0);
+    const QMargins inner = m_p.decoration ? m_p.decoration->contentPadding : m_p.contentPadding;
+    m_row->setContentsMargins(m_p.margin + m_p.padding + inner);
+    QWidget *prefix = m_p.decoration ? m_p.decoration->prefix : m_p.prefixIcon;
+    if (prefix) {
+        prefix->setMaximumWidth(50);
+        m_row->addWidget(prefix, 0, Qt::AlignVCenter);
+    }
+    m_row->addWidget(f, 1, multi ? Qt::Alignment() : Qt::AlignVCenter);
+    if (m_p.decoration) {
+        if (QWidget *suffix = m_p.decoration->suffix) {
+            suffix->setMaximumWidth(50);
+            m_row->addWidget(suffix, 0, Qt::AlignVCenter);
+        }
+    } else if (m_showClear) {
+        m_clear = new QToolButton;
+        m_clear->setFocusPolicy(Qt::NoFocus);
+        m_clear->setAutoRaise(true);
+        m_clear->setCursor(Qt::ArrowCursor);
+        m_clear->setIcon(IconProvider::icon(kClearIcon, palette().color(QPalette::PlaceholderText), 20));
+        m_clear->setIconSize(QSize(20, 20));
+        m_clear->setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:15px;padding:0px 5px;}"
+                                              "QToolButton:hover{background:rgba(0,0,0,20);}"));
+        m_clear->setMaximumWidth(50);
+        m_clear->setToolTip(tt(QStringLiteral("清除")));
+        connect(m_clear, &QToolButton::clicked, this, &TextEditor::clearPressed);
+        m_row->addWidget(m_clear, 0, Qt::AlignVCenter);
+    }
+}
+
+QString TextEditor::text() const { return m_controller->text(); }
+
+void TextEditor::setFieldText(const QString &text) {
+    m_settingText = true;
+    if (m_line) {
+        m_line->setText(text);
+    } else {
+        m_plain->setPlainText(text);
+        m_plain->moveCursor(QTextCursor::End);
+    }
+    m_settingText = false;
+}
+
+void TextEditor::userEdited(const QString &newText) {
+    QString out = newText;
+    for (const TextInputFormatter &f : formatters())
+        out = f(m_lastText, out);
+    if (out != newText) {
+        // Keep the cursor where the user was typing, among the characters that stay.
+        const int cursor = m_line ? m_line->cursorPosition() : m_plain->textCursor().position();
+        int pos = out.size() <= newText.size() && newText.startsWith(out)
+                      ? std::min(cursor, int(out.size()))
+                      : int(out.size()) - (int(newText.size()) - cursor);
+        pos = std::clamp(pos, 0, int(out.size()));
+        setFieldText(out);
+        if (m_line) {
+            m_line->setCursorPosition(pos);
+        } else {
+            QTextCursor c = m_plain->textCursor();
+            c.setPosition(pos);
+            m_plain->setTextCursor(c);
+        }
+    }
+    if (out == m_lastText)
+        return;
+    m_lastText = out;
+    const int cursor = m_line ? m_line->cursorPosition() : m_plain->textCursor().position();
+    m_settingText = true;
+    m_controller->setFromField(out, cursor, cursor);
+    m_settingText = false;
+    updateClear();
+    if (m_p.onChanged)
+        m_p.onChanged(out);
+}
+
+void TextEditor::controllerChanged(const QString &text) {
+    if (m_settingText)
+        return;
+    m_lastText = text;
+    const QString shown = m_line ? m_line->text() : m_plain->toPlainText();
+    if (shown != text)
+        setFieldText(text);
+    updateClear();
+}
+
+void TextEditor::clearPressed() {
+    m_lastText.clear();
+    setFieldText(QString());
+    m_settingText = true;
+    m_controller->setFromField(QString(), 0, 0);
+    m_settingText = false;
+    updateClear();
+    update();
+    if (m_p.onChanged)
+        m_p.onChanged(QString());
+    if (m_p.onClear)
+        m_p.onClear();
+}
+
+void TextEditor::focusChanged(QWidget *now) {
+    QWidget *f = field();
+    if (now == f) {
+        if (m_hasFocus)
+            return;
+        m_hasFocus = true;
+        updateClear();
+        if (m_p.onFocus)
+            m_p.onFocus();
+        // Select all, or (the field itself selects on Tab) nothing; once more after the
+        // click or key that focused the field has been handled.
+        auto select = [this] {
+            if (!m_hasFocus)
+                return;
+            if (m_line) {
+                if (m_p.autoSelection)
+                    m_line->selectAll();
+                else
+                    m_line->deselect();
+            } else if (m_p.autoSelection) {
+                m_plain->selectAll();
+            }
+        };
+        select();
+        QTimer::singleShot(0, this, select);
+        return;
+    }
+    if (!m_hasFocus)
+        return;
+    // Leaving the window, or a popup of the field, is no loss of focus.
+    if (!now && !QApplication::activeWindow())
+        return;
+    if (now && now->window()->windowType() == Qt::Popup)
+        return;
+    m_hasFocus = false;
+    updateClear();
+    if (m_p.onBlur)
+        m_p.onBlur(text());
+}
+
+void TextEditor::updateClear() {
+    if (m_clear)
+        m_clear->setVisible(m_showClear && m_hasFocus && !m_controller->text().isEmpty());
+}
+
+void TextEditor::submit() {
+    const QPointer<TextEditor> self(this);
+    if (m_p.onEditingComplete)
+        m_p.onEditingComplete();
+    if (self && m_p.onSubmitted)
+        m_p.onSubmitted(text());
+    if (self && m_p.textInputAction == TextInputAction::next && m_hasFocus)
+        focusNextChild();
+}
+
+bool TextEditor::eventFilter(QObject *watched, QEvent *event) {
+    QWidget *f = field();
+    const bool onField = watched == f;
+    const bool onViewport = m_plain && watched == m_plain->viewport();
+    if (!onField && !onViewport)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_p.onTap)
+            m_p.onTap();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect TextEditor::decorRect() const {
+    return rect().marginsRemoved(m_p.margin + m_p.padding);
+}
+
+void TextEditor::paintEvent(QPaintEvent *) {
+    const std::optional<QColor> fill = m_p.decoration ? m_p.decoration->fillColor : m_p.fillColor;
+    const std::optional<QColor> border = m_p.decoration ? m_p.decoration->borderColor : m_p.borderColor;
+    const double radius = (m_p.decoration ? m_p.decoration->borderRadius : m_p.borderRadius).value_or(5);
+    if (!fill && !border)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(decorRect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (fill) {
+        p.fillPath(path, *fill);
+        if (m_hover && isEnabled())
+            p.fillPath(path, m_p.hoverColor);
+    }
+    if (border) {
+        p.setPen(QPen(*border, 1));
+        p.drawPath(path);
+    }
+}
+
+void TextEditor::enterEvent(QEnterEvent *) {
+    m_hover = true;
+    update();
+}
+
+void TextEditor::leaveEvent(QEvent *) {
+    m_hover = false;
+    update();
+}
+
+void TextEditor::showEvent(QShowEvent *) {
+    if (m_p.autofocus && !m_autofocusDone) {
+        m_autofocusDone = true;
+        field()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QSize TextEditor::sizeHint() const {
+    QSize s = QWidget::sizeHint();
+    if (m_p.height)
+        s.setHeight(qRound(*m_p.height) + m_p.margin.top() + m_p.margin.bottom());
+    if (m_p.width)
+        s.setWidth(qRound(*m_p.width) + m_p.margin.left() + m_p.margin.right());
+    return s;
+}

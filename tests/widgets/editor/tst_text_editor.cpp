@@ -1,0 +1,304 @@
+// labels: gui
+#include "util/firm_format.h"
+#include "widgets/editor/text_editor.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+TextEditorParams decimalParams(bool sign, std::optional<int> places) {
+    TextEditorParams p;
+    p.keyboardType = TextInputType::numberWithOptions(sign, true);
+    p.decimalPlaces = places;
+    return p;
+}
+} // namespace
+
+class TstTextEditor : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QWidget> window;
+    QVBoxLayout *layout = nullptr;
+
+    TextEditor *add(TextEditorParams p) {
+        auto *e = new TextEditor(std::move(p));
+        layout->addWidget(e);
+        e->show();
+        return e;
+    }
+    // Puts the keyboard focus into the editor as a user would.
+    void focus(TextEditor *e) {
+        e->field()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(e->fieldHasFocus());
+    }
+    void paste(TextEditor *e, const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(e->field(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+private Q_SLOTS:
+    void init() {
+        firmFormat() = FirmFormat();
+        window = std::make_unique<QWidget>();
+        layout = new QVBoxLayout(window.get());
+        window->resize(400, 300);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        firmFormat() = FirmFormat();
+    }
+
+    void numberFilter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimalChar");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma, 2 places") << "12,345" << "," << 2 << false << "12,34";
+        QTest::newRow("full stop is not the mark") << "1.5" << "," << 2 << false << "1";
+        QTest::newRow("4 places") << "1.23456" << "." << 4 << false << "1.2345";
+        QTest::newRow("0 places keeps the mark") << "3." << "." << 0 << false << "3.";
+        QTest::newRow("0 places drops the digit") << "3.5" << "." << 0 << false << "3.";
+        QTest::newRow("unsigned drops minus") << "-5" << "." << 2 << false << "";
+        QTest::newRow("leading zeros stay") << "007" << "." << 2 << false << "007";
+        QTest::newRow("letters first") << "abc12" << "." << 2 << false << "";
+        QTest::newRow("wide digits") << QString::fromUtf8("１２") << "." << 2 << false << "";
+        QTest::newRow("signed keeps minus") << "-5" << "." << 2 << true << "-5";
+        QTest::newRow("signed minus alone") << "-" << "." << 2 << true << "-";
+        QTest::newRow("signed plain") << "42" << "." << 2 << true << "42";
+        // One anchored match: never glued into another number.
+        QTest::newRow("signed too many places") << "12.345" << "." << 2 << true << "12.34";
+        QTest::newRow("signed two marks") << "1.2.3" << "." << 2 << true << "1.2";
+        QTest::newRow("signed two minus") << "-5-3" << "." << 2 << true << "-5";
+        QTest::newRow("signed minus inside") << "5-3" << "." << 2 << true << "5";
+        QTest::newRow("signed comma") << "-1,25" << "," << 2 << true << "-1,25";
+        QTest::newRow("empty") << "" << "." << 2 << true << "";
+    }
+    void numberFilter() {
+        QFETCH(QString, text);
+        QFETCH(QString, decimalChar);
+        QFETCH(int, places);
+        QFETCH(bool, sign);
+        QFETCH(QString, expected);
+        QCOMPARE(TextEditor::filterNumber(text, decimalChar, places, sign), expected);
+    }
+
+    void typedAndPastedNumbers_data() {
+        QTest::addColumn<int>("currencyStyle");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<int>("places"); // -1: not given
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        // Style 3 uses the comma as decimal character.
+        QTest::newRow("comma typed") << 3 << false << 2 << false << "1.5" << "15";
+        QTest::newRow("comma pasted") << 3 << false << 2 << true << "1.5" << "1";
+        QTest::newRow("comma places typed") << 3 << false << 2 << false << "12,345" << "12,34";
+        QTest::newRow("default places") << 0 << false << -1 << false << "0.123456" << "0.1234";
+        QTest::newRow("zero places") << 0 << false << 0 << false << "3.5" << "3.";
+        QTest::newRow("unsigned minus pasted") << 0 << false << 2 << true << "-5" << "";
+        QTest::newRow("unsigned minus typed") << 0 << false << 2 << false << "-5" << "5";
+        QTest::newRow("signed typed") << 0 << true << 2 << false << "-12.345" << "-12.34";
+        QTest::newRow("signed second minus") << 0 << true << 2 << false << "-5-3" << "-53";
+        QTest::newRow("signed pasted two marks") << 0 << true << 2 << true << "1.2.3" << "1.2";
+        QTest::newRow("signed pasted two minus") << 0 << true << 2 << true << "-5-3" << "-5";
+    }
+    void typedAndPastedNumbers() {
+        QFETCH(int, currencyStyle);
+        QFETCH(bool, sign);
+        QFETCH(int, places);
+        QFETCH(bool, pasted);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        firmFormat().currencyStyle = currencyStyle;
+        QStringList changes;
+        TextEditorParams p = decimalParams(sign, places < 0 ? std::nullopt : std::optional<int>(places));
+        p.onChanged = [&](const QString &t) { changes << t; };
+        TextEditor *e = add(p);
+        focus(e);
+        if (pasted)
+            paste(e, input);
+        else
+            QTest::keyClicks(e->field(), input);
+        QCOMPARE(e->lineEdit()->text(), expected);
+        QCOMPARE(e->text(), expected);
+        // Every reported change is what the field shows, never a refused text.
+        if (!changes.isEmpty())
+            QCOMPARE(changes.last(), expected);
+        for (int i = 1; i < changes.size(); ++i)
+            QVERIFY(changes[i] != changes[i - 1]);
+    }
+
+    void otherKeyboardsAreNotFiltered() {
+        TextEditorParams whole;
+        whole.keyboardType = TextInputType::numberWithOptions();
+        TextEditor *a = add(whole);
+        focus(a);
+        QTest::keyClicks(a->field(), "-1.5x");
+        QCOMPARE(a->text(), QStringLiteral("-1.5x"));
+        // The caller's formatters replace the number filtering.
+        TextEditorParams own = decimalParams(true, 2);
+        own.inputFormatters = QList<TextInputFormatter>{[](const QString &, const QString &t) { return t.toUpper(); }};
+        TextEditor *b = add(own);
+        focus(b);
+        QTest::keyClicks(b->field(), "ab-1.234");
+        QCOMPARE(b->text(), QStringLiteral("AB-1.234"));
+    }
+
+    void scannerBurstKeepsEveryKeyInOrder() {
+        QStringList changes, submitted;
+        TextEditorParams p;
+        p.textInputAction = TextInputAction::done;
+        p.onChanged = [&](const QString &t) { changes << t; };
+        p.onSubmitted = [&](const QString &t) { submitted << t; };
+        TextEditor *e = add(p);
+        focus(e);
+        const QString code = QStringLiteral("6901234567892");
+        QTest::keyClicks(e->field(), code);
+        QTest::keyClick(e->field(), Qt::Key_Return);
+        QCOMPARE(e->text(), code);
+        QCOMPARE(changes.size(), code.size());
+        for (int i = 0; i < code.size(); ++i)
+            QCOMPARE(changes[i], code.left(i + 1));
+        QCOMPARE(submitted, QStringList{code});
+    }
+
+    void clearButtonShowsWhileFocusedAndNotEmpty() {
+        QStringList log;
+        TextEditorParams p;
+        p.showClear = true;
+        p.iniValue = QStringLiteral("abc");
+        p.onChanged = [&](const QString &t) { log << "changed:" + t; };
+        p.onClear = [&] { log << "clear"; };
+        TextEditor *e = add(p);
+        TextEditor *other = add({});
+        QVERIFY(e->clearButton());
+        QVERIFY(!e->clearButton()->isVisible());
+        focus(e);
+        QVERIFY(e->clearButton()->isVisible());
+        QCOMPARE(e->clearButton()->focusPolicy(), Qt::NoFocus);
+        focus(other);
+        QVERIFY(!e->clearButton()->isVisible());
+        focus(e);
+        QTest::mouseClick(e->clearButton(), Qt::LeftButton);
+        QCOMPARE(e->text(), QString());
+        QCOMPARE(log, (QStringList{"changed:", "clear"}));
+        QVERIFY(e->fieldHasFocus());
+        QVERIFY(!e->clearButton()->isVisible());
+        QTest::keyClicks(e->field(), "x");
+        QVERIFY(e->clearButton()->isVisible());
+        // Without showClear there is no button at all.
+        QVERIFY(!other->clearButton());
+    }
+
+    void focusSelectsAllAndReports() {
+        QStringList log;
+        TextEditorParams p;
+        p.iniValue = QStringLiteral("12.50");
+        p.onFocus = [&] { log << "focus"; };
+        p.onBlur = [&](const QString &t) { log << "blur:" + t; };
+        TextEditor *e = add(p);
+        TextEditorParams keep;
+        keep.iniValue = QStringLiteral("kept");
+        keep.autoSelection = false;
+        TextEditor *k = add(keep);
+        // A click focuses and still selects the whole text.
+        QTest::mouseClick(e->field(), Qt::LeftButton, {}, QPoint(3, e->field()->height() / 2));
+        QTRY_VERIFY(e->fieldHasFocus());
+        QTRY_COMPARE(e->lineEdit()->selectedText(), QStringLiteral("12.50"));
+        focus(k);
+        QCOMPARE(k->lineEdit()->selectedText(), QString());
+        QCOMPARE(log, (QStringList{"focus", "blur:12.50"}));
+    }
+
+    void submitMovesToTheNextFieldOnlyWithNext() {
+        QStringList submitted;
+        TextEditorParams next;
+        next.onSubmitted = [&](const QString &t) { submitted << t; };
+        TextEditor *a = add(next);
+        TextEditorParams done;
+        done.textInputAction = TextInputAction::done;
+        TextEditor *b = add(done);
+        TextEditor *c = add({});
+        focus(a);
+        QTest::keyClicks(a->field(), "qty");
+        QTest::keyClick(a->field(), Qt::Key_Return);
+        QCOMPARE(submitted, QStringList{"qty"});
+        QTRY_VERIFY(b->fieldHasFocus());
+        QTest::keyClick(b->field(), Qt::Key_Enter);
+        QVERIFY(b->fieldHasFocus());
+        QVERIFY(!c->fieldHasFocus());
+    }
+
+    void keyboardTypeFollowsMaxLines() {
+        TextEditor *one = add({});
+        QCOMPARE(one->effectiveKeyboardType().kind, TextInputType::text);
+        QVERIFY(one->lineEdit() && !one->textEdit());
+        TextEditorParams two;
+        two.maxLines = 2;
+        two.height = 60;
+        TextEditor *multi = add(two);
+        QCOMPARE(multi->effectiveKeyboardType().kind, TextInputType::multiline);
+        QVERIFY(multi->textEdit() && !multi->lineEdit());
+        focus(multi);
+        QTest::keyClicks(multi->field(), "a");
+        QTest::keyClick(multi->field(), Qt::Key_Return);
+        QTest::keyClicks(multi->field(), "b");
+        QCOMPARE(multi->text(), QStringLiteral("a\nb"));
+        QCOMPARE(one->height(), 40);
+        QCOMPARE(one->shownHint(), QStringLiteral("请输入"));
+        QCOMPARE(one->lineEdit()->placeholderText(), QStringLiteral("请输入"));
+    }
+
+    void controllerIsSharedWithTheCaller() {
+        TextEditingController ctl(QStringLiteral("first"));
+        int changes = 0;
+        TextEditorParams p;
+        p.controller = &ctl;
+        p.iniValue = QStringLiteral("ignored");
+        p.onChanged = [&](const QString &) { ++changes; };
+        TextEditor *e = add(p);
+        QCOMPARE(e->lineEdit()->text(), QStringLiteral("first"));
+        // Setting the text from the caller shows it, unfiltered and unreported.
+        ctl.setText(QStringLiteral("second"));
+        QCOMPARE(e->lineEdit()->text(), QStringLiteral("second"));
+        QCOMPARE(changes, 0);
+        focus(e);
+        QTest::keyClick(e->field(), Qt::Key_End);
+        QTest::keyClicks(e->field(), "!");
+        QCOMPARE(ctl.text(), QStringLiteral("second!"));
+        QCOMPARE(changes, 1);
+        TextEditorParams own;
+        own.iniValue = QStringLiteral("start");
+        QCOMPARE(add(own)->text(), QStringLiteral("start"));
+    }
+
+    void readOnlyAndObscured() {
+        TextEditorParams ro;
+        ro.readOnly = true;
+        ro.iniValue = QStringLiteral("fixed");
+        TextEditor *r = add(ro);
+        focus(r);
+        QTest::keyClicks(r->field(), "zz");
+        QCOMPARE(r->text(), QStringLiteral("fixed"));
+        TextEditorParams pw;
+        pw.obscureText = true;
+        TextEditor *w = add(pw);
+        QCOMPARE(w->lineEdit()->echoMode(), QLineEdit::Password);
+        TextEditorParams limited;
+        limited.maxLength = 3;
+        TextEditor *l = add(limited);
+        focus(l);
+        QTest::keyClicks(l->field(), "abcdef");
+        QCOMPARE(l->text(), QStringLiteral("abc"));
+    }
+};
+
+QTEST_MAIN(TstTextEditor)
+#include "tst_text_editor.moc"
