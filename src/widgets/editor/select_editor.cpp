@@ -1,0 +1,84 @@
+#include "widgets/editor/select_editor.h"
+
+#include "util/icon_provider.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+
+SelectEditor::SelectEditor(SelectEditorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+    setFixedHeight(qRound(m_p.height));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(m_p.padding);
+    row->setSpacing(0);
+    if (m_p.label) {
+        auto *box = new QWidget;
+        box->setFixedWidth(qRound(m_p.labelWidth));
+        auto *l = new QHBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(m_p.label);
+        row->addWidget(box);
+    }
+
+    TextEditorParams e;
+    e.autoSelection = m_p.autoSelection;
+    e.showClear = m_p.showClear;
+    e.controller = m_p.controller;
+    e.hintText = m_p.hintText;
+    e.keyboardType = m_p.keyboardType;
+    e.style = m_p.style.value_or(TST::smallPrimaryBold());
+    e.textAlign = m_p.textAlign;
+    e.maxLength = m_p.maxLength;
+    e.decimalPlaces = m_p.decimalPlaces;
+    e.padding = m_p.fieldPadding;
+    e.contentPadding = m_p.contentPadding;
+    e.height = 40;
+    e.fillColor = QColor(Qt::transparent);
+    e.maxLines = 1;
+    e.textInputAction = TextInputAction::next;
+    e.onFocus = m_p.onFocus;
+    e.onChanged = [this](const QString &text) { changed(text); };
+    m_editor = new TextEditor(std::move(e));
+    row->addWidget(m_editor, 1);
+
+    if (m_p.onSelect) {
+        m_select = new QToolButton;
+        m_select->setAutoRaise(true);
+        m_select->setIcon(IconProvider::icon(kSelectIcon, m_p.iconColor, 20));
+        m_select->setIconSize(QSize(20, 20));
+        m_select->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0px 0px 0px 10px;}"));
+        m_select->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        m_select->setFocusPolicy(Qt::TabFocus);
+        connect(m_select, &QToolButton::clicked, this, [this] {
+            // The picker opens with no field holding the keyboard.
+            if (QWidget *f = QApplication::focusWidget())
+                f->clearFocus();
+            if (m_p.onSelect)
+                m_p.onSelect();
+        });
+        row->addWidget(m_select, 0, Qt::AlignRight);
+    }
+}
+
+void SelectEditor::changed(const QString &text) {
+    if (!m_p.onSearch)
+        return;
+    // Searches once the text has not changed for the delay, with the last text; a search
+    // still pending when the editor goes away is dropped with it.
+    ++m_pending;
+    QTimer::singleShot(kSearchDelayMs, this, [this, text] {
+        if (--m_pending == 0 && m_p.onSearch)
+            m_p.onSearch(text);
+    });
+}
+
+void SelectEditor::paintEvent(QPaintEvent *) {
+    if (!m_p.borderColor)
+        return;
+    QPainter p(this);
+    p.setPen(QPen(*m_p.borderColor, 1));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}

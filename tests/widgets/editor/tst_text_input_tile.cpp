@@ -1,0 +1,36 @@
+// labels: gui
+#include "widgets/editor/text_input_tile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+class TstTextInputTile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titleNoteAndField() {
+        TextEditingController ctl;
+        TextInputTile tile(QStringLiteral("标题<b>"), QStringLiteral("（选填）"), QStringLiteral("春季相册"), &ctl);
+        tile.show();
+        // Texts are shown as typed, never read as markup.
+        QVERIFY(tile.titleLabel()->text().contains(QStringLiteral("标题&lt;b&gt;")));
+        QVERIFY(tile.titleLabel()->text().contains(QStringLiteral("（选填）")));
+        QVERIFY(tile.editor());
+        // The caller's controller carries the text; the kept value is only the start.
+        QCOMPARE(tile.editor()->controller(), &ctl);
+        QCOMPARE(tile.editor()->params().height, std::optional<double>(40));
+        QCOMPARE(tile.editor()->params().style->color, QColor::fromRgba(0xFFEEA300));
+        QCOMPARE(tile.editor()->height(), 60); // 40 and 10 above and below
+        QTest::keyClicks(tile.editor()->field(), "x");
+        QCOMPARE(ctl.text(), QStringLiteral("x"));
+    }
+
+    void withoutValueOnlyTheAddIcon() {
+        TextInputTile tile(QStringLiteral("备注"), QString(), std::nullopt, nullptr);
+        QVERIFY(!tile.editor());
+        QCOMPARE(tile.findChildren<QLabel *>().size(), 2);
+    }
+};
+
+QTEST_MAIN(TstTextInputTile)
+#include "tst_text_input_tile.moc"
