@@ -1,0 +1,181 @@
+#include "widgets/grid/calc_list_item.h"
+
+#include "util/pub_function.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json variantToJson(const QVariant &v) {
+    if (LatticeValue::isNone(v))
+        return nullptr;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (LatticeValue::isInteger(v))
+        return v.toLongLong();
+    if (LatticeValue::isReal(v))
+        return v.toDouble();
+    return LatticeValue::text(v).toStdString();
+}
+
+QVariant jsonToVariant(const Json &j) {
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_number_integer())
+        return QVariant(qint64(j.get<int64_t>()));
+    if (j.is_number_float())
+        return j.get<double>();
+    if (j.is_string())
+        return QString::fromStdString(j.get<std::string>());
+    if (j.is_null())
+        return {};
+    return QString::fromStdString(j.dump());
+}
+
+} // namespace
+
+Json CalcListItem::toJson() const {
+    Json j = Json::object();
+    j["field"] = field.toStdString();
+    j["type"] = int(type);
+    j["val"] = variantToJson(val);
+    return j;
+}
+
+CalcListItem CalcListItem::fromJson(const Json &json) {
+    CalcListItem item;
+    if (!json.is_object())
+        return item;
+    if (auto it = json.find("field"); it != json.end() && it->is_string())
+        item.field = QString::fromStdString(it->get<std::string>());
+    if (auto it = json.find("type"); it != json.end() && it->is_number_integer()) {
+        const auto t = it->get<int64_t>();
+        if (t == 0 || t == 1)
+            item.type = CalcListType(t);
+    }
+    if (auto it = json.find("val"); it != json.end())
+        item.val = jsonToVariant(*it);
+    return item;
+}
+
+namespace {
+
+struct Failed {};
+
+// Decimals the column's results are rounded to.
+int decimalsOf(const LatticeColumn &column) {
+    switch (column.type->kind()) {
+    case LatticeColumnKind::calc:
+    case LatticeColumnKind::text:
+    case LatticeColumnKind::custom:
+    case LatticeColumnKind::real:
+        return column.type->decimalLen();
+    default:
+        return 0;
+    }
+}
+
+QVariant operandOf(const CalcListItem &step, const LatticeRow &row) {
+    const QVariant v = step.field.isEmpty() ? step.val : row.value(step.field);
+    return LatticeValue::isNone(v) ? QVariant(qint64(0)) : v;
+}
+
+// A number, or a text that reads as a plain number (then read with the firm's format).
+std::optional<double> numericOf(const QVariant &v) {
+    if (LatticeValue::isNumber(v))
+        return v.toDouble();
+    if (LatticeValue::isText(v)) {
+        bool ok = false;
+        v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return strToDouble(NumValue(v.toString()));
+        return std::nullopt;
+    }
+    throw Failed{}; // an operand of another type (a flag, a list, a map)
+}
+
+double apply(const QString &sign, double left, double right) {
+    if (sign == u"*")
+        return left * right;
+    if (sign == u"/")
+        return right == 0 ? 0 : left / right;
+    if (sign == u"-")
+        return left - right;
+    return left + right;
+}
+
+QVariant evaluate(const LatticeColumn &column, const LatticeRow &row, int d) {
+    std::vector<CalcListItem> steps(column.calcList.begin(), column.calcList.end());
+    if (steps.empty())
+        throw Failed{};
+    if (steps.front().type == CalcListType::sign || steps.back().type == CalcListType::sign)
+        throw Failed{};
+    for (const auto &s : steps) {
+        if (s.type == CalcListType::value && LatticeValue::isMasked(operandOf(s, row)))
+            return QString(LatticeValue::kMask); // a hidden amount hides every result made from it
+    }
+    bool replaced = true;
+    while (replaced) {
+        replaced = false;
+        for (size_t i = 1; i + 1 < steps.size(); ++i) {
+            if (steps[i].type != CalcListType::sign)
+                continue;
+            const auto left = numericOf(operandOf(steps[i - 1], row));
+            const auto right = numericOf(operandOf(steps[i + 1], row));
+            if (!left || !right)
+                continue;
+            const double r = roundTo(NumValue(apply(LatticeValue::text(steps[i].val), *left, *right)), d);
+            CalcListItem literal;
+            literal.val = r;
+            steps.erase(steps.begin() + long(i) - 1, steps.begin() + long(i) + 2);
+            steps.insert(steps.begin() + long(i) - 1, literal);
+            replaced = true;
+            break;
+        }
+    }
+    if (steps.size() == 1)
+        return operandOf(steps.front(), row);
+    QString joined;
+    for (const auto &s : steps) {
+        if (s.type != CalcListType::value)
+            continue;
+        const QVariant v = operandOf(s, row);
+        if (!LatticeValue::isText(v) && !LatticeValue::isNumber(v))
+            throw Failed{};
+        joined += LatticeValue::plainNumberText(v);
+    }
+    return joined;
+}
+
+} // namespace
+
+QVariant getCalcColumnValue(const LatticeColumn &column, const LatticeRow &row) {
+    const LatticeColumnKind kind = column.type->kind();
+    const bool numberKind = kind == LatticeColumnKind::integer || kind == LatticeColumnKind::real;
+    const int d = decimalsOf(column);
+    QVariant r;
+    try {
+        r = evaluate(column, row, d);
+    } catch (const Failed &) {
+        if (kind == LatticeColumnKind::integer)
+            return QVariant(qint64(0));
+        return kind == LatticeColumnKind::real ? QVariant(0.0) : QVariant(QString());
+    }
+    if (LatticeValue::isMasked(r))
+        return r;
+    if (!LatticeValue::isText(r) && !LatticeValue::isNumber(r))
+        return numberKind ? QVariant(qint64(0)) : QVariant(QString());
+    const NumValue nv = LatticeValue::isNumber(r) ? NumValue(r.toDouble()) : NumValue(r.toString());
+    NumToStrOptions o;
+    if (kind == LatticeColumnKind::integer) {
+        o.len = 0;
+        return QVariant(strToInt(numToStr(nv, o)));
+    }
+    o.len = d;
+    o.emptyZero = true;
+    const QString text = numToStr(nv, o);
+    if (kind == LatticeColumnKind::real)
+        return QVariant(strToDouble(NumValue(text)));
+    return text;
+}

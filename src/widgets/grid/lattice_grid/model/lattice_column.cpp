@@ -1,0 +1,42 @@
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+
+LatticeColumn::LatticeColumn(QString field, QString title, LatticeColumnTypePtr type, LatticeColumnOptions options)
+    : LatticeColumnOptions(std::move(options)), field(std::move(field)), title(std::move(title)),
+      type(type ? std::move(type) : LatticeColumnType::text()), key(latticeNewKey()) {}
+
+bool LatticeColumn::isCellReadOnly(const LatticeRow *row, const LatticeCell *cell) const {
+    if (!checkReadOnly || !row || !cell)
+        return readOnly;
+    return checkReadOnly(*row, *cell);
+}
+
+QString LatticeColumn::formattedValueForType(const QVariant &value) const {
+    if (const auto *d = type->asDouble())
+        return d->toStr(value);
+    if (const auto *i = type->asInt())
+        return i->toStr(value);
+    if (type->asDate())
+        return type->applyFormat(value);
+    return LatticeValue::text(value);
+}
+
+QString LatticeColumn::formattedValueForDisplay(const LatticeCell *cell) const {
+    if (formatter && cell)
+        return formattedValueForType(formatter(*cell));
+    return formattedValueForType(cell ? cell->value() : QVariant());
+}
+
+QString LatticeColumn::formattedValueForDisplayInEditing(const LatticeCell *cell) const {
+    const LatticeColumnKind k = type->kind();
+    const bool kindShowsFormatted =
+        k == LatticeColumnKind::time || k == LatticeColumnKind::select || k == LatticeColumnKind::date;
+    if (formatter && cell && applyFormatterInEditing && (readOnly || kindShowsFormatted))
+        return formattedValueForType(formatter(*cell));
+    return formattedValueForType(cell ? cell->value() : QVariant());
+}
+
+QString LatticeColumn::titleWithGroup() const {
+    if (!group || group->expandedColumn)
+        return title;
+    return group->title + u' ' + title;
+}
