@@ -94,13 +94,13 @@ void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending)
     const int n = m_rows.originalLength();
     const auto &base = m_rows.original();
     // Sort values are taken once per row (each cell caches its own), then compared.
-    std::vector<QVariant> keys(size_t(n));
+    std::vector<QVariant> keys(static_cast<size_t>(n));
     const int ord = m_fieldIndex->ordinal(column.field);
     for (int i = 0; i < n; ++i) {
         if (const LatticeCell *cell = base[size_t(i)]->cellAt(ord))
             keys[size_t(i)] = cell->valueForSorting();
     }
-    std::vector<int> order(size_t(n));
+    std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     const LatticeColumnType &type = *column.type;
     if (descending)

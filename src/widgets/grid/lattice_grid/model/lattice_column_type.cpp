@@ -1,5 +1,6 @@
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
+#include "util/currency.h"
 #include "util/pub_function.h"
 #include "widgets/grid/lattice_grid/model/lattice_dates.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
@@ -188,7 +189,12 @@ double LatticeColumnTypeDouble::toDouble(const QVariant &value) const { return s
 QVariant LatticeColumnTypeCalc::makeCompareValue(const QVariant &value) const {
     if (isNumber(value) || isNone(value) || isMasked(value))
         return value;
-    return QVariant(strToNum(toNum(value)));
+    // A number text (the column's display text) sorts as its number; joined texts of a text
+    // formula stay texts and sort in text order.
+    const QString t = LatticeValue::text(value);
+    if (Currency::format().parse(t))
+        return QVariant(strToNum(NumValue(t)));
+    return t;
 }
 
 int LatticeColumnTypeCalc::compareValues(const QVariant &a, const QVariant &b) const {

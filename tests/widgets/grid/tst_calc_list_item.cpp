@@ -1,0 +1,101 @@
+// Column formulas: left-to-right evaluation, rounding per step, texts joined, failures.
+#include "util/currency.h"
+#include "util/firm_format.h"
+#include "widgets/grid/calc_list_item.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+
+#include <QtTest>
+
+namespace {
+
+CalcListItem field(const QString &f) { return {f, CalcListType::value, f}; }
+CalcListItem num(const QVariant &v) { return {QString(), CalcListType::value, v}; }
+CalcListItem sign(const QString &s) { return {QString(), CalcListType::sign, s}; }
+
+using Steps = QList<CalcListItem>;
+
+LatticeColumnTypePtr kindOf(const QString &k) {
+    if (k == "calc2") return LatticeColumnType::calc(2);
+    if (k == "double2") return LatticeColumnType::doubleType({.decimalPoint = 2});
+    if (k == "int") return LatticeColumnType::intType();
+    return LatticeColumnType::text();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class TstCalcListItem : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        firmFormat() = FirmFormat{};
+        Currency::reset();
+    }
+
+    void evaluate_data() {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("padding");
+        QTest::addColumn<QVariant>("expected");
+        const Steps lw{field("len"), sign("*"), field("wid")};
+        QTest::newRow("length * width") << lw << "calc2" << false << QVariant("10");
+        QTest::newRow("padded") << lw << "calc2" << true << QVariant("10.00");
+        QTest::newRow("no precedence") << Steps{num(1), sign("+"), num(2), sign("*"), num(3)} << "calc2" << false << QVariant("9");
+        QTest::newRow("rounded each step") << Steps{num(1), sign("/"), num(3), sign("*"), num(3)} << "calc2" << false << QVariant("0.99");
+        QTest::newRow("divide by zero") << Steps{field("len"), sign("/"), num(0)} << "calc2" << false << QVariant("");
+        QTest::newRow("zero in decimal column") << Steps{num(2), sign("-"), num(2)} << "double2" << false << QVariant(0.0);
+        QTest::newRow("decimal column") << Steps{field("len"), sign("/"), num(3)} << "double2" << false << QVariant(0.83);
+        QTest::newRow("int column") << Steps{field("len"), sign("*"), num(3)} << "int" << false << QVariant(qint64(8));
+        QTest::newRow("typed text number") << Steps{num("1.5"), sign("+"), field("wid")} << "calc2" << false << QVariant("5.5");
+        QTest::newRow("missing cell is 0") << Steps{field("nothing"), sign("+"), num(2)} << "calc2" << false << QVariant("2");
+        QTest::newRow("texts joined") << Steps{field("name"), sign("+"), num("-"), sign("+"), field("colour")} << "text"
+                                      << false << QVariant("Shirt-Red");
+        QTest::newRow("text then computed") << Steps{field("name"), sign("+"), num(2), sign("*"), num(3)} << "text" << false
+                                            << QVariant("Shirt6");
+        QTest::newRow("binary tie") << Steps{num(2.675), sign("*"), num(1)} << "calc2" << false << QVariant("2.67");
+        QTest::newRow("begins with sign") << Steps{sign("+"), num(2)} << "calc2" << false << QVariant("");
+        QTest::newRow("ends with sign int") << Steps{num(2), sign("+")} << "int" << false << QVariant(qint64(0));
+        QTest::newRow("masked stays masked") << Steps{field("cost"), sign("*"), num(2)} << "double2" << false << QVariant("***");
+    }
+    void evaluate() {
+        QFETCH(Steps, steps);
+        QFETCH(QString, kind);
+        QFETCH(bool, padding);
+        QFETCH(QVariant, expected);
+        firmFormat().zeroPadding = padding;
+        Currency::init();
+        LatticeColumn col("calc", "Calc", kindOf(kind), {.calcList = steps});
+        if (kind == "text")
+            col.type->setDecimalLen(0);
+        auto row = LatticeRow::create(
+            {{"len", 2.5}, {"wid", 4}, {"name", "Shirt"}, {"colour", "Red"}, {"cost", "***"}});
+        const QVariant first = getCalcColumnValue(col, *row);
+        QCOMPARE(first.typeId(), expected.typeId());
+        QCOMPARE(first, expected);
+        // Evaluating again gives the same result and leaves the stored steps as they were.
+        QCOMPARE(getCalcColumnValue(col, *row), expected);
+        QCOMPARE(col.calcList.size(), steps.size());
+        for (int i = 0; i < steps.size(); ++i) {
+            QCOMPARE(col.calcList[i].field, steps[i].field);
+            QCOMPARE(col.calcList[i].val, steps[i].val);
+        }
+    }
+
+    void json() {
+        const CalcListItem s{"qty", CalcListType::value, "数量"};
+        QCOMPARE(QString::fromStdString(s.toJson().dump()), QString(R"({"field":"qty","type":0,"val":"数量"})"));
+        const auto back = CalcListItem::fromJson(s.toJson());
+        QCOMPARE(back.field, s.field);
+        QCOMPARE(back.val, s.val);
+        const auto sg = CalcListItem::fromJson(nlohmann::ordered_json::parse(R"({"type":1,"val":"*"})"));
+        QCOMPARE(sg.type, CalcListType::sign);
+        QCOMPARE(sg.field, QString());
+        QCOMPARE(CalcListItem::fromJson(nlohmann::ordered_json::parse(R"({"field":5,"type":7,"val":2.5})")).type,
+                 CalcListType::value);
+        QCOMPARE(CalcListItem::fromJson(nlohmann::ordered_json::parse("[]")).val, QVariant());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCalcListItem)
+#include "tst_calc_list_item.moc"
