@@ -13,6 +13,28 @@
 namespace {
 QPointer<QWidget> g_host;
 QPointer<QLabel> g_current;
+QList<QPointer<QWidget>> g_widgets;
+
+// Keeps a widget toast centred on its host.
+class CentreKeeper : public QObject {
+public:
+    explicit CentreKeeper(QWidget *w) : QObject(w), m_w(w) { w->parentWidget()->installEventFilter(this); }
+    void centre() {
+        QWidget *host = m_w->parentWidget();
+        m_w->adjustSize();
+        m_w->move((host->width() - m_w->width()) / 2, (host->height() - m_w->height()) / 2);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == m_w->parentWidget() && e->type() == QEvent::Resize)
+            centre();
+        return false;
+    }
+
+private:
+    QWidget *m_w;
+};
 
 void place(QLabel *label, ToastPosition pos) {
     QWidget *host = label->parentWidget();
@@ -36,6 +58,13 @@ QWidget *Toast::host() { return g_host; }
 QLabel *Toast::current() { return g_current; }
 
 void Toast::dismissAll() {
+    for (const auto &w : std::as_const(g_widgets)) {
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    g_widgets.clear();
     if (g_current) {
         g_current->hide();
         g_current->deleteLater();
@@ -88,4 +117,30 @@ void Toast::show(const std::optional<QString> &text, int duration, std::optional
         });
         out->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+QWidget *Toast::showWidget(QWidget *widget, int duration, bool dismissOthers) {
+    if (!widget)
+        return nullptr;
+    if (!g_host) {
+        widget->deleteLater();
+        return nullptr;
+    }
+    if (dismissOthers)
+        dismissAll();
+    widget->setParent(g_host);
+    auto *keeper = new CentreKeeper(widget);
+    keeper->centre();
+    widget->show();
+    widget->raise();
+    g_widgets.append(widget);
+    QPointer<QWidget> guard = widget;
+    QTimer::singleShot(duration, widget, [guard] {
+        if (!guard)
+            return;
+        g_widgets.removeAll(guard);
+        guard->hide();
+        guard->deleteLater();
+    });
+    return widget;
 }

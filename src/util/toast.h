@@ -16,6 +16,9 @@ public:
     static void show(const std::optional<QString> &text, int duration = 4000,
                      std::optional<ToastPosition> position = std::nullopt);
     static void dismissAll();
+    // Shows a widget as a toast at the centre of the host (the busy overlay), first dismissing
+    // every other toast when asked; it ends with the next dismissAll or after `duration`.
+    static QWidget *showWidget(QWidget *widget, int duration, bool dismissOthers = true);
     // The toast now on screen (tests and dialogs).
     static QLabel *current();
 };

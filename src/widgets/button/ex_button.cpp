@@ -1,0 +1,111 @@
+#include "widgets/button/ex_button.h"
+
+#include "widgets/common_widget/size_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+Qt::Alignment ExButton::textAlignFor(Qt::Alignment a) {
+    if (a == (Qt::AlignLeft | Qt::AlignVCenter))
+        return Qt::AlignLeft;
+    if (a == Qt::AlignCenter)
+        return Qt::AlignHCenter;
+    return Qt::AlignRight;
+}
+
+ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(parent), m_p(std::move(params)) {
+    setObjectName(QStringLiteral("ExButton"));
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setText(m_p.text);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(m_p.padding.value_or(EdgeInsets{}).margins());
+    const TextStyle style = m_p.textStyle.value_or(TextStyle{});
+    const Qt::Alignment textAlign = textAlignFor(m_p.alignment);
+    if (m_p.fitText) {
+        m_caption = new SizeText(m_p.text, style, textAlign, 1, this);
+    } else {
+        auto *label = new QLabel(m_p.text, this);
+        label->setAlignment(textAlign | Qt::AlignVCenter);
+        label->setFont(style.font(label->font()));
+        if (style.color) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, *style.color);
+            label->setPalette(pal);
+        }
+        m_caption = label;
+    }
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lay->addWidget(m_caption, 1, m_p.alignment);
+    if (m_p.width)
+        setFixedWidth(qRound(*m_p.width));
+    if (m_p.height)
+        setFixedHeight(qRound(*m_p.height));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, WidgetTheme::text());
+    setPalette(pal);
+    // Without any callback the button is disabled.
+    setEnabled(m_p.onPressed || m_p.onLongPress);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_longPressed && m_p.onPressed)
+            m_p.onPressed();
+    });
+    if (m_p.onLongPress) {
+        m_longPress = new QTimer(this);
+        m_longPress->setSingleShot(true);
+        m_longPress->setInterval(500);
+        connect(m_longPress, &QTimer::timeout, this, [this] {
+            if (isDown()) {
+                m_longPressed = true;
+                m_p.onLongPress();
+            }
+        });
+    }
+}
+
+QSize ExButton::sizeHint() const { return layout()->sizeHint(); }
+
+void ExButton::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = roundedRectPath(r, BorderRadius::circular(kRadius));
+    if (m_p.fillColor)
+        p.fillPath(shape, *m_p.fillColor);
+    if (isEnabled() && (m_hover || isDown()))
+        p.fillPath(shape, WidgetTheme::buttonOverlay());
+    p.setPen(QPen(m_p.borderColor, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+}
+
+void ExButton::mousePressEvent(QMouseEvent *e) {
+    m_longPressed = false;
+    QAbstractButton::mousePressEvent(e);
+    if (m_longPress && isDown())
+        m_longPress->start();
+}
+
+void ExButton::mouseReleaseEvent(QMouseEvent *e) {
+    if (m_longPress)
+        m_longPress->stop();
+    QAbstractButton::mouseReleaseEvent(e);
+    m_longPressed = false;
+}
+
+void ExButton::enterEvent(QEnterEvent *e) {
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void ExButton::leaveEvent(QEvent *e) {
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}

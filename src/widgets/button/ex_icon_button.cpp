@@ -1,0 +1,262 @@
+#include "widgets/button/ex_icon_button.h"
+
+#include "widgets/common_widget/flex_list.h"
+#include "widgets/widget_theme.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+ExIcon::ExIcon(int icon, std::optional<QColor> color, std::optional<double> size, QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_color(color), m_size(size) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+namespace {
+ExIconButton *enclosingButton(const QWidget *w) {
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *b = qobject_cast<ExIconButton *>(p))
+            return b;
+    return nullptr;
+}
+} // namespace
+
+QColor ExIcon::shownColor() const {
+    if (m_color)
+        return *m_color;
+    if (auto *b = enclosingButton(this)) {
+        const QColor c = b->iconThemeColor();
+        if (c.isValid())
+            return c;
+    }
+    return WidgetTheme::icon();
+}
+
+double ExIcon::shownSize() const {
+    if (m_size)
+        return *m_size;
+    if (auto *b = enclosingButton(this))
+        return b->iconThemeSize();
+    return 20;
+}
+
+QSize ExIcon::sizeHint() const {
+    const int s = qCeil(shownSize());
+    return QSize(s, s);
+}
+
+void ExIcon::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    QColor c = shownColor();
+    if (!isEnabled())
+        c.setAlphaF(c.alphaF() * 0.38);
+    paintIconGlyph(p, QRectF(rect()), m_icon, shownSize(), c);
+}
+
+ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstractButton(parent), m_p(std::move(params)) {
+    setObjectName(QStringLiteral("ExIconButton"));
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(m_p.skipTraversal ? Qt::NoFocus : Qt::TabFocus);
+    const EdgeInsets margin = m_p.margin.value_or(EdgeInsets{});
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins((margin + m_p.padding).margins());
+    outer->setSpacing(0);
+
+    // The caption: the given element, or a text.
+    if (m_p.child) {
+        m_caption = m_p.child;
+    } else if (m_p.text) {
+        auto *label = new QLabel(*m_p.text);
+        label->setObjectName(QStringLiteral("caption"));
+        if (m_p.textStyle) {
+            label->setFont(m_p.textStyle->font(label->font()));
+            if (m_p.textStyle->color) {
+                QPalette pal = label->palette();
+                pal.setColor(QPalette::Active, QPalette::WindowText, *m_p.textStyle->color);
+                pal.setColor(QPalette::Inactive, QPalette::WindowText, *m_p.textStyle->color);
+                label->setPalette(pal);
+            }
+        }
+        m_caption = label;
+    }
+    if (m_p.icon) {
+        m_iconWidget = new ExIcon(*m_p.icon, m_p.iconColor, m_p.iconSize);
+        m_iconWidget->setContentsMargins(m_p.iconPadding.margins());
+        m_iconWidget->setFixedSize(qCeil(m_p.iconSize + m_p.iconPadding.horizontal()),
+                                   qCeil(m_p.iconSize + m_p.iconPadding.vertical()));
+    }
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("buttonBox"));
+    m_box->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto *boxLayout = new QVBoxLayout(m_box);
+    boxLayout->setContentsMargins(m_p.padding.margins());
+    QWidget *content = nullptr;
+    if (!m_iconWidget) {
+        content = m_caption;
+    } else if (!m_caption) {
+        content = m_iconWidget;
+    } else {
+        const bool row = m_p.style == ButtonInfoStyle::RTI || m_p.style == ButtonInfoStyle::RIT;
+        const bool textFirst = m_p.style == ButtonInfoStyle::RTI || m_p.style == ButtonInfoStyle::CTI;
+        const Qt::Alignment h = m_p.alignment & Qt::AlignHorizontal_Mask;
+        const bool vcenter = (m_p.alignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter;
+        MainAxisAlignment main = MainAxisAlignment::center;
+        if (vcenter && h == Qt::AlignLeft)
+            main = MainAxisAlignment::start;
+        else if (vcenter && h == Qt::AlignRight)
+            main = MainAxisAlignment::end;
+        FlexParams fp;
+        fp.axis = row ? FlexAxis::row : FlexAxis::column;
+        fp.mainAxisSize = MainAxisSize::min;
+        fp.mainAxisAlignment = main;
+        QList<QWidget *> items = textFirst ? QList<QWidget *>{m_caption, m_iconWidget} : QList<QWidget *>{m_iconWidget, m_caption};
+        auto *flex = new FlexList(items, fp);
+        flex->setObjectName(QStringLiteral("buttonContent"));
+        QSizePolicy sp = m_caption->sizePolicy();
+        (row ? sp.setHorizontalPolicy(QSizePolicy::Preferred) : sp.setVerticalPolicy(QSizePolicy::Preferred));
+        m_caption->setSizePolicy(sp); // the caption may shrink, the icon keeps its size
+        content = flex;
+    }
+    if (content) {
+        boxLayout->addWidget(content, 0, m_p.alignment);
+    } else {
+        boxLayout->addStretch();
+    }
+    // Child widgets leave the mouse to the button.
+    for (QWidget *w : m_box->findChildren<QWidget *>())
+        if (!qobject_cast<QAbstractButton *>(w))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (m_p.width)
+        m_box->setFixedWidth(qRound(*m_p.width));
+    if (m_p.height)
+        m_box->setFixedHeight(qRound(*m_p.height));
+    // A box of fixed size stays centred when the button is stretched; otherwise it fills it.
+    Qt::Alignment boxAlign;
+    if (m_p.width)
+        boxAlign |= Qt::AlignHCenter;
+    if (m_p.height)
+        boxAlign |= Qt::AlignVCenter;
+    outer->addWidget(m_box, 1, boxAlign);
+    QSizePolicy policy(m_p.width ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                       m_p.height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    setSizePolicy(policy);
+
+    if (m_p.tooltip)
+        setToolTip(*m_p.tooltip);
+    setEnabled(reacts());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Active, QPalette::WindowText, WidgetTheme::text());
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, WidgetTheme::text());
+    QColor disabledText = WidgetTheme::text();
+    disabledText.setAlphaF(0.38);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    setPalette(pal);
+
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_longPressed)
+            return;
+        if (m_p.enabled && m_p.onPressed)
+            m_p.onPressed();
+    });
+    if (m_p.onLongPress) {
+        m_longPress = new QTimer(this);
+        m_longPress->setSingleShot(true);
+        m_longPress->setInterval(kLongPressMs);
+        connect(m_longPress, &QTimer::timeout, this, [this] {
+            if (!isDown() || !m_p.enabled)
+                return;
+            m_longPressed = true;
+            m_p.onLongPress();
+        });
+    }
+}
+
+ExIconButton::~ExIconButton() = default;
+
+bool ExIconButton::reacts() const { return m_p.enabled && (m_p.onPressed || m_p.onLongPress); }
+
+QColor ExIconButton::iconThemeColor() const {
+    if (!m_p.onPressed && m_p.disabledColor)
+        return *m_p.disabledColor;
+    return m_p.color.value_or(QColor());
+}
+
+QRectF ExIconButton::buttonRect() const {
+    return m_p.margin.value_or(EdgeInsets{}).deflate(QRectF(rect()));
+}
+
+bool ExIconButton::hitButton(const QPoint &pos) const { return buttonRect().contains(pos); }
+
+QSize ExIconButton::sizeHint() const { return QAbstractButton::sizeHint().expandedTo(layout()->sizeHint()); }
+
+QSize ExIconButton::minimumSizeHint() const { return layout()->minimumSize(); }
+
+void ExIconButton::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = buttonRect();
+    const BorderRadius radius = m_p.borderRadius.value_or(BorderRadius::circular(5));
+    // The outer decoration carries the shadow, only under a filled button.
+    if (m_p.fillColor && !m_p.shadow.isEmpty()) {
+        BoxDecoration d;
+        d.borderRadius = m_p.borderRadius.value_or(BorderRadius{});
+        d.boxShadow = m_p.shadow;
+        paintDecoration(p, r, d);
+    }
+    const QPainterPath shape = roundedRectPath(r, radius);
+    const std::optional<QColor> bg = isEnabled() ? m_p.fillColor : m_p.disabledColor;
+    if (bg)
+        p.fillPath(shape, *bg);
+    if (isEnabled() && (m_hover || isDown()))
+        p.fillPath(shape, m_p.hoverColor.value_or(WidgetTheme::buttonOverlay()));
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        QColor focus = WidgetTheme::buttonOverlay();
+        focus.setAlphaF(std::min(1.0f, focus.alphaF() * 2));
+        p.fillPath(shape, focus);
+    }
+    if (m_p.borderColor) {
+        const double w = m_p.borderWidth.value_or(1);
+        p.setPen(QPen(*m_p.borderColor, w));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRectPath(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius));
+    }
+}
+
+void ExIconButton::mousePressEvent(QMouseEvent *e) {
+    m_longPressed = false;
+    QAbstractButton::mousePressEvent(e);
+    if (m_longPress && isDown())
+        m_longPress->start();
+}
+
+void ExIconButton::mouseReleaseEvent(QMouseEvent *e) {
+    if (m_longPress)
+        m_longPress->stop();
+    QAbstractButton::mouseReleaseEvent(e);
+    m_longPressed = false;
+}
+
+void ExIconButton::keyPressEvent(QKeyEvent *e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void ExIconButton::enterEvent(QEnterEvent *e) {
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void ExIconButton::leaveEvent(QEvent *e) {
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}

@@ -1,0 +1,170 @@
+#include "widgets/common_widget/box_decoration.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
+
+QMargins EdgeInsets::margins() const {
+    return QMargins(qRound(left), qRound(top), qRound(right), qRound(bottom));
+}
+
+EdgeInsets Border::widths() const {
+    return {left ? left->width : 0, top ? top->width : 0, right ? right->width : 0, bottom ? bottom->width : 0};
+}
+
+bool Border::uniform() const {
+    return top && right && bottom && left && *top == *right && *top == *bottom && *top == *left;
+}
+
+QPainterPath roundedRectPath(const QRectF &r, const BorderRadius &radius) {
+    QPainterPath path;
+    if (radius.isZero()) {
+        path.addRect(r);
+        return path;
+    }
+    double tl = std::max(0.0, radius.topLeft), tr = std::max(0.0, radius.topRight);
+    double br = std::max(0.0, radius.bottomRight), bl = std::max(0.0, radius.bottomLeft);
+    // Radii that do not fit are scaled down together, as rounded rectangles always are.
+    double scale = 1.0;
+    auto fit = [&](double sum, double side) {
+        if (sum > side && sum > 0)
+            scale = std::min(scale, side / sum);
+    };
+    fit(tl + tr, r.width());
+    fit(bl + br, r.width());
+    fit(tl + bl, r.height());
+    fit(tr + br, r.height());
+    tl *= scale, tr *= scale, br *= scale, bl *= scale;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    if (tr > 0)
+        path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    if (br > 0)
+        path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0)
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    if (tl > 0)
+        path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+namespace {
+void boxBlurPass(std::vector<float> &src, std::vector<float> &dst, int w, int h, int r, bool horizontal) {
+    const int len = horizontal ? w : h;
+    const int lines = horizontal ? h : w;
+    const float norm = 1.0f / float(2 * r + 1);
+    for (int line = 0; line < lines; ++line) {
+        auto at = [&](int i) -> float & {
+            const int c = std::clamp(i, 0, len - 1);
+            return horizontal ? src[size_t(line) * w + c] : src[size_t(c) * w + line];
+        };
+        float acc = 0;
+        for (int i = -r; i <= r; ++i)
+            acc += at(i);
+        for (int i = 0; i < len; ++i) {
+            float &out = horizontal ? dst[size_t(line) * w + i] : dst[size_t(i) * w + line];
+            out = acc * norm;
+            acc += at(i + r + 1) - at(i - r);
+        }
+    }
+}
+} // namespace
+
+void blurImage(QImage &img, double sigma) {
+    if (sigma <= 0 || img.isNull())
+        return;
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = img.width(), h = img.height();
+    // Three box passes approximate a Gaussian of this sigma.
+    const int r = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    for (int ch = 0; ch < 4; ++ch) {
+        std::vector<float> a(size_t(w) * h), b(size_t(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                a[size_t(y) * w + x] = float((line[x] >> (ch * 8)) & 0xFF);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlurPass(a, b, w, h, r, true);
+            boxBlurPass(b, a, w, h, r, false);
+        }
+        for (int y = 0; y < h; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const uint v = uint(std::clamp(int(a[size_t(y) * w + x] + 0.5f), 0, 255));
+                line[x] = (line[x] & ~(0xFFu << (ch * 8))) | (v << (ch * 8));
+            }
+        }
+    }
+}
+
+namespace {
+void paintShadow(QPainter &p, const QRectF &rect, const BorderRadius &radius, const BoxShadow &s) {
+    const QRectF box = rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius).translated(s.offset);
+    const double sigma = blurSigma(s.blurRadius);
+    if (sigma <= 0) {
+        p.fillPath(roundedRectPath(box, radius), s.color);
+        return;
+    }
+    const int pad = int(std::ceil(sigma * 3));
+    const QRectF area = box.adjusted(-pad, -pad, pad, pad);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QImage img((area.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    {
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.fillPath(roundedRectPath(box.translated(-area.topLeft()), radius), s.color);
+    }
+    blurImage(img, sigma * dpr);
+    img.setDevicePixelRatio(dpr);
+    p.drawImage(area.topLeft(), img);
+}
+} // namespace
+
+void paintDecoration(QPainter &p, const QRectF &rect, const BoxDecoration &d) {
+    if (rect.isEmpty())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const BorderRadius radius = d.borderRadius.value_or(BorderRadius{});
+    for (const auto &s : d.boxShadow)
+        paintShadow(p, rect, radius, s);
+    const QPainterPath path = roundedRectPath(rect, radius);
+    if (d.color && d.color->alpha() > 0)
+        p.fillPath(path, *d.color);
+    if (d.border) {
+        const Border &b = *d.border;
+        if (b.uniform() && b.top->width > 0) {
+            const double w = b.top->width;
+            QPen pen(b.top->color, w);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            BorderRadius inner = radius;
+            for (double *c : {&inner.topLeft, &inner.topRight, &inner.bottomRight, &inner.bottomLeft})
+                *c = std::max(0.0, *c - w / 2);
+            p.drawPath(roundedRectPath(rect.adjusted(w / 2, w / 2, -w / 2, -w / 2), inner));
+        } else {
+            // Single sides are straight lines along the box edges.
+            auto side = [&](const std::optional<BorderSide> &s, QRectF r) {
+                if (s && s->width > 0)
+                    p.fillRect(r, s->color);
+            };
+            const EdgeInsets w = b.widths();
+            side(b.top, QRectF(rect.left(), rect.top(), rect.width(), w.top));
+            side(b.bottom, QRectF(rect.left(), rect.bottom() - w.bottom, rect.width(), w.bottom));
+            side(b.left, QRectF(rect.left(), rect.top(), w.left, rect.height()));
+            side(b.right, QRectF(rect.right() - w.right, rect.top(), w.right, rect.height()));
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,534 @@
+#include "widgets/dialog/dialog_function.h"
+
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/circular_spinner.h"
+#include "widgets/common_widget/desk_top_keyboard_press.h"
+#include "widgets/common_widget/flex_list.h"
+#include "widgets/common_widget/mouse_moved_title.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+void setTextColor(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::WindowText, c), pal.setColor(group, QPalette::Text, c);
+    QColor d = c;
+    d.setAlphaF(0.38);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, d);
+    w->setPalette(pal);
+}
+
+QLabel *textLabel(const QString &text, const TextStyle &style, Qt::Alignment align = Qt::AlignCenter, bool selectable = false) {
+    auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText); // server texts are shown as typed
+    l->setWordWrap(true);
+    l->setAlignment(align);
+    l->setFont(style.font(l->font()));
+    if (style.color)
+        setTextColor(l, *style.color);
+    if (selectable)
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// A box that paints the card colour with rounded corners behind its children.
+class CardBox : public QWidget {
+public:
+    explicit CardBox(double radius, QWidget *parent = nullptr) : QWidget(parent), m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRectPath(QRectF(rect()), BorderRadius::circular(m_radius)), WidgetTheme::card());
+    }
+
+private:
+    double m_radius;
+};
+
+// The title bar of a scaffold dialog: close button at the top left, the title centred, the
+// actions at the top right, stacked without clipping.
+class ScaffoldTitleBar : public QWidget {
+public:
+    ScaffoldTitleBar(const QString &title, const QList<QWidget *> &actions) {
+        setObjectName(QStringLiteral("scaffoldTitleBar"));
+        setFixedHeight(45);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_title = textLabel(title, TextStyle::of(15.6).bold(), Qt::AlignHCenter | Qt::AlignTop);
+        m_title->setObjectName(QStringLiteral("title"));
+        m_title->setWordWrap(false);
+        m_title->setParent(this);
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ExIconButtonParams cp;
+        cp.icon = 0xE7BA;
+        cp.onPressed = [this] { closeEnclosingWindow(this); };
+        cp.padding = EdgeInsets{};
+        cp.iconSize = 18;
+        cp.width = 45;
+        cp.height = 45;
+        cp.borderRadius = BorderRadius{10, 0, 10, 0};
+        cp.skipTraversal = true;
+        cp.tooltip = tt(QStringLiteral("关闭"));
+        m_close = new ExIconButton(cp, this);
+        m_close->setObjectName(QStringLiteral("closeButton"));
+        if (!actions.isEmpty()) {
+            FlexParams fp;
+            fp.mainAxisSize = MainAxisSize::min;
+            m_actions = new FlexList(actions, fp, this);
+            m_actions->setObjectName(QStringLiteral("actions"));
+        }
+    }
+    QLabel *title() const { return m_title; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override {
+        m_title->setGeometry(0, 5, width(), height() - 5);
+        m_close->setGeometry(0, 0, 45, 45);
+        if (m_actions) {
+            const QSize s = m_actions->sizeHint();
+            m_actions->setGeometry(width() - s.width(), 0, s.width(), std::max(s.height(), 45));
+            m_actions->raise();
+        }
+        m_close->raise();
+    }
+
+private:
+    QLabel *m_title;
+    ExIconButton *m_close;
+    FlexList *m_actions = nullptr;
+};
+
+// The transparent page of a scaffold dialog: the card centred, at most 0.8 of the frame high.
+class ScaffoldPage : public QWidget {
+public:
+    explicit ScaffoldPage(QWidget *card) : m_card(card) {
+        setObjectName(QStringLiteral("scaffoldPage"));
+        card->setParent(this);
+        card->installEventFilter(this);
+    }
+    QWidget *card() const { return m_card; }
+    double maxHeight() const {
+        const QWidget *frame = parentWidget() ? parentWidget() : this;
+        return frame->height() * 0.8;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == m_card && e->type() == QEvent::LayoutRequest)
+            place();
+        return false;
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); } // the page takes its own clicks
+
+private:
+    void place() {
+        const int w = width();
+        int h = m_card->hasHeightForWidth() ? m_card->heightForWidth(w) : m_card->sizeHint().height();
+        if (h <= 0)
+            h = m_card->sizeHint().height();
+        h = std::min({h, int(maxHeight()), height()});
+        m_card->setGeometry(0, (height() - h) / 2, w, h);
+    }
+    QWidget *m_card;
+};
+
+// The page of a drawer dialog: a strip at the left that closes it and the panel.
+class DrawerPage : public QWidget {
+public:
+    explicit DrawerPage(QWidget *content) {
+        setObjectName(QStringLiteral("drawerPage"));
+        auto *lay = new QHBoxLayout(this);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        m_strip = new QWidget(this);
+        m_strip->setObjectName(QStringLiteral("drawerStrip"));
+        m_strip->setFixedWidth(60);
+        m_strip->installEventFilter(this);
+        lay->addWidget(m_strip);
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("drawerPanel"));
+        auto *pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        if (content)
+            pl->addWidget(content);
+        lay->addWidget(panel, 1);
+        m_panel = panel;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor::fromRgba(0x8A000000));
+        const QColor panel = QColor::fromRgba(WidgetTheme::isDark() ? 0xFF272727 : 0xFFF8F8F8);
+        p.fillPath(roundedRectPath(QRectF(m_panel->geometry()), BorderRadius::circular(10)), panel);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == m_strip && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            closeDialog(this);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_strip;
+    QWidget *m_panel;
+};
+
+ExIconButtonParams captionButton(const QString &caption, const TextStyle &style) {
+    ExIconButtonParams p;
+    p.text = caption;
+    p.textStyle = style;
+    return p;
+}
+
+// Installs the refusing pop guard of the confirm and certain dialogs on their route.
+void installPopGuard(QWidget *dialog, std::function<void(bool)> onPressed) {
+    DialogRoute *route = DialogRoute::of(dialog);
+    if (!route || route->willPop)
+        return;
+    QPointer<DialogRoute> guard = route;
+    route->willPop = [guard, onPressed] {
+        if (onPressed)
+            onPressed(false);
+        if (guard)
+            guard->pop();
+        return false;
+    };
+}
+} // namespace
+
+void closeDialog(QWidget *context, const QVariant &value) {
+    if (auto *route = DialogRoute::of(context))
+        route->pop(value);
+}
+
+DialogBox::DialogBox(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DialogBox"));
+    setMinimumWidth(280);
+    setTextColor(this, WidgetTheme::text());
+    QFont f = font();
+    f.setPointSizeF(textPointSize(13.6));
+    setFont(f);
+}
+
+void DialogBox::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(roundedRectPath(QRectF(rect()), BorderRadius::circular(10)), WidgetTheme::card());
+}
+
+QCoro::Task<QVariant> showCustomDialog(QWidget *content, CustomDialogOptions options) {
+    Toast::dismissAll();
+    auto *box = new DialogBox;
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        lay->addWidget(content);
+    DialogRouteOptions ro;
+    ro.barrierDismissible = options.barrierDismissible;
+    ro.insetPadding = options.insetPadding.value_or(EdgeInsets::symmetric(30, 20));
+    DialogRoute *route = DialogRoute::push(box, ro);
+    co_return co_await route->result();
+}
+
+QCoro::Task<QVariant> showScaffoldDialog(QWidget *content, ScaffoldDialogOptions options) {
+    auto *card = new CardBox(10);
+    card->setObjectName(QStringLiteral("scaffoldCard"));
+    auto *lay = new QVBoxLayout(card);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    if (options.title) {
+        auto *bar = new ScaffoldTitleBar(*options.title, options.actions);
+        lay->addWidget(new MouseMovedTitle(bar, Qt::AlignCenter, EdgeInsets{}));
+    } else {
+        qDeleteAll(options.actions);
+    }
+    if (content) {
+        content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+        lay->addWidget(content, 1);
+    }
+    auto *page = new ScaffoldPage(card);
+    DialogRouteOptions ro;
+    ro.kind = DialogRouteOptions::Kind::window;
+    ro.width = options.width;
+    ro.height = options.height;
+    ro.barrierDismissible = options.barrierDismissible;
+    DialogRoute *route = DialogRoute::push(page, ro);
+    co_return co_await route->result();
+}
+
+QCoro::Task<QVariant> showDrawerDialog(QWidget *content) {
+    auto *page = new DrawerPage(content);
+    DialogRouteOptions ro;
+    ro.kind = DialogRouteOptions::Kind::window;
+    ro.barrierDismissible = false;
+    DialogRoute *route = DialogRoute::push(page, ro);
+    co_return co_await route->result();
+}
+
+LoadingDialog::LoadingDialog(std::optional<QString> title, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("LoadingDialog"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(20, 20, 20, 20);
+    lay->setSpacing(16);
+    lay->addWidget(new CircularSpinner(QColor::fromRgba(0xFFFBCE53), 4, 36, this), 0, Qt::AlignHCenter);
+    m_label = textLabel(title.value_or(tt(QStringLiteral("请稍后..."))), TextStyle::of(13, QColor(Qt::white)));
+    m_label->setObjectName(QStringLiteral("title"));
+    m_label->setWordWrap(false);
+    lay->addWidget(m_label, 0, Qt::AlignHCenter);
+}
+
+QString LoadingDialog::shownTitle() const { return m_label->text(); }
+
+void LoadingDialog::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(roundedRectPath(QRectF(rect()), BorderRadius::circular(10)), QColor::fromRgba(0xB0000000));
+}
+
+QWidget *showLoadingToast(std::optional<QString> title) {
+    return Toast::showWidget(new LoadingDialog(std::move(title)), 1000 * 1000, true);
+}
+
+QWidget *showLoadingBill() { return showLoadingToast(tt(QStringLiteral("正在加载单据信息..."))); }
+
+ConfirmDialog::ConfirmDialog(QWidget *content, std::function<void(bool)> onPressed, QWidget *extra,
+                             std::optional<QString> confirmTitle, std::optional<QString> cancelTitle, bool defOk,
+                             QWidget *parent)
+    : DialogBox(parent), m_onPressed(std::move(onPressed)), m_defOk(defOk) {
+    setObjectName(QStringLiteral("ConfirmDialog"));
+    auto *column = new QWidget;
+    auto *cl = new QVBoxLayout(column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    if (content) {
+        auto *slot = new QWidget;
+        auto *sl = new QVBoxLayout(slot);
+        sl->setContentsMargins(20, 20, 20, 20);
+        sl->addWidget(content, 0, Qt::AlignHCenter);
+        cl->addWidget(slot);
+    }
+    if (extra)
+        cl->addWidget(extra);
+
+    const TextStyle highlighted = TextStyle::of(13.6, QColor(Qt::white));
+    const TextStyle plain = TextStyle::of(15);
+    ExIconButtonParams cancel = captionButton(cancelTitle.value_or(tt(QStringLiteral("放弃"))), defOk ? plain : highlighted);
+    ExIconButtonParams confirm = captionButton(confirmTitle.value_or(tt(QStringLiteral("确定"))), defOk ? highlighted : plain);
+    cancel.fillColor = defOk ? WidgetTheme::canvas() : WidgetTheme::deepPrimary();
+    confirm.fillColor = defOk ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
+    for (auto *p : {&cancel, &confirm}) {
+        p->width = 120;
+        p->height = 36;
+    }
+    cancel.onPressed = [this] {
+        if (m_onPressed)
+            m_onPressed(false);
+        closeDialog(this, false);
+    };
+    confirm.onPressed = [this] {
+        if (m_onPressed)
+            m_onPressed(true);
+        closeDialog(this, true);
+    };
+    m_cancel = new ExIconButton(cancel);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_confirm = new ExIconButton(confirm);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    FlexParams row;
+    row.flexList = {1};
+    row.separator = FlexList::gap(15);
+    row.padding = EdgeInsets::symmetric(10, 0);
+    row.margin = EdgeInsets::only(10, 10, 10, 20);
+    auto *buttons = new FlexList({m_cancel, m_confirm}, row);
+    buttons->setObjectName(QStringLiteral("buttonRow"));
+    cl->addWidget(buttons);
+
+    // Escape gives up; Enter acts as the default button. Both keys go on afterwards.
+    auto *keys = new DeskTopKeyboardPress(column, [this](QWidget *, QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            if (m_onPressed)
+                m_onPressed(false);
+        } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            if (m_onPressed)
+                m_onPressed(m_defOk);
+            closeDialog(this, m_defOk);
+        }
+        return KeyEventResult::ignored;
+    });
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(keys);
+}
+
+void ConfirmDialog::showEvent(QShowEvent *e) {
+    DialogBox::showEvent(e);
+    installPopGuard(this, m_onPressed);
+}
+
+CertainDialog::CertainDialog(QWidget *content, std::function<void(bool)> onPressed, QWidget *, QWidget *parent)
+    : DialogBox(parent), m_onPressed(std::move(onPressed)) {
+    setObjectName(QStringLiteral("CertainDialog"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    if (content) {
+        auto *slot = new QWidget;
+        auto *sl = new QVBoxLayout(slot);
+        sl->setContentsMargins(20, 30, 20, 30);
+        sl->addWidget(content, 0, Qt::AlignHCenter);
+        lay->addWidget(slot);
+    }
+    ExIconButtonParams bp = captionButton(tt(QStringLiteral("确定")), TextStyle::of(14.2, QColor(Qt::white)));
+    bp.fillColor = WidgetTheme::primary();
+    bp.height = 40;
+    bp.margin = EdgeInsets::all(10);
+    bp.skipTraversal = true;
+    bp.onPressed = [this] {
+        auto cb = m_onPressed;
+        closeDialog(this, true);
+        if (cb)
+            cb(true);
+    };
+    m_button = new ExIconButton(bp);
+    m_button->setObjectName(QStringLiteral("confirmButton"));
+    lay->addWidget(m_button);
+}
+
+void CertainDialog::showEvent(QShowEvent *e) {
+    DialogBox::showEvent(e);
+    installPopGuard(this, m_onPressed);
+}
+
+QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOptions options) {
+    Toast::dismissAll();
+    SuperRichTextParams tp;
+    tp.style = options.style.value_or(TextStyle::of(14.2));
+    tp.textAlign = options.textAlign.value_or(Qt::AlignHCenter);
+    tp.selectable = true;
+    auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), TextStyle::of(12))}, question, tp);
+    text->setObjectName(QStringLiteral("question"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMaximumWidth(350);
+    auto onConfirm = options.onConfirm;
+    auto *dialog = new ConfirmDialog(
+        text,
+        [onConfirm](bool ok) {
+            if (ok && onConfirm)
+                onConfirm();
+        },
+        new QWidget, options.confirmTitle, options.cancelTitle, options.defOk);
+    DialogRouteOptions ro;
+    ro.barrierDismissible = options.barrierDismissible;
+    DialogRoute *route = DialogRoute::push(dialog, ro);
+    const QVariant r = co_await route->result();
+    co_return r.isValid() && r.toBool();
+}
+
+QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
+    Toast::dismissAll();
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+    auto *box = new DialogBox;
+    box->setObjectName(QStringLiteral("TipsDialog"));
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(10, 10, 10, 10);
+    auto *inner = new QWidget;
+    inner->setMaximumWidth(qRound(options.maxWidth));
+    auto *il = new QVBoxLayout(inner);
+    il->setContentsMargins(0, 0, 0, 0);
+    il->setSpacing(0);
+    if (options.textWidget) {
+        il->addWidget(options.textWidget);
+    } else {
+        auto *title = textLabel(options.title.value_or(tt(QStringLiteral("提示"))), TextStyle::of(14.2).bold());
+        title->setObjectName(QStringLiteral("title"));
+        title->setContentsMargins(0, 10, 0, 10);
+        il->addWidget(title);
+        auto *content = textLabel(options.content.value_or(QString()), TextStyle{}, Qt::AlignCenter, true);
+        content->setObjectName(QStringLiteral("content"));
+        content->setContentsMargins(5, 0, 5, 0);
+        il->addWidget(content);
+        il->addSpacing(20);
+        ExIconButtonParams bp =
+            captionButton(options.buttonTitle.value_or(tt(QStringLiteral("确定"))), TextStyle::of(14.2, QColor(Qt::white)).bold());
+        bp.fillColor = WidgetTheme::primary();
+        bp.height = 35;
+        bp.skipTraversal = true;
+        auto self = std::make_shared<QPointer<QWidget>>();
+        bp.onPressed = [self] {
+            if (*self)
+                closeDialog(*self, true);
+        };
+        auto *button = new ExIconButton(bp);
+        *self = button;
+        button->setObjectName(QStringLiteral("button"));
+        il->addWidget(button);
+        il->addSpacing(10);
+    }
+    lay->addWidget(inner, 0, Qt::AlignHCenter);
+    DialogRouteOptions ro;
+    ro.barrierDismissible = options.barrierDismissible;
+    DialogRoute *route = DialogRoute::push(box, ro);
+    co_return co_await route->result();
+}
+
+QCoro::Task<bool> showCertainDialog(const QString &message) {
+    auto *text = textLabel(message, TextStyle::of(13.6), Qt::AlignCenter, true);
+    text->setObjectName(QStringLiteral("message"));
+    text->setMaximumWidth(300);
+    auto *dialog = new CertainDialog(text, [](bool) {}, new QWidget);
+    DialogRouteOptions ro;
+    ro.barrierDismissible = true;
+    DialogRoute *route = DialogRoute::push(dialog, ro);
+    const QVariant r = co_await route->result();
+    co_return r.isValid() && r.toBool();
+}
+
+// The core's tips and confirm dialogs are these from now on.
+namespace {
+void installDialogHooks() {
+    DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
+        TipsDialogOptions o;
+        o.content = r.content;
+        if (!r.button.isEmpty())
+            o.buttonTitle = r.button;
+        o.barrierDismissible = r.dismissible;
+        co_await showTipsDialog(o);
+    };
+    DialogHooks::showConfirm = [](ConfirmRequest r) -> QCoro::Task<bool> {
+        ConfirmDialogOptions o;
+        if (!r.confirm.isEmpty())
+            o.confirmTitle = r.confirm;
+        if (r.alignStart)
+            o.textAlign = Qt::AlignLeft;
+        o.barrierDismissible = r.dismissible;
+        co_return co_await showConfirmDialog(r.content, o);
+    };
+}
+const bool s_dialogHooks = [] {
+    installDialogHooks();
+    return true;
+}();
+} // namespace
+// Again when the application object exists, whatever order the libraries' globals ran in.
+Q_COREAPP_STARTUP_FUNCTION(installDialogHooks)

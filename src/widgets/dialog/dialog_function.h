@@ -1,0 +1,128 @@
+#pragma once
+// The dialog functions: the frames every dialog is shown in, the message dialogs and the
+// busy overlay. Every dialog is shown on the application frame, never on the caller's
+// screen, and answers when it closes: the value it closes with, null for any dismissal.
+#include "widgets/common_widget/box_decoration.h"
+#include "widgets/text/text_style.h"
+
+#include <QCoroTask>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class DialogRoute;
+
+// The toolkit's simple dialog: a card-coloured box with corners of 10.
+class DialogBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit DialogBox(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+struct CustomDialogOptions {
+    bool barrierDismissible = true;
+    std::optional<EdgeInsets> insetPadding;
+};
+// A modal dialog box around `content`.
+QCoro::Task<QVariant> showCustomDialog(QWidget *content, CustomDialogOptions options = {});
+
+struct ScaffoldDialogOptions {
+    std::optional<QString> title;
+    QList<QWidget *> actions;
+    std::optional<double> width;
+    std::optional<double> height;
+    bool barrierDismissible = true;
+    int footFlex = 1;                      // no effect on the desktop
+    bool resizeToAvoidBottomInset = false; // no effect on the desktop
+};
+// An in-app window with an optional title bar (close button, title, actions, drag area).
+QCoro::Task<QVariant> showScaffoldDialog(QWidget *content, ScaffoldDialogOptions options = {});
+// A panel whose left strip closes it (filter panels).
+QCoro::Task<QVariant> showDrawerDialog(QWidget *content);
+
+// The dark rounded busy box with a spinner and a text.
+class LoadingDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingDialog(std::optional<QString> title = std::nullopt, QWidget *parent = nullptr);
+    QString shownTitle() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    class QLabel *m_label;
+};
+// Shows a loading box for "正在加载单据信息..." until the next dismissal of all toasts.
+QWidget *showLoadingBill();
+// The same busy overlay with any title (printing, rendering, ...).
+QWidget *showLoadingToast(std::optional<QString> title = std::nullopt);
+
+// A question with a cancel and a confirm button.
+class ConfirmDialog : public DialogBox {
+    Q_OBJECT
+public:
+    ConfirmDialog(QWidget *content, std::function<void(bool)> onPressed, QWidget *extra = nullptr,
+                  std::optional<QString> confirmTitle = std::nullopt, std::optional<QString> cancelTitle = std::nullopt,
+                  bool defOk = true, QWidget *parent = nullptr);
+    class ExIconButton *confirmButton() const { return m_confirm; }
+    class ExIconButton *cancelButton() const { return m_cancel; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void finish(bool value);
+    std::function<void(bool)> m_onPressed;
+    bool m_defOk;
+    ExIconButton *m_confirm = nullptr;
+    ExIconButton *m_cancel = nullptr;
+};
+
+// A short message with a single confirm button.
+class CertainDialog : public DialogBox {
+    Q_OBJECT
+public:
+    CertainDialog(QWidget *content, std::function<void(bool)> onPressed, QWidget *extra = nullptr,
+                  QWidget *parent = nullptr);
+    class ExIconButton *button() const { return m_button; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    std::function<void(bool)> m_onPressed;
+    ExIconButton *m_button = nullptr;
+};
+
+struct ConfirmDialogOptions {
+    bool barrierDismissible = true;
+    std::optional<QString> cancelTitle;
+    std::optional<QString> confirmTitle;
+    bool defOk = true;
+    std::function<void()> onConfirm;
+    std::optional<TextStyle> style;
+    std::optional<Qt::Alignment> textAlign;
+};
+// True when confirmed, false otherwise (never null).
+QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOptions options = {});
+
+struct TipsDialogOptions {
+    bool barrierDismissible = true;
+    std::optional<QString> buttonTitle;
+    std::optional<QString> content;
+    double maxWidth = 400;
+    QWidget *textWidget = nullptr; // closes the route itself with its own value
+    std::optional<QString> title;
+};
+// True after the button, the value of a text widget, null after a dismissal.
+QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options = {});
+
+// True when the button was pressed, false otherwise.
+QCoro::Task<bool> showCertainDialog(const QString &message);
+
+// Closes the route around `context` with a value (what a dialog's content does).
+void closeDialog(QWidget *context, const QVariant &value = {});

@@ -1,0 +1,245 @@
+#include "widgets/text/super_rich_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+// Any character but a line break, as a dot of the original's expressions.
+const QString kAnyChar = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}]");
+
+// One marker character after a backslash: special escapes keep their meaning, any other
+// character stands for itself.
+QString escapedChar(QChar c) {
+    static const QString special = QStringLiteral("dDwWsSbBnrtfv0cxuk123456789");
+    if (c.isLetterOrNumber() && c.unicode() < 128 && !special.contains(c))
+        return QString(c);
+    return QStringLiteral("\\") + c;
+}
+
+QString escapedPattern(const QString &m) {
+    if (m.isEmpty())
+        return {};
+    const QString copy = escapedChar(m[0]) + m.mid(1);
+    return copy + kAnyChar + QStringLiteral("*?") + copy;
+}
+
+QString plainPattern(const QString &m) { return m + kAnyChar + QStringLiteral("*?") + m; }
+
+QList<QRegularExpressionMatch> allMatches(const QString &pattern, const QString &text) {
+    QList<QRegularExpressionMatch> out;
+    QRegularExpression re(pattern);
+    if (pattern.isEmpty() || !re.isValid())
+        return out; // an invalid expression finds nothing
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        auto m = it.next();
+        if (m.capturedLength() == 0)
+            continue;
+        out.append(m);
+    }
+    return out;
+}
+} // namespace
+
+QList<TextSpanPart> SuperRichText::buildSpans(const QList<MarkerText> &markers, const QString &text,
+                                              const std::optional<TextStyle> &style) {
+    QString joined;
+    QMap<QString, TextSpanPart> table;
+    const TextStyle root = style ? style->sizeAndWeight() : TextStyle{};
+    for (const MarkerText &mt : markers) {
+        const QString escaped = escapedPattern(mt.marker);
+        auto matches = allMatches(escaped, text);
+        QString used = escaped;
+        if (matches.isEmpty()) {
+            used = plainPattern(mt.marker);
+            matches = allMatches(used, text);
+        }
+        if (matches.isEmpty())
+            continue;
+        joined += used + QLatin1Char('|');
+        for (const auto &m : matches) {
+            QString shown = m.captured(0);
+            shown.remove(mt.marker);
+            table.insert(m.captured(0), TextSpanPart{shown, root.merge(mt.style), true});
+        }
+    }
+    if (!joined.isEmpty())
+        joined.chop(1);
+
+    QStringList pieces;
+    QStringList found;
+    if (joined.isEmpty()) {
+        pieces << text;
+    } else {
+        QRegularExpression re(joined);
+        int last = 0;
+        auto it = re.globalMatch(text);
+        while (it.hasNext()) {
+            auto m = it.next();
+            if (m.capturedLength() == 0)
+                continue;
+            pieces << text.mid(last, m.capturedStart() - last);
+            found << m.captured(0);
+            last = m.capturedEnd();
+        }
+        pieces << text.mid(last);
+    }
+    QList<TextSpanPart> spans;
+    for (int i = 0; i < pieces.size(); ++i) {
+        spans.append(TextSpanPart{pieces[i], style.value_or(TextStyle{}), false});
+        if (i < found.size()) {
+            auto hit = table.constFind(found[i]);
+            if (hit != table.constEnd())
+                spans.append(*hit);
+        }
+    }
+    return spans;
+}
+
+QString SuperRichText::spansToHtml(const QList<TextSpanPart> &spans, const std::optional<TextStyle> &style) {
+    QString body;
+    for (const auto &s : spans) {
+        if (s.text.isEmpty())
+            continue;
+        QString t = s.text.toHtmlEscaped();
+        t.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+        const QString css = s.style.css();
+        body += css.isEmpty() ? t : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, t);
+    }
+    QString rootCss = style ? style->sizeAndWeight().css() : QString();
+    if (style && style->height)
+        rootCss += QStringLiteral("line-height:%1%;").arg(qRound(*style->height * 100));
+    return QStringLiteral("<div style=\"white-space:pre-wrap;%1\">%2</div>").arg(rootCss, body);
+}
+
+SuperRichText::SuperRichText(QList<MarkerText> markers, QString text, SuperRichTextParams params, QWidget *parent)
+    : QLabel(parent), m_markers(std::move(markers)), m_source(std::move(text)), m_params(std::move(params)) {
+    setTextFormat(Qt::RichText);
+    setAlignment(m_params.textAlign | (m_params.textAlign & Qt::AlignVertical_Mask ? Qt::Alignment{} : Qt::AlignVCenter));
+    setWordWrap(m_params.softWrap);
+    if (m_params.selectable)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Links are never followed: server texts are shown, not acted on.
+    setOpenExternalLinks(false);
+    // The root passes on only size and weight; colours stay with the spans.
+    if (m_params.style)
+        setFont(m_params.style->sizeAndWeight().font(font()));
+    apply();
+}
+
+void SuperRichText::setMarkedText(const QString &text) {
+    m_source = text;
+    apply();
+}
+
+QString SuperRichText::plainText() const {
+    QString out;
+    for (const auto &s : m_spans)
+        out += s.text;
+    return out;
+}
+
+void SuperRichText::apply() {
+    m_spans = buildSpans(m_markers, m_source, m_params.style);
+    m_html = spansToHtml(m_spans, m_params.style);
+    if (m_params.maxLines && m_params.overflow != TextOverflow::visible && width() > 0)
+        setText(elidedHtml(width()));
+    else
+        setText(m_html);
+    updateGeometry();
+}
+
+int SuperRichText::linesHeight(int width) const {
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(m_html);
+    doc.setTextWidth(m_params.softWrap ? width : -1);
+    int lines = 0;
+    double height = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextLayout *l = b.layout();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            if (lines == *m_params.maxLines)
+                return qCeil(height);
+            height = l->lineAt(i).rect().bottom() + l->position().y();
+            ++lines;
+        }
+    }
+    return qCeil(height);
+}
+
+QString SuperRichText::elidedHtml(int width) const {
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(m_html);
+    doc.setTextWidth(m_params.softWrap ? width : -1);
+    // Character position where the allowed lines end.
+    int lines = 0;
+    int cut = -1;
+    for (QTextBlock b = doc.begin(); b.isValid() && cut < 0; b = b.next()) {
+        QTextLayout *l = b.layout();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            ++lines;
+            if (lines == *m_params.maxLines && (i + 1 < l->lineCount() || b.next().isValid())) {
+                const QTextLine line = l->lineAt(i);
+                cut = b.position() + line.textStart() + line.textLength();
+                break;
+            }
+        }
+    }
+    if (cut < 0)
+        return m_html;
+    const bool ellipsis = m_params.overflow == TextOverflow::ellipsis;
+    // Cut the spans at `cut` characters, leaving room for the ellipsis.
+    QList<TextSpanPart> spans;
+    int remaining = cut - (ellipsis ? 1 : 0);
+    for (const auto &s : m_spans) {
+        if (remaining <= 0)
+            break;
+        TextSpanPart part = s;
+        part.text = s.text.left(remaining).remove(QLatin1Char('\n'));
+        remaining -= int(s.text.left(remaining).size());
+        spans.append(part);
+    }
+    if (ellipsis) {
+        TextSpanPart dots{QStringLiteral("…"), spans.isEmpty() ? TextStyle{} : spans.last().style, false};
+        spans.append(dots);
+    }
+    return spansToHtml(spans, m_params.style);
+}
+
+QSize SuperRichText::sizeHint() const {
+    QSize s = QLabel::sizeHint();
+    if (m_params.maxLines && hasHeightForWidth())
+        s.setHeight(heightForWidth(s.width()));
+    return s;
+}
+
+QSize SuperRichText::minimumSizeHint() const {
+    QSize s = QLabel::minimumSizeHint();
+    if (m_params.maxLines && m_params.overflow != TextOverflow::visible)
+        s.setHeight(std::min(s.height(), linesHeight(std::max(1, s.width()))));
+    return s;
+}
+
+int SuperRichText::heightForWidth(int w) const {
+    const int h = QLabel::heightForWidth(w);
+    if (m_params.maxLines && m_params.overflow != TextOverflow::visible)
+        return std::min(h, linesHeight(w));
+    return h;
+}
+
+void SuperRichText::resizeEvent(QResizeEvent *e) {
+    QLabel::resizeEvent(e);
+    if (m_params.maxLines && m_params.overflow != TextOverflow::visible && e->size().width() != e->oldSize().width()) {
+        const QString html = elidedHtml(e->size().width());
+        if (html != text())
+            setText(html);
+    }
+}
