@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <QWidget>
 
 namespace WidgetTheme {
 namespace {
@@ -37,4 +38,17 @@ void paintIconGlyph(QPainter &p, const QRectF &rect, int codePoint, double size,
     p.setPen(color);
     p.drawText(rect, Qt::AlignCenter, QString(QChar(char16_t(codePoint))));
     p.restore();
+}
+
+void setTextColor(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    QColor disabled = c;
+    disabled.setAlphaF(c.alphaF() * 0.38f);
+    // Labels inside buttons write in the button-text role, others in window text.
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        pal.setColor(QPalette::Active, role, c);
+        pal.setColor(QPalette::Inactive, role, c);
+        pal.setColor(QPalette::Disabled, role, disabled);
+    }
+    w->setPalette(pal);
 }

@@ -21,6 +21,10 @@ QColor buttonOverlay(); // pressed/hover overlay of flat buttons
 inline QColor grey() { return QColor::fromRgba(0xFFA5A5A5); }
 } // namespace WidgetTheme
 
+// Sets the colour a widget and its children write text in (a disabled look at 38 %).
+class QWidget;
+void setTextColor(QWidget *w, const QColor &c);
+
 // Paints one icon of the application's icon font, centred in `rect`.
 class QPainter;
 class QRectF;

@@ -32,11 +32,8 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
         auto *label = new QLabel(m_p.text, this);
         label->setAlignment(textAlign | Qt::AlignVCenter);
         label->setFont(style.font(label->font()));
-        if (style.color) {
-            QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, *style.color);
-            label->setPalette(pal);
-        }
+        if (style.color)
+            setTextColor(label, *style.color);
         m_caption = label;
     }
     m_caption->setObjectName(QStringLiteral("caption"));
@@ -46,9 +43,7 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
         setFixedWidth(qRound(*m_p.width));
     if (m_p.height)
         setFixedHeight(qRound(*m_p.height));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, WidgetTheme::text());
-    setPalette(pal);
+    setTextColor(this, WidgetTheme::text());
     // Without any callback the button is disabled.
     setEnabled(m_p.onPressed || m_p.onLongPress);
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -74,12 +74,8 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
         label->setObjectName(QStringLiteral("caption"));
         if (m_p.textStyle) {
             label->setFont(m_p.textStyle->font(label->font()));
-            if (m_p.textStyle->color) {
-                QPalette pal = label->palette();
-                pal.setColor(QPalette::Active, QPalette::WindowText, *m_p.textStyle->color);
-                pal.setColor(QPalette::Inactive, QPalette::WindowText, *m_p.textStyle->color);
-                label->setPalette(pal);
-            }
+            if (m_p.textStyle->color)
+                setTextColor(label, *m_p.textStyle->color);
         }
         m_caption = label;
     }
@@ -149,13 +145,7 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
     if (m_p.tooltip)
         setToolTip(*m_p.tooltip);
     setEnabled(reacts());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Active, QPalette::WindowText, WidgetTheme::text());
-    pal.setColor(QPalette::Inactive, QPalette::WindowText, WidgetTheme::text());
-    QColor disabledText = WidgetTheme::text();
-    disabledText.setAlphaF(0.38);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-    setPalette(pal);
+    setTextColor(this, WidgetTheme::text());
 
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_longPressed)

@@ -119,6 +119,8 @@ FlexList::FlexList(const QList<QWidget *> &children, const FlexParams &params, Q
             auto *bl = new QHBoxLayout(box);
             bl->setContentsMargins(0, 0, 0, 0);
             bl->addWidget(child, 0, *slot.align);
+            // Like an alignment box, it fills the room across the axis.
+            setMainPolicy(box, params.axis == FlexAxis::row ? FlexAxis::column : FlexAxis::row, QSizePolicy::Expanding);
             item = box;
         } else {
             child->setParent(this);

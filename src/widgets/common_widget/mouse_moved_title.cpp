@@ -22,8 +22,13 @@ MouseMovedTitle::MouseMovedTitle(QWidget *child, Qt::Alignment alignment, EdgeIn
     setObjectName(QStringLiteral("MouseMovedTitle"));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(m_active ? padding.margins() : QMargins());
-    if (child)
-        lay->addWidget(child, 1, m_active ? alignment : Qt::Alignment{});
+    if (child) {
+        // A child that wants the whole width gets it; others sit by the alignment.
+        Qt::Alignment a = m_active ? alignment : Qt::Alignment{};
+        if (child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+            a &= ~Qt::AlignHorizontal_Mask;
+        lay->addWidget(child, 1, a);
+    }
     if (!m_active)
         return;
     setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());

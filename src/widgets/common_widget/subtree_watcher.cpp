@@ -22,6 +22,16 @@ bool SubtreeWatcher::eventFilter(QObject *o, QEvent *e) {
             watch(w);
         return false;
     }
+    // Only pointer input is passed on (never the events of a subtree being torn down).
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        break;
+    default:
+        return false;
+    }
     auto *w = qobject_cast<QWidget *>(o);
     if (!w || !m_handler)
         return false;

@@ -10,6 +10,7 @@
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
@@ -21,20 +22,8 @@
 #include <QPainterPath>
 
 namespace {
-void setTextColor(QWidget *w, const QColor &c) {
-    QPalette pal = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::WindowText, c), pal.setColor(group, QPalette::Text, c);
-    QColor d = c;
-    d.setAlphaF(0.38);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, d);
-    w->setPalette(pal);
-}
-
 QLabel *textLabel(const QString &text, const TextStyle &style, Qt::Alignment align = Qt::AlignCenter, bool selectable = false) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText); // server texts are shown as typed
-    l->setWordWrap(true);
+    auto *l = new WrapLabel(text); // plain text: server texts are shown as typed
     l->setAlignment(align);
     l->setFont(style.font(l->font()));
     if (style.color)
@@ -322,9 +311,12 @@ ConfirmDialog::ConfirmDialog(QWidget *content, std::function<void(bool)> onPress
     cl->setSpacing(0);
     if (content) {
         auto *slot = new QWidget;
-        auto *sl = new QVBoxLayout(slot);
+        auto *sl = new QHBoxLayout(slot);
         sl->setContentsMargins(20, 20, 20, 20);
-        sl->addWidget(content, 0, Qt::AlignHCenter);
+        // Centred by stretches, so that wrapped text gets the height of its real width.
+        sl->addStretch();
+        sl->addWidget(content);
+        sl->addStretch();
         cl->addWidget(slot);
     }
     if (extra)
@@ -393,9 +385,11 @@ CertainDialog::CertainDialog(QWidget *content, std::function<void(bool)> onPress
     lay->setSpacing(0);
     if (content) {
         auto *slot = new QWidget;
-        auto *sl = new QVBoxLayout(slot);
+        auto *sl = new QHBoxLayout(slot);
         sl->setContentsMargins(20, 30, 20, 30);
-        sl->addWidget(content, 0, Qt::AlignHCenter);
+        sl->addStretch();
+        sl->addWidget(content);
+        sl->addStretch();
         lay->addWidget(slot);
     }
     ExIconButtonParams bp = captionButton(tt(QStringLiteral("确定")), TextStyle::of(14.2, QColor(Qt::white)));
@@ -485,7 +479,11 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
         il->addWidget(button);
         il->addSpacing(10);
     }
-    lay->addWidget(inner, 0, Qt::AlignHCenter);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addWidget(inner);
+    centred->addStretch();
+    lay->addLayout(centred);
     DialogRouteOptions ro;
     ro.barrierDismissible = options.barrierDismissible;
     DialogRoute *route = DialogRoute::push(box, ro);

@@ -140,14 +140,18 @@ DialogRoute::~DialogRoute() {
 }
 
 QCoro::Task<QVariant> DialogRoute::result() {
+    // The awaiter holds a plain pointer: `c` keeps the completion alive (g++ 12 may destroy
+    // temporaries of a co_await expression twice, so none of them owns anything).
     struct Awaiter {
-        std::shared_ptr<RouteCompletion> c;
+        RouteCompletion *c;
         bool await_ready() const noexcept { return c->done; }
         void await_suspend(std::coroutine_handle<> h) { c->waiters.push_back(h); }
         QVariant await_resume() const { return c->value; }
     };
-    auto c = m_completion;
-    co_return co_await Awaiter{c};
+    const std::shared_ptr<RouteCompletion> c = m_completion;
+    Awaiter awaiter{c.get()};
+    QVariant v = co_await awaiter;
+    co_return v;
 }
 
 void DialogRoute::pop(const QVariant &value) {

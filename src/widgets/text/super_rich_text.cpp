@@ -159,6 +159,7 @@ int SuperRichText::linesHeight(int width) const {
     doc.setDocumentMargin(0);
     doc.setHtml(m_html);
     doc.setTextWidth(m_params.softWrap ? width : -1);
+    doc.size(); // lays the text out
     int lines = 0;
     double height = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -179,6 +180,7 @@ QString SuperRichText::elidedHtml(int width) const {
     doc.setDocumentMargin(0);
     doc.setHtml(m_html);
     doc.setTextWidth(m_params.softWrap ? width : -1);
+    doc.size(); // lays the text out
     // Character position where the allowed lines end.
     int lines = 0;
     int cut = -1;
@@ -215,10 +217,16 @@ QString SuperRichText::elidedHtml(int width) const {
 }
 
 QSize SuperRichText::sizeHint() const {
-    QSize s = QLabel::sizeHint();
-    if (m_params.maxLines && hasHeightForWidth())
-        s.setHeight(heightForWidth(s.width()));
-    return s;
+    if (!wordWrap())
+        return QLabel::sizeHint();
+    // As wide as the text on one line, within the room allowed; wrapped below that.
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(m_html);
+    const QMargins m = contentsMargins();
+    const int w = std::min(qCeil(doc.idealWidth()) + 2 + m.left() + m.right(), maximumWidth());
+    return QSize(w, heightForWidth(w));
 }
 
 QSize SuperRichText::minimumSizeHint() const {

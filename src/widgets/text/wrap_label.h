@@ -1,0 +1,14 @@
+#pragma once
+// A plain-text label that wraps only where its text is wider than the room it may take
+// (a word-wrapping label otherwise picks a narrow width of its own).
+#include <QLabel>
+
+class WrapLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit WrapLabel(const QString &text, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+};
+
+// The width a text needs on one line (per line of its own), for a label's font.
+int naturalTextWidth(const QLabel *label);

@@ -1,0 +1,44 @@
+#pragma once
+// The application frame for widget tests: fresh preferences, the frame shown offscreen.
+#include "main/my_app.h"
+#include "test_env.h"
+#include "util/env.h"
+
+#include <QImage>
+#include <QtTest>
+#include <memory>
+
+namespace widgettest {
+
+struct Frame {
+    testenv::PrefsFixture prefs;
+    std::unique_ptr<MyApp> app;
+    explicit Frame(QSize size = QSize(1200, 800)) {
+        ENV::isDesktop = true;
+        app = std::make_unique<MyApp>();
+        app->resize(size);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+};
+
+// Counts pixels of `img` close to `c` (each channel within `tol`).
+inline int countColor(const QImage &img, const QColor &c, int tol = 8) {
+    const QImage im = img.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+        for (int x = 0; x < im.width(); ++x) {
+            const QRgb p = line[x];
+            if (std::abs(qRed(p) - c.red()) <= tol && std::abs(qGreen(p) - c.green()) <= tol &&
+                std::abs(qBlue(p) - c.blue()) <= tol)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// The colour of the pixel at `pos` of a widget as drawn.
+inline QColor pixel(QWidget *w, QPoint pos) { return w->grab().toImage().pixelColor(pos * w->devicePixelRatioF()); }
+
+} // namespace widgettest
