@@ -1,43 +1,59 @@
 #include "widgets/widget_theme.h"
 
 #include "util/env.h"
-#include "widgets/text/text_style.h"
+#include "util/icon_provider.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QRectF>
 #include <QWidget>
+#include <tuple>
 
 namespace WidgetTheme {
-namespace {
-QColor pick(QRgb light, QRgb dark) { return QColor::fromRgba(ENV::isDarkMode ? dark : light); }
-} // namespace
+const ThemeData &theme() {
+    // Building a theme recomputes the colours from the stored settings, so it is only done
+    // when the mode or the colours have changed since the last one.
+    static ThemeData cached;
+    static std::tuple<bool, QRgb, QRgb, QRgb> key{false, 0, 0, 0};
+    static bool built = false;
+    const auto now = std::make_tuple(ENV::isDarkMode, RGB::primary.rgba(), RGB::deepPrimary.rgba(), RGB::lightPrimary.rgba());
+    if (!built || now != key) {
+        cached = ThemeProvider::getTheme();
+        key = std::make_tuple(ENV::isDarkMode, RGB::primary.rgba(), RGB::deepPrimary.rgba(), RGB::lightPrimary.rgba());
+        built = true;
+    }
+    return cached;
+}
 
-bool isDark() { return ENV::isDarkMode; }
-QColor primary() { return QColor::fromRgba(0xFF4159C6); }
-QColor deepPrimary() { return QColor::fromRgba(0xFF253E87); }
-QColor card() { return pick(0xFFFFFFFF, 0xFF353535); }
-QColor canvas() { return pick(0x0C000000, 0x1AFFFFFF); }
-QColor scaffold() { return pick(0xFFF3F3F3, 0xFF272727); }
-QColor shadow() { return QColor::fromRgba(0x10000000); }
-QColor hint() { return pick(0xFFCCCCCC, 0xFF808080); }
-QColor outline() { return pick(0xFFDDDDDD, 0xFF191919); }
-QColor highlight() { return pick(0xFFFFFFFF, 0xFFC9C9C9); }
-QColor secondaryContainer() { return pick(0xFFFFFFFF, 0xFF404040); }
-QColor splash() { return pick(0xFF333333, 0xFFFFFFFF); }
-QColor text() { return pick(0xFF333333, 0xFFC9C9C9); }
-QColor icon() { return pick(0xFF333333, 0xFFC9C9C9); }
-QColor buttonOverlay() { return pick(0x0C000000, 0x1AFFFFFF); }
+bool isDark() { return theme().dark; }
+QColor primary() { return RGB::primary; }
+QColor deepPrimary() { return RGB::deepPrimary; }
+QColor card() { return theme().cardColor; }
+QColor canvas() { return theme().canvasColor; }
+QColor scaffold() { return theme().scaffoldBackground; }
+QColor shadow() { return theme().shadowColor; }
+QColor hint() { return theme().hintColor; }
+QColor outline() { return theme().scheme.outline; }
+QColor highlight() { return theme().highlightColor; }
+QColor secondaryContainer() { return theme().scheme.secondaryContainer; }
+QColor splash() { return theme().splashColor; }
+QColor text() { return theme().scheme.onSurface; }
+QColor buttonText() { return theme().textButton.foreground; }
+QColor icon() { return theme().iconColor; }
+QColor buttonOverlay() { return theme().textButton.overlay; }
+QColor drawer() { return theme().drawer.background; }
 } // namespace WidgetTheme
 
-void paintIconGlyph(QPainter &p, const QRectF &rect, int codePoint, double size, const QColor &color) {
-    QFont f(QStringLiteral("iconfont"));
-    f.setPixelSize(qMax(1, qRound(size)));
-    p.save();
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(rect, Qt::AlignCenter, QString(QChar(char16_t(codePoint))));
-    p.restore();
+TextStyle textStyle(double size, QColor color, bool bold) {
+    TextStyle s;
+    s.size = size;
+    s.color = color;
+    s.weight = bold ? 700 : 400;
+    return s;
+}
+
+double textPoints(double logicalPixels) {
+    const double scale = ENV::fontScaleFactor > 0 ? ENV::fontScaleFactor : 1.0;
+    return logicalPixels * scale * 0.75;
 }
 
 void setTextColor(QWidget *w, const QColor &c) {
@@ -51,4 +67,8 @@ void setTextColor(QWidget *w, const QColor &c) {
         pal.setColor(QPalette::Disabled, role, disabled);
     }
     w->setPalette(pal);
+}
+
+void paintIconGlyph(QPainter &p, const QRectF &rect, int codePoint, double size, const QColor &color) {
+    IconProvider::paint(&p, rect, char32_t(codePoint), color, size);
 }

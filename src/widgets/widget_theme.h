@@ -1,8 +1,16 @@
 #pragma once
-// The theme roles the common controls paint with, for the current light or dark theme.
+// The theme roles the common controls paint with, from the frame's current theme.
+#include "util/theme_provider.h"
+
 #include <QColor>
 
+class QPainter;
+class QRectF;
+class QWidget;
+
 namespace WidgetTheme {
+// The theme for the current mode and colour set (rebuilt when they change).
+const ThemeData &theme();
 bool isDark();
 QColor primary();
 QColor deepPrimary();
@@ -15,17 +23,19 @@ QColor outline();
 QColor highlight();
 QColor secondaryContainer();
 QColor splash();
-QColor text();        // body text and text-button foreground
+QColor text();          // body text
+QColor buttonText();    // text-button foreground
 QColor icon();
 QColor buttonOverlay(); // pressed/hover overlay of flat buttons
+QColor drawer();        // side drawer background
 inline QColor grey() { return QColor::fromRgba(0xFFA5A5A5); }
 } // namespace WidgetTheme
 
+// A text style of a size, a colour (invalid: the surrounding one) and a weight.
+TextStyle textStyle(double size, QColor color = {}, bool bold = false);
+// Font points of a size in logical pixels at the frame's text scale.
+double textPoints(double logicalPixels);
 // Sets the colour a widget and its children write text in (a disabled look at 38 %).
-class QWidget;
 void setTextColor(QWidget *w, const QColor &c);
-
 // Paints one icon of the application's icon font, centred in `rect`.
-class QPainter;
-class QRectF;
 void paintIconGlyph(QPainter &p, const QRectF &rect, int codePoint, double size, const QColor &color);

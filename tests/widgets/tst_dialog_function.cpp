@@ -91,7 +91,7 @@ private Q_SLOTS:
         for (auto *r : DialogRoute::stack())
             r->pop();
         QTest::qWait(1);
-        ENV::isDarkMode = false;
+        widgettest::setDark(false);
     }
 
     void dismissal_data() {
@@ -262,7 +262,8 @@ private Q_SLOTS:
     void confirmLook() {
         QFETCH(bool, dark);
         QFETCH(bool, defOk);
-        ENV::isDarkMode = dark;
+        widgettest::setDark(dark);
+        QCOMPARE(WidgetTheme::isDark(), dark);
         ConfirmDialogOptions o;
         o.defOk = defOk;
         o.confirmTitle = QStringLiteral("继续");
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(confirm->contentBox()->size(), QSize(120, 36));
         // The box is the theme's card colour and its captions fit.
         auto *box = route->findChild<QWidget *>(QStringLiteral("ConfirmDialog"));
-        QCOMPARE(widgettest::pixel(box, QPoint(box->width() / 2, 4)), WidgetTheme::card());
+        QCOMPARE(widgettest::pixel(box, QPoint(box->width() / 2, 4)), QColor::fromRgba(dark ? 0xFF353535 : 0xFFFFFFFF));
         for (auto *b : {confirm, cancel})
             QVERIFY(b->caption()->width() >= b->caption()->sizeHint().width());
         auto *question = route->findChild<QLabel *>(QStringLiteral("question"));

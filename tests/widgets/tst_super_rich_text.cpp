@@ -10,7 +10,7 @@ const QColor kRed(0xFF, 0, 0);
 const QColor kGrey(0x80, 0x80, 0x80);
 
 QList<MarkerText> markers() {
-    return {MarkerText(QStringLiteral("┋"), TextStyle::of(12, kRed, true)), MarkerText(QStringLiteral("‡"), TextStyle::of(10, kGrey))};
+    return {MarkerText(QStringLiteral("┋"), textStyle(12, kRed, true)), MarkerText(QStringLiteral("‡"), textStyle(10, kGrey))};
 }
 
 // Unmarked spans as they are, ┋-styled spans in [], ‡-styled spans in {}.
@@ -19,7 +19,7 @@ QString encode(const QList<TextSpanPart> &spans) {
     for (const auto &s : spans) {
         if (!s.marked)
             out << s.text;
-        else if (s.style.color == kRed)
+        else if (s.style && s.style->color == kRed)
             out << QStringLiteral("[%1]").arg(s.text);
         else
             out << QStringLiteral("{%1}").arg(s.text);
@@ -53,30 +53,29 @@ private Q_SLOTS:
     void spans() {
         QFETCH(QString, text);
         QFETCH(QString, spans);
-        QCOMPARE(encode(SuperRichText::buildSpans(markers(), text, TextStyle::of(11, kGrey))), spans);
+        QCOMPARE(encode(SuperRichText::buildSpans(markers(), text, textStyle(11, kGrey))), spans);
     }
 
-    void markedPartsTakeOnlySizeAndWeightFromTheRoot() {
-        TextStyle root = TextStyle::of(14, QColor(Qt::blue), true);
-        TextStyle red;
-        red.color = kRed;
-        const auto spans = SuperRichText::buildSpans({MarkerText(QStringLiteral("┋"), red)},
-                                                     QStringLiteral("a┋b┋"), root);
+    void markedPartsKeepTheirOwnStyle() {
+        const TextStyle root = textStyle(14, QColor(Qt::blue), true);
+        const TextStyle plainMarker = textStyle(12);
+        const auto spans = SuperRichText::buildSpans({MarkerText(QStringLiteral("┋"), plainMarker)}, QStringLiteral("a┋b┋"), root);
         QCOMPARE(spans.size(), 3);
-        QCOMPARE(spans[0].style, root);
-        QCOMPARE(spans[1].style.color, std::optional<QColor>(kRed));
-        QCOMPARE(spans[1].style.fontSize, std::optional<double>(14));
-        QCOMPARE(spans[1].style.fontWeight, std::optional<QFont::Weight>(QFont::Bold));
-        // Without a root style the marked part shows its marker's style alone.
+        QCOMPARE(spans[0].style, std::optional<TextStyle>(root));
+        QCOMPARE(spans[1].style, std::optional<TextStyle>(plainMarker));
+        // The root passes on size and weight only: its colour never reaches the marked part.
+        const QString html = SuperRichText::spansToHtml(spans, root);
+        QCOMPARE(html.count(QStringLiteral("rgba(0,0,255,255)")), 1);
+        // Without a style the unmarked pieces take the surrounding text style.
         const auto bare = SuperRichText::buildSpans(markers(), QStringLiteral("a┋b┋"), std::nullopt);
-        QCOMPARE(bare[1].style, markers()[0].style);
-        QVERIFY(!bare[0].style.color);
+        QVERIFY(!bare[0].style);
+        QCOMPARE(bare[1].style, std::optional<TextStyle>(markers()[0].style));
     }
 
     void shownAsTypedAndInColour() {
         ENV::isDesktop = true;
         SuperRichTextParams p;
-        p.style = TextStyle::of(14, QColor(Qt::black));
+        p.style = textStyle(14, QColor(Qt::black));
         SuperRichText label(markers(), QStringLiteral("名称 <b>x</b> ┋红色文字┋ &amp;"), p);
         label.resize(label.sizeHint());
         label.show();
@@ -92,7 +91,7 @@ private Q_SLOTS:
 
     void maxLinesWithEllipsis() {
         SuperRichTextParams p;
-        p.style = TextStyle::of(14);
+        p.style = textStyle(14);
         p.maxLines = 1;
         p.overflow = TextOverflow::ellipsis;
         SuperRichText label(markers(), QStringLiteral("这是一段很长的文字┋其中有标记的部分┋还有更多的文字在后面"), p);
@@ -102,7 +101,7 @@ private Q_SLOTS:
         const QString shown = shownText(&label);
         QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
         QVERIFY(shown.size() < label.plainText().size());
-        const int oneLine = QFontMetrics(TextStyle::of(14).font()).lineSpacing();
+        const int oneLine = QFontMetrics(textStyle(14).font()).lineSpacing();
         QVERIFY(label.heightForWidth(120) <= oneLine + 2);
     }
 };

@@ -3,6 +3,8 @@
 #include "main/my_app.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/sp_util.h"
+#include "util/theme_provider.h"
 
 #include <QImage>
 #include <QtTest>
@@ -21,6 +23,12 @@ struct Frame {
         QVERIFY(QTest::qWaitForWindowExposed(app.get()));
     }
 };
+
+// Switches the stored theme mode as the settings do (needs open preferences).
+inline void setDark(bool dark) {
+    SpUtil::putInt(QStringLiteral("sysThemeMode"), dark ? 2 : 1);
+    ENV::resetDarkValue();
+}
 
 // Counts pixels of `img` close to `c` (each channel within `tol`).
 inline int countColor(const QImage &img, const QColor &c, int tol = 8) {

@@ -24,16 +24,16 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
     setText(m_p.text);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(m_p.padding.value_or(EdgeInsets{}).margins());
-    const TextStyle style = m_p.textStyle.value_or(TextStyle{});
+    const TextStyle style = m_p.textStyle.value_or(textStyle(15));
     const Qt::Alignment textAlign = textAlignFor(m_p.alignment);
     if (m_p.fitText) {
         m_caption = new SizeText(m_p.text, style, textAlign, 1, this);
     } else {
         auto *label = new QLabel(m_p.text, this);
         label->setAlignment(textAlign | Qt::AlignVCenter);
-        label->setFont(style.font(label->font()));
-        if (style.color)
-            setTextColor(label, *style.color);
+        label->setFont(style.font());
+        if (style.color.isValid())
+            setTextColor(label, style.color);
         m_caption = label;
     }
     m_caption->setObjectName(QStringLiteral("caption"));
@@ -43,7 +43,7 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
         setFixedWidth(qRound(*m_p.width));
     if (m_p.height)
         setFixedHeight(qRound(*m_p.height));
-    setTextColor(this, WidgetTheme::text());
+    setTextColor(this, WidgetTheme::buttonText());
     // Without any callback the button is disabled.
     setEnabled(m_p.onPressed || m_p.onLongPress);
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -2,7 +2,7 @@
 // A plain text button with corners of radius 6, a one-pixel border and an option to shrink
 // its caption to fit.
 #include "widgets/common_widget/box_decoration.h"
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QAbstractButton>
 #include <functional>

@@ -73,9 +73,9 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
         auto *label = new QLabel(*m_p.text);
         label->setObjectName(QStringLiteral("caption"));
         if (m_p.textStyle) {
-            label->setFont(m_p.textStyle->font(label->font()));
-            if (m_p.textStyle->color)
-                setTextColor(label, *m_p.textStyle->color);
+            label->setFont(m_p.textStyle->font());
+            if (m_p.textStyle->color.isValid())
+                setTextColor(label, m_p.textStyle->color);
         }
         m_caption = label;
     }
@@ -145,7 +145,7 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
     if (m_p.tooltip)
         setToolTip(*m_p.tooltip);
     setEnabled(reacts());
-    setTextColor(this, WidgetTheme::text());
+    setTextColor(this, WidgetTheme::buttonText());
 
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_longPressed)

@@ -2,7 +2,7 @@
 // The general button: an icon of the icon font, a caption, or both, in a box with fill,
 // border, rounded corners, shadow, hover colour, tooltip and an enabled flag.
 #include "widgets/common_widget/box_decoration.h"
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "widgets/common_widget/input_with_keyboard_control.h"
 
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -10,7 +10,7 @@ InputWithKeyboardControl::InputWithKeyboardControl(QWidget *parent) : QLineEdit(
     setFixedSize(0, 0);
     setFrame(false);
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    setFont(TextStyle::of(18).font(font()));
+    setFont(textStyle(18).font());
     QPalette pal = palette();
     pal.setColor(QPalette::Text, Qt::black);
     pal.setColor(QPalette::Highlight, Qt::black);

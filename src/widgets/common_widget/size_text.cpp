@@ -19,14 +19,11 @@ void SizeText::setText(const QString &text) {
 }
 
 double SizeText::baseSize() const {
-    if (m_style.fontSize)
-        return *m_style.fontSize;
-    // The widget's own font in logical pixels.
-    return font().pixelSize() > 0 ? font().pixelSize() : font().pointSizeF() / textPointSize(1.0);
+    return m_style.size;
 }
 
 QRect SizeText::layoutRect(double size, int width) const {
-    const QFont f = m_style.withSize(size).font(font());
+    const QFont f = m_style.withSize(size).font();
     const QFontMetricsF fm(f);
     const bool wrap = !m_lines || *m_lines > 1;
     if (!wrap || width <= 0) {
@@ -74,8 +71,8 @@ QSize SizeText::minimumSizeHint() const {
 void SizeText::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const double s = shownFontSize();
-    p.setFont(m_style.withSize(s).font(font()));
-    p.setPen(m_style.color.value_or(palette().color(QPalette::WindowText)));
+    p.setFont(m_style.withSize(s).font());
+    p.setPen(m_style.color.isValid() ? m_style.color : palette().color(foregroundRole()));
     const bool wrap = !m_lines || *m_lines > 1;
     p.drawText(rect(), int(m_align | Qt::AlignVCenter) | (wrap ? Qt::TextWordWrap : 0), m_text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A text drawn at its style's size when it fits, else at the largest smaller size (in steps of
 // 1, down to 9) that fits the room.
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QWidget>
 

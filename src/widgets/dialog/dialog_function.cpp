@@ -25,9 +25,9 @@ namespace {
 QLabel *textLabel(const QString &text, const TextStyle &style, Qt::Alignment align = Qt::AlignCenter, bool selectable = false) {
     auto *l = new WrapLabel(text); // plain text: server texts are shown as typed
     l->setAlignment(align);
-    l->setFont(style.font(l->font()));
-    if (style.color)
-        setTextColor(l, *style.color);
+    l->setFont(style.font());
+    if (style.color.isValid())
+        setTextColor(l, style.color);
     if (selectable)
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
@@ -57,7 +57,7 @@ public:
         setObjectName(QStringLiteral("scaffoldTitleBar"));
         setFixedHeight(45);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_title = textLabel(title, TextStyle::of(15.6).bold(), Qt::AlignHCenter | Qt::AlignTop);
+        m_title = textLabel(title, textStyle(15.6).withWeight(700), Qt::AlignHCenter | Qt::AlignTop);
         m_title->setObjectName(QStringLiteral("title"));
         m_title->setWordWrap(false);
         m_title->setParent(this);
@@ -164,7 +164,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), QColor::fromRgba(0x8A000000));
-        const QColor panel = QColor::fromRgba(WidgetTheme::isDark() ? 0xFF272727 : 0xFFF8F8F8);
+        const QColor panel = WidgetTheme::drawer();
         p.fillPath(roundedRectPath(QRectF(m_panel->geometry()), BorderRadius::circular(10)), panel);
     }
     bool eventFilter(QObject *o, QEvent *e) override {
@@ -214,7 +214,7 @@ DialogBox::DialogBox(QWidget *parent) : QWidget(parent) {
     setMinimumWidth(280);
     setTextColor(this, WidgetTheme::text());
     QFont f = font();
-    f.setPointSizeF(textPointSize(13.6));
+    f.setPointSizeF(textPoints(13.6));
     setFont(f);
 }
 
@@ -280,7 +280,7 @@ LoadingDialog::LoadingDialog(std::optional<QString> title, QWidget *parent) : QW
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(16);
     lay->addWidget(new CircularSpinner(QColor::fromRgba(0xFFFBCE53), 4, 36, this), 0, Qt::AlignHCenter);
-    m_label = textLabel(title.value_or(tt(QStringLiteral("请稍后..."))), TextStyle::of(13, QColor(Qt::white)));
+    m_label = textLabel(title.value_or(tt(QStringLiteral("请稍后..."))), textStyle(13, QColor(Qt::white)));
     m_label->setObjectName(QStringLiteral("title"));
     m_label->setWordWrap(false);
     lay->addWidget(m_label, 0, Qt::AlignHCenter);
@@ -322,8 +322,8 @@ ConfirmDialog::ConfirmDialog(QWidget *content, std::function<void(bool)> onPress
     if (extra)
         cl->addWidget(extra);
 
-    const TextStyle highlighted = TextStyle::of(13.6, QColor(Qt::white));
-    const TextStyle plain = TextStyle::of(15);
+    const TextStyle highlighted = textStyle(13.6, QColor(Qt::white));
+    const TextStyle plain = textStyle(15);
     ExIconButtonParams cancel = captionButton(cancelTitle.value_or(tt(QStringLiteral("放弃"))), defOk ? plain : highlighted);
     ExIconButtonParams confirm = captionButton(confirmTitle.value_or(tt(QStringLiteral("确定"))), defOk ? highlighted : plain);
     cancel.fillColor = defOk ? WidgetTheme::canvas() : WidgetTheme::deepPrimary();
@@ -392,7 +392,7 @@ CertainDialog::CertainDialog(QWidget *content, std::function<void(bool)> onPress
         sl->addStretch();
         lay->addWidget(slot);
     }
-    ExIconButtonParams bp = captionButton(tt(QStringLiteral("确定")), TextStyle::of(14.2, QColor(Qt::white)));
+    ExIconButtonParams bp = captionButton(tt(QStringLiteral("确定")), textStyle(14.2, QColor(Qt::white)));
     bp.fillColor = WidgetTheme::primary();
     bp.height = 40;
     bp.margin = EdgeInsets::all(10);
@@ -416,10 +416,10 @@ void CertainDialog::showEvent(QShowEvent *e) {
 QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOptions options) {
     Toast::dismissAll();
     SuperRichTextParams tp;
-    tp.style = options.style.value_or(TextStyle::of(14.2));
+    tp.style = options.style.value_or(textStyle(14.2));
     tp.textAlign = options.textAlign.value_or(Qt::AlignHCenter);
     tp.selectable = true;
-    auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), TextStyle::of(12))}, question, tp);
+    auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12))}, question, tp);
     text->setObjectName(QStringLiteral("question"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setMaximumWidth(350);
@@ -454,17 +454,17 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
     if (options.textWidget) {
         il->addWidget(options.textWidget);
     } else {
-        auto *title = textLabel(options.title.value_or(tt(QStringLiteral("提示"))), TextStyle::of(14.2).bold());
+        auto *title = textLabel(options.title.value_or(tt(QStringLiteral("提示"))), textStyle(14.2).withWeight(700));
         title->setObjectName(QStringLiteral("title"));
         title->setContentsMargins(0, 10, 0, 10);
         il->addWidget(title);
-        auto *content = textLabel(options.content.value_or(QString()), TextStyle{}, Qt::AlignCenter, true);
+        auto *content = textLabel(options.content.value_or(QString()), WidgetTheme::theme().dialog.contentStyle, Qt::AlignCenter, true);
         content->setObjectName(QStringLiteral("content"));
         content->setContentsMargins(5, 0, 5, 0);
         il->addWidget(content);
         il->addSpacing(20);
         ExIconButtonParams bp =
-            captionButton(options.buttonTitle.value_or(tt(QStringLiteral("确定"))), TextStyle::of(14.2, QColor(Qt::white)).bold());
+            captionButton(options.buttonTitle.value_or(tt(QStringLiteral("确定"))), textStyle(14.2, QColor(Qt::white)).withWeight(700));
         bp.fillColor = WidgetTheme::primary();
         bp.height = 35;
         bp.skipTraversal = true;
@@ -491,7 +491,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
 }
 
 QCoro::Task<bool> showCertainDialog(const QString &message) {
-    auto *text = textLabel(message, TextStyle::of(13.6), Qt::AlignCenter, true);
+    auto *text = textLabel(message, textStyle(13.6), Qt::AlignCenter, true);
     text->setObjectName(QStringLiteral("message"));
     text->setMaximumWidth(300);
     auto *dialog = new CertainDialog(text, [](bool) {}, new QWidget);

@@ -3,7 +3,7 @@
 // busy overlay. Every dialog is shown on the application frame, never on the caller's
 // screen, and answers when it closes: the value it closes with, null for any dismissal.
 #include "widgets/common_widget/box_decoration.h"
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QCoroTask>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "widgets/dialog/number_progress.h"
 
 #include "widgets/common_widget/box_decoration.h"
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +41,6 @@ void NumberProgress::paintEvent(QPaintEvent *) {
     p.fillRect(QRectF(bar.left(), bar.top(), bar.width() * v, bar.height()), m_valueColor);
     p.restore();
     p.setPen(textColor);
-    p.setFont(TextStyle::of(textSize).font(font()));
+    p.setFont(textStyle(textSize).font());
     p.drawText(bar.adjusted(0, -4, 0, 4), Qt::AlignCenter, text());
 }

@@ -49,7 +49,6 @@ QList<TextSpanPart> SuperRichText::buildSpans(const QList<MarkerText> &markers, 
                                               const std::optional<TextStyle> &style) {
     QString joined;
     QMap<QString, TextSpanPart> table;
-    const TextStyle root = style ? style->sizeAndWeight() : TextStyle{};
     for (const MarkerText &mt : markers) {
         const QString escaped = escapedPattern(mt.marker);
         auto matches = allMatches(escaped, text);
@@ -64,7 +63,8 @@ QList<TextSpanPart> SuperRichText::buildSpans(const QList<MarkerText> &markers, 
         for (const auto &m : matches) {
             QString shown = m.captured(0);
             shown.remove(mt.marker);
-            table.insert(m.captured(0), TextSpanPart{shown, root.merge(mt.style), true});
+            // A marked part is drawn in its marker's style, never in the colour of `style`.
+            table.insert(m.captured(0), TextSpanPart{shown, mt.style, true});
         }
     }
     if (!joined.isEmpty())
@@ -90,7 +90,7 @@ QList<TextSpanPart> SuperRichText::buildSpans(const QList<MarkerText> &markers, 
     }
     QList<TextSpanPart> spans;
     for (int i = 0; i < pieces.size(); ++i) {
-        spans.append(TextSpanPart{pieces[i], style.value_or(TextStyle{}), false});
+        spans.append(TextSpanPart{pieces[i], style, false});
         if (i < found.size()) {
             auto hit = table.constFind(found[i]);
             if (hit != table.constEnd())
@@ -107,12 +107,13 @@ QString SuperRichText::spansToHtml(const QList<TextSpanPart> &spans, const std::
             continue;
         QString t = s.text.toHtmlEscaped();
         t.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-        const QString css = s.style.css();
+        const QString css = s.style ? s.style->css() : QString();
         body += css.isEmpty() ? t : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, t);
     }
-    QString rootCss = style ? style->sizeAndWeight().css() : QString();
-    if (style && style->height)
-        rootCss += QStringLiteral("line-height:%1%;").arg(qRound(*style->height * 100));
+    // The root carries only the size and weight of `style`.
+    QString rootCss = style ? textStyle(style->size, QColor(), false).withWeight(style->weight).css() : QString();
+    if (style && style->height > 0)
+        rootCss += QStringLiteral("line-height:%1%;").arg(qRound(style->height * 100));
     return QStringLiteral("<div style=\"white-space:pre-wrap;%1\">%2</div>").arg(rootCss, body);
 }
 
@@ -127,7 +128,7 @@ SuperRichText::SuperRichText(QList<MarkerText> markers, QString text, SuperRichT
     setOpenExternalLinks(false);
     // The root passes on only size and weight; colours stay with the spans.
     if (m_params.style)
-        setFont(m_params.style->sizeAndWeight().font(font()));
+        setFont(m_params.style->font());
     apply();
 }
 
@@ -210,7 +211,7 @@ QString SuperRichText::elidedHtml(int width) const {
         spans.append(part);
     }
     if (ellipsis) {
-        TextSpanPart dots{QStringLiteral("…"), spans.isEmpty() ? TextStyle{} : spans.last().style, false};
+        TextSpanPart dots{QStringLiteral("…"), spans.isEmpty() ? std::nullopt : spans.last().style, false};
         spans.append(dots);
     }
     return spansToHtml(spans, m_params.style);

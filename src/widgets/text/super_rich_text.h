@@ -1,6 +1,6 @@
 #pragma once
 // A text whose parts between two copies of a marker are drawn in that marker's style.
-#include "widgets/text/text_style.h"
+#include "widgets/widget_theme.h"
 
 #include <QLabel>
 #include <QList>
@@ -18,7 +18,7 @@ enum class TextOverflow { visible, clip, ellipsis, fade };
 
 struct TextSpanPart {
     QString text;
-    TextStyle style; // as drawn: the marker's style over what the root passes on
+    std::optional<TextStyle> style; // none: the surrounding text style
     bool marked = false;
 };
 
