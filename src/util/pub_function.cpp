@@ -4,13 +4,17 @@
 #include "util/decimal.h"
 #include "util/firm_format.h"
 #include "util/num_util.h"
+#include "util/service_config.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <openssl/evp.h>
 
 using Json = nlohmann::ordered_json;
 
@@ -278,4 +282,36 @@ double getOffsetHeight(QWidget *element, double offsetY) {
         return 0;
     const QPoint bottom = element->mapTo(element->window(), QPoint(0, element->height()));
     return bottom.y() - offsetY;
+}
+
+QString generateMd5(const QString &text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString encryptStr(const QString &text) {
+    const QByteArray key = ServiceConfig::aesKey().toUtf8();
+    const QByteArray iv = ServiceConfig::aesIv().toUtf8();
+    if (key.size() != 16 || iv.size() != 16) {
+        // A wrong setting must not fall back to some other key: the service would refuse
+        // the text anyway, and sending it readable is worse.
+        qWarning("encryptStr: the credential key and IV settings must be 16 bytes each");
+        return QString();
+    }
+    const QByteArray plain = text.toUtf8();
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    QByteArray out(plain.size() + 16, '\0');
+    int len1 = 0;
+    int len2 = 0;
+    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
+    const auto *v = reinterpret_cast<const unsigned char *>(iv.constData());
+    auto *o = reinterpret_cast<unsigned char *>(out.data());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, v) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), o, &len1, reinterpret_cast<const unsigned char *>(plain.constData()),
+                          int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), o + len1, &len2) != 1) {
+        qWarning("encryptStr: encryption failed");
+        return QString();
+    }
+    out.resize(len1 + len2);
+    return QString::fromLatin1(out.toBase64());
 }

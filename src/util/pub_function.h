@@ -96,3 +96,11 @@ nlohmann::ordered_json &expandMap(nlohmann::ordered_json &map, std::optional<boo
 bool compareMap(const nlohmann::ordered_json &a, const nlohmann::ordered_json &b);
 // Takes the focus away, then the window y of the element's bottom edge minus offsetY.
 double getOffsetHeight(QWidget *element, double offsetY = 1);
+
+// --- digests and credentials --------------------------------------------------------------
+// 32 lower-case hexadecimal digits of the MD5 digest of the text's UTF-8 bytes.
+QString generateMd5(const QString &text);
+// AES-128-CBC with PKCS7 padding of the text's UTF-8 bytes under the credential key and
+// initialisation vector (settings "aesKey", "aesIv"), in standard Base64. The same text
+// always gives the same result.
+QString encryptStr(const QString &text);

@@ -1,0 +1,176 @@
+#include "network/dio_utils.h"
+
+#include "network/intercept.h"
+#include "network/json_writer.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/server_area.h"
+#include "util/service_config.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+namespace {
+constexpr int kLimitedTimeoutMs = 15000;
+constexpr int kSpeedTestTimeoutMs = 8000;
+constexpr int kInitialTimeoutMs = 30000;
+
+// Counts the request coroutines alive, so tests can tell that none was left waiting.
+struct InFlight {
+    InFlight() { ++HttpTransport::inFlight(); }
+    ~InFlight() { --HttpTransport::inFlight(); }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+
+QString absoluteUrl(const QString &base, const QString &url) {
+    if (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")))
+        return url;
+    return base + url;
+}
+
+void setTimeouts(int ms) {
+    auto &o = HttpTransport::baseOptions();
+    o.connectTimeoutMs = ms;
+    o.receiveTimeoutMs = ms;
+}
+} // namespace
+
+DioUtils::DioUtils() {
+    auto &o = HttpTransport::baseOptions();
+    o.baseUrl = ServerArea::currArea().baseUrl();
+    o.connectTimeoutMs = kInitialTimeoutMs;
+    o.receiveTimeoutMs = kInitialTimeoutMs;
+}
+
+DioUtils &DioUtils::instance() {
+    static DioUtils *single = new DioUtils(); // lives until the process ends
+    return *single;
+}
+
+QString DioUtils::methodName(Method method) {
+    switch (method) {
+    case Method::GET: return QStringLiteral("GET");
+    case Method::POST: return QStringLiteral("POST");
+    case Method::PUT: return QStringLiteral("PUT");
+    case Method::PATCH: return QStringLiteral("PATCH");
+    case Method::DELETE: return QStringLiteral("DELETE");
+    case Method::HEAD: return QStringLiteral("HEAD");
+    }
+    return QStringLiteral("GET");
+}
+
+QString DioUtils::getSign(Json &query, const std::optional<Json> &body) {
+    if (!query.is_object())
+        query = Json::object();
+    query["timestamp"] = QString::number(HttpTransport::nowMs()).toStdString();
+    QStringList texts;
+    for (auto it = query.begin(); it != query.end(); ++it)
+        texts << QString::fromStdString(it.key()) + JsonWriter::valueText(it.value());
+    if (body && body->is_object()) {
+        for (auto it = body->begin(); it != body->end(); ++it) {
+            const QString value = it.value().is_null() ? QStringLiteral("\"\"")
+                                                       : QString::fromStdString(JsonWriter::write(it.value()));
+            texts << QString::fromStdString(it.key()) + value;
+        }
+    }
+    // Plain text order: UTF-16 code unit by code unit.
+    std::sort(texts.begin(), texts.end());
+    return generateMd5(texts.join(QString()) + ServiceConfig::signKey()).toUpper();
+}
+
+QString DioUtils::baseUrl() {
+    instance();
+    return HttpTransport::baseOptions().baseUrl;
+}
+
+void DioUtils::setBaseUrl(const QString &url) {
+    instance();
+    HttpTransport::baseOptions().baseUrl = url;
+}
+
+int DioUtils::connectTimeoutMs() {
+    instance();
+    return HttpTransport::baseOptions().connectTimeoutMs;
+}
+
+int DioUtils::receiveTimeoutMs() {
+    instance();
+    return HttpTransport::baseOptions().receiveTimeoutMs;
+}
+
+void DioUtils::reset() {
+    instance();
+    auto &o = HttpTransport::baseOptions();
+    o.baseUrl = ServerArea::currArea().baseUrl();
+    o.connectTimeoutMs = kInitialTimeoutMs;
+    o.receiveTimeoutMs = kInitialTimeoutMs;
+}
+
+void DioUtils::_onError(const QString &url, qint64 code, const QString &message) {
+    qDebug("request %s failed: %lld", qPrintable(url), static_cast<long long>(code));
+    Toast::show(message, 5000);
+}
+
+QCoro::Task<NetOutcome> DioUtils::_send(RequestSpec spec) {
+    InFlight alive;
+    // The options in force now belong to this request, whatever later requests set.
+    const BaseOptions opts = HttpTransport::baseOptions();
+    spec.url = absoluteUrl(opts.baseUrl, spec.url);
+    spec.epoch = TokenInterceptor::sessionEpoch();
+    AuthInterceptor::onRequest(spec);
+    NetOutcome first = co_await HttpTransport::send(HttpTransport::mainClient(), spec, opts.connectTimeoutMs,
+                                                    opts.receiveTimeoutMs);
+    NetOutcome out = co_await TokenInterceptor::onResponse(std::move(spec), std::move(first));
+    co_return out;
+}
+
+QCoro::Task<NetOutcome> DioUtils::_request(QString method, QString url, std::optional<Json> body, bool limitTimeOut,
+                                           std::optional<Json> query) {
+    instance();
+    setTimeouts(limitTimeOut ? kLimitedTimeoutMs : 0);
+    RequestSpec spec;
+    spec.method = method;
+    spec.url = url;
+    if (query && query->is_object())
+        spec.query = std::move(*query);
+    spec.body = std::move(body);
+    NetOutcome out = co_await _send(std::move(spec));
+    if (out.kind == NetOutcome::Kind::failure)
+        qDebug("request %s %s: no answer (%s)", qPrintable(method), qPrintable(url),
+               qPrintable(ExceptionHandle::handleException(out.failure).message));
+    if (out.kind == NetOutcome::Kind::answer && out.status == 502)
+        Toast::show(tt(QStringLiteral("服务器不可用或网络连接失败！")));
+    else if (out.kind == NetOutcome::Kind::answer && out.status == 504)
+        Toast::show(tt(QStringLiteral("连接超时！请返回重试")));
+    co_return out;
+}
+
+QCoro::Task<NetOutcome> DioUtils::_postFile(MultipartForm form, QString url, Json query) {
+    instance();
+    setTimeouts(0);
+    RequestSpec spec;
+    spec.method = QStringLiteral("POST");
+    spec.url = url;
+    if (query.is_object())
+        spec.query = std::move(query);
+    spec.form = std::move(form);
+    NetOutcome out = co_await _send(std::move(spec));
+    if (out.kind == NetOutcome::Kind::failure)
+        qDebug("upload %s: no answer", qPrintable(url));
+    co_return out;
+}
+
+QCoro::Task<qint64> DioUtils::testServerResponseTime() {
+    instance();
+    setTimeouts(kSpeedTestTimeoutMs);
+    QElapsedTimer watch;
+    watch.start();
+    RequestSpec spec;
+    spec.method = QStringLiteral("GET");
+    spec.url = QStringLiteral("sys/login/trade");
+    const NetOutcome out = co_await _send(std::move(spec));
+    if (out.kind == NetOutcome::Kind::answer && out.status == 200)
+        co_return watch.elapsed();
+    co_return 9999;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// DioUtils: the single HTTP client of the application. A model names a method, a path below
+// the API root, the query and the body, and gets a typed result through a success callback
+// or a client or server error through an error callback.
+//
+// Base URL: the region's API root + a zone folder ("globle_zone/" unless sign-in set
+// another) + "v1/". Every HTTP status is an answer. Time-outs (connect and receive): 15 s
+// with limitTimeOut on, none with it off and for uploads, 8 s for the speed test, 30 s
+// before the first request; each request keeps the values in force when it starts.
+//
+// Outcomes of requestNetwork: a code present and not negative → onSuccess(data, code);
+// otherwise onErr(code, message, data), or without onErr a toast of the message (8000 ms).
+// An unreadable answer is code -1001 with the failure's text. 502 and 504 show a fixed
+// toast and take the error path with an empty envelope. A transport failure becomes a
+// client error (onErr, or a toast of 5000 ms). After a refused token refresh the request is
+// dropped: no callback runs and the call completes.
+#include "network/base_entity.h"
+#include "network/error_handle.h"
+#include "network/http_transport.h"
+#include "util/toast.h"
+
+#include <QCoroTask>
+#include <QDebug>
+#include <QString>
+#include <functional>
+#include <optional>
+
+enum class Method { GET, POST, PUT, PATCH, DELETE, HEAD };
+
+template <class T> using SuccessCallback = std::function<void(const T &data, std::optional<qint64> code)>;
+template <class T>
+using ErrorCallback =
+    std::function<void(std::optional<qint64> code, std::optional<QString> message, const std::optional<T> &data)>;
+using UploadErrorCallback = std::function<void(std::optional<qint64> code, std::optional<QString> message)>;
+template <class T>
+using UploadSuccessCallback =
+    std::function<void(const T &data, std::optional<QString> message, std::optional<qint64> code)>;
+
+class DioUtils {
+public:
+    using Json = nlohmann::ordered_json;
+
+    static DioUtils &instance();
+    static QString methodName(Method method);
+
+    template <class T>
+    static QCoro::Task<void> requestNetwork(Method method, QString url, std::optional<Json> getParam = std::nullopt,
+                                            std::optional<Json> postParam = std::nullopt,
+                                            SuccessCallback<T> onSuccess = {}, ErrorCallback<T> onErr = {},
+                                            bool limitTimeOut = true);
+
+    // GET-style call with param as the query and no body; the data, or absent on failure
+    // (after the toast of requestNetwork without an error callback).
+    template <class T>
+    static QCoro::Task<std::optional<T>> requestData(Method method, QString url, SuccessCallback<T> callback,
+                                                     Json param = Json::object());
+
+    // POST of a multipart form; params is the query. An answer without a code is success.
+    template <class T>
+    static QCoro::Task<void> uploadFile(MultipartForm form, UploadErrorCallback onErr, UploadSuccessCallback<T> onSuccess,
+                                        QString url, Json params = Json::object());
+
+    // Sets query["timestamp"] (replacing one) and returns the signature over query and body.
+    static QString getSign(Json &query, const std::optional<Json> &body);
+
+    // GET "sys/login/trade" against the base URL in force: elapsed ms on status 200, else 9999.
+    static QCoro::Task<qint64> testServerResponseTime();
+
+    static QString baseUrl();
+    static void setBaseUrl(const QString &url);
+    static int connectTimeoutMs();
+    static int receiveTimeoutMs();
+
+    // Tests: back to the options at creation (base URL of the current region, 30 s).
+    static void reset();
+
+    // One request through the interceptors; the time-outs of the shared options are set by
+    // the caller. Public for the templates.
+    static QCoro::Task<NetOutcome> _request(QString method, QString url, std::optional<Json> body, bool limitTimeOut,
+                                            std::optional<Json> query);
+    static QCoro::Task<NetOutcome> _postFile(MultipartForm form, QString url, Json query);
+    static QCoro::Task<NetOutcome> _send(RequestSpec spec);
+    static void _onError(const QString &url, qint64 code, const QString &message);
+
+private:
+    DioUtils();
+};
+
+template <class T>
+QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::optional<Json> getParam,
+                                           std::optional<Json> postParam, SuccessCallback<T> onSuccess,
+                                           ErrorCallback<T> onErr, bool limitTimeOut) {
+    const NetOutcome out = co_await _request(methodName(method), url, std::move(postParam), limitTimeOut, std::move(getParam));
+    if (out.kind == NetOutcome::Kind::dropped)
+        co_return;
+    if (out.kind == NetOutcome::Kind::failure) {
+        const NetError e = ExceptionHandle::handleException(out.failure);
+        if (onErr)
+            onErr(e.code, e.message, std::nullopt);
+        else
+            _onError(url, e.code, e.message);
+        co_return;
+    }
+    BaseEntity<T> entity;
+    if (out.status == 502 || out.status == 504) {
+        // The fixed toast was shown; an empty envelope takes the error path.
+        entity = BaseEntity<T>::decode(QByteArrayView("{}"));
+    } else {
+        entity = BaseEntity<T>::decode(QByteArrayView(out.body));
+        if (entity.code == ExceptionHandle::parseError && !entity.rawMap)
+            qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(entity.message.value_or(QString())));
+    }
+    if (entity.isSuccess()) {
+        if (onSuccess)
+            onSuccess(entity.data ? *entity.data : T{}, entity.code);
+    } else if (onErr) {
+        onErr(entity.code, entity.message, entity.data);
+    } else {
+        Toast::show(entity.message, 8000);
+    }
+}
+
+template <class T>
+QCoro::Task<std::optional<T>> DioUtils::requestData(Method method, QString url, SuccessCallback<T> callback, Json param) {
+    std::optional<T> result;
+    SuccessCallback<T> inner = [&result, callback](const T &data, std::optional<qint64> code) {
+        result = data;
+        if (callback)
+            callback(data, code);
+    };
+    co_await requestNetwork<T>(method, url, std::move(param), std::nullopt, inner, {}, true);
+    co_return result;
+}
+
+template <class T>
+QCoro::Task<void> DioUtils::uploadFile(MultipartForm form, UploadErrorCallback onErr, UploadSuccessCallback<T> onSuccess,
+                                       QString url, Json params) {
+    const NetOutcome out = co_await _postFile(std::move(form), url, std::move(params));
+    if (out.kind == NetOutcome::Kind::dropped)
+        co_return;
+    if (out.kind == NetOutcome::Kind::failure) {
+        const NetError e = ExceptionHandle::handleException(out.failure);
+        _onError(url, e.code, e.message);
+        co_return;
+    }
+    const BaseEntity<T> entity = BaseEntity<T>::decode(QByteArrayView(out.body));
+    if (entity.code.value_or(0) < 0) {
+        if (onErr)
+            onErr(entity.code, entity.message);
+    } else if (onSuccess) {
+        onSuccess(entity.data ? *entity.data : T{}, entity.message, entity.code);
+    }
+}

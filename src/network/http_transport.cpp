@@ -1,0 +1,246 @@
+#include "network/http_transport.h"
+
+#include "network/json_writer.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+namespace {
+struct State {
+    QPointer<QNetworkAccessManager> main;
+    QPointer<QNetworkAccessManager> refresh;
+    BaseOptions options;
+    std::function<qint64()> clock;
+    double scale = 1.0;
+    int inFlight = 0;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+QNetworkAccessManager *makeClient() {
+    auto *m = new QNetworkAccessManager(QCoreApplication::instance());
+    // Redirects are followed only when they keep the scheme as safe; TLS errors are never
+    // ignored (no handler of sslErrors calls ignoreSslErrors).
+    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    return m;
+}
+
+QHttpMultiPart *buildForm(const MultipartForm &form, QString *error) {
+    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const auto &p : form.parts) {
+        QHttpPart part;
+        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(p.name);
+        if (p.isFile) {
+            QString fileName = p.fileName;
+            if (fileName.isEmpty())
+                fileName = QFileInfo(p.filePath).fileName();
+            disposition += QStringLiteral("; filename=\"%1\"").arg(fileName);
+            part.setHeader(QNetworkRequest::ContentTypeHeader,
+                           p.contentType.isEmpty() ? QByteArray("application/octet-stream") : p.contentType);
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+            if (!p.filePath.isEmpty()) {
+                auto *file = new QFile(p.filePath, multi.get());
+                if (!file->open(QIODevice::ReadOnly)) {
+                    *error = QStringLiteral("cannot read %1").arg(QFileInfo(p.filePath).fileName());
+                    return nullptr;
+                }
+                part.setBodyDevice(file);
+            } else {
+                part.setBody(p.data);
+            }
+        } else {
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+            part.setBody(p.value.toUtf8());
+        }
+        multi->append(part);
+    }
+    return multi.release();
+}
+} // namespace
+
+void MultipartForm::addField(const QString &name, const QString &value) {
+    MultipartPart p;
+    p.name = name;
+    p.value = value;
+    parts.append(p);
+}
+
+void MultipartForm::addFile(const QString &name, const QString &filePath, const QString &fileName) {
+    MultipartPart p;
+    p.name = name;
+    p.filePath = filePath;
+    p.fileName = fileName;
+    p.isFile = true;
+    parts.append(p);
+}
+
+void MultipartForm::addBytes(const QString &name, const QByteArray &data, const QString &fileName,
+                             const QByteArray &contentType) {
+    MultipartPart p;
+    p.name = name;
+    p.data = data;
+    p.fileName = fileName;
+    p.contentType = contentType;
+    p.isFile = true;
+    parts.append(p);
+}
+
+void RequestSpec::setHeader(const QByteArray &name, const QByteArray &value) {
+    for (auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+            h.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+QNetworkAccessManager *HttpTransport::mainClient() {
+    auto &s = state();
+    if (!s.main)
+        s.main = makeClient();
+    return s.main;
+}
+
+QNetworkAccessManager *HttpTransport::refreshClient() {
+    auto &s = state();
+    if (!s.refresh)
+        s.refresh = makeClient();
+    return s.refresh;
+}
+
+BaseOptions &HttpTransport::baseOptions() { return state().options; }
+
+qint64 HttpTransport::nowMs() {
+    const auto &c = state().clock;
+    return c ? c() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void HttpTransport::setClock(std::function<qint64()> clock) { state().clock = std::move(clock); }
+
+void HttpTransport::setTimeScale(double scale) { state().scale = scale > 0 ? scale : 1.0; }
+
+int HttpTransport::scaled(int ms) {
+    if (ms <= 0)
+        return 0;
+    return qMax(1, int(ms * state().scale));
+}
+
+int &HttpTransport::inFlight() { return state().inFlight; }
+
+QByteArray HttpTransport::encodeQuery(const Json &query) {
+    QByteArray out;
+    if (!query.is_object())
+        return out;
+    for (auto it = query.begin(); it != query.end(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(QString::fromStdString(it.key()));
+        out += '=';
+        out += QUrl::toPercentEncoding(JsonWriter::valueText(it.value()));
+    }
+    return out;
+}
+
+QCoro::Task<NetOutcome> HttpTransport::send(QNetworkAccessManager *client, RequestSpec spec, int connectTimeoutMs,
+                                            int receiveTimeoutMs) {
+    QUrl url(spec.url);
+    const QByteArray query = encodeQuery(spec.query);
+    if (!query.isEmpty())
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    NetOutcome out;
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        out.failure = NetFailure{DioErrorType::unknown, ErrorCause::other, QStringLiteral("invalid address")};
+        co_return out;
+    }
+    QNetworkRequest request(url);
+    for (const auto &[k, v] : spec.headers)
+        request.setRawHeader(k, v);
+    const QByteArray verb = spec.method.toLatin1();
+
+    QNetworkReply *reply = nullptr;
+    if (spec.form) {
+        QString error;
+        QHttpMultiPart *multi = buildForm(*spec.form, &error);
+        if (!multi) {
+            out.failure = NetFailure{DioErrorType::unknown, ErrorCause::other, error};
+            co_return out;
+        }
+        reply = client->sendCustomRequest(request, verb, multi);
+        multi->setParent(reply);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (verb == "HEAD")
+            reply = client->head(request);
+        else if (spec.body)
+            reply = client->sendCustomRequest(request, verb, JsonWriter::bytes(*spec.body));
+        else
+            reply = client->sendCustomRequest(request, verb);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    // Connect: until the request is on its way. Receive: from then on, until the answer and
+    // between its parts.
+    const int connectMs = scaled(connectTimeoutMs);
+    const int receiveMs = scaled(receiveTimeoutMs);
+    auto fired = std::make_shared<std::optional<DioErrorType>>();
+    auto *connectTimer = new QTimer(reply);
+    auto *receiveTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    receiveTimer->setSingleShot(true);
+    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, fired] {
+        *fired = DioErrorType::connectionTimeout;
+        reply->abort();
+    });
+    QObject::connect(receiveTimer, &QTimer::timeout, reply, [reply, fired] {
+        *fired = DioErrorType::receiveTimeout;
+        reply->abort();
+    });
+    auto connected = [connectTimer] { connectTimer->stop(); };
+    auto restartReceive = [connectTimer, receiveTimer, receiveMs] {
+        connectTimer->stop();
+        if (receiveMs > 0)
+            receiveTimer->start(receiveMs);
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [connected](qint64 sent, qint64) {
+        if (sent > 0)
+            connected();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, restartReceive);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, restartReceive);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, restartReceive);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [connectTimer, receiveTimer] {
+        connectTimer->stop();
+        receiveTimer->stop();
+    });
+    if (connectMs > 0)
+        connectTimer->start(connectMs);
+
+    if (!reply->isFinished())
+        co_await reply;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*fired) {
+        out.failure = NetFailure{*fired, ErrorCause::none, QString()};
+    } else if (status.isValid() && status.toInt() > 0) {
+        out.kind = NetOutcome::Kind::answer;
+        out.status = status.toInt();
+        out.body = reply->readAll();
+    } else {
+        out.failure = ExceptionHandle::failureOf(reply->error(), reply->errorString());
+    }
+    co_return out;
+}

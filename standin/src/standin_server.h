@@ -1,0 +1,212 @@
+#pragma once
+// The stand-in firm service: a loopback HTTP server that checks every request the way the
+// real service does (time stamp, signature, bearer token, AES sign-in), answers from the
+// JSON fixtures in standin/fixtures/ and an in-memory store, records every request, and can
+// be told to fail. See standin/README.md for the fixture format.
+#include "standin_protocol.h"
+#include "standin_store.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <list>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+class QHttpServerResponder;
+class QTcpSocket;
+class QTimer;
+
+namespace standin {
+
+struct Config {
+    // The keys the service shares with its clients (the client's built-in defaults).
+    QString signKey = QStringLiteral("Qn7sK2pX9vLm4TbR");
+    QString aesKey = QStringLiteral("Hq4Zt9Wm2Rc6Yv1N");
+    QString aesIv = QStringLiteral("Lp3Xs8Dj5Fk0Gb7A");
+    QString shareKey = QStringLiteral("kXmQpLrTsVnW");
+    // A time stamp further than this from the service's clock is refused.
+    qint64 timestampWindowMs = 5 * 60 * 1000;
+    // Fixture folders, read in order (later routes replace earlier ones of the same method
+    // and path). With demo set, each folder's demo/ subfolder is read after it.
+    QStringList fixtureDirs = {QStringLiteral(STANDIN_FIXTURES)};
+    bool demo = false;
+};
+
+// One request as the service saw it.
+struct Request {
+    QString method;  // "GET", "POST", ...
+    QString path;    // below the version folder: "bill/info"; the whole path for other addresses
+    QString region;  // folders before the zone folder ("china"), may be empty
+    QString zone;    // "globle_zone"
+    QueryItems query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // What the service made of it: "ok", "timestamp", "sign", "token", "fault", "not found".
+    QString verdict;
+    int status = 0;
+    QByteArray answer;
+    qint64 receivedMs = 0;
+
+    std::optional<QString> queryValue(const QString &key) const;
+    QByteArray header(const QByteArray &name) const; // case-insensitive, empty when missing
+    Json json() const;                               // the body parsed; discarded when not JSON
+};
+
+// An answer made by a handler.
+struct Reply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    int delayMs = 0;
+    static Reply json(const Json &value, int status = 200);
+    static Reply envelope(int retCode, const QString &msg, const Json &data = Json());
+};
+
+// A failure the service is told to produce for the next matching requests.
+struct Fault {
+    enum class Kind {
+        Unauthorized,   // HTTP 401 with an envelope, whatever the token
+        BadGateway,     // HTTP 502 with an HTML page
+        GatewayTimeout, // HTTP 504 with an HTML page
+        Stall,          // no answer for delayMs (0: never)
+        Malformed,      // HTTP 200 with a body that is not JSON
+        NegativeCode,   // HTTP 200 with {"retCode": code, "msg": message}
+        Status,         // HTTP status with body (any status)
+    };
+    Kind kind = Kind::Unauthorized;
+    // The path it applies to ("" any path except the token refresh; a final "*" a prefix).
+    QString path;
+    int times = 1; // -1: until cleared
+    int status = 500;
+    QByteArray body;
+    int code = -1;
+    QString message = QStringLiteral("操作失败");
+    int delayMs = 0;
+};
+
+class Server;
+// A route's code: gets the request (checked) and the server, returns the answer.
+using Handler = std::function<Reply(const Request &, Server &)>;
+
+struct Account {
+    QString code;
+    QString password;
+    QString smsCode;
+    bool demo = false;
+    qint64 tradeId = 0;
+    Json firm = Json::object();
+};
+
+struct Tokens {
+    QString token;
+    QString refreshToken;
+};
+
+class Server : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    explicit Server(Config config = {}, QObject *parent = nullptr);
+    ~Server() override;
+
+    // Listens on 127.0.0.1 (port 0: any free port); false when it cannot.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    const Config &config() const { return m_config; }
+    // "http://127.0.0.1:<port>/" followed by "<region>/" when a region is given.
+    QString apiRoot(const QString &region = QString()) const;
+    // The app's config (AppConfig keys) that points every region at this server.
+    Json clientConfig() const;
+    bool writeClientConfig(const QString &path) const;
+
+    // Fixtures: problems found while reading them (also logged).
+    QStringList fixtureErrors() const { return m_fixtureErrors; }
+    bool loadFixtureFile(const QString &path);
+
+    // Routes of code (for answers that need more than a fixture). path below "v1/", or a
+    // whole path starting with "/" for addresses outside the API; method "" for any.
+    void addHandler(const QString &method, const QString &path, Handler handler, bool auth = true);
+
+    // Failures.
+    void addFault(const Fault &fault);
+    void clearFaults();
+    // Every access token issued so far is refused with 401 until the client refreshes.
+    void expireTokens();
+    // The token refresh is refused (401) while set.
+    void setRefuseRefresh(bool refuse) { m_refuseRefresh = refuse; }
+    // Answers every stalled request now (or drops them when the client is gone).
+    void releaseStalled();
+
+    // Recorded requests, oldest first.
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    QList<Request> requestsTo(const QString &path) const;
+
+    // Accounts and tokens.
+    QList<Account> &accounts() { return m_accounts; }
+    std::optional<Account> account(const QString &code) const;
+    Tokens issueTokens(const QString &accountCode);
+    bool tokenValid(const QString &token) const { return m_validTokens.contains(token); }
+
+    Store &store() { return m_store; }
+    // The service's clock (ms since the epoch); tests may fix it.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    qint64 now() const;
+
+    QByteArray aesKeyBytes() const { return m_config.aesKey.toUtf8(); }
+    QByteArray aesIvBytes() const { return m_config.aesIv.toUtf8(); }
+
+Q_SIGNALS:
+    void requestHandled(const standin::Request &request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Route {
+        QString method; // "" any
+        QString path;
+        bool auth = true;
+        int delayMs = 0;
+        int status = 200;
+        std::optional<Json> answer;
+        QString storeName;
+        QStringList searchFields;
+        Json answers = Json::object(); // store answer templates by operation
+        Handler handler;
+    };
+    struct Pending;
+
+    const Route *findRoute(const QString &method, const QString &path) const;
+    std::optional<Fault> takeFault(const QString &path);
+    Reply dispatch(Request &req);
+    Reply storeReply(const Route &route, const Request &req);
+    void respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply);
+    void finish(Request &req, const Reply &reply);
+    void loadFixtures();
+    void loadFixtureObject(const Json &root, const QString &source);
+    Handler builtin(const QString &name, const Json &options);
+
+    Config m_config;
+    quint16 m_port = 0;
+    QList<Route> m_routes;
+    QList<Fault> m_faults;
+    QList<Request> m_requests;
+    QList<Account> m_accounts;
+    Store m_store;
+    QStringList m_fixtureErrors;
+    QSet<QString> m_validTokens;            // access tokens the service accepts now
+    QHash<QString, QString> m_tokenSession; // every access token issued → its refresh token
+    QHash<QString, QString> m_sessions;     // refresh token → account code
+    bool m_refuseRefresh = false;
+    std::function<qint64()> m_clock;
+    std::list<std::unique_ptr<Pending>> m_pending;
+    qint64 m_tokenSerial = 0;
+};
+
+} // namespace standin
