@@ -1,0 +1,366 @@
+// labels: integration
+// The HTTP client against the stand-in firm service: the outcome table, time-outs, the
+// exact bytes that reach the service, uploads.
+#include "network/dio_utils.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/toast.h"
+
+#include <QLabel>
+#include <QTcpServer>
+#include <QtTest>
+#include <climits>
+
+using Json = nlohmann::ordered_json;
+using standin::Fault;
+
+namespace {
+constexpr qint64 kAbsent = LLONG_MIN;
+
+// Counts the toasts shown over a host widget and keeps their texts.
+class ToastSpy : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::ChildPolished) {
+            auto *label = qobject_cast<QLabel *>(static_cast<QChildEvent *>(e)->child());
+            if (label && label->objectName() == QLatin1String("toast"))
+                texts << label->text();
+        }
+        return false;
+    }
+};
+
+quint16 closedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
+}
+} // namespace
+
+class TstDioUtils : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<QWidget> m_host;
+    ToastSpy m_toasts;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    void addFault(Fault::Kind kind, int status = 500, const QByteArray &body = {}, int times = 1) {
+        Fault f;
+        f.kind = kind;
+        f.path = QStringLiteral("test/echo");
+        f.status = status;
+        f.body = body;
+        f.times = times;
+        f.code = -5;
+        f.message = QStringLiteral("库存不足");
+        f.delayMs = 3000;
+        server().addFault(f);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(800, 600);
+        m_host->installEventFilter(&m_toasts);
+        Toast::setHost(m_host.get());
+    }
+    void cleanupTestCase() {
+        Toast::setHost(nullptr);
+        m_host.reset();
+        m_standin.reset();
+        m_prefs.reset();
+    }
+    void init() {
+        m_standin->signIn();
+        m_toasts.texts.clear();
+        server().clearFaults();
+        server().clearRequests();
+        HttpTransport::setTimeScale(1.0);
+        DioUtils::reset();
+    }
+    void cleanup() {
+        // Every request the client sent carried a time stamp and signature the service accepts.
+        for (const auto &r : server().requests())
+            QVERIFY2(r.verdict != QLatin1String("sign") && r.verdict != QLatin1String("timestamp"),
+                     qPrintable(r.method + QLatin1Char(' ') + r.path + QStringLiteral(" refused: ") + r.verdict));
+        server().releaseStalled();
+        HttpTransport::setTimeScale(1.0);
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("withErr");
+        QTest::addColumn<QString>("expect"); // "success", "error" or "none"
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("toast"); // "" none, "*" any text
+        const QString down = QStringLiteral("服务器不可用或网络连接失败！");
+        const QString gateway = QStringLiteral("连接超时！请返回重试");
+        QTest::newRow("code 0, onErr") << "ok" << true << "success" << qint64(0) << "";
+        QTest::newRow("code 0") << "ok" << false << "success" << qint64(0) << "";
+        QTest::newRow("negative, onErr") << "negative" << true << "error" << qint64(-5) << "";
+        QTest::newRow("negative: toast") << "negative" << false << "none" << kAbsent << "库存不足";
+        QTest::newRow("absent, onErr") << "absent" << true << "error" << kAbsent << "";
+        QTest::newRow("absent: toast") << "absent" << false << "none" << kAbsent << "没有代码";
+        QTest::newRow("not JSON, onErr") << "malformed" << true << "error" << qint64(-1001) << "";
+        QTest::newRow("not JSON: toast") << "malformed" << false << "none" << kAbsent << "*";
+        QTest::newRow("not an object") << "list" << true << "error" << qint64(-1001) << "";
+        QTest::newRow("wrong kind of retCode") << "textcode" << true << "error" << qint64(-1001) << "";
+        QTest::newRow("404 with JSON is an answer") << "404json" << true << "success" << qint64(0) << "";
+        QTest::newRow("500 page, onErr") << "500html" << true << "error" << qint64(-1001) << "";
+        QTest::newRow("502, onErr") << "502" << true << "error" << kAbsent << down;
+        QTest::newRow("502: one toast") << "502" << false << "none" << kAbsent << down;
+        QTest::newRow("504, onErr") << "504" << true << "error" << kAbsent << gateway;
+        QTest::newRow("504: one toast") << "504" << false << "none" << kAbsent << gateway;
+        QTest::newRow("refused, onErr") << "refused" << true << "error" << qint64(-1003) << "";
+        QTest::newRow("refused: toast") << "refused" << false << "none" << kAbsent << "服务器维护或网络不通，请稍后重试！";
+        QTest::newRow("receive time-out, onErr") << "stall" << true << "error" << qint64(-1006) << "";
+        QTest::newRow("receive time-out: toast") << "stall" << false << "none" << kAbsent << "响应超时！";
+    }
+    void outcomes() {
+        QFETCH(QString, setup);
+        QFETCH(bool, withErr);
+        QFETCH(QString, expect);
+        QFETCH(qint64, code);
+        QFETCH(QString, toast);
+
+        if (setup == QLatin1String("negative"))
+            addFault(Fault::Kind::NegativeCode);
+        else if (setup == QLatin1String("absent"))
+            addFault(Fault::Kind::Status, 200, R"({"msg":"没有代码","data":{}})");
+        else if (setup == QLatin1String("malformed"))
+            addFault(Fault::Kind::Malformed);
+        else if (setup == QLatin1String("list"))
+            addFault(Fault::Kind::Status, 200, "[1,2]");
+        else if (setup == QLatin1String("textcode"))
+            addFault(Fault::Kind::Status, 200, R"({"retCode":"0","msg":"ok"})");
+        else if (setup == QLatin1String("404json"))
+            addFault(Fault::Kind::Status, 404, R"({"retCode":0,"msg":"ok"})");
+        else if (setup == QLatin1String("500html"))
+            addFault(Fault::Kind::Status, 500, "<html><body>Internal error</body></html>");
+        else if (setup == QLatin1String("502"))
+            addFault(Fault::Kind::BadGateway);
+        else if (setup == QLatin1String("504"))
+            addFault(Fault::Kind::GatewayTimeout);
+        else if (setup == QLatin1String("refused"))
+            DioUtils::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(closedPort()));
+        else if (setup == QLatin1String("stall")) {
+            addFault(Fault::Kind::Stall);
+            HttpTransport::setTimeScale(0.01); // 15 s → 150 ms
+        }
+
+        QString got = QStringLiteral("none");
+        std::optional<qint64> gotCode;
+        std::optional<QString> gotMessage;
+        SuccessCallback<Json> ok = [&](const Json &data, std::optional<qint64> c) {
+            got = QStringLiteral("success");
+            gotCode = c;
+            QVERIFY(data.is_object());
+        };
+        ErrorCallback<Json> err;
+        if (withErr)
+            err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<Json> &) {
+                got = QStringLiteral("error");
+                gotCode = c;
+                gotMessage = m;
+            };
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo"), Json{{"page", 1}},
+                                                      std::nullopt, ok, err));
+        QCOMPARE(got, expect);
+        if (expect != QLatin1String("none"))
+            QCOMPARE(gotCode.value_or(kAbsent), code);
+        if (setup == QLatin1String("malformed") && withErr)
+            QVERIFY(gotMessage && !gotMessage->isEmpty());
+        if (toast.isEmpty()) {
+            QCOMPARE(m_toasts.texts, QStringList());
+        } else {
+            QCOMPARE(m_toasts.texts.size(), 1);
+            if (toast != QLatin1String("*"))
+                QCOMPARE(m_toasts.texts.first(), toast);
+        }
+    }
+
+    void requestData() {
+        auto got = QCoro::waitFor(DioUtils::requestData<Json>(Method::GET, QStringLiteral("test/echo"),
+                                                              [](const Json &, std::optional<qint64>) {},
+                                                              Json{{"page", 2}}));
+        QVERIFY(got);
+        QCOMPARE((*got)["data"]["query"]["page"], Json("2"));
+        QCOMPARE((*got)["data"]["method"], Json("GET"));
+        QCOMPARE(server().requests().last().body, QByteArray()); // no body
+
+        addFault(Fault::Kind::NegativeCode);
+        bool called = false;
+        got = QCoro::waitFor(DioUtils::requestData<Json>(Method::GET, QStringLiteral("test/echo"),
+                                                         [&called](const Json &, std::optional<qint64>) { called = true; }));
+        QVERIFY(!got);
+        QVERIFY(!called);
+        QCOMPARE(m_toasts.texts, QStringList{QStringLiteral("库存不足")});
+    }
+
+    // What the service receives is what the caller gave, and the service accepts the signature.
+    void bytesOnTheWire() {
+        const Json query = {{"q", "a+b &c=服"}, {"ids", Json::array({1, 2})}, {"flag", true}, {"n", 5.0}};
+        const char *text = "{\"name\":\"测试\\\"x\\\"\",\"note\":null,\"qty\":5.0,\"list\":[1,\"a\"],\"nested\":{\"k\":\"v\"}}";
+        const Json body = Json::parse(text);
+        Json echoed;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(
+            Method::POST, QStringLiteral("test/echo"), query, body,
+            [&echoed](const Json &d, std::optional<qint64>) { echoed = d["data"]; }));
+        const standin::Request r = server().requests().last();
+        QCOMPARE(r.verdict, QStringLiteral("ok"));
+        QCOMPARE(r.method, QStringLiteral("POST"));
+        QCOMPARE(r.zone, QStringLiteral("globle_zone"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(r.header("Authorization").startsWith("Bearer at"));
+        QCOMPARE(r.body, QByteArray(text));
+        QCOMPARE(echoed["query"]["q"], Json("a+b &c=服"));
+        QCOMPARE(echoed["query"]["ids"], Json("[1, 2]"));
+        QCOMPARE(echoed["query"]["flag"], Json("true"));
+        QCOMPARE(echoed["query"]["n"], Json("5.0"));
+        // "sign" follows "timestamp" at the end of the query.
+        QCOMPARE(r.query.size(), 6);
+        QCOMPARE(r.query[4].first, QStringLiteral("timestamp"));
+        QCOMPARE(r.query[5].first, QStringLiteral("sign"));
+    }
+
+    void noTokenNoHeader() {
+        SpUtil::remove(QStringLiteral("accessToken"));
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/public")));
+        QCOMPARE(server().requests().last().header("Authorization"), QByteArray());
+        QCOMPARE(server().requests().last().verdict, QStringLiteral("ok"));
+    }
+
+    void timeoutsInForce() {
+        QCOMPARE(DioUtils::connectTimeoutMs(), 30000); // before the first request
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo")));
+        QCOMPARE(DioUtils::connectTimeoutMs(), 15000);
+        QCOMPARE(DioUtils::receiveTimeoutMs(), 15000);
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo"), std::nullopt,
+                                                      std::nullopt, {}, {}, false));
+        QCOMPARE(DioUtils::connectTimeoutMs(), 0);
+        QCoro::waitFor(DioUtils::testServerResponseTime());
+        QCOMPARE(DioUtils::connectTimeoutMs(), 8000);
+        QCOMPARE(DioUtils::receiveTimeoutMs(), 8000);
+        QCoro::waitFor(DioUtils::uploadFile<Json>(MultipartForm{}, {}, {}, QStringLiteral("test/echo")));
+        QCOMPARE(DioUtils::receiveTimeoutMs(), 0);
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo")));
+        QCOMPARE(DioUtils::receiveTimeoutMs(), 15000);
+    }
+
+    // A request keeps the time-outs in force when it started: a later request that switches
+    // them off does not save it, and the later one waits for its slow answer.
+    void eachRequestKeepsItsOptions() {
+        HttpTransport::setTimeScale(0.01); // 15 s → 150 ms
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = QStringLiteral("test/echo");
+        slow.times = 2;
+        slow.delayMs = 600;
+        server().addFault(slow);
+        std::optional<qint64> first;
+        std::optional<qint64> second;
+        bool secondOk = false;
+        auto a = DioUtils::requestNetwork<Json>(
+            Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt, {},
+            [&first](std::optional<qint64> c, std::optional<QString>, const std::optional<Json> &) { first = c; });
+        auto b = DioUtils::requestNetwork<Json>(
+            Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+            [&secondOk](const Json &, std::optional<qint64>) { secondOk = true; },
+            [&second](std::optional<qint64> c, std::optional<QString>, const std::optional<Json> &) { second = c; },
+            false);
+        QCoro::waitFor(std::move(a));
+        QCoro::waitFor(std::move(b));
+        QCOMPARE(first, std::optional<qint64>(-1006));
+        QVERIFY(secondOk);
+        QVERIFY(!second);
+    }
+
+    void callbackExceptionReachesCaller() {
+        bool caught = false;
+        auto caller = [&caught]() -> QCoro::Task<void> {
+            try {
+                co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo"), std::nullopt,
+                                                        std::nullopt, [](const Json &, std::optional<qint64>) {
+                                                            throw std::runtime_error("from the callback");
+                                                        });
+            } catch (const std::runtime_error &) {
+                caught = true;
+            }
+        };
+        QCoro::waitFor(caller());
+        QVERIFY(caught);
+    }
+
+    void upload() {
+        MultipartForm form;
+        form.addBytes(QStringLiteral("file"), QByteArray("a,b\n1,2\n"), QStringLiteral("货品.csv"), "text/csv");
+        form.addField(QStringLiteral("kind"), QStringLiteral("goods"));
+        QString message;
+        std::optional<qint64> code = kAbsent;
+        Json data;
+        QCoro::waitFor(DioUtils::uploadFile<Json>(
+            form, [](std::optional<qint64>, std::optional<QString>) { QFAIL("no error expected"); },
+            [&](const Json &d, std::optional<QString> m, std::optional<qint64> c) {
+                data = d;
+                message = m.value_or(QString());
+                code = c;
+            },
+            QStringLiteral("test/echo"), Json{{"type", 1}}));
+        const standin::Request r = server().requests().last();
+        QCOMPARE(r.verdict, QStringLiteral("ok")); // signed over the query only
+        QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QVERIFY(r.body.contains("a,b\n1,2\n"));
+        QVERIFY(r.body.contains("filename=\"货品.csv\""));
+        QCOMPARE(code, std::optional<qint64>(0));
+        QCOMPARE(message, QStringLiteral("ok"));
+
+        // An answer without a code counts as success; a negative one takes the error callback.
+        addFault(Fault::Kind::Status, 200, R"({"msg":"已导入"})");
+        bool success = false;
+        QCoro::waitFor(DioUtils::uploadFile<Json>(
+            form, {}, [&](const Json &, std::optional<QString>, std::optional<qint64> c) { success = !c; },
+            QStringLiteral("test/echo")));
+        QVERIFY(success);
+        addFault(Fault::Kind::NegativeCode);
+        std::optional<qint64> errCode;
+        QCoro::waitFor(DioUtils::uploadFile<Json>(
+            form, [&](std::optional<qint64> c, std::optional<QString>) { errCode = c; }, {}, QStringLiteral("test/echo")));
+        QCOMPARE(errCode, std::optional<qint64>(-5));
+
+        // A transport failure shows the toast only.
+        DioUtils::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(closedPort()));
+        m_toasts.texts.clear();
+        bool anyCallback = false;
+        QCoro::waitFor(DioUtils::uploadFile<Json>(
+            form, [&](std::optional<qint64>, std::optional<QString>) { anyCallback = true; },
+            [&](const Json &, std::optional<QString>, std::optional<qint64>) { anyCallback = true; },
+            QStringLiteral("test/echo")));
+        QVERIFY(!anyCallback);
+        QCOMPARE(m_toasts.texts, QStringList{QStringLiteral("服务器维护或网络不通，请稍后重试！")});
+    }
+
+    void unreadableFile() {
+        MultipartForm form;
+        form.addFile(QStringLiteral("file"), QStringLiteral("/nonexistent/x.xlsx"));
+        bool anyCallback = false;
+        QCoro::waitFor(DioUtils::uploadFile<Json>(
+            form, [&](std::optional<qint64>, std::optional<QString>) { anyCallback = true; },
+            [&](const Json &, std::optional<QString>, std::optional<qint64>) { anyCallback = true; },
+            QStringLiteral("test/echo")));
+        QVERIFY(!anyCallback);
+        QCOMPARE(m_toasts.texts.size(), 1);
+        QCOMPARE(server().requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(TstDioUtils)
+#include "tst_dio_utils.moc"

@@ -1,0 +1,236 @@
+// labels: integration
+// HTTP 401: one token refresh and one repeat; a refused refresh ends the session once,
+// however many requests were refused, and drops them without a callback.
+#include "network/dio_utils.h"
+#include "network/intercept.h"
+#include "network/session_hooks.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/dialog_hooks.h"
+
+#include <QCoroTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+using standin::Fault;
+
+class TstTokenRefresh : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    SessionHooks m_savedHooks;
+    std::function<QCoro::Task<void>(TipsRequest)> m_savedTips;
+    QStringList m_dialogs;
+    int m_backToLogin = 0;
+    int m_dialogMs = 0;
+    std::optional<QString> m_sessionToken;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    // Callbacks of one request, to tell "completed" from "silently dropped".
+    struct Result {
+        bool success = false;
+        bool error = false;
+        std::optional<qint64> code;
+    };
+    QCoro::Task<void> request(Result &r, const QString &path = QStringLiteral("test/echo")) {
+        return DioUtils::requestNetwork<Json>(
+            Method::GET, path, Json{{"page", 1}}, std::nullopt,
+            [&r](const Json &, std::optional<qint64> c) {
+                r.success = true;
+                r.code = c;
+            },
+            [&r](std::optional<qint64> c, std::optional<QString>, const std::optional<Json> &) {
+                r.error = true;
+                r.code = c;
+            });
+    }
+    int liveReplies() const {
+        int n = 0;
+        for (auto *m : {HttpTransport::mainClient(), HttpTransport::refreshClient()})
+            n += int(m->findChildren<QNetworkReply *>().size());
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        m_savedHooks = sessionHooks();
+        m_savedTips = DialogHooks::showTips;
+        sessionHooks().accessToken = [this] { return m_sessionToken; };
+        sessionHooks().setAccessToken = [this](const QString &t) {
+            if (m_sessionToken)
+                m_sessionToken = t;
+        };
+        sessionHooks().backToLogin = [this] { ++m_backToLogin; };
+        DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
+            m_dialogs << r.content;
+            if (m_dialogMs > 0)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(m_dialogMs));
+        };
+    }
+    void cleanupTestCase() {
+        sessionHooks() = m_savedHooks;
+        DialogHooks::showTips = m_savedTips;
+        m_standin.reset();
+        m_prefs.reset();
+    }
+    void init() {
+        const auto t = m_standin->signIn();
+        m_sessionToken = t.token;
+        m_dialogs.clear();
+        m_backToLogin = 0;
+        m_dialogMs = 0;
+        server().clearFaults();
+        server().clearRequests();
+        server().setRefuseRefresh(false);
+        DioUtils::reset();
+    }
+    void cleanup() {
+        for (const auto &r : server().requests())
+            QVERIFY2(r.verdict != QLatin1String("sign") && r.verdict != QLatin1String("timestamp"), qPrintable(r.path));
+    }
+
+    void refreshAndRepeat() {
+        const QString oldToken = *m_sessionToken;
+        server().expireTokens();
+        Result r;
+        QCoro::waitFor(request(r));
+        QVERIFY(r.success);
+        QCOMPARE(r.code, std::optional<qint64>(0));
+
+        const auto &reqs = server().requests();
+        QCOMPARE(reqs.size(), 3);
+        QCOMPARE(reqs[0].status, 401);
+        QCOMPARE(reqs[1].path, QStringLiteral("sys/token/refresh"));
+        QCOMPARE(reqs[1].header("Authorization"), QByteArray()); // the refresh carries no token
+        const Json body = reqs[1].json();
+        QCOMPARE(body["token"], Json(oldToken.toStdString()));
+        QVERIFY(body["refresh_token"].get<std::string>().starts_with("rt"));
+        // The repeat: same request, first attempt's time stamp and signature, new token.
+        const QString fresh = SpUtil::getString(QStringLiteral("accessToken")).value_or(QString());
+        QVERIFY(!fresh.isEmpty() && fresh != oldToken);
+        QCOMPARE(m_sessionToken, std::optional<QString>(fresh));
+        QCOMPARE(reqs[2].query, reqs[0].query);
+        QCOMPARE(reqs[2].header("Authorization"), "Bearer " + fresh.toUtf8());
+        QCOMPARE(reqs[2].status, 200);
+        QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void repeatedRefusalPassesThrough() {
+        Fault f;
+        f.kind = Fault::Kind::Unauthorized;
+        f.path = QStringLiteral("test/echo");
+        f.times = 2;
+        server().addFault(f);
+        Result r;
+        QCoro::waitFor(request(r));
+        // The repeat's 401 reaches the caller as it is: its envelope has a negative code.
+        QVERIFY(r.error);
+        QCOMPARE(r.code, std::optional<qint64>(-401));
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/token/refresh")).size(), 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("test/echo")).size(), 2);
+        QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void refusedRefresh_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("refresh answers 401") << "refused";
+        QTest::newRow("200 without token") << "notoken";
+        QTest::newRow("refresh answer not JSON") << "malformed";
+    }
+    void refusedRefresh() {
+        QFETCH(QString, how);
+        server().expireTokens();
+        if (how == QLatin1String("refused")) {
+            server().setRefuseRefresh(true);
+        } else {
+            Fault f;
+            f.path = QStringLiteral("sys/token/refresh");
+            f.kind = how == QLatin1String("notoken") ? Fault::Kind::Status : Fault::Kind::Malformed;
+            f.status = 200;
+            f.body = R"({"retCode":0,"msg":"ok"})";
+            server().addFault(f);
+        }
+        Result r;
+        QCoro::waitFor(request(r)); // completes ...
+        QVERIFY(!r.success && !r.error); // ... without any callback
+        QCOMPARE(m_dialogs, QStringList{QStringLiteral("为保证你的数据安全，请重新登录系统")});
+        QCOMPARE(m_backToLogin, 1);
+        QCOMPARE(HttpTransport::inFlight(), 0);
+    }
+
+    // 20 requests at once, all refused with 401: each completes or is dropped, one dialog,
+    // one return to the sign-in form, nothing left waiting.
+    void burst_data() {
+        QTest::addColumn<bool>("refreshWorks");
+        QTest::addColumn<int>("dialogMs");
+        QTest::newRow("refresh works") << true << 0;
+        QTest::newRow("refused, dialog at once") << false << 0;
+        QTest::newRow("refused, dialog open a while") << false << 200;
+    }
+    void burst() {
+        QFETCH(bool, refreshWorks);
+        QFETCH(int, dialogMs);
+        m_dialogMs = dialogMs;
+        server().expireTokens();
+        server().setRefuseRefresh(!refreshWorks);
+        std::vector<Result> results(20);
+        std::vector<QCoro::Task<void>> tasks;
+        for (auto &r : results)
+            tasks.push_back(request(r));
+        for (auto &t : tasks)
+            QCoro::waitFor(std::move(t));
+        int success = 0;
+        int error = 0;
+        for (const auto &r : results) {
+            success += r.success;
+            error += r.error;
+        }
+        if (refreshWorks) {
+            QCOMPARE(success, 20);
+            QCOMPARE(m_dialogs.size(), 0);
+            QCOMPARE(m_backToLogin, 0);
+        } else {
+            QCOMPARE(success + error, 0);
+            QCOMPARE(m_dialogs.size(), 1);
+            QCOMPARE(m_backToLogin, 1);
+        }
+        QCOMPARE(HttpTransport::inFlight(), 0);
+        QTRY_COMPARE(liveReplies(), 0);
+    }
+
+    // A request of the session that has ended is dropped silently when its refresh fails
+    // after the return to the sign-in form.
+    void lateRefusalOfEndedSession() {
+        server().expireTokens();
+        server().setRefuseRefresh(true);
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = QStringLiteral("test/slow");
+        slow.delayMs = 300;
+        server().addFault(slow);
+        server().addHandler(QString(), QStringLiteral("test/slow"), [](const standin::Request &, standin::Server &) {
+            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("登录已失效"));
+            r.status = 401;
+            return r;
+        }, false);
+        Result late;
+        auto slowTask = request(late, QStringLiteral("test/slow"));
+        Result first;
+        QCoro::waitFor(request(first));
+        QCOMPARE(m_backToLogin, 1);
+        QCoro::waitFor(std::move(slowTask));
+        QVERIFY(!late.success && !late.error);
+        QCOMPARE(m_dialogs.size(), 1);
+        QCOMPARE(m_backToLogin, 1);
+    }
+};
+
+QTEST_MAIN(TstTokenRefresh)
+#include "tst_token_refresh.moc"

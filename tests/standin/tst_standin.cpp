@@ -1,0 +1,188 @@
+// labels: integration
+// The stand-in firm service on its own: its checks refuse what the real service refuses,
+// its store creates, reads, pages, updates and deletes, and the sign-in decrypts the
+// credentials the client encrypts.
+#include "network/dio_utils.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/dialog_hooks.h"
+#include "util/pub_function.h"
+
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+class TstStandin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    QTemporaryDir m_fixtures;
+    std::function<QCoro::Task<void>(TipsRequest)> m_savedTips;
+    int m_dialogs = 0;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    // One call; the answer object, or the error's code as {"retCode": code}.
+    Json call(Method m, const QString &path, std::optional<Json> query = std::nullopt,
+              std::optional<Json> body = std::nullopt) {
+        Json out;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(
+            m, path, std::move(query), std::move(body), [&out](const Json &d, std::optional<qint64>) { out = d; },
+            [&out](std::optional<qint64> c, std::optional<QString> msg, const std::optional<Json> &d) {
+                out = d.value_or(Json{{"retCode", c ? Json(*c) : Json()}});
+                if (msg)
+                    out["msg"] = msg->toStdString();
+            }));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_savedTips = DialogHooks::showTips;
+        DialogHooks::showTips = [this](TipsRequest) -> QCoro::Task<void> {
+            ++m_dialogs;
+            co_return;
+        };
+        // A fixture of this test's own, next to the project's fixtures.
+        QFile f(m_fixtures.filePath(QStringLiteral("units.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({
+          "routes": [
+            { "path": "base/unit/list", "store": "unit", "search": ["name"],
+              "rows": [ {"id": 1, "name": "个", "type": 0}, {"id": 2, "name": "箱", "type": 1},
+                        {"id": 3, "name": "包", "type": 0} ] },
+            { "path": "bill/info", "store": "bill",
+              "answers": { "getOne": {"retCode": 0, "msg": "ok", "data": "$row"},
+                           "post": {"retCode": 0, "msg": "ok", "data": "$id"} } },
+            { "path": "test/slow", "auth": false, "delayMs": 50, "answer": {"retCode": 0} }
+          ]
+        })");
+        f.close();
+        standin::Config c;
+        c.fixtureDirs << m_fixtures.path();
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>(c);
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        m_standin->signIn();
+    }
+    void cleanupTestCase() {
+        DialogHooks::showTips = m_savedTips;
+        m_standin.reset();
+        m_prefs.reset();
+    }
+    void init() {
+        server().clearRequests();
+        HttpTransport::setClock(nullptr);
+    }
+
+    void badFixturesAreReported() {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("bad.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"routes": [{"path": "x", "anwser": {}}, {"method": "GET"}], "extra": 1})");
+        f.close();
+        standin::Config c;
+        c.fixtureDirs = {dir.path()};
+        standin::Server s(c);
+        QCOMPARE(s.fixtureErrors().size(), 4); // unknown root key, typo'd key, no answer, no path
+    }
+
+    void refusesStaleTimestampAndWrongKey() {
+        HttpTransport::setClock([] { return QDateTime::currentMSecsSinceEpoch() - 10 * 60 * 1000; });
+        QCOMPARE(call(Method::GET, QStringLiteral("test/public"))["retCode"], Json(-2));
+        QCOMPARE(server().requests().last().verdict, QStringLiteral("timestamp"));
+        HttpTransport::setClock(nullptr);
+
+        m_standin->writeConfig(Json{{"signKey", "WrongKey00000000"}});
+        QCOMPARE(call(Method::GET, QStringLiteral("test/public"))["retCode"], Json(-3));
+        QCOMPARE(server().requests().last().verdict, QStringLiteral("sign"));
+        m_standin->writeConfig();
+        QCOMPARE(call(Method::GET, QStringLiteral("test/public"))["retCode"], Json(0));
+    }
+
+    void bearerToken() {
+        const QString saved = SpUtil::getString(QStringLiteral("accessToken")).value_or(QString());
+        SpUtil::putString(QStringLiteral("accessToken"), QStringLiteral("forged"));
+        SpUtil::putString(QStringLiteral("refreshToken"), QStringLiteral("forged"));
+        // 401, then the refresh is refused: the request is dropped.
+        QCOMPARE(call(Method::GET, QStringLiteral("test/echo")), Json());
+        QCOMPARE(server().requests().first().verdict, QStringLiteral("token"));
+        QCOMPARE(server().requests().first().status, 401);
+        QCOMPARE(m_dialogs, 1);
+        m_standin->signIn();
+        QCOMPARE(call(Method::GET, QStringLiteral("test/echo"))["retCode"], Json(0));
+        Q_UNUSED(saved);
+    }
+
+    void storeReadsAndPages() {
+        const auto names = [](const Json &answer) {
+            QStringList out;
+            for (const auto &r : answer["data"])
+                out << QString::fromStdString(r["name"].get<std::string>());
+            return out;
+        };
+        QCOMPARE(names(call(Method::GET, QStringLiteral("base/unit/list"))), (QStringList{"个", "箱", "包"}));
+        QCOMPARE(names(call(Method::GET, QStringLiteral("base/unit/list"), Json{{"page", 2}, {"page_size", 2}})),
+                 QStringList{"包"});
+        QCOMPARE(names(call(Method::GET, QStringLiteral("base/unit/list"), Json{{"type", 0}, {"desc", "id"}})),
+                 (QStringList{"包", "个"}));
+        QCOMPARE(names(call(Method::GET, QStringLiteral("base/unit/list"), Json{{"q", "箱"}})), QStringList{"箱"});
+        QCOMPARE(names(call(Method::GET, QStringLiteral("base/unit/list"), Json{{"id_list", "1,3"}})),
+                 (QStringList{"个", "包"}));
+    }
+
+    void storeWrites() {
+        const Json created = call(Method::POST, QStringLiteral("base/unit/list"), std::nullopt, Json{{"name", "盒"}});
+        QCOMPARE(created["retCode"], Json(0));
+        const qint64 id = created["data"][0]["id"].get<qint64>();
+        QCOMPARE(id, 4);
+        const Json updated =
+            call(Method::PUT, QStringLiteral("base/unit/list"), std::nullopt, Json{{"id", id}, {"name", "盒子"}});
+        QCOMPARE(updated["data"][0]["name"], Json("盒子"));
+        QCOMPARE(call(Method::PUT, QStringLiteral("base/unit/list"), std::nullopt, Json{{"id", 99}, {"name", "x"}})["retCode"],
+                 Json(-1));
+        const Json removed = call(Method::DELETE, QStringLiteral("base/unit/list"), std::nullopt,
+                                  Json{{"id_list", Json::array({id, 1})}});
+        QCOMPARE(removed["data"], Json(2));
+        QCOMPARE(call(Method::GET, QStringLiteral("base/unit/list"))["data"].size(), size_t(2));
+
+        // Answer templates of the fixture: a new bill answers its id, a read by id its record.
+        const Json bill = call(Method::POST, QStringLiteral("bill/info"), std::nullopt, Json{{"type_id", 2}, {"total", 9.5}});
+        const Json one = call(Method::GET, QStringLiteral("bill/info"), Json{{"id", bill["data"]}});
+        QCOMPARE(one["data"]["total"], Json(9.5));
+    }
+
+    void signInDecryptsCredentials_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("retCode");
+        QTest::newRow("right") << "13800000001" << "test123" << 1;
+        QTest::newRow("wrong password") << "13800000001" << "nope" << -1;
+        QTest::newRow("unknown account") << "13800000009" << "test123" << -1;
+    }
+    void signInDecryptsCredentials() {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(int, retCode);
+        const Json body = {{"device", "DESKTOP"}, {"code", encryptStr(code).toStdString()},
+                           {"password", encryptStr(password).toStdString()}};
+        const Json answer = call(Method::POST, QStringLiteral("sys/login/app"), std::nullopt, body);
+        QCOMPARE(answer["retCode"], Json(retCode));
+        if (retCode == 1) {
+            QCOMPARE(answer["data"]["firm_id"], Json(1001));
+            const QString token = QString::fromStdString(answer["data"]["token"]["token"].get<std::string>());
+            QVERIFY(server().tokenValid(token));
+        }
+    }
+
+    void delayedAnswer() {
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(call(Method::GET, QStringLiteral("test/slow"))["retCode"], Json(0));
+        QVERIFY(t.elapsed() >= 45);
+    }
+};
+
+QTEST_MAIN(TstStandin)
+#include "tst_standin.moc"
