@@ -3,10 +3,10 @@
 #include "network/intercept.h"
 #include "network/json_writer.h"
 #include "util/language.h"
-#include "util/pub_function.h"
 #include "util/server_area.h"
 #include "util/service_config.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -63,20 +63,21 @@ QString DioUtils::methodName(Method method) {
 QString DioUtils::getSign(Json &query, const std::optional<Json> &body) {
     if (!query.is_object())
         query = Json::object();
-    query["timestamp"] = QString::number(HttpTransport::nowMs()).toStdString();
-    QStringList texts;
+    query["timestamp"] = std::to_string(HttpTransport::nowMs());
+    std::vector<std::string> texts;
     for (auto it = query.begin(); it != query.end(); ++it)
-        texts << QString::fromStdString(it.key()) + JsonWriter::valueText(it.value());
+        texts.push_back(it.key() + JsonWriter::valueTextUtf8(it.value()));
     if (body && body->is_object()) {
-        for (auto it = body->begin(); it != body->end(); ++it) {
-            const QString value = it.value().is_null() ? QStringLiteral("\"\"")
-                                                       : QString::fromStdString(JsonWriter::write(it.value()));
-            texts << QString::fromStdString(it.key()) + value;
-        }
+        for (auto it = body->begin(); it != body->end(); ++it)
+            texts.push_back(it.key() + (it.value().is_null() ? std::string("\"\"") : JsonWriter::write(it.value())));
     }
     // Plain text order: UTF-16 code unit by code unit.
-    std::sort(texts.begin(), texts.end());
-    return generateMd5(texts.join(QString()) + ServiceConfig::signKey()).toUpper();
+    std::sort(texts.begin(), texts.end(), JsonWriter::lessUtf16);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (const auto &t : texts)
+        md5.addData(QByteArrayView(t.data(), qsizetype(t.size())));
+    md5.addData(ServiceConfig::signKey().toUtf8());
+    return QString::fromLatin1(md5.result().toHex().toUpper());
 }
 
 QString DioUtils::baseUrl() {

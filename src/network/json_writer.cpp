@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -240,10 +241,42 @@ QByteArray JsonWriter::bytes(const Json &value) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-QString JsonWriter::valueText(const Json &value) {
-    if (value.is_null())
-        return QString();
+std::string JsonWriter::valueTextUtf8(const Json &value) {
     std::string out;
-    appendText(out, value);
-    return QString::fromStdString(out);
+    if (!value.is_null())
+        appendText(out, value);
+    return out;
+}
+
+QString JsonWriter::valueText(const Json &value) { return QString::fromStdString(valueTextUtf8(value)); }
+
+namespace {
+// The code point whose UTF-8 form starts at i (the text is valid UTF-8 from our writer).
+char32_t codePointAt(const std::string &s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int j = 1; j < len && i + j < s.size(); ++j)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+    return cp;
+}
+// The first UTF-16 unit of a code point: supplementary ones sort as their high surrogate.
+char32_t firstUnit(char32_t cp) { return cp >= 0x10000 ? 0xD800 + ((cp - 0x10000) >> 10) : cp; }
+} // namespace
+
+bool JsonWriter::lessUtf16(const std::string &a, const std::string &b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return a.size() < b.size();
+    // Back to the start of the code point that differs (continuation bytes are 10xxxxxx).
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i;
+    const char32_t ca = codePointAt(a, i);
+    const char32_t cb = codePointAt(b, i);
+    const char32_t ua = firstUnit(ca);
+    const char32_t ub = firstUnit(cb);
+    return ua != ub ? ua < ub : ca < cb;
 }

@@ -16,6 +16,9 @@ public:
     // The text form of a query value: texts as they are, numbers in decimal, booleans as
     // "true"/"false", null as the empty text, lists as "[a, b]" and maps as "{k: v}".
     static QString valueText(const Json &value);
+    static std::string valueTextUtf8(const Json &value);
+    // Orders UTF-8 texts as their UTF-16 forms compare, code unit by code unit.
+    static bool lessUtf16(const std::string &a, const std::string &b);
     // A real number as the service's clients write it: shortest round trip, decimal
     // between 1e-6 and 1e21 (a whole number keeps ".0"), else "1.5e-7" / "1e+21".
     static std::string realText(double value);

@@ -69,6 +69,26 @@ private Q_SLOTS:
         QCOMPARE(JsonWriter::valueText(Json::parse(json.toStdString())), text);
     }
 
+    // The signed texts sort by UTF-16 code units, which differs from UTF-8 byte order for
+    // characters beyond U+FFFF against U+E000..U+FFFF.
+    void utf16Order_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("ascii") << "page1" << "page_size20";
+        QTest::newRow("prefix") << "id" << "id5";
+        QTest::newRow("CJK") << "q一" << "q服";
+        QTest::newRow("emoji before fullwidth") << QString::fromUtf8("a\xF0\x9F\x98\x80") << QString::fromUtf8("a\xEF\xBC\x81");
+        QTest::newRow("two emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x81");
+    }
+    void utf16Order() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QVERIFY(a < b);
+        QVERIFY(JsonWriter::lessUtf16(a.toStdString(), b.toStdString()));
+        QVERIFY(!JsonWriter::lessUtf16(b.toStdString(), a.toStdString()));
+        QVERIFY(!JsonWriter::lessUtf16(a.toStdString(), a.toStdString()));
+    }
+
     // Golden signatures: the texts are sorted, joined, followed by the signing key, MD5'd.
     void sign_data() {
         QTest::addColumn<QString>("query");
