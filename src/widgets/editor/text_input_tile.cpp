@@ -13,8 +13,8 @@ TextInputTile::TextInputTile(const QString &title, const QString &note, std::opt
     col->setSpacing(0);
     m_title = new QLabel;
     m_title->setTextFormat(Qt::RichText);
-    const TextStyle titleStyle{13, 700};
-    const TextStyle noteStyle{11, 400, QColor::fromRgba(0xFFA5A5A5)};
+    const TextStyle titleStyle = TextStyle().withSize(13).withWeight(700);
+    const TextStyle noteStyle = TextStyle().withSize(11).withColor(QColor::fromRgba(0xFFA5A5A5));
     m_title->setText(QStringLiteral("<span style=\"%1\">%2</span><span style=\"%3\">%4</span>")
                          .arg(titleStyle.css(), title.toHtmlEscaped(), noteStyle.css(), note.toHtmlEscaped()));
     col->addWidget(m_title);
@@ -37,7 +37,7 @@ TextInputTile::TextInputTile(const QString &title, const QString &note, std::opt
     p.fillColor = ThemeProvider::getTheme().canvasColor;
     p.borderRadius = 5;
     p.contentPadding = QMargins(4, 4, 4, 4);
-    p.style = TextStyle{13, 400, QColor::fromRgba(0xFFEEA300)};
+    p.style = TextStyle().withSize(13).withColor(QColor::fromRgba(0xFFEEA300));
     p.textAlign = Qt::AlignLeft;
     p.maxLines = 1;
     m_editor = new TextEditor(std::move(p));
