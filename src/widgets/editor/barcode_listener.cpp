@@ -19,11 +19,7 @@ BarcodeKeyboardListener::BarcodeKeyboardListener(QWidget *content, std::function
                                                  ListenController *controller, QWidget *parent)
     : QWidget(parent), m_onScanned(std::move(onScanned)), m_clock(&BarcodeKeyboardListener::steadyNow) {
     // The hidden input takes the burst so that it lands in no other field; its text is unused.
-    m_input = new QLineEdit;
-    m_input->setFixedSize(0, 0);
-    m_input->setFrame(false);
-    m_input->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_input = new InputWithKeyboardControl;
     connect(m_input, &QLineEdit::returnPressed, m_input, &QLineEdit::clear);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +66,7 @@ void BarcodeKeyboardListener::stopListen() {
     }
 }
 
-void BarcodeKeyboardListener::setFocused() { m_input->setFocus(Qt::OtherFocusReason); }
+void BarcodeKeyboardListener::setFocused() { m_input->requestKeyboard(); }
 
 void BarcodeKeyboardListener::showEvent(QShowEvent *) {
     if (!m_focusedOnce && m_listening) {

@@ -2,6 +2,8 @@
 // Turns the keystrokes of a keyboard-wedge barcode scanner into one scanned text: it watches
 // every key of the application, collects the characters that follow each other within 100 ms
 // and hands them over on Enter. It never consumes a key: the focused control still gets it.
+#include "widgets/common_widget/input_with_keyboard_control.h"
+
 #include <QList>
 #include <QPointer>
 #include <QQueue>
@@ -10,15 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QLineEdit;
 class QKeyEvent;
-
-// Made by the owner with both members unset; the listener fills them in. The owner calls stop
-// when another page covers its page and open when its page shows again.
-struct ListenController {
-    std::function<void()> open;
-    std::function<void()> stop;
-};
 
 class BarcodeKeyboardListener : public QWidget {
     Q_OBJECT
@@ -28,7 +22,8 @@ public:
     static constexpr qint64 kMaxGapMs = 100;
     static constexpr int kEndOfScan = 10;
 
-    // content: shown right of the hidden input, filling the row. controller may be null.
+    // content: shown right of the hidden input, filling the row. controller (made by the owner
+    // with both members unset) may be null; the listener fills it in.
     BarcodeKeyboardListener(QWidget *content, std::function<void(const QString &)> onScanned,
                             ListenController *controller = nullptr, QWidget *parent = nullptr);
     ~BarcodeKeyboardListener() override;
@@ -38,7 +33,7 @@ public:
     // Puts the keyboard focus into the hidden input.
     void setFocused();
     bool isListening() const { return m_listening; }
-    QLineEdit *hiddenInput() const { return m_input; }
+    InputWithKeyboardControl *hiddenInput() const { return m_input; }
 
     // The code a key event stands for: 10 for Enter and numpad Enter, the character (0..255)
     // for a character key, -1 for every other key.
@@ -67,7 +62,7 @@ private:
     };
 
     std::function<void(const QString &)> m_onScanned;
-    QLineEdit *m_input = nullptr;
+    InputWithKeyboardControl *m_input = nullptr;
     Clock m_clock;
     QList<int> m_buffer;
     std::optional<qint64> m_lastTime;

@@ -1,18 +1,17 @@
 #include "widgets/editor/select_editor.h"
 
-#include "util/icon_provider.h"
+#include "widgets/button/ex_icon_button.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
-#include <QToolButton>
 
 SelectEditor::SelectEditor(SelectEditorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
     setFixedHeight(qRound(m_p.height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(m_p.padding);
+    row->setContentsMargins(m_p.padding.margins());
     row->setSpacing(0);
     if (m_p.label) {
         auto *box = new QWidget;
@@ -45,20 +44,22 @@ SelectEditor::SelectEditor(SelectEditorParams params, QWidget *parent) : QWidget
     row->addWidget(m_editor, 1);
 
     if (m_p.onSelect) {
-        m_select = new QToolButton;
-        m_select->setAutoRaise(true);
-        m_select->setIcon(IconProvider::icon(kSelectIcon, m_p.iconColor, 20));
-        m_select->setIconSize(QSize(20, 20));
-        m_select->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0px 0px 0px 10px;}"));
-        m_select->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        m_select->setFocusPolicy(Qt::TabFocus);
-        connect(m_select, &QToolButton::clicked, this, [this] {
+        ExIconButtonParams b;
+        b.icon = int(kSelectIcon);
+        b.iconSize = 20;
+        b.iconColor = m_p.iconColor;
+        b.padding = EdgeInsets::only(10, 0, 0, 0);
+        b.iconPadding = EdgeInsets();
+        b.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        b.height = m_p.height - m_p.padding.vertical();
+        b.onPressed = [this] {
             // The picker opens with no field holding the keyboard.
             if (QWidget *f = QApplication::focusWidget())
                 f->clearFocus();
             if (m_p.onSelect)
                 m_p.onSelect();
-        });
+        };
+        m_select = new ExIconButton(b);
         row->addWidget(m_select, 0, Qt::AlignRight);
     }
 }

@@ -7,14 +7,14 @@
 #include <functional>
 #include <optional>
 
-class QToolButton;
+class ExIconButton;
 
 struct SelectEditorParams {
     QString hintText = QStringLiteral("请输入"); // shown as it stands
     Qt::Alignment textAlign = Qt::AlignRight;
     std::optional<TextInputType> keyboardType;
     double height = 56;
-    QMargins padding;                           // of the row
+    EdgeInsets padding;                         // of the row
     QWidget *label = nullptr;                   // before the field
     double labelWidth = 80;
     TextEditingController *controller = nullptr;
@@ -22,8 +22,8 @@ struct SelectEditorParams {
     std::optional<QColor> borderColor;          // a line under the row
     bool showClear = false;
     std::optional<TextStyle> style;             // none: the small bold primary style
-    QMargins fieldPadding;
-    QMargins contentPadding = QMargins(4, 4, 4, 4);
+    EdgeInsets fieldPadding;
+    EdgeInsets contentPadding = EdgeInsets::all(4);
     QColor iconColor = QColor::fromRgba(0xFF353535);
     std::function<void()> onFocus;
     std::function<void(const QString &)> onSearch;
@@ -41,7 +41,7 @@ public:
     explicit SelectEditor(SelectEditorParams params = {}, QWidget *parent = nullptr);
 
     TextEditor *editor() const { return m_editor; }
-    QToolButton *selectButton() const { return m_select; }
+    ExIconButton *selectButton() const { return m_select; }
     int pendingSearches() const { return m_pending; }
 
 protected:
@@ -51,6 +51,6 @@ private:
     void changed(const QString &text);
     SelectEditorParams m_p;
     TextEditor *m_editor = nullptr;
-    QToolButton *m_select = nullptr;
+    ExIconButton *m_select = nullptr;
     int m_pending = 0;
 };

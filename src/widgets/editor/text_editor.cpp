@@ -1,8 +1,8 @@
 #include "widgets/editor/text_editor.h"
 
 #include "util/currency.h"
-#include "util/icon_provider.h"
 #include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QToolButton>
 
 // ---- TextEditingController
 
@@ -95,9 +94,9 @@ TextEditor::TextEditor(TextEditorParams params, QWidget *parent) : QWidget(paren
                              m_controller->selectionEnd() - m_controller->selectionStart());
     });
     if (m_p.height)
-        setFixedHeight(qRound(*m_p.height) + m_p.margin.top() + m_p.margin.bottom());
+        setFixedHeight(qRound(*m_p.height + m_p.margin.vertical()));
     if (m_p.width)
-        setFixedWidth(qRound(*m_p.width) + m_p.margin.left() + m_p.margin.right());
+        setFixedWidth(qRound(*m_p.width + m_p.margin.horizontal()));
     updateClear();
 }
 
@@ -207,8 +206,8 @@ void TextEditor::buildField() {
 
     m_row = new QHBoxLayout(this);
     m_row->setSpacing(0);
-    const QMargins inner = m_p.decoration ? m_p.decoration->contentPadding : m_p.contentPadding;
-    m_row->setContentsMargins(m_p.margin + m_p.padding + inner);
+    const EdgeInsets inner = m_p.decoration ? m_p.decoration->contentPadding : m_p.contentPadding;
+    m_row->setContentsMargins((m_p.margin + m_p.padding + inner).margins());
     QWidget *prefix = m_p.decoration ? m_p.decoration->prefix : m_p.prefixIcon;
     if (prefix) {
         prefix->setMaximumWidth(50);
@@ -221,17 +220,17 @@ void TextEditor::buildField() {
             m_row->addWidget(suffix, 0, Qt::AlignVCenter);
         }
     } else if (m_showClear) {
-        m_clear = new QToolButton;
+        ExIconButtonParams b;
+        b.icon = int(kClearIcon);
+        b.iconSize = 20;
+        b.padding = EdgeInsets::symmetric(5, 0);
+        b.iconPadding = EdgeInsets();
+        b.borderRadius = BorderRadius::circular(1000);
+        b.skipTraversal = true;
+        b.onPressed = [this] { clearPressed(); };
+        m_clear = new ExIconButton(b);
         m_clear->setFocusPolicy(Qt::NoFocus);
-        m_clear->setAutoRaise(true);
-        m_clear->setCursor(Qt::ArrowCursor);
-        m_clear->setIcon(IconProvider::icon(kClearIcon, palette().color(QPalette::PlaceholderText), 20));
-        m_clear->setIconSize(QSize(20, 20));
-        m_clear->setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:15px;padding:0px 5px;}"
-                                              "QToolButton:hover{background:rgba(0,0,0,20);}"));
         m_clear->setMaximumWidth(50);
-        m_clear->setToolTip(tt(QStringLiteral("清除")));
-        connect(m_clear, &QToolButton::clicked, this, &TextEditor::clearPressed);
         m_row->addWidget(m_clear, 0, Qt::AlignVCenter);
     }
 }
@@ -378,19 +377,19 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QRect TextEditor::decorRect() const {
-    return rect().marginsRemoved(m_p.margin + m_p.padding);
+    return (m_p.margin + m_p.padding).deflate(QRectF(rect())).toRect();
 }
 
 void TextEditor::paintEvent(QPaintEvent *) {
     const std::optional<QColor> fill = m_p.decoration ? m_p.decoration->fillColor : m_p.fillColor;
     const std::optional<QColor> border = m_p.decoration ? m_p.decoration->borderColor : m_p.borderColor;
-    const double radius = (m_p.decoration ? m_p.decoration->borderRadius : m_p.borderRadius).value_or(5);
+    const BorderRadius radius =
+        (m_p.decoration ? m_p.decoration->borderRadius : m_p.borderRadius).value_or(BorderRadius::circular(5));
     if (!fill && !border)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(decorRect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    const QPainterPath path = roundedRectPath(QRectF(decorRect()).adjusted(0.5, 0.5, -0.5, -0.5), radius);
     if (fill) {
         p.fillPath(path, *fill);
         if (m_hover && isEnabled())
@@ -422,8 +421,8 @@ void TextEditor::showEvent(QShowEvent *) {
 QSize TextEditor::sizeHint() const {
     QSize s = QWidget::sizeHint();
     if (m_p.height)
-        s.setHeight(qRound(*m_p.height) + m_p.margin.top() + m_p.margin.bottom());
+        s.setHeight(qRound(*m_p.height + m_p.margin.vertical()));
     if (m_p.width)
-        s.setWidth(qRound(*m_p.width) + m_p.margin.left() + m_p.margin.right());
+        s.setWidth(qRound(*m_p.width + m_p.margin.horizontal()));
     return s;
 }

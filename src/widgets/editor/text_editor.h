@@ -3,10 +3,10 @@
 // filtering by the firm's decimal character, focus callbacks, moving on to the next field on
 // Enter, and one look (filled, rounded, optional outline).
 #include "util/theme_provider.h"
+#include "widgets/common_widget/box_decoration.h"
 
 #include <QColor>
 #include <QList>
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,7 +16,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
+class ExIconButton;
 class QHBoxLayout;
 
 // The kind of text a field takes; number fields may allow a sign and decimals.
@@ -72,8 +72,8 @@ struct InputDecoration {
     std::optional<TextStyle> hintStyle;
     std::optional<QColor> fillColor;
     std::optional<QColor> borderColor;
-    std::optional<double> borderRadius;
-    QMargins contentPadding;
+    std::optional<BorderRadius> borderRadius;
+    EdgeInsets contentPadding;
     QWidget *prefix = nullptr;
     QWidget *suffix = nullptr;
 };
@@ -93,12 +93,12 @@ struct TextEditorParams {
     TextInputAction textInputAction = TextInputAction::next;
     std::function<void(const QString &)> onChanged;
     std::optional<int> decimalPlaces;           // none: 4
-    QMargins padding;
-    QMargins margin;
+    EdgeInsets padding;
+    EdgeInsets margin;
     std::optional<QColor> fillColor;            // filled only when given
-    std::optional<double> borderRadius;         // none: 5
+    std::optional<BorderRadius> borderRadius;   // none: all 5
     std::optional<QColor> borderColor;          // none: no outline line
-    QMargins contentPadding = QMargins(4, 4, 4, 4);
+    EdgeInsets contentPadding = EdgeInsets::all(4);
     std::optional<QString> hintText;            // none: "请输入" translated
     std::optional<TextInputType> keyboardType;
     std::optional<TextStyle> style;
@@ -139,7 +139,7 @@ public:
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_plain; }
     QWidget *field() const;
-    QToolButton *clearButton() const { return m_clear; }
+    ExIconButton *clearButton() const { return m_clear; }
     bool fieldHasFocus() const { return m_hasFocus; }
     // The keyboard type in force: the given one, else one-line or multi-line text.
     TextInputType effectiveKeyboardType() const;
@@ -169,7 +169,7 @@ private:
     TextEditingController *m_controller = nullptr;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_plain = nullptr;
-    QToolButton *m_clear = nullptr;
+    ExIconButton *m_clear = nullptr;
     QHBoxLayout *m_row = nullptr;
     QString m_lastText;
     bool m_hasFocus = false;

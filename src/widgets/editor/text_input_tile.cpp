@@ -1,8 +1,8 @@
 #include "widgets/editor/text_input_tile.h"
 
-#include "util/icon_provider.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/text/super_rich_text.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 TextInputTile::TextInputTile(const QString &title, const QString &note, std::optional<QString> value,
@@ -11,18 +11,15 @@ TextInputTile::TextInputTile(const QString &title, const QString &note, std::opt
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_title = new QLabel;
-    m_title->setTextFormat(Qt::RichText);
-    const TextStyle titleStyle = TextStyle().withSize(13).withWeight(700);
-    const TextStyle noteStyle = TextStyle().withSize(11).withColor(QColor::fromRgba(0xFFA5A5A5));
-    m_title->setText(QStringLiteral("<span style=\"%1\">%2</span><span style=\"%3\">%4</span>")
-                         .arg(titleStyle.css(), title.toHtmlEscaped(), noteStyle.css(), note.toHtmlEscaped()));
+    // The title between the markers in bold 13, the note after it in grey 11.
+    const QList<MarkerText> markers{MarkerText(QStringLiteral("┋"), textStyle(13, QColor(), true))};
+    SuperRichTextParams params;
+    params.style = textStyle(11, WidgetTheme::grey());
+    m_title = new SuperRichText(markers, QStringLiteral("┋%1┋%2").arg(title, note), params);
     col->addWidget(m_title);
 
     if (!m_value) {
-        auto *add = new QLabel;
-        add->setPixmap(IconProvider::pixmap(kAddIcon, 24, palette().color(QPalette::WindowText), devicePixelRatioF()));
-        col->addWidget(add, 0, Qt::AlignLeft);
+        col->addWidget(new ExIcon(int(kAddIcon), std::nullopt, 24), 0, Qt::AlignLeft);
         return;
     }
     TextEditorParams p;
@@ -32,12 +29,12 @@ TextInputTile::TextInputTile(const QString &title, const QString &note, std::opt
     p.showClear = false;
     p.textInputAction = TextInputAction::next;
     p.height = 40;
-    p.padding = QMargins(5, 5, 5, 5);
-    p.margin = QMargins(0, 10, 0, 10);
-    p.fillColor = ThemeProvider::getTheme().canvasColor;
-    p.borderRadius = 5;
-    p.contentPadding = QMargins(4, 4, 4, 4);
-    p.style = TextStyle().withSize(13).withColor(QColor::fromRgba(0xFFEEA300));
+    p.padding = EdgeInsets::all(5);
+    p.margin = EdgeInsets::symmetric(0, 10);
+    p.fillColor = WidgetTheme::canvas();
+    p.borderRadius = BorderRadius::circular(5);
+    p.contentPadding = EdgeInsets::all(4);
+    p.style = textStyle(13, QColor::fromRgba(0xFFEEA300));
     p.textAlign = Qt::AlignLeft;
     p.maxLines = 1;
     m_editor = new TextEditor(std::move(p));

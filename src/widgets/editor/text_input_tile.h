@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-class QLabel;
+class SuperRichText;
 
 class TextInputTile : public QWidget {
     Q_OBJECT
@@ -16,11 +16,11 @@ public:
     TextInputTile(const QString &title, const QString &note, std::optional<QString> value,
                   TextEditingController *controller, QWidget *parent = nullptr);
 
-    QLabel *titleLabel() const { return m_title; }
+    SuperRichText *titleLabel() const { return m_title; }
     TextEditor *editor() const { return m_editor; }
 
 private:
     std::optional<QString> m_value;
-    QLabel *m_title = nullptr;
+    SuperRichText *m_title = nullptr;
     TextEditor *m_editor = nullptr;
 };

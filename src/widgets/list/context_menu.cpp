@@ -1,5 +1,7 @@
 #include "widgets/list/context_menu.h"
 
+#include "widgets/common_widget/box_decoration.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <coroutine>
@@ -7,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,7 +74,9 @@ ModalRoute::ModalRoute(QWidget *window, const Builder &builder)
     });
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    // The keyboard goes to the route unless its page already put it inside.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::PopupFocusReason);
     m_animation->start();
 }
 
@@ -157,21 +160,12 @@ QCoro::Task<QVariant> showModal(QWidget *context, ModalRoute::Builder builder) {
 // ---- the menu
 
 namespace {
-// The menu's card: white with a light border; presses inside it stay inside.
+// The menu's card (painted by the menu under it); presses inside it stay inside.
 class MenuPanel : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(QColor::fromRgba(0xFFE5E5E5), 1));
-        p.drawPath(path);
-    }
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
 };
 } // namespace
@@ -259,20 +253,14 @@ void ContextMenuWidget::showEvent(QShowEvent *) {
 }
 
 void ContextMenuWidget::paintEvent(QPaintEvent *) {
-    // A soft shadow (blur 10) around the card.
+    // White with a light border and a soft shadow.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const QColor base = QColor::fromRgba(0x80CCCCCC);
-    constexpr int blur = 10;
-    for (int i = blur; i >= 1; --i) {
-        QColor c = base;
-        c.setAlphaF(base.alphaF() * (1.0 - double(i) / (blur + 1)) / blur * 2);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(m_panelRect).adjusted(-i * 0.5, -i * 0.5, i * 0.5, i * 0.5), 9 + i * 0.5,
-                            9 + i * 0.5);
-        p.fillPath(path, c);
-    }
+    BoxDecoration d;
+    d.color = QColor(Qt::white);
+    d.border = Border::all(QColor::fromRgba(0xFFE5E5E5), 1);
+    d.borderRadius = BorderRadius::circular(9);
+    d.boxShadow = {BoxShadow{QColor::fromRgba(0x80CCCCCC), QPointF(), 10, 0.1}};
+    paintDecoration(p, QRectF(m_panelRect), d);
 }
 
 void showContextMenu(const ContextMenuBuilder &menuBuilder, QWidget *context, QPoint position) {

@@ -1,9 +1,10 @@
 #include "widgets/list/overlay_sheet.h"
 
+#include "widgets/widget_theme.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -44,7 +45,7 @@ public:
             m_window->removeEventFilter(this);
     }
     OverlayPopup *popup = nullptr;
-    double radius = kDefaultRadius;
+    BorderRadius radius = BorderRadius::circular(kDefaultRadius);
     QColor shadow;
     QColor card;
 
@@ -62,23 +63,13 @@ protected:
     void paintEvent(QPaintEvent *) override {
         if (!popup || popup->width() <= 0 || popup->height() <= 0)
             return;
+        // A raised card (elevation 10).
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF r = popup->geometry();
-        // Elevation 10: a soft shadow, a little below the card.
-        constexpr int blur = 10;
-        for (int i = blur; i >= 1; --i) {
-            QColor c = shadow;
-            c.setAlphaF(shadow.alphaF() * (1.0 - double(i) / (blur + 1)) / blur * 2);
-            QPainterPath path;
-            path.addRoundedRect(r.translated(0, 4).adjusted(-i * 0.6, -i * 0.6, i * 0.6, i * 0.6),
-                                radius + i * 0.6, radius + i * 0.6);
-            p.fillPath(path, c);
-        }
-        QPainterPath card;
-        card.addRoundedRect(r, radius, radius);
-        p.fillPath(card, this->card);
+        BoxDecoration d;
+        d.color = card;
+        d.borderRadius = radius;
+        d.boxShadow = {BoxShadow{shadow, QPointF(0, 4), 12, 0}};
+        paintDecoration(p, QRectF(popup->geometry()), d);
     }
 
 private:
@@ -129,9 +120,9 @@ void OverlayEntrySheet::show(QWidget *child, QWidget *context, QPointF offset, c
         return;
     }
     auto *layer = new OverlayLayer(window, [this] { close(); });
-    layer->radius = options.borderRadius.value_or(kDefaultRadius);
-    layer->shadow = options.shadowColor.value_or(QColor(0, 0, 0, 0x40));
-    layer->card = QApplication::palette().color(QPalette::Base);
+    layer->radius = options.borderRadius.value_or(BorderRadius::circular(kDefaultRadius));
+    layer->shadow = options.shadowColor.value_or(WidgetTheme::shadow());
+    layer->card = WidgetTheme::card();
     auto *popup = new OverlayPopup(layer);
     layer->popup = popup;
     popup->child = child;

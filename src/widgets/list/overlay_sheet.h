@@ -3,6 +3,8 @@
 // out of that point, opens upward or to the left when the caller's expected size would cross
 // the window's edge, and closes on the next press anywhere outside it. One sheet shows at most
 // one popup at a time.
+#include "widgets/common_widget/box_decoration.h"
+
 #include <QColor>
 #include <QMetaObject>
 #include <QPointF>
@@ -17,7 +19,7 @@ struct OverlayShowOptions {
     // The anchored corner; bottom-right puts the popup's bottom-right corner on the point,
     // any other keeps the top-left placement. None: chosen from width and height.
     std::optional<Qt::Alignment> alignment;
-    std::optional<double> borderRadius; // none: 9
+    std::optional<BorderRadius> borderRadius; // none: all 9
     std::optional<int> duration;        // grow time in ms; none: 200
     std::optional<double> height;       // expected size, only to choose the direction
     std::optional<QColor> shadowColor;  // none: the theme's

@@ -1,9 +1,9 @@
 // labels: gui
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/select_editor.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // labels: gui
 #include "util/firm_format.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 

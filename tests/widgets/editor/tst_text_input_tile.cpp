@@ -1,5 +1,7 @@
 // labels: gui
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_input_tile.h"
+#include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +15,9 @@ private Q_SLOTS:
         TextInputTile tile(QStringLiteral("标题<b>"), QStringLiteral("（选填）"), QStringLiteral("春季相册"), &ctl);
         tile.show();
         // Texts are shown as typed, never read as markup.
+        QCOMPARE(tile.titleLabel()->plainText(), QStringLiteral("标题<b>（选填）"));
         QVERIFY(tile.titleLabel()->text().contains(QStringLiteral("标题&lt;b&gt;")));
-        QVERIFY(tile.titleLabel()->text().contains(QStringLiteral("（选填）")));
+        QCOMPARE(tile.titleLabel()->spans().size(), 3);
         QVERIFY(tile.editor());
         // The caller's controller carries the text; the kept value is only the start.
         QCOMPARE(tile.editor()->controller(), &ctl);
@@ -28,7 +31,8 @@ private Q_SLOTS:
     void withoutValueOnlyTheAddIcon() {
         TextInputTile tile(QStringLiteral("备注"), QString(), std::nullopt, nullptr);
         QVERIFY(!tile.editor());
-        QCOMPARE(tile.findChildren<QLabel *>().size(), 2);
+        QCOMPARE(tile.findChildren<ExIcon *>().size(), 1);
+        QCOMPARE(tile.findChildren<ExIcon *>().first()->icon(), 0xE622);
     }
 };
 
