@@ -2,7 +2,7 @@
 
 #include "util/language.h"
 #include "widgets/widget_theme.h"
-#include "widgets/list/context_menu.h"
+#include "widgets/dialog/dialog_route.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,7 +205,7 @@ void ShowListWidget::close(const QVariant &result) {
         return;
     m_closed = true;
     Q_EMIT closed(result);
-    if (ModalRoute *route = ModalRoute::of(this))
+    if (DialogRoute *route = DialogRoute::of(this))
         route->pop(result);
 }
 
@@ -235,16 +235,19 @@ QSize ShowListWidget::sizeHint() const {
 
 void ShowListWidget::resizeEvent(QResizeEvent *) { layoutPanel(); }
 
-void ShowListWidget::showEvent(QShowEvent *) {
-    layoutPanel();
+void ShowListWidget::focusInitial() {
     if (m_entries.isEmpty())
         return;
-    int focusAt = 0;
+    int at = 0;
     if (m_o.scrollToIndex && !m_o.children)
-        focusAt = std::clamp(*m_o.scrollToIndex, 0, int(m_entries.size()) - 1);
-    if (m_entries[focusAt]->focusPolicy() != Qt::NoFocus)
-        m_entries[focusAt]->setFocus(Qt::PopupFocusReason);
-    if (m_o.scrollToIndex && !m_o.children && !m_scrolled) {
+        at = std::clamp(*m_o.scrollToIndex, 0, int(m_entries.size()) - 1);
+    if (m_entries[at]->focusPolicy() & Qt::TabFocus)
+        m_entries[at]->setFocus(Qt::OtherFocusReason);
+}
+
+void ShowListWidget::showEvent(QShowEvent *) {
+    layoutPanel();
+    if (m_o.scrollToIndex && !m_o.children && !m_scrolled && !m_entries.isEmpty()) {
         m_scrolled = true;
         // After the first frame, bring the entry two past the given one into view.
         QTimer::singleShot(0, this, [this] {
@@ -270,24 +273,18 @@ void ShowListWidget::keyPressEvent(QKeyEvent *e) {
 }
 
 QCoro::Task<std::optional<int>> showListSheet(SheetPosition position, ListSheetOptions options, QWidget *context) {
-    QWidget *window = context ? context->window() : QApplication::activeWindow();
-    if (!window)
+    QWidget *host = context ? context->window() : DialogRoute::defaultHost();
+    if (!host)
         co_return std::nullopt;
-    // Shown in a modal layer of the window over a dimmed background that a press closes.
-    ModalRoute::Builder builder = [position, options = std::move(options), window](ModalRoute *route) -> QWidget * {
-        auto *page = new ShowListWidget(position, options, window->size(), route);
-        page->setAutoFillBackground(true);
-        QPalette pal = page->palette();
-        pal.setColor(QPalette::Window, QColor(0, 0, 0, 138));
-        page->setPalette(pal);
-        return page;
-    };
-    const QVariant result = co_await showModal(window, builder);
-    if (!result.isValid())
+    // An in-app window over the dimmed frame; a press beside it closes it.
+    auto *page = new ShowListWidget(position, std::move(options), host->size());
+    DialogRouteOptions route;
+    route.kind = DialogRouteOptions::Kind::window;
+    route.barrierDismissible = true;
+    DialogRoute *r = DialogRoute::push(page, route, host);
+    page->focusInitial();
+    const QVariant result = co_await r->result();
+    if (!result.isValid() || (result.typeId() != QMetaType::Int && result.typeId() != QMetaType::LongLong))
         co_return std::nullopt;
-    bool ok = false;
-    const int index = result.toInt(&ok);
-    if (!ok || (result.typeId() != QMetaType::Int && result.typeId() != QMetaType::LongLong))
-        co_return std::nullopt;
-    co_return index;
+    co_return result.toInt();
 }

@@ -70,6 +70,8 @@ public:
     static ShowListWidget *of(const QWidget *widget);
     // Closes the sheet with a value (an index, or whatever the caller's controls return).
     void close(const QVariant &result = QVariant());
+    // The keyboard to the first entry (or the one scrolled to).
+    void focusInitial();
 
     // The greatest height of the list panel for a window height.
     static double maxPanelHeight(std::optional<double> maxHeight, double windowHeight, double offsetHeight);
@@ -101,6 +103,6 @@ private:
     bool m_scrolled = false;
 };
 
-// Opens the sheet over the context's window (none: the active window).
+// Opens the sheet over the context's window (none: the application frame).
 QCoro::Task<std::optional<int>> showListSheet(SheetPosition position, ListSheetOptions options,
                                               QWidget *context = nullptr);

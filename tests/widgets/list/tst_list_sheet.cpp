@@ -1,5 +1,5 @@
 // labels: gui
-#include "widgets/list/context_menu.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/list/list_sheet.h"
 
 #include <QLabel>
@@ -34,7 +34,7 @@ Run open(SheetPosition pos, ListSheetOptions o, QWidget *context) {
 
 ShowListWidget *shownSheet(QWidget *window) {
     for (auto *s : window->findChildren<ShowListWidget *>())
-        if (s->isVisible() && !ModalRoute::of(s)->isPopped())
+        if (s->isVisible() && !DialogRoute::of(s)->isClosed())
             return s;
     return nullptr;
 }
@@ -132,9 +132,10 @@ private Q_SLOTS:
         open(SheetPosition::bottom, o, window.get());
         ShowListWidget *sheet = shownSheet(window.get());
         QCOMPARE(sheet->panel()->height(), 280);
-        // At most 400 wide and centred.
+        // At most 400 wide, centred in its window frame (40 % of 800, at least 468).
+        QCOMPARE(sheet->width(), 468);
         QCOMPARE(sheet->panel()->width(), 400);
-        QCOMPARE(sheet->panel()->x(), 200);
+        QCOMPARE(sheet->panel()->x(), 34);
         // A short list is as high as its entries (10 above and below).
         ShowListWidget::of(sheet->panel())->close();
         open(SheetPosition::bottom, rows(2), window.get());
