@@ -9,7 +9,6 @@
 
 namespace {
 QCoro::Task<int> runBox(QMessageBox *box) {
-    QPointer<QMessageBox> guard = box;
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     const int result = co_await qCoro(box, &QMessageBox::finished);

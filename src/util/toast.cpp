@@ -36,6 +36,16 @@ private:
     QWidget *m_w;
 };
 
+// The show and hide animations: 200 ms, ease-out-quint, owned by the effect.
+QPropertyAnimation *fade(QGraphicsEffect *effect, double from, double to) {
+    auto *a = new QPropertyAnimation(effect, "opacity", effect);
+    a->setDuration(200);
+    a->setStartValue(from);
+    a->setEndValue(to);
+    a->setEasingCurve(QEasingCurve::OutQuint);
+    return a;
+}
+
 void place(QLabel *label, ToastPosition pos) {
     QWidget *host = label->parentWidget();
     const int maxWidth = qMax(100, host->width() - 100); // margin of 50 left and right
@@ -90,11 +100,7 @@ void Toast::show(const std::optional<QString> &text, int duration, std::optional
     place(label, pos);
     auto *effect = new QGraphicsOpacityEffect(label);
     label->setGraphicsEffect(effect);
-    auto *fadeIn = new QPropertyAnimation(effect, "opacity", label);
-    fadeIn->setDuration(200);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    fadeIn->setEasingCurve(QEasingCurve::OutQuint);
+    QPropertyAnimation *fadeIn = fade(effect, 0.0, 1.0);
     label->show();
     label->raise();
     fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
@@ -103,11 +109,7 @@ void Toast::show(const std::optional<QString> &text, int duration, std::optional
     QTimer::singleShot(duration, label, [guard] {
         if (!guard)
             return;
-        auto *out = new QPropertyAnimation(guard->graphicsEffect(), "opacity", guard);
-        out->setDuration(200);
-        out->setStartValue(1.0);
-        out->setEndValue(0.0);
-        out->setEasingCurve(QEasingCurve::OutQuint);
+        QPropertyAnimation *out = fade(guard->graphicsEffect(), 1.0, 0.0);
         QObject::connect(out, &QPropertyAnimation::finished, guard, [guard] {
             if (guard) {
                 if (g_current == guard)
