@@ -1,0 +1,22 @@
+#pragma once
+// The values of attribute types ("base/attr/list", "base/std/attr"); also the "attr_list" and
+// "goods_attr" rows of goods saves.
+#include "json/json_record_traits.h"
+
+struct AttrData {
+    std::optional<qint64> id; // unset
+    std::optional<QString> name;
+    std::optional<qint64> sortId;
+    std::optional<bool> sys;
+    std::optional<qint64> typeId;
+    std::optional<bool> std;
+    bool select = false; // chosen in the attribute picker
+};
+JSON_RECORD_DECL(AttrData);
+
+struct AttrEntity {
+    std::optional<QList<AttrData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(AttrEntity);

@@ -1,0 +1,25 @@
+#pragma once
+// Every attribute type with its values ("base/attr/package"), for the attribute filters; the
+// goods list filter stores its chosen values in this form under "attr_list".
+#include "json/json_record_traits.h"
+
+struct AttrPackageDataAttrList {
+    std::optional<qint64> id; // unset
+    std::optional<QString> name;
+    bool select = false; // chosen in a filter
+};
+JSON_RECORD_DECL(AttrPackageDataAttrList);
+
+struct AttrPackageData {
+    QList<AttrPackageDataAttrList> attrList;
+    std::optional<qint64> typeId;
+    std::optional<QString> typeName;
+};
+JSON_RECORD_DECL(AttrPackageData);
+
+struct AttrPackageEntity {
+    std::optional<QList<AttrPackageData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(AttrPackageEntity);

@@ -1,0 +1,31 @@
+#pragma once
+// The goods of a shared price sheet with their share prices ("mina/share/price").
+#include "json/json_record_traits.h"
+
+struct GoodsListPriceDataPriceList {
+    std::optional<double> price;      // unset
+    std::optional<double> levelPrice; // unset; the reset puts it back into the price
+    std::optional<qint64> specId;     // unset
+    std::optional<QString> specName;  // unset
+};
+JSON_RECORD_DECL(GoodsListPriceDataPriceList);
+
+struct GoodsListPriceData {
+    std::optional<QString> code;    // unset
+    std::optional<double> defPrice; // unset
+    std::optional<qint64> id;       // unset
+    std::optional<QString> name;    // unset
+    std::optional<QString> photo;   // unset; empty when the goods has none
+    std::optional<double> price;
+    std::optional<QList<GoodsListPriceDataPriceList>> priceList; // unset
+    std::optional<QString> unitName;                             // unset
+    std::optional<qint64> defSpecId;                             // unset
+};
+JSON_RECORD_DECL(GoodsListPriceData);
+
+struct GoodsListPriceEntity {
+    std::optional<QList<GoodsListPriceData>> data; // unset
+    std::optional<QString> msg;                    // unset
+    std::optional<qint64> retCode;                 // unset
+};
+JSON_RECORD_DECL(GoodsListPriceEntity);

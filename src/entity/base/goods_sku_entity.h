@@ -1,0 +1,50 @@
+#pragma once
+// The SKU axes of one goods: colours, sizes, specifications and attributes.
+#include "json/json_record_traits.h"
+
+struct GoodsSkuDataColor {
+    std::optional<qint64> id;
+    std::optional<QString> name;
+};
+JSON_RECORD_DECL(GoodsSkuDataColor);
+
+struct GoodsSkuDataSize {
+    std::optional<qint64> id;
+    std::optional<QString> name;
+};
+JSON_RECORD_DECL(GoodsSkuDataSize);
+
+struct GoodsSkuDataSpec {
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<double> unitRate; // no default rate here
+};
+JSON_RECORD_DECL(GoodsSkuDataSpec);
+
+struct GoodsSkuDataAttrAttrList {
+    std::optional<qint64> id;
+    std::optional<QString> name;
+};
+JSON_RECORD_DECL(GoodsSkuDataAttrAttrList);
+
+struct GoodsSkuDataAttr {
+    std::optional<QList<GoodsSkuDataAttrAttrList>> attrList;
+    std::optional<qint64> typeId;
+    std::optional<QString> typeName;
+};
+JSON_RECORD_DECL(GoodsSkuDataAttr);
+
+struct GoodsSkuData {
+    std::optional<QList<GoodsSkuDataColor>> color;
+    std::optional<QList<GoodsSkuDataSize>> size;
+    std::optional<QList<GoodsSkuDataSpec>> spec;
+    std::optional<QList<GoodsSkuDataAttr>> attr;
+};
+JSON_RECORD_DECL(GoodsSkuData);
+
+struct GoodsSkuEntity {
+    std::optional<GoodsSkuData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsSkuEntity);

@@ -1,0 +1,20 @@
+#pragma once
+// The firm's price levels ("base/price/level"); the price level grid round-trips these maps.
+#include "json/json_record_traits.h"
+
+struct PriceLevelData {
+    std::optional<qint64> firmId;  // unset
+    std::optional<qint64> id;      // unset
+    std::optional<QString> name;   // unset
+    std::optional<bool> sys;       // unset; built in: cannot be deleted
+    std::optional<QString> type;   // unset; "S" wholesale, "R" retail, else purchase
+    bool track = false;            // the partner's last price at this level is remembered
+};
+JSON_RECORD_DECL(PriceLevelData);
+
+struct PriceLevelEntity {
+    std::optional<QList<PriceLevelData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(PriceLevelEntity);

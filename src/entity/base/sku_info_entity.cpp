@@ -1,0 +1,15 @@
+#include "entity/base/sku_info_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(SkuInfoData,
+    F("firm_id", firmId).unset(),
+    F("group_id", groupId).unset(),
+    F("id", id).unset(),
+    F("name", name).unset(),
+    F("sort_id", sortId).unset());
+
+JSON_RECORD(SkuInfoEntity,
+    F("data", data).unset(),
+    F("msg", msg).unset(),
+    F("retCode", retCode).unset());

@@ -1,0 +1,17 @@
+#include "entity/base/std_goods_class_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(StdGoodsClassData,
+    F("has_son", hasSon).unset(),
+    F("id", id).unset(),
+    F("name", name),
+    F("par_id", parId).unset(),
+    F("expand", expand),
+    F("select", select),
+    F("space", space));
+
+JSON_RECORD(StdGoodsClassEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));
