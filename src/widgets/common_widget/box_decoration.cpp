@@ -168,3 +168,21 @@ void paintDecoration(QPainter &p, const QRectF &rect, const BoxDecoration &d) {
     }
     p.restore();
 }
+
+void paintPathShadow(QPainter &p, const QPainterPath &path, const QColor &color, double blurRadius, QPointF offset) {
+    const double sigma = blurSigma(blurRadius);
+    const int pad = int(std::ceil(sigma * 3)) + 1;
+    const QRectF area = path.boundingRect().translated(offset).adjusted(-pad, -pad, pad, pad);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QImage img((area.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    {
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.fillPath(path.translated(offset - area.topLeft()), color);
+    }
+    blurImage(img, sigma * dpr);
+    img.setDevicePixelRatio(dpr);
+    p.drawImage(area.topLeft(), img);
+}

@@ -63,6 +63,8 @@ struct BoxDecoration {
 QPainterPath roundedRectPath(const QRectF &r, const BorderRadius &radius);
 // Paints shadows, fill and border of a box into `rect`.
 void paintDecoration(QPainter &p, const QRectF &rect, const BoxDecoration &d);
+// The blurred shadow of a path, drawn offset under where the path will be painted.
+void paintPathShadow(QPainter &p, const QPainterPath &path, const QColor &color, double blurRadius, QPointF offset);
 // Gaussian-like blur of an ARGB32 premultiplied image (three box passes), in place.
 void blurImage(QImage &img, double sigma);
 // The blur sigma that belongs to a shadow's blur radius.

@@ -177,7 +177,10 @@ void FlexList::setColor(std::optional<QColor> color) {
 }
 
 void FlexList::paintEvent(QPaintEvent *) {
-    BoxDecoration d{m_params.color, m_params.border, m_params.borderRadius, m_params.boxShadow};
+    std::optional<QColor> fill = m_params.color;
+    if (!fill && m_params.themeColor)
+        fill = m_params.themeColor();
+    BoxDecoration d{fill, m_params.border, m_params.borderRadius, m_params.boxShadow};
     if (d.isEmpty())
         return;
     QPainter p(this);

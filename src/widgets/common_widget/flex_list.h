@@ -28,6 +28,7 @@ struct FlexParams {
     std::optional<double> width; // infinity: as wide as allowed
     std::optional<double> height;
     std::optional<QColor> color;
+    std::function<QColor()> themeColor; // the fill when `color` is none (follows the theme)
     std::optional<Border> border;
     std::optional<BorderRadius> borderRadius;
     QList<BoxShadow> boxShadow;
