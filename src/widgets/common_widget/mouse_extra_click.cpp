@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 
 MouseExtraClick::MouseExtraClick(QWidget *child, Callback onDoubleTap, Callback onSecondaryTap, QVariant item,
-                                 QWidget *parent)
+                                 std::function<qint64()> clock_, QWidget *parent)
     : QWidget(parent), m_onDoubleTap(std::move(onDoubleTap)), m_onSecondaryTap(std::move(onSecondaryTap)),
       m_item(std::move(item)) {
-    clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    clock = clock_ ? std::move(clock_) : [] { return QDateTime::currentMSecsSinceEpoch(); };
     m_lastPress = clock();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -20,13 +20,15 @@ MouseExtraClick::MouseExtraClick(QWidget *child, Callback onDoubleTap, Callback 
 }
 
 bool MouseExtraClick::handle(QWidget *w, QEvent *e) {
-    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+    // A second click arrives as a press and then a double-click event; the press is enough.
+    if (e->type() != QEvent::MouseButtonPress)
         return false;
     auto *me = static_cast<QMouseEvent *>(e);
-    // One press is seen once, however far it propagates up the children.
-    if (e == m_lastEvent && me->timestamp() == m_lastTimestamp)
+    // One press is seen once, however far it propagates up the children (each step is a copy
+    // of the event with the same time stamp).
+    if (m_seenAny && me->timestamp() == m_lastTimestamp)
         return false;
-    m_lastEvent = e;
+    m_seenAny = true;
     m_lastTimestamp = me->timestamp();
     if (me->buttons() == Qt::RightButton && me->device() && me->device()->type() == QInputDevice::DeviceType::Mouse) {
         if (m_onSecondaryTap)

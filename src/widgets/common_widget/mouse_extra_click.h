@@ -13,9 +13,9 @@ public:
     using Callback = std::function<void(QMouseEvent *)>;
     static constexpr qint64 kDoubleTapMs = 300;
     MouseExtraClick(QWidget *child, Callback onDoubleTap, Callback onSecondaryTap, QVariant item = {},
-                    QWidget *parent = nullptr);
+                    std::function<qint64()> clock = {}, QWidget *parent = nullptr);
     void setItem(const QVariant &item) { m_item = item; }
-    // The clock in milliseconds (tests replace it).
+    // The clock in milliseconds (the wall clock unless one is given).
     std::function<qint64()> clock;
 
 private:
@@ -25,6 +25,6 @@ private:
     QVariant m_item;
     qint64 m_lastPress = 0;
     QVariant m_lastItem;
-    const QEvent *m_lastEvent = nullptr;
+    bool m_seenAny = false;
     quint64 m_lastTimestamp = 0;
 };

@@ -84,7 +84,10 @@ void DashPathPainter::paint(QPainter &painter, QSizeF size) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_p.dashColor, m_p.strokeWidth, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(dashes(size));
+    // The outline runs half a stroke inside the box, so the widget's edge never cuts it.
+    const double inset = m_p.strokeWidth / 2;
+    painter.translate(inset, inset);
+    painter.drawPath(dashes(size - QSizeF(2 * inset, 2 * inset)));
     painter.restore();
 }
 

@@ -1,0 +1,81 @@
+// labels: gui
+#include "platform/platform_services.h"
+#include "platform/services.h"
+#include "util/utils.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+class FakePermissions : public PermissionService {
+public:
+    PermissionState answer = PermissionState::PermanentlyDenied;
+    int settingsOpened = 0;
+    QCoro::Task<PermissionState> status(const QString &) override { co_return PermissionState::Denied; }
+    QCoro::Task<PermissionState> request(const QString &) override { co_return answer; }
+    void openAppSettings() override { ++settingsOpened; }
+};
+
+QString captionOf(ExIconButton *b) { return qobject_cast<QLabel *>(b->caption())->text(); }
+} // namespace
+
+class TstUtilsDialogs : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> frame;
+
+private Q_SLOTS:
+    void initTestCase() { frame = std::make_unique<widgettest::Frame>(); }
+
+    void permissionExplanationAndRefusal() {
+        auto fake = std::make_shared<FakePermissions>();
+        PlatformServices::instance().registerService(fake);
+        auto task = Utils::requestPermission(PermissionType::camera, QStringLiteral("为了扫描商品条码"));
+        QTRY_VERIFY(DialogRoute::top());
+        DialogRoute *tips = DialogRoute::top();
+        QCOMPARE(tips->findChild<QLabel *>(QStringLiteral("content"))->text(),
+                 QStringLiteral("软件需要开启拍照权限，为了扫描商品条码，确认继续吗"));
+        auto *go = tips->findChild<ExIconButton *>(QStringLiteral("button"));
+        QCOMPARE(captionOf(go), QStringLiteral("继续"));
+        QTest::mouseClick(tips, Qt::LeftButton, {}, QPoint(5, 5)); // not dismissible
+        QTest::qWait(20);
+        QCOMPARE(DialogRoute::top(), tips);
+        QTest::mouseClick(go, Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top() != tips);
+        DialogRoute *refusal = DialogRoute::top();
+        auto *confirm = refusal->findChild<ExIconButton *>(QStringLiteral("confirmButton"));
+        QCOMPARE(captionOf(confirm), QStringLiteral("去设置中心"));
+        auto *question = refusal->findChild<QLabel *>(QStringLiteral("question"));
+        QVERIFY(question->alignment() & Qt::AlignLeft);
+        QTest::mouseClick(refusal, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(20);
+        QCOMPARE(DialogRoute::top(), refusal);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(testenv::wait(std::move(task)), false);
+        QCOMPARE(fake->settingsOpened, 1);
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(fake->key()));
+    }
+
+    void serviceContactDialog() {
+        auto task = Utils::openWechatServiceDialog();
+        DialogRoute *route = DialogRoute::top();
+        QVERIFY(route);
+        QCOMPARE(route->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("联系客服"));
+        QStringList texts;
+        for (auto *l : route->findChildren<QLabel *>(QStringLiteral("contactText")))
+            texts << l->text();
+        QCOMPARE(texts, QStringList({QStringLiteral("请打开手机微信扫码与客服沟通"), QStringLiteral("请用WhatsApp扫码与客服沟通")}));
+        QVERIFY(!route->findChild<QLabel *>(QStringLiteral("whatsAppQr"))->pixmap().isNull());
+        for (auto *l : route->findChildren<QLabel *>(QStringLiteral("contactText")))
+            QVERIFY(l->width() >= l->sizeHint().width() || l->height() >= l->heightForWidth(l->width()));
+        QVERIFY(!task.isReady());
+        QTest::mouseClick(route->findChild<ExIconButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(task.isReady());
+    }
+};
+
+QTEST_MAIN(TstUtilsDialogs)
+#include "tst_utils_dialogs.moc"
