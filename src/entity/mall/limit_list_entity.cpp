@@ -1,0 +1,23 @@
+#include "entity/mall/limit_list_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(LimitListData,
+    F("begin_date", beginDate),
+    F("create_time", createTime),
+    F("day_begin_time", dayBeginTime),
+    F("day_end_time", dayEndTime),
+    F("end_date", endDate),
+    F("firm_id", firmId),
+    F("id", id),
+    F("name", name),
+    F("repeat_days", repeatDays),
+    F("repeat_type", repeatType),
+    F("select_goods_type", selectGoodsType),
+    F("status", status),
+    F("user_id", userId));
+
+JSON_RECORD(LimitListEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

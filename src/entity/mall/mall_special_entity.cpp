@@ -1,0 +1,29 @@
+#include "entity/mall/mall_special_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(MallSpecialGoodsList,
+    F("code", code),
+    F("color_count", colorCount),
+    F("def_price", defPrice),
+    F("id", id),
+    F("name", name),
+    F("photo", photo),
+    F("size_count", sizeCount),
+    F("spec_count", specCount));
+
+JSON_RECORD(MallSpecialEntity,
+    F("begin_date", beginDate),
+    F("create_time", createTime),
+    F("day_begin_time", dayBeginTime),
+    F("day_end_time", dayEndTime),
+    F("end_date", endDate),
+    F("firm_id", firmId),
+    F("goods_list", goodsList),
+    F("id", id),
+    F("name", name),
+    F("repeat_days", repeatDays),
+    F("repeat_type", repeatType),
+    F("status", status),
+    F("tp_list", tpList),
+    F("user_id", userId));

@@ -1,0 +1,33 @@
+#pragma once
+// Special-price promotion element of the shop's home page.
+#include "json/json_record_traits.h"
+
+struct MallSpecialGoodsList {
+    std::optional<QString> code;
+    std::optional<qint64> colorCount;
+    std::optional<double> defPrice;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> photo;
+    std::optional<qint64> sizeCount;
+    std::optional<qint64> specCount;
+};
+JSON_RECORD_DECL(MallSpecialGoodsList);
+
+struct MallSpecialEntity {
+    std::optional<QString> beginDate;
+    std::optional<QString> createTime;
+    std::optional<QString> dayBeginTime;
+    std::optional<QString> dayEndTime;
+    std::optional<QString> endDate;
+    std::optional<qint64> firmId;
+    QList<MallSpecialGoodsList> goodsList;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> repeatDays;
+    std::optional<QString> repeatType;
+    std::optional<qint64> status;
+    std::optional<QString> tpList;
+    std::optional<qint64> userId;
+};
+JSON_RECORD_DECL(MallSpecialEntity);

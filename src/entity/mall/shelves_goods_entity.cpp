@@ -1,0 +1,14 @@
+#include "entity/mall/shelves_goods_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(ShelvesGoodsData,
+    F("code", code),
+    F("id", id),
+    F("name", name),
+    F("photo", photo));
+
+JSON_RECORD(ShelvesGoodsEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

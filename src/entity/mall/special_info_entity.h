@@ -1,0 +1,28 @@
+#pragma once
+// A special-price promotion as edited and saved.
+#include "json/json_record_traits.h"
+
+struct SpecialInfoData {
+    std::optional<QString> beginDate;
+    std::optional<QString> createTime;
+    std::optional<QString> dayBeginTime;
+    std::optional<QString> dayEndTime;
+    std::optional<QString> endDate;
+    std::optional<qint64> firmId;
+    std::optional<QList<qint64>> goodsIdList;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> repeatDays;
+    std::optional<QString> repeatType;
+    std::optional<qint64> status;
+    std::optional<QString> tpList;
+    std::optional<qint64> userId;
+};
+JSON_RECORD_DECL(SpecialInfoData);
+
+struct SpecialInfoEntity {
+    std::optional<SpecialInfoData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(SpecialInfoEntity);

@@ -1,0 +1,27 @@
+#pragma once
+// A row of the special-price promotion list.
+#include "json/json_record_traits.h"
+
+struct SpecialListData {
+    std::optional<QString> beginDate;
+    std::optional<QString> createTime;
+    std::optional<QString> dayBeginTime;
+    std::optional<QString> dayEndTime;
+    std::optional<QString> endDate;
+    std::optional<qint64> firmId;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> repeatDays;
+    std::optional<QString> repeatType;
+    std::optional<qint64> status;
+    std::optional<QString> tpList;
+    std::optional<qint64> userId;
+};
+JSON_RECORD_DECL(SpecialListData);
+
+struct SpecialListEntity {
+    std::optional<QList<SpecialListData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(SpecialListEntity);
