@@ -1,5 +1,7 @@
 #include "platform/desktop_services.h"
 
+#include "platform/file_services.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDateTime>
@@ -46,6 +48,12 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
         return std::make_shared<QtAudioPlayerService>();
     if (key == QLatin1String("WindowManagerPlugin"))
         return std::make_shared<QtWindowManagerService>();
+    if (key == QLatin1String("FilePickerPlugin"))
+        return std::make_shared<QtFilePickerService>();
+    if (key == QLatin1String("FileSelectorPlugin"))
+        return std::make_shared<QtFileSelectorService>();
+    if (key == QLatin1String("VideoThumbnailPlugin"))
+        return std::make_shared<QtVideoThumbnailService>();
     return std::make_shared<UnavailableService>(key);
 }
 

@@ -2,6 +2,13 @@
 
 namespace {
 Json textOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(); }
+
+std::optional<QString> textOf(const Json &json, const char *key) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_string())
+        return std::nullopt;
+    return jsonQString(it->get<std::string>());
+}
 } // namespace
 
 Json ImgData::toJson() const {
@@ -20,4 +27,36 @@ Json ImgData::toJson() const {
     out["ex_name"] = textOrNull(exName);
     out["select"] = select;
     return out;
+}
+
+std::optional<ImgData> ImgData::fromJson(const Json &json) {
+    if (!json.is_object())
+        return std::nullopt;
+    const auto source = json.find("source");
+    const auto key = json.find("file_key");
+    const auto select = json.find("select");
+    if (source == json.end() || !source->is_number_integer() || key == json.end() || !key->is_string() ||
+        select == json.end() || !select->is_boolean())
+        return std::nullopt;
+    const auto pos = source->get<qint64>();
+    if (pos < 0 || pos > static_cast<qint64>(ImgSource::bytes))
+        return std::nullopt;
+    ImgData d;
+    d.source = static_cast<ImgSource>(pos);
+    d.path = textOf(json, "path");
+    d.fileKey = jsonQString(key->get<std::string>());
+    const auto bytes = json.find("bytes");
+    if (bytes != json.end() && bytes->is_array()) {
+        QByteArray b;
+        b.reserve(qsizetype(bytes->size()));
+        for (const auto &v : *bytes) {
+            if (!v.is_number_integer() || v.get<qint64>() < 0 || v.get<qint64>() > 255)
+                return std::nullopt;
+            b.append(static_cast<char>(v.get<int>()));
+        }
+        d.bytes = std::move(b);
+    }
+    d.exName = textOf(json, "ex_name");
+    d.select = select->get<bool>();
+    return d;
 }

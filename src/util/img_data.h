@@ -7,16 +7,43 @@
 #include <QString>
 #include <optional>
 
+// In this order: the JSON form stores the position.
 enum class ImgSource { file, net, asset, bytes };
 
 struct ImgData {
     ImgSource source = ImgSource::file;
+    // Local file (file), stored object key (net) or asset name (asset).
     std::optional<QString> path;
-    QString fileKey; // object key in cloud storage
+    // Object key of the stored picture; a picture newly added to a list holds its own file
+    // name here until a key is assigned.
+    QString fileKey;
     std::optional<QByteArray> bytes;
-    std::optional<QString> exName; // file extension
+    std::optional<QString> exName; // extension used when a key is made for a local picture
     bool select = false;
+    // Shop page elements.
+    QString caption;
+    std::optional<qint64> linkType;
+    std::optional<Json> linkId;
+    QString linkName;
+
+    bool isNotEmpty() const { return (path && !path->isEmpty()) || bytes.has_value(); }
+    bool isEmpty() const { return !isNotEmpty(); }
+    // Stored once, then removed by the user: a key but neither a path nor bytes.
+    bool isRemoved() const { return !fileKey.isEmpty() && !(path && !path->isEmpty()) && !bytes; }
 
     // "source" is the position of the source in ImgSource; "bytes" the bytes as a list of numbers.
+    // The shop fields are not part of it.
     Json toJson() const;
+    // Needs "source", "file_key" and "select"; absent otherwise.
+    static std::optional<ImgData> fromJson(const Json &json);
+};
+
+// The goods video being edited: the local files picked and the keys they are stored under.
+struct VideoData {
+    ImgSource source = ImgSource::file;
+    std::optional<QString> path;     // local video file
+    QString fileName;                // the picked file's name
+    QString fileKey;                 // object key of the video
+    std::optional<QString> thumbnail; // local thumbnail picture
+    QString thumbnailKey;            // object key of the thumbnail
 };
