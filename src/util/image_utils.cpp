@@ -269,7 +269,9 @@ std::optional<QByteArray> ImageUtils::resizeImageToJpgNow(const QByteArray &byte
 }
 
 QCoro::Task<std::optional<QByteArray>> ImageUtils::resizeImageToJpg(QByteArray bytes) {
-    co_return co_await QtConcurrent::run([bytes] { return resizeImageToJpgNow(bytes); });
+    // The future first: g++ 12 destroys temporaries of a co_await expression twice.
+    QFuture<std::optional<QByteArray>> future = QtConcurrent::run([bytes] { return resizeImageToJpgNow(bytes); });
+    co_return co_await future;
 }
 
 QCoro::Task<QString> ImageUtils::compressImage(QString path) {

@@ -1,0 +1,236 @@
+#include "widgets/dialog/send_email_dialog.h"
+
+#include "network/dio_utils.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kAccent = QColor::fromRgba(0xFFFF719F);
+constexpr int kPdfIcon = 59311;
+constexpr int kSendIcon = 59179;
+
+QLabel *label(const QString &text, const TextStyle &style, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto *l = new QLabel(text);
+    l->setFont(style.font());
+    if (style.color.isValid())
+        setTextColor(l, style.color);
+    l->setAlignment(align);
+    return l;
+}
+
+// The refusal shown when an address cannot receive mail.
+QWidget *refusalContent(const QString &address) {
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("emailRefusal"));
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *title = label(tt(QStringLiteral("提示")), textStyle(14.2, {}, true), Qt::AlignCenter);
+    title->setObjectName(QStringLiteral("title"));
+    title->setContentsMargins(0, 10, 0, 10);
+    lay->addWidget(title);
+    SuperRichTextParams tp;
+    tp.style = textStyle(14);
+    tp.selectable = true;
+    auto *text = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), textStyle(14, kAccent, true))},
+        ttArgs(QStringLiteral("邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋%s┋ 是否输入正确？请返回修改或者换一个试试。"),
+               {address}),
+        tp);
+    text->setObjectName(QStringLiteral("content"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addWidget(text);
+    lay->addSpacing(20);
+    ExIconButtonParams bp;
+    bp.text = tt(QStringLiteral("返回"));
+    bp.textStyle = textStyle(14.2, QColor(Qt::white), true);
+    bp.fillColor = kAccent;
+    bp.height = 35;
+    bp.onPressed = [box] { closeDialog(box, true); };
+    auto *back = new ExIconButton(bp);
+    back->setObjectName(QStringLiteral("backButton"));
+    lay->addWidget(back);
+    return box;
+}
+
+void showRefusal(const QString &address) {
+    TipsDialogOptions o;
+    o.textWidget = refusalContent(address);
+    showTipsDialog(o); // not awaited: the caller goes on
+}
+
+void showTips(const QString &text) {
+    TipsDialogOptions o;
+    o.content = text;
+    showTipsDialog(o);
+}
+} // namespace
+
+QCoro::Task<bool> SysEmail::verifyEmail(QString address) {
+    if (errorEmailList().contains(address)) {
+        showRefusal(address);
+        co_return false;
+    }
+    Toast::show(tt(QStringLiteral("正在校验邮箱是否正确...")), 100000);
+    bool valid = false;
+    Json query = Json::object();
+    query["email"] = address.toStdString();
+    SuccessCallback<Json> onSuccess = [&valid, address](const Json &answer, std::optional<qint64>) {
+        const auto data = answer.is_object() ? answer.find("data") : answer.end();
+        if (data != answer.end() && data->is_object()) {
+            const auto v = data->find("valid");
+            valid = v != data->end() && v->is_boolean() && v->get<bool>();
+        }
+        if (!valid)
+            showRefusal(address);
+    };
+    ErrorCallback<Json> onErr = [](std::optional<qint64>, std::optional<QString> message, const std::optional<Json> &) {
+        showTips(message.value_or(QString()));
+    };
+    co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/verify_email"), query, std::nullopt,
+                                            onSuccess, onErr);
+    Toast::dismissAll();
+    if (!valid && !errorEmailList().contains(address))
+        errorEmailList().append(address);
+    co_return valid;
+}
+
+SendEmailPanel::SendEmailPanel(QByteArray bytes, QString to, QString subject, QString extension, QWidget *parent)
+    : QWidget(parent), m_bytes(std::move(bytes)), m_extension(std::move(extension)) {
+    setObjectName(QStringLiteral("SendEmailPanel"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(15, 10, 15, 10);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    auto addRow = [grid](int row, const QString &caption, QWidget *field) {
+        grid->addWidget(label(tt(caption), textStyle(14), Qt::AlignRight | Qt::AlignVCenter), row, 0);
+        grid->addWidget(field, row, 1);
+    };
+    m_to = new QLineEdit(to);
+    m_to->setObjectName(QStringLiteral("recipient"));
+    addRow(0, QStringLiteral("收件人\n邮箱"), m_to);
+    m_subject = new QLineEdit(subject);
+    m_subject->setObjectName(QStringLiteral("subject"));
+    addRow(1, QStringLiteral("标题"), m_subject);
+    m_content = new QPlainTextEdit;
+    m_content->setObjectName(QStringLiteral("content"));
+    m_content->setFixedHeight(m_content->fontMetrics().lineSpacing() * 12 + 12);
+    addRow(2, QStringLiteral("内容"), m_content);
+    if (m_extension == QLatin1String("pdf")) {
+        m_preview = new ExIcon(kPdfIcon, QColor::fromRgba(0xFFFF3660), 40);
+    } else {
+        auto *img = new QLabel;
+        QPixmap pm;
+        pm.loadFromData(m_bytes);
+        if (!pm.isNull())
+            img->setPixmap(pm.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        img->setFixedSize(50, 50);
+        m_preview = img;
+    }
+    m_preview->setObjectName(QStringLiteral("attachmentPreview"));
+    auto *previewRow = new QHBoxLayout;
+    previewRow->addWidget(m_preview);
+    previewRow->addStretch();
+    grid->addWidget(label(tt(QStringLiteral("附件")), textStyle(14), Qt::AlignRight | Qt::AlignVCenter), 3, 0);
+    grid->addLayout(previewRow, 3, 1);
+    lay->addLayout(grid);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ExIconButtonParams cp;
+    cp.text = tt(QStringLiteral("放弃"));
+    cp.textStyle = textStyle(14);
+    cp.height = 35;
+    cp.width = 100;
+    cp.borderColor = WidgetTheme::outline();
+    cp.borderWidth = 1;
+    cp.onPressed = [this] { closeDialog(this); };
+    m_cancel = new ExIconButton(cp);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    ExIconButtonParams sp;
+    sp.icon = kSendIcon;
+    sp.iconColor = QColor(Qt::white);
+    sp.text = tt(QStringLiteral("发送邮件"));
+    sp.textStyle = textStyle(14, QColor(Qt::white));
+    sp.fillColor = WidgetTheme::primary();
+    sp.height = 35;
+    sp.width = 140;
+    sp.onPressed = [this] { send(); };
+    m_send = new ExIconButton(sp);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    buttons->addWidget(m_cancel);
+    buttons->addSpacing(10);
+    buttons->addWidget(m_send);
+    lay->addLayout(buttons);
+}
+
+QCoro::Task<void> SendEmailPanel::send() {
+    if (m_sending)
+        co_return;
+    const QString to = m_to->text().trimmed();
+    const QString subject = m_subject->text();
+    if (to.isEmpty()) {
+        Toast::show(tt(QStringLiteral("收件人邮箱不能为空!")));
+        co_return;
+    }
+    if (subject.trimmed().isEmpty()) {
+        Toast::show(tt(QStringLiteral("邮件标题不能为空!")));
+        co_return;
+    }
+    m_sending = true;
+    QPointer<SendEmailPanel> self = this;
+    Toast::show(tt(QStringLiteral("正在发送邮件...")), 300000);
+    std::optional<QString> failure;
+    QString error;
+    const SmtpSettings settings = SysEmail::firmSettings ? SysEmail::firmSettings() : SmtpSettings{};
+    const auto file = SysEmail::writeAttachment(m_bytes, subject, m_extension, &error);
+    if (!file) {
+        failure = error;
+    } else {
+        MailMessage message;
+        message.to = to;
+        message.subject = subject;
+        message.text = m_content->toPlainText();
+        message.attachments = {*file};
+        failure = co_await SmtpMail::send(settings, message);
+    }
+    Toast::dismissAll();
+    if (!self)
+        co_return;
+    m_sending = false;
+    if (failure) {
+        showTips(ttArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {*failure}));
+        co_return;
+    }
+    closeDialog(this);
+    showTips(ttArgs(QStringLiteral("邮件已成功发送到%s"), {to}));
+}
+
+QCoro::Task<void> SysEmail::sendTpEmail(QByteArray bytes, QWidget *context, QString to, QString subject,
+                                        QString extension) {
+    Q_UNUSED(context)
+    const SmtpSettings s = firmSettings ? firmSettings() : SmtpSettings{};
+    if (!configured(s)) {
+        const bool go = co_await showConfirmDialog(
+            tt(QStringLiteral("您还没有配置好您的发件人邮箱，请先去 系统 -> 邮箱配置 进行配置")));
+        if (go && openEmailConfigPage)
+            openEmailConfigPage();
+        co_return;
+    }
+    auto *panel = new SendEmailPanel(std::move(bytes), std::move(to), std::move(subject), std::move(extension));
+    ScaffoldDialogOptions o;
+    o.width = 400;
+    co_await showScaffoldDialog(panel, o);
+}
