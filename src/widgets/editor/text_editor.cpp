@@ -100,7 +100,14 @@ TextEditor::TextEditor(TextEditorParams params, QWidget *parent) : QWidget(paren
     updateClear();
 }
 
-TextEditor::~TextEditor() = default;
+TextEditor::~TextEditor() {
+    // The field outlives this part of the object while QWidget deletes it: it must not call back.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    if (QWidget *f = field())
+        f->disconnect(this);
+    if (m_plain)
+        m_plain->document()->disconnect(this);
+}
 
 QWidget *TextEditor::field() const {
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_plain);

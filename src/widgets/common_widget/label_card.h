@@ -1,0 +1,87 @@
+#pragma once
+// Small pieces that show a bill type, a goods type, a price or a code the same way on every
+// list and card.
+#include "entity/base/owner_entity.h"
+#include "widgets/common_widget/box_decoration.h"
+#include "widgets/widget_theme.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+struct LabelCardParams {
+    QString text;
+    double fontSize = 10;
+    EdgeInsets margin;
+    EdgeInsets padding;
+    BorderRadius radius = BorderRadius::circular(9);
+    QColor color;                      // of the text
+    std::optional<QColor> bkColor;     // none: no fill
+    std::optional<QColor> borderColor; // none: no border
+};
+
+// A coloured chip with a text.
+class LabelCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelCard(LabelCardParams params, QWidget *parent = nullptr);
+    const LabelCardParams &params() const { return m_p; }
+    QLabel *label() const { return m_label; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    LabelCardParams m_p;
+    QLabel *m_label = nullptr;
+};
+
+// The goods-type chip: nothing for ordinary goods (type 0), else "服务", "套件" or "订单".
+QWidget *goodsTypeLabel(qint64 type);
+// The goods-type text and colour by index (0 ordinary, 1 service, 2 combo, 3 order).
+QString goodsTypeTip(qint64 type);
+QColor goodsTypeColor(qint64 type);
+
+// A price with the former price crossed out before it.
+struct GoodsPriceParams {
+    std::optional<double> oldPrice;
+    QString oldPrefix;
+    std::optional<double> price;
+    QString pricePrefix;
+    std::optional<TextStyle> style; // none: the small primary style
+};
+class GoodsPriceWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsPriceWidget(GoodsPriceParams params, QWidget *parent = nullptr);
+    QLabel *oldPriceLabel() const { return m_old; } // null when not shown
+    QLabel *priceLabel() const { return m_price; }
+
+private:
+    QLabel *m_old = nullptr;
+    QLabel *m_price = nullptr;
+};
+
+// The code and name in bold over the unit.
+class CodeNameWidget : public QWidget {
+    Q_OBJECT
+public:
+    CodeNameWidget(const QString &code, const std::optional<QString> &name = std::nullopt,
+                   const std::optional<QString> &unitName = std::nullopt, QWidget *parent = nullptr);
+    QLabel *codeNameLabel() const { return m_codeName; }
+    QLabel *unitLabel() const { return m_unit; } // null without a unit
+
+private:
+    QLabel *m_codeName = nullptr;
+    QLabel *m_unit = nullptr;
+};
+
+// Names a bill to open; bill detail pages step through lists of them.
+struct BillListItem {
+    Json id;
+    qint64 typeId = 0;
+};

@@ -1,0 +1,338 @@
+// labels: gui offscreen
+// Module tiles and title bar, goods and price pieces, as the user sees and uses them.
+#include "util/currency.h"
+#include "util/state_notify.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QtTest>
+#include <memory>
+
+namespace {
+ModuleData module(qint64 id, QString forms, bool power = true, std::optional<qint64> sortId = std::nullopt) {
+    ModuleData m;
+    m.id = id;
+    m.name = QStringLiteral("销售单");
+    m.formNames = std::move(forms);
+    m.pageNames = QStringLiteral("saleBillPage");
+    m.power = power;
+    m.sortId = sortId;
+    m.formArguments = Json::object({{"type", 1}});
+    m.tips = QStringLiteral("1");
+    m.icon = QStringLiteral("sale.png");
+    return m;
+}
+
+// The session and navigation as the module controls see them, recording what is asked.
+struct Services {
+    QHash<qint64, ModuleData> modules;
+    bool allow = true;
+    QStringList pages{QStringLiteral("saleBill")};
+    QStringList calls;
+    Services() {
+        ModuleServices::module = [this](qint64 id) -> std::optional<ModuleData> {
+            if (!modules.contains(id))
+                return std::nullopt;
+            return modules.value(id);
+        };
+        ModuleServices::modulePower = [this](const QString &page, const Json &args) {
+            calls << QStringLiteral("power ") + page + QString::fromStdString(args.dump());
+            return allow;
+        };
+        ModuleServices::hasPage = [this](const QString &page) { return pages.contains(page); };
+        ModuleServices::openWindow = [this](const QString &page, const Json &args) {
+            calls << QStringLiteral("window ") + page + QString::fromStdString(args.dump());
+        };
+        ModuleServices::toNamed = [this](const QString &page, const Json &args) {
+            calls << QStringLiteral("tab ") + page + QString::fromStdString(args.dump());
+        };
+    }
+    ~Services() {
+        ModuleServices::module = nullptr;
+        ModuleServices::modulePower = nullptr;
+        ModuleServices::hasPage = nullptr;
+        ModuleServices::openWindow = nullptr;
+        ModuleServices::toNamed = nullptr;
+        ModuleServices::moveToOften = nullptr;
+        ModuleServices::helpTopic = nullptr;
+        ModuleServices::openHttpUrl = nullptr;
+    }
+};
+
+QString dialogText() {
+    DialogRoute *r = DialogRoute::top();
+    if (!r)
+        return QString();
+    QStringList texts;
+    for (QLabel *l : r->findChildren<QLabel *>())
+        texts << l->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+void closeDialogs() {
+    for (auto *r : DialogRoute::stack())
+        r->pop();
+    QTest::qWait(5);
+}
+} // namespace
+
+class TstDisplayPieces : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> frame;
+
+private Q_SLOTS:
+    void initTestCase() { frame = std::make_unique<widgettest::Frame>(); }
+    void cleanupTestCase() { frame.reset(); }
+    void cleanup() { closeDialogs(); }
+
+    // ---- module tiles
+
+    void missingModuleKeepsItsHeight() {
+        Services s;
+        ModuleIcon icon(ModuleIconParams{404});
+        QVERIFY(!icon.present());
+        QCOMPARE(icon.height(), ModuleIcon::kHeight);
+        QVERIFY(!icon.button());
+        ModIcon mod(404, 32);
+        QCOMPARE(mod.size(), QSize(0, 0));
+        ModuleHorzIcon wide(404, QStringLiteral("说明"));
+        QVERIFY(!wide.button());
+    }
+
+    void moduleTap_data() {
+        QTest::addColumn<bool>("asWindow");
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<QString>("forms");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("tips");
+        QTest::newRow("window") << true << true << "saleBill,saleBillList" << QStringList{"power saleBill{\"type\":1}", "window saleBill{\"type\":1}"} << false;
+        QTest::newRow("window refused") << true << false << "saleBill" << QStringList{"power saleBill{\"type\":1}"} << false;
+        QTest::newRow("window without builder opens as tab") << true << true << "otherForm" << QStringList{"power otherForm{\"type\":1}", "tab otherForm{\"type\":1}"} << false;
+        QTest::newRow("tab") << false << true << "saleBill" << QStringList{"tab saleBill{\"type\":1}"} << false;
+        QTest::newRow("no desktop form") << false << true << "" << QStringList{} << true;
+    }
+    void moduleTap() {
+        QFETCH(bool, asWindow);
+        QFETCH(bool, allow);
+        QFETCH(QString, forms);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, tips);
+        Services s;
+        s.allow = allow;
+        s.modules.insert(207, module(207, forms));
+        ModuleIconParams p;
+        p.moduleId = 207;
+        p.openAsWindow = asWindow;
+        ModuleIcon icon(p);
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        QCOMPARE(icon.shownName(), QStringLiteral("销售单"));
+        QTest::mouseClick(icon.button(), Qt::LeftButton);
+        QCOMPARE(s.calls, calls);
+        if (tips)
+            QTRY_VERIFY(dialogText().contains(QStringLiteral("桌面版不支持此模块。")));
+        else
+            QVERIFY(!DialogRoute::top());
+    }
+
+    void moduleNameAndPower() {
+        Services s;
+        s.modules.insert(101, module(101, QStringLiteral("goods"), false));
+        ModuleIconParams p;
+        p.moduleId = 101;
+        p.name = QStringLiteral("商品");
+        ModuleIcon named(p);
+        QCOMPARE(named.shownName(), QStringLiteral("商品"));
+        // No often-used service yet: the long press is not offered.
+        QVERIFY(!named.button()->params().onLongPress);
+    }
+
+    void assetNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("file") << "sale.png" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("folder") << "home/sale.png" << false;
+        QTest::newRow("up") << "../../secret.png" << false;
+        QTest::newRow("dots") << "..png" << false;
+        QTest::newRow("backslash") << "a\\b.png" << false;
+        QTest::newRow("resource") << ":/x.png" << false;
+    }
+    void assetNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(ModuleServices::isSafeAssetName(name), safe);
+        if (!safe)
+            QVERIFY(ModuleServices::moduleImage(name).isNull());
+    }
+
+    void longPressOften_data() {
+        QTest::addColumn<bool>("power");
+        QTest::addColumn<bool>("frequent");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("add") << true << false << "确认将销售单添加到首页常用模块？" << "207 true";
+        QTest::newRow("remove without power") << false << true << "确认将销售单从常用模块中删除？" << "207 false";
+        QTest::newRow("no power, not frequent") << false << false << "" << "";
+    }
+    void longPressOften() {
+        QFETCH(bool, power);
+        QFETCH(bool, frequent);
+        QFETCH(QString, question);
+        QFETCH(QString, call);
+        Services s;
+        QStringList moves;
+        ModuleServices::moveToOften = [&](qint64 id, bool often) {
+            moves << QString::number(id) + (often ? QStringLiteral(" true") : QStringLiteral(" false"));
+        };
+        int refreshes = 0;
+        QObject owner;
+        StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), &owner, [&](const QVariant &) { ++refreshes; });
+        s.modules.insert(207, module(207, QStringLiteral("saleBill"), power, frequent ? std::optional<qint64>(3) : std::nullopt));
+        ModuleIcon icon(ModuleIconParams{207});
+        QVERIFY(icon.button()->params().onLongPress);
+        auto task = icon.longPress();
+        if (question.isEmpty()) {
+            QVERIFY(task.isReady());
+            QVERIFY(!DialogRoute::top());
+            QVERIFY(moves.isEmpty());
+            return;
+        }
+        QTRY_VERIFY(dialogText().contains(question));
+        auto *dialog = DialogRoute::top()->findChild<ConfirmDialog *>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        testenv::wait(std::move(task));
+        QCOMPARE(moves, QStringList{call});
+        QCOMPARE(refreshes, 1);
+    }
+
+    void horzTileAndVideo() {
+        Services s;
+        ModuleData m = module(207, QStringLiteral("saleBill"));
+        m.pageNames = QString();
+        s.modules.insert(207, m);
+        ModuleHorzIcon wide(207, QStringLiteral("说明"));
+        wide.tap();
+        QTRY_VERIFY(dialogText().contains(QStringLiteral("手机版不支持此模块。")));
+        QVERIFY(s.calls.isEmpty());
+        closeDialogs();
+
+        ModuleVideoIcon none(207);
+        QVERIFY(!none.button());
+        QStringList opened;
+        ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
+            if (id != 207 || useId.value_or(1) != 1)
+                return std::nullopt;
+            return ModuleHelpTopic{55, QStringLiteral("sale.mp4")};
+        };
+        ModuleServices::openHttpUrl = [&](const QString &path) { opened << path; };
+        ModuleVideoIcon video(207);
+        QVERIFY(video.button());
+        QCOMPARE(video.button()->toolTip().isEmpty(), false);
+        QTest::mouseClick(video.button(), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{QStringLiteral("sys/help/sale.mp4")});
+        ModuleVideoIcon otherUse(207, 2);
+        QVERIFY(!otherUse.button());
+    }
+
+    void titleBar() {
+        Services s;
+        s.modules.insert(207, module(207, QStringLiteral("saleBill")));
+        int taps = 0;
+        ModuleTitleBarParams p;
+        p.moduleId = 207;
+        p.onTap = [&] { ++taps; };
+        ModuleTitleBar bar(p);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.titleLabel()->text(), QStringLiteral("销售单"));
+        QVERIFY(bar.titleLabel()->font().bold());
+        QVERIFY(bar.tipLabel());
+        QCOMPARE(bar.tipLabel()->text(), QStringLiteral("mod207")); // no translation loaded
+        QTest::mouseClick(bar.dropDown(), Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        ModuleTitleBarParams q;
+        q.moduleId = 999;
+        q.title = QStringLiteral("自定义");
+        ModuleTitleBar plain(q);
+        QCOMPARE(plain.titleLabel()->text(), QStringLiteral("自定义"));
+        QVERIFY(!plain.tipLabel());
+        QVERIFY(!plain.dropDown());
+    }
+
+    // ---- goods and price pieces
+
+    void goodsPrice_data() {
+        QTest::addColumn<std::optional<double>>("oldPrice");
+        QTest::addColumn<std::optional<double>>("price");
+        QTest::addColumn<bool>("oldShown");
+        QTest::addColumn<bool>("struck");
+        QTest::addColumn<QString>("priceText");
+        QTest::newRow("no former price") << std::optional<double>(0) << std::optional<double>(12.5) << false << false << "12.5";
+        QTest::newRow("former price") << std::optional<double>(15) << std::optional<double>(12.5) << true << true << "12.5";
+        QTest::newRow("neither") << std::optional<double>() << std::optional<double>() << true << false << "未定价";
+    }
+    void goodsPrice() {
+        QFETCH(std::optional<double>, oldPrice);
+        QFETCH(std::optional<double>, price);
+        QFETCH(bool, oldShown);
+        QFETCH(bool, struck);
+        QFETCH(QString, priceText);
+        GoodsPriceParams p;
+        p.oldPrice = oldPrice;
+        p.price = price;
+        GoodsPriceWidget w(p);
+        QCOMPARE(w.oldPriceLabel() != nullptr, oldShown);
+        QVERIFY(w.priceLabel()->text().contains(priceText));
+        if (oldShown) {
+            QCOMPARE(w.oldPriceLabel()->font().strikeOut(), struck);
+            if (!oldPrice)
+                QCOMPARE(w.oldPriceLabel()->text(), Currency::code()); // the money form of nothing
+            else
+                QVERIFY(w.oldPriceLabel()->text().contains(QStringLiteral("15")));
+        }
+    }
+
+    void labelCards() {
+        LabelCardParams p;
+        p.text = QStringLiteral("销售");
+        p.color = QColor(Qt::red);
+        p.fontSize = 20;
+        LabelCard plain(p);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QCOMPARE(widgettest::countColor(plain.grab().toImage(), Qt::blue, 30), 0);
+        p.borderColor = QColor(Qt::blue);
+        LabelCard bordered(p);
+        bordered.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bordered));
+        QVERIFY(widgettest::countColor(bordered.grab().toImage(), Qt::blue, 30) > 10);
+
+        std::unique_ptr<QWidget> ordinary(goodsTypeLabel(0));
+        QCOMPARE(ordinary->maximumSize(), QSize(0, 0));
+        std::unique_ptr<QWidget> combo(goodsTypeLabel(2));
+        auto *chip = qobject_cast<LabelCard *>(combo.get());
+        QVERIFY(chip);
+        QCOMPARE(chip->label()->text(), QStringLiteral("套件"));
+        QCOMPARE(*chip->params().borderColor, QColor::fromRgba(0xFFEEA300));
+        QVERIFY(!chip->params().bkColor);
+    }
+
+    void codeName() {
+        CodeNameWidget w(QStringLiteral("A01"), QStringLiteral("可乐"), QStringLiteral("瓶"));
+        QCOMPARE(w.codeNameLabel()->text(), QStringLiteral("A01可乐"));
+        QCOMPARE(w.unitLabel()->text(), QStringLiteral("单位：瓶"));
+        CodeNameWidget bare(QStringLiteral("A02"));
+        QCOMPARE(bare.codeNameLabel()->text(), QStringLiteral("A02"));
+        QVERIFY(!bare.unitLabel());
+    }
+};
+
+QTEST_MAIN(TstDisplayPieces)
+#include "tst_display_pieces.moc"
