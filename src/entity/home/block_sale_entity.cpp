@@ -1,0 +1,15 @@
+#include "entity/home/block_sale_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(BlockSaleData,
+    F("back_count", backCount),
+    F("back_total", backTotal),
+    F("count", count),
+    F("qty", qty),
+    F("total", total));
+
+JSON_RECORD(BlockSaleEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

@@ -1,0 +1,26 @@
+#pragma once
+// Goods batches near or past their expiry date.
+#include "json/json_record_traits.h"
+
+struct GoodsExpWarnData {
+    std::optional<QString> batchCode;
+    std::optional<qint64> expDays;
+    std::optional<qint64> expireDays;
+    std::optional<QString> goodsCode;
+    std::optional<qint64> goodsId;
+    std::optional<QString> goodsName;
+    std::optional<QString> goodsPhoto;
+    std::optional<QString> prodDate;
+    std::optional<double> stockQty;
+    std::optional<qint64> warnDays;
+    std::optional<qint64> whseId;
+    std::optional<QString> whseName;
+};
+JSON_RECORD_DECL(GoodsExpWarnData);
+
+struct GoodsExpWarnEntity {
+    std::optional<QList<GoodsExpWarnData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsExpWarnEntity);

@@ -1,0 +1,34 @@
+#include "entity/home/goods_stock_warn_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(GoodsStockWarnDataUpperList,
+    F("code", code),
+    F("id", id),
+    F("lower_limit", lowerLimit),
+    F("name", name),
+    F("photo", photo),
+    F("qty", qty),
+    F("upper_limit", upperLimit),
+    F("whse_id", whseId),
+    F("whse_name", whseName));
+
+JSON_RECORD(GoodsStockWarnDataLowerList,
+    F("code", code),
+    F("id", id),
+    F("lower_limit", lowerLimit),
+    F("name", name),
+    F("photo", photo),
+    F("qty", qty),
+    F("upper_limit", upperLimit),
+    F("whse_id", whseId),
+    F("whse_name", whseName));
+
+JSON_RECORD(GoodsStockWarnData,
+    F("lower_list", lowerList),
+    F("upper_list", upperList));
+
+JSON_RECORD(GoodsStockWarnEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

@@ -1,0 +1,43 @@
+#pragma once
+// The stock warnings of the dashboard: goods above their upper or under their lower stock limit,
+// per warehouse.
+#include "json/json_record_traits.h"
+
+struct GoodsStockWarnDataUpperList {
+    std::optional<QString> code;
+    std::optional<qint64> id;
+    std::optional<qint64> lowerLimit;
+    std::optional<QString> name;
+    std::optional<QString> photo;
+    std::optional<double> qty;
+    std::optional<qint64> upperLimit;
+    std::optional<qint64> whseId;
+    std::optional<QString> whseName;
+};
+JSON_RECORD_DECL(GoodsStockWarnDataUpperList);
+
+struct GoodsStockWarnDataLowerList {
+    std::optional<QString> code;
+    std::optional<qint64> id;
+    std::optional<qint64> lowerLimit;
+    std::optional<QString> name;
+    std::optional<QString> photo;
+    std::optional<double> qty;
+    std::optional<qint64> upperLimit;
+    std::optional<qint64> whseId;
+    std::optional<QString> whseName;
+};
+JSON_RECORD_DECL(GoodsStockWarnDataLowerList);
+
+struct GoodsStockWarnData {
+    QList<GoodsStockWarnDataLowerList> lowerList;
+    QList<GoodsStockWarnDataUpperList> upperList;
+};
+JSON_RECORD_DECL(GoodsStockWarnData);
+
+struct GoodsStockWarnEntity {
+    std::optional<GoodsStockWarnData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsStockWarnEntity);

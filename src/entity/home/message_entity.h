@@ -1,0 +1,24 @@
+#pragma once
+// System messages to the firm.
+#include "json/json_record_traits.h"
+
+struct MessageData {
+    std::optional<QString> caption;
+    std::optional<QString> content;
+    std::optional<QString> createTime;
+    std::optional<qint64> createUserId;
+    std::optional<qint64> firmId;
+    std::optional<qint64> id;
+    std::optional<qint64> infoId;
+    std::optional<QString> infoTable;
+    std::optional<bool> read;
+    std::optional<QString> type;
+};
+JSON_RECORD_DECL(MessageData);
+
+struct MessageEntity {
+    std::optional<QList<MessageData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(MessageEntity);

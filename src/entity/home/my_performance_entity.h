@@ -1,0 +1,22 @@
+#pragma once
+// The signed-in user's own sales, per period and in all.
+#include "json/json_record_traits.h"
+
+struct MyPerformanceDataSaleList {
+    std::optional<QString> date;
+    std::optional<double> total;
+};
+JSON_RECORD_DECL(MyPerformanceDataSaleList);
+
+struct MyPerformanceData {
+    QList<MyPerformanceDataSaleList> saleList;
+    std::optional<double> sumTotal;
+};
+JSON_RECORD_DECL(MyPerformanceData);
+
+struct MyPerformanceEntity {
+    std::optional<MyPerformanceData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(MyPerformanceEntity);

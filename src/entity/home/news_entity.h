@@ -1,0 +1,22 @@
+#pragma once
+// News items.
+#include "json/json_record_traits.h"
+
+struct NewsData {
+    std::optional<QString> articleId;
+    std::optional<QString> caption;
+    std::optional<QString> content;
+    std::optional<QString> createTime;
+    std::optional<qint64> id;
+    std::optional<QString> image; // required
+    std::optional<QString> type;
+    std::optional<QString> url;
+};
+JSON_RECORD_DECL(NewsData);
+
+struct NewsEntity {
+    std::optional<QList<NewsData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(NewsEntity);

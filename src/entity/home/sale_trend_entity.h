@@ -1,0 +1,19 @@
+#pragma once
+// Sales and receipts per period; the trend report builds its grid rows from the writer, so the
+// amount keys are its column fields.
+#include "json/json_record_traits.h"
+
+struct SaleTrendData {
+    double cashMoney = 0.0;
+    std::optional<QString> date;
+    std::optional<qint64> id;
+    double saleTotal = 0.0;
+};
+JSON_RECORD_DECL(SaleTrendData);
+
+struct SaleTrendEntity {
+    std::optional<QList<SaleTrendData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(SaleTrendEntity);

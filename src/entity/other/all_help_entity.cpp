@@ -1,0 +1,16 @@
+#include "entity/other/all_help_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(AllHelpData,
+    F("content", content),
+    F("title", title),
+    F("type_name", typeName),
+    F("url", url),
+    F("video", video),
+    F("video_thumbnail", videoThumbnail));
+
+JSON_RECORD(AllHelpEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

@@ -1,0 +1,20 @@
+#pragma once
+// The label field catalogue: the goods data a label element can show. "title" is read twice: the
+// shown title, which the designer translates, and the service's own.
+#include "json/json_record_traits.h"
+
+struct LabelFieldData {
+    std::optional<QString> entity;
+    std::optional<QString> exValue;
+    std::optional<qint64> firmId;
+    QString title;
+    std::optional<QString> rawTitle;
+};
+JSON_RECORD_DECL(LabelFieldData);
+
+struct LabelFieldEntity {
+    std::optional<QList<LabelFieldData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(LabelFieldEntity);

@@ -1,0 +1,25 @@
+#pragma once
+// The stock of one goods per warehouse and SKU. The service sends every key of every row.
+#include "json/json_record_traits.h"
+
+struct ReportStockDetailData {
+    std::optional<qint64> colorId; // required
+    std::optional<double> dualQty; // required
+    std::optional<qint64> firmId; // required
+    std::optional<qint64> goodsId; // required
+    std::optional<qint64> id; // required
+    std::optional<double> price; // required
+    std::optional<double> qty; // required
+    std::optional<qint64> sizeId; // required
+    std::optional<qint64> specId; // required
+    std::optional<double> total; // required
+    std::optional<qint64> whseId; // required
+};
+JSON_RECORD_DECL(ReportStockDetailData);
+
+struct ReportStockDetailEntity {
+    std::optional<QList<ReportStockDetailData>> data; // required
+    std::optional<QString> msg; // required
+    std::optional<qint64> retCode; // required
+};
+JSON_RECORD_DECL(ReportStockDetailEntity);
