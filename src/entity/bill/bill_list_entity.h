@@ -1,0 +1,131 @@
+#pragma once
+// Bill list rows, bills made from an order, search hits, the next bill and the per-bill-type settings.
+#include "json/json_record_traits.h"
+
+struct BillListData {
+    std::optional<qint64> billCount;
+    std::optional<QString> code;
+    std::optional<QString> comment;
+    std::optional<QString> createTime;
+    std::optional<double> finalTotal;
+    std::optional<QString> groupKey;
+    QString groupName;
+    std::optional<qint64> id;
+    std::optional<bool> isSelected;
+    std::optional<qint64> makerId;
+    std::optional<QString> makerName;
+    std::optional<double> qty;
+    std::optional<qint64> settle;
+    std::optional<qint64> source;
+    std::optional<qint64> status;
+    std::optional<QString> summary;
+    std::optional<qint64> tpId;
+    std::optional<QString> tpName;
+    std::optional<qint64> typeId;
+    std::optional<QString> whseName;
+    std::optional<QString> whseExName;
+    std::optional<QString> accountTime;
+    std::optional<QString> ownerName;
+    std::optional<QString> date;
+    std::optional<QString> sendTime;
+    std::optional<double> total;
+    std::optional<double> cartTotal;
+    std::optional<double> cashMoney;
+    std::optional<double> expensesMoney;
+    std::optional<double> orderMoney;
+    std::optional<QString> courierCode;
+    std::optional<QString> deliveryName;
+    std::optional<QString> shopName;
+    std::optional<double> round;
+    std::optional<double> invoice;
+    std::optional<QString> accountName;
+    std::optional<QString> sendName;
+};
+JSON_RECORD_DECL(BillListData);
+
+struct BillListEntity {
+    std::optional<QList<BillListData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(BillListEntity);
+
+struct BillSearchData {
+    std::optional<QString> code;
+    std::optional<qint64> id;
+    std::optional<QString> searchStr;
+    std::optional<qint64> typeId;
+};
+JSON_RECORD_DECL(BillSearchData);
+
+struct BillSearchEntity {
+    std::optional<QList<BillSearchData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(BillSearchEntity);
+
+struct BillNextData {
+    std::optional<qint64> id;
+    std::optional<qint64> typeId;
+};
+JSON_RECORD_DECL(BillNextData);
+
+struct BillNextEntity {
+    std::optional<BillNextData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(BillNextEntity);
+
+struct ExecBillData {
+    std::optional<qint64> billId;
+    QString code;
+    QString comment;
+    double qty = 0.0;
+    QString summary;
+    std::optional<qint64> typeId;
+};
+JSON_RECORD_DECL(ExecBillData);
+
+struct ExecBillEntity {
+    QList<ExecBillData> data;
+    QString msg;
+    qint64 retCode = 0;
+};
+JSON_RECORD_DECL(ExecBillEntity);
+
+struct BillConfigData {
+    std::optional<QString> className;
+    std::optional<QString> rawClassName;
+    std::optional<qint64> firmId;
+    QList<qint64> icons;
+    std::optional<qint64> maxNumber;
+    std::optional<QString> prefix;
+    std::optional<QString> shortName;
+    std::optional<QString> rawShortName;
+    QString statusName;
+    QString rawStatusName;
+    std::optional<qint64> typeId;
+    std::optional<QString> typeName;
+    std::optional<QString> rawTypeName;
+    std::optional<QString> tips;
+    std::optional<qint64> modId;
+    bool showDebt = true;
+    bool showDiscount = true;
+    bool showExpenses = true;
+    bool showPay = true;
+    bool showSend = true;
+    bool showAttach = true;
+    bool showOther = true;
+    bool multiStock = false;
+    bool showRateSpec = true;
+};
+JSON_RECORD_DECL(BillConfigData);
+
+struct BillConfigEntity {
+    std::optional<QList<BillConfigData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(BillConfigEntity);
