@@ -135,7 +135,8 @@ void TestBillRecords::realisticAnswersRoundTrip()
 {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    const Json in = parseJson(text.toStdString());
+    const std::string raw = text.toStdString();
+    const Json in = parseJson(std::string_view(raw));
     QVERIFY(in.is_object());
     const std::string want = jsonDump(in);
     switch (kind) {
@@ -239,7 +240,8 @@ void TestBillRecords::needSelectSku()
             return std::nullopt;
         return batchFlow;
     });
-    const auto g = BillGoodsDataFromJson(parseJson(goods.toStdString()));
+    const std::string raw = goods.toStdString();
+    const auto g = BillGoodsDataFromJson(parseJson(std::string_view(raw)));
     QVERIFY(g);
     QCOMPARE(g->needSelectSku(billType, finished), expected);
     setBatchGoodsFlowSource({});
@@ -277,7 +279,10 @@ void TestBillRecords::storedSearchGoods()
     g.autoId = 12;
     g.stockWhseId = 3;
     g.select = true;
-    g.spec.append(BillGoodsDataSpec{.id = 8, .name = QStringLiteral("件")});
+    BillGoodsDataSpec spec;
+    spec.id = 8;
+    spec.name = QStringLiteral("件");
+    g.spec.append(spec);
     const Json stored = *BillGoodsDataToJson(g);
     for (const char *key : {"color", "size", "stock", "attr"})
         QCOMPARE(stored.at(key), Json::array());
