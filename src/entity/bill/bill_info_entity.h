@@ -122,7 +122,8 @@ JSON_RECORD_DECL(BillInfoDataWriteOff);
 
 struct BillInfoData {
     std::optional<QString> accountTime;
-    std::optional<QList<QString>> attachInfo;
+    // Kept as the service sent them: a list of texts member cannot be optional in the record frame.
+    std::optional<QList<Json>> attachInfo;
     std::optional<double> cartTotal;
     std::optional<double> cashMoney;
     std::optional<QString> code;
