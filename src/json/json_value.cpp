@@ -1,5 +1,7 @@
 #include "json/json_value.h"
 
+#include "json/json_fast_parse.h"
+
 namespace {
 
 // Builds the value through nlohmann's own DOM builder, keeping the parser's message and
@@ -98,7 +100,14 @@ void appendText(QString &out, const Json &v) {
 } // namespace
 
 Json parseJson(std::string_view text, QString *error) {
+    // Well-formed answers take the quick reader; anything it is unsure of goes to nlohmann's
+    // parser, which decides and words the error.
     Json result;
+    if (jsonFastParse(text, result)) {
+        if (error)
+            error->clear();
+        return result;
+    }
     DomBuilder sax(result);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
     if (!ok || sax.failed()) {

@@ -1,11 +1,10 @@
 # Builds the fuzz target with clang++ and runs it for SECONDS (ctest), e.g. by hand for longer:
 #   build/asan/fuzz/fuzz_json_reader -max_total_time=1800 build/asan/fuzz/corpus tests/json/fuzz/seeds
-if(NOT EXISTS ${BIN}/build.ninja)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
-                  -DCMAKE_BUILD_TYPE=Debug RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "configuring the fuzz target failed")
-  endif()
+# Configured each run, so that new reader sources are picked up by older build folders.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
+                -DCMAKE_BUILD_TYPE=Debug RESULT_VARIABLE rc OUTPUT_QUIET)
+if(rc)
+  message(FATAL_ERROR "configuring the fuzz target failed")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BIN} -j 2 RESULT_VARIABLE rc)
 if(rc)
