@@ -1,0 +1,186 @@
+// labels: integration
+// The firm session against the stand-in: the start sequence, its copies and loaders, the
+// bill types, the reset between sessions.
+#include "model/base_field.h"
+#include "model/firm.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/env.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/state_notify.h"
+#include "util/toast.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+using standin::Fault;
+
+class TstFirm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<QWidget> m_host;
+
+    standin::Server &server() { return m_standin->server(); }
+    QStringList paths() const {
+        QStringList out;
+        for (const standin::Request &r : m_standin->server().requests())
+            out << r.path;
+        return out;
+    }
+    QString toastText() const { return Toast::current() ? Toast::current()->text() : QString(); }
+
+    void signIn() {
+        FirmData record;
+        record.firmId = 1001;
+        record.tradeId = 1;
+        Firm::signIn(record);
+        m_standin->signIn();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ENV::isDesktop = true;
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(800, 600);
+        Toast::setHost(m_host.get());
+    }
+    void cleanupTestCase() {
+        Firm::reset();
+        Toast::setHost(nullptr);
+        m_host.reset();
+        m_standin.reset();
+        m_prefs.reset();
+    }
+    void init() {
+        signIn();
+        server().clearRequests();
+        server().clearFaults();
+        Toast::dismissAll();
+    }
+
+    void initConfigDataRunsInOrder() {
+        QObject listener;
+        qsizetype warehousesAtRefresh = -1;
+        QStringList seenAtRefresh;
+        StateNotify::inst().listen(QStringLiteral("refreshHomePage"), &listener, [&](const QVariant &) {
+            warehousesAtRefresh = Firm::warehouseList.size();
+            seenAtRefresh = paths();
+        });
+
+        testenv::wait(Firm::initConfigData());
+
+        // Awaited steps in order, then the rest only started.
+        const QStringList awaited = {"sys/firm/info", "other/config/system", "other/help/list", "sys/module/list"};
+        QCOMPARE(paths().mid(0, 4), awaited);
+        QCOMPARE(seenAtRefresh.mid(0, 4), awaited);
+        QCOMPARE(warehousesAtRefresh, qsizetype(0)); // the warehouses answer 1.5 s late
+        QVERIFY(Firm::warehouseList.isEmpty());
+        const standin::Request whse = server().requestsTo("base/warehouse/list").value(0);
+        QCOMPARE(whse.queryValue("page"), std::optional<QString>("1"));
+        QCOMPARE(whse.queryValue("page_size"), std::optional<QString>("1000"));
+        QTRY_COMPARE_WITH_TIMEOUT(Firm::warehouseList.size(), 2, 5000);
+
+        // Copies of the firm information; empty or missing id lists give [0].
+        QCOMPARE(Firm::data.userName, QStringLiteral("小王"));
+        QCOMPARE(Firm::data.admin, false);
+        QCOMPARE(Firm::data.smtpPort, qint64(587));
+        QCOMPARE(Firm::data.whseIdList, QList<qint64>({7, 8}));
+        QCOMPARE(Firm::data.tpLabelIdList, QList<qint64>({3, 0}));
+        QCOMPARE(Firm::data.splLabelIdList, QList<qint64>({0}));
+        QCOMPARE(Firm::data.attrIdList, QList<qint64>({0}));
+        QCOMPARE(Firm::data.firmId, std::optional<qint64>(1001)); // kept from sign-in
+        QCOMPARE(Firm::data.tradeId, std::optional<qint64>(1));
+
+        // The configuration reaches the formatters.
+        QCOMPARE(firmFormat().decimalPrice, std::optional<int>(3));
+        QCOMPARE(firmFormat().dateFormat, QStringLiteral("yyyy/MM/dd"));
+        QCOMPARE(firmFormat().zeroPadding, true);
+
+        // Modules in the server's order; a later one of an id replaces the earlier; 105/106
+        // take the firm's dimension names.
+        QCOMPARE(Firm::moduleList.keys(), QList<qint64>({401, 105, 106}));
+        QCOMPARE(Firm::moduleList.find(401)->name, std::optional<QString>(QStringLiteral("仓库管理")));
+        QCOMPARE(Firm::moduleList.find(105)->name, std::optional<QString>(QStringLiteral("色系")));
+        QCOMPARE(Firm::moduleList.find(106)->name, std::optional<QString>(QStringLiteral("码数")));
+        QCOMPARE(Firm::helpList.size(), 1);
+
+        // Defaults: a non-administrator limited to warehouses 7 and 8 starts in 7.
+        QTRY_VERIFY_WITH_TIMEOUT(Firm::defaultWarehouse && Firm::defaultWarehouse->id == 7, 5000);
+        QCOMPARE(server().requestsTo("other/config/default_bill_info").value(0).queryValue("default_owner_id"),
+                 std::optional<QString>("2001"));
+        QCOMPARE(Firm::defaultCustomer->name, std::optional<QString>(QStringLiteral("散客")));
+        QVERIFY(Firm::defaultSupplier && !Firm::defaultSupplier->id);
+        QVERIFY(Firm::defaultOwner && Firm::defaultOwner->excelImport);
+        QTRY_VERIFY_WITH_TIMEOUT(Firm::defaultGoodsClass.has_value(), 5000);
+        QCOMPARE(Firm::defaultGoodsClass->name, QStringLiteral("服装"));
+        QCOMPARE(Firm::defaultUnit->id, std::optional<qint64>(21));
+        QTRY_VERIFY_WITH_TIMEOUT(Firm::defaultPriceLevel.has_value(), 5000);
+        QCOMPARE(Firm::defaultPriceLevel->name, std::optional<QString>(QStringLiteral("批发价")));
+        QTRY_VERIFY_WITH_TIMEOUT(Firm::receiptConfig.has_value(), 5000);
+        QCOMPARE(Firm::receiptConfig->endFeedLines, std::optional<qint64>(3));
+        QTRY_COMPARE_WITH_TIMEOUT(Firm::attrTypeList.size(), 1, 5000);
+
+        // Goods fields: the name before the code, the main picture hidden.
+        QTRY_VERIFY_WITH_TIMEOUT(!BaseField::codeBeforeName, 5000);
+        QVERIFY(!BaseField::showMainImage);
+        QCOMPARE(BaseField::goodsFieldList().size(), 3);
+    }
+
+    void aNewSessionStartsFromNothing() {
+        testenv::wait(Firm::initConfigData());
+        QVERIFY(!Firm::moduleList.isEmpty());
+        Firm::reset();
+        QVERIFY(Firm::moduleList.isEmpty());
+        QVERIFY(!Firm::config);
+        QVERIFY(!firmFormat().decimalPrice);
+        QCOMPARE(Firm::data.userName, QString());
+        // A late answer of the ended session is dropped.
+        QTest::qWait(1700);
+        QVERIFY(Firm::warehouseList.isEmpty());
+    }
+
+    void moduleListFailureDoesNotFallOpen() {
+        Fault f;
+        f.kind = Fault::Kind::NegativeCode;
+        f.path = QStringLiteral("sys/module/list");
+        server().addFault(f);
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(!Firm::moduleListLoaded());
+        QVERIFY(!Firm::modulePower(QStringLiteral("WarehouseListForm")));
+        QVERIFY(!Firm::modulePower(QStringLiteral("AnyPage")));
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::modulePower(QStringLiteral("AnyPage")));
+    }
+
+    void changesSendWhatWasGiven() {
+        FirmUpdate u;
+        u.name = QStringLiteral("新商贸");
+        QVERIFY(testenv::wait(Firm::updateFirm(u)));
+        QCOMPARE(server().requestsTo("sys/firm/update").value(0).json(), Json({{"name", "新商贸"}}));
+
+        FirmInitOptions o;
+        o.delGoods = true;
+        QVERIFY(!testenv::wait(Firm::initFirm(QStringLiteral("13800000001"), o))); // retCode 1
+        const Json body = server().requestsTo("sys/firm/init").value(0).json();
+        QCOMPARE(body["del_goods"], Json(true));
+        QVERIFY(body["code"].get<std::string>() != "13800000001"); // encrypted
+    }
+
+    void tradeListLoadsOnce() {
+        Firm::tradeList.clear();
+        testenv::wait(Firm::loadTradeList());
+        QCOMPARE(Firm::tradeList.size(), 3);
+        testenv::wait(Firm::loadTradeList());
+        QCOMPARE(server().requestsTo("sys/login/trade").size(), 1);
+    }
+};
+
+QTEST_MAIN(TstFirm)
+#include "tst_firm.moc"
