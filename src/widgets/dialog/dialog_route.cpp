@@ -203,6 +203,10 @@ QPointF DialogRoute::windowPos() const {
 void DialogRoute::moveWindowBy(double dx, double dy) {
     if (m_opts.kind != DialogRouteOptions::Kind::window)
         return;
+    if (m_opts.moveWindow) {
+        m_opts.moveWindow(dx, dy);
+        return;
+    }
     QPointF p = windowPos() + QPointF(dx, dy);
     const QSize s = windowSize();
     p.setX(std::max(p.x(), -s.width() / 2.0));
@@ -216,6 +220,10 @@ void DialogRoute::moveWindowBy(double dx, double dy) {
 void DialogRoute::relayout() {
     if (!m_content)
         return;
+    if (m_opts.kind == DialogRouteOptions::Kind::window && m_opts.placeWindow) {
+        m_content->setGeometry(m_opts.placeWindow(QSizeF(size())).toRect());
+        return;
+    }
     if (m_opts.kind == DialogRouteOptions::Kind::window) {
         const QSize s = windowSize();
         m_content->setGeometry(QRect(windowPos().toPoint(), s));

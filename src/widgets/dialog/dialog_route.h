@@ -35,6 +35,10 @@ struct DialogRouteOptions {
     std::optional<double> height;
     bool maxWindow = false;
     int transitionMs = 0;
+    // Windows whose owner keeps their geometry (the navigator's in-app windows): the window's
+    // rectangle in an area of the given size, and what a drag of the title does.
+    std::function<QRectF(QSizeF area)> placeWindow;
+    std::function<void(double dx, double dy)> moveWindow;
 };
 
 class DialogRoute : public QWidget {
@@ -69,6 +73,8 @@ public:
     // Moves a window by a drag step, kept reachable on the frame.
     void moveWindowBy(double dx, double dy);
     QPointF windowPos() const;
+    // Places the dialog box or window again (after its owner changed its geometry).
+    void relayout();
 
 protected:
     DialogRoute(QWidget *content, const DialogRouteOptions &options, QWidget *host);
@@ -80,7 +86,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void relayout();
     QSize windowSize() const;
     void focusFirst();
     QPointer<QWidget> m_host;

@@ -1,0 +1,213 @@
+#include "forms/form_routes_list.h"
+
+#include "main/my_app.h"
+#include "main/startup_hooks.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using Json = nlohmann::ordered_json;
+
+PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, QWidget *parent)
+    : QWidget(parent), m_formName(formName), m_arguments(std::move(arguments)) {
+    setObjectName(formName);
+    auto *lay = new QVBoxLayout(this);
+    auto *label = new QLabel(formName, this);
+    label->setObjectName(QStringLiteral("placeholderName"));
+    label->setAlignment(Qt::AlignCenter);
+    lay->addWidget(label);
+}
+
+namespace {
+
+// Reading route arguments: a required value must be there and of its kind; an optional
+// integer may be absent or null. A failed read makes no form.
+struct ArgReader {
+    const Json &args;
+    bool ok = true;
+    Json out = Json::object();
+
+    const Json *value(const char *key) const {
+        if (!args.is_object())
+            return nullptr;
+        const auto it = args.find(key);
+        return it == args.end() ? nullptr : &*it;
+    }
+    void requiredInt(const char *key) {
+        const Json *v = value(key);
+        if (v && v->is_number_integer())
+            out[key] = *v;
+        else
+            ok = false;
+    }
+    void requiredText(const char *key) {
+        const Json *v = value(key);
+        if (v && v->is_string())
+            out[key] = *v;
+        else
+            ok = false;
+    }
+    void optionalInt(const char *key) {
+        const Json *v = value(key);
+        if (!v || v->is_null())
+            out[key] = nullptr;
+        else if (v->is_number_integer())
+            out[key] = *v;
+        else
+            ok = false;
+    }
+};
+
+std::optional<qint64> optInt(const Json &j, const char *key) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+RouteBuilder plain(const QString &formName) {
+    return [formName](QWidget *, const RouteArgs &) -> QWidget * { return new PlaceholderForm(formName, Json()); };
+}
+
+// A form that reads its arguments with `read`.
+RouteBuilder reading(const QString &formName, std::function<void(ArgReader &)> read) {
+    return [formName, read](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        read(r);
+        if (!r.ok)
+            return nullptr;
+        return new PlaceholderForm(formName, std::move(r.out));
+    };
+}
+
+// A bill form through its route: no callback and no list of bills.
+RouteBuilder billRoute(const QString &formName, bool takesPartner) {
+    return [formName, takesPartner](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("typeId");
+        r.optionalInt("billId");
+        if (takesPartner)
+            r.optionalInt("tpId");
+        if (!r.ok)
+            return nullptr;
+        BillFormArgs args;
+        args.typeId = r.out["typeId"].get<qint64>();
+        args.billId = optInt(r.out, "billId");
+        if (takesPartner)
+            args.tpId = optInt(r.out, "tpId");
+        return FormRouteList::billForm(formName, args);
+    };
+}
+
+RouteTable buildRoutes() {
+    RouteTable t;
+    const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
+    t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
+    t.add(S("/WarehouseListForm"), plain(S("WarehouseListForm")));
+    t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
+    t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
+    t.add(S("/GoodsClassListForm"), plain(S("GoodsClassListForm")));
+    t.add(S("/UnitListForm"), plain(S("UnitListForm")));
+    t.add(S("/SkuListForm"), reading(S("SkuListForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
+    t.add(S("/AttrListForm"), plain(S("AttrListForm")));
+    t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
+    t.add(S("/ShopListForm"), plain(S("ShopListForm")));
+    t.add(S("/SubjectListForm"), reading(S("SubjectListForm"), [](ArgReader &r) {
+              r.requiredText("parCode");
+              r.requiredText("title");
+          }));
+    t.add(S("/StockQueryForm"), plain(S("StockQueryForm")));
+    t.add(S("/ExcelGoodsForm"), plain(S("ExcelGoodsForm")));
+    t.add(S("/ExcelTpForm"), reading(S("ExcelTpForm"), [](ArgReader &r) { r.requiredText("title"); }));
+    t.add(S("/PriceTrackForm"), plain(S("PriceTrackForm")));
+    t.add(S("/GoodsBillForm"), billRoute(S("GoodsBillForm"), true));
+    t.add(S("/MoneyBillForm"), billRoute(S("MoneyBillForm"), true));
+    t.add(S("/ExpenseBillForm"), billRoute(S("ExpenseBillForm"), false));
+    t.add(S("/BillListForm"), reading(S("BillListForm"), [](ArgReader &r) {
+              r.optionalInt("billSource");
+              r.optionalInt("billStatus");
+              r.optionalInt("billSettle");
+          }));
+    t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
+    t.add(S("/SysConfigPage"), plain(S("SysConfigPage")));
+    t.add(S("/BillConfigPage"), plain(S("BillConfigPage")));
+    t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
+    t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
+    t.add(S("/CustTotalListForm"), plain(S("CustTotalListForm")));
+    t.add(S("/StockWarnListForm"), plain(S("StockWarnListForm")));
+    // Always starts with the expiry filter "全部" (0), whatever it is given.
+    t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * {
+        return new PlaceholderForm(QStringLiteral("BatchExpQueryForm"), Json{{"expireType", 0}});
+    });
+    t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
+    t.add(S("/OwnerListForm"), plain(S("OwnerListForm")));
+    t.add(S("/HelpCenterPage"), plain(S("HelpCenterPage")));
+    t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
+    t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
+    t.add(S("/FeedBackPage"), plain(S("FeedBackPage")));
+    t.add(S("/SaleTrendForm"), plain(S("SaleTrendForm")));
+    t.add(S("/CustomerTrendForm"), plain(S("CustomerTrendForm")));
+    t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
+    t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
+    t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
+    t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
+    t.add(S("/MallConfigPage"), plain(S("MallConfigPage")));
+    t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
+    t.add(S("/FinanceForm"), reading(S("FinanceForm"), [](ArgReader &r) { r.requiredText("title"); }));
+    t.add(S("/CouponListForm"), plain(S("CouponListForm")));
+    t.add(S("/LimitListForm"), plain(S("LimitListForm")));
+    t.add(S("/ReachListForm"), plain(S("ReachListForm")));
+    t.add(S("/SpecialListForm"), plain(S("SpecialListForm")));
+    t.add(S("/ShareListForm"), plain(S("ShareListForm")));
+    t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
+    t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
+    t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
+    t.add(S("/WxCustomerApplyPage"), plain(S("WxCustomerApplyPage")));
+    t.add(S("/SnTrackForm"), plain(S("SnTrackForm")));
+    t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
+    t.add(S("/GoodsTotalClassForm"), reading(S("GoodsTotalClassForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
+    t.add(S("/StockTotalClassForm"), plain(S("StockTotalClassForm")));
+    t.add(S("/OverallTotalForm"), plain(S("OverallTotalForm")));
+    t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
+    t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));
+    t.add(S("/ServiceGoodsListForm"), plain(S("ServiceGoodsListForm")));
+    t.add(S("/ExpireStatementListForm"), plain(S("ExpireStatementListForm")));
+    t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
+    t.add(S("/StockTrendForm"), plain(S("StockTrendForm")));
+    t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
+    t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
+    t.add(S("/EmailConfigPage"), plain(S("EmailConfigPage")));
+    t.add(S("/AccountBalanceForm"), plain(S("AccountBalanceForm")));
+    t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
+    t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
+    return t;
+}
+
+const bool s_installRoutes = [] {
+    startupHooks().installRoutes = [] { Routes::routesList = FormRouteList::pageRoutes(); };
+    return true;
+}();
+
+} // namespace
+
+const RouteTable &FormRouteList::pageRoutes() {
+    static const RouteTable table = buildRoutes();
+    return table;
+}
+
+QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &args) {
+    static const QStringList forms = {QStringLiteral("GoodsBillForm"), QStringLiteral("MoneyBillForm"),
+                                      QStringLiteral("ExpenseBillForm"), QStringLiteral("AccountBillForm")};
+    if (!forms.contains(formName))
+        return nullptr;
+    const bool takesPartner = formName == forms[0] || formName == forms[1];
+    Json recorded{{"typeId", args.typeId}};
+    recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);
+    if (takesPartner)
+        recorded["tpId"] = args.tpId ? Json(*args.tpId) : Json(nullptr);
+    auto *form = new PlaceholderForm(formName, std::move(recorded));
+    form->onSavedBill = args.onSavedBill;
+    form->nextBillList = args.nextBillList;
+    return form;
+}

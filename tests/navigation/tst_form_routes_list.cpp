@@ -1,0 +1,99 @@
+// labels: gui
+#include "forms/form_routes_list.h"
+#include "main/my_app.h"
+#include "main/startup_hooks.h"
+
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+class TstFormRoutesList : public QObject {
+    Q_OBJECT
+
+    static std::unique_ptr<QWidget> build(const QString &route, const Json &args) {
+        const RouteBuilder *b = FormRouteList::pageRoutes().find(route);
+        return std::unique_ptr<QWidget>(b ? (*b)(nullptr, args) : nullptr);
+    }
+
+private Q_SLOTS:
+    void namesInOrder() {
+        const QStringList expected = {
+            "/notfound", "/GoodsListForm", "/WarehouseListForm", "/SupplierListForm", "/CustomerListForm",
+            "/GoodsClassListForm", "/UnitListForm", "/SkuListForm", "/AttrListForm", "/PriceLevelForm",
+            "/ShopListForm", "/SubjectListForm", "/StockQueryForm", "/ExcelGoodsForm", "/ExcelTpForm",
+            "/PriceTrackForm", "/GoodsBillForm", "/MoneyBillForm", "/ExpenseBillForm", "/BillListForm",
+            "/StatementListForm", "/SysConfigPage", "/BillConfigPage", "/FinanceCashForm", "/GoodsTotalListForm",
+            "/CustTotalListForm", "/StockWarnListForm", "/BatchExpQueryForm", "/GoodsJxcListForm", "/OwnerListForm",
+            "/HelpCenterPage", "/SysBackupPage", "/AccountInitPage", "/FeedBackPage", "/SaleTrendForm",
+            "/CustomerTrendForm", "/PerformanceForm", "/MallHomeDesignPage", "/MallSelectionDesignPage",
+            "/MallGoodsDesignPage", "/MallConfigPage", "/MallShopInfoPage", "/FinanceForm", "/CouponListForm",
+            "/LimitListForm", "/ReachListForm", "/SpecialListForm", "/ShareListForm", "/PointsInfoPage",
+            "/MallQrCodePage", "/WebMallQrCodePage", "/WxCustomerApplyPage", "/SnTrackForm", "/BillTotalForm",
+            "/GoodsTotalClassForm", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
+            "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
+            "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
+            "/JxcDetailTotalForm", "/AccountDetailTotalForm"};
+        QCOMPARE(expected.size(), 69);
+        QCOMPARE(FormRouteList::pageRoutes().names(), expected);
+        // Each builds the form of its name; forms without arguments ignore any map.
+        for (const QString &route : expected) {
+            auto form = build(route, Json{{"typeId", 4}, {"mall", 1}, {"parCode", "10"}, {"title", "t"},
+                                          {"tpType", 1}, {"totalType", "销售"}});
+            QVERIFY2(form, qPrintable(route));
+            if (route == QLatin1String("/notfound"))
+                QVERIFY(qobject_cast<UnknownPage *>(form.get()));
+            else
+                QCOMPARE(Routes::pageName(form.get()), route.mid(1));
+        }
+    }
+
+    void arguments_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("recorded"); // "" builds nothing
+        QTest::newRow("bill, new") << "/GoodsBillForm" << R"({"typeId":4})" << R"({"typeId":4,"billId":null,"tpId":null})";
+        QTest::newRow("bill 12") << "/GoodsBillForm" << R"({"typeId":4,"billId":12})"
+                                 << R"({"typeId":4,"billId":12,"tpId":null})";
+        QTest::newRow("bill, no type") << "/GoodsBillForm" << R"({"billId":12})" << "";
+        QTest::newRow("bill, no map") << "/GoodsBillForm" << "null" << "";
+        QTest::newRow("bill, type as text") << "/GoodsBillForm" << R"({"typeId":"4"})" << "";
+        QTest::newRow("bill, id of wrong kind") << "/MoneyBillForm" << R"({"typeId":13,"billId":"x"})" << "";
+        QTest::newRow("expense takes no partner") << "/ExpenseBillForm" << R"({"typeId":15,"tpId":3})"
+                                                  << R"({"typeId":15,"billId":null})";
+        QTest::newRow("bill list, all optional") << "/BillListForm" << "null"
+                                                 << R"({"billSource":null,"billStatus":null,"billSettle":null})";
+        QTest::newRow("bill list") << "/BillListForm" << R"({"billStatus":2})"
+                                   << R"({"billSource":null,"billStatus":2,"billSettle":null})";
+        QTest::newRow("customers' statements") << "/StatementListForm" << R"({"tpType":1})" << R"({"tpType":1})";
+        QTest::newRow("suppliers' statements") << "/StatementListForm" << R"({"tpType":2})" << R"({"tpType":2})";
+        QTest::newRow("subjects need both") << "/SubjectListForm" << R"({"parCode":"10"})" << "";
+        QTest::newRow("subjects") << "/SubjectListForm" << R"({"parCode":"60","title":"收入"})"
+                                  << R"({"parCode":"60","title":"收入"})";
+        QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
+        QTest::newRow("expiry always all") << "/BatchExpQueryForm" << R"({"expireType":30})" << R"({"expireType":0})";
+        QTest::newRow("stock query ignores a map") << "/StockQueryForm" << R"({"x":1})" << "null";
+    }
+    void arguments() {
+        QFETCH(QString, route);
+        QFETCH(QString, given);
+        QFETCH(QString, recorded);
+        auto form = build(route, Json::parse(given.toStdString()));
+        if (recorded.isEmpty()) {
+            QVERIFY(!form);
+            return;
+        }
+        auto *p = qobject_cast<PlaceholderForm *>(form.get());
+        QVERIFY(p);
+        QCOMPARE(p->arguments(), Json::parse(recorded.toStdString()));
+    }
+
+    void startUpInstallsTheTable() {
+        Routes::routesList = RouteTable();
+        startupHooks().installRoutes();
+        QCOMPARE(Routes::routesList.size(), 69);
+        QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
+    }
+};
+
+QTEST_MAIN(TstFormRoutesList)
+#include "tst_form_routes_list.moc"
