@@ -82,10 +82,10 @@ private Q_SLOTS:
         QCOMPARE(seenAtRefresh.mid(0, 4), awaited);
         QCOMPARE(warehousesAtRefresh, qsizetype(0)); // the warehouses answer 1.5 s late
         QVERIFY(Firm::warehouseList.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(Firm::warehouseList.size(), 2, 5000);
         const standin::Request whse = server().requestsTo("base/warehouse/list").value(0);
         QCOMPARE(whse.queryValue("page"), std::optional<QString>("1"));
         QCOMPARE(whse.queryValue("page_size"), std::optional<QString>("1000"));
-        QTRY_COMPARE_WITH_TIMEOUT(Firm::warehouseList.size(), 2, 5000);
 
         // Copies of the firm information; empty or missing id lists give [0].
         QCOMPARE(Firm::data.userName, QStringLiteral("小王"));
