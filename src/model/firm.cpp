@@ -117,6 +117,7 @@ void Firm::reset() {
     defaultOwner.reset();
     defaultUnit.reset();
     defaultGoodsClass.reset();
+    billConfigList.clear();
     // No firm's number and date style may outlive its session.
     firmFormat() = FirmFormat{};
     Currency::init();
@@ -148,6 +149,10 @@ QCoro::Task<void> Firm::initConfigData() {
     StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
     initAttrType();
     loadMallConfig();
+    if (ENV::isDesktop)
+        co_await loadBillConfig();
+    else
+        loadBillConfig();
     loadReceiptConfig();
     BaseField::loadBaseGoodsFieldConfig();
 }
@@ -472,10 +477,74 @@ bool Firm::modulePower(const QString &name, const Json &arguments) {
 }
 
 
-// The bill types come with the bill records.
-QString Firm::billTypeName(qint64) { return QString(); }
+// ---- bill types ----
+
+namespace {
+void translateBillType(BillConfigData &c) {
+    c.typeName = Language::trans(c.rawTypeName);
+    c.className = Language::trans(c.rawClassName);
+    c.shortName = Language::trans(c.rawShortName);
+    QStringList states = c.rawStatusName.split(QLatin1Char(','));
+    for (QString &s : states)
+        s = Language::trans(s);
+    c.statusName = states.join(QLatin1Char(','));
+}
+
+// The opening-balance type that the service does not send.
+BillConfigData openingBalanceType() {
+    BillConfigData c;
+    c.typeId = 0;
+    const QString name = tt(QStringLiteral("期初"));
+    c.typeName = name;
+    c.rawTypeName = name;
+    c.className = name;
+    c.shortName = name;
+    c.prefix = QStringLiteral("QC");
+    c.modId = 111;
+    return c;
+}
+} // namespace
+
+QCoro::Task<bool> Firm::loadBillConfig() {
+    const quint64 session = s_generation;
+    std::optional<BillConfigEntity> answer;
+    std::optional<QString> failure;
+    SuccessCallback<BillConfigEntity> onSuccess = [&answer](const BillConfigEntity &e, std::optional<qint64>) {
+        answer = e;
+    };
+    ErrorCallback<BillConfigEntity> onError = [&failure](std::optional<qint64>, std::optional<QString> message,
+                                                         const std::optional<BillConfigEntity> &) {
+        failure = message.value_or(QString());
+    };
+    co_await DioUtils::requestNetwork<BillConfigEntity>(Method::GET, QStringLiteral("other/config/bill"),
+                                                        Json::object(), std::nullopt, onSuccess, onError);
+    if (failure) {
+        Toast::show(ttArgs(QStringLiteral("单据配置信息加载失败,%s"), {*failure}), 4000);
+        co_return false;
+    }
+    if (!answer || session != s_generation)
+        co_return false;
+    billConfigList.insert(0, openingBalanceType());
+    for (BillConfigData c : answer->data.value_or(QList<BillConfigData>())) {
+        translateBillType(c);
+        const qint64 id = c.typeId.value_or(0);
+        billConfigList.insert(id, std::move(c));
+    }
+    co_return true;
+}
+
+QString Firm::billTypeName(qint64 typeId) {
+    const BillConfigData *c = billConfigList.find(typeId);
+    return c ? c->typeName.value_or(QString()) : QString();
+}
 
 void Firm::retranslate() {
     for (auto &[id, module] : moduleList)
         module.name = ModuleModel::shownName(module);
+    for (auto &[id, type] : billConfigList) {
+        if (id == 0)
+            type = openingBalanceType();
+        else
+            translateBillType(type);
+    }
 }

@@ -10,6 +10,7 @@
 #include "entity/base/price_level_entity.h"
 #include "entity/base/unit_entity.h"
 #include "entity/base/whse_entity.h"
+#include "entity/bill/bill_list_entity.h"
 #include "entity/home/firm_data_config.h"
 #include "entity/home/firm_entity.h"
 #include "entity/home/firm_info_entity.h"
@@ -55,6 +56,8 @@ public:
 
     static inline FirmData data;
     static inline std::optional<FirmDataConfig> config;
+    // Bill type id -> settings; entries are replaced by id, type 0 after the first load.
+    static inline OrderedMap<qint64, BillConfigData> billConfigList;
     static inline OrderedMap<qint64, ModuleData> moduleList;
     static inline QList<WhseData> warehouseList;
     static inline QList<AttrTypeData> attrTypeList;
@@ -94,6 +97,8 @@ public:
     static QCoro::Task<void> initAttrType();
     static QCoro::Task<void> loadBillDefaultInfo();
     static QCoro::Task<void> loadGoodsDefaultInfo();
+    // True when the bill types were received; a failure shows its own toast.
+    static QCoro::Task<bool> loadBillConfig();
     // Reloads the module list into moduleList; a failed load keeps the list it had.
     static QCoro::Task<void> loadModuleList();
     // After the system settings were saved.
@@ -116,7 +121,7 @@ public:
     // The shown name of a bill type, "" when the type is not known.
     static QString billTypeName(qint64 typeId);
 
-    // The language switch: shown names of modules again.
+    // The language switch: shown names of bill types and modules again.
     static void retranslate();
 
 private:

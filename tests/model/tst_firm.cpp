@@ -82,6 +82,16 @@ private Q_SLOTS:
         QCOMPARE(seenAtRefresh.mid(0, 4), awaited);
         QCOMPARE(warehousesAtRefresh, qsizetype(0)); // the warehouses answer 1.5 s late
         QVERIFY(Firm::warehouseList.isEmpty());
+        // The bill types are awaited on the desktop.
+        QVERIFY(paths().contains("other/config/bill"));
+        QCOMPARE(Firm::billConfigList.keys(), QList<qint64>({0, 4, 1}));
+        QCOMPARE(Firm::billTypeName(4), QStringLiteral("销售单"));
+        QCOMPARE(Firm::billConfigList.find(4)->statusName, QStringLiteral("草稿,已审核"));
+        const BillConfigData &opening = *Firm::billConfigList.find(0);
+        QCOMPARE(opening.typeName, std::optional<QString>(QStringLiteral("期初")));
+        QCOMPARE(opening.prefix, std::optional<QString>(QStringLiteral("QC")));
+        QCOMPARE(opening.modId, std::optional<qint64>(111));
+
         QTRY_COMPARE_WITH_TIMEOUT(Firm::warehouseList.size(), 2, 5000);
         const standin::Request whse = server().requestsTo("base/warehouse/list").value(0);
         QCOMPARE(whse.queryValue("page"), std::optional<QString>("1"));
@@ -135,8 +145,9 @@ private Q_SLOTS:
 
     void aNewSessionStartsFromNothing() {
         testenv::wait(Firm::initConfigData());
-        QVERIFY(!Firm::moduleList.isEmpty());
+        QVERIFY(!Firm::billConfigList.isEmpty());
         Firm::reset();
+        QVERIFY(Firm::billConfigList.isEmpty());
         QVERIFY(Firm::moduleList.isEmpty());
         QVERIFY(!Firm::config);
         QVERIFY(!firmFormat().decimalPrice);
@@ -144,6 +155,25 @@ private Q_SLOTS:
         // A late answer of the ended session is dropped.
         QTest::qWait(1700);
         QVERIFY(Firm::warehouseList.isEmpty());
+    }
+
+    void billConfigReloadAndFailure() {
+        QVERIFY(testenv::wait(Firm::loadBillConfig()));
+        BillConfigData stale;
+        stale.typeId = 99;
+        Firm::billConfigList.insert(99, stale);
+        QVERIFY(testenv::wait(Firm::loadBillConfig()));
+        QCOMPARE(Firm::billConfigList.keys(), QList<qint64>({0, 4, 1, 99})); // replaced by id, never dropped
+
+        Fault f;
+        f.kind = Fault::Kind::NegativeCode;
+        f.path = QStringLiteral("other/config/bill");
+        f.code = -1;
+        f.message = QStringLiteral("服务繁忙");
+        server().addFault(f);
+        QVERIFY(!testenv::wait(Firm::loadBillConfig()));
+        QCOMPARE(toastText(), QStringLiteral("单据配置信息加载失败,服务繁忙"));
+        QCOMPARE(Firm::billConfigList.size(), 4);
     }
 
     void moduleListFailureDoesNotFallOpen() {

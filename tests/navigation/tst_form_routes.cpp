@@ -85,6 +85,11 @@ private Q_SLOTS:
                                           std::nullopt, Json{{"typeId", 15}}));
         Firm::moduleList.insert(5, module(5, QStringLiteral("员工"), QStringLiteral("SecretPage"),
                                           QStringLiteral("OwnerListForm"), Json::object(), Json::object(), false));
+        Firm::billConfigList.clear();
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.typeName = QStringLiteral("销售单");
+        Firm::billConfigList.insert(4, sale);
         Toast::dismissAll();
     }
 
@@ -276,7 +281,7 @@ private Q_SLOTS:
         bill->onSavedBill(3);
         QCOMPARE(saved, std::optional<qint64>(3));
         // Titled with the type's name from the bill configuration, else "".
-        QCOMPARE(tabTexts().last(), QString());
+        QCOMPARE(tabTexts().last(), type == 4 ? QStringLiteral("销售单") : QString());
     }
 
     void goBillFormChecksTheTypesModule() {
