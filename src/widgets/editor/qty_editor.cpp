@@ -1,0 +1,210 @@
+#include "widgets/editor/qty_editor.h"
+
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+QtyEditor::QtyEditor(QtyEditorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    rebuild();
+}
+
+bool QtyEditor::showsMinus() const { return (qty() != 0 && !m_p.specMode) || m_p.alwaysShowMinus; }
+bool QtyEditor::showsNumber() const { return qty() != 0 || m_p.showZero; }
+
+QString QtyEditor::shownText() const {
+    if (showsNumber())
+        return numToStr(qty());
+    return m_p.emptyText.value_or(m_p.specMode ? tt(QStringLiteral("选规格")) : QString());
+}
+
+void QtyEditor::setQty(std::optional<double> qty) {
+    if (qty.value_or(0) == this->qty() && qty.has_value() == m_p.qty.has_value())
+        return;
+    m_p.qty = qty;
+    rebuild();
+}
+
+void QtyEditor::rebuild() {
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    // The parts may hold the button being clicked: they go once its handler is done.
+    while (QLayoutItem *item = m_row->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_minus = nullptr;
+    m_blank = nullptr;
+
+    auto iconButton = [this](char32_t icon, std::function<void()> act) {
+        ExIconButtonParams b;
+        b.icon = int(icon);
+        b.iconSize = m_p.iconSize;
+        b.iconColor = m_p.iconColor.value_or(WidgetTheme::grey());
+        b.padding = m_p.buttonPadding;
+        b.iconPadding = m_p.iconPadding;
+        b.skipTraversal = false;
+        b.onPressed = std::move(act);
+        return new ExIconButton(b);
+    };
+    if (showsMinus()) {
+        m_minus = iconButton(kMinusIcon, [this] { minusClicked(); });
+        m_minus->setObjectName(QStringLiteral("minus"));
+        m_row->addWidget(m_minus);
+    } else {
+        // Keeps the number where it is.
+        m_blank = new QWidget;
+        m_blank->setObjectName(QStringLiteral("minusBlank"));
+        m_blank->setFixedWidth(qRound(m_p.iconSize + m_p.iconPadding.horizontal()));
+        m_row->addWidget(m_blank);
+    }
+
+    SuperRichTextParams tp;
+    tp.style = showsNumber() ? m_p.numberStyle.value_or(TST::normalPrimaryBold()) : textStyle(11, emptyColor());
+    tp.textAlign = Qt::AlignCenter;
+    tp.maxLines = 2;
+    tp.overflow = TextOverflow::ellipsis;
+    m_text = new SuperRichText({}, shownText(), tp);
+    m_text->setObjectName(QStringLiteral("qtyText"));
+    ExIconButtonParams nb;
+    nb.child = m_text;
+    nb.padding = EdgeInsets{};
+    if (m_p.numberWidth)
+        nb.width = *m_p.numberWidth;
+    nb.skipTraversal = false;
+    nb.onPressed = [this] { numberClicked(); };
+    m_number = new ExIconButton(nb);
+    m_number->setObjectName(QStringLiteral("qtyNumber"));
+    if (!m_p.numberWidth)
+        m_number->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_row->addWidget(m_number, m_p.numberWidth ? 0 : 1);
+
+    m_plus = iconButton(m_p.specMode ? kSpecIcon : kPlusIcon, [this] { plusClicked(); });
+    m_plus->setObjectName(QStringLiteral("plus"));
+    m_row->addWidget(m_plus);
+    if (hadFocus)
+        m_number->setFocus(Qt::OtherFocusReason);
+}
+
+void QtyEditor::minusClicked() {
+    if (m_p.specMode) {
+        if (m_p.onSpec)
+            m_p.onSpec();
+    } else if (m_p.onMinus) {
+        m_p.onMinus();
+    }
+}
+
+void QtyEditor::plusClicked() {
+    if (m_p.specMode) {
+        if (m_p.onSpec)
+            m_p.onSpec();
+    } else if (m_p.onPlus) {
+        m_p.onPlus();
+    }
+}
+
+QtyInputRequest QtyEditor::inputRequest() const {
+    QtyInputRequest r;
+    r.title = tt(QStringLiteral("请输入数量："));
+    r.keyboardType = TextInputType::numberWithOptions(m_p.signed_, true);
+    r.autoSelection = true;
+    r.decimalPlaces = firmFormat().decimalQty;
+    r.iniValue = qty() == 0 ? QString() : numToStr(qty());
+    return r;
+}
+
+QCoro::Task<void> QtyEditor::numberClicked() {
+    if (m_p.specMode || !m_p.onInput) {
+        if (m_p.onSpec)
+            m_p.onSpec();
+        co_return;
+    }
+    if (m_asking)
+        co_return;
+    m_asking = true;
+    QPointer<QtyEditor> self(this);
+    const QtyInputRequest request = inputRequest();
+    const std::optional<QString> text = co_await (inputDialog ? inputDialog(request) : askQuantity(request));
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (text && m_p.onInput)
+        m_p.onInput(*text);
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+}
+
+// --- the quantity dialog ------------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> QtyEditor::askQuantity(QtyInputRequest request) {
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("qtyInput"));
+    content->setMinimumWidth(300);
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(20, 20, 20, 15);
+    lay->setSpacing(15);
+    auto *title = new QLabel(request.title);
+    title->setObjectName(QStringLiteral("title"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(textStyle(14.2).font());
+    lay->addWidget(title);
+
+    auto controller = std::make_shared<TextEditingController>(request.iniValue);
+    TextEditorParams e;
+    e.controller = controller.get();
+    e.keyboardType = request.keyboardType;
+    e.decimalPlaces = request.decimalPlaces;
+    e.autoSelection = request.autoSelection;
+    e.autofocus = true;
+    e.maxLength = 50;
+    e.textAlign = Qt::AlignCenter;
+    e.borderColor = WidgetTheme::outline();
+    e.textInputAction = TextInputAction::done;
+    e.onSubmitted = [content, controller](const QString &) { closeDialog(content, controller->text()); };
+    auto *editor = new TextEditor(e);
+    editor->setObjectName(QStringLiteral("qtyField"));
+    lay->addWidget(editor);
+
+    auto *buttons = new QWidget;
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    ExButtonParams c;
+    c.text = tt(QStringLiteral("取消"));
+    c.textStyle = textStyle(14);
+    c.height = 36;
+    c.onPressed = [content] { closeDialog(content); };
+    auto *cancel = new ExButton(c);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    ExButtonParams o;
+    o.text = tt(QStringLiteral("确定"));
+    o.textStyle = textStyle(14, Qt::white);
+    o.fillColor = RGB::primary;
+    o.height = 36;
+    o.onPressed = [content, controller] { closeDialog(content, controller->text()); };
+    auto *ok = new ExButton(o);
+    ok->setObjectName(QStringLiteral("ok"));
+    row->addWidget(cancel, 1);
+    row->addWidget(ok, 1);
+    lay->addWidget(buttons);
+
+    const QVariant v = co_await showCustomDialog(content);
+    co_return routeValue<QString>(v);
+}
