@@ -10,8 +10,10 @@
 #include "widgets/editor/date_selector.h"
 #include "widgets/widget_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -291,8 +293,36 @@ void DateScopeCombo::openMenu() {
     o.height = menu->sizeHint().height();
     const QPointF at = QPointF(mapTo(window(), QPoint(0, height()))) + QPointF(0, 10);
     m_sheet.show(menu, this, at, o);
+    m_menuEntries = entries;
+    for (QWidget *e : entries)
+        e->installEventFilter(this);
     if (!entries.isEmpty())
         entries.first()->setFocus(Qt::PopupFocusReason);
+}
+
+bool DateScopeCombo::eventFilter(QObject *o, QEvent *e) {
+    // The menu by keyboard: arrows move between the entries, Escape closes it.
+    auto *w = qobject_cast<QWidget *>(o);
+    if (e->type() != QEvent::KeyPress || !m_sheet.entry() || !w || !m_menuEntries.contains(w))
+        return QWidget::eventFilter(o, e);
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    const int at = int(m_menuEntries.indexOf(w));
+    const int n = int(m_menuEntries.size());
+    if (key == Qt::Key_Escape) {
+        m_sheet.close();
+        m_menuEntries.clear();
+        m_menuButton->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        m_menuEntries[(at + (key == Qt::Key_Down ? 1 : n - 1)) % n]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        static_cast<QAbstractButton *>(m_menuEntries[at])->click();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void DateScopeCombo::chooseKind(const QString &kind) {

@@ -89,6 +89,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void rebuild();
@@ -110,5 +111,6 @@ private:
     QLabel *m_all = nullptr;
     ExIconButton *m_menuButton = nullptr;
     OverlayEntrySheet m_sheet;
+    QList<QWidget *> m_menuEntries; // while the menu is shown
     bool m_shown = false;
 };

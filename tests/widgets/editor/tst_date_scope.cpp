@@ -198,10 +198,28 @@ private Q_SLOTS:
         QCOMPARE(changes[0].end, std::nullopt);
         QCOMPARE(changes[0].type, TimeScopeType::all);
 
+        // By keyboard: Space opens, Up wraps to the last entry, Enter chooses, Escape closes.
+        c->menuButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c->menuButton(), Qt::Key_Space);
+        QVERIFY(c->menuSheet().entry());
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(first && c->menuSheet().popup()->isAncestorOf(first));
+        QTest::keyClick(first, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("chooseAll"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c->timeType(), TimeScopeType::scope);
+        QVERIFY(!c->menuSheet().entry());
+        QTest::keyClick(c->menuButton(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!c->menuSheet().entry());
+        QVERIFY(c->menuButton()->hasFocus());
+
         // The owner's new range replaces the held one; the mode stays.
         c->setRange(at(QDate(2026, 4, 1)), at(QDate(2026, 4, 30), 23, 59, 59));
-        QCOMPARE(c->timeType(), TimeScopeType::all);
+        QCOMPARE(c->timeType(), TimeScopeType::scope);
         QCOMPARE(c->start(), std::optional(at(QDate(2026, 4, 1))));
+        QCOMPARE(c->dateSelector()->startSelector()->shownText(), QStringLiteral("2026-04-01"));
     }
 
     void menuOpensBelowTheControl() {
