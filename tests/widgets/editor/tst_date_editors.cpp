@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(cal->calendar()->selectedDate(), QDate(2026, 3, 20)); // today
         QCOMPARE(cal->calendar()->minimumDate(), QDate(1900, 1, 1));
         QCOMPARE(cal->calendar()->maximumDate(), QDate(2100, 1, 1));
-        QTest::keyClick(dayView(cal), Qt::Key_Escape);
+        QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
         noRouteLeft();
         QTest::qWait(10);
         QCOMPARE(calls, 0);
@@ -293,7 +293,7 @@ private Q_SLOTS:
         panel = shownPanel<TimeRangePanel>();
         QVERIFY(panel);
         QCOMPARE(panel->startEdit()->time(), QTime(8, 30));
-        QTest::keyClick(panel->startEdit(), Qt::Key_Escape);
+        QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
         QCOMPARE(testenv::wait(std::move(dismissed)), std::nullopt);
     }
 };
