@@ -242,6 +242,13 @@ void DateScopeCombo::scrollStrip(bool toStart) {
         if (!strip)
             return;
         QScrollBar *bar = strip->scrollArea()->horizontalScrollBar();
+        if (!toStart && bar->maximum() == 0 && !strip->isVisible()) {
+            // Not laid out yet: once the strip has its extent.
+            QObject::connect(
+                bar, &QScrollBar::rangeChanged, strip, [bar](int, int max) { bar->setValue(max); },
+                Qt::SingleShotConnection);
+            return;
+        }
         bar->setValue(toStart ? bar->minimum() : bar->maximum());
     });
 }

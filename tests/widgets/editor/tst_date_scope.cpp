@@ -56,7 +56,8 @@ private Q_SLOTS:
         layout = new QVBoxLayout(window.get());
         window->resize(600, 400);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
     void cleanup() {
         window.reset();
