@@ -29,7 +29,7 @@ class TstItemRows : public QObject {
     QVBoxLayout *layout = nullptr;
 
     template <class W> W *add(W *w) {
-        layout->addWidget(w);
+        layout->addWidget(w, 0, Qt::AlignTop); // at its own height
         w->show();
         QCoreApplication::processEvents();
         return w;
