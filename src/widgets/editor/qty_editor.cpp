@@ -1,5 +1,7 @@
 #include "widgets/editor/qty_editor.h"
 
+#include "widgets/dialog/input_dialog.h"
+
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -141,7 +143,15 @@ QCoro::Task<void> QtyEditor::numberClicked() {
     m_asking = true;
     QPointer<QtyEditor> self(this);
     const QtyInputRequest request = inputRequest();
-    const std::optional<QString> text = co_await (inputDialog ? inputDialog(request) : askQuantity(request));
+    auto *title = new QLabel(request.title);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(textStyle(14.2).font());
+    InputDialogOptions options;
+    options.keyboardType = request.keyboardType;
+    options.decimalPlaces = request.decimalPlaces;
+    options.autoSelection = request.autoSelection;
+    options.iniValue = request.iniValue;
+    const std::optional<QString> text = co_await showInputDialog(title, options);
     if (!self)
         co_return;
     m_asking = false;
@@ -151,60 +161,3 @@ QCoro::Task<void> QtyEditor::numberClicked() {
         f->clearFocus();
 }
 
-// --- the quantity dialog ------------------------------------------------------------------
-
-QCoro::Task<std::optional<QString>> QtyEditor::askQuantity(QtyInputRequest request) {
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("qtyInput"));
-    content->setMinimumWidth(300);
-    auto *lay = new QVBoxLayout(content);
-    lay->setContentsMargins(20, 20, 20, 15);
-    lay->setSpacing(15);
-    auto *title = new QLabel(request.title);
-    title->setObjectName(QStringLiteral("title"));
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(textStyle(14.2).font());
-    lay->addWidget(title);
-
-    auto controller = std::make_shared<TextEditingController>(request.iniValue);
-    TextEditorParams e;
-    e.controller = controller.get();
-    e.keyboardType = request.keyboardType;
-    e.decimalPlaces = request.decimalPlaces;
-    e.autoSelection = request.autoSelection;
-    e.autofocus = true;
-    e.maxLength = 50;
-    e.textAlign = Qt::AlignCenter;
-    e.borderColor = WidgetTheme::outline();
-    e.textInputAction = TextInputAction::done;
-    e.onSubmitted = [content, controller](const QString &) { closeDialog(content, controller->text()); };
-    auto *editor = new TextEditor(e);
-    editor->setObjectName(QStringLiteral("qtyField"));
-    lay->addWidget(editor);
-
-    auto *buttons = new QWidget;
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    ExButtonParams c;
-    c.text = tt(QStringLiteral("取消"));
-    c.textStyle = textStyle(14);
-    c.height = 36;
-    c.onPressed = [content] { closeDialog(content); };
-    auto *cancel = new ExButton(c);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ExButtonParams o;
-    o.text = tt(QStringLiteral("确定"));
-    o.textStyle = textStyle(14, Qt::white);
-    o.fillColor = RGB::primary;
-    o.height = 36;
-    o.onPressed = [content, controller] { closeDialog(content, controller->text()); };
-    auto *ok = new ExButton(o);
-    ok->setObjectName(QStringLiteral("ok"));
-    row->addWidget(cancel, 1);
-    row->addWidget(ok, 1);
-    lay->addWidget(buttons);
-
-    const QVariant v = co_await showCustomDialog(content);
-    co_return routeValue<QString>(v);
-}

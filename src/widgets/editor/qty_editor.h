@@ -48,11 +48,6 @@ public:
     static constexpr char32_t kSpecIcon = 0xE70D;
     static QColor emptyColor() { return QColor::fromRgba(0xFFCCCCCC); }
 
-    // The dialog that asks for a typed quantity: the typed text, or none when cancelled.
-    // Unset: a small dialog of this file.
-    static inline std::function<QCoro::Task<std::optional<QString>>(QtyInputRequest)> inputDialog;
-    static QCoro::Task<std::optional<QString>> askQuantity(QtyInputRequest request);
-
     explicit QtyEditor(QtyEditorParams params = {}, QWidget *parent = nullptr);
 
     // The owner's new quantity.

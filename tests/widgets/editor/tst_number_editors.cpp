@@ -18,7 +18,7 @@ using widgettest::Frame;
 namespace {
 TextEditor *shownQtyField() {
     DialogRoute *r = DialogRoute::top();
-    return r ? r->findChild<TextEditor *>(QStringLiteral("qtyField")) : nullptr;
+    return r ? r->findChild<TextEditor *>(QStringLiteral("inputField")) : nullptr;
 }
 } // namespace
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         auto *e = add(new QtyEditor(p));
         QTest::mouseClick(e->numberButton(), Qt::LeftButton);
         QVERIFY(shownQtyField());
-        auto *cancel = DialogRoute::top()->findChild<ExButton *>(QStringLiteral("cancel"));
+        auto *cancel = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("cancelButton"));
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(DialogRoute::stack().isEmpty());
