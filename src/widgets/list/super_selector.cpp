@@ -10,6 +10,7 @@
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/selector_pieces.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
@@ -23,24 +24,9 @@
 
 namespace {
 
-QString jsonTextOf(const Json &record, const QString &key) {
-    if (!record.is_object())
-        return {};
-    const auto it = record.find(key.toStdString());
-    if (it == record.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return jsonQString(it->get<std::string>());
-    return jsonText(*it);
-}
-
-const Json &member(const Json &record, const QString &key) {
-    static const Json none;
-    if (!record.is_object())
-        return none;
-    const auto it = record.find(key.toStdString());
-    return it == record.end() ? none : *it;
-}
+using selector::clearLayout;
+using selector::divider;
+using selector::member;
 
 // An id member as an integer: a whole number, or a text of one.
 std::optional<qint64> idOf(const Json &record, const QString &key) {
@@ -56,53 +42,6 @@ std::optional<qint64> idOf(const Json &record, const QString &key) {
             return n;
     }
     return std::nullopt;
-}
-
-QFrame *divider() {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(WidgetTheme::outline().name(QColor::HexArgb)));
-    return line;
-}
-
-ExIconButton *chip(const QString &text, bool highlighted, std::function<void()> onPressed) {
-    ExIconButtonParams p;
-    p.text = text;
-    p.textStyle = textStyle(13, highlighted ? QColor(Qt::white) : WidgetTheme::text(), false);
-    p.fillColor = highlighted ? WidgetTheme::primary() : WidgetTheme::canvas();
-    p.borderRadius = BorderRadius::circular(13);
-    p.padding = EdgeInsets::symmetric(10, 4);
-    p.onPressed = std::move(onPressed);
-    return new ExIconButton(p);
-}
-
-QWidget *panelHeader(const QString &title, std::function<void()> onDelete) {
-    auto *label = new QLabel(title);
-    label->setFont(textStyle(13, {}, true).font());
-    ExIconButtonParams p;
-    p.icon = SuperSelector::kDeleteIcon;
-    p.iconSize = 18;
-    p.color = WidgetTheme::grey();
-    p.onPressed = std::move(onDelete);
-    p.tooltip = tt(QStringLiteral("删除"));
-    auto *del = new ExIconButton(p);
-    del->setObjectName(QStringLiteral("recentDelete"));
-    FlexParams fp;
-    fp.mainAxisAlignment = MainAxisAlignment::spaceBetween;
-    fp.padding = EdgeInsets::symmetric(10, 4);
-    return new FlexList({label, del}, fp);
-}
-
-void clearLayout(QLayout *layout) {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // A row may be the sender of the tap that caused the rebuild.
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -447,7 +386,7 @@ void SuperSelector::rebuildRecent() {
         m_wordsPanel->setObjectName(QStringLiteral("recentWords"));
         auto *col = new QVBoxLayout(m_wordsPanel);
         col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(panelHeader(QStringLiteral("最近搜索"), [this] {
+        col->addWidget(selector::panelHeader(QStringLiteral("最近搜索"), [this] {
             SpUtil::putString(m_p.recentKey + QStringLiteral("_searchStr"), QString());
             m_recentWords.clear();
             QTimer::singleShot(0, this, [this] { rebuild(); });
@@ -456,7 +395,7 @@ void SuperSelector::rebuildRecent() {
         auto *rowLayout = new QHBoxLayout(rowBox);
         rowLayout->setContentsMargins(10, 0, 10, 4);
         for (int i = 0; i < m_recentWords.size(); ++i) {
-            auto *c = chip(m_recentWords.at(i), m_recentWords.at(i) == m_searchStr, [this, i] { tapRecentWord(i); });
+            auto *c = selector::chip(m_recentWords.at(i), m_recentWords.at(i) == m_searchStr, [this, i] { tapRecentWord(i); });
             m_wordChips.append(c);
             rowLayout->addWidget(c);
         }
@@ -476,7 +415,7 @@ void SuperSelector::rebuildRecent() {
         m_recordsPanel->setObjectName(QStringLiteral("recentRecords"));
         auto *col = new QVBoxLayout(m_recordsPanel);
         col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(panelHeader(QStringLiteral("最近访问"), [this] {
+        col->addWidget(selector::panelHeader(QStringLiteral("最近访问"), [this] {
             SpUtil::putObjectList(m_p.recentKey, {});
             m_recentRecords.clear();
             QTimer::singleShot(0, this, [this] { rebuild(); });
@@ -487,10 +426,10 @@ void SuperSelector::rebuildRecent() {
         for (int i = 0; i < m_recentRecords.size(); ++i) {
             const Json &r = m_recentRecords.at(i);
             const bool sel = isSelected(r);
-            QString text = jsonTextOf(r, m_p.nameKey);
+            QString text = selector::textOf(r, m_p.nameKey);
             if (sel)
                 text += QStringLiteral(" √");
-            auto *c = chip(text, false, [this, i] { tapRecentRecord(i); });
+            auto *c = selector::chip(text, false, [this, i] { tapRecentRecord(i); });
             if (sel) {
                 if (auto *label = c->findChild<QLabel *>()) {
                     label->setFont(textStyle(13, {}, true).font());
@@ -543,7 +482,7 @@ void SuperSelector::rebuildList() {
     for (int i = 0; i < m_rows.size(); ++i) {
         const Json &record = m_rows.at(i);
         QWidget *content = m_p.itemBuilder ? m_p.itemBuilder(this, record, m_searchStr)
-                                           : new QLabel(jsonTextOf(record, m_p.nameKey));
+                                           : new QLabel(selector::textOf(record, m_p.nameKey));
         QWidget *rowWidget = content;
         if (m_p.itemFrame) {
             const bool sel = isSelected(record);
