@@ -101,8 +101,11 @@ KeyEventResult InfoPageState::handleKey(QWidget *, QKeyEvent *e) {
         return KeyEventResult::handled;
     }
     if (e->key() == Qt::Key_Escape) {
-        // The key goes on to the handlers around the page; the route it reaches must not
-        // take it for a second request to leave.
+        // The key goes on to the handlers around the page; neither the route it reaches nor
+        // this handler, should the focus move here while it travels, takes it for a second
+        // request to leave.
+        if (m_escapeInFlight)
+            return KeyEventResult::ignored;
         m_escapeInFlight = true;
         QTimer::singleShot(0, this, [this] { m_escapeInFlight = false; });
         cancel();
