@@ -1,7 +1,9 @@
 // The stand-in firm service as a program, for local runs of the application:
 //   standin [--demo] [--port N] [--port-file F] [--config-out C] [--fixtures DIR]...
 // --config-out writes the application's config (regions and keys) pointing at this server.
+#include "standin_catalogue_routes.h"
 #include "standin_mail_routes.h"
+#include "standin_partner_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char **argv) {
     standin::Server server(config);
     standin::objectStore(server);
     standin::installMailRoutes(server);
+    standin::installPartnerRoutes(server);
+    standin::installCatalogueRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

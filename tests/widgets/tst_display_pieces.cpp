@@ -1,8 +1,16 @@
 // labels: gui offscreen
 // Module tiles and title bar, goods and price pieces, as the user sees and uses them.
+#include "entity/base/goods_list_entity.h"
+#include "model/base_field.h"
+#include "model/firm.h"
 #include "util/currency.h"
+#include "util/theme_provider.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/dashed_container/dashed_container.h"
+#include "widgets/image/load_image.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -331,6 +339,139 @@ private Q_SLOTS:
         CodeNameWidget bare(QStringLiteral("A02"));
         QCOMPARE(bare.codeNameLabel()->text(), QStringLiteral("A02"));
         QVERIFY(!bare.unitLabel());
+    }
+    // ---- bill types and goods rows
+
+    void billTypePieces_data() {
+        QTest::addColumn<qint64>("type"); // -1: none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("type and module known") << qint64(1) << true;
+        QTest::newRow("module missing") << qint64(2) << false;
+        QTest::newRow("type unknown") << qint64(77) << false;
+        QTest::newRow("no type") << qint64(-1) << false;
+    }
+    void billTypePieces() {
+        QFETCH(qint64, type);
+        QFETCH(bool, shown);
+        const std::optional<qint64> typeId = type < 0 ? std::nullopt : std::optional<qint64>(type);
+        Firm::billConfigList.clear();
+        Firm::moduleList.clear();
+        BillConfigData sale;
+        sale.typeId = 1;
+        sale.typeName = QStringLiteral("销售单");
+        sale.modId = 5;
+        Firm::billConfigList.insert(1, sale);
+        BillConfigData orphan = sale;
+        orphan.typeId = 2;
+        orphan.typeName = QStringLiteral("进货单");
+        orphan.modId = 404;
+        Firm::billConfigList.insert(2, orphan);
+        Firm::moduleList.insert(5, module(5, QStringLiteral("SaleBillForm")));
+
+        BillTypeIconParams p;
+        p.typeId = typeId;
+        p.showName = true;
+        p.iconWidth = 19;
+        BillTypeIcon icon(p);
+        QCOMPARE(!icon.isEmpty(), shown);
+        QCOMPARE(bool(icon.nameLabel()), shown);
+        if (shown) {
+            QCOMPARE(icon.icon()->width(), 19);
+            QCOMPARE(icon.nameLabel()->text(), QStringLiteral("销售单"));
+        } else {
+            QCOMPARE(icon.sizeHint(), QSize(0, 0));
+        }
+        BillTypeCard card(typeId.value_or(0));
+        const QString name = typeId == 1 ? QStringLiteral("销售单") : typeId == 2 ? QStringLiteral("进货单") : QString();
+        QCOMPARE(card.card()->label()->text(), name);
+        QCOMPARE(card.card()->params().borderColor, std::optional<QColor>(RGB::typeColors(int(typeId.value_or(0)))));
+        QVERIFY(!card.card()->params().bkColor);
+        Firm::billConfigList.clear();
+        Firm::moduleList.clear();
+    }
+
+    void goodsCaption_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<bool>("codeFirst");
+        QTest::addColumn<bool>("onShelves");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ordinary, no photo, code first") << qint64(0) << QString() << true << true << QStringLiteral("A01衬衫");
+        QTest::newRow("service with photo, name first") << qint64(1) << QStringLiteral("goods/1001/p.png") << false << false
+                                                        << QStringLiteral("衬衫A01");
+    }
+    void goodsCaption() {
+        QFETCH(qint64, type);
+        QFETCH(QString, photo);
+        QFETCH(bool, codeFirst);
+        QFETCH(bool, onShelves);
+        QFETCH(QString, name);
+        const bool savedOrder = BaseField::codeBeforeName;
+        BaseField::codeBeforeName = codeFirst;
+        PriceLevelData level;
+        level.name = QStringLiteral("零售价");
+        Firm::defaultPriceLevel = level;
+        WhseData whse;
+        whse.name = QStringLiteral("总仓");
+        Firm::defaultWarehouse = whse;
+        GoodsListData g;
+        g.type = type;
+        g.code = QStringLiteral("A01");
+        g.name = QStringLiteral("衬衫");
+        g.photo = photo;
+        g.onShelves = onShelves;
+        g.defPrice = 12.5;
+        g.stockQty = 3;
+        g.unitName = QStringLiteral("件");
+        g.comment = QStringLiteral("夏款");
+        g.status = onShelves ? 1 : 0;
+        auto *trailing = new QLabel(QStringLiteral("✓"));
+        GoodsCaptionWidget w(g, trailing);
+        w.resize(400, 160);
+        w.show();
+        QCOMPARE(w.typeLabel()->sizeHint().isEmpty(), type == 0);
+        QCOMPARE(qobject_cast<SuperRichText *>(w.nameLabel())->plainText(), name);
+        QCOMPARE(w.shelfLabel()->text(), onShelves ? QStringLiteral("已上架") : QStringLiteral("未上架"));
+        QCOMPARE(bool(w.image()), !photo.isEmpty());
+        if (photo.isEmpty())
+            QCOMPARE(w.textColumn()->x(), 0); // the text column starts at the left edge
+        else
+            QCOMPARE(w.image()->image()->params().saveName, std::optional<QString>(QStringLiteral("A01衬衫")));
+        QVERIFY2(w.priceLabel()->text().startsWith(QStringLiteral("零售价：12.5\n总仓：3件")), qPrintable(w.priceLabel()->text()));
+        QVERIFY(w.commentLabel());
+        QVERIFY(!w.descriptionLabel());
+        QCOMPARE(bool(w.stateLabel()), !onShelves);
+        QVERIFY(w.isAncestorOf(trailing));
+        BaseField::codeBeforeName = savedOrder;
+        Firm::defaultPriceLevel.reset();
+        Firm::defaultWarehouse.reset();
+    }
+
+    void dashedButton_data() {
+        QTest::addColumn<bool>("caption");
+        QTest::newRow("caption, no icon") << true;
+        QTest::newRow("the add icon alone") << false;
+    }
+    void dashedButton() {
+        QFETCH(bool, caption);
+        int pressed = 0;
+        DashedButtonParams p;
+        p.onPressed = [&] { ++pressed; };
+        p.height = 30;
+        if (caption)
+            p.caption = new QLabel(QStringLiteral("添加规格"));
+        DashedButton b(p);
+        b.resize(200, 40);
+        b.show();
+        QCOMPARE(b.button()->params().icon.has_value(), !caption);
+        if (!caption)
+            QCOMPARE(*b.button()->params().icon, 0xE6E0);
+        QCOMPARE(bool(b.button()->caption()), caption);
+        QCOMPARE(b.outline()->params().radius, 3.0);
+        QCOMPARE(b.outline()->params().gapLength, 3.0);
+        QCOMPARE(b.outline()->params().dashColor, QColor::fromRgba(0xFFA5A5A5));
+        QTest::mouseClick(b.button(), Qt::LeftButton);
+        QCOMPARE(pressed, 1);
     }
 };
 

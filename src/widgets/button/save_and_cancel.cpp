@@ -2,6 +2,7 @@
 
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/dashed_container/dashed_container.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -190,6 +191,30 @@ ExIconButton *circleButton(QColor color, int icon, std::function<void()> onPress
     b.shadow = {BoxShadow{QColor::fromRgba(0x22000000), QPointF(3, 3), 6, 0}};
     b.onPressed = std::move(onPressed);
     return new ExIconButton(b);
+}
+
+DashedButton::DashedButton(DashedButtonParams p, QWidget *parent) : QWidget(parent) {
+    ExIconButtonParams b;
+    if (p.caption)
+        b.child = p.caption;
+    else
+        b.icon = 0xE6E0;
+    b.padding = EdgeInsets();
+    b.height = p.height;
+    b.onPressed = std::move(p.onPressed);
+    m_button = new ExIconButton(b);
+    m_button->setObjectName(QStringLiteral("dashedButton"));
+    DashedContainerParams d;
+    d.dashColor = QColor::fromRgba(0xFFA5A5A5);
+    d.strokeWidth = 1;
+    d.gapLength = 3;
+    d.dashLength = 3;
+    d.radius = 3;
+    d.boxShape = BoxShape::rectangle;
+    m_outline = new DashedContainer(m_button, d);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(p.margin.margins());
+    lay->addWidget(m_outline, 0, p.alignment);
 }
 
 QWidget *addDecItem(QWidget *middle, std::function<void()> onIncrease, std::function<void()> onDecrease) {

@@ -85,5 +85,25 @@ QWidget *addIconButton(AddIconButtonParams params);
 // A shadowed circle 30 across with a white icon.
 ExIconButton *circleButton(QColor color, int icon, std::function<void()> onPressed);
 
+struct DashedButtonParams {
+    std::function<void()> onPressed;
+    std::optional<double> height;
+    QWidget *caption = nullptr; // none: the add icon alone
+    Qt::Alignment alignment = Qt::AlignCenter;
+    EdgeInsets margin;
+};
+// A flat button inside a grey dashed outline, for "add" places.
+class DashedButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashedButton(DashedButtonParams params, QWidget *parent = nullptr);
+    ExIconButton *button() const { return m_button; }
+    class DashedContainer *outline() const { return m_outline; }
+
+private:
+    ExIconButton *m_button = nullptr;
+    class DashedContainer *m_outline = nullptr;
+};
+
 // A value between a decrease and an increase button.
 QWidget *addDecItem(QWidget *middle, std::function<void()> onIncrease, std::function<void()> onDecrease);

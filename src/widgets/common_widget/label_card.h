@@ -80,6 +80,86 @@ private:
     QLabel *m_unit = nullptr;
 };
 
+// The name of a bill type in a chip of the type's colour, alone in a row.
+class BillTypeCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit BillTypeCard(qint64 typeId, QWidget *parent = nullptr);
+    LabelCard *card() const { return m_card; }
+
+private:
+    LabelCard *m_card = nullptr;
+};
+
+struct BillTypeIconParams {
+    std::optional<qint64> typeId;
+    bool showName = false;
+    double iconWidth = 19;
+    double fontSize = 13;
+    std::optional<TextStyle> style;
+};
+// The module image of a bill type, with its name when asked; nothing for a type or module the
+// firm does not have.
+class BillTypeIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit BillTypeIcon(BillTypeIconParams params, QWidget *parent = nullptr);
+    bool isEmpty() const { return !m_icon; }
+    QLabel *icon() const { return m_icon; } // null when nothing is shown
+    QLabel *nameLabel() const { return m_name; }
+
+private:
+    QLabel *m_icon = nullptr;
+    QLabel *m_name = nullptr;
+};
+
+struct GoodsImageParams {
+    QString photo; // stored image key or full address
+    double size = 45;
+    BorderRadius radius = BorderRadius::circular(5);
+    QString styleSuffix;
+    std::optional<QString> name; // given: a click opens the picture full screen to save under it
+};
+// The goods thumbnail, or the goods placeholder without a photo.
+class GoodsImageWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsImageWidget(GoodsImageParams params, QWidget *parent = nullptr);
+    class LoadImage *image() const { return m_image; }
+
+private:
+    class LoadImage *m_image = nullptr;
+};
+
+struct GoodsListData;
+// A goods row of lists with selection: type chip, code and name, shelf state; thumbnail,
+// default price and stock, remarks, age and state; then the trailing element.
+class GoodsCaptionWidget : public QWidget {
+    Q_OBJECT
+public:
+    GoodsCaptionWidget(const GoodsListData &goods, QWidget *trailing = nullptr, QWidget *parent = nullptr);
+    QWidget *typeLabel() const { return m_type; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *shelfLabel() const { return m_shelf; }
+    GoodsImageWidget *image() const { return m_image; } // null without a photo
+    QWidget *textColumn() const { return m_column; }
+    QLabel *priceLabel() const { return m_price; }
+    QLabel *commentLabel() const { return m_comment; }
+    QLabel *descriptionLabel() const { return m_description; }
+    QLabel *stateLabel() const { return m_state; }
+
+private:
+    QWidget *m_type = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_shelf = nullptr;
+    GoodsImageWidget *m_image = nullptr;
+    QWidget *m_column = nullptr;
+    QLabel *m_price = nullptr;
+    QLabel *m_comment = nullptr;
+    QLabel *m_description = nullptr;
+    QLabel *m_state = nullptr;
+};
+
 // Names a bill to open; bill detail pages step through lists of them.
 struct BillListItem {
     Json id;

@@ -1,0 +1,93 @@
+#include "widgets/list/selector_pieces.h"
+
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/flex_list.h"
+#include "widgets/widget_theme.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+
+namespace selector {
+
+QFrame *divider() {
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, WidgetTheme::outline());
+    line->setPalette(pal);
+    return line;
+}
+
+ExIconButton *chip(const QString &text, bool highlighted, std::function<void()> onPressed) {
+    ExIconButtonParams p;
+    p.text = text;
+    p.textStyle = textStyle(13, highlighted ? QColor(Qt::white) : WidgetTheme::text(), false);
+    p.fillColor = highlighted ? WidgetTheme::primary() : WidgetTheme::canvas();
+    p.borderRadius = BorderRadius::circular(13);
+    p.padding = EdgeInsets::symmetric(10, 4);
+    p.onPressed = std::move(onPressed);
+    return new ExIconButton(p);
+}
+
+QWidget *panelHeader(const QString &title, std::function<void()> onDelete) {
+    auto *label = new QLabel(title);
+    label->setFont(textStyle(13, {}, true).font());
+    QList<QWidget *> items{label};
+    if (onDelete) {
+        ExIconButtonParams p;
+        p.icon = 0xE70A;
+        p.iconSize = 18;
+        p.color = WidgetTheme::grey();
+        p.onPressed = std::move(onDelete);
+        auto *del = new ExIconButton(p);
+        del->setObjectName(QStringLiteral("recentDelete"));
+        items << del;
+    }
+    FlexParams fp;
+    fp.mainAxisAlignment = MainAxisAlignment::spaceBetween;
+    fp.padding = EdgeInsets::symmetric(10, 4);
+    return new FlexList(items, fp);
+}
+
+QString markMatches(const QString &text, const QString &search, const QString &marker) {
+    if (search.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(search, marker + search + marker);
+    return out;
+}
+
+void clearLayout(QLayout *layout) {
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+const Json &member(const Json &record, const QString &key) {
+    static const Json none;
+    if (!record.is_object())
+        return none;
+    const auto it = record.find(key.toStdString());
+    return it == record.end() ? none : *it;
+}
+
+QString textOf(const Json &record, const QString &key) {
+    const Json &v = member(record, key);
+    if (v.is_null())
+        return {};
+    if (v.is_string())
+        return jsonQString(v.get<std::string>());
+    return jsonText(v);
+}
+
+} // namespace selector

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the search selectors and sheets share: the row divider, the chip of recent
+// lists, marking of the searched text and emptying a layout whose rows may be mid-signal.
+#include "json/json_value.h"
+
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QLayout;
+class ExIconButton;
+
+namespace selector {
+// A one-pixel line in the theme's outline colour.
+QFrame *divider();
+// A rounded chip; highlighted: primary background and white text.
+ExIconButton *chip(const QString &text, bool highlighted, std::function<void()> onPressed);
+// A header row with a title and, when given, a delete icon at the right.
+QWidget *panelHeader(const QString &title, std::function<void()> onDelete);
+// Encloses every occurrence of `search` (exact case) in `marker`; the text as it is when the
+// search is empty.
+QString markMatches(const QString &text, const QString &search, const QString &marker);
+// Takes every item out of the layout; widgets are hidden now and deleted later, since one of
+// them may be the sender of the tap that caused the rebuild.
+void clearLayout(QLayout *layout);
+// A member of a record as text ("" when absent or null).
+QString textOf(const Json &record, const QString &key);
+// A member of a record, null when absent or the record is no object.
+const Json &member(const Json &record, const QString &key);
+} // namespace selector

@@ -1,0 +1,210 @@
+#include "widgets/tovana/goods_class_tree_panel.h"
+
+#include "model/goods_class_model.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/input_dialog.h"
+#include "widgets/tovana/serial_text_queue.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <memory>
+
+namespace {
+QString keyOf(qint64 id) { return QString::number(id); }
+
+QLabel *dialogTitle(const QString &text) {
+    auto *title = new QLabel(text);
+    title->setFont(textStyle(14.2).font());
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+void showTips(const QString &text) {
+    TipsDialogOptions tips;
+    tips.content = text;
+    showTipsDialog(tips); // not awaited
+}
+} // namespace
+
+QList<TreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClassData> &classes) {
+    QSet<qint64> seen;
+    std::function<TreeNode(const GoodsClassData &)> node = [&](const GoodsClassData &c) {
+        const qint64 id = c.id.value_or(0);
+        seen.insert(id);
+        TreeNode n{keyOf(id), c.name, {}, false};
+        for (const GoodsClassData &child : classes)
+            if (child.parId && *child.parId == id && child.id && !seen.contains(*child.id))
+                n.children.append(node(child));
+        return n;
+    };
+    QList<TreeNode> roots;
+    for (const GoodsClassData &c : classes)
+        if (c.parId && *c.parId == 0 && c.id && !seen.contains(*c.id))
+            roots.append(node(c));
+    return roots;
+}
+
+GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    TreePanelFrameParams fp;
+    fp.title = tt(QStringLiteral("分类"));
+    fp.expandTip = tt(QStringLiteral("展开/收缩全部分类"));
+    fp.clearTip = tt(QStringLiteral("取消分类选择，列出全部货品"));
+    fp.rowTip = m_p.editable ? tt(QStringLiteral("鼠标右键增删改")) : QString();
+    fp.width = m_p.width;
+    fp.maxWidth = m_p.maxWidth;
+    fp.onWidthChanged = m_p.onWidthChanged;
+    m_frame = new TreePanelFrame(fp, this);
+    lay->addWidget(m_frame);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_frame->onSelect = [this](const TreeNode &node) {
+        if (m_p.onChanged)
+            m_p.onChanged(node.key.toLongLong());
+    };
+    m_frame->onClear = [this] {
+        if (m_p.onChanged)
+            m_p.onChanged(0);
+    };
+    m_frame->menuEntries = [this](const TreeNode &node) { return menuEntries(node); };
+    loadClassList(); // not awaited
+}
+
+QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
+    QPointer<GoodsClassTreePanel> self(this);
+    QList<GoodsClassData> list = co_await GoodsClassModel::loadList();
+    if (!self)
+        co_return;
+    m_classList = list;
+    m_frame->setRoots(buildTree(m_classList));
+}
+
+QList<QWidget *> GoodsClassTreePanel::menuEntries(const TreeNode &node) {
+    if (!m_p.editable)
+        return {};
+    QPointer<GoodsClassTreePanel> self(this);
+    auto act = [self, node](auto fn) {
+        return [self, node, fn] {
+            if (self)
+                fn(self.data(), node);
+        };
+    };
+    return {
+        TreePanelFrame::menuButton(tt(QStringLiteral("新增子类")),
+                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->addNewClass(n, true); }),
+                                   QStringLiteral("addChildClass")),
+        TreePanelFrame::menuButton(tt(QStringLiteral("添加同级分类")),
+                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->addNewClass(n, false); }),
+                                   QStringLiteral("addSiblingClass")),
+        TreePanelFrame::menuButton(tt(QStringLiteral("删除分类")),
+                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->deleteClass(n); }),
+                                   QStringLiteral("deleteClass")),
+        TreePanelFrame::menuButton(tt(QStringLiteral("修改名称")),
+                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->renameClass(n); }),
+                                   QStringLiteral("renameClass")),
+    };
+}
+
+QCoro::Task<void> GoodsClassTreePanel::addNewClass(TreeNode node, bool child) {
+    if (node.key.isEmpty()) {
+        Toast::show(tt(QStringLiteral("请先选择一个分类")));
+        co_return;
+    }
+    QPointer<GoodsClassTreePanel> self(this);
+    SerialTextQueue queue([self, node, child](QString name) -> QCoro::Task<void> {
+        if (self)
+            co_await self->addOne(node, child, name);
+    });
+    InputDialogOptions o;
+    o.iniValue = QString();
+    o.maxLength = 100;
+    o.autoSelection = false;
+    o.textAlign = Qt::AlignLeft;
+    o.crossAxisAlignment = CrossAxisAlignment::start;
+    o.continueInput = true;
+    o.onOk = [queue](const QString &text) mutable {
+        if (!text.isEmpty())
+            queue.push(text);
+    };
+    co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
+}
+
+QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString name) {
+    QPointer<GoodsClassTreePanel> self(this);
+    const qint64 id = node.key.toLongLong();
+    if (child) {
+        const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(id, name);
+        if (!self || !added || !added->id)
+            co_return;
+        const TreeNode childNode{keyOf(*added->id), name, {}, false};
+        m_frame->model()->addChild(node.key, childNode);
+        co_return;
+    }
+    const std::optional<GoodsClassData> current = co_await GoodsClassModel::getClass(id);
+    if (!self)
+        co_return;
+    if (!current) {
+        Toast::show(tt(QStringLiteral("分类新增失败")));
+        co_return;
+    }
+    const qint64 parId = current->parId.value_or(0);
+    const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(parId, name, id);
+    if (!self || !added || !added->id)
+        co_return;
+    if (parId == 0) {
+        co_await loadClassList();
+        co_return;
+    }
+    const QString parentKey = keyOf(parId);
+    int position = 0;
+    if (const std::optional<TreeNode> parent = m_frame->model()->findNode(parentKey))
+        for (int i = 0; i < parent->children.size(); ++i)
+            if (parent->children[i].key == node.key)
+                position = i + 1;
+    const TreeNode sibling{keyOf(*added->id), name, {}, false};
+    m_frame->model()->addChild(parentKey, sibling, position);
+}
+
+QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
+    QPointer<GoodsClassTreePanel> self(this);
+    const QStringList args{node.label};
+    const QString question = ttArgs(QStringLiteral("确认删除当前分类%s？"), args);
+    const bool confirmed = co_await showConfirmDialog(question);
+    if (!confirmed || !self)
+        co_return;
+    const QString error = co_await GoodsClassModel::delClass(node.key.toLongLong());
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        showTips(error);
+        co_return;
+    }
+    m_frame->model()->deleteNode(node.key);
+}
+
+QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
+    QPointer<GoodsClassTreePanel> self(this);
+    InputDialogOptions o;
+    o.iniValue = node.label;
+    o.autoSelection = false;
+    o.textAlign = Qt::AlignLeft;
+    o.crossAxisAlignment = CrossAxisAlignment::start;
+    o.maxLength = 20;
+    const std::optional<QString> text = co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
+    if (!self || !text || text->isEmpty())
+        co_return;
+    // The tree shows the new name only once the service took it.
+    const bool accepted = co_await GoodsClassModel::editClass(node.key.toLongLong(), *text);
+    if (!self || !accepted)
+        co_return;
+    if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
+        shown->label = *text;
+        m_frame->model()->replaceNode(*shown);
+    }
+}

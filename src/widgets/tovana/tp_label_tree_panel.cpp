@@ -1,0 +1,235 @@
+#include "widgets/tovana/tp_label_tree_panel.h"
+
+#include "model/cust_label_model.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/input_dialog.h"
+#include "widgets/tovana/serial_text_queue.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+QLabel *dialogTitle(const QString &text) {
+    auto *title = new QLabel(text);
+    title->setFont(textStyle(14.2).font());
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+InputDialogOptions nameOptions(int maxLength) {
+    InputDialogOptions o;
+    o.autoSelection = false;
+    o.textAlign = Qt::AlignLeft;
+    o.crossAxisAlignment = CrossAxisAlignment::start;
+    o.maxLength = maxLength;
+    return o;
+}
+} // namespace
+
+QList<TreeNode> TpLabelTreePanel::buildTree(const QList<LabelGroupData> &groups) {
+    QList<TreeNode> roots;
+    for (const LabelGroupData &g : groups) {
+        TreeNode group{g.typeName, g.typeName, {}, false};
+        for (const LabelGroupDataLabelList &label : g.labelList)
+            if (label.id)
+                group.children.append(TreeNode{QString::number(*label.id), label.name, {}, false});
+        roots.append(group);
+    }
+    return roots;
+}
+
+TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    TreePanelFrameParams fp;
+    fp.title = tt(QStringLiteral("属性")) + QStringLiteral("(") + tt(QStringLiteral("右键加")) + QStringLiteral(")");
+    fp.expandTip = tt(QStringLiteral("展开/收缩全部属性"));
+    fp.clearTip = tt(QStringLiteral("取消属性选择"));
+    fp.width = m_p.width;
+    fp.maxWidth = m_p.maxWidth;
+    fp.onWidthChanged = m_p.onWidthChanged;
+    m_frame = new TreePanelFrame(fp, this);
+    lay->addWidget(m_frame);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_frame->onSelect = [this](const TreeNode &node) {
+        if (m_p.onChanged)
+            m_p.onChanged(node);
+    };
+    m_frame->onClear = [this] {
+        if (m_p.onChanged)
+            m_p.onChanged(std::nullopt);
+    };
+    m_frame->menuEntries = [this](const TreeNode &node) { return menuEntries(node); };
+    loadLabelList(); // not awaited
+}
+
+QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
+    QPointer<TpLabelTreePanel> self(this);
+    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
+    if (!self)
+        co_return;
+    m_groups = groups;
+    m_frame->setRoots(buildTree(m_groups));
+}
+
+QList<QWidget *> TpLabelTreePanel::menuEntries(const TreeNode &node) {
+    QPointer<TpLabelTreePanel> self(this);
+    auto act = [self, node](auto fn) {
+        return [self, node, fn] {
+            if (self)
+                fn(self.data(), node);
+        };
+    };
+    const bool isGroup = !node.children.isEmpty();
+    QList<QWidget *> entries;
+    entries << TreePanelFrame::menuButton(tt(QStringLiteral("添加属性")),
+                                          act([](TpLabelTreePanel *p, TreeNode n) { p->addNewLabel(n, false); }),
+                                          QStringLiteral("addLabel"));
+    if (isGroup)
+        entries << TreePanelFrame::menuButton(tt(QStringLiteral("添加属性分类")),
+                                              act([](TpLabelTreePanel *p, TreeNode n) { p->addNewLabel(n, true); }),
+                                              QStringLiteral("addLabelGroup"));
+    else
+        entries << TreePanelFrame::menuButton(tt(QStringLiteral("删除属性")),
+                                              act([](TpLabelTreePanel *p, TreeNode n) { p->deleteLabel(n); }),
+                                              QStringLiteral("deleteLabel"));
+    entries << TreePanelFrame::menuButton(tt(QStringLiteral("修改名称")),
+                                          act([](TpLabelTreePanel *p, TreeNode n) { p->rename(n); }),
+                                          QStringLiteral("renameLabel"));
+    return entries;
+}
+
+QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
+    if (node.key.isEmpty()) {
+        Toast::show(tt(QStringLiteral("请先选择一个属性分类")));
+        co_return;
+    }
+    QPointer<TpLabelTreePanel> self(this);
+    InputDialogOptions o = nameOptions(100);
+    o.iniValue = QString();
+    o.continueInput = true;
+    // The group node's key; a label belongs to its parent group.
+    QString groupKey = node.key;
+    if (node.children.isEmpty())
+        if (const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key))
+            groupKey = parent->key;
+    auto route = std::make_shared<QPointer<DialogRoute>>();
+    SerialTextQueue queue([self, groupKey, group, route](QString name) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        if (!group) {
+            co_await self->addLabel(groupKey, name);
+            co_return;
+        }
+        // One group per dialog: the first group the service accepts closes it.
+        if (!*route || (*route)->isClosed())
+            co_return;
+        const std::function<void()> close = [route] {
+            if (*route)
+                (*route)->pop();
+        };
+        co_await self->addGroup(name, close);
+    });
+    o.onOk = [queue](const QString &text) mutable {
+        if (!text.isEmpty())
+            queue.push(text);
+    };
+    auto dialog = showInputDialog(dialogTitle(tt(QStringLiteral("请输入属性名称"))), o);
+    *route = DialogRoute::top();
+    co_await std::move(dialog);
+}
+
+QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
+    QPointer<TpLabelTreePanel> self(this);
+    const std::optional<TreeNode> group = m_frame->model()->findNode(groupKey);
+    if (!group)
+        co_return;
+    // The group's current name: a rename changes the label and keeps the key.
+    const std::optional<Json> answer = co_await CustLabelModel::postLabel(name, group->label);
+    const std::optional<qint64> id = CustLabelModel::savedId(answer);
+    if (!self || !id)
+        co_return;
+    const TreeNode label{QString::number(*id), name, {}, false};
+    m_frame->model()->addChild(groupKey, label);
+}
+
+QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()> closeDialog) {
+    QPointer<TpLabelTreePanel> self(this);
+    const std::optional<Json> answer = co_await CustLabelModel::postLabel(name, name);
+    if (!self || !CustLabelModel::savedId(answer))
+        co_return false;
+    m_frame->setSelectedKey(name);
+    if (closeDialog)
+        closeDialog();
+    co_await loadLabelList();
+    if (!self)
+        co_return true;
+    if (std::optional<TreeNode> added = m_frame->model()->findNode(name)) {
+        added->expanded = true;
+        m_frame->model()->replaceNode(*added);
+    }
+    m_frame->setSelectedKey(name);
+    co_return true;
+}
+
+QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
+    QPointer<TpLabelTreePanel> self(this);
+    const QStringList args{node.label};
+    const QString question = ttArgs(QStringLiteral("确认删除当前属性%s？"), args);
+    const bool sure = co_await showConfirmDialog(question);
+    if (!sure || !self)
+        co_return;
+    const qint64 id = node.key.toLongLong();
+    const std::optional<Json> use = co_await CustLabelModel::searchCustLabel(id);
+    if (!self)
+        co_return;
+    if (use) {
+        const auto name = use->find("tp_name");
+        const QString partner =
+            name != use->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+        const auto type = use->find("type");
+        const bool supplier = type != use->end() && ((type->is_number() && type->get<double>() == 0) ||
+                                                     (type->is_string() && type->get<std::string>() == "0"));
+        const QString kind = supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"));
+        const QStringList useArgs{partner, kind};
+        const QString again = ttArgs(QStringLiteral("要删除的属性已经被【%s】等 %s 使用，确认继续删除吗？"), useArgs);
+        const bool still = co_await showConfirmDialog(again);
+        if (!still || !self)
+            co_return;
+    }
+    const bool deleted = co_await CustLabelModel::deleteLabel(id);
+    if (!self || !deleted)
+        co_return;
+    m_frame->model()->deleteNode(node.key);
+    m_frame->model()->removeEmptyRoots();
+}
+
+QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
+    QPointer<TpLabelTreePanel> self(this);
+    InputDialogOptions o = nameOptions(20);
+    o.iniValue = node.label;
+    const std::optional<QString> text = co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入名称"))), o);
+    if (!self || !text || text->isEmpty())
+        co_return;
+    const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key);
+    bool accepted = false;
+    if (!parent) {
+        // A group: its current name is the one the service knows.
+        const std::optional<TreeNode> shown = m_frame->model()->findNode(node.key);
+        accepted = co_await CustLabelModel::updateTypeName(shown ? shown->label : node.label, *text);
+    } else {
+        const std::optional<Json> answer = co_await CustLabelModel::postLabel(*text, parent->label, node.key.toLongLong());
+        accepted = CustLabelModel::savedId(answer).has_value();
+    }
+    // Only a name the service took is shown, so later labels go under the name it knows.
+    if (!self || !accepted)
+        co_return;
+    if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
+        shown->label = *text;
+        m_frame->model()->replaceNode(*shown);
+    }
+}
