@@ -224,6 +224,8 @@ private Q_SLOTS:
     }
 
     void registrationCountsDownAndOpensTheMainForm() {
+        // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
         const QString code = QStringLiteral("13800000033");
         LoginForm *form = freshForm();
         type(form->accountField(), code);
@@ -290,6 +292,8 @@ private Q_SLOTS:
     }
 
     void lateSearchAnswerDoesNotOverrideTheCurrentText() {
+        // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
         LoginForm *form = freshForm();
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/search_code"),
                            .delayMs = 900});
