@@ -6,6 +6,7 @@
 #include "platform/platform_services.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 
 MainHostWindow::MainHostWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainHostWindow"));
@@ -34,9 +35,22 @@ void MainHostWindow::closeEvent(QCloseEvent *e) {
     auto *wm = dynamic_cast<QtWindowManagerService *>(platform<WindowManagerService>());
     if (wm && wm->preventClose()) {
         e->ignore();
-        if (wm->onCloseRequested)
-            wm->onCloseRequested();
+        wm->closeRequested();
         return;
     }
     QMainWindow::closeEvent(e);
+}
+
+void MainHostWindow::changeEvent(QEvent *e) {
+    QMainWindow::changeEvent(e);
+    auto *wm = platform<WindowManagerService>();
+    if (!wm)
+        return;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        wm->windowFocused();
+    } else if (e->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent *>(e)->oldState();
+        if ((old & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized))
+            wm->windowUnmaximized();
+    }
 }

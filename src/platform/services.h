@@ -2,6 +2,7 @@
 // Interfaces of the native services, in the host's registration order.
 #include "platform/platform_services.h"
 #include <QCoroTask>
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -99,6 +100,16 @@ struct WindowOptions {
     bool normalTitleBar = true;
 };
 
+// Receives the events of the application window (screens that fill the window).
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    // A click on the close button while closing is prevented.
+    virtual void onWindowClose() {}
+    virtual void onWindowFocus() {}
+    virtual void onWindowUnmaximize() {}
+};
+
 class WindowManagerService : public PlatformService {
 public:
     QString key() const override { return QStringLiteral("WindowManagerPlugin"); }
@@ -114,8 +125,41 @@ public:
     virtual void setPreventClose(bool prevent) = 0;
     // Whether the window may appear on screen (false during launch).
     virtual bool mayShow() const = 0;
-    // Called on a close request while close is prevented.
+    // The screens paint their own background; a window that is not translucent ignores this.
+    virtual void setBackgroundColor(const QColor &color) { Q_UNUSED(color); }
+    // Called on a close request while close is prevented and no listener is registered.
     std::function<void()> onCloseRequested;
+
+    // Listeners get every window event, in the order they registered.
+    void addListener(WindowListener *listener) {
+        if (listener && !m_listeners.contains(listener))
+            m_listeners.append(listener);
+    }
+    void removeListener(WindowListener *listener) { m_listeners.removeAll(listener); }
+    bool hasListener(WindowListener *listener) const { return m_listeners.contains(listener); }
+    const QList<WindowListener *> &listeners() const { return m_listeners; }
+
+    // What the host reports. A listener may go away while an event is dispatched (a form
+    // that closes itself); it is then skipped.
+    void closeRequested() {
+        if (m_listeners.isEmpty()) {
+            if (onCloseRequested)
+                onCloseRequested();
+            return;
+        }
+        dispatch(&WindowListener::onWindowClose);
+    }
+    void windowFocused() { dispatch(&WindowListener::onWindowFocus); }
+    void windowUnmaximized() { dispatch(&WindowListener::onWindowUnmaximize); }
+
+private:
+    void dispatch(void (WindowListener::*event)()) {
+        const QList<WindowListener *> now = m_listeners;
+        for (WindowListener *l : now)
+            if (m_listeners.contains(l))
+                (l->*event)();
+    }
+    QList<WindowListener *> m_listeners;
 };
 
 enum class PermissionState { Granted, Denied, PermanentlyDenied };

@@ -59,7 +59,12 @@ void scheduleSave() {
 }
 } // namespace
 
-bool SpUtil::isSecretKey(const QString &key) { return kSecretKeys.contains(key); }
+// Each account's remembered password is a secret of its own.
+static const QString kAccountPasswordPrefix = QStringLiteral("password/");
+
+bool SpUtil::isSecretKey(const QString &key) {
+    return kSecretKeys.contains(key) || key.startsWith(kAccountPasswordPrefix);
+}
 
 void SpUtil::setBackend(std::shared_ptr<PreferencesService> backend) { store().backend = std::move(backend); }
 
@@ -97,29 +102,59 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
     } else if (!image) {
         s.backend->keepAside();
     }
-    // Secrets that an older file may hold never stay in the preferences.
+    // Secrets that an older file may hold never stay in the preferences: they move to the
+    // secret store below.
     bool moved = false;
-    for (const auto &key : kSecretKeys)
-        if (s.values.erase(k(key)))
+    Json legacy = Json::object();
+    for (auto it = s.values.begin(); it != s.values.end();) {
+        if (isSecretKey(QString::fromStdString(it.key()))) {
+            legacy[it.key()] = it.value();
+            it = s.values.erase(it);
             moved = true;
+        } else {
+            ++it;
+        }
+    }
 
     if (!s.secretStore) {
         const QString service = QStringLiteral("QuenloErp");
         if (co_await KeychainSecretStore::probe(service, 1500)) {
             auto keychain = std::make_shared<KeychainSecretStore>(service);
             co_await keychain->preload(kSecretKeys, 1500);
+            // The remembered passwords of the stored accounts.
+            QStringList accountKeys;
+            if (auto list = keychain->read(QStringLiteral("accountList"))) {
+                const Json arr = Json::parse(list->toStdString(), nullptr, false);
+                if (arr.is_array())
+                    for (const auto &e : arr)
+                        if (auto entry = parseObject(e); entry && entry->contains("code") && (*entry)["code"].is_string())
+                            accountKeys << kAccountPasswordPrefix + QString::fromStdString((*entry)["code"].get<std::string>());
+            }
+            co_await keychain->preload(accountKeys, 1500);
             s.secretStore = keychain;
         } else {
             qInfo("secrets: no system keychain answered; sign-in secrets are kept in memory for this run only");
             s.secretStore = std::make_shared<MemorySecretStore>();
         }
     }
-    for (const auto &key : kSecretKeys) {
+    const auto readSecret = [&s](const QString &key) {
         if (auto text = s.secretStore->read(key)) {
             Json v = Json::parse(text->toStdString(), nullptr, false);
             if (!v.is_discarded())
                 s.secrets[k(key)] = std::move(v);
         }
+    };
+    for (const auto &key : kSecretKeys)
+        readSecret(key);
+    if (auto it = s.secrets.find("accountList"); it != s.secrets.end() && it->is_array())
+        for (const auto &e : *it)
+            if (auto entry = parseObject(e); entry && entry->contains("code") && (*entry)["code"].is_string())
+                readSecret(kAccountPasswordPrefix + QString::fromStdString((*entry)["code"].get<std::string>()));
+    for (auto it = legacy.begin(); it != legacy.end(); ++it) {
+        if (s.secrets.contains(it.key()))
+            continue;
+        s.secrets[it.key()] = it.value();
+        s.secretStore->write(QString::fromStdString(it.key()), QString::fromStdString(it.value().dump()));
     }
     s.open = true;
     if (moved)

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace standin {
 
@@ -219,6 +220,28 @@ Tokens Server::issueTokens(const QString &accountCode) {
     m_tokenSession.insert(t.token, t.refreshToken);
     m_validTokens.insert(t.token);
     return t;
+}
+
+QString Server::accountOfToken(const QString &token) const {
+    if (!m_validTokens.contains(token))
+        return QString();
+    return m_sessions.value(m_tokenSession.value(token));
+}
+
+std::optional<QString> Server::sentCode(const QString &account, const QString &type) const {
+    auto it = m_sentCodes.constFind(account + QLatin1Char('|') + type);
+    if (it == m_sentCodes.constEnd())
+        return std::nullopt;
+    return it->code;
+}
+
+// A successful code check of one of the types, recent enough; used up by the change it allows.
+bool Server::takeVerified(const QString &account, const QStringList &types) {
+    auto it = m_verified.find(account);
+    if (it == m_verified.end() || !types.contains(it->type) || now() - it->atMs > codeLifeMs)
+        return false;
+    m_verified.erase(it);
+    return true;
 }
 
 const Server::Route *Server::findRoute(const QString &method, const QString &path) const {
@@ -580,6 +603,8 @@ Handler Server::builtin(const QString &name, const Json &options) {
                 return Reply::envelope(-1, QStringLiteral("账号或密码解密失败"));
             if (s.account(*code))
                 return Reply::envelope(-1, QStringLiteral("账号已存在"));
+            if (!s.takeVerified(*code, {QStringLiteral("register")}))
+                return Reply::envelope(-1, QStringLiteral("请先获取并验证验证码"));
             Account a;
             a.code = *code;
             a.password = *password;
@@ -602,11 +627,84 @@ Handler Server::builtin(const QString &name, const Json &options) {
                 return Reply::envelope(-1, QStringLiteral("参数错误"));
             for (auto &a : s.accounts()) {
                 if (a.code == str(j, "code")) {
+                    // Only right after this account's code was checked.
+                    if (!s.takeVerified(a.code, {QStringLiteral("reset_password"), QStringLiteral("login")}))
+                        return Reply::envelope(-1, QStringLiteral("请先获取并验证验证码"));
+                    if (str(j, "password").isEmpty())
+                        return Reply::envelope(-1, QStringLiteral("新密码不能为空"));
                     a.password = str(j, "password");
                     return Reply::envelope(0, QStringLiteral("密码已修改"));
                 }
             }
             return Reply::envelope(-1, QStringLiteral("账号不存在"));
+        };
+    }
+    if (name == QLatin1String("searchCode")) {
+        return [](const Request &req, Server &s) {
+            const QString code = req.queryValue(QStringLiteral("code")).value_or(QString());
+            if (code.isEmpty())
+                return Reply::envelope(-1, QStringLiteral("参数错误"));
+            const auto acc = s.account(code);
+            if (!acc || acc->demo)
+                return Reply::envelope(0, QStringLiteral("账号不存在"));
+            const Json &f = acc->firm;
+            Json data = Json::object();
+            data["firm_id"] = f.value("firm_id", Json());
+            data["id"] = f.contains("user_id") ? f["user_id"] : f.value("owner_id", Json(0));
+            data["set_password"] = !acc->password.isEmpty();
+            data["sys"] = false;
+            return Reply::envelope(0, QStringLiteral("ok"), data);
+        };
+    }
+    if (name == QLatin1String("sendCode")) {
+        // "tel" for text messages, "email" for e-mail; the code goes to the account's own
+        // fixed code when it has one, else a new random one.
+        const QString field = options.value("field", std::string("tel")) == "email" ? QStringLiteral("email")
+                                                                                   : QStringLiteral("tel");
+        return [field](const Request &req, Server &s) {
+            const QString to = req.queryValue(field).value_or(QString());
+            const QString type = req.queryValue(QStringLiteral("type")).value_or(QString());
+            static const QStringList types = {QStringLiteral("login"), QStringLiteral("register"),
+                                              QStringLiteral("reset_password"), QStringLiteral("restore")};
+            if (to.isEmpty() || !types.contains(type))
+                return Reply::envelope(-1, QStringLiteral("参数错误"));
+            const auto acc = s.account(to);
+            if (type == QLatin1String("register") && acc)
+                return Reply::envelope(-1, QStringLiteral("账号已存在"));
+            if (type != QLatin1String("register") && !acc)
+                return Reply::envelope(-1, QStringLiteral("账号不存在"));
+            QString code = acc ? acc->smsCode : QString();
+            if (code.isEmpty())
+                code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
+            s.m_sentCodes.insert(to + QLatin1Char('|') + type, SentCode{code, s.now()});
+            std::printf("standin: %s code for %s: %s\n", qPrintable(type), qPrintable(to), qPrintable(code));
+            std::fflush(stdout);
+            return Reply::envelope(0, QStringLiteral("验证码已发送"));
+        };
+    }
+    if (name == QLatin1String("verifyCode")) {
+        return [](const Request &req, Server &s) {
+            const QString to = req.queryValue(QStringLiteral("user_code")).value_or(QString());
+            const QString code = req.queryValue(QStringLiteral("sms_code")).value_or(QString());
+            const QString type = req.queryValue(QStringLiteral("sms_type")).value_or(QString());
+            auto it = s.m_sentCodes.find(to + QLatin1Char('|') + type);
+            if (it == s.m_sentCodes.end() || s.now() - it->sentMs > codeLifeMs)
+                return Reply::envelope(-1, QStringLiteral("验证码已过期"));
+            if (it->code != code)
+                return Reply::envelope(-2, QStringLiteral("验证码不正确"));
+            s.m_sentCodes.erase(it);
+            s.m_verified.insert(to, Verified{type, s.now()});
+            return Reply::envelope(0, QStringLiteral("验证成功"));
+        };
+    }
+    if (name == QLatin1String("mainCode")) {
+        return [](const Request &req, Server &s) {
+            QByteArray auth = req.header("Authorization");
+            const QString token = QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
+            const auto acc = s.account(s.accountOfToken(token));
+            if (!acc)
+                return Reply::envelope(-1, QStringLiteral("账号不存在"));
+            return Reply::envelope(0, QStringLiteral("ok"), Json(acc->code.toStdString()));
         };
     }
     if (name == QLatin1String("refresh")) {

@@ -152,6 +152,16 @@ public:
     Tokens issueTokens(const QString &accountCode);
     bool tokenValid(const QString &token) const { return m_validTokens.contains(token); }
 
+    // The account a token was issued to; empty when the token is not one of ours.
+    QString accountOfToken(const QString &token) const;
+
+    // Verification codes, as the service sends them by text message or e-mail: the last code
+    // sent to an account for a type (what the user would read), absent when none was sent.
+    std::optional<QString> sentCode(const QString &account, const QString &type) const;
+    // A code is valid for this long after sending; a check that succeeded allows the
+    // registration or password change of that account for as long again.
+    static constexpr qint64 codeLifeMs = 10 * 60 * 1000;
+
     Store &store() { return m_store; }
     // The service's clock (ms since the epoch); tests may fix it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
@@ -206,6 +216,17 @@ private:
     bool m_refuseRefresh = false;
     std::function<qint64()> m_clock;
     std::list<std::unique_ptr<Pending>> m_pending;
+    struct SentCode {
+        QString code;
+        qint64 sentMs = 0;
+    };
+    struct Verified {
+        QString type;
+        qint64 atMs = 0;
+    };
+    QHash<QString, SentCode> m_sentCodes; // account + "|" + type
+    QHash<QString, Verified> m_verified;  // account → the last successful check
+    bool takeVerified(const QString &account, const QStringList &types);
     qint64 m_tokenSerial = 0;
 };
 

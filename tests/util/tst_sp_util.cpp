@@ -201,12 +201,13 @@ private Q_SLOTS:
         QVERIFY(!prefs.secrets->read(QStringLiteral("accessToken")).has_value());
     }
 
-    void secretLeftInAnOldFileIsDropped() {
+    void secretLeftInAnOldFileMovesToTheSecretStore() {
         testenv::PrefsFixture prefs;
         SpUtil::reset();
         writeFile(prefs.filePath(), R"({"refreshToken":"old-refresh","x":1})");
         prefs.reopen();
-        QVERIFY(!SpUtil::getString(QStringLiteral("refreshToken")));
+        QCOMPARE(SpUtil::getString(QStringLiteral("refreshToken")), std::optional<QString>(QStringLiteral("old-refresh")));
+        QVERIFY(prefs.secrets->read(QStringLiteral("refreshToken")).has_value());
         QVERIFY(SpUtil::flush());
         QVERIFY(!prefs.fileText().contains("old-refresh"));
         QCOMPARE(SpUtil::getInt(QStringLiteral("x")).value(), 1);

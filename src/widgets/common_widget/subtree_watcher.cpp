@@ -54,6 +54,11 @@ QPointF PanTracker::velocity() const {
     return (p1 - p0) * (1000.0 / double(t1 - t0));
 }
 
+bool PanTracker::isCancel(const QEvent *e) {
+    return e->type() == QEvent::MouseButtonRelease &&
+           static_cast<const QMouseEvent *>(e)->globalPosition() == QPointF(kCancelPos, kCancelPos);
+}
+
 bool PanTracker::handle(QWidget *receiver, QEvent *e) {
     if (m_cancelling)
         return false;
@@ -84,8 +89,8 @@ bool PanTracker::handle(QWidget *receiver, QEvent *e) {
             m_active = true;
             // The element under the press loses it: a drag is never a tap.
             if (m_pressed) {
-                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e6, -1e6), QPointF(-1e6, -1e6), Qt::LeftButton,
-                                   Qt::NoButton, Qt::NoModifier);
+                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(kCancelPos, kCancelPos),
+                                   QPointF(kCancelPos, kCancelPos), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 m_cancelling = true;
                 QCoreApplication::sendEvent(m_pressed, &cancel);
                 m_cancelling = false;

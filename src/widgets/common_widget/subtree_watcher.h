@@ -29,6 +29,9 @@ private:
 class PanTracker {
 public:
     static constexpr double kSlop = 2.0;
+    // The release a starting pan sends to the pressed child, far outside any screen.
+    static constexpr double kCancelPos = -1e6;
+    static bool isCancel(const QEvent *e);
     std::function<void(QPointF delta)> onUpdate;
     std::function<void(QPointF velocity)> onEnd;
     std::function<void()> onStart;

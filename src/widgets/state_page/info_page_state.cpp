@@ -1,0 +1,181 @@
+#include "widgets/state_page/info_page_state.h"
+
+#include "forms/form_routes.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/mouse_moved_title.h"
+#include "widgets/common_widget/mouse_pan_scroll.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/state_page/page_app_bar.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("InfoPageState"));
+    // Subclasses finish their constructors first.
+    QTimer::singleShot(0, this, [this] { initState(); });
+}
+
+InfoPageState::~InfoPageState() = default;
+
+void InfoPageState::showEvent(QShowEvent *e) {
+    initState();
+    guardRoute();
+    QWidget::showEvent(e);
+}
+
+void InfoPageState::initState() {
+    if (m_started)
+        return;
+    m_started = true;
+    build();
+    initData();
+}
+
+QCoro::Task<void> InfoPageState::initData() {
+    auto task = loadData();
+    co_await std::move(task);
+}
+
+QWidget *InfoPageState::buildSaveButton(std::function<void()> onPressed) {
+    auto *caption = new QWidget;
+    caption->setObjectName(QStringLiteral("saveCaption"));
+    auto *col = new QVBoxLayout(caption);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *text = new QLabel(tt(QStringLiteral("保存")));
+    text->setObjectName(QStringLiteral("saveText"));
+    col->addWidget(text, 0, Qt::AlignHCenter);
+    if (ENV::isDesktop) {
+        auto *hint = new QLabel(QStringLiteral("【Alt+S】"));
+        hint->setObjectName(QStringLiteral("saveHint"));
+        hint->setFont(textStyle(10).font());
+        setTextColor(hint, WidgetTheme::grey());
+        col->addWidget(hint, 0, Qt::AlignHCenter);
+    }
+    ExIconButtonParams p;
+    p.icon = kSaveIcon;
+    p.iconSize = 24;
+    p.style = ButtonInfoStyle::RTI;
+    p.child = caption;
+    p.tooltip = tt(QStringLiteral("热键【Alt+S】快速保存"));
+    p.onPressed = std::move(onPressed);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(QStringLiteral("saveButton"));
+    return b;
+}
+
+QList<QWidget *> InfoPageState::buildHeaderActions() {
+    return {buildSaveButton([this] { save(); })};
+}
+
+QCoro::Task<void> InfoPageState::save() {
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    QPointer<InfoPageState> self(this);
+    auto task = onSaveInfo();
+    co_await std::move(task);
+    if (self)
+        m_saving = false;
+}
+
+void InfoPageState::onCancelInfo() { Routes::inst().back(); }
+
+void InfoPageState::cancel() { onCancelInfo(); }
+
+KeyEventResult InfoPageState::handleKey(QWidget *, QKeyEvent *e) {
+    if (e->key() == Qt::Key_S && (e->modifiers() & Qt::AltModifier)) {
+        // A held key repeats; one press saves once.
+        if (!e->isAutoRepeat())
+            save();
+        return KeyEventResult::handled;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        // The key goes on to the handlers around the page; neither the route it reaches nor
+        // this handler, should the focus move here while it travels, takes it for a second
+        // request to leave.
+        if (m_escapeInFlight)
+            return KeyEventResult::ignored;
+        m_escapeInFlight = true;
+        QTimer::singleShot(0, this, [this] { m_escapeInFlight = false; });
+        cancel();
+        return KeyEventResult::ignored;
+    }
+    return KeyEventResult::ignored;
+}
+
+void InfoPageState::guardRoute() {
+    DialogRoute *route = DialogRoute::of(this);
+    if (!route || route->willPop)
+        return;
+    // A request to leave (back button, Escape on the route) goes to onCancelInfo instead.
+    QPointer<InfoPageState> self(this);
+    route->willPop = [self] {
+        if (!self)
+            return true;
+        if (!self->m_escapeInFlight) {
+            if (QWidget *f = QApplication::focusWidget(); f && self->isAncestorOf(f))
+                f->clearFocus();
+            self->cancel();
+        }
+        return false;
+    };
+}
+
+void InfoPageState::build() {
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("infoFrame"));
+    auto *col = new QVBoxLayout(frame);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    PageAppBarParams ap;
+    ap.title = new MouseMovedTitle(title(), Qt::AlignCenter, EdgeInsets{});
+    ap.centerTitle = true;
+    ap.actions = buildHeaderActions();
+    m_appBar = new PageAppBar(ap);
+    col->addWidget(m_appBar);
+    m_bodyHolder = new QWidget;
+    m_bodyHolder->setObjectName(QStringLiteral("infoBody"));
+    auto *holder = new QVBoxLayout(m_bodyHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->setSpacing(0);
+    MousePanScrollViewParams sp;
+    sp.bouncing = true;
+    m_scroll = new MousePanScrollView(m_bodyHolder, sp);
+    col->addWidget(m_scroll, 1);
+    rebuildBody();
+    root->addWidget(new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); }));
+}
+
+void InfoPageState::rebuildBody() {
+    if (!m_bodyHolder)
+        return;
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = buildBody();
+    if (m_body)
+        m_bodyHolder->layout()->addWidget(m_body);
+}
+
+QScrollArea *InfoPageState::scrollArea() const { return m_scroll ? m_scroll->scrollArea() : nullptr; }
+
+void InfoPageState::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), backgroundColor.value_or(WidgetTheme::scaffold()));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The base of the detail and edit pages: a title bar with header actions (by default one save
+// button), a scrolling body, Alt+S to save and Escape to cancel. On the desktop the page lies
+// in an in-app window whose drag handle is its title.
+#include "widgets/common_widget/desk_top_keyboard_press.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QWidget>
+#include <optional>
+
+class MousePanScrollView;
+class PageAppBar;
+class QScrollArea;
+
+class InfoPageState : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSaveIcon = 58906;
+    explicit InfoPageState(QWidget *parent = nullptr);
+    ~InfoPageState() override;
+
+    // The page's background; none: the theme's page colour.
+    std::optional<QColor> backgroundColor;
+
+    // Saves through onSaveInfo unless a save is already running (a held key or a second click).
+    QCoro::Task<void> save();
+    bool saving() const { return m_saving; }
+    // Leaves the page through onCancelInfo.
+    void cancel();
+
+    PageAppBar *appBar() const { return m_appBar; }
+    QScrollArea *scrollArea() const;
+    QWidget *bodyWidget() const { return m_body; }
+    // The default save button.
+    static QWidget *buildSaveButton(std::function<void()> onPressed);
+
+protected:
+    virtual QWidget *title() = 0;
+    virtual QWidget *buildBody() = 0;
+    virtual QCoro::Task<void> loadData() { co_return; }
+    virtual QCoro::Task<void> initData();
+    virtual QList<QWidget *> buildHeaderActions();
+    virtual QCoro::Task<void> onSaveInfo() { co_return; }
+    // Default: closes the window or page without a result.
+    virtual void onCancelInfo();
+
+    // Builds the body again from the page's state (after its data came in).
+    void rebuildBody();
+    KeyEventResult handleKey(QWidget *focus, class QKeyEvent *e);
+
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void initState();
+    void build();
+    void guardRoute();
+
+    bool m_started = false;
+    bool m_saving = false;
+    bool m_escapeInFlight = false;
+    PageAppBar *m_appBar = nullptr;
+    MousePanScrollView *m_scroll = nullptr;
+    QWidget *m_bodyHolder = nullptr;
+    QWidget *m_body = nullptr;
+};
