@@ -20,6 +20,22 @@ bool LatticeFilterTypeContains::compare(const QString &base, const QString &sear
     return FilterHelper::compareContains(base, search, column);
 }
 
+namespace {
+std::function<void(const std::shared_ptr<FilterPopupState> &)> &popupOpener() {
+    static std::function<void(const std::shared_ptr<FilterPopupState> &)> opener;
+    return opener;
+}
+} // namespace
+
+void FilterHelper::filterPopup(const std::shared_ptr<FilterPopupState> &state) {
+    if (state && popupOpener())
+        popupOpener()(state);
+}
+
+void FilterHelper::setPopupOpener(std::function<void(const std::shared_ptr<FilterPopupState> &)> opener) {
+    popupOpener() = std::move(opener);
+}
+
 const QString FilterHelper::kAllColumns = QStringLiteral("latticeFilterAllColumns");
 
 LatticeRowPtr FilterHelper::createFilterRow(const QString &columnField, LatticeFilterTypePtr filterType,
