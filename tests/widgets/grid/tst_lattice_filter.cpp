@@ -4,6 +4,8 @@
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
 #include "widgets/grid/lattice_grid/helper/filter_popup_state.h"
+#include "widgets/grid/lattice_grid/helper/lattice_column_filter_state.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QtTest>
@@ -142,6 +144,65 @@ private Q_SLOTS:
         popup->onSelected(); // closed: no longer applies
         popup->addFilter();
         QCOMPARE(m->filterRows().size(), size_t(1));
+    }
+
+    void columnFilterField() {
+        auto m = makeGrid();
+        LatticeGridKeyManager keys(*m);
+        keys.setClock([t = 0.0]() mutable { return t += 5; });
+        keys.init();
+        m->setKeyManager(&keys);
+        QList<QObject *> focused;
+        m->setFocusRequester([&](QObject *node) {
+            focused << node;
+            return true;
+        });
+        QObject nameField, qtyField;
+        LatticeColumnFilterState name(*m, m->columns()[0], &nameField);
+        LatticeColumnFilterState qty(*m, m->columns()[1], &qtyField);
+        QVERIFY(name.enabled());
+        QCOMPARE(name.hintText(), LatticeFilterTypeNames::contains);
+        // Typing filters after the pause; the field then shows its filter row's text.
+        LatticeGridConfiguration cfg = m->configuration();
+        cfg.columnFilter.debounceMilliseconds = 20;
+        m->setConfiguration(cfg);
+        name.onChanged("h");
+        name.onChanged("hat");
+        QTRY_COMPARE(names(*m), QString("Blue hat"));
+        name.updateState(false);
+        QCOMPARE(name.text(), QString("hat"));
+        name.onChanged(""); // the clear button
+        QTRY_COMPARE(names(*m), QString("Red shirt,Blue hat,Socks"));
+        // An all-columns filter is edited in the popup only.
+        m->setFilterWithFilterRows({FilterHelper::createFilterRow(FilterHelper::kAllColumns, {}, "s")});
+        name.updateState(false);
+        QVERIFY(!name.enabled());
+        QVERIFY(name.hintText().isEmpty());
+        m->setFilterWithFilterRows({});
+        name.updateState(false);
+        QVERIFY(name.enabled());
+        // Keys: Tab to the next field, Left/Right only while empty, Down into the rows.
+        using R = LatticeColumnFilterState::KeyResult;
+        QCOMPARE(name.handleKey(LatticeKeyManagerEvent::press(Qt::Key_Tab), ""), R::handled);
+        QCOMPARE(focused.last(), &qtyField);
+        QCOMPARE(qty.handleKey(LatticeKeyManagerEvent::press(Qt::Key_Left), "x"), R::ignored);
+        QVERIFY(keys.eventResult().isSkipping());
+        keys.eventResult().consume();
+        QCOMPARE(qty.handleKey(LatticeKeyManagerEvent::press(Qt::Key_Left), ""), R::handled);
+        QCOMPARE(focused.last(), &nameField);
+        QCOMPARE(name.handleKey(LatticeKeyManagerEvent::press(Qt::Key_Down), ""), R::handled);
+        QCOMPARE(m->currentColumn()->field, QString("name"));
+        QCOMPARE(m->currentCellPosition()->rowIdx, 0);
+        QVERIFY(m->keepFocus());
+        // Up in the first row goes back into this column's field.
+        focused.clear();
+        keys.addEvent(LatticeKeyManagerEvent::press(Qt::Key_Up));
+        QVERIFY(!m->currentCell());
+        QCOMPARE(focused, QList<QObject *>{&nameField});
+        QVERIFY(!m->keepFocus());
+        // F3 opens the popup for this column.
+        QCOMPARE(name.handleKey(LatticeKeyManagerEvent::press(Qt::Key_F3), ""), R::handled);
+        QVERIFY(m->filterPopup());
     }
 };
 
