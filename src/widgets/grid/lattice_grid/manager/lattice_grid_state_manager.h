@@ -114,6 +114,12 @@ public:
     LatticeGridEventManager &eventManager() { return *m_eventManager; }
     // Clears the current cell and the selection, then notifies when asked.
     void resetCurrentState(bool notify = true);
+    // A rebuilt grid's configuration: stored, then notify (texts and filters stay).
+    void applyConfiguration(const LatticeGridConfiguration &configuration);
+    // The picker modes choose the current row (onSelected).
+    void handleOnSelected();
+    // onSelectedCell with the current row, when there is a current cell and position.
+    void handleOnSelectedCell();
 
     // ===== RowState =====
     // The shown rows (filter and page applied) and, underneath, all rows.
@@ -126,6 +132,8 @@ public:
     LatticeRowPtr currentRow() const;
     // Position of a row among the shown rows, -1 when it is not shown (constant time).
     int rowIdxByKey(LatticeKey rowKey) const;
+    // The shown row at an index, null outside the shown rows.
+    LatticeRowPtr getRowByIdx(int rowIdx) const;
     void insertRows(int rowIdx, std::vector<LatticeRowPtr> rows, bool notify = true);
     void appendRows(std::vector<LatticeRowPtr> rows, bool notify = true);
     void prependRows(std::vector<LatticeRowPtr> rows, bool notify = true);
@@ -333,8 +341,30 @@ public:
     bool lastPage() const { return m_lastPage; }
     bool firstPageLoad() const { return m_firstPageLoad; }
     void setFirstPageLoad(bool flag) { m_firstPageLoad = flag; }
-    std::optional<QPointF> gridGlobalOffset() const { return m_gridGlobalOffset; }
+    // The grid's position in window coordinates: asked of the screen once per layout (the
+    // cache is cleared by every layout), the cached value while the screen cannot answer.
+    std::optional<QPointF> gridGlobalOffset() const;
     void setGridGlobalOffset(std::optional<QPointF> offset) { m_gridGlobalOffset = offset; }
+    void setGridGlobalOffsetProvider(std::function<std::optional<QPointF>()> provider) {
+        m_gridGlobalOffsetProvider = std::move(provider);
+    }
+    bool showHeader() const { return bool(m_createHeader); }
+    bool isLTR() const { return m_textDirection == Qt::LeftToRight; }
+    bool isRTL() const { return !isLTR(); }
+    // The header's laid-out height (none until it has been laid out).
+    std::optional<double> measuredHeaderHeight() const { return m_measuredHeaderHeight; }
+    void setMeasuredHeaderHeight(std::optional<double> h) { m_measuredHeaderHeight = h; }
+    double rightFrozenLeftOffset() const { return m_maxWidth.value_or(0) - rightFrozenColumnsWidth() - 2; }
+    // Edges (window coordinates) inside which a dragged column scrolls the body.
+    double bodyTopOffset() const;
+    double bodyLeftScrollOffset() const { return gridGlobalOffset().value_or(QPointF()).x() + 1 + 10; }
+    double bodyRightScrollOffset() const {
+        return gridGlobalOffset().value_or(QPointF()).x() + m_maxWidth.value_or(0) - 10;
+    }
+    double bodyUpScrollOffset() const { return bodyTopOffset() + 10; }
+    double bodyDownScrollOffset() const {
+        return gridGlobalOffset().value_or(QPointF()).y() + m_maxHeight.value_or(0) - footerHeight() - 10;
+    }
     Qt::LayoutDirection textDirection() const { return m_textDirection; }
     void setTextDirection(Qt::LayoutDirection d) { m_textDirection = d; }
     // The grid was given this box by its layout.
@@ -382,6 +412,11 @@ public:
     void moveScrollByColumn(LatticeMoveDirection direction, std::optional<int> columnIdx);
     // Frozen columns do not scroll while they are shown.
     bool canHorizontalCellScrollByDirection(const LatticeColumn &column) const;
+    // Whether a pointer at that window position lies in the edge zone of the direction.
+    bool needMovingScroll(QPointF offset, LatticeMoveDirection direction) const;
+    // A window position as seen from the grid's leading edge (mirrored right to left).
+    QPointF toDirectionalOffset(QPointF offset) const;
+    QPointF directionalScrollEdgeOffset() const;
 
 Q_SIGNALS:
     // One per operation that changes what the grid shows.
@@ -458,7 +493,9 @@ private:
     bool m_showLoading = false;
     bool m_lastPage = false;
     bool m_firstPageLoad = false;
-    std::optional<QPointF> m_gridGlobalOffset;
+    mutable std::optional<QPointF> m_gridGlobalOffset;
+    std::function<std::optional<QPointF>()> m_gridGlobalOffsetProvider;
+    std::optional<double> m_measuredHeaderHeight;
     Qt::LayoutDirection m_textDirection = Qt::LeftToRight;
     LatticeGridScrollController *m_scroll = nullptr;
 };

@@ -123,6 +123,10 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
         if (keys)
             keys->eventResult().skip();
         QLineEdit::keyPressEvent(event);
+        // Kept by the text field: the grid never sees this key, so the skip ends here; a key
+        // the field ignores goes up to the grid, which lets it pass on.
+        if (keys && event->isAccepted())
+            keys->eventResult().consume();
         return;
     }
     if (e.isEnter()) {
@@ -136,6 +140,18 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
 }
 
 void LatticeTextCell::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+
+bool LatticeTextCell::event(QEvent *event) {
+    // Tab moves between cells (through the key manager), not between widgets.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
 
 void LatticeTextCell::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
