@@ -14,6 +14,7 @@
 //     auto *grid = new LatticeGrid(std::move(p), parent);
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_layout_delegate.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -26,7 +27,6 @@ class LatticeGridKeyManager;
 class LatticeGridScrollHolder;
 class LatticeGridTableModel;
 class LatticeScrollbar;
-class LatticeTextCell;
 class LinkedScrollController;
 class QVariantAnimation;
 
