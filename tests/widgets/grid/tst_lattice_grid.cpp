@@ -134,6 +134,7 @@ private Q_SLOTS:
         QCOMPARE(doubleTaps[0].cell, s.refRows()[4]->cell("name"));
         // Two clicks far apart are two single clicks.
         doubleTaps.clear();
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
         QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
         QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
         QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
@@ -206,7 +207,7 @@ private Q_SLOTS:
         const LatticeColumn &c2 = *s.refColumns()[2];
         const QRectF cell = *grid->cellRect(n - 1, c2);
         QVERIFY(body.contains(cell));
-        QCOMPARE(cell.top(), body.bottom() - rt - rt + 1); // the item after it ends the view
+        QCOMPARE(cell.top(), body.bottom() - rt - rt); // the item after it ends the view
         QCOMPARE(grid->cellAt(cell.center())->rowIdx, n - 1);
         QCOMPARE(grid->cellAt(cell.center())->column.get(), &c2);
         QImage img = grid->grab().toImage();

@@ -60,6 +60,14 @@ QString saveFileName(const LatticeRow &row) {
     return name.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : name;
 }
 
+// A 1 px border inside the rectangle.
+void frame(QPainter &p, const QRectF &r, const QColor &c) {
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), 1), c);
+    p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), c);
+    p.fillRect(QRectF(r.left(), r.top(), 1, r.height()), c);
+    p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), c);
+}
+
 constexpr QRgb kHoverColor = 0x15999999;
 constexpr QRgb kLoadingColor = 0xFFEEA300;
 constexpr QRgb kCountColor = 0xFFA5A5A5;
@@ -491,6 +499,8 @@ void LatticeGrid::syncEditor() {
             return;
     }
     const Block b = blockOf(*col);
+    if (!s.currentCellPosition())
+        return;
     const auto rect = cellRect(s.currentCellPosition()->rowIdx, *col);
     const auto area = blockRowsRect(b);
     if (!rect || !area)
@@ -498,6 +508,7 @@ void LatticeGrid::syncEditor() {
     bool created = false;
     if (!m_editor) {
         m_editor = new LatticeTextCell(s, cur, col.get(), row, m_clip[int(b)]);
+        m_editor->installEventFilter(this);
         m_editorCell = cur->key();
         QFont f = s.configuration().style.cellTextStyle.font;
         m_editor->setFont(f);
@@ -573,6 +584,7 @@ void LatticeGrid::syncCellWidgets() {
                         continue;
                     }
                     w->setParent(m_clip[int(b)]);
+                    w->installEventFilter(this);
                     w->show();
                 }
                 seen.insert(cell->key());
@@ -851,14 +863,10 @@ void LatticeGrid::paintCell(QPainter &p, const QRectF &r, const LatticeColumn &c
         const QRectF f = r.adjusted(0, 0, -1, 0); // the current cell keeps 1 px to its right
         if (s.isEditing() && !readOnly)
             p.fillRect(f, style.cellColorInEditState);
-        p.setPen(QPen(style.activatedBorderColor, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(f.adjusted(0.5, 0.5, -0.5, -0.5));
+        frame(p, f, style.activatedBorderColor);
     } else if (s.isSelectedCell(column, rowIdx)) {
         p.fillRect(r, style.activatedColor);
-        p.setPen(QPen(focusWithin() && s.keepFocus() ? style.activatedBorderColor : style.inactivatedBorderColor, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        frame(p, r, focusWithin() && s.keepFocus() ? style.activatedBorderColor : style.inactivatedBorderColor);
     } else {
         p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), style.cellBorderColor);
     }
@@ -973,6 +981,39 @@ void LatticeGrid::addGesture(int type, const Hit &hit, QPointF globalPos) {
         LatticeGridGestureType(type), globalPos, hit.cell, hit.column, hit.rowIdx));
 }
 
+bool LatticeGrid::eventFilter(QObject *watched, QEvent *e) {
+    // Presses on a cell's live widget (the editor, a picture) still count for the cell's
+    // double and right clicks; the widget keeps the event.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        auto *me = static_cast<QMouseEvent *>(e);
+        if (w && isAncestorOf(w)) {
+            const QPointF pos = w->mapTo(this, me->position().toPoint());
+            if (auto hit = cellAt(pos))
+                observeCellPress(*hit, me->button(), me->globalPosition());
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool LatticeGrid::observeCellPress(const Hit &hit, Qt::MouseButton button, QPointF globalPos) {
+    const auto &cb = m_state->callbacks();
+    if (button == Qt::RightButton) {
+        if (cb.onRowSecondaryTap)
+            addGesture(int(LatticeGridGestureType::onSecondaryTap), hit, globalPos);
+        return true;
+    }
+    if (button != Qt::LeftButton)
+        return false;
+    // A second press on the same cell within 300 ms is a double click.
+    if (hit.cell && m_lastTapCell == hit.cell->key() && m_lastTap.isValid() && m_lastTap.elapsed() < kDoubleTapMs &&
+        cb.onRowDoubleTap)
+        addGesture(int(LatticeGridGestureType::onDoubleTap), hit, globalPos);
+    m_lastTapCell = hit.cell ? hit.cell->key() : 0;
+    m_lastTap.start();
+    return true;
+}
+
 void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     const QPointF pos = e->position();
     m_state->keyPressed().shift = e->modifiers() & Qt::ShiftModifier;
@@ -990,8 +1031,7 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     const std::optional<Hit> hit = cellAt(pos);
     if (e->button() == Qt::RightButton) {
         if (hit) {
-            if (cb.onRowSecondaryTap)
-                addGesture(int(LatticeGridGestureType::onSecondaryTap), *hit, e->globalPosition());
+            observeCellPress(*hit, Qt::RightButton, e->globalPosition());
         } else if (cb.onRowSecondaryTap && body.contains(pos)) {
             // Below the last row: the grid's context menu.
             const double rowsBottom = m_state->refRows().length() * m_state->rowTotalHeight() - m_bodyRowsV->offset();
@@ -1010,12 +1050,7 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     m_samples.clear();
     m_samples.push_back({m_clock.elapsed(), pos});
     if (hit) {
-        // A second press on the same cell within 300 ms is a double click.
-        if (hit->cell && m_lastTapCell == hit->cell->key() && m_lastTap.isValid() && m_lastTap.elapsed() < kDoubleTapMs &&
-            cb.onRowDoubleTap)
-            addGesture(int(LatticeGridGestureType::onDoubleTap), *hit, e->globalPosition());
-        m_lastTapCell = hit->cell ? hit->cell->key() : 0;
-        m_lastTap.start();
+        observeCellPress(*hit, Qt::LeftButton, e->globalPosition());
         m_press->checkbox = hit->column->enableRowChecked && checkboxRect(hit->rect, *hit->column).contains(pos);
         if (cb.onRowSecondaryTap)
             m_longPress.start();

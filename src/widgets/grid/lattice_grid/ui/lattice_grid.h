@@ -94,6 +94,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void changeEvent(QEvent *) override;
@@ -123,8 +124,9 @@ private:
     Block blockOf(const LatticeColumn &column) const;
     double vOffset(Block block) const;
     double hOffset(Block block) const;
-    // Content x of a column inside its block's row area.
     void addGesture(int type, const Hit &hit, QPointF globalPos);
+    // Double and right clicks of a press on a cell; false for other buttons.
+    bool observeCellPress(const Hit &hit, Qt::MouseButton button, QPointF globalPos);
     void pan(QPointF delta);
     void fling();
 
