@@ -128,7 +128,10 @@ private Q_SLOTS:
         auto grid = makeGrid(20);
         auto &s = grid->stateManager();
         const QRectF name = *grid->cellRect(4, *s.refColumns()[0]);
+        // What a mouse sends: press, release, the second press as a double click, release.
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
         QTest::mouseDClick(grid.get(), Qt::LeftButton, {}, centre(name));
+        QTest::mouseRelease(grid.get(), Qt::LeftButton, {}, centre(name));
         QCOMPARE(doubleTaps.size(), 1);
         QCOMPARE(doubleTaps[0].row, s.refRows()[4]);
         QCOMPARE(doubleTaps[0].cell, s.refRows()[4]->cell("name"));

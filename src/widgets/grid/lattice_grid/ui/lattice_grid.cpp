@@ -197,7 +197,12 @@ void LatticeGrid::initState(LatticeGridParams &params) {
 
 LatticeGrid::~LatticeGrid() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    delete m_editor;
+    // The live children (editors, also those waiting to be deleted) use the state: they go first.
+    for (auto &c : m_clip) {
+        delete c;
+        c = nullptr;
+    }
+    delete m_header;
     m_keys->dispose();
     m_state->dispose();
 }
