@@ -37,13 +37,18 @@ Entry byName(GoodsClassSideBar *bar, const QString &name) {
 }
 // Taps the row of a name as the user does and waits for the bar to settle.
 void tapRow(GoodsClassSideBar *bar, const QString &name) {
+    // Sub-classes come from the service: under load they can take longer than a fixed pause.
+    QTRY_VERIFY2_WITH_TIMEOUT(byName(bar, name), qPrintable(name), 5000);
     const Entry e = byName(bar, name);
-    QVERIFY2(e, qPrintable(name));
-    QWidget *row = nullptr;
-    for (QWidget *w : bar->findChildren<QWidget *>(QStringLiteral("classLine")))
-        if (!w->isHidden() && w->property("classId").toLongLong() == e->id.value_or(0))
-            row = w;
-    QVERIFY(row);
+    const auto findRow = [&]() -> QWidget * {
+        QWidget *row = nullptr;
+        for (QWidget *w : bar->findChildren<QWidget *>(QStringLiteral("classLine")))
+            if (!w->isHidden() && w->property("classId").toLongLong() == e->id.value_or(0))
+                row = w;
+        return row;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findRow(), 5000);
+    QWidget *row = findRow();
     QTest::mouseClick(row, Qt::LeftButton);
     QTest::qWait(60);
 }
