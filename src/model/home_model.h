@@ -4,7 +4,7 @@
 // when it failed (the HTTP client has shown the service's message).
 #include "entity/home/block_sale_entity.h"
 #include "entity/home/desktop_total_entity.h"
-#include "entity/home/desktop_warn_entity.h"
+#include "entity/report/desktop_warn_entity.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -6,21 +6,26 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/desktop_warn_widget.h"
+#include "forms/home/help_widget.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
+#include "forms/home/top_total_widget.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "platform/platform_services.h"
 #include "standin_fixture.h"
 #include "util/dialog_hooks.h"
+#include "util/firm_format.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
 #include "util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
@@ -37,6 +42,24 @@ class Wm : public testenv::FakeWindowManager {
 public:
     void setPreventClose(bool) override {}
 };
+
+class Launcher : public UrlLauncherService {
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) override { return true; }
+    bool launch(const QUrl &url) override {
+        launched << url;
+        return true;
+    }
+};
+
+QStringList cardTexts(TopTotalWidget *t, int card) {
+    QStringList out;
+    const auto lines = t->lines().value(card);
+    for (const auto &line : lines)
+        out << line.first->plainText() + QLatin1Char('|') + line.second->shownText();
+    return out;
+}
 
 QList<qint64> entryIds(const QList<MenuEntry *> &entries) {
     QList<qint64> out;
@@ -282,6 +305,89 @@ private Q_SLOTS:
         QCOMPARE((QStringList{DesktopWarnWidget::stockText(d), DesktopWarnWidget::expiryText(d),
                               DesktopWarnWidget::arrearsText(d)}),
                  texts);
+    }
+
+    void totalsShowTheServiceFiguresAndOpenReports() {
+        TopTotalWidget *totals = m_form->totals();
+        QVERIFY(totals); // the signed-in user is an administrator
+        QTRY_VERIFY(totals->data());
+        QCOMPARE(totals->cards().size(), 4);
+        firmFormat().currency = QStringLiteral("¥");
+        firmFormat().currencyPosition = 0;
+        firmFormat().decimalTotal = 2;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        const QString sign = QStringLiteral("¥");
+        QCOMPARE(cardTexts(totals, 0), (QStringList{"今日进货|" + sign + "1234.5", "昨日进货|800", "七日进货|5600.25"}));
+        QCOMPARE(cardTexts(totals, 1).last(), QStringLiteral("库存预警|7"));
+        // Twice on purchases: two bill-total tabs, each under the module's name.
+        QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
+        FormTabController *tabs = m_form->tabController();
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabs()[2].text, QStringLiteral("进货统计"));
+        auto *form = qobject_cast<PlaceholderForm *>(tabs->tabs()[2].content.data());
+        QVERIFY(form);
+        QCOMPARE(form->arguments().value("typeId", 0), 1);
+        // The sign after the amount; the figures are kept through the rebuild.
+        firmFormat().currencyPosition = 1;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        QTRY_COMPARE(cardTexts(totals, 2).first(), "今日销售|2345.68" + sign);
+    }
+
+    void failedTotalsShowZero() {
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("home/block/desktop_total")});
+        testenv::wait(m_form->totals()->load());
+        QVERIFY(!m_form->totals()->data());
+        QCOMPARE(cardTexts(m_form->totals(), 3), (QStringList{"今日结余|" + firmFormat().currency + "0",
+                                                             "今日收入|0", "今日支出|0"}));
+    }
+
+    void helpShowsTheDesktopItemsOfTheFirstGroup() {
+        auto launcher = std::make_shared<Launcher>();
+        PlatformServices::instance().registerService(launcher);
+        HelpWidget *help = m_form->help();
+        QVERIFY(help);
+        QList<qint64> ids;
+        for (const HelpDataItems &it : help->items())
+            ids << it.id.value_or(0);
+        QCOMPARE(ids, (QList<qint64>{11, 13})); // not the phone item, not the second group
+        QCOMPARE(help->itemButtons().size(), 2);
+        // No translation of the description key: the key itself.
+        auto *text = help->itemButtons()[0]->findChild<SuperRichText *>(QStringLiteral("helpText"));
+        QVERIFY(text);
+        QCOMPARE(text->plainText(), QStringLiteral("电脑端开单\nhelp-11"));
+        QTest::mouseClick(help->itemButtons()[1], Qt::LeftButton);
+        QTRY_COMPARE(launcher->launched.size(), 1);
+        QCOMPARE(launcher->launched[0].scheme(), QStringLiteral("https"));
+        QVERIFY(launcher->launched[0].path().endsWith(QStringLiteral("/sys/help/desk_stock.mp4")));
+    }
+
+    void helpItemsOfAHelpList_data() {
+        QTest::addColumn<QList<QStringList>>("groups"); // titles per group
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no group") << QList<QStringList>{} << QStringList{};
+        QTest::newRow("none for the desktop") << QList<QStringList>{{"手机端"}, {"电脑端"}} << QStringList{};
+        QTest::newRow("many") << QList<QStringList>{{"电脑端a", "b", "电脑端c", "x电脑端"}} << QStringList{"电脑端a", "电脑端c", "x电脑端"};
+    }
+    void helpItemsOfAHelpList() {
+        QFETCH(QList<QStringList>, groups);
+        QFETCH(QStringList, shown);
+        QList<HelpData> list;
+        for (const QStringList &g : groups) {
+            HelpData d;
+            QList<HelpDataItems> items;
+            for (const QString &t : g) {
+                HelpDataItems it;
+                it.rawTitle = t;
+                items << it;
+            }
+            d.items = items;
+            list << d;
+        }
+        QStringList got;
+        for (const HelpDataItems &it : HelpWidget::desktopItems(list))
+            got << it.rawTitle;
+        QCOMPARE(got, shown);
     }
 
     void titleShowsFirmAndMenuItsModules_data() {

@@ -1,7 +1,7 @@
 #pragma once
 // The warning counters of the main form's title strip: goods outside their stock limits,
 // batches near or past their expiry, customers with overdue receivables. Loaded once.
-#include "entity/home/desktop_warn_entity.h"
+#include "entity/report/desktop_warn_entity.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -290,12 +290,7 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         const QString route = feedback ? QStringLiteral("FeedBackPage") : QStringLiteral("AboutPage");
         e->onClick = [self, route] {
             self->closePanel();
-            QWidget *page = nullptr;
-            if (const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + route))
-                page = (*b)(Routes::navigator(), RouteArgs());
-            if (!page)
-                page = new PlaceholderForm(route, RouteArgs());
-            FormRoutes::instance().to(page);
+            FormRoutes::instance().to(FormRouteList::buildForm(route));
         };
         return e;
     }

@@ -3,8 +3,11 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/desktop_warn_widget.h"
+#include "forms/home/help_widget.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
+#include "forms/home/top_total_widget.h"
+#include "forms/login/login_form.h"
 #include "main/my_app.h"
 #include "main/startup_hooks.h"
 #include "model/firm.h"
@@ -18,8 +21,11 @@
 #include "util/state_notify.h"
 #include "util/theme_provider.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/input_dialog.h"
+#include "widgets/dialog/upgrade_util.h"
+#include "widgets/language_select.h"
 #include "widgets/tovana/logo_button.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
@@ -63,6 +69,7 @@ const bool s_moduleServices = [] {
     };
     ModuleServices::openHttpUrl = [](const QString &path) { ImageUtils::openHttpUrl(path); };
     MainForm::quit = [](int code) { QCoreApplication::exit(code); };
+    LoginForm::mainFormBuilder = [] { return new MainForm; };
     return true;
 }();
 
@@ -84,13 +91,6 @@ QWidget *placeholder(const QString &name, QWidget *parent) {
     return w;
 }
 
-QWidget *routePage(const QString &name) {
-    if (const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + name))
-        if (QWidget *w = (*b)(Routes::navigator(), RouteArgs()))
-            return w;
-    return new PlaceholderForm(name, RouteArgs());
-}
-
 } // namespace
 
 MainForm::MainForm(QWidget *parent) : WindowState(parent) {
@@ -105,11 +105,20 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
         fillTitle();
         fillStatus();
     });
-    QTimer::singleShot(0, this, [this] {
-        if (QWidget *f = QApplication::focusWidget())
-            f->clearFocus();
-        Toast::dismissAll();
-    });
+    QTimer::singleShot(0, this, [this] { initSystemInfo(); });
+}
+
+QCoro::Task<void> MainForm::initSystemInfo() {
+    QPointer<MainForm> self(this);
+    if (Firm::isTestAccount() && !Language::builtInList().isEmpty()) {
+        co_await Language::changeLan(Language::builtInList().first());
+        if (!self)
+            co_return;
+    }
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+    UpgradeUtil::checkAppUpgrade();
+    Toast::dismissAll();
 }
 
 MainForm::~MainForm() {
@@ -124,9 +133,15 @@ QWidget *MainForm::homeTab() {
     auto *row = new QHBoxLayout(home);
     row->setContentsMargins(10, 10, 10, 10);
     auto *col = new QVBoxLayout;
+    if (Firm::data.admin) {
+        m_totals = new TopTotalWidget(home);
+        col->addWidget(m_totals);
+    }
     // The dashboard parts arrive with the dashboard screens.
     col->addWidget(placeholder(QStringLiteral("FlowWidget"), home), 1);
     col->addSpacing(10);
+    m_help = new HelpWidget(home);
+    col->addWidget(m_help);
     row->addLayout(col, 1);
     row->addWidget(placeholder(QStringLiteral("RightBlockWidget"), home));
     return home;
@@ -165,9 +180,16 @@ void MainForm::fillTitle() {
     if (!m_warn)
         m_warn = new DesktopWarnWidget(m_title);
     m_titleRow->addWidget(m_warn);
+    LanguageSelectParams lp;
+    lp.showFlag = true;
+    lp.showText = false;
+    lp.reLogin = true;
+    auto *lan = new LanguageSelect(lp, m_title);
+    lan->setObjectName(QStringLiteral("languageSelect"));
+    m_titleRow->addWidget(lan);
     auto *search = iconButton(0xE77C, 24, tt(QStringLiteral("搜索")), m_title);
     search->setObjectName(QStringLiteral("searchButton"));
-    connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(routePage(QStringLiteral("HomeSearchPage"))); });
+    connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("HomeSearchPage"))); });
     m_titleRow->addWidget(search);
     auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
     service->setObjectName(QStringLiteral("serviceButton"));
@@ -183,7 +205,7 @@ void MainForm::fillTitle() {
     m_titleRow->addWidget(theme);
     auto *settings = iconButton(0xE7AD, 20, tt(QStringLiteral("系统设置")), m_title);
     settings->setObjectName(QStringLiteral("settingsButton"));
-    connect(settings, &QToolButton::clicked, this, [] { FormRoutes::instance().to(routePage(QStringLiteral("SysConfigPage"))); });
+    connect(settings, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("SysConfigPage"))); });
     m_titleRow->addWidget(settings);
 }
 

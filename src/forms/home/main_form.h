@@ -9,11 +9,13 @@
 
 class DesktopWarnWidget;
 class FormTabController;
+class HelpWidget;
 class HomeTabView;
 class LeftMenuWidget;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class TopTotalWidget;
 
 class MainForm : public WindowState {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
 
     // How a confirmed close ends the process (tests watch it).
     static inline std::function<void(int code)> quit;
+    TopTotalWidget *totals() const { return m_totals; }
+    HelpWidget *help() const { return m_help; }
 
 protected:
     QWidget *title() override;
@@ -45,6 +49,7 @@ private:
     void fillTitle();
     void fillStatus();
     QWidget *homeTab();
+    QCoro::Task<void> initSystemInfo();
 
     FormTabController *m_tabs = nullptr;
     QWidget *m_title = nullptr;
@@ -52,6 +57,8 @@ private:
     QToolButton *m_firmName = nullptr;
     DesktopWarnWidget *m_warn = nullptr;
     LeftMenuWidget *m_menu = nullptr;
+    TopTotalWidget *m_totals = nullptr;
+    HelpWidget *m_help = nullptr;
     HomeTabView *m_tabView = nullptr;
     QWidget *m_statusBox = nullptr;
     QHBoxLayout *m_statusRow = nullptr;
