@@ -487,6 +487,14 @@ private Q_SLOTS:
         m->removeColumns({col(*m, "qty")});
         QCOMPARE(m->filterRows().size(), size_t(1));
         QCOMPARE(names(*m), QString("Red shirt,blue hat,Green,other"));
+        // Letter case is ignored beyond ASCII too; every character is taken literally.
+        auto u = makeGrid({goods("ÄPFEL grün"), goods("红色 T恤"), goods("a.b"), goods("axb")});
+        u->setFilterWithFilterRows({FilterHelper::createFilterRow("name", {}, "äpfel GRÜN")});
+        QCOMPARE(names(*u), QString("ÄPFEL grün"));
+        u->setFilterWithFilterRows({FilterHelper::createFilterRow("name", {}, "红色")});
+        QCOMPARE(names(*u), QString("红色 T恤"));
+        u->setFilterWithFilterRows({FilterHelper::createFilterRow("name", {}, "a.b")});
+        QCOMPARE(names(*u), QString("a.b"));
         // Empty filter texts are dropped; no filter rows left: no filter.
         m->setFilterWithFilterRows({FilterHelper::createFilterRow("name", {}, "")});
         QVERIFY(!m->hasFilter());

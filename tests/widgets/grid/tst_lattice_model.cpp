@@ -16,6 +16,8 @@ LatticeColumnTypePtr kindByName(const QString &k) {
     if (k == "calc") return LatticeColumnType::calc();
     if (k == "custom") return LatticeColumnType::custom();
     if (k == "date") return LatticeColumnType::date();
+    if (k == "time") return LatticeColumnType::time();
+    if (k == "dateTime") return LatticeColumnType::dateTime();
     if (k == "select") return LatticeColumnType::select();
     if (k == "dynamic") return LatticeColumnType::dynamic();
     return {};
@@ -79,6 +81,11 @@ private Q_SLOTS:
         QTest::newRow("custom number") << "custom" << QVariant(2.345) << "2.35";
         QTest::newRow("custom text") << "custom" << QVariant("abc") << "abc";
         QTest::newRow("int") << "int" << QVariant(5) << "5";
+        QTest::newRow("time padded") << "time" << QVariant("9:05") << "09:05";
+        QTest::newRow("time bad") << "time" << QVariant("25:00") << "";
+        QTest::newRow("time none") << "time" << QVariant() << "";
+        QTest::newRow("date-time iso") << "dateTime" << QVariant("2024-01-31 13:45") << "31/01/2024 13:45";
+        QTest::newRow("date-time bad") << "dateTime" << QVariant("later") << "";
     }
     void applyFormat() {
         QFETCH(QString, kind);

@@ -20,6 +20,22 @@ bool LatticeFilterTypeContains::compare(const QString &base, const QString &sear
     return FilterHelper::compareContains(base, search, column);
 }
 
+namespace {
+std::function<void(const std::shared_ptr<FilterPopupState> &)> &popupOpener() {
+    static std::function<void(const std::shared_ptr<FilterPopupState> &)> opener;
+    return opener;
+}
+} // namespace
+
+void FilterHelper::filterPopup(const std::shared_ptr<FilterPopupState> &state) {
+    if (state && popupOpener())
+        popupOpener()(state);
+}
+
+void FilterHelper::setPopupOpener(std::function<void(const std::shared_ptr<FilterPopupState> &)> opener) {
+    popupOpener() = std::move(opener);
+}
+
 const QString FilterHelper::kAllColumns = QStringLiteral("latticeFilterAllColumns");
 
 LatticeRowPtr FilterHelper::createFilterRow(const QString &columnField, LatticeFilterTypePtr filterType,
@@ -65,7 +81,57 @@ struct Condition {
     std::vector<LatticeColumnPtr> columns; // one column, or every enabled column
     LatticeFilterTypePtr type;
     QString search;
+    bool contains = false; // the contains kind: matched by containsFolded below
+    QString folded;        // the search text case-folded
+    bool simple = false;   // no surrogate pairs in the search text
 };
+
+bool hasSurrogates(QStringView s) {
+    for (QChar c : s) {
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+inline char16_t fold(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// Whether the folded needle occurs in the base, each character compared case-folded (as Qt's
+// case-insensitive search does for texts without surrogate pairs).
+bool containsFolded(QStringView base, QStringView needle) {
+    const qsizetype m = needle.size(), n = base.size();
+    if (m == 0)
+        return true;
+    const char16_t first = needle[0].unicode();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (fold(base[i].unicode()) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < m && fold(base[i + j].unicode()) == needle[j].unicode())
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+// The text a filter searches, without copying a stored text.
+bool matches(const Condition &c, const LatticeColumn &column, const LatticeCell *cell) {
+    if (cell && !column.formatter && LatticeValue::isText(cell->value())) {
+        const QString &text = *static_cast<const QString *>(cell->value().constData());
+        if (c.contains && c.simple && !hasSurrogates(text))
+            return containsFolded(text, c.folded);
+        return c.type->compare(text, c.search, &column);
+    }
+    const QString text = FilterHelper::cellText(column, cell);
+    if (c.contains && c.simple && !hasSurrogates(text))
+        return containsFolded(text, c.folded);
+    return c.type->compare(text, c.search, &column);
+}
 
 } // namespace
 
@@ -79,6 +145,9 @@ std::function<bool(const LatticeRowPtr &)> FilterHelper::convertRowsToFilter(
         const QString field = LatticeValue::text(f->value(QStringLiteral("column")));
         c.type = filterTypeOf(*f);
         c.search = LatticeValue::text(f->value(QStringLiteral("value")));
+        c.contains = dynamic_cast<const LatticeFilterTypeContains *>(c.type.get()) != nullptr;
+        c.folded = c.search.toCaseFolded();
+        c.simple = !hasSurrogates(c.search);
         if (field == kAllColumns) {
             c.allColumns = true;
             c.columns = enabledColumns;
@@ -121,7 +190,7 @@ std::function<bool(const LatticeRowPtr &)> FilterHelper::convertRowsToFilter(
                 const LatticeCell *cell = row->cellAt(ords[j]);
                 if (c.allColumns && !cell)
                     continue; // the row has no cell of this column
-                const bool hit = c.type->compare(cellText(*c.columns[j], cell), c.search, c.columns[j].get());
+                const bool hit = matches(c, *c.columns[j], cell);
                 m = hit;
                 if (hit)
                     break;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class FilterPopupState;
+
 class FilterHelper {
 public:
     static const QString kAllColumns; // "latticeFilterAllColumns"
@@ -24,6 +26,9 @@ public:
     // The text a filter searches in a cell: the plain text of its value (empty for none); a
     // cell whose column formatter masks it ("***") is searched as the mask.
     static QString cellText(const LatticeColumn &column, const LatticeCell *cell);
+    // Opens the popup through the screen layer's opener (nothing is shown without one).
+    static void filterPopup(const std::shared_ptr<FilterPopupState> &state);
+    static void setPopupOpener(std::function<void(const std::shared_ptr<FilterPopupState> &)> opener);
     // The filter kind of a filter row (contains when unset).
     static LatticeFilterTypePtr filterTypeOf(const LatticeRow &filterRow);
 };

@@ -2,6 +2,7 @@
 // The records the grid hands to the form that owns it, and the form's callbacks.
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_configuration.h"
+#include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 
 #include <QCoroTask>
 #include <QPointF>
@@ -75,6 +76,7 @@ struct LatticeGridOnFocusedCellEvent {
     LatticeColumn *column = nullptr;
     LatticeRowPtr row;
     LatticeCell *cell = nullptr;
+    std::optional<QPointF> offset; // bottom-left of the editor on the screen
 };
 struct LatticeRowColorContext {
     LatticeRowPtr row;
@@ -99,6 +101,8 @@ struct LatticeGridCallbacks {
     std::function<void(LatticeColumn *moved, LatticeColumn *target)> onColumnsMoved;
     std::function<void()> onLeftFrozenButton;
     std::function<void()> onAddRow;
+    // The form sees every key first; the grid handles a key only when this answers true.
+    std::function<QCoro::Task<bool>(const LatticeKeyManagerEvent &)> onKeyPressed;
     // Set through the state manager's setters after construction as well.
     std::function<std::optional<LatticeTextStyle>(const LatticeRow &)> onRowTextColorCallback;
     std::function<double(const LatticeColumn &)> onColumnTotalCallback;

@@ -26,4 +26,12 @@ public:
     virtual void applyHorizontalViewportDimension(double width) = 0;
     // Every attached horizontal position notifies its listeners (lay out again).
     virtual void notifyHorizontal() = 0;
+
+    // The body rows' horizontal view: whether an animation moves it, and a glide there over
+    // `ms` at constant speed (the drag of a column towards an edge).
+    virtual bool isBodyRowsHorizontalScrolling() const { return false; }
+    virtual void animateBodyRowsHorizontalLinear(double offset, int ms) {
+        (void)ms;
+        jumpHorizontal(offset);
+    }
 };

@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 // ---- reading ----
@@ -90,25 +91,139 @@ bool LatticeGridStateManager::hasSortedColumn() const {
 
 // ---- sorting ----
 
+namespace {
+
+// A sort value reduced to what the kind compares: class (none, masked, number, text) and the
+// number or text. Ordering these keys equals the kind's compare on the values.
+struct SortKey {
+    quint8 cls = 0; // 0 none, 1 masked, 2 number, 3 text
+    qint64 i = 0;
+    double d = 0;
+    QString s;
+};
+
+enum class KeyMode { integer, real, mixed, date, text, generic };
+
+KeyMode keyModeOf(LatticeColumnKind kind) {
+    switch (kind) {
+    case LatticeColumnKind::integer: return KeyMode::integer;
+    case LatticeColumnKind::real: return KeyMode::real;
+    case LatticeColumnKind::calc:
+    case LatticeColumnKind::custom: return KeyMode::mixed;
+    case LatticeColumnKind::date:
+    case LatticeColumnKind::dateTime: return KeyMode::date;
+    case LatticeColumnKind::text:
+    case LatticeColumnKind::select:
+    case LatticeColumnKind::time:
+    case LatticeColumnKind::image: return KeyMode::text;
+    default: return KeyMode::generic;
+    }
+}
+
+// False when the value does not fit the mode (then the kind's compare is used).
+bool makeKey(KeyMode mode, const QVariant &v, SortKey &k) {
+    using namespace LatticeValue;
+    if (isNone(v)) {
+        k.cls = 0;
+        return true;
+    }
+    if (mode != KeyMode::text && mode != KeyMode::date && isMasked(v)) {
+        k.cls = 1;
+        return true;
+    }
+    switch (mode) {
+    case KeyMode::integer:
+        k.cls = 2;
+        k.i = isInteger(v) ? v.toLongLong() : text(v).trimmed().toLongLong();
+        return true;
+    case KeyMode::real: {
+        double d = 0;
+        if (isNumber(v)) {
+            d = v.toDouble();
+        } else {
+            bool ok = false;
+            d = text(v).trimmed().toDouble(&ok);
+            if (!ok)
+                d = 0;
+        }
+        if (std::isnan(d))
+            return false;
+        k.cls = 2;
+        k.d = d;
+        return true;
+    }
+    case KeyMode::mixed:
+        if (isNumber(v)) {
+            if (std::isnan(v.toDouble()))
+                return false;
+            k.cls = 2;
+            k.d = v.toDouble();
+        } else {
+            k.cls = 3;
+            k.s = text(v);
+        }
+        return true;
+    case KeyMode::date:
+        if (v.typeId() != QMetaType::QDateTime)
+            return false;
+        k.cls = 2;
+        k.i = v.toDateTime().toMSecsSinceEpoch();
+        return true;
+    case KeyMode::text:
+        k.cls = 3;
+        k.s = text(v);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool keyLess(const SortKey &a, const SortKey &b) {
+    if (a.cls != b.cls)
+        return a.cls < b.cls;
+    switch (a.cls) {
+    case 2: return a.i != b.i ? a.i < b.i : a.d < b.d;
+    case 3: return QString::compare(a.s, b.s) < 0;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending) {
     const int n = m_rows.originalLength();
     const auto &base = m_rows.original();
+    const LatticeColumnType &type = *column.type;
+    if (type.kind() == LatticeColumnKind::dynamic)
+        return; // every pair compares equal: the order stays
     // Sort values are taken once per row (each cell caches its own), then compared.
-    std::vector<QVariant> keys(static_cast<size_t>(n));
+    std::vector<QVariant> values(static_cast<size_t>(n));
     const int ord = m_fieldIndex->ordinal(column.field);
     for (int i = 0; i < n; ++i) {
         if (const LatticeCell *cell = base[size_t(i)]->cellAt(ord))
-            keys[size_t(i)] = cell->valueForSorting();
+            values[size_t(i)] = cell->valueForSorting();
     }
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const LatticeColumnType &type = *column.type;
-    if (descending)
+    // Typed keys make the comparisons cheap; values that do not fit use the kind's compare.
+    const KeyMode mode = keyModeOf(type.kind());
+    std::vector<SortKey> keys(static_cast<size_t>(n));
+    bool typed = mode != KeyMode::generic;
+    for (int i = 0; i < n && typed; ++i)
+        typed = makeKey(mode, values[size_t(i)], keys[size_t(i)]);
+    if (typed) {
+        values.clear();
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(keys[size_t(b)], keys[size_t(a)]); });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(keys[size_t(a)], keys[size_t(b)]); });
+    } else if (descending) {
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return type.compare(keys[size_t(b)], keys[size_t(a)]) < 0; });
-    else
+                         [&](int a, int b) { return type.compare(values[size_t(b)], values[size_t(a)]) < 0; });
+    } else {
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return type.compare(keys[size_t(a)], keys[size_t(b)]) < 0; });
+                         [&](int a, int b) { return type.compare(values[size_t(a)], values[size_t(b)]) < 0; });
+    }
     m_rows.applyPermutation(order);
     rowsChanged();
 }

@@ -1,5 +1,6 @@
 // FilteringRowState of the grid state: the filter rows in force and the rows' filter.
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
+#include "widgets/grid/lattice_grid/helper/filter_popup_state.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QSet>
@@ -78,4 +79,18 @@ bool LatticeGridStateManager::isFilteredColumn(const LatticeColumn &column) cons
             return true;
     }
     return false;
+}
+
+void LatticeGridStateManager::showFilterPopup(QObject *context, const LatticeColumnPtr &column) {
+    const bool focusFirstValue = m_filterRows.empty() && column;
+    std::vector<LatticeRowPtr> rows;
+    if (focusFirstValue) {
+        rows.push_back(FilterHelper::createFilterRow(column->enableFilterMenuItem ? column->field : FilterHelper::kAllColumns,
+                                                     column->defaultFilter ? column->defaultFilter
+                                                                           : LatticeFilterTypeContains::instance()));
+    } else {
+        rows = m_filterRows; // the same row objects: editing them in the popup edits the filter
+    }
+    m_filterPopup = std::make_shared<FilterPopupState>(context, *this, columns(), std::move(rows), focusFirstValue);
+    FilterHelper::filterPopup(m_filterPopup);
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <charconv>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcGrid, "erp.grid")
 
@@ -106,6 +108,22 @@ std::vector<LatticeRowPtr> &LatticeGridStateManager::initializeRows(const std::v
 
 namespace {
 
+// Whether a real already has at most `len` decimals in its shortest text: rounding it to `len`
+// decimals and reading the text back gives the same real.
+bool hasAtMostDecimals(double v, int len) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15)
+        return false;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    if (r.ec != std::errc())
+        return false;
+    const std::string_view s(buf, size_t(r.ptr - buf));
+    if (s.find_first_of("eE") != std::string_view::npos)
+        return false;
+    const size_t point = s.find('.');
+    return point == std::string_view::npos || int(s.size() - point - 1) <= len;
+}
+
 // The kind's applyFormat, then integers and reals read back as numbers. A masked amount
 // stays masked: reading "***" back as a number would show a plain 0.
 QVariant formattedOnLoad(const LatticeColumnType &type, const QVariant &value) {
@@ -113,6 +131,13 @@ QVariant formattedOnLoad(const LatticeColumnType &type, const QVariant &value) {
         return value;
     if (type.isInt() && LatticeValue::isInteger(value))
         return value; // formatting a whole number and reading it back gives the number itself
+    if (const auto *d = type.asDouble()) {
+        // Already as precise as the column shows: formatting and reading back changes nothing.
+        if (LatticeValue::isReal(value) && hasAtMostDecimals(value.toDouble(), d->decimalPoint))
+            return QVariant(value.toDouble() == 0 ? 0.0 : value.toDouble());
+        if (LatticeValue::isInteger(value) && std::llabs(value.toLongLong()) < (1LL << 50))
+            return QVariant(double(value.toLongLong()));
+    }
     const QString text = type.applyFormat(value);
     if (type.isInt())
         return QVariant(strToInt(text));
@@ -139,14 +164,17 @@ void LatticeGridStateManager::prepareRows(const std::vector<LatticeColumnPtr> &c
     }
     // Rows built with another field index get this grid's ordinals; one mapping per index.
     QHash<const LatticeFieldIndex *, std::vector<int>> mappings;
+    std::vector<LatticeFieldIndexPtr> keepAlive;
     int missing = 0;
     int n = numberFrom.value_or(0);
     for (const auto &row : rows) {
         if (row->fieldIndex() != m_fieldIndex) {
             const LatticeFieldIndex *from = row->fieldIndex().get();
             auto it = mappings.find(from);
-            if (it == mappings.end())
+            if (it == mappings.end()) {
+                keepAlive.push_back(row->fieldIndex()); // its address must stay unique meanwhile
                 it = mappings.insert(from, LatticeRow::mappingTo(*from, *m_fieldIndex));
+            }
             row->adoptIndex(m_fieldIndex, it.value());
         }
         for (const Col &c : cols) {
@@ -156,8 +184,9 @@ void LatticeGridStateManager::prepareRows(const std::vector<LatticeColumnPtr> &c
                 ++missing;
                 cell = &row->setCell(c.column->field, c.column->type->defaultValue());
             }
-            if (c.format)
-                cell->setValue(formattedOnLoad(*c.column->type, cell->value()));
+            if (!c.format)
+                continue;
+            cell->setValue(formattedOnLoad(*c.column->type, cell->value()));
         }
         if (numberFrom)
             row->sortIdx = n++;

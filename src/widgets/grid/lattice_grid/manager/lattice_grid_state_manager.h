@@ -13,6 +13,8 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_configuration.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_events.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
+#include "widgets/grid/lattice_grid/helper/lattice_select_list.h"
 #include "widgets/grid/lattice_grid/model/filtered_list.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
@@ -27,6 +29,23 @@
 #include <vector>
 
 class QWidget;
+class LatticeGridKeyManager;
+class FilterPopupState;
+
+// The text field of the open cell editor, as the grid sees it: a character typed on the grid
+// becomes its text.
+class LatticeTextEditingController {
+public:
+    virtual ~LatticeTextEditingController() = default;
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
+// Shift and Control as last seen by the keyboard handling (the mouse selection reads them).
+struct LatticeGridKeyPressed {
+    bool shift = false;
+    bool ctrl = false;
+};
 
 // Everything a grid is made with.
 struct LatticeGridSetup {
@@ -95,6 +114,12 @@ public:
     LatticeGridEventManager &eventManager() { return *m_eventManager; }
     // Clears the current cell and the selection, then notifies when asked.
     void resetCurrentState(bool notify = true);
+    // A rebuilt grid's configuration: stored, then notify (texts and filters stay).
+    void applyConfiguration(const LatticeGridConfiguration &configuration);
+    // The picker modes choose the current row (onSelected).
+    void handleOnSelected();
+    // onSelectedCell with the current row, when there is a current cell and position.
+    void handleOnSelectedCell();
 
     // ===== RowState =====
     // The shown rows (filter and page applied) and, underneath, all rows.
@@ -107,6 +132,8 @@ public:
     LatticeRowPtr currentRow() const;
     // Position of a row among the shown rows, -1 when it is not shown (constant time).
     int rowIdxByKey(LatticeKey rowKey) const;
+    // The shown row at an index, null outside the shown rows.
+    LatticeRowPtr getRowByIdx(int rowIdx) const;
     void insertRows(int rowIdx, std::vector<LatticeRowPtr> rows, bool notify = true);
     void appendRows(std::vector<LatticeRowPtr> rows, bool notify = true);
     void prependRows(std::vector<LatticeRowPtr> rows, bool notify = true);
@@ -191,6 +218,25 @@ public:
     LatticeCell *firstCell() const;
     bool isInvalidCellPosition(const std::optional<LatticeGridCellPosition> &position) const;
     bool isCurrentCell(const LatticeCell &cell) const { return m_currentCell && m_currentCell->key() == cell.key(); }
+    // Whether a one-step move from the position is possible: up and down within the rows;
+    // left and right only onto an editable, unfrozen column of that row (a move target).
+    bool canMoveCell(const std::optional<LatticeGridCellPosition> &position, LatticeMoveDirection direction) const;
+    // False for a missing position.
+    bool canNotMoveCell(const std::optional<LatticeGridCellPosition> &position, LatticeMoveDirection direction) const {
+        return position && !canMoveCell(position, direction);
+    }
+    // Whether a value may be written: the cell is editable, the grid is not a picker and the
+    // text changes.
+    bool canChangeCellValue(const LatticeColumn &column, const QVariant &newValue, const QVariant &oldValue,
+                            const LatticeRow &row) const;
+    bool canNotChangeCellValue(const LatticeColumn &column, const QVariant &newValue, const QVariant &oldValue,
+                               const LatticeRow &row) const {
+        return !canChangeCellValue(column, newValue, oldValue, row);
+    }
+    // A time column keeps its old value unless the new one reads as H:mm or HH:mm.
+    QVariant filteredCellValue(const LatticeColumn &column, const QVariant &newValue, const QVariant &oldValue) const;
+    // Texts for int and double columns become numbers (0 when they do not parse).
+    static QVariant castValueByColumnType(const QVariant &value, const LatticeColumn &column);
 
     // ===== SelectingState =====
     LatticeGridSelectingMode selectingMode() const { return m_selectingMode; }
@@ -205,12 +251,69 @@ public:
     void setCurrentSelectingRows(std::vector<LatticeRowPtr> rows, bool notify = true);
     bool isSelectedRowKey(LatticeKey key) const { return m_selectingRowKeys.contains(key); }
     void clearCurrentSelecting(bool notify = true);
+    // Ctrl+A: every cell (cell modes) or every row (row mode).
+    void setAllCurrentSelecting();
+    // What a copy puts on the clipboard: fields joined by tabs, lines by line feeds.
+    QString currentSelectingText() const;
+    // Selection queries for painting.
+    bool isSelectedCell(const LatticeColumn &column, int rowIdx) const;
+    bool isSelectedRow(LatticeKey key) const;
+    bool isSelectingInteraction() const;
+    // Ctrl-click in row mode: adds or removes the row at that index; notifies.
+    void toggleSelectingRow(int rowIdx);
 
     // ===== EditingState =====
     bool isEditing() const { return m_isEditing; }
     bool autoEditing() const { return false; }
     void setEditing(bool flag, bool notify = true);
     void toggleEditing() { setEditing(!m_isEditing, false); }
+    // Writes a value typed in the editor into the cell and reports it (no notification: the
+    // editor already shows the text). `offset`: the editor's bottom-left on the screen.
+    void changeCellValue(LatticeCell *cell, const QVariant &value, std::optional<QPointF> offset = std::nullopt);
+    // Pastes lines of fields at the current cell, over the selection or into the selected
+    // rows (repeating the text down and sideways); notifies once.
+    void pasteCellValue(const std::vector<QStringList> &lines);
+    // The pick list of a select cell: makes the cell current, asks the form for the items and
+    // returns what the list shows (none without a list callback).
+    QCoro::Task<std::optional<LatticeSelectListView>> loadSelectList(LatticeCell *cell);
+    // A pick-list entry was chosen: handed to the form as the submitted value; editing ends.
+    void submitSelectItem(const QVariantMap &item);
+    // The open editor's text field (registered by the editor, cleared when it closes).
+    LatticeTextEditingController *textEditingController() const { return m_textEditingController; }
+    void setTextEditingController(LatticeTextEditingController *controller) { m_textEditingController = controller; }
+
+    // ===== KeyboardState =====
+    LatticeGridKeyManager *keyManager() const { return m_keyManager; }
+    void setKeyManager(LatticeGridKeyManager *keyManager) { m_keyManager = keyManager; }
+    LatticeGridKeyPressed &keyPressed() { return m_keyPressed; }
+    const LatticeGridKeyPressed &keyPressed() const { return m_keyPressed; }
+    std::optional<LatticeGridCellPosition> cellPositionToMove(const LatticeGridCellPosition &position,
+                                                              LatticeMoveDirection direction) const;
+    void moveCurrentCell(LatticeMoveDirection direction, bool force = false, bool notify = true);
+    // Enter with "editing and move right": the next move target, else the first editable
+    // column of the next row.
+    void moveCurrentCellToNext();
+    void moveCurrentCellByRowIdx(int rowIdx, LatticeMoveDirection direction);
+    void moveCurrentCellToEdgeOfColumns(LatticeMoveDirection direction);
+    void moveCurrentCellToEdgeOfRows(LatticeMoveDirection direction);
+    void moveSelectingCell(LatticeMoveDirection direction);
+    void moveSelectingCellByRowIdx(int rowIdx, LatticeMoveDirection direction);
+    void moveSelectingCellToEdgeOfColumns(LatticeMoveDirection direction);
+    void moveSelectingCellToEdgeOfRows(LatticeMoveDirection direction);
+    // One step without scrolling or editing checks.
+    void setCurrentCellByDirection(LatticeMoveDirection direction);
+    // Rows a Page Up or Page Down moves by.
+    int pageStep() const;
+
+    // ===== FocusState =====
+    bool keepFocus() const { return m_keepFocus; }
+    void setKeepFocus(bool flag, bool notify = true);
+    // Moves the keyboard focus to the next (or previous) column filter field.
+    void nextFocusOfColumnFilter(const LatticeColumn &column, bool reversed);
+    // How focus requests reach the screen: given a focus node, it focuses it and answers
+    // whether it could. Without one, nothing takes the focus.
+    void setFocusRequester(std::function<bool(QObject *)> requester) { m_focusRequester = std::move(requester); }
+    bool requestFocus(QObject *node) const { return node && m_focusRequester && m_focusRequester(node); }
 
     // ===== FilteringRowState =====
     bool hasFilter() const { return m_rows.hasFilter(); }
@@ -224,6 +327,10 @@ public:
     bool isFilteredColumn(const LatticeColumn &column) const;
     // Visible columns that take part in filtering.
     std::vector<LatticeColumnPtr> enabledFilterColumns() const;
+    // Opens the filter popup (F3, a title's filter icon) for a column or for none.
+    void showFilterPopup(QObject *context, const LatticeColumnPtr &column);
+    // The popup last opened (it lives until the next one or the grid goes).
+    const std::shared_ptr<FilterPopupState> &filterPopup() const { return m_filterPopup; }
 
     // ===== LayoutState =====
     std::optional<double> maxWidth() const { return m_maxWidth; }
@@ -234,8 +341,30 @@ public:
     bool lastPage() const { return m_lastPage; }
     bool firstPageLoad() const { return m_firstPageLoad; }
     void setFirstPageLoad(bool flag) { m_firstPageLoad = flag; }
-    std::optional<QPointF> gridGlobalOffset() const { return m_gridGlobalOffset; }
+    // The grid's position in window coordinates: asked of the screen once per layout (the
+    // cache is cleared by every layout), the cached value while the screen cannot answer.
+    std::optional<QPointF> gridGlobalOffset() const;
     void setGridGlobalOffset(std::optional<QPointF> offset) { m_gridGlobalOffset = offset; }
+    void setGridGlobalOffsetProvider(std::function<std::optional<QPointF>()> provider) {
+        m_gridGlobalOffsetProvider = std::move(provider);
+    }
+    bool showHeader() const { return bool(m_createHeader); }
+    bool isLTR() const { return m_textDirection == Qt::LeftToRight; }
+    bool isRTL() const { return !isLTR(); }
+    // The header's laid-out height (none until it has been laid out).
+    std::optional<double> measuredHeaderHeight() const { return m_measuredHeaderHeight; }
+    void setMeasuredHeaderHeight(std::optional<double> h) { m_measuredHeaderHeight = h; }
+    double rightFrozenLeftOffset() const { return m_maxWidth.value_or(0) - rightFrozenColumnsWidth() - 2; }
+    // Edges (window coordinates) inside which a dragged column scrolls the body.
+    double bodyTopOffset() const;
+    double bodyLeftScrollOffset() const { return gridGlobalOffset().value_or(QPointF()).x() + 1 + 10; }
+    double bodyRightScrollOffset() const {
+        return gridGlobalOffset().value_or(QPointF()).x() + m_maxWidth.value_or(0) - 10;
+    }
+    double bodyUpScrollOffset() const { return bodyTopOffset() + 10; }
+    double bodyDownScrollOffset() const {
+        return gridGlobalOffset().value_or(QPointF()).y() + m_maxHeight.value_or(0) - footerHeight() - 10;
+    }
     Qt::LayoutDirection textDirection() const { return m_textDirection; }
     void setTextDirection(Qt::LayoutDirection d) { m_textDirection = d; }
     // The grid was given this box by its layout.
@@ -278,6 +407,16 @@ public:
     // At the end of the current pass of the event loop, glides an over-scrolled horizontal
     // offset back into range.
     void updateCorrectScrollOffset();
+    // Scrolls so that the row (column) next to the index in that direction is fully shown.
+    void moveScrollByRow(LatticeMoveDirection direction, int rowIdx);
+    void moveScrollByColumn(LatticeMoveDirection direction, std::optional<int> columnIdx);
+    // Frozen columns do not scroll while they are shown.
+    bool canHorizontalCellScrollByDirection(const LatticeColumn &column) const;
+    // Whether a pointer at that window position lies in the edge zone of the direction.
+    bool needMovingScroll(QPointF offset, LatticeMoveDirection direction) const;
+    // A window position as seen from the grid's leading edge (mirrored right to left).
+    QPointF toDirectionalOffset(QPointF offset) const;
+    QPointF directionalScrollEdgeOffset() const;
 
 Q_SIGNALS:
     // One per operation that changes what the grid shows.
@@ -299,6 +438,12 @@ private:
     void rowsChanged() { m_rowIndexDirty = true; }
     int pageOffset() const { return m_page > 1 ? (m_page - 1) * kPageSize : 0; }
     void setSelectingRowsInternal(std::vector<LatticeRowPtr> rows);
+    bool isMoveTarget(const LatticeColumn &column, int rowIdx) const;
+    std::optional<int> moveTargetIndex(int fromDisplayIdx, int rowIdx, LatticeMoveDirection direction) const;
+    void setFirstCellAsCurrent();
+    QString fieldText(const LatticeColumn &column, const LatticeCell *cell, bool withFormatter) const;
+    void pasteCellValueInOrder(const std::vector<QStringList> &lines, const std::vector<int> &rowIdxs, int fromColumn,
+                               int toColumn);
 
     // notifier
     bool m_disposed = false;
@@ -331,8 +476,15 @@ private:
     std::vector<LatticeRowPtr> m_selectingRows;
     QSet<LatticeKey> m_selectingRowKeys;
     bool m_isEditing = false;
+    LatticeTextEditingController *m_textEditingController = nullptr;
+    // keyboard and focus
+    LatticeGridKeyManager *m_keyManager = nullptr;
+    LatticeGridKeyPressed m_keyPressed;
+    bool m_keepFocus = false;
+    std::function<bool(QObject *)> m_focusRequester;
     // filtering
     std::vector<LatticeRowPtr> m_filterRows;
+    std::shared_ptr<FilterPopupState> m_filterPopup;
     // layout and scrolling
     std::optional<double> m_maxWidth;
     std::optional<double> m_maxHeight;
@@ -341,7 +493,9 @@ private:
     bool m_showLoading = false;
     bool m_lastPage = false;
     bool m_firstPageLoad = false;
-    std::optional<QPointF> m_gridGlobalOffset;
+    mutable std::optional<QPointF> m_gridGlobalOffset;
+    std::function<std::optional<QPointF>()> m_gridGlobalOffsetProvider;
+    std::optional<double> m_measuredHeaderHeight;
     Qt::LayoutDirection m_textDirection = Qt::LeftToRight;
     LatticeGridScrollController *m_scroll = nullptr;
 };

@@ -33,7 +33,8 @@ struct LatticeRenderContext {
     LatticeCell *cell = nullptr;
 };
 
-// The optional attributes of a column, with their defaults (designated-initialiser friendly).
+// The optional attributes of a column, with their defaults (designated-initialiser friendly:
+// every member has an initialiser, so {.width = 90} leaves the others at their defaults).
 struct LatticeColumnOptions {
     // layout
     double width = 200;
@@ -42,12 +43,12 @@ struct LatticeColumnOptions {
     bool hide = false;
     LatticeColumnTextAlign textAlign = LatticeColumnTextAlign::start;
     LatticeColumnTextAlign titleTextAlign = LatticeColumnTextAlign::start;
-    std::optional<QMarginsF> titlePadding;
-    std::optional<QMarginsF> cellPadding;
+    std::optional<QMarginsF> titlePadding{};
+    std::optional<QMarginsF> cellPadding{};
     // behaviour
     bool readOnly = false;
     // Per-cell read-only rule; see LatticeColumn::isCellReadOnly.
-    std::function<bool(const LatticeRow &, const LatticeCell &)> checkReadOnly;
+    std::function<bool(const LatticeRow &, const LatticeCell &)> checkReadOnly{};
     bool enableEditingMode = true;
     bool enableSorting = true;
     bool enableColumnDrag = true;
@@ -57,15 +58,15 @@ struct LatticeColumnOptions {
     // display and input
     // The value shown for a cell instead of its stored one; also its sort value and its part
     // of the column total.
-    std::function<QVariant(const LatticeCell &)> formatter;
+    std::function<QVariant(const LatticeCell &)> formatter{};
     bool applyFormatterInEditing = false;
-    std::function<QWidget *(const LatticeRenderContext &)> renderer;
-    std::function<QWidget *(const LatticeColumn &)> titleWidget;
-    std::function<QWidget *(const LatticeCell &, LatticeGridStateManager &)> additionalWidget;
-    QString hintText;
-    QList<QRegularExpression> inputFormatter; // allow-patterns of the cell editor
-    QString toolTip;
-    std::function<QWidget *(const QVariantMap &item, bool isCurrent)> selectItemBuilder;
+    std::function<QWidget *(const LatticeRenderContext &)> renderer{};
+    std::function<QWidget *(const LatticeColumn &)> titleWidget{};
+    std::function<QWidget *(const LatticeCell &, LatticeGridStateManager &)> additionalWidget{};
+    QString hintText{};
+    QList<QRegularExpression> inputFormatter{}; // allow-patterns of the cell editor
+    QString toolTip{};
+    std::function<QWidget *(const QVariantMap &item, bool isCurrent)> selectItemBuilder{};
     // form grid layer
     bool print = true;
     bool showTotal = false;
@@ -75,7 +76,7 @@ struct LatticeColumnOptions {
     bool fixedConfig = false;
     bool hideCost = false;
     bool skipCalc = false;
-    QList<CalcListItem> calcList;
+    QList<CalcListItem> calcList{};
 };
 
 class LatticeColumn : public LatticeColumnOptions {

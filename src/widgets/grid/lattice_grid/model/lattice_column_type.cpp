@@ -285,8 +285,18 @@ int LatticeColumnTypeDate::compareValues(const QVariant &a, const QVariant &b) c
 QString LatticeColumnTypeDate::applyFormat(const QVariant &value) const {
     if (!isText(value) || value.toString().isEmpty())
         return {};
-    if (kind() == LatticeColumnKind::time)
-        return LatticeDates::normaliseTime(value.toString(), m_format);
-    const QDateTime dt = parse(value);
-    return dt.isValid() ? formatDate(dt) : QString();
+    const QString text = value.toString();
+    if (auto it = m_formatted.constFind(text); it != m_formatted.constEnd())
+        return it.value();
+    QString out;
+    if (kind() == LatticeColumnKind::time) {
+        out = LatticeDates::normaliseTime(text, m_format);
+    } else {
+        const QDateTime dt = parse(value);
+        out = dt.isValid() ? formatDate(dt) : QString();
+    }
+    if (m_formatted.size() >= 4096)
+        m_formatted.clear();
+    m_formatted.insert(text, out);
+    return out;
 }

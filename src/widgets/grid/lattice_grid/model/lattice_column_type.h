@@ -2,6 +2,7 @@
 // The kind of content of a grid column: how a value is normalised when rows load, shown,
 // turned into a sort value and compared. One class per kind; code that depends on the kind
 // asks kind() or one of the as*() accessors.
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -185,6 +186,8 @@ protected:
 
 private:
     QString m_format;
+    // Dates repeat over rows: each distinct text is read and written once (bounded).
+    mutable QHash<QString, QString> m_formatted;
 };
 
 class LatticeColumnTypeSelect : public LatticeColumnType {

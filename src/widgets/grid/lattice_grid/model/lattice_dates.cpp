@@ -1,54 +1,33 @@
 #include "widgets/grid/lattice_grid/model/lattice_dates.h"
 
-#include "util/firm_format.h"
+#include "util/time_utils.h"
 
 namespace LatticeDates {
 
-QString dateFormat() {
-    const QString f = firmFormat().dateFormat;
-    return f.isEmpty() ? QStringLiteral("yyyy-MM-dd") : f;
-}
-
-QString timeFormat() {
-    const QString f = firmFormat().timeFormat;
-    return f.isEmpty() ? QStringLiteral("HH:mm") : f;
-}
-
-QString dateTimeFormat() { return dateFormat() + u' ' + timeFormat(); }
+QString dateFormat() { return TimeUtils::dateFormat(); }
+QString timeFormat() { return TimeUtils::timeFormat(); }
+QString dateTimeFormat() { return TimeUtils::dateTimeFormat(); }
 
 QDateTime parseDate(const QString &text, const QString &fmt) {
     const QString t = text.trimmed();
-    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(t, fmt);
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    if (auto d = parseIsoDate(t))
+        return QDateTime(d->date(), QTime(0, 0));
+    if (auto d = ::parseDate(t, fmt))
+        return QDateTime(d->date(), QTime(0, 0));
+    return {};
 }
 
 QDateTime parseDateTime(const QString &text, const QString &fmt) {
     const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, fmt);
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(t, Qt::ISODate);
-        if (d.isValid())
-            dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt.isValid() ? dt.toLocalTime() : QDateTime();
-}
-
-QString format(const QDateTime &dt, const QString &fmt) { return dt.isValid() ? dt.toString(fmt) : QString(); }
-
-QString normaliseTime(const QString &text, const QString &fmt) {
-    const QString t = text.trimmed();
-    for (const QString &f : {fmt, QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm")}) {
-        const QTime time = QTime::fromString(t, f);
-        if (time.isValid())
-            return time.toString(fmt);
-    }
+    if (auto d = parseIsoDate(t))
+        return *d;
+    if (auto d = ::parseDate(t, fmt))
+        return *d;
     return {};
 }
+
+QString format(const QDateTime &dt, const QString &fmt) { return dt.isValid() ? formatDate(dt, fmt) : QString(); }
+
+QString normaliseTime(const QString &text, const QString &fmt) { return timeStrToTime(text, fmt); }
 
 } // namespace LatticeDates

@@ -117,9 +117,12 @@ LatticeRow::LatticeRow(std::initializer_list<std::pair<QString, QVariant>> cells
 
 LatticeCell &LatticeRow::slot(int ordinal) {
     if (int(m_cells.size()) <= ordinal) {
+        if (m_cells.capacity() <= size_t(ordinal))
+            m_cells.reserve(std::max(size_t(ordinal) + 1, size_t(m_index->size())));
+        const size_t old = m_cells.size();
         m_cells.resize(size_t(ordinal) + 1);
-        for (auto &c : m_cells)
-            c.m_row = this;
+        for (size_t i = old; i < m_cells.size(); ++i)
+            m_cells[i].m_row = this;
     }
     return m_cells[size_t(ordinal)];
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Sales history of one customer: one row per bill.
+#include "json/json_record_traits.h"
+
+struct CustSaleHistoryData {
+    std::optional<QString> date;
+    std::optional<qint64> id;
+    std::optional<double> qty;
+    std::optional<double> total;
+    std::optional<double> profit;
+    std::optional<qint64> tpId;
+    std::optional<QString> tpName;
+    std::optional<qint64> typeId;
+    std::optional<QString> summary;
+    double dualQty = 0.0;
+};
+JSON_RECORD_DECL(CustSaleHistoryData);
+
+struct CustSaleHistoryEntity {
+    std::optional<QList<CustSaleHistoryData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(CustSaleHistoryEntity);

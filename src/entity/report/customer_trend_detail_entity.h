@@ -1,0 +1,21 @@
+#pragma once
+// Customers behind a trend figure or the birthday block.
+#include "json/json_record_traits.h"
+
+struct CustomerTrendDetailData {
+    QString createTime;
+    std::optional<double> finalTotal;
+    std::optional<qint64> id;
+    std::optional<QString> img;
+    std::optional<QString> name;
+    std::optional<QString> recentDate;
+    std::optional<QString> tel;
+};
+JSON_RECORD_DECL(CustomerTrendDetailData);
+
+struct CustomerTrendDetailEntity {
+    std::optional<QList<CustomerTrendDetailData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(CustomerTrendDetailEntity);

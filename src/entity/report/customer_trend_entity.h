@@ -1,0 +1,20 @@
+#pragma once
+// Customer counts per period.
+#include "json/json_record_traits.h"
+
+struct CustomerTrendData {
+    double lazyCount = 0.0;
+    double allCount = 0.0;
+    QString date;
+    double newCount = 0.0;
+    double newTradeCount = 0.0;
+    double tradeCount = 0.0;
+};
+JSON_RECORD_DECL(CustomerTrendData);
+
+struct CustomerTrendEntity {
+    std::optional<QList<CustomerTrendData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(CustomerTrendEntity);

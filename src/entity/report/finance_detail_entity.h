@@ -1,0 +1,28 @@
+#pragma once
+// Ledger lines of one subject.
+#include "json/json_record_traits.h"
+
+struct FinanceDetailData {
+    std::optional<qint64> billId;
+    std::optional<qint64> billTypeId;
+    std::optional<QString> comment;
+    std::optional<QString> createTime;
+    std::optional<qint64> firmId;
+    std::optional<qint64> id;
+    std::optional<qint64> shopId;
+    std::optional<QString> subjectCode;
+    std::optional<QString> subjectName;
+    std::optional<QString> shopName;
+    std::optional<double> total;
+    std::optional<qint64> tpId;
+    std::optional<QString> billDate;
+    std::optional<QString> billCode;
+};
+JSON_RECORD_DECL(FinanceDetailData);
+
+struct FinanceDetailEntity {
+    std::optional<QList<FinanceDetailData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(FinanceDetailEntity);

@@ -1,0 +1,24 @@
+#pragma once
+// Sales history of one goods: one row per bill.
+#include "json/json_record_traits.h"
+
+struct GoodsSaleHistoryData {
+    std::optional<QString> date;
+    std::optional<qint64> id;
+    std::optional<double> profit;
+    double qty = 0.0;
+    std::optional<double> total;
+    std::optional<qint64> tpId;
+    QString tpName;
+    std::optional<qint64> typeId;
+    std::optional<QString> summary;
+    double dualQty = 0.0;
+};
+JSON_RECORD_DECL(GoodsSaleHistoryData);
+
+struct GoodsSaleHistoryEntity {
+    std::optional<QList<GoodsSaleHistoryData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsSaleHistoryEntity);

@@ -1,0 +1,43 @@
+#pragma once
+// Sales summary of one goods with a line per SKU.
+#include "json/json_record_traits.h"
+
+struct GoodsSaleInfoDataDetail {
+    QString colorName;
+    std::optional<qint64> id;
+    double price = 0.0;
+    double qty = 0.0;
+    QString sizeName;
+    QString specName;
+    double total = 0.0;
+};
+JSON_RECORD_DECL(GoodsSaleInfoDataDetail);
+
+struct GoodsSaleInfoData {
+    double backCount = 0.0;
+    double backQty = 0.0;
+    double backDualQty = 0.0;
+    double backTotal = 0.0;
+    // An entry that is no detail line stays in the list without a value (written as null).
+    std::optional<QList<std::optional<GoodsSaleInfoDataDetail>>> detail;
+    std::optional<qint64> id;
+    double price = 0.0;
+    double profit = 0.0;
+    double saleCount = 0.0;
+    double saleQty = 0.0;
+    double saleDualQty = 0.0;
+    double saleTotal = 0.0;
+    double stockQty = 0.0;
+    std::optional<qint64> tpCount;
+    std::optional<QString> tpFirst;
+
+    static constexpr int jsonOtherMembers = 1; // "detail", read and written by hand
+};
+JSON_RECORD_DECL(GoodsSaleInfoData);
+
+struct GoodsSaleInfoEntity {
+    std::optional<GoodsSaleInfoData> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsSaleInfoEntity);

@@ -1,0 +1,42 @@
+#include "entity/report/goods_sale_list_entity.h"
+
+#include "json/json_record.h"
+
+JSON_RECORD(GoodsSaleListDataL,
+    F("code", code),
+    F("count", count),
+    F("id", id),
+    F("name", name),
+    F("photo", photo),
+    F("price", price),
+    F("profit", profit),
+    F("qty", qty),
+    F("total", total),
+    F("unit_name", unitName),
+    F("dual_name", dualName),
+    F("dual_qty", dualQty),
+    F("spec_name", specName),
+    F("color_name", colorName),
+    F("size_name", sizeName),
+    F("sn_code", snCode),
+    F("batch_code", batchCode),
+    F("prod_date", prodDate),
+    F("cost_price", costPrice),
+    F("cost_total", costTotal),
+    F("tp_name", tpName),
+    F("custom1", custom1),
+    F("custom2", custom2),
+    F("custom3", custom3));
+
+JSON_RECORD(GoodsSaleListData,
+    F("count", count),
+    F("ls", ls),
+    F("profit", profit),
+    F("qty", qty),
+    F("dual_qty", dualQty),
+    F("total", total));
+
+JSON_RECORD(GoodsSaleListEntity,
+    F("data", data),
+    F("msg", msg),
+    F("retCode", retCode));

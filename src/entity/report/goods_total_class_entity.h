@@ -1,0 +1,27 @@
+#pragma once
+// Sale or purchase totals by goods class: class rows and goods rows.
+#include "json/json_record_traits.h"
+
+struct GoodsTotalClassData {
+    std::optional<bool> cls;
+    std::optional<qint64> count;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> code;
+    std::optional<qint64> parId;
+    double price = 0.0;
+    std::optional<double> profit;
+    std::optional<double> qty;
+    std::optional<double> total;
+    std::optional<QString> unitName;
+    std::optional<QString> photo;
+    double dualQty = 0.0;
+};
+JSON_RECORD_DECL(GoodsTotalClassData);
+
+struct GoodsTotalClassEntity {
+    std::optional<QList<GoodsTotalClassData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(GoodsTotalClassEntity);

@@ -1,0 +1,43 @@
+#pragma once
+// Order fulfilment: ordered, received or delivered, force-completed and outstanding quantities.
+#include "json/json_record_traits.h"
+
+struct OrderTotalData {
+    double arriveTotal = 0.0;
+    QString billCode;
+    std::optional<qint64> billId;
+    double cartTotal = 0.0;
+    std::optional<qint64> classId;
+    QString className;
+    QString date;
+    double dualQty = 0.0;
+    QString goodsCode;
+    std::optional<qint64> goodsId;
+    QString goodsName;
+    QString goodsPhoto;
+    double endQty = 0.0;
+    double lackQty = 0.0;
+    std::optional<qint64> ownerId;
+    QString ownerName;
+    double price = 0.0;
+    double qty = 0.0;
+    std::optional<qint64> shopId;
+    QString shopName;
+    std::optional<qint64> tpId;
+    QString tpName;
+    std::optional<qint64> typeId;
+    std::optional<qint64> whseId;
+    QString whseName;
+    QString specName;
+    QString colorName;
+    QString sizeName;
+    QString unitName;
+};
+JSON_RECORD_DECL(OrderTotalData);
+
+struct OrderTotalEntity {
+    std::optional<QList<OrderTotalData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(OrderTotalEntity);

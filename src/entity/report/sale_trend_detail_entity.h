@@ -1,0 +1,22 @@
+#pragma once
+// Bills behind a sales or receipts trend figure.
+#include "json/json_record_traits.h"
+
+struct SaleTrendDetailData {
+    std::optional<double> cartTotal;
+    std::optional<double> cashMoney;
+    std::optional<QString> code;
+    std::optional<QString> date;
+    std::optional<qint64> id;
+    std::optional<double> qty;
+    std::optional<qint64> typeId;
+    std::optional<QString> summary;
+};
+JSON_RECORD_DECL(SaleTrendDetailData);
+
+struct SaleTrendDetailEntity {
+    std::optional<QList<SaleTrendDetailData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(SaleTrendDetailEntity);

@@ -1,0 +1,30 @@
+#pragma once
+// Open bills of a trading partner, the rows of the write-off grid.
+#include "json/json_record_traits.h"
+
+struct TpAcntBillData {
+    double cashMoney = 0.0;
+    std::optional<QString> code;
+    std::optional<QString> date;
+    double finalTotal = 0.0;
+    std::optional<qint64> id;
+    std::optional<qint64> settle;
+    std::optional<qint64> status;
+    std::optional<qint64> typeId;
+    double writeMoney = 0.0;
+    double unTotal = 0.0;
+    std::optional<QString> shopName;
+    double orderMoney = 0.0;
+    bool select = false;
+
+    // The writer's map as compact JSON text; empty while "id" or "type_id" is unassigned.
+    QString toString() const;
+};
+JSON_RECORD_DECL(TpAcntBillData);
+
+struct TpAcntBillEntity {
+    std::optional<QList<TpAcntBillData>> data;
+    std::optional<QString> msg;
+    std::optional<qint64> retCode;
+};
+JSON_RECORD_DECL(TpAcntBillEntity);

@@ -1,0 +1,34 @@
+#pragma once
+// What the cell editors let through: an allow-filter keeps only the parts of the typed text
+// that its pattern matches (everything else is dropped).
+#include <QRegularExpression>
+#include <QString>
+
+namespace LatticeCellInput {
+
+// The matched parts of the text, in order.
+inline QString allow(const QString &text, const QRegularExpression &pattern) {
+    QString out;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += m.captured(0);
+    }
+    return out;
+}
+
+// Integer editor: a leading run of digits, optionally after a minus sign. A lone minus stays
+// while it is typed, so that a negative number can be entered key by key.
+inline QRegularExpression intPattern() {
+    static const QRegularExpression p(QStringLiteral("^(\\d+|-\\d*)"));
+    return p;
+}
+
+// Decimal editor: digits, an optional separator (the firm's decimal character) and at most
+// `decimals` digits after it; with negatives a leading minus is kept as well.
+inline QRegularExpression doublePattern(int decimals, bool negative, const QString &separator) {
+    const QString prefix = negative ? QStringLiteral("^\\-|\\d+") : QStringLiteral("^\\d+");
+    return QRegularExpression(prefix + QStringLiteral("(") + QRegularExpression::escape(separator) +
+                              QStringLiteral(")?[0-9]{0,") + QString::number(decimals) + QStringLiteral("}"));
+}
+
+} // namespace LatticeCellInput

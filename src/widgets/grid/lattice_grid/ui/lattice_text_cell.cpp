@@ -1,0 +1,176 @@
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
+
+#include "util/currency.h"
+#include "widgets/grid/lattice_grid/helper/lattice_cell_input.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
+
+#include <QKeyEvent>
+
+LatticeTextCell::LatticeTextCell(LatticeGridStateManager &stateManager, LatticeCell *cell, LatticeColumn *column,
+                                 LatticeRowPtr row, QWidget *parent)
+    : QLineEdit(parent), m_state(stateManager), m_cell(cell), m_column(column), m_row(std::move(row)) {
+    if (m_column && m_column->type->isInt())
+        m_kind = Kind::integer;
+    else if (m_column && m_column->type->isDouble())
+        m_kind = Kind::decimal;
+    setFrame(false);
+    m_state.setTextEditingController(this);
+    QLineEdit::setText(m_column ? m_column->formattedValueForDisplayInEditing(m_cell) : QString());
+    m_initialValue = m_cell ? m_cell->value() : QVariant();
+    if (m_column) {
+        setPlaceholderText(m_column->hintText);
+        setReadOnly(m_column->isCellReadOnly(m_row.get(), m_cell));
+        switch (m_column->textAlign) {
+        case LatticeColumnTextAlign::center: setAlignment(Qt::AlignCenter); break;
+        case LatticeColumnTextAlign::right:
+        case LatticeColumnTextAlign::end: setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+        default: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+        }
+    }
+    connect(this, &QLineEdit::textChanged, this, &LatticeTextCell::handleOnChanged);
+}
+
+LatticeTextCell::~LatticeTextCell() {
+    if (m_state.textEditingController() == this)
+        m_state.setTextEditingController(nullptr);
+}
+
+std::optional<QPointF> LatticeTextCell::offset() const {
+    if (!isVisible() && !testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    return QPointF(mapToGlobal(QPoint(0, height())));
+}
+
+void LatticeTextCell::applyKeepFocus() {
+    if (!m_state.keepFocus())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+void LatticeTextCell::setText(const QString &text) { QLineEdit::setText(filtered(text)); }
+
+QString LatticeTextCell::filtered(const QString &text) const {
+    switch (m_kind) {
+    case Kind::integer: return LatticeCellInput::allow(text, LatticeCellInput::intPattern());
+    case Kind::decimal: {
+        const auto *d = m_column->type->asDouble();
+        return LatticeCellInput::allow(text, LatticeCellInput::doublePattern(d ? d->decimalPoint : 4,
+                                                                             d && d->negative, Currency::decimalChar()));
+    }
+    case Kind::text: {
+        QString out = text;
+        if (m_column) {
+            for (const QRegularExpression &p : m_column->inputFormatter)
+                out = LatticeCellInput::allow(out, p);
+        }
+        return out;
+    }
+    }
+    return text;
+}
+
+void LatticeTextCell::handleOnChanged(const QString &text) {
+    if (m_filtering)
+        return;
+    const QString kept = filtered(text);
+    if (kept != text) {
+        // Drop what the editor does not accept; the caret stays where the typing was.
+        const int caret = std::min<int>(int(kept.size()), cursorPosition());
+        m_filtering = true;
+        QLineEdit::setText(kept);
+        setCursorPosition(caret);
+        m_filtering = false;
+    }
+    if (!m_cell || !m_column)
+        return;
+    if (kept != m_column->formattedValueForType(m_cell->value()))
+        m_state.changeCellValue(m_cell, kept, offset());
+}
+
+bool LatticeTextCell::moveHorizontal(const LatticeKeyManagerEvent &event) const {
+    if (!event.isHorizontal())
+        return false;
+    if (m_column && m_column->readOnly)
+        return true;
+    if (hasSelectedText())
+        return false;
+    if (event.key == Qt::Key_Left)
+        return cursorPosition() == 0;
+    return cursorPosition() == int(QLineEdit::text().size());
+}
+
+void LatticeTextCell::restoreText() {
+    m_filtering = true;
+    QLineEdit::setText(m_column ? m_column->formattedValueForType(m_initialValue) : LatticeValue::text(m_initialValue));
+    m_filtering = false;
+    m_state.changeCellValue(m_state.currentCell(), m_initialValue, offset());
+}
+
+void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
+    m_state.keyPressed().shift = event->modifiers() & Qt::ShiftModifier;
+    m_state.keyPressed().ctrl = event->modifiers() & Qt::ControlModifier;
+    const LatticeKeyManagerEvent e = LatticeKeyManagerEvent::fromKeyEvent(this, *event);
+    LatticeGridKeyManager *keys = m_state.keyManager();
+    if (e.key == Qt::Key_Down && m_column && m_column->type->kind() == LatticeColumnKind::select) {
+        // The pick list of select columns is the screen layer's; the key goes no further.
+        event->accept();
+        return;
+    }
+    const bool toGrid = e.isVertical() || moveHorizontal(e) || e.isTab() || e.isEnter() || e.key == Qt::Key_Escape ||
+                        e.key == Qt::Key_F3;
+    if (!toGrid || !keys) {
+        if (keys)
+            keys->eventResult().skip();
+        QLineEdit::keyPressEvent(event);
+        // Kept by the text field: the grid never sees this key, so the skip ends here; a key
+        // the field ignores goes up to the grid, which lets it pass on.
+        if (keys && event->isAccepted())
+            keys->eventResult().consume();
+        return;
+    }
+    if (e.isEnter()) {
+        event->ignore(); // up to the grid's focus handler, which hands it to the key stream
+        return;
+    }
+    if (e.key == Qt::Key_Escape)
+        restoreText();
+    keys->addEvent(e);
+    event->accept();
+}
+
+void LatticeTextCell::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+
+bool LatticeTextCell::event(QEvent *event) {
+    // Tab moves between cells (through the key manager), not between widgets.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void LatticeTextCell::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    focusListener();
+}
+
+void LatticeTextCell::mousePressEvent(QMouseEvent *event) {
+    QLineEdit::mousePressEvent(event);
+    m_state.setKeepFocus(true);
+    focusListener();
+}
+
+void LatticeTextCell::mouseDoubleClickEvent(QMouseEvent *event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    selectAll();
+}
+
+void LatticeTextCell::focusListener() {
+    if (!m_state.callbacks().onFocusedCell || !hasFocus())
+        return;
+    m_state.callbacks().onFocusedCell(LatticeGridOnFocusedCellEvent{m_column, m_row, m_cell, offset()});
+}

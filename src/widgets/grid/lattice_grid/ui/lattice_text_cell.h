@@ -1,0 +1,53 @@
+#pragma once
+// The editor of the current cell while the grid is editing: one line of text bound to the
+// cell. Every change is written into the cell at once (and reported with the editor's screen
+// position); Escape puts the starting value back; the keys that move between cells go to the
+// grid's key manager, every other key stays with the text.
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+class LatticeTextCell : public QLineEdit, public LatticeTextEditingController {
+    Q_OBJECT
+public:
+    // The integer and decimal editors differ only in what they let through.
+    enum class Kind { text, integer, decimal };
+
+    LatticeTextCell(LatticeGridStateManager &stateManager, LatticeCell *cell, LatticeColumn *column, LatticeRowPtr row,
+                    QWidget *parent = nullptr);
+    ~LatticeTextCell() override;
+
+    Kind kind() const { return m_kind; }
+    // The editor's bottom-left corner on the screen.
+    std::optional<QPointF> offset() const;
+    // While the grid keeps the focus, the editor takes it and selects its whole text.
+    void applyKeepFocus();
+
+    // LatticeTextEditingController
+    QString text() const override { return QLineEdit::text(); }
+    void setText(const QString &text) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void handleOnChanged(const QString &text);
+    QString filtered(const QString &text) const;
+    bool moveHorizontal(const LatticeKeyManagerEvent &event) const;
+    void restoreText();
+    void focusListener();
+
+    LatticeGridStateManager &m_state;
+    LatticeCell *m_cell;
+    LatticeColumn *m_column;
+    LatticeRowPtr m_row;
+    QVariant m_initialValue;
+    Kind m_kind = Kind::text;
+    bool m_filtering = false;
+};

@@ -1,0 +1,97 @@
+// labels: gui
+// The cell editor on screen: typing writes the cell at once, Escape restores, the keys that
+// move between cells reach the grid, the others stay with the text.
+#include "util/currency.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
+
+#include <QtTest>
+
+class TstLatticeTextCell : public QObject {
+    Q_OBJECT
+    std::unique_ptr<LatticeGridStateManager> m;
+    std::unique_ptr<LatticeGridKeyManager> keys;
+    QList<LatticeGridOnChangedEvent> changes;
+
+    void makeGrid() {
+        changes.clear();
+        LatticeGridSetup setup;
+        setup.columns = {LatticeColumn::create("name", "Name", LatticeColumnType::text()),
+                         LatticeColumn::create("qty", "Qty", LatticeColumnType::intType()),
+                         LatticeColumn::create("price", "Price", LatticeColumnType::doubleType({.decimalPoint = 2}))};
+        setup.rows = {LatticeRow::create({{"name", "shirt"}, {"qty", 3}, {"price", 9.5}}),
+                      LatticeRow::create({{"name", "hat"}, {"qty", 1}, {"price", 2.0}})};
+        setup.callbacks.onChanged = [this](const LatticeGridOnChangedEvent &e) { changes << e; };
+        m = std::make_unique<LatticeGridStateManager>(std::move(setup));
+        keys = std::make_unique<LatticeGridKeyManager>(*m);
+        keys->setClock([t = 0.0]() mutable { return t += 5; }); // keys 5 ms apart
+        keys->init();
+        m->setKeyManager(keys.get());
+    }
+    // An editor over the current cell of that field in row 0, editing on.
+    std::unique_ptr<LatticeTextCell> open(const QString &field) {
+        m->setCurrentCell(m->refRows()[0]->cell(field), 0);
+        m->setEditing(true);
+        auto col = m->currentColumn();
+        auto editor = std::make_unique<LatticeTextCell>(*m, m->currentCell(), col.get(), m->refRows()[0]);
+        editor->show();
+        editor->setFocus();
+        return editor;
+    }
+
+private Q_SLOTS:
+    void init() {
+        Currency::init();
+        makeGrid();
+    }
+    void cleanup() {
+        keys.reset();
+        m.reset();
+        Currency::reset();
+    }
+
+    void typingWritesTheCell() {
+        auto e = open("qty");
+        QCOMPARE(e->text(), QString("3"));
+        QCOMPARE(m->textEditingController(), e.get());
+        e->selectAll();
+        QTest::keyClicks(e.get(), "12a");
+        QCOMPARE(e->text(), QString("12")); // the letter is dropped
+        QCOMPARE(m->refRows()[0]->value("qty"), QVariant(qint64(12)));
+        QCOMPARE(changes.size(), 2); // "1", then "12"
+        QVERIFY(changes.last().offset.has_value());
+        QCOMPARE(m->refRows()[0]->state, LatticeRowState::updated);
+        // Escape puts the first value back and ends editing.
+        QTest::keyClick(e.get(), Qt::Key_Escape);
+        QCOMPARE(e->text(), QString("3"));
+        QCOMPARE(m->refRows()[0]->value("qty"), QVariant(qint64(3)));
+        QVERIFY(!m->isEditing());
+        e.reset();
+        QVERIFY(!m->textEditingController());
+    }
+
+    void decimalKeepsItsPlaces() {
+        auto e = open("price");
+        e->selectAll();
+        QTest::keyClicks(e.get(), "7.125");
+        QCOMPARE(e->text(), QString("7.12"));
+        QCOMPARE(m->refRows()[0]->value("price"), QVariant(7.12));
+    }
+
+    void arrowsAtTheEdgesReachTheGrid() {
+        auto e = open("name");
+        e->setCursorPosition(2);
+        QTest::keyClick(e.get(), Qt::Key_Left);
+        QCOMPARE(e->cursorPosition(), 1); // inside the text: the caret moves
+        e->setCursorPosition(0);
+        QTest::keyClick(e.get(), Qt::Key_Left); // reaches the grid, which keeps text columns
+        QCOMPARE(m->currentColumn()->field, QString("name"));
+        QTest::keyClick(e.get(), Qt::Key_Down); // moves on: editing ends
+        QCOMPARE(m->currentCellPosition()->rowIdx, 1);
+        QVERIFY(!m->isEditing());
+    }
+};
+
+QTEST_MAIN(TstLatticeTextCell)
+#include "tst_lattice_text_cell.moc"
