@@ -6,6 +6,7 @@
 #include "widgets/grid/lattice_grid/helper/filter_popup_state.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -36,6 +37,9 @@ QWidget *hostOf(QObject *context) {
 
 const bool s_opener = [] {
     FilterHelper::setPopupOpener([](const std::shared_ptr<FilterPopupState> &state) {
+        // Without a widget application (headless tools and tests) there is nothing to show.
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
         auto *dialog = new LatticeGridFilterPopup(state, hostOf(state->context()));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
