@@ -191,6 +191,13 @@ const bool s_installRoutes = [] {
 
 } // namespace
 
+QWidget *FormRouteList::buildForm(const QString &name, const RouteArgs &arguments) {
+    if (const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + name))
+        if (QWidget *w = (*b)(Routes::navigator(), arguments))
+            return w;
+    return new PlaceholderForm(name, arguments);
+}
+
 const RouteTable &FormRouteList::pageRoutes() {
     static const RouteTable table = buildRoutes();
     return table;

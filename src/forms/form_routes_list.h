@@ -35,6 +35,9 @@ class FormRouteList {
 public:
     // The 69 named routes, built at first use.
     static const RouteTable &pageRoutes();
+    // A new form of the named route, or a placeholder keeping the name and arguments when the
+    // route is unknown or builds nothing.
+    static QWidget *buildForm(const QString &name, const RouteArgs &arguments = RouteArgs());
     // The bill form of a form name ("GoodsBillForm", "MoneyBillForm", "ExpenseBillForm",
     // "AccountBillForm"); nullptr for another name.
     static QWidget *billForm(const QString &formName, const BillFormArgs &args);

@@ -1,4 +1,5 @@
 #include "model/firm.h"
+#include "util/service_config.h"
 
 #include "entity/home/default_goods_entity.h"
 #include "model/base_field.h"
@@ -461,6 +462,10 @@ const ModuleData &Firm::findModule(const QString &name, const Json &arguments) {
             return module;
     }
     return none;
+}
+
+bool Firm::isTestAccount() {
+    return s_signedIn && data.code && !data.code->isEmpty() && *data.code == ServiceConfig::demoFirmCode();
 }
 
 bool Firm::modulePower(const QString &name, const Json &arguments) {

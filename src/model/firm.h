@@ -86,6 +86,8 @@ public:
     // True from signIn to reset; with it, modules are refused until the module list loaded.
     static bool signedIn() { return s_signedIn; }
     static bool moduleListLoaded() { return s_moduleListLoaded; }
+    // The signed-in firm is the service's demonstration firm (its code is a setting).
+    static bool isTestAccount();
 
     // The session start sequence; completes when its awaited steps are done.
     static QCoro::Task<void> initConfigData();

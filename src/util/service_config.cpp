@@ -24,6 +24,7 @@ const QHash<QString, AreaDefaults> &areaDefaults() {
 QString ServiceConfig::signKey() { return AppConfig::string("signKey", QStringLiteral("Qn7sK2pX9vLm4TbR")); }
 QString ServiceConfig::aesKey() { return AppConfig::string("aesKey", QStringLiteral("Hq4Zt9Wm2Rc6Yv1N")); }
 QString ServiceConfig::aesIv() { return AppConfig::string("aesIv", QStringLiteral("Lp3Xs8Dj5Fk0Gb7A")); }
+QString ServiceConfig::demoFirmCode() { return AppConfig::string("demoFirmCode", QStringLiteral("13900000000")); }
 QString ServiceConfig::shareKey() { return AppConfig::string("shareKey", QStringLiteral("kXmQpLrTsVnW")); }
 
 QString ServiceConfig::areaValue(const QString &areaKey, const char *field) {

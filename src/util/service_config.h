@@ -11,6 +11,7 @@
 //   "area.<key>.mallUrl"   web shop page address, ending in "mall/" (default apiUrl + "mall/")
 //   "area.<key>.imageHost" host name of the image server
 //   "area.<key>.storeUrl"  object-store base, without a final "/"
+//   "demoFirmCode"  the firm code of the service's demonstration firm (11 digits)
 #include <QString>
 
 class ServiceConfig {
@@ -19,6 +20,7 @@ public:
     static QString aesKey();
     static QString aesIv();
     static QString shareKey();
+    static QString demoFirmCode();
     // One region address; field is "apiUrl", "mallUrl", "imageHost" or "storeUrl".
     static QString areaValue(const QString &areaKey, const char *field);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The application frame for widget tests: fresh preferences, the frame shown offscreen.
 #include "main/my_app.h"
+#include "main/startup_hooks.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/sp_util.h"
@@ -12,9 +13,16 @@
 
 namespace widgettest {
 
+// The frame starts on a bare placeholder, not the sign-in form (whose region question and
+// account search would stand over every test); tests of the sign-in form open it themselves.
 struct Frame {
     testenv::PrefsFixture prefs;
+    std::function<QWidget *(QWidget *)> savedFirstScreen = std::exchange(startupHooks().firstScreen, nullptr);
     std::unique_ptr<MyApp> app;
+    ~Frame() {
+        app.reset();
+        startupHooks().firstScreen = savedFirstScreen;
+    }
     explicit Frame(QSize size = QSize(1200, 800)) {
         ENV::isDesktop = true;
         app = std::make_unique<MyApp>();

@@ -15,6 +15,10 @@ class LatticeColumnTypeDouble;
 class LatticeColumnTypeInt;
 class LatticeColumnTypeSelect;
 class LatticeColumnType;
+class LatticeCell;
+class LatticeColumn;
+class LatticeGridStateManager;
+class QObject;
 using LatticeColumnTypePtr = std::shared_ptr<LatticeColumnType>;
 
 class LatticeColumnType {
@@ -180,6 +184,12 @@ public:
     // an invalid QDateTime when it does not parse.
     QDateTime parse(const QVariant &value) const;
     QString formatDate(const QDateTime &dt) const;
+    // The date button of a date cell: the cell becomes current and editing, the calendar
+    // opens on its date (today when it has none); a picked day is written in the format,
+    // reported as submitted and the current cell moves right. A dismissed calendar changes
+    // nothing. Returns at once; the calendar is the screen layer's (LatticeDatePicker).
+    void popDateDialog(LatticeCell *cell, const LatticeColumn &column, QObject *context,
+                       LatticeGridStateManager &stateManager) const;
 
 protected:
     int compareValues(const QVariant &a, const QVariant &b) const override;

@@ -1,0 +1,135 @@
+#include "forms/home/home_tab_view.h"
+
+#include "forms/form_routes.h"
+#include "util/icon_provider.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/widget_theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HomeTabView"));
+    m_controller = &FormRoutes::formTabController();
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_strip = new QWidget(this);
+    m_strip->setObjectName(QStringLiteral("tabStrip"));
+    auto *stripLay = new QHBoxLayout(m_strip);
+    stripLay->setContentsMargins(4, 4, 4, 0);
+    stripLay->setSpacing(2);
+    m_heads = new QHBoxLayout;
+    m_heads->setSpacing(2);
+    stripLay->addLayout(m_heads);
+    stripLay->addStretch(1);
+    m_closeAll = new QToolButton(m_strip);
+    m_closeAll->setObjectName(QStringLiteral("closeAllTabs"));
+    m_closeAll->setAutoRaise(true);
+    m_closeAll->setIcon(IconProvider::icon(59328, WidgetTheme::icon(), 18));
+    m_closeAll->setToolTip(tt(QStringLiteral("确认关闭所有打开的页面？")));
+    connect(m_closeAll, &QToolButton::clicked, this, [this] { closeAll(); });
+    stripLay->addWidget(m_closeAll);
+    lay->addWidget(m_strip);
+    m_pages = new QStackedWidget(this);
+    lay->addWidget(m_pages, 1);
+    connect(m_controller, &FormTabController::changed, this, &HomeTabView::sync);
+    connect(m_controller, &QObject::destroyed, this, [this] { m_controller = nullptr; });
+    sync();
+}
+
+QWidget *HomeTabView::tabHead(int index) const { return m_headList.value(index); }
+
+void HomeTabView::sync() {
+    if (!m_controller)
+        return;
+    for (QWidget *h : m_headList)
+        h->deleteLater();
+    m_headList.clear();
+    const bool dark = WidgetTheme::isDark();
+    m_strip->setAttribute(Qt::WA_StyledBackground, true);
+    m_strip->setStyleSheet(dark ? QStringLiteral("#tabStrip{background:#1E1E1E;}") : QStringLiteral("#tabStrip{background:#EDEFF3;}"));
+    bool anyClosable = false;
+    const QList<FormTab> &tabs = m_controller->tabs();
+    for (int i = 0; i < tabs.size(); ++i) {
+        const FormTab &t = tabs[i];
+        anyClosable = anyClosable || t.closable;
+        auto *head = new QWidget(m_strip);
+        head->setObjectName(QStringLiteral("tabHead"));
+        head->setAttribute(Qt::WA_StyledBackground, true);
+        const bool sel = i == m_controller->selectedIndex();
+        const QString bg = sel ? WidgetTheme::card().name() : (dark ? QStringLiteral("#2B2B2B") : QStringLiteral("#DDE1E8"));
+        head->setStyleSheet(QStringLiteral("#tabHead{background:%1;border-top-left-radius:6px;border-top-right-radius:6px;}").arg(bg));
+        head->setProperty("tabIndex", i);
+        head->setCursor(Qt::PointingHandCursor);
+        auto *hl = new QHBoxLayout(head);
+        hl->setContentsMargins(10, 4, 4, 4);
+        hl->setSpacing(4);
+        auto *label = new QLabel(head);
+        label->setObjectName(QStringLiteral("tabTitle"));
+        label->setText(label->fontMetrics().elidedText(t.text, Qt::ElideRight, 160));
+        label->setToolTip(t.text);
+        hl->addWidget(label);
+        if (t.closable) {
+            auto *close = new QToolButton(head);
+            close->setObjectName(QStringLiteral("tabClose"));
+            close->setAutoRaise(true);
+            close->setText(QStringLiteral("×"));
+            close->setToolTip(tt(QStringLiteral("鼠标右键关闭")));
+            connect(close, &QToolButton::clicked, this, [this, i] { closeTab(i); });
+            hl->addWidget(close);
+        }
+        head->installEventFilter(this);
+        m_heads->addWidget(head);
+        m_headList << head;
+        if (t.content && m_pages->indexOf(t.content) < 0)
+            m_pages->addWidget(t.content);
+    }
+    m_closeAll->setVisible(anyClosable);
+    if (QWidget *c = m_controller->selectedContent())
+        m_pages->setCurrentWidget(c);
+}
+
+bool HomeTabView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *head = qobject_cast<QWidget *>(watched);
+        if (head && m_headList.contains(head) && m_controller) {
+            const int i = head->property("tabIndex").toInt();
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::RightButton)
+                closeTab(i);
+            else if (me->button() == Qt::LeftButton)
+                m_controller->select(i);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeTabView::closeTab(int index) {
+    if (!m_controller || index < 0 || index >= m_controller->count() || !m_controller->tabs()[index].closable)
+        return;
+    m_controller->removeAt(index);
+    if (index - 1 >= 0)
+        m_controller->select(index - 1);
+}
+
+QCoro::Task<void> HomeTabView::closeAll() {
+    QPointer<HomeTabView> self(this);
+    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？")));
+    if (!yes || !self || !self->m_controller)
+        co_return;
+    FormTabController *c = self->m_controller;
+    for (int i = c->count() - 1; i >= 0; --i)
+        if (c->tabs()[i].closable)
+            c->removeAt(i);
+    if (c->count() > 0)
+        c->select(0);
+}

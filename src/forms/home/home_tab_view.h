@@ -1,0 +1,37 @@
+#pragma once
+// The tab strip of the main form over FormRoutes::formTabController: every opened form lives
+// in a tab; closable tabs close by their button or a right click, and a trailing button
+// closes all of them after asking.
+#include <QCoroTask>
+#include <QWidget>
+
+class FormTabController;
+class QHBoxLayout;
+class QStackedWidget;
+class QToolButton;
+
+class HomeTabView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeTabView(QWidget *parent = nullptr);
+
+    // The tab's head at a position, or null.
+    QWidget *tabHead(int index) const;
+    QToolButton *closeAllButton() const { return m_closeAll; }
+    QStackedWidget *pages() const { return m_pages; }
+    // Removes a closable tab and selects the one before it.
+    void closeTab(int index);
+    QCoro::Task<void> closeAll();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sync();
+    FormTabController *m_controller = nullptr;
+    QWidget *m_strip = nullptr;
+    QHBoxLayout *m_heads = nullptr;
+    QList<QWidget *> m_headList;
+    QToolButton *m_closeAll = nullptr;
+    QStackedWidget *m_pages = nullptr;
+};

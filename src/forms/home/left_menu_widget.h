@@ -1,0 +1,91 @@
+#pragma once
+// The module menu down the left of the main form: one button per module group; pointing at or
+// clicking a group shows its panel of entries in columns. The entries, their texts, rights and
+// forms come from the firm's module list; the menu fixes only groups, columns and order.
+#include "widgets/list/overlay_sheet.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class ExIconButton;
+class QVBoxLayout;
+
+// One entry of a group: a module, a bill list (all bills or one type), or a fixed page.
+struct MenuItem {
+    enum class Kind { module, bills, share, feedback, about };
+    Kind kind = Kind::module;
+    qint64 id = 0; // module id, or bill type (0: all bills)
+    bool window = false;
+};
+
+struct MenuGroup {
+    QString label;
+    int icon = 0;
+    QList<QList<MenuItem>> columns;
+};
+
+// A text entry of a panel; a click reaches onClick only when enabled.
+class MenuEntry : public QLabel {
+    Q_OBJECT
+public:
+    MenuEntry(const QString &text, bool enabled, QWidget *parent = nullptr);
+    bool active() const { return m_enabled; }
+    QColor textColor() const { return m_color; }
+    std::function<void()> onClick;
+    qint64 moduleId = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+
+private:
+    void restyle(bool hover);
+    bool m_enabled;
+    QColor m_color;
+};
+
+class LeftMenuWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeftMenuWidget(QWidget *parent = nullptr);
+    ~LeftMenuWidget() override;
+
+    // The fixed table of groups.
+    static const QList<MenuGroup> &groups();
+
+    bool expanded() const { return m_expanded; }
+    void toggle();
+    QList<ExIconButton *> groupButtons() const { return m_groupButtons; }
+    // Shows the panel of a group beside its button (closing another one).
+    void showGroup(int index);
+    void closePanel();
+    // The panel on screen, or null.
+    QWidget *panel() const;
+    // The entries of the panel on screen, column by column.
+    QList<MenuEntry *> panelEntries() const;
+    // A group's panel as it would be shown now (for the caller to own).
+    QWidget *buildPanel(int index) const;
+    QLabel *versionLabel() const { return m_version; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    MenuEntry *entryFor(const MenuItem &item, QWidget *parent) const;
+    void openModule(qint64 id, bool window);
+
+    bool m_expanded = true;
+    int m_shownGroup = -1;
+    QVBoxLayout *m_rail = nullptr;
+    ExIconButton *m_toggle = nullptr;
+    QList<ExIconButton *> m_groupButtons;
+    QWidget *m_logoArea = nullptr;
+    QLabel *m_version = nullptr;
+    mutable OverlayEntrySheet m_sheet;
+};

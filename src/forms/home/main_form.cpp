@@ -1,0 +1,316 @@
+#include "forms/home/main_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/home/desktop_warn_widget.h"
+#include "forms/home/help_widget.h"
+#include "forms/home/home_tab_view.h"
+#include "forms/home/left_menu_widget.h"
+#include "forms/home/top_total_widget.h"
+#include "forms/login/login_form.h"
+#include "main/my_app.h"
+#include "main/startup_hooks.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "platform/services.h"
+#include "util/icon_provider.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/server_area.h"
+#include "util/sp_util.h"
+#include "util/state_notify.h"
+#include "util/theme_provider.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+#include "widgets/dialog/upgrade_util.h"
+#include "widgets/language_select.h"
+#include "widgets/tovana/logo_button.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The module controls reach the session and the navigation through these.
+const bool s_moduleServices = [] {
+    ModuleServices::module = [](qint64 id) -> std::optional<ModuleData> {
+        if (const ModuleData *m = Firm::moduleList.find(id))
+            return *m;
+        return std::nullopt;
+    };
+    ModuleServices::modulePower = [](const QString &page, const Json &args) { return Firm::modulePower(page, args); };
+    ModuleServices::hasPage = [](const QString &page) { return Routes::routesList.contains(QLatin1Char('/') + page); };
+    ModuleServices::openWindow = [](const QString &page, const Json &args) {
+        const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + page);
+        if (!b)
+            return;
+        if (QWidget *w = (*b)(Routes::navigator(), args)) {
+            ToOptions o;
+            o.arguments = args;
+            FormRoutes::instance().to(w, o);
+        }
+    };
+    ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().toNamed(page, args); };
+    ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
+        for (const HelpData &g : Firm::helpList)
+            for (const HelpDataItems &it : g.items.value_or(QList<HelpDataItems>()))
+                if (it.modId == id && (!useId || it.exId == useId) && !it.video.isEmpty() && it.id)
+                    return ModuleHelpTopic{*it.id, it.video};
+        return std::nullopt;
+    };
+    ModuleServices::openHttpUrl = [](const QString &path) { ImageUtils::openHttpUrl(path); };
+    MainForm::quit = [](int code) { QCoreApplication::exit(code); };
+    LoginForm::mainFormBuilder = [] { return new MainForm; };
+    return true;
+}();
+
+QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *parent) {
+    auto *b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setIcon(IconProvider::icon(char32_t(icon), WidgetTheme::icon(), size));
+    b->setIconSize(QSize(int(size), int(size)));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+QWidget *placeholder(const QString &name, QWidget *parent) {
+    auto *w = new QLabel(name, parent);
+    w->setObjectName(name);
+    w->setAlignment(Qt::AlignCenter);
+    w->setStyleSheet(QStringLiteral("color:#A5A5A5;"));
+    return w;
+}
+
+} // namespace
+
+MainForm::MainForm(QWidget *parent) : WindowState(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    // The tab list starts with the home tab; every later newTab adds to it.
+    m_tabs = new FormTabController(this);
+    m_tabs->append(homeTab(), tt(QStringLiteral("首页")) + QStringLiteral("  "), false);
+    FormRoutes::installTabController(m_tabs);
+    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) {
+        if (!isVisible())
+            return;
+        fillTitle();
+        fillStatus();
+    });
+    QTimer::singleShot(0, this, [this] { initSystemInfo(); });
+}
+
+QCoro::Task<void> MainForm::initSystemInfo() {
+    QPointer<MainForm> self(this);
+    if (Firm::isTestAccount() && !Language::builtInList().isEmpty()) {
+        co_await Language::changeLan(Language::builtInList().first());
+        if (!self)
+            co_return;
+    }
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+    UpgradeUtil::checkAppUpgrade();
+    Toast::dismissAll();
+}
+
+MainForm::~MainForm() {
+    StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this);
+    if (&FormRoutes::formTabController() == m_tabs)
+        FormRoutes::installTabController(nullptr);
+}
+
+QWidget *MainForm::homeTab() {
+    auto *home = new QWidget;
+    home->setObjectName(QStringLiteral("homeTab"));
+    auto *row = new QHBoxLayout(home);
+    row->setContentsMargins(10, 10, 10, 10);
+    auto *col = new QVBoxLayout;
+    if (Firm::data.admin) {
+        m_totals = new TopTotalWidget(home);
+        col->addWidget(m_totals);
+    }
+    // The dashboard parts arrive with the dashboard screens.
+    col->addWidget(placeholder(QStringLiteral("FlowWidget"), home), 1);
+    col->addSpacing(10);
+    m_help = new HelpWidget(home);
+    col->addWidget(m_help);
+    row->addLayout(col, 1);
+    row->addWidget(placeholder(QStringLiteral("RightBlockWidget"), home));
+    return home;
+}
+
+QWidget *MainForm::title() {
+    m_title = new QWidget;
+    m_title->setObjectName(QStringLiteral("mainTitle"));
+    m_titleRow = new QHBoxLayout(m_title);
+    m_titleRow->setContentsMargins(12, 0, 12, 0);
+    m_titleRow->setSpacing(8);
+    fillTitle();
+    return m_title;
+}
+
+void MainForm::fillTitle() {
+    if (!m_titleRow)
+        return;
+    while (QLayoutItem *item = m_titleRow->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            if (w != m_warn)
+                w->deleteLater();
+        delete item;
+    }
+    m_titleRow->addWidget(new LogoButton(18, 18, false, m_title));
+    m_firmName = new QToolButton(m_title);
+    m_firmName->setObjectName(QStringLiteral("firmName"));
+    m_firmName->setAutoRaise(true);
+    m_firmName->setText(Firm::data.firmName);
+    QFont f = m_firmName->font();
+    f.setBold(true);
+    m_firmName->setFont(f);
+    connect(m_firmName, &QToolButton::clicked, this, [this] { renameFirm(); });
+    m_titleRow->addWidget(m_firmName);
+    m_titleRow->addStretch(1);
+    if (!m_warn)
+        m_warn = new DesktopWarnWidget(m_title);
+    m_titleRow->addWidget(m_warn);
+    LanguageSelectParams lp;
+    lp.showFlag = true;
+    lp.showText = false;
+    lp.reLogin = true;
+    auto *lan = new LanguageSelect(lp, m_title);
+    lan->setObjectName(QStringLiteral("languageSelect"));
+    m_titleRow->addWidget(lan);
+    auto *search = iconButton(0xE77C, 24, tt(QStringLiteral("搜索")), m_title);
+    search->setObjectName(QStringLiteral("searchButton"));
+    connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("HomeSearchPage"))); });
+    m_titleRow->addWidget(search);
+    auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
+    service->setObjectName(QStringLiteral("serviceButton"));
+    service->setEnabled(false); // the customer-service dialog comes with its own screens
+    m_titleRow->addWidget(service);
+    const bool dark = WidgetTheme::isDark();
+    auto *theme = iconButton(0xE7BC, 20, tt(QStringLiteral("切换暗黑模式和白色模式")), m_title);
+    theme->setObjectName(QStringLiteral("themeButton"));
+    connect(theme, &QToolButton::clicked, this, [dark] {
+        if (ThemeProvider *p = ThemeProvider::instance())
+            p->setTheme(dark ? ThemeMode::light : ThemeMode::dark);
+    });
+    m_titleRow->addWidget(theme);
+    auto *settings = iconButton(0xE7AD, 20, tt(QStringLiteral("系统设置")), m_title);
+    settings->setObjectName(QStringLiteral("settingsButton"));
+    connect(settings, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("SysConfigPage"))); });
+    m_titleRow->addWidget(settings);
+}
+
+QWidget *MainForm::body() {
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("mainBody"));
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(6, kTitleHeight, 6, 0);
+    row->setSpacing(6);
+    m_menu = new LeftMenuWidget(body);
+    row->addWidget(m_menu);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(0);
+    m_tabView = new HomeTabView(body);
+    col->addWidget(m_tabView, 1);
+    m_statusBox = new QWidget(body);
+    m_statusBox->setObjectName(QStringLiteral("statusStrip"));
+    m_statusRow = new QHBoxLayout(m_statusBox);
+    m_statusRow->setContentsMargins(8, 2, 8, 2);
+    m_statusRow->setSpacing(16);
+    col->addWidget(m_statusBox);
+    row->addLayout(col, 1);
+    fillStatus();
+    return body;
+}
+
+void MainForm::fillStatus() {
+    if (!m_statusRow)
+        return;
+    while (QLayoutItem *item = m_statusRow->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    m_status.clear();
+    const QString colon = QStringLiteral("：");
+    const QStringList texts = {
+        tt(QStringLiteral("区域")) + colon + Language::trans(ServerArea::currArea().name),
+        tt(QStringLiteral("机构")) + colon + Firm::data.shopName,
+        tt(QStringLiteral("操作员")) + colon + Firm::data.userName,
+    };
+    for (const QString &t : texts) {
+        auto *l = new QLabel(t, m_statusBox);
+        l->setObjectName(QStringLiteral("statusText"));
+        l->setStyleSheet(QStringLiteral("font-size:12pt;"));
+        m_statusRow->addWidget(l);
+        m_status << l;
+    }
+    m_signOut = new QToolButton(m_statusBox);
+    m_signOut->setObjectName(QStringLiteral("signOutButton"));
+    m_signOut->setAutoRaise(true);
+    m_signOut->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_signOut->setIcon(IconProvider::icon(0xE6D6, WidgetTheme::icon(), 16));
+    m_signOut->setText(QStringLiteral("  ") + tt(QStringLiteral("退出登录")));
+    m_signOut->setToolTip(tt(QStringLiteral("退出当前登录账号，删除记住的密码，重新登录")));
+    connect(m_signOut, &QToolButton::clicked, this, [this] { signOut(); });
+    m_statusRow->addWidget(m_signOut);
+    m_statusRow->addStretch(1);
+}
+
+QCoro::Task<void> MainForm::renameFirm() {
+    QPointer<MainForm> self(this);
+    auto *heading = new QLabel(tt(QStringLiteral("请输入您的公司名或机构名")));
+    heading->setAlignment(Qt::AlignCenter);
+    InputDialogOptions o;
+    o.iniValue = Firm::data.firmName;
+    o.maxLength = 50;
+    const std::optional<QString> text = co_await showInputDialog(heading, o);
+    if (!text || !self)
+        co_return;
+    FirmUpdate u;
+    u.name = *text;
+    const bool ok = co_await Firm::updateFirm(u);
+    if (!ok || !self)
+        co_return;
+    Firm::data.firmName = *text;
+    self->fillTitle();
+}
+
+void MainForm::signOut() {
+    LoginModel::signOut();
+    QWidget *nav = Routes::navigator();
+    QWidget *login = startupHooks().firstScreen ? startupHooks().firstScreen(nav) : new LoginPlaceholder(nav);
+    Routes::inst().removeUntil(login);
+}
+
+void MainForm::onWindowClose() { closeWindow(); }
+
+QCoro::Task<void> MainForm::closeWindow() {
+    QPointer<MainForm> self(this);
+    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认退出系统吗？")));
+    if (!yes || !self)
+        co_return;
+    QWidget *win = nullptr;
+    if (auto *wm = platform<WindowManagerService>())
+        win = wm->window();
+    if (!win)
+        win = self->window();
+    const QRect g = win->geometry();
+    Json pos = Json::object();
+    pos["width"] = g.width();
+    pos["height"] = g.height();
+    pos["x"] = g.x();
+    pos["y"] = g.y();
+    SpUtil::putObject(QStringLiteral("windowPosition"), pos);
+    if (quit)
+        quit(0);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The desktop main window of a signed-in user: title strip (firm, warnings, search, theme,
+// settings), module menu, tabbed work area with the home tab, status strip with sign-out.
+#include "widgets/state_page/window_state.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <functional>
+
+class DesktopWarnWidget;
+class FormTabController;
+class HelpWidget;
+class HomeTabView;
+class LeftMenuWidget;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class TopTotalWidget;
+
+class MainForm : public WindowState {
+    Q_OBJECT
+public:
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    void onWindowClose() override;
+    QCoro::Task<void> closeWindow();
+    QCoro::Task<void> renameFirm();
+    void signOut();
+
+    LeftMenuWidget *menu() const { return m_menu; }
+    HomeTabView *tabView() const { return m_tabView; }
+    FormTabController *tabController() const { return m_tabs; }
+    QToolButton *firmNameButton() const { return m_firmName; }
+    QToolButton *signOutButton() const { return m_signOut; }
+    DesktopWarnWidget *warnWidget() const { return m_warn; }
+    QList<QLabel *> statusLabels() const { return m_status; }
+
+    // How a confirmed close ends the process (tests watch it).
+    static inline std::function<void(int code)> quit;
+    TopTotalWidget *totals() const { return m_totals; }
+    HelpWidget *help() const { return m_help; }
+
+protected:
+    QWidget *title() override;
+    QWidget *body() override;
+
+private:
+    void fillTitle();
+    void fillStatus();
+    QWidget *homeTab();
+    QCoro::Task<void> initSystemInfo();
+
+    FormTabController *m_tabs = nullptr;
+    QWidget *m_title = nullptr;
+    QHBoxLayout *m_titleRow = nullptr;
+    QToolButton *m_firmName = nullptr;
+    DesktopWarnWidget *m_warn = nullptr;
+    LeftMenuWidget *m_menu = nullptr;
+    TopTotalWidget *m_totals = nullptr;
+    HelpWidget *m_help = nullptr;
+    HomeTabView *m_tabView = nullptr;
+    QWidget *m_statusBox = nullptr;
+    QHBoxLayout *m_statusRow = nullptr;
+    QList<QLabel *> m_status;
+    QToolButton *m_signOut = nullptr;
+};

@@ -1,0 +1,154 @@
+#include "forms/home/top_total_widget.h"
+
+#include "forms/form_routes_list.h"
+#include "model/home_model.h"
+#include "util/language.h"
+#include "util/state_notify.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Line {
+    QString label;
+    std::optional<double> value;
+};
+
+struct Card {
+    std::optional<QRgb> color; // none: the text colour
+    QList<Line> lines;
+    QString route;
+    RouteArgs args;
+    QRgb tint;
+};
+
+} // namespace
+
+TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TopTotalWidget"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 10);
+    col->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    auto *title = new QLabel(tt(QStringLiteral("经营统计")), this);
+    title->setObjectName(QStringLiteral("totalsTitle"));
+    title->setFont(textStyle(14, {}, true).font());
+    head->addWidget(title);
+    ExIconButtonParams r;
+    r.icon = 0xE74C;
+    r.iconSize = 20;
+    r.onPressed = [this] { load(); };
+    m_refresh = new ExIconButton(r, this);
+    m_refresh->setObjectName(QStringLiteral("refreshTotals"));
+    head->addWidget(m_refresh);
+    head->addStretch(1);
+    col->addLayout(head);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(10);
+    col->addLayout(m_row);
+    // Also while another tab covers the home tab: it shows the new look when selected again.
+    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { rebuild(); });
+    rebuild();
+    load();
+}
+
+TopTotalWidget::~TopTotalWidget() { StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this); }
+
+QCoro::Task<void> TopTotalWidget::load() {
+    QPointer<TopTotalWidget> self(this);
+    std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
+    if (!self)
+        co_return;
+    self->m_data = d;
+    self->rebuild();
+    Q_EMIT self->loaded();
+}
+
+void TopTotalWidget::rebuild() {
+    for (ExIconButton *c : m_cards)
+        c->deleteLater();
+    m_cards.clear();
+    m_lines.clear();
+    // A failed load shows "0" everywhere.
+    const DesktopTotalData d = m_data.value_or(DesktopTotalData());
+    RouteArgs pur = RouteArgs::object(), sale = RouteArgs::object();
+    pur["typeId"] = 1;
+    sale["typeId"] = 4;
+    const std::optional<double> warn = d.warnCount ? std::optional<double>(double(*d.warnCount)) : std::nullopt;
+    const QList<Card> cards = {
+        {0xFF2C9CFE,
+         {{tt(QStringLiteral("今日进货")), d.todayPurTotal}, {tt(QStringLiteral("昨日进货")), d.yesterdayPurTotal},
+          {tt(QStringLiteral("七日进货")), d.sevenPurTotal}},
+         QStringLiteral("BillTotalForm"), pur, 0xFFEAF5FF},
+        {0xFFEEA300,
+         {{tt(QStringLiteral("库存总额")), d.stockTotal}, {tt(QStringLiteral("库存数量")), d.stockQty},
+          {tt(QStringLiteral("库存预警")), warn}},
+         QStringLiteral("StockQueryForm"), RouteArgs(), 0xFFFFF6E0},
+        {0xFFFB728B,
+         {{tt(QStringLiteral("今日销售")), d.todaySaleTotal}, {tt(QStringLiteral("昨日销售")), d.yesterdaySaleTotal},
+          {tt(QStringLiteral("七日销售")), d.sevenSaleTotal}},
+         QStringLiteral("BillTotalForm"), sale, 0xFFFFEEF1},
+        {std::nullopt,
+         {{tt(QStringLiteral("今日结余")), d.balanceTotal}, {tt(QStringLiteral("今日收入")), d.receiptTotal},
+          {tt(QStringLiteral("今日支出")), d.payTotal}},
+         QStringLiteral("FinanceCashForm"), RouteArgs(), 0xFFF3F4F6},
+    };
+    const bool dark = WidgetTheme::isDark();
+    for (const Card &c : cards) {
+        const QColor color = c.color ? QColor::fromRgba(*c.color) : WidgetTheme::text();
+        auto *box = new QWidget;
+        auto *lines = new QVBoxLayout(box);
+        lines->setContentsMargins(12, 8, 12, 8);
+        lines->setSpacing(4);
+        QList<QPair<SuperRichText *, TotalText *>> shown;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const bool first = i == 0;
+            const double size = first ? 16 : 12;
+            auto *row = new QHBoxLayout;
+            // One line, cut with an ellipsis when the card is narrow.
+            SuperRichTextParams lp;
+            lp.style = textStyle(size, {}, first);
+            lp.softWrap = false;
+            lp.overflow = TextOverflow::ellipsis;
+            lp.maxLines = 1;
+            auto *label = new SuperRichText({}, c.lines[i].label, lp, box);
+            label->setObjectName(QStringLiteral("totalLabel"));
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setMinimumWidth(0);
+            TotalTextParams tp;
+            tp.amount = c.lines[i].value;
+            tp.amountStyle = textStyle(size, color, first);
+            tp.showCurrency = first;
+            tp.smallCurrency = true;
+            tp.alignment = Qt::AlignRight;
+            auto *value = new TotalText(tp, box);
+            value->setObjectName(QStringLiteral("totalValue"));
+            row->addWidget(label, 1);
+            row->addWidget(value);
+            lines->addLayout(row);
+            shown << qMakePair(label, value);
+        }
+        ExIconButtonParams p;
+        p.child = box;
+        p.fillColor = dark ? QColor(128, 128, 128, 40) : QColor::fromRgba(c.tint);
+        p.borderRadius = BorderRadius::circular(8);
+        p.padding = EdgeInsets();
+        const QString route = c.route;
+        const RouteArgs args = c.args;
+        p.onPressed = [route, args] {
+            FormRoutes::newTab(FormRouteList::buildForm(route, args), route, std::nullopt, args);
+        };
+        auto *card = new ExIconButton(p, this);
+        card->setObjectName(QStringLiteral("totalCard"));
+        m_row->addWidget(card, 1);
+        m_cards << card;
+        m_lines << shown;
+    }
+}

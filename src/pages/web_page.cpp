@@ -1,0 +1,45 @@
+#include "pages/web_page.h"
+
+#include "platform/services.h"
+#include "widgets/widget_theme.h"
+
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+WebPage::WebPage(QString url, QString title, QWidget *parent)
+    : QWidget(parent), m_url(std::move(url)), m_title(std::move(title)) {
+    setObjectName(QStringLiteral("WebPage"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QLabel(m_title, this);
+    bar->setObjectName(QStringLiteral("webTitle"));
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setFixedHeight(45);
+    bar->setFont(textStyle(15, {}, true).font());
+    lay->addWidget(bar);
+    auto *link = new QLabel(this);
+    link->setObjectName(QStringLiteral("webAddress"));
+    link->setTextFormat(Qt::PlainText);
+    link->setText(m_url);
+    link->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    link->setAlignment(Qt::AlignCenter);
+    link->setWordWrap(true);
+    lay->addWidget(link, 1);
+}
+
+bool WebPage::openInBrowser(const QString &url) {
+    const QUrl u(url);
+    if (!u.isValid() || (u.scheme() != QLatin1String("https") && u.scheme() != QLatin1String("http")))
+        return false;
+    auto *launcher = platform<UrlLauncherService>();
+    return launcher && launcher->launch(u);
+}
+
+void WebPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (!m_opened) {
+        m_opened = true;
+        openInBrowser(m_url);
+    }
+}

@@ -1,0 +1,336 @@
+// labels: gui integration
+// The desktop sign-in form and its dialogs against the stand-in, as a user drives them:
+// password sign-in, automatic sign-in, code sign-in of a second account, registration with
+// its countdown, password reset, a late account search, the region question, closing.
+#include "forms/form_routes.h"
+#include "forms/login/login_form.h"
+#include "forms/login/login_sms_form.h"
+#include "forms/login/register_form.h"
+#include "forms/login/reset_pass_form.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "network/dio_utils.h"
+#include "standin_fixture.h"
+#include "standin_mail_routes.h"
+#include "standin_protocol.h"
+#include "util/server_area.h"
+#include "widgets/widget_fixture.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/count_down/countdown.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/server_area_select.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const QString kCode = QStringLiteral("13800000001");
+const QString kPassword = QStringLiteral("test123");
+
+class ManualTicker : public CountdownTicker {
+public:
+    using CountdownTicker::CountdownTicker;
+    void start(std::chrono::milliseconds) override { m_active = true; }
+    void stop() override { m_active = false; }
+    bool active() const override { return m_active; }
+    void fire() { Q_EMIT tick(); }
+
+private:
+    bool m_active = false;
+};
+
+void closeDialogs() {
+    for (DialogRoute *r : DialogRoute::stack())
+        r->pop();
+    QTest::qWait(20);
+}
+
+template <class T> T *dialogContent() {
+    DialogRoute *top = DialogRoute::top();
+    return top && !top->isClosed() ? top->findChild<T *>() : nullptr;
+}
+} // namespace
+
+class TstLoginForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    QPointer<ManualTicker> m_ticker;
+    bool m_exited = false;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    LoginForm *freshForm() {
+        closeDialogs();
+        Routes::inst().removeUntil(new LoginForm);
+        QTest::qWait(20);
+        QPointer<LoginForm> form = qobject_cast<LoginForm *>(Routes::navigator()->currentWidget());
+        for (int i = 0; i < 150 && form && !form->ready(); ++i)
+            QTest::qWait(20);
+        return form;
+    }
+    QString current() const {
+        QWidget *w = Routes::navigator()->currentWidget();
+        return w ? w->objectName() : QString();
+    }
+    void type(QLineEdit *field, const QString &text) {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    void addAccount(const QString &code, const QString &password, qint64 firmId) {
+        standin::Account a;
+        a.code = code;
+        a.password = password;
+        a.firm = {{"firm_id", firmId}, {"owner_id", firmId + 1}, {"firm_name", "另一家"}, {"shop_id", 1}, {"trade_id", 1}};
+        server().accounts().append(a);
+    }
+    // The passwords the service was sent for an account, in plain text.
+    QStringList passwordsSentFor(const QString &code) {
+        QStringList out;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("sys/login/app"))) {
+            const Json body = r.json();
+            const auto c = standin::decryptCredential(QString::fromStdString(body.value("code", std::string())),
+                                                      server().aesKeyBytes(), server().aesIvBytes());
+            if (c == code && body.contains("password"))
+                out << standin::decryptCredential(QString::fromStdString(body["password"].get<std::string>()),
+                                                  server().aesKeyBytes(), server().aesIvBytes())
+                           .value_or(QString());
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1260, 760));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installMailRoutes(server());
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        LoginForm::exitProcess = [this] { m_exited = true; };
+        LoginForm::tickerFactory = [this](QObject *parent) -> CountdownTicker * {
+            m_ticker = new ManualTicker(parent);
+            return m_ticker;
+        };
+    }
+    void init() {
+        SpUtil::putString(QStringLiteral("serverAreaKey"), QStringLiteral("china"));
+        ServerArea::init();
+        DioUtils::reset();
+        Firm::reset();
+        LoginModel::codeLocked = false;
+        server().clearFaults();
+    }
+    void cleanupTestCase() {
+        closeDialogs();
+        Firm::reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+
+    void passwordSignInOpensTheMainForm() {
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("注册 / 登录"));
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("登录"));
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/login/search_code")).size(), 1); // once, after typing
+        QVERIFY(form->passwordField()->isVisible());
+        if (!form->remember())
+            QTest::mouseClick(form->rememberToggle(), Qt::LeftButton);
+        QVERIFY(SpUtil::getBool(QStringLiteral("rememberState")));
+        type(form->passwordField(), kPassword);
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+        QCOMPARE(Firm::data.firmId, std::optional<qint64>(1001));
+        QVERIFY(!SpUtil::getString(QStringLiteral("accessToken")).value_or(QString()).isEmpty());
+        QCOMPARE(LoginModel::rememberedPassword(kCode), std::optional<QString>(kPassword));
+        SpUtil::flush();
+        QVERIFY(!m_frame->prefs.fileText().contains(kPassword.toUtf8()));
+    }
+
+    void rememberedAccountSignsInByItself() {
+        // Left by the test before: the account, its password and the flag.
+        QVERIFY(LoginModel::rememberedPassword(kCode));
+        server().clearRequests();
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QCOMPARE(form->accountField()->text(), kCode);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        server().clearRequests();
+        form = freshForm();
+        QVERIFY(form->passwordField()->text().isEmpty());
+        QTest::qWait(400);
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/app")).isEmpty());
+        QCOMPARE(current(), QStringLiteral("LoginForm"));
+    }
+
+    void secondAccountByCodeNeverGetsTheFirstOnesPassword() {
+        const QString second = QStringLiteral("13800000022");
+        addAccount(second, QString(), 1800); // exists, no password yet
+        SpUtil::putBool(QStringLiteral("rememberState"), true);
+        LoginModel::setRememberedPassword(kCode, kPassword);
+        SpUtil::putObjectList(QStringLiteral("accountList"),
+                              {Json{{"code", second.toStdString()}}, Json{{"code", kCode.toStdString()}}});
+        server().clearRequests();
+        LoginForm *form = freshForm();
+        QCOMPARE(form->accountField()->text(), second);
+        QTRY_COMPARE(form->mode(), 2);
+        QVERIFY(form->passwordField()->text().isEmpty());
+        // The first account from the list comes with its own password only.
+        auto *listButton = form->findChild<ExIconButton *>(QStringLiteral("accountListButton"));
+        QVERIFY(listButton && listButton->isVisible());
+        QTest::mouseClick(listButton, Qt::LeftButton);
+        ListSheetEntry *entry = nullptr;
+        QTRY_VERIFY((entry = [this] {
+            for (auto *e : m_frame->app->window()->findChildren<ListSheetEntry *>())
+                if (e->index() == 1 && e->isVisible())
+                    return e;
+            return static_cast<ListSheetEntry *>(nullptr);
+        }()));
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(form->mode(), 3);
+        QCOMPARE(form->passwordField()->text(), kPassword);
+        // Back to the second account: the first one's password leaves the field.
+        type(form->accountField(), second);
+        QVERIFY(form->passwordField()->text().isEmpty());
+        QTRY_COMPARE(form->mode(), 2);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("获取验证码登录"));
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<LoginSmsForm>());
+        LoginSmsForm *sms = dialogContent<LoginSmsForm>();
+        QTest::mouseClick(sms->enterButton(), Qt::LeftButton); // before the code
+        QTRY_VERIFY(dialogContent<QLabel>() && DialogRoute::stack().size() == 2);
+        DialogRoute::top()->pop();
+        QTest::qWait(20);
+        type(sms->smsCtrl(), server().sentCode(second, QStringLiteral("login")).value_or(QString()));
+        QTRY_VERIFY(sms->verified());
+        type(sms->passwordField(), QStringLiteral("second1"));
+        type(sms->repeatField(), QStringLiteral("second1"));
+        QTest::mouseClick(sms->enterButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+        QCOMPARE(passwordsSentFor(second), QStringList{QStringLiteral("second1")});
+        QCOMPARE(LoginModel::accountCodes().value(0), second);
+        QCOMPARE(LoginModel::rememberedPassword(kCode), std::optional<QString>(kPassword));
+    }
+
+    void registrationCountsDownAndOpensTheMainForm() {
+        // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        const QString code = QStringLiteral("13800000033");
+        LoginForm *form = freshForm();
+        type(form->accountField(), code);
+        QTRY_COMPARE(form->mode(), 1);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("注册新用户"));
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<RegisterForm>());
+        QVERIFY(m_ticker);
+        QCOMPARE(form->countdown(), 0); // nothing in the first second
+        m_ticker->fire();
+        QCOMPARE(form->countdown(), 59);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("等待59秒后再试"));
+        const int sentBefore = int(server().requestsTo(QStringLiteral("sys/login/sms_code")).size());
+        form->pressMainButton(); // ignored while counting down
+        QCOMPARE(int(server().requestsTo(QStringLiteral("sys/login/sms_code")).size()), sentBefore);
+
+        RegisterForm *reg = dialogContent<RegisterForm>();
+        QTRY_VERIFY(!reg->tradeBoxes().isEmpty());
+        QCOMPARE(reg->tradeIndex(), 0);
+        type(reg->smsCtrl(), server().sentCode(code, QStringLiteral("register")).value_or(QString()));
+        QTRY_VERIFY(reg->verified());
+        reg->chooseTrade(1);
+        QVERIFY(reg->tradeBoxes()[1]->value() && !reg->tradeBoxes()[0]->value());
+        type(reg->passwordField(), QStringLiteral("abcdef"));
+        QTest::mouseClick(reg->enterButton(), Qt::LeftButton);
+        QVERIFY(reg->passwordField()->hasFocus()); // the rule refused it
+        QVERIFY(server().requestsTo(QStringLiteral("sys/register/firm")).isEmpty());
+        type(reg->passwordField(), QStringLiteral("abc123"));
+        QTest::mouseClick(reg->enterButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+        QVERIFY(LoginModel::justRegistered);
+        const Json body = server().requestsTo(QStringLiteral("sys/register/firm")).value(0).json();
+        QCOMPARE(body["name"], Json(code.toStdString())); // an empty name registers under the account
+        QCOMPARE(body["trade_id"], Json(2));
+        QCOMPARE(server().account(code)->password, QStringLiteral("abc123"));
+    }
+
+    void passwordResetFillsTheNewPassword() {
+        SpUtil::putBool(QStringLiteral("rememberState"), true);
+        LoginModel::setRememberedPassword(kCode, kPassword);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        auto *forgot = form->findChild<ExIconButton *>(QStringLiteral("forgotPassword"));
+        QTest::mouseClick(forgot, Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<ResetPassForm>());
+        ResetPassForm *reset = dialogContent<ResetPassForm>();
+        reset->confirm();
+        QTRY_COMPARE(Toast::current() ? Toast::current()->text() : QString(), QStringLiteral("新密码不能为空"));
+        type(reset->smsCtrl(), server().sentCode(kCode, QStringLiteral("reset_password")).value_or(QString()));
+        QTRY_VERIFY(reset->verified());
+        type(reset->passwordField(), QStringLiteral("fresh42"));
+        type(reset->repeatField(), QStringLiteral("fresh42"));
+        QTest::mouseClick(reset->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(form->passwordField()->text(), QStringLiteral("fresh42"));
+        QCOMPARE(server().account(kCode)->password, QStringLiteral("fresh42"));
+        QCOMPARE(LoginModel::rememberedPassword(kCode), std::optional<QString>(QStringLiteral("fresh42")));
+        server().account(kCode); // keep the fixture password for later tests
+        for (auto &a : server().accounts())
+            if (a.code == kCode)
+                a.password = kPassword;
+        LoginModel::setRememberedPassword(kCode, kPassword);
+    }
+
+    void lateSearchAnswerDoesNotOverrideTheCurrentText() {
+        // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/search_code"),
+                           .delayMs = 900});
+        type(form->accountField(), kCode); // exists with a password, answered late
+        QTest::qWait(400);
+        type(form->accountField(), QStringLiteral("13800000099")); // unknown, answered at once
+        QTRY_COMPARE(form->mode(), 1);
+        QTest::qWait(900);
+        QCOMPARE(form->mode(), 1);
+        QCOMPARE(form->mainButtonText(), QStringLiteral("注册新用户"));
+        // Text that is no account keeps the mode but shows the neutral caption.
+        type(form->accountField(), QStringLiteral("abc"));
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("注册 / 登录"));
+        QCOMPARE(form->mode(), 1);
+    }
+
+    void firstStartAsksForTheRegion() {
+        SpUtil::remove(QStringLiteral("serverAreaKey"));
+        ServerArea::init();
+        QVERIFY(!ServerArea::savedKey());
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QTRY_VERIFY(dialogContent<SelectServerAreaWidget>());
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("loginCard"))->isVisibleTo(form));
+        QTest::mouseClick(dialogContent<SelectServerAreaWidget>()->areaButton(1), Qt::LeftButton);
+        QTRY_COMPARE(ServerArea::currArea().key, QStringLiteral("sgp"));
+        QCOMPARE(SpUtil::getString(QStringLiteral("serverAreaKey")), std::optional<QString>(QStringLiteral("sgp")));
+        QTRY_VERIFY(form->findChild<QWidget *>(QStringLiteral("loginCard"))->isVisibleTo(form));
+    }
+
+    void closingTheWindowEndsTheProcess() {
+        LoginForm *form = freshForm();
+        m_exited = false;
+        form->onWindowClose();
+        QVERIFY(m_exited);
+    }
+};
+
+QTEST_MAIN(TstLoginForm)
+#include "tst_login_form.moc"

@@ -1,0 +1,424 @@
+// labels: gui
+// The main form after a sign-in against the stand-in: the module menu's groups and rights,
+// module tabs and the fixed home tab, sign-out, closing the window, the warning counters and
+// the title strip in both themes.
+#include "fake_services.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/home/desktop_warn_widget.h"
+#include "forms/home/help_widget.h"
+#include "forms/home/home_tab_view.h"
+#include "forms/home/left_menu_widget.h"
+#include "forms/home/main_form.h"
+#include "forms/home/top_total_widget.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "network/dio_utils.h"
+#include "platform/platform_services.h"
+#include "standin_fixture.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/server_area.h"
+#include "util/sp_util.h"
+#include "util/state_notify.h"
+#include "util/theme_provider.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const QString kCode = QStringLiteral("13800000001");
+const QString kPassword = QStringLiteral("test123");
+
+class Wm : public testenv::FakeWindowManager {
+public:
+    void setPreventClose(bool) override {}
+};
+
+class Launcher : public UrlLauncherService {
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) override { return true; }
+    bool launch(const QUrl &url) override {
+        launched << url;
+        return true;
+    }
+};
+
+QStringList cardTexts(TopTotalWidget *t, int card) {
+    QStringList out;
+    const auto lines = t->lines().value(card);
+    for (const auto &line : lines)
+        out << line.first->plainText() + QLatin1Char('|') + line.second->shownText();
+    return out;
+}
+
+QList<qint64> entryIds(const QList<MenuEntry *> &entries) {
+    QList<qint64> out;
+    for (MenuEntry *e : entries)
+        out << e->moduleId;
+    return out;
+}
+
+MenuEntry *entryOf(LeftMenuWidget *menu, const QString &text) {
+    for (MenuEntry *e : menu->panelEntries())
+        if (e->text() == text)
+            return e;
+    return nullptr;
+}
+
+// Clicks an entry once its panel has grown in.
+void click(LeftMenuWidget *menu, const QString &text) {
+    MenuEntry *e = entryOf(menu, text);
+    QVERIFY(e);
+    QTest::qWait(200); // the grow-in of 160 ms
+    QVERIFY(e->isVisible() && e->width() > 0);
+    QTest::mouseClick(e, Qt::LeftButton);
+}
+
+void answer(bool confirm) {
+    QTRY_VERIFY(DialogRoute::top());
+    auto *b = DialogRoute::top()->findChild<ExIconButton *>(confirm ? QStringLiteral("confirmButton")
+                                                                     : QStringLiteral("cancelButton"));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+} // namespace
+
+class TstMainForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::shared_ptr<Wm> m_wm;
+    QPointer<MainForm> m_form;
+    QList<int> m_quits;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    void signInAndOpen() {
+        testenv::wait(LoginModel::setAvailableZone(kCode));
+        LoginAnswer a = testenv::wait(LoginModel::loginApp(kCode, kPassword));
+        QVERIFY(testenv::wait(LoginModel::LoginProcess(a)));
+        m_form = new MainForm;
+        Routes::inst().removeUntil(m_form);
+        QTRY_VERIFY(m_form->isVisible());
+        QTRY_VERIFY(m_form->warnWidget() && m_form->warnWidget()->data());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ENV::isDesktop = true;
+        MainForm::quit = [this](int code) { m_quits << code; };
+    }
+    void init() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        Toast::setHost(m_frame->app.get());
+        PlatformServices::instance().clear();
+        m_wm = std::make_shared<Wm>();
+        m_wm->w = m_frame->app.get();
+        PlatformServices::instance().registerService(m_wm);
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        ServerArea::init();
+        DioUtils::reset();
+        Firm::reset();
+        Routes::routesList = FormRouteList::pageRoutes();
+        m_quits.clear();
+        signInAndOpen();
+    }
+    void cleanup() {
+        while (DialogRoute::top())
+            DialogRoute::top()->deleteLater(), QCoreApplication::processEvents();
+        delete m_form;
+        Firm::reset();
+        m_standin.reset();
+        PlatformServices::instance().clear();
+        m_frame.reset();
+        // Routes that ended with the frame complete on the next turn of the event loop.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void menuFollowsItsTableAndTheFirmsList_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QStringList>("texts");
+        // 货品: 108-111 are not listed; 107 is listed without the right.
+        QTest::newRow("goods") << 0 << QList<qint64>{101, 102, 103, 105, 106, 107}
+                               << QStringList{"货品资料", "货品分类", "计量单位", "颜色", "尺码", "属性"};
+        QTest::newRow("stats") << 5 << QList<qint64>{205, 306, 402, 508}
+                               << QStringList{"进货统计", "销售统计", "库存查询", "超期应收"};
+        // 商城: only the sharing entry, as module 701 is listed.
+        QTest::newRow("shop") << 6 << QList<qint64>{0} << QStringList{"分享商城"};
+        QTest::newRow("system") << 8 << QList<qint64>{601, 602, 610, 0, 0}
+                                << QStringList{"系统设置", "员工管理", "空模块", "意见反馈", "关于我们"};
+    }
+    void menuFollowsItsTableAndTheFirmsList() {
+        QFETCH(int, group);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QStringList, texts);
+        LeftMenuWidget *menu = m_form->menu();
+        QCOMPARE(menu->groupButtons().size(), 9);
+        menu->showGroup(group);
+        QVERIFY(menu->panel());
+        const QList<MenuEntry *> entries = menu->panelEntries();
+        QCOMPARE(entryIds(entries), ids);
+        QStringList shown;
+        for (MenuEntry *e : entries)
+            shown << e->text();
+        QCOMPARE(shown, texts);
+    }
+
+    void entryWithoutRightIsGreyAndInert() {
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(0);
+        MenuEntry *attr = entryOf(menu, QStringLiteral("属性"));
+        QVERIFY(attr);
+        QCOMPARE(attr->textColor().rgba(), 0xFFA5A5A5u);
+        QVERIFY(entryOf(menu, QStringLiteral("货品资料"))->textColor().rgba() != 0xFFA5A5A5u);
+        click(menu, QStringLiteral("属性"));
+        QCOMPARE(m_form->tabController()->count(), 1);
+        QVERIFY(menu->panel()); // nothing happened, the panel stays
+        menu->showGroup(6);
+        MenuEntry *share = entryOf(menu, QStringLiteral("分享商城"));
+        QVERIFY(share && !share->active());
+        QCOMPARE(share->textColor().rgba(), 0xFFA5A5A5u);
+    }
+
+    void modulesOpenAsTabsAndTheHomeTabStays() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        QCOMPARE(&FormRoutes::formTabController(), tabs);
+        QCOMPARE(tabs->tabs().first().text, QStringLiteral("首页  "));
+        QVERIFY(!m_form->tabView()->closeAllButton()->isVisibleTo(m_form->tabView()));
+        menu->showGroup(0);
+        click(menu, QStringLiteral("货品资料"));
+        QVERIFY(!menu->panel()); // an opened module closes the panel
+        menu->showGroup(0);
+        click(menu, QStringLiteral("计量单位"));
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabs()[1].text, QStringLiteral("货品资料"));
+        QCOMPARE(tabs->tabs()[2].text, QStringLiteral("计量单位"));
+        QCOMPARE(tabs->selectedIndex(), 2);
+        HomeTabView *view = m_form->tabView();
+        QTRY_COMPARE(view->pages()->currentWidget(), tabs->selectedContent());
+        QTRY_VERIFY(view->tabHead(0) && view->tabHead(2));
+        QVERIFY(!view->tabHead(0)->findChild<QToolButton *>(QStringLiteral("tabClose")));
+        QVERIFY(view->tabHead(2)->findChild<QToolButton *>(QStringLiteral("tabClose")));
+        QVERIFY(view->closeAllButton()->isVisibleTo(view));
+        // A right click on the home tab does nothing; on a module tab it closes it.
+        QTest::mouseClick(view->tabHead(0), Qt::RightButton);
+        QCOMPARE(tabs->count(), 3);
+        QTest::mouseClick(view->tabHead(2), Qt::RightButton);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->selectedIndex(), 1);
+        // A window entry without a form name says so and keeps the panel.
+        menu->showGroup(8);
+        click(menu, QStringLiteral("空模块"));
+        QVERIFY(Toast::current() && Toast::current()->text() == QStringLiteral("功能暂未开放"));
+        QVERIFY(menu->panel());
+        // Close-all keeps only the home tab, selected.
+        auto task = view->closeAll();
+        answer(true);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->selectedIndex(), 0);
+    }
+
+    void signOutForgetsTheSessionAndShowsTheSignInForm() {
+        LoginModel::setRememberedPassword(kCode, kPassword);
+        SpUtil::putBool(QStringLiteral("rememberState"), true);
+        QVERIFY(m_frame->prefs.secrets->read(QStringLiteral("accessToken")));
+        QTest::mouseClick(m_form->signOutButton(), Qt::LeftButton);
+        QVERIFY(!m_frame->prefs.secrets->read(QStringLiteral("accessToken")));
+        QVERIFY(!m_frame->prefs.secrets->read(QStringLiteral("refreshToken")));
+        QVERIFY(!LoginModel::rememberedPassword(kCode));
+        QVERIFY(!SpUtil::getBool(QStringLiteral("rememberState")));
+        QCOMPARE(LoginModel::accountCodes(), QStringList{kCode});
+        QTRY_VERIFY(Routes::navigator()->currentWidget() &&
+                    Routes::navigator()->currentWidget()->objectName() == QStringLiteral("LoginForm"));
+        QTRY_VERIFY(!m_form);
+        server().clearRequests();
+        testenv::wait(LoginModel::searchCode(kCode));
+        const auto sent = server().requestsTo(QStringLiteral("sys/login/search_code"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().header("Authorization").isEmpty());
+    }
+
+    void closeAsksAndStoresTheWindowPosition() {
+        m_frame->app->setGeometry(40, 50, 1100, 760);
+        m_wm->closeRequested();
+        answer(false);
+        QTest::qWait(50);
+        QVERIFY(m_quits.isEmpty());
+        QVERIFY(!SpUtil::getObject(QStringLiteral("windowPosition")));
+        QVERIFY(m_form);
+        m_wm->closeRequested();
+        answer(true);
+        QTRY_COMPARE(m_quits, QList<int>{0});
+        const auto pos = SpUtil::getObject(QStringLiteral("windowPosition"));
+        QVERIFY(pos);
+        const QRect g = m_frame->app->geometry();
+        QCOMPARE((*pos)["width"].get<int>(), g.width());
+        QCOMPARE((*pos)["height"].get<int>(), g.height());
+        QCOMPARE((*pos)["x"].get<int>(), g.x());
+        QCOMPARE((*pos)["y"].get<int>(), g.y());
+    }
+
+    void warningsShowTheServiceFigures() {
+        DesktopWarnWidget *warn = m_form->warnWidget();
+        QCOMPARE(warn->texts(), (QStringList{QStringLiteral("库存 缺货 3 款积压 2 款"), QStringLiteral("保质期  过期 4 款"),
+                                             QStringLiteral("超期未收款 2 客户 5 单")}));
+        // Twice on the stock warning: one tab, selected again.
+        QTest::mouseClick(warn->buttons().first(), Qt::LeftButton);
+        QTest::mouseClick(warn->buttons().first(), Qt::LeftButton);
+        QCOMPARE(m_form->tabController()->count(), 2);
+        QCOMPARE(m_form->tabController()->tabs()[1].text, QStringLiteral("库存预警"));
+    }
+
+    void warningTexts_data() {
+        QTest::addColumn<QList<int>>("counts"); // lower, upper, advent, expire, arrears customers, arrears bills
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("none") << QList<int>{0, 0, 0, 0, 0, 0} << QStringList{"", "", ""};
+        QTest::newRow("only expired") << QList<int>{0, 0, 0, 2, 0, 0} << QStringList{"", "保质期  过期 2 款", ""};
+        QTest::newRow("bills without customers") << QList<int>{0, 0, 0, 0, 0, 4} << QStringList{"", "", ""};
+        QTest::newRow("all") << QList<int>{1, 2, 3, 4, 5, 6}
+                             << QStringList{"库存 缺货 1 款积压 2 款", "保质期 临期 3 款 过期 4 款", "超期未收款 5 客户 6 单"};
+    }
+    void warningTexts() {
+        QFETCH(QList<int>, counts);
+        QFETCH(QStringList, texts);
+        DesktopWarnData d;
+        d.lowerCount = counts[0], d.upperCount = counts[1], d.adventCount = counts[2], d.expireCount = counts[3];
+        d.arrearsTpCount = counts[4], d.arrearsCount = counts[5];
+        QCOMPARE((QStringList{DesktopWarnWidget::stockText(d), DesktopWarnWidget::expiryText(d),
+                              DesktopWarnWidget::arrearsText(d)}),
+                 texts);
+    }
+
+    void totalsShowTheServiceFiguresAndOpenReports() {
+        TopTotalWidget *totals = m_form->totals();
+        QVERIFY(totals); // the signed-in user is an administrator
+        QTRY_VERIFY(totals->data());
+        QCOMPARE(totals->cards().size(), 4);
+        firmFormat().currency = QStringLiteral("¥");
+        firmFormat().currencyPosition = 0;
+        firmFormat().decimalTotal = 2;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        const QString sign = QStringLiteral("¥");
+        QCOMPARE(cardTexts(totals, 0), (QStringList{"今日进货|" + sign + "1234.5", "昨日进货|800", "七日进货|5600.25"}));
+        QCOMPARE(cardTexts(totals, 1).last(), QStringLiteral("库存预警|7"));
+        // Twice on purchases: two bill-total tabs, each under the module's name.
+        QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
+        FormTabController *tabs = m_form->tabController();
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabs()[2].text, QStringLiteral("进货统计"));
+        auto *form = qobject_cast<PlaceholderForm *>(tabs->tabs()[2].content.data());
+        QVERIFY(form);
+        QCOMPARE(form->arguments().value("typeId", 0), 1);
+        // The sign after the amount; the figures are kept through the rebuild.
+        firmFormat().currencyPosition = 1;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        QTRY_COMPARE(cardTexts(totals, 2).first(), "今日销售|2345.68" + sign);
+    }
+
+    void failedTotalsShowZero() {
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("home/block/desktop_total")});
+        testenv::wait(m_form->totals()->load());
+        QVERIFY(!m_form->totals()->data());
+        QCOMPARE(cardTexts(m_form->totals(), 3), (QStringList{"今日结余|" + firmFormat().currency + "0",
+                                                             "今日收入|0", "今日支出|0"}));
+    }
+
+    void helpShowsTheDesktopItemsOfTheFirstGroup() {
+        auto launcher = std::make_shared<Launcher>();
+        PlatformServices::instance().registerService(launcher);
+        HelpWidget *help = m_form->help();
+        QVERIFY(help);
+        QList<qint64> ids;
+        for (const HelpDataItems &it : help->items())
+            ids << it.id.value_or(0);
+        QCOMPARE(ids, (QList<qint64>{11, 13})); // not the phone item, not the second group
+        QCOMPARE(help->itemButtons().size(), 2);
+        // No translation of the description key: the key itself.
+        auto *text = help->itemButtons()[0]->findChild<SuperRichText *>(QStringLiteral("helpText"));
+        QVERIFY(text);
+        QCOMPARE(text->plainText(), QStringLiteral("电脑端开单\nhelp-11"));
+        QTest::mouseClick(help->itemButtons()[1], Qt::LeftButton);
+        QTRY_COMPARE(launcher->launched.size(), 1);
+        QCOMPARE(launcher->launched[0].scheme(), QStringLiteral("https"));
+        QVERIFY(launcher->launched[0].path().endsWith(QStringLiteral("/sys/help/desk_stock.mp4")));
+    }
+
+    void helpItemsOfAHelpList_data() {
+        QTest::addColumn<QList<QStringList>>("groups"); // titles per group
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no group") << QList<QStringList>{} << QStringList{};
+        QTest::newRow("none for the desktop") << QList<QStringList>{{"手机端"}, {"电脑端"}} << QStringList{};
+        QTest::newRow("many") << QList<QStringList>{{"电脑端a", "b", "电脑端c", "x电脑端"}} << QStringList{"电脑端a", "电脑端c", "x电脑端"};
+    }
+    void helpItemsOfAHelpList() {
+        QFETCH(QList<QStringList>, groups);
+        QFETCH(QStringList, shown);
+        QList<HelpData> list;
+        for (const QStringList &g : groups) {
+            HelpData d;
+            QList<HelpDataItems> items;
+            for (const QString &t : g) {
+                HelpDataItems it;
+                it.rawTitle = t;
+                items << it;
+            }
+            d.items = items;
+            list << d;
+        }
+        QStringList got;
+        for (const HelpDataItems &it : HelpWidget::desktopItems(list))
+            got << it.rawTitle;
+        QCOMPARE(got, shown);
+    }
+
+    void titleShowsFirmAndMenuItsModules_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void titleShowsFirmAndMenuItsModules() {
+        QFETCH(bool, dark);
+        widgettest::setDark(dark);
+        if (ThemeProvider *p = ThemeProvider::instance())
+            p->notify();
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        QTRY_VERIFY(m_form->firmNameButton());
+        const QImage shot = m_form->grab().toImage();
+        QVERIFY(!shot.isNull());
+        QToolButton *name = m_form->firmNameButton();
+        QCOMPARE(name->text(), Firm::data.firmName);
+        QVERIFY(!name->text().isEmpty());
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->width());
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(0);
+        MenuEntry *first = menu->panelEntries().value(0);
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("货品资料"));
+        QTRY_VERIFY(first->width() > 0);
+        QVERIFY(first->fontMetrics().horizontalAdvance(first->text()) <= first->contentsRect().width());
+        for (QLabel *l : m_form->statusLabels())
+            QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
+    }
+};
+
+QTEST_MAIN(TstMainForm)
+#include "tst_main_form.moc"
