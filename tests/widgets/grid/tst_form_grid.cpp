@@ -14,6 +14,7 @@
 #include "widgets/widget_fixture.h"
 #include "xlsx_reader.h"
 
+#include <QCoroTimer>
 #include <QLabel>
 #include <QtTest>
 
