@@ -242,6 +242,26 @@ private Q_SLOTS:
         QTRY_VERIFY((popup = m_frame->app->findChild<LatticeGridFilterPopup *>()));
         QTRY_VERIFY(popup->header() && popup->state()->popupStateManager());
         QCOMPARE(popup->grid()->stateManager().refRows().length(), 1);
+        {
+            // The column cell's pick list: all columns first, then the filterable columns.
+            const auto items = popup->state()->selectItems("column");
+            QCOMPARE(items.size(), 5);
+            QCOMPARE(items[0].value("value").toString(), FilterHelper::kAllColumns);
+            QCOMPARE(items[1].value("name").toString(), QString("Name"));
+            auto &ps = popup->grid()->stateManager();
+            ps.setCurrentCell(ps.refRows()[0]->cell("column"), 0);
+            ps.setKeepFocus(true);
+            ps.setEditing(true);
+            QTRY_VERIFY(popup->grid()->editor());
+            QTest::keyClick(popup->grid()->editor(), Qt::Key_Down);
+            LatticeSelectPopup *list = nullptr;
+            QTRY_VERIFY((list = popup->grid()->findChild<LatticeSelectPopup *>()) && list->isVisible());
+            list->setCurrentRow(2); // Qty
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(LatticeValue::text(ps.refRows()[0]->value("column")), QString("qty"));
+            // The filter now searches qty, where no "B" is.
+            QTRY_COMPARE(s.refRows().length(), 0);
+        }
         popup->header()->addButton()->click();
         QCOMPARE(popup->grid()->stateManager().refRows().length(), 2);
         // A filter on all columns makes the column's filter composite: the field is disabled.
