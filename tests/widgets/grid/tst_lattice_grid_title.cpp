@@ -10,6 +10,8 @@
 #include "widgets/grid/lattice_grid/ui/lattice_date_picker.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
+#include "widgets/grid/lattice_grid/ui/lattice_select_popup.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/widget_fixture.h"
 
@@ -240,6 +242,26 @@ private Q_SLOTS:
         QTRY_VERIFY((popup = m_frame->app->findChild<LatticeGridFilterPopup *>()));
         QTRY_VERIFY(popup->header() && popup->state()->popupStateManager());
         QCOMPARE(popup->grid()->stateManager().refRows().length(), 1);
+        {
+            // The column cell's pick list: all columns first, then the filterable columns.
+            const auto items = popup->state()->selectItems("column");
+            QCOMPARE(items.size(), 5);
+            QCOMPARE(items[0].value("value").toString(), FilterHelper::kAllColumns);
+            QCOMPARE(items[1].value("name").toString(), QString("Name"));
+            auto &ps = popup->grid()->stateManager();
+            ps.setCurrentCell(ps.refRows()[0]->cell("column"), 0);
+            ps.setKeepFocus(true);
+            ps.setEditing(true);
+            QTRY_VERIFY(popup->grid()->editor());
+            QTest::keyClick(popup->grid()->editor(), Qt::Key_Down);
+            LatticeSelectPopup *list = nullptr;
+            QTRY_VERIFY((list = popup->grid()->findChild<LatticeSelectPopup *>()) && list->isVisible());
+            list->setCurrentRow(2); // Qty
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(LatticeValue::text(ps.refRows()[0]->value("column")), QString("qty"));
+            // The filter now searches qty, where no "B" is.
+            QTRY_COMPARE(s.refRows().length(), 0);
+        }
         popup->header()->addButton()->click();
         QCOMPARE(popup->grid()->stateManager().refRows().length(), 2);
         // A filter on all columns makes the column's filter composite: the field is disabled.
@@ -300,6 +322,44 @@ private Q_SLOTS:
         QCOMPARE(submitted.size(), 1);
         LatticeDatePicker::setPicker({});
         firmFormat().dateFormat.clear();
+    }
+
+    void pickList() {
+        LatticeGridParams p;
+        p.setup.columns = {LatticeColumn::create("unit", "Unit", LatticeColumnType::select("name"), {.width = 120}),
+                           LatticeColumn::create("note", "Note", LatticeColumnType::text(), {.width = 120, .readOnly = true})};
+        p.setup.rows = {LatticeRow::create({{"unit", "box"}, {"note", "x"}})};
+        QList<LatticeGridOnCellSubmittedEvent> submitted;
+        p.setup.callbacks.onCellSubmitted = [&](const LatticeGridOnCellSubmittedEvent &e) { submitted << e; };
+        p.setup.callbacks.onGetSelectColumnListCallback = [](LatticeColumn *) -> QCoro::Task<QList<QVariantMap>> {
+            co_return QList<QVariantMap>{{{"name", "piece"}}, {{"name", "box"}}, {{"name", "crate"}}};
+        };
+        auto grid = makeGrid(std::move(p));
+        auto &s = grid->stateManager();
+        QVERIFY(!grid->selectButtonRect(0, col(*grid, "note")));
+        // The button opens the list under the cell with the cell's item highlighted.
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(*grid->selectButtonRect(0, col(*grid, "unit"))));
+        LatticeSelectPopup *list = nullptr;
+        QTRY_VERIFY((list = grid->findChild<LatticeSelectPopup *>()) && list->isVisible());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(list->item(2)->text(), QString("crate"));
+        QVERIFY(list->geometry().top() >= grid->mapToGlobal(grid->cellRect(0, col(*grid, "unit"))->bottomLeft().toPoint()).y());
+        // Choosing submits the item.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.first().value.toMap().value("name").toString(), QString("crate"));
+        QTRY_VERIFY(!grid->findChild<LatticeSelectPopup *>());
+        QVERIFY(!s.isEditing());
+
+        // Arrow down in the cell's editor opens it too.
+        const QRectF unit = *grid->cellRect(0, col(*grid, "unit"));
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, QPoint(int(unit.left() + 20), int(unit.center().y())));
+        QTRY_VERIFY(grid->editor());
+        QTest::keyClick(grid->editor(), Qt::Key_Down);
+        QTRY_VERIFY((list = grid->findChild<LatticeSelectPopup *>()) && list->isVisible());
+        list->close();
     }
 };
 

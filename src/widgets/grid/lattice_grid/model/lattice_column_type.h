@@ -206,6 +206,11 @@ public:
         : LatticeColumnType(LatticeColumnKind::select), filterKey(std::move(filterKey)) {}
     // Key of the pick list's item maps matched against the cell text.
     std::optional<QString> filterKey;
+    // The pick list of a select cell, when the grid has its list loader: the cell becomes
+    // current, the items load and show under the cell; a chosen item is submitted and editing
+    // ends. Returns at once; the list is the screen layer's (LatticeSelectPopup).
+    void popSelectList(LatticeCell *cell, const LatticeColumn &column, QObject *context,
+                       LatticeGridStateManager &stateManager, double horzPadding = 0) const;
     QVariant defaultValue() const override { return {}; }
     QVariant makeCompareValue(const QVariant &value) const override;
 };

@@ -75,17 +75,28 @@ constexpr QRgb kLoadingColor = 0xFFEEA300;
 constexpr QRgb kCountColor = 0xFFA5A5A5;
 constexpr char32_t kAddIcon = 0xE622;
 constexpr char32_t kDateIcon = 0xE7D4;
+constexpr char32_t kSelectIcon = 0xE782;
 constexpr char32_t kFilterIcon = 0xE61F;
 constexpr char16_t kSortGlyph = 0xE164; // "sort" of the icon font's glyph set
 constexpr QRgb kDropTargetColor = 0xFFDCF5FF;
 constexpr QRgb kAscendingColor = 0xFF4CAF50;
 constexpr QRgb kDescendingColor = 0xFFF44336;
 
-// A date cell shows its calendar button in normal mode when it may be edited.
+// Date and select cells show their calendar or pick-list button in normal mode when they
+// may be edited: the button's icon, 0 for none.
+char32_t cellButtonIcon(const LatticeGridStateManager &s, const LatticeColumn &c, const LatticeRow *row,
+                        const LatticeCell *cell) {
+    if (s.mode() != LatticeGridMode::normal || c.readOnly || c.isCellReadOnly(row, cell))
+        return 0;
+    switch (c.type->kind()) {
+    case LatticeColumnKind::date: return kDateIcon;
+    case LatticeColumnKind::select: return kSelectIcon;
+    default: return 0;
+    }
+}
 bool hasDateButton(const LatticeGridStateManager &s, const LatticeColumn &c, const LatticeRow *row,
                    const LatticeCell *cell) {
-    return s.mode() == LatticeGridMode::normal && c.type->kind() == LatticeColumnKind::date && !c.readOnly &&
-           !c.isCellReadOnly(row, cell);
+    return cellButtonIcon(s, c, row, cell) != 0;
 }
 
 } // namespace
@@ -566,12 +577,20 @@ std::optional<QRectF> LatticeGrid::filterIconRect(const LatticeColumn &column) c
     return r ? titleParts(column, *r).filterIcon : std::nullopt;
 }
 
+std::optional<QRectF> LatticeGrid::selectButtonRect(int rowIdx, const LatticeColumn &column) const {
+    const LatticeRowPtr row = m_state->getRowByIdx(rowIdx);
+    const auto r = cellRect(rowIdx, column);
+    if (!row || !r || cellButtonIcon(*m_state, column, row.get(), row->cell(column.field)) != kSelectIcon)
+        return std::nullopt;
+    return QRectF(r->right() - kDateButtonWidth, r->top(), kDateButtonWidth, r->height());
+}
+
 std::optional<QRectF> LatticeGrid::dateButtonRect(int rowIdx, const LatticeColumn &column) const {
     const LatticeRowPtr row = m_state->getRowByIdx(rowIdx);
     const auto r = cellRect(rowIdx, column);
     if (!row || !r)
         return std::nullopt;
-    if (!hasDateButton(*m_state, column, row.get(), row->cell(column.field)))
+    if (cellButtonIcon(*m_state, column, row.get(), row->cell(column.field)) != kDateIcon)
         return std::nullopt;
     return QRectF(r->right() - kDateButtonWidth, r->top(), kDateButtonWidth, r->height());
 }
@@ -1254,10 +1273,11 @@ void LatticeGrid::paintCell(QPainter &p, const QRectF &r, const LatticeColumn &c
     }
     if (!cell)
         return;
-    const bool dateButton = hasDateButton(s, column, row.get(), cell);
+    const char32_t buttonIcon = cellButtonIcon(s, column, row.get(), cell);
+    const bool dateButton = buttonIcon != 0;
     if (dateButton) {
         const QRectF b(r.right() - kDateButtonWidth, r.top(), kDateButtonWidth - 1, r.height());
-        IconProvider::paint(&p, b.adjusted(3, 0, -3, 0), kDateIcon, style.iconColor, 20);
+        IconProvider::paint(&p, b.adjusted(3, 0, -3, 0), buttonIcon, style.iconColor, 20);
     }
     // A cell with a live widget (the editor, a picture, a rendered cell) shows that instead.
     if ((m_editor && m_editorCell == cell->key()) || needsWidget(column))
@@ -1323,6 +1343,9 @@ bool LatticeGrid::focusWithin() const {
 }
 
 void LatticeGrid::focusChanged(QWidget *now) {
+    // The grid's own popups (the pick list) keep the grid's focus state.
+    if (now && now->isWindow() && now->parentWidget() == this)
+        return;
     const bool within = now && (now == this || isAncestorOf(now));
     if (within == m_keepFocusSeen)
         return;
@@ -1449,8 +1472,10 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     if (hit) {
         observeCellPress(*hit, Qt::LeftButton, e->globalPosition());
         m_press->checkbox = hit->column->enableRowChecked && checkboxRect(hit->rect, *hit->column).contains(pos);
-        const auto dateButton = dateButtonRect(hit->rowIdx, *hit->column);
-        m_press->dateButton = dateButton && dateButton->contains(pos);
+        auto button = dateButtonRect(hit->rowIdx, *hit->column);
+        if (!button)
+            button = selectButtonRect(hit->rowIdx, *hit->column);
+        m_press->dateButton = button && button->contains(pos);
         if (cb.onRowSecondaryTap)
             m_longPress.start();
     }
@@ -1579,6 +1604,8 @@ void LatticeGrid::mouseReleaseEvent(QMouseEvent *e) {
     if (press.dateButton && press.hit->cell) {
         if (const auto *date = press.hit->column->type->asDate())
             date->popDateDialog(press.hit->cell, *press.hit->column, this, *m_state);
+        else if (const auto *select = press.hit->column->type->asSelect())
+            select->popSelectList(press.hit->cell, *press.hit->column, this, *m_state);
         return;
     }
     addGesture(int(LatticeGridGestureType::onTapUp), *press.hit, e->globalPosition());

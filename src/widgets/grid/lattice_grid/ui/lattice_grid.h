@@ -89,8 +89,10 @@ public:
     std::optional<QRectF> resizeHandleRect(const LatticeColumn &column) const;
     std::optional<QRectF> checkAllRect(const LatticeColumn &column) const;
     std::optional<QRectF> filterIconRect(const LatticeColumn &column) const;
-    // The date button of a date cell that may be edited; none elsewhere.
+    // The date button of a date cell (the pick-list button of a select cell) that may be
+    // edited; none elsewhere.
     std::optional<QRectF> dateButtonRect(int rowIdx, const LatticeColumn &column) const;
+    std::optional<QRectF> selectButtonRect(int rowIdx, const LatticeColumn &column) const;
     // The column whose title is being dragged.
     LatticeColumnPtr draggedColumn() const;
     // What the check-all box shows (none: mixed), followed on every change.
