@@ -123,7 +123,8 @@ private Q_SLOTS:
             auto g = make(params(QStringLiteral("round_trip"), {"a", "b", "c", "d"}));
             auto &s = g.state();
             auto cols = g.controller->columns();
-            QCOMPARE(fieldsOf(cols, true), (QStringList{"grid_form_column_row_number", "a", "b", "c", "d"}));
+            // "id": the hidden column the grid adds for a record field that has none.
+            QCOMPARE(fieldsOf(cols, true), (QStringList{"grid_form_column_row_number", "a", "b", "c", "d", "id"}));
             // Drag d onto a, widen b, hide c in the configuration dialog and save.
             s.moveColumn(*cols[4], *cols[1]);
             g.controller->onColumnsMoved();
@@ -136,6 +137,8 @@ private Q_SLOTS:
             dialog.save();
             QCOMPARE(done.value(0).value(0).toInt(), 1);
             for (const auto &c : g.controller->columns()) {
+                if (c->field == QStringLiteral("id"))
+                    continue; // the hidden data column is not part of the form's layout
                 order << c->field;
                 widths << c->width;
                 hidden << c->hide;
@@ -149,6 +152,8 @@ private Q_SLOTS:
         QList<double> widths2;
         QList<bool> hidden2;
         for (const auto &c : g.controller->columns()) {
+            if (c->field == QStringLiteral("id"))
+                continue;
             order2 << c->field;
             widths2 << c->width;
             hidden2 << c->hide;
