@@ -19,32 +19,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QVariant toVariant(const Json &j) {
-    if (j.is_boolean())
-        return j.get<bool>();
-    if (j.is_number_integer())
-        return QVariant(qint64(j.get<int64_t>()));
-    if (j.is_number())
-        return j.get<double>();
-    if (j.is_string())
-        return QString::fromStdString(j.get<std::string>());
-    if (j.is_null())
-        return {};
-    return QString::fromStdString(j.dump());
-}
-
-Json toJson(const QVariant &v) {
-    if (LatticeValue::isNone(v))
-        return nullptr;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (LatticeValue::isInteger(v))
-        return v.toLongLong();
-    if (LatticeValue::isReal(v))
-        return v.toDouble();
-    return LatticeValue::text(v).toStdString();
-}
-
 std::string key(const QString &s) { return s.toStdString(); }
 
 // Readers of a stored layout that take only what has the expected type.
@@ -120,7 +94,7 @@ Json gridRowMap(const LatticeRow &row) {
     for (int k = 0; k < row.slotCount(); ++k) {
         const LatticeCell *cell = row.cellAt(k);
         if (cell && index)
-            out[key(index->field(k))] = toJson(cell->value());
+            out[key(index->field(k))] = cellValueToJson(cell->value());
     }
     return out;
 }
@@ -512,7 +486,7 @@ LatticeRowPtr FormGridController::buildRow(const Json &map, int number) const {
         QVariant v;
         if (map.is_object())
             if (auto it = map.find(key(c->field)); it != map.end())
-                v = toVariant(*it);
+                v = jsonToCellValue(*it);
         row->setCell(c->field, v);
     }
     return row;
@@ -540,7 +514,7 @@ LatticeRowPtr FormGridController::buildEmptyRow(const Json &values) const {
         QVariant v;
         if (values.is_object())
             if (auto it = values.find(key(c->field)); it != values.end())
-                v = toVariant(*it);
+                v = jsonToCellValue(*it);
         row->setCell(c->field, v);
     }
     return row;
@@ -584,7 +558,7 @@ void FormGridController::updateRow(const Json &values, LatticeRowPtr row) {
                 row->setCell(c->field, qint64(idx + 1));
         } else if (values.is_object()) {
             if (auto it = values.find(key(c->field)); it != values.end())
-                row->setCell(c->field, toVariant(*it));
+                row->setCell(c->field, jsonToCellValue(*it));
         }
     }
     fillFormulaCells(*row);
