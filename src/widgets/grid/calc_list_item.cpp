@@ -5,9 +5,7 @@
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-Json variantToJson(const QVariant &v) {
+Json cellValueToJson(const QVariant &v) {
     if (LatticeValue::isNone(v))
         return nullptr;
     if (v.typeId() == QMetaType::Bool)
@@ -19,7 +17,7 @@ Json variantToJson(const QVariant &v) {
     return LatticeValue::text(v).toStdString();
 }
 
-QVariant jsonToVariant(const Json &j) {
+QVariant jsonToCellValue(const Json &j) {
     if (j.is_boolean())
         return j.get<bool>();
     if (j.is_number_integer())
@@ -33,13 +31,11 @@ QVariant jsonToVariant(const Json &j) {
     return QString::fromStdString(j.dump());
 }
 
-} // namespace
-
 Json CalcListItem::toJson() const {
     Json j = Json::object();
     j["field"] = field.toStdString();
     j["type"] = int(type);
-    j["val"] = variantToJson(val);
+    j["val"] = cellValueToJson(val);
     return j;
 }
 
@@ -55,7 +51,7 @@ CalcListItem CalcListItem::fromJson(const Json &json) {
             item.type = CalcListType(t);
     }
     if (auto it = json.find("val"); it != json.end())
-        item.val = jsonToVariant(*it);
+        item.val = jsonToCellValue(*it);
     return item;
 }
 

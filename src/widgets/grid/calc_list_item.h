@@ -23,6 +23,11 @@ struct CalcListItem {
     static CalcListItem fromJson(const nlohmann::ordered_json &json);
 };
 
+// A cell value as stored in JSON and back: none <-> null, booleans, integers, reals, else text
+// (objects and arrays come back as their JSON text).
+nlohmann::ordered_json cellValueToJson(const QVariant &value);
+QVariant jsonToCellValue(const nlohmann::ordered_json &json);
+
 // The formula of the column computed for the row, typed by the column's kind: a number for
 // the integer and decimal kinds, a text for the others. The column's steps are not changed.
 QVariant getCalcColumnValue(const LatticeColumn &column, const LatticeRow &row);

@@ -59,7 +59,41 @@ LatticeGridSetup FilterPopupState::gridSetup() {
         if (auto self = weak.lock())
             self->applyFilter();
     };
+    // The pick lists of the "column" and "type" cells: name shown, value stored.
+    setup.callbacks.onGetSelectColumnListCallback = [weak](LatticeColumn *column) {
+        QList<QVariantMap> items;
+        if (auto self = weak.lock(); self && column)
+            items = self->selectItems(column->field);
+        return [](QList<QVariantMap> list) -> QCoro::Task<QList<QVariantMap>> { co_return list; }(std::move(items));
+    };
+    setup.callbacks.onCellSubmitted = [weak](const LatticeGridOnCellSubmittedEvent &e) {
+        auto self = weak.lock();
+        if (!self || !e.cell || !e.column || e.value.typeId() != QMetaType::QVariantMap)
+            return;
+        if (e.column->field != QLatin1String("column") && e.column->field != QLatin1String("type"))
+            return;
+        e.cell->setValue(e.value.toMap().value(QStringLiteral("value")));
+        self->applyFilter();
+        if (self->m_popup)
+            self->m_popup->notifyListeners();
+    };
     return setup;
+}
+
+QList<QVariantMap> FilterPopupState::selectItems(const QString &field) const {
+    QList<QVariantMap> items;
+    if (field == QLatin1String("column")) {
+        items.push_back({{QStringLiteral("name"), m_configuration.localeText.filterAllColumns},
+                         {QStringLiteral("value"), FilterHelper::kAllColumns}});
+        for (const auto &c : m_columns) {
+            if (c->enableFilterMenuItem && !c->hide)
+                items.push_back({{QStringLiteral("name"), c->titleWithGroup()}, {QStringLiteral("value"), c->field}});
+        }
+    } else if (field == QLatin1String("type")) {
+        const LatticeFilterTypePtr contains = LatticeFilterTypeContains::instance();
+        items.push_back({{QStringLiteral("name"), contains->title()}, {QStringLiteral("value"), QVariant::fromValue(contains)}});
+    }
+    return items;
 }
 
 void FilterPopupState::onLoaded(LatticeGridStateManager &popupGrid) {

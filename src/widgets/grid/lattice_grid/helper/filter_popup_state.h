@@ -36,6 +36,9 @@ public:
     // Everything the popup grid is made with (columns, rows, popup mode, configuration, the
     // change handler).
     LatticeGridSetup gridSetup();
+    // What the pick list of the popup's "column" (all columns, then the filterable ones) or
+    // "type" cells offers: "name" shown, "value" stored.
+    QList<QVariantMap> selectItems(const QString &field) const;
     // The popup grid was built: rows mode, the first value current (editing when asked), and
     // from now on every change of its rows applies the filter.
     void onLoaded(LatticeGridStateManager &popupGrid);

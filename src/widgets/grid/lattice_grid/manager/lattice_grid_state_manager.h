@@ -492,7 +492,9 @@ private:
     bool m_showColumnFilter = false;
     bool m_showLoading = false;
     bool m_lastPage = false;
-    bool m_firstPageLoad = false;
+    // The reset-load flag: false only while the loader appends a further page (a grid given
+    // its rows at once counts as loaded from the first page).
+    bool m_firstPageLoad = true;
     mutable std::optional<QPointF> m_gridGlobalOffset;
     std::function<std::optional<QPointF>()> m_gridGlobalOffsetProvider;
     std::optional<double> m_measuredHeaderHeight;

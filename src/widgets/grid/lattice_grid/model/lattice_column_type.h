@@ -15,6 +15,10 @@ class LatticeColumnTypeDouble;
 class LatticeColumnTypeInt;
 class LatticeColumnTypeSelect;
 class LatticeColumnType;
+class LatticeCell;
+class LatticeColumn;
+class LatticeGridStateManager;
+class QObject;
 using LatticeColumnTypePtr = std::shared_ptr<LatticeColumnType>;
 
 class LatticeColumnType {
@@ -180,6 +184,12 @@ public:
     // an invalid QDateTime when it does not parse.
     QDateTime parse(const QVariant &value) const;
     QString formatDate(const QDateTime &dt) const;
+    // The date button of a date cell: the cell becomes current and editing, the calendar
+    // opens on its date (today when it has none); a picked day is written in the format,
+    // reported as submitted and the current cell moves right. A dismissed calendar changes
+    // nothing. Returns at once; the calendar is the screen layer's (LatticeDatePicker).
+    void popDateDialog(LatticeCell *cell, const LatticeColumn &column, QObject *context,
+                       LatticeGridStateManager &stateManager) const;
 
 protected:
     int compareValues(const QVariant &a, const QVariant &b) const override;
@@ -196,6 +206,11 @@ public:
         : LatticeColumnType(LatticeColumnKind::select), filterKey(std::move(filterKey)) {}
     // Key of the pick list's item maps matched against the cell text.
     std::optional<QString> filterKey;
+    // The pick list of a select cell, when the grid has its list loader: the cell becomes
+    // current, the items load and show under the cell; a chosen item is submitted and editing
+    // ends. Returns at once; the list is the screen layer's (LatticeSelectPopup).
+    void popSelectList(LatticeCell *cell, const LatticeColumn &column, QObject *context,
+                       LatticeGridStateManager &stateManager, double horzPadding = 0) const;
     QVariant defaultValue() const override { return {}; }
     QVariant makeCompareValue(const QVariant &value) const override;
 };

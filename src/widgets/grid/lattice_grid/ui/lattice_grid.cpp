@@ -9,7 +9,9 @@
 #include "widgets/grid/lattice_grid/helper/lattice_column_group_pair.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_gesture_events.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
+#include "widgets/grid/lattice_grid/ui/lattice_column_filter.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_table_model.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widgets/grid/lattice_grid/widgets/lattice_grid_scroll_holder.h"
 #include "widgets/grid/lattice_grid/widgets/lattice_scrollbar.h"
@@ -72,6 +74,30 @@ constexpr QRgb kHoverColor = 0x15999999;
 constexpr QRgb kLoadingColor = 0xFFEEA300;
 constexpr QRgb kCountColor = 0xFFA5A5A5;
 constexpr char32_t kAddIcon = 0xE622;
+constexpr char32_t kDateIcon = 0xE7D4;
+constexpr char32_t kSelectIcon = 0xE782;
+constexpr char32_t kFilterIcon = 0xE61F;
+constexpr char16_t kSortGlyph = 0xE164; // "sort" of the icon font's glyph set
+constexpr QRgb kDropTargetColor = 0xFFDCF5FF;
+constexpr QRgb kAscendingColor = 0xFF4CAF50;
+constexpr QRgb kDescendingColor = 0xFFF44336;
+
+// Date and select cells show their calendar or pick-list button in normal mode when they
+// may be edited: the button's icon, 0 for none.
+char32_t cellButtonIcon(const LatticeGridStateManager &s, const LatticeColumn &c, const LatticeRow *row,
+                        const LatticeCell *cell) {
+    if (s.mode() != LatticeGridMode::normal || c.readOnly || c.isCellReadOnly(row, cell))
+        return 0;
+    switch (c.type->kind()) {
+    case LatticeColumnKind::date: return kDateIcon;
+    case LatticeColumnKind::select: return kSelectIcon;
+    default: return 0;
+    }
+}
+bool hasDateButton(const LatticeGridStateManager &s, const LatticeColumn &c, const LatticeRow *row,
+                   const LatticeCell *cell) {
+    return cellButtonIcon(s, c, row, cell) != 0;
+}
 
 } // namespace
 
@@ -96,6 +122,9 @@ void LatticeGrid::initState(LatticeGridParams &params) {
     setup.gridFocusNode = this;
     m_state = std::make_unique<LatticeGridStateManager>(std::move(setup));
     m_state->setTextDirection(layoutDirection());
+    m_footer = std::make_unique<LatticeSumFooter>(*m_state);
+    m_footer->updateState();
+    m_checkAll = m_state->tristateCheckedRow();
     m_keys = new LatticeGridKeyManager(*m_state, this);
     m_keys->init();
     m_state->setKeyManager(m_keys);
@@ -140,6 +169,11 @@ void LatticeGrid::initState(LatticeGridParams &params) {
         c = new QWidget(this);
         c->setMouseTracking(true);
         c->setFocusPolicy(Qt::NoFocus);
+    }
+    for (auto &c : m_titleClip) {
+        c = new QWidget(this);
+        c->setFocusPolicy(Qt::NoFocus);
+        c->hide();
     }
     if (m_noRows)
         m_noRows->setParent(m_clip[int(Block::body)]);
@@ -202,6 +236,10 @@ LatticeGrid::~LatticeGrid() {
         delete c;
         c = nullptr;
     }
+    for (auto &c : m_titleClip) {
+        delete c;
+        c = nullptr;
+    }
     delete m_header;
     m_keys->dispose();
     m_state->dispose();
@@ -226,8 +264,14 @@ void LatticeGrid::updateWidget(const LatticeGridConfiguration &configuration, st
 void LatticeGrid::onStateChanged() {
     if (m_state->isDisposed())
         return;
+    m_footer->updateState();
+    m_checkAll = m_state->tristateCheckedRow();
     relayout();
     syncEditor();
+    for (const auto &f : std::as_const(m_filters)) {
+        if (f)
+            f->updateState();
+    }
     update();
 }
 
@@ -287,7 +331,7 @@ void LatticeGrid::relayout() {
     in.header = s.showHeader() && m_header;
     in.headerHeight = m_header ? m_header->sizeHint().height() : 31;
     in.footer = s.configuration().showSumFooter;
-    in.footerHeight = s.footerHeight();
+    in.footerHeight = m_footer->height() + 1; // the row under its divider
     in.leftFrozen = s.showFrozenColumn() && s.hasLeftFrozenColumns();
     in.leftFrozenWidth = s.leftFrozenColumnsWidth();
     in.rightFrozen = s.showFrozenColumn() && s.hasRightFrozenColumns();
@@ -387,6 +431,7 @@ void LatticeGrid::relayoutChildren() {
     syncEditor();
     syncCellWidgets();
     syncLastItems();
+    syncColumnFilters();
 }
 
 // ---- geometry ----
@@ -475,6 +520,89 @@ std::optional<LatticeGrid::Hit> LatticeGrid::cellAt(QPointF pos) const {
     return std::nullopt;
 }
 
+std::optional<QRectF> LatticeGrid::titleAreaRect(Block block) const {
+    switch (block) {
+    case Block::leftFrozen:
+        return m_layout.leftFrozenColumns ? std::optional(m_layout.leftFrozenColumns->translated(1, 1)) : std::nullopt;
+    case Block::body: return m_layout.bodyColumns.translated(1, 1);
+    case Block::rightFrozen:
+        return m_layout.rightFrozenColumns ? std::optional(m_layout.rightFrozenColumns->translated(1, 1)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> LatticeGrid::titleRect(const LatticeColumn &column) const {
+    if (column.hide)
+        return std::nullopt;
+    const Block b = blockOf(column);
+    const auto area = titleAreaRect(b);
+    if (!area)
+        return std::nullopt;
+    const double h = b == Block::body ? m_bodyColumnsH->offset() : 0;
+    return QRectF(area->left() + column.startPosition - h, area->top() + m_state->columnGroupHeight(), column.width,
+                  m_state->columnHeight());
+}
+
+std::optional<LatticeGrid::TitleHit> LatticeGrid::titleAt(QPointF pos) const {
+    for (Block b : {Block::leftFrozen, Block::rightFrozen, Block::body}) {
+        const auto area = titleAreaRect(b);
+        if (!area || !area->contains(pos))
+            continue;
+        for (const auto &c : m_cols[int(b)]) {
+            const auto r = titleRect(*c);
+            if (r && r->contains(pos))
+                return TitleHit{b, c, *r};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> LatticeGrid::resizeHandleRect(const LatticeColumn &column) const {
+    const auto r = titleRect(column);
+    if (!r || !column.enableDropToResize)
+        return std::nullopt;
+    const double w = std::min(kResizeHandleWidth, r->width());
+    return m_state->isRTL() ? QRectF(r->left(), r->top(), w, r->height())
+                            : QRectF(r->right() - w, r->top(), w, r->height());
+}
+
+std::optional<QRectF> LatticeGrid::checkAllRect(const LatticeColumn &column) const {
+    const auto r = titleRect(column);
+    return r ? titleParts(column, *r).checkBox : std::nullopt;
+}
+
+std::optional<QRectF> LatticeGrid::filterIconRect(const LatticeColumn &column) const {
+    const auto r = titleRect(column);
+    return r ? titleParts(column, *r).filterIcon : std::nullopt;
+}
+
+std::optional<QRectF> LatticeGrid::selectButtonRect(int rowIdx, const LatticeColumn &column) const {
+    const LatticeRowPtr row = m_state->getRowByIdx(rowIdx);
+    const auto r = cellRect(rowIdx, column);
+    if (!row || !r || cellButtonIcon(*m_state, column, row.get(), row->cell(column.field)) != kSelectIcon)
+        return std::nullopt;
+    return QRectF(r->right() - kDateButtonWidth, r->top(), kDateButtonWidth, r->height());
+}
+
+std::optional<QRectF> LatticeGrid::dateButtonRect(int rowIdx, const LatticeColumn &column) const {
+    const LatticeRowPtr row = m_state->getRowByIdx(rowIdx);
+    const auto r = cellRect(rowIdx, column);
+    if (!row || !r)
+        return std::nullopt;
+    if (cellButtonIcon(*m_state, column, row.get(), row->cell(column.field)) != kDateIcon)
+        return std::nullopt;
+    return QRectF(r->right() - kDateButtonWidth, r->top(), kDateButtonWidth, r->height());
+}
+
+LatticeColumnPtr LatticeGrid::draggedColumn() const {
+    return m_press && m_press->dragging ? m_press->titleColumn : nullptr;
+}
+
+LatticeColumnFilter *LatticeGrid::columnFilter(const LatticeColumn &column) const {
+    return m_filters.value(column.key);
+}
+
 QRectF LatticeGrid::checkboxRect(const QRectF &cellRect, const LatticeColumn &column) const {
     const double pad = column.cellPadding.value_or(QMarginsF(6, 0, 6, 0)).left();
     const double side = 18 * 0.86;
@@ -530,6 +658,8 @@ void LatticeGrid::syncEditor() {
     const double hp = std::max(0.0, pad.left() - 1);
     QRectF r = rect->translated(-area->topLeft());
     r.adjust(1 + hp, 1 + pad.top(), -(2 + hp), -(1 + pad.top()));
+    if (hasDateButton(s, *col, row.get(), cur))
+        r.setRight(std::max(r.left(), r.right() - kDateButtonWidth + hp));
     m_editor->setGeometry(r.toAlignedRect());
     if (created) {
         m_editor->show();
@@ -689,6 +819,146 @@ void LatticeGrid::syncLastItems() {
         m_spinner.stop();
 }
 
+void LatticeGrid::syncColumnFilters() {
+    auto &s = *m_state;
+    const bool show = s.showColumnFilter();
+    QSet<LatticeKey> seen;
+    for (Block b : {Block::leftFrozen, Block::body, Block::rightFrozen}) {
+        QWidget *clip = m_titleClip[int(b)];
+        const auto area = titleAreaRect(b);
+        const auto &cols = m_cols[int(b)];
+        if (!show || !area || cols.empty()) {
+            clip->hide();
+            continue;
+        }
+        const double fh = s.columnFilterHeight();
+        clip->setGeometry(
+            QRectF(area->left(), area->top() + s.columnGroupHeight() + s.columnHeight(), area->width(), fh).toAlignedRect());
+        clip->show();
+        const double h = b == Block::body ? m_bodyColumnsH->offset() : 0;
+        for (const auto &c : cols) {
+            QPointer<LatticeColumnFilter> &f = m_filters[c->key];
+            if (!f) {
+                f = new LatticeColumnFilter(s, c, clip);
+                f->show();
+            } else if (f->parentWidget() != clip) {
+                f->setParent(clip);
+                f->show();
+            }
+            f->setGeometry(QRectF(c->startPosition - h, 0, c->width, fh).toAlignedRect());
+            seen.insert(c->key);
+        }
+    }
+    for (auto it = m_filters.begin(); it != m_filters.end();) {
+        if (!seen.contains(it.key()) || !it.value()) {
+            if (it.value()) {
+                if (it.value()->isAncestorOf(QApplication::focusWidget()))
+                    setFocus(Qt::OtherFocusReason);
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = m_filters.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- column titles ----
+
+void LatticeGrid::titlePress(const TitleHit &hit, QPointF pos) {
+    Press &pr = *m_press;
+    pr.titleColumn = hit.column;
+    const auto handle = resizeHandleRect(*hit.column);
+    const TitleParts parts = titleParts(*hit.column, hit.rect);
+    if (handle && handle->contains(pos)) {
+        pr.title = Press::TitlePart::resize;
+        pr.lastX = pos.x();
+        pr.resizing = false;
+    } else if (parts.checkBox && parts.checkBox->contains(pos)) {
+        pr.title = Press::TitlePart::checkAll;
+    } else if (parts.filterIcon && parts.filterIcon->contains(pos)) {
+        pr.title = Press::TitlePart::filterIcon;
+    } else {
+        pr.title = Press::TitlePart::body;
+    }
+}
+
+void LatticeGrid::titleMove(QPointF pos, QPointF globalPos) {
+    Press &pr = *m_press;
+    if (pr.title == Press::TitlePart::resize) {
+        pr.resizing = true;
+        const double dx = (pos.x() - pr.lastX) * (m_state->isRTL() ? -1 : 1);
+        m_state->resizeColumn(*pr.titleColumn, dx);
+        pr.lastX = pos.x();
+        return;
+    }
+    if (!pr.panning && QLineF(pr.pos, pos).length() >= QApplication::startDragDistance())
+        pr.panning = true; // no longer a click
+    if (pr.title != Press::TitlePart::body || !pr.titleColumn->enableColumnDrag || !pr.panning)
+        return;
+    pr.dragging = true;
+    m_dragPos = pos;
+    const auto target = titleAt(pos);
+    m_dropTarget = target && target->column->key != pr.titleColumn->key &&
+                           !m_state->limitMoveColumn(*pr.titleColumn, *target->column)
+                       ? target->column->key
+                       : 0;
+    // Near an edge the body scrolls under the dragged title.
+    const QPointF win = window() ? QPointF(mapTo(window(), pos.toPoint())) : globalPos;
+    m_state->eventManager().addEvent(std::make_shared<LatticeGridScrollUpdateEvent>(win));
+    update();
+}
+
+void LatticeGrid::titleRelease(QPointF pos) {
+    const Press pr = *m_press;
+    const LatticeColumnPtr col = pr.titleColumn;
+    const auto &cb = m_state->callbacks();
+    switch (pr.title) {
+    case Press::TitlePart::resize:
+        if (pr.resizing) {
+            m_state->updateCorrectScrollOffset();
+            if (cb.onColumnResized)
+                cb.onColumnResized(col.get());
+        }
+        break;
+    case Press::TitlePart::checkAll:
+        if (!pr.panning)
+            toggleCheckAll();
+        break;
+    case Press::TitlePart::filterIcon:
+        if (!pr.panning)
+            m_state->showFilterPopup(this, col);
+        break;
+    case Press::TitlePart::body:
+        if (pr.dragging) {
+            LatticeGridScrollUpdateEvent::stopScroll(*m_state);
+            m_dropTarget = 0;
+            const auto target = titleAt(pos);
+            if (target && target->column->key != col->key && !m_state->limitMoveColumn(*col, *target->column)) {
+                const LatticeColumnPtr to = target->column;
+                m_state->moveColumn(*col, *to);
+                if (cb.onColumnsMoved)
+                    cb.onColumnsMoved(col.get(), to.get());
+            }
+        } else if (!pr.panning && col->enableSorting) {
+            m_state->toggleSortColumn(*col);
+        }
+        break;
+    case Press::TitlePart::none: break;
+    }
+}
+
+void LatticeGrid::toggleCheckAll() {
+    // A mixed box checks every row; otherwise the box flips.
+    const bool v = m_checkAll ? !*m_checkAll : true;
+    m_state->toggleAllRowChecked(v);
+    if (m_state->callbacks().onRowChecked)
+        m_state->callbacks().onRowChecked(LatticeGridOnRowCheckedEvent{true, nullptr, std::nullopt, v});
+    m_checkAll = v;
+    update();
+}
+
 // ---- painting ----
 
 void LatticeGrid::paintLine(QPainter &p, const std::optional<QRectF> &r, const QColor &c) {
@@ -728,6 +998,8 @@ void LatticeGrid::paintEvent(QPaintEvent *) {
     paintLine(p, m_layout.columnRowDivider, style.gridBorderColor);
     paintLine(p, m_layout.headerDivider, style.gridBorderColor);
     paintLine(p, m_layout.footerDivider, style.gridBorderColor);
+    if (m_layout.footer)
+        m_footer->paint(p, m_layout.footer->adjusted(0, 1, 0, 0), m_footerH ? m_footerH->offset() : 0);
     // The sum label over the footer's left end.
     if (m_layout.sumTotalText) {
         const QRectF r = *m_layout.sumTotalText;
@@ -741,6 +1013,8 @@ void LatticeGrid::paintEvent(QPaintEvent *) {
     m_scrollbar->paint(p, m_layout.bodyRows.size());
     p.restore();
     p.restore();
+    if (m_press && m_press->dragging)
+        paintDragFeedback(p);
     // The border on top.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(style.gridBorderColor, 1));
@@ -791,13 +1065,135 @@ void LatticeGrid::paintTitles(QPainter &p, Block block, const QRectF &rect) {
     p.restore();
 }
 
+LatticeGrid::TitleParts LatticeGrid::titleParts(const LatticeColumn &column, const QRectF &r) const {
+    const auto &s = *m_state;
+    const auto &style = s.configuration().style;
+    TitleParts parts;
+    const QMarginsF pad = column.titlePadding.value_or(style.defaultColumnTitlePadding);
+    QRectF content = r.marginsRemoved(pad);
+    const bool rtl = s.isRTL();
+    const double icon = style.iconSize;
+    // The sort icon sits at the end edge, 3 px in.
+    const bool rightIcon = column.enableDropToResize || column.sort != LatticeColumnSort::none;
+    if (rightIcon) {
+        const double x = rtl ? r.left() + 3 : r.right() - 1 - 3 - icon;
+        parts.sortIcon = QRectF(x, r.top(), icon, r.height());
+        if (column.sort != LatticeColumnSort::none || column.titleTextAlign == LatticeColumnTextAlign::right || rtl) {
+            if (rtl)
+                content.setLeft(std::max(content.left(), parts.sortIcon->right()));
+            else
+                content.setRight(std::min(content.right(), parts.sortIcon->left()));
+        }
+    }
+    if (column.enableRowChecked) {
+        const double side = 18 * 0.86;
+        const double x = rtl ? content.right() - side : content.left();
+        parts.checkBox = QRectF(x, r.center().y() - side / 2, side, side);
+        if (rtl)
+            content.setRight(x - 4);
+        else
+            content.setLeft(x + side + 4);
+    }
+    parts.text = content;
+    if (s.isFilteredColumn(column)) {
+        // The filter icon follows the title text.
+        const QFontMetricsF fm(style.columnTextStyle.font);
+        const double room = std::max(0.0, content.width() - icon);
+        const double tw = std::min(fm.horizontalAdvance(column.title), room);
+        const double ih = std::min(icon, r.height() + 2);
+        double x = content.left() + tw;
+        if (column.titleTextAlign == LatticeColumnTextAlign::center)
+            x = content.left() + (room - tw) / 2 + tw;
+        else if (column.titleTextAlign == LatticeColumnTextAlign::right || column.titleTextAlign == LatticeColumnTextAlign::end)
+            x = content.right() - icon;
+        parts.filterIcon = QRectF(x, r.center().y() - ih / 2, icon, ih);
+        parts.text = QRectF(content.left(), content.top(), room, content.height());
+        if (column.titleTextAlign == LatticeColumnTextAlign::right || column.titleTextAlign == LatticeColumnTextAlign::end)
+            parts.text.setRight(x);
+    }
+    return parts;
+}
+
+void LatticeGrid::paintCheckBox(QPainter &p, const QRectF &box, std::optional<bool> checked) {
+    const auto &style = m_state->configuration().style;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (checked.value_or(true)) {
+        // Checked shows a tick, mixed a dash.
+        p.setPen(Qt::NoPen);
+        p.setBrush(style.activatedBorderColor);
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(QPen(style.checkedColor.alpha() < 128 ? QColor(Qt::white) : style.checkedColor, 1.6));
+        if (checked) {
+            const QPointF a(box.left() + box.width() * 0.22, box.center().y());
+            const QPointF b(box.left() + box.width() * 0.42, box.bottom() - box.height() * 0.25);
+            const QPointF c(box.right() - box.width() * 0.2, box.top() + box.height() * 0.27);
+            p.drawPolyline(QPolygonF{a, b, c});
+        } else {
+            p.drawLine(QPointF(box.left() + box.width() * 0.25, box.center().y()),
+                       QPointF(box.right() - box.width() * 0.25, box.center().y()));
+        }
+    } else {
+        p.setPen(QPen(style.iconColor, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
+    }
+    p.restore();
+}
+
 void LatticeGrid::paintTitleCell(QPainter &p, const LatticeColumn &column, const QRectF &r) {
     const auto &style = m_state->configuration().style;
-    const QMarginsF pad = column.titlePadding.value_or(style.defaultColumnTitlePadding);
+    if (m_press && m_press->dragging && m_dropTarget == column.key)
+        p.fillRect(r, QColor::fromRgba(kDropTargetColor));
     p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height() + m_state->columnFilterHeight()), style.borderColor);
-    drawText(p, r.marginsRemoved(pad), column.title, style.columnTextStyle, alignmentOf(column.titleTextAlign));
+    const TitleParts parts = titleParts(column, r);
+    if (parts.checkBox)
+        paintCheckBox(p, *parts.checkBox, m_checkAll);
+    drawText(p, parts.text, column.title, style.columnTextStyle, alignmentOf(column.titleTextAlign));
+    if (parts.filterIcon)
+        IconProvider::paint(&p, *parts.filterIcon, kFilterIcon, style.iconColor, style.iconSize);
+    if (parts.sortIcon && column.sort != LatticeColumnSort::none) {
+        const bool asc = column.sort == LatticeColumnSort::ascending;
+        p.save();
+        p.setFont(IconProvider::font(style.iconSize));
+        p.setPen(QColor::fromRgba(asc ? kAscendingColor : kDescendingColor));
+        const QPointF c = parts.sortIcon->center();
+        p.translate(c);
+        if (asc)
+            p.rotate(180);
+        const QRectF box(-style.iconSize / 2, -style.iconSize / 2, style.iconSize, style.iconSize);
+        p.drawText(box, Qt::AlignCenter, QString(QChar(kSortGlyph)));
+        p.restore();
+    }
     if (m_state->showColumnFilter())
         p.fillRect(QRectF(r.left(), r.bottom(), r.width() - 1, 1), style.borderColor);
+}
+
+void LatticeGrid::paintDragFeedback(QPainter &p) {
+    const auto &style = m_state->configuration().style;
+    const LatticeColumnPtr c = draggedColumn();
+    if (!c)
+        return;
+    LatticeTextStyle ts = style.columnTextStyle;
+    ts.font.setPixelSize(12);
+    const QFontMetricsF fm(ts.font);
+    const double w = std::min(fm.horizontalAdvance(c->title) + 20, std::max(60.0, c->width));
+    const double h = style.columnHeight;
+    const QRectF box(m_dragPos.x() - w / 2, m_dragPos.y() - h / 2, w, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // A soft grey shadow 3 px below.
+    for (int i = 5; i >= 1; --i) {
+        QColor g(128, 128, 128, 127 / (i + 1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(box.translated(0, 3).adjusted(-i, -i, i, i), i, i);
+    }
+    p.setBrush(style.gridBackgroundColor);
+    p.setPen(QPen(style.gridBorderColor, 1));
+    p.drawRect(box);
+    p.restore();
+    drawText(p, box.adjusted(10, 0, -10, 0), c->title, ts, alignmentOf(c->titleTextAlign));
 }
 
 void LatticeGrid::paintRows(QPainter &p, Block block, const QRectF &rect) {
@@ -877,12 +1273,20 @@ void LatticeGrid::paintCell(QPainter &p, const QRectF &r, const LatticeColumn &c
     }
     if (!cell)
         return;
+    const char32_t buttonIcon = cellButtonIcon(s, column, row.get(), cell);
+    const bool dateButton = buttonIcon != 0;
+    if (dateButton) {
+        const QRectF b(r.right() - kDateButtonWidth, r.top(), kDateButtonWidth - 1, r.height());
+        IconProvider::paint(&p, b.adjusted(3, 0, -3, 0), buttonIcon, style.iconColor, 20);
+    }
     // A cell with a live widget (the editor, a picture, a rendered cell) shows that instead.
     if ((m_editor && m_editorCell == cell->key()) || needsWidget(column))
         return;
     const QMarginsF pad = column.cellPadding.value_or(QMarginsF(6, 0, 6, 0));
     const double hp = current ? std::max(0.0, pad.left() - 1) : pad.left();
     QRectF content = r.adjusted(hp, pad.top(), -hp, -pad.top());
+    if (dateButton)
+        content.setRight(std::max(content.left(), r.right() - kDateButtonWidth));
     if (column.enableRowChecked) {
         const QRectF box = checkboxRect(r, column);
         const QColor active = style.activatedBorderColor;
@@ -939,6 +1343,9 @@ bool LatticeGrid::focusWithin() const {
 }
 
 void LatticeGrid::focusChanged(QWidget *now) {
+    // The grid's own popups (the pick list) keep the grid's focus state.
+    if (now && now->isWindow() && now->parentWidget() == this)
+        return;
     const bool within = now && (now == this || isAncestorOf(now));
     if (within == m_keepFocusSeen)
         return;
@@ -1033,6 +1440,14 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
         e->accept();
         return;
     }
+    if (e->button() == Qt::LeftButton) {
+        if (const auto title = titleAt(pos)) {
+            m_press = Press{pos, e->globalPosition(), std::nullopt};
+            titlePress(*title, pos);
+            e->accept();
+            return;
+        }
+    }
     const std::optional<Hit> hit = cellAt(pos);
     if (e->button() == Qt::RightButton) {
         if (hit) {
@@ -1057,6 +1472,10 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     if (hit) {
         observeCellPress(*hit, Qt::LeftButton, e->globalPosition());
         m_press->checkbox = hit->column->enableRowChecked && checkboxRect(hit->rect, *hit->column).contains(pos);
+        auto button = dateButtonRect(hit->rowIdx, *hit->column);
+        if (!button)
+            button = selectButtonRect(hit->rowIdx, *hit->column);
+        m_press->dateButton = button && button->contains(pos);
         if (cb.onRowSecondaryTap)
             m_longPress.start();
     }
@@ -1068,6 +1487,19 @@ void LatticeGrid::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e); }
 void LatticeGrid::mouseMoveEvent(QMouseEvent *e) {
     const QPointF pos = e->position();
     if (!m_press) {
+        // Over the resize strip of a title: the left-right cursor.
+        bool overHandle = false;
+        if (const auto title = titleAt(pos)) {
+            const auto handle = resizeHandleRect(*title->column);
+            overHandle = handle && handle->contains(pos);
+        }
+        if (overHandle != m_resizeCursor) {
+            m_resizeCursor = overHandle;
+            if (overHandle)
+                setCursor(Qt::SizeHorCursor);
+            else
+                unsetCursor();
+        }
         // Hover: the row under the pointer in its block.
         std::optional<std::pair<Block, int>> hover;
         if (auto hit = cellAt(pos))
@@ -1084,6 +1516,10 @@ void LatticeGrid::mouseMoveEvent(QMouseEvent *e) {
     }
     if (m_press->scrollbar) {
         m_scrollbar->moveEvent(pos - m_layout.bodyRows.translated(1, 1).topLeft());
+        return;
+    }
+    if (m_press->title != Press::TitlePart::none) {
+        titleMove(pos, e->globalPosition());
         return;
     }
     const QPointF last = m_samples.empty() ? m_press->pos : m_samples.back().pos;
@@ -1141,6 +1577,12 @@ void LatticeGrid::mouseReleaseEvent(QMouseEvent *e) {
         e->ignore();
         return;
     }
+    if (m_press->title != Press::TitlePart::none) {
+        titleRelease(e->position());
+        m_press.reset();
+        update();
+        return;
+    }
     const Press press = *m_press;
     m_press.reset();
     if (press.scrollbar) {
@@ -1157,6 +1599,13 @@ void LatticeGrid::mouseReleaseEvent(QMouseEvent *e) {
         const LatticeRowPtr row = m_state->getRowByIdx(press.hit->rowIdx);
         if (row)
             m_state->setRowChecked(row, !row->checked);
+        return;
+    }
+    if (press.dateButton && press.hit->cell) {
+        if (const auto *date = press.hit->column->type->asDate())
+            date->popDateDialog(press.hit->cell, *press.hit->column, this, *m_state);
+        else if (const auto *select = press.hit->column->type->asSelect())
+            select->popSelectList(press.hit->cell, *press.hit->column, this, *m_state);
         return;
     }
     addGesture(int(LatticeGridGestureType::onTapUp), *press.hit, e->globalPosition());

@@ -23,8 +23,10 @@
 #include <QWidget>
 #include <memory>
 
+class LatticeColumnFilter;
 class LatticeGridKeyManager;
 class LatticeGridScrollHolder;
+class LatticeSumFooter;
 class LatticeGridTableModel;
 class LatticeScrollbar;
 class LinkedScrollController;
@@ -80,6 +82,22 @@ public:
     std::pair<int, int> visibleBodyColumns() const;
     // First and one-past-last shown row in view.
     std::pair<int, int> visibleRows() const;
+    // The title cell of a visible column, scrolled but not clipped; none for a hidden one.
+    std::optional<QRectF> titleRect(const LatticeColumn &column) const;
+    // Parts of a title: the 22 px strip at its end edge that resizes the column, the check-all
+    // box, the filter icon of a filtered column; none where the title has no such part.
+    std::optional<QRectF> resizeHandleRect(const LatticeColumn &column) const;
+    std::optional<QRectF> checkAllRect(const LatticeColumn &column) const;
+    std::optional<QRectF> filterIconRect(const LatticeColumn &column) const;
+    // The date button of a date cell (the pick-list button of a select cell) that may be
+    // edited; none elsewhere.
+    std::optional<QRectF> dateButtonRect(int rowIdx, const LatticeColumn &column) const;
+    std::optional<QRectF> selectButtonRect(int rowIdx, const LatticeColumn &column) const;
+    // The column whose title is being dragged.
+    LatticeColumnPtr draggedColumn() const;
+    // What the check-all box shows (none: mixed), followed on every change.
+    std::optional<bool> shownCheckAll() const { return m_checkAll; }
+    LatticeSumFooter &sumFooter() const { return *m_footer; }
 
     // ---- live children ----
     LatticeTextCell *editor() const { return m_editor; }
@@ -88,9 +106,13 @@ public:
     QWidget *header() const { return m_header; }
     QWidget *closeFilterButton() const { return m_closeFilterButton; }
     QWidget *addRowButton() const { return m_addRowButton; }
+    // The filter field under a column's title while the filter row is shown.
+    LatticeColumnFilter *columnFilter(const LatticeColumn &column) const;
 
     static constexpr int kDoubleTapMs = 300;
     static constexpr int kLongPressMs = 500;
+    static constexpr double kResizeHandleWidth = 22;
+    static constexpr double kDateButtonWidth = 26;
 
 protected:
     bool event(QEvent *e) override;
@@ -117,6 +139,7 @@ private:
     void syncEditor();
     void syncCellWidgets();
     void syncLastItems();
+    void syncColumnFilters();
     void memberChanged(LinkedScrollController *member);
     bool handleKey(QKeyEvent *e);
     void focusChanged(QWidget *now);
@@ -127,6 +150,23 @@ private:
     void addGesture(int type, const Hit &hit, QPointF globalPos);
     // Double and right clicks of a press on a cell; false for other buttons.
     bool observeCellPress(const Hit &hit, Qt::MouseButton button, QPointF globalPos);
+    struct TitleHit {
+        Block block;
+        LatticeColumnPtr column;
+        QRectF rect;
+    };
+    std::optional<TitleHit> titleAt(QPointF pos) const;
+    std::optional<QRectF> titleAreaRect(Block block) const;
+    // Where a title's parts go inside its cell.
+    struct TitleParts {
+        std::optional<QRectF> checkBox, filterIcon, sortIcon;
+        QRectF text;
+    };
+    TitleParts titleParts(const LatticeColumn &column, const QRectF &r) const;
+    void titlePress(const TitleHit &hit, QPointF pos);
+    void titleMove(QPointF pos, QPointF globalPos);
+    void titleRelease(QPointF pos);
+    void toggleCheckAll();
     void pan(QPointF delta);
     void fling();
 
@@ -139,6 +179,8 @@ private:
     void paintCell(QPainter &p, const QRectF &r, const LatticeColumn &column, const LatticeRowPtr &row,
                    LatticeCell *cell, int rowIdx, const struct LatticeTextStyle &textStyle);
     void paintBodyLastItem(QPainter &p, double y, double width);
+    void paintDragFeedback(QPainter &p);
+    void paintCheckBox(QPainter &p, const QRectF &box, std::optional<bool> checked);
     void paintLine(QPainter &p, const std::optional<QRectF> &r, const QColor &c);
     QRectF checkboxRect(const QRectF &cellRect, const LatticeColumn &column) const;
 
@@ -151,6 +193,8 @@ private:
     QPointer<QWidget> m_noRows;
     std::optional<QString> m_sumLabel;
     QPointer<QWidget> m_header;
+    std::unique_ptr<LatticeSumFooter> m_footer;
+    std::optional<bool> m_checkAll = false;
 
     // scroll members
     LinkedScrollController *m_bodyColumnsH = nullptr;
@@ -175,6 +219,9 @@ private:
     QHash<LatticeKey, QPointer<QWidget>> m_cellWidgets;
     QPointer<QWidget> m_closeFilterButton;
     QPointer<QWidget> m_addRowButton;
+    // the filter row's fields (parents: one clip per title block)
+    QWidget *m_titleClip[3] = {nullptr, nullptr, nullptr};
+    QHash<LatticeKey, QPointer<LatticeColumnFilter>> m_filters;
     QTimer m_spinner;
     int m_spinnerAngle = 0;
 
@@ -187,6 +234,13 @@ private:
         bool panning = false;
         bool longPressed = false;
         bool scrollbar = false;
+        bool dateButton = false;
+        // on a column title
+        enum class TitlePart { none, body, resize, checkAll, filterIcon } title = TitlePart::none;
+        LatticeColumnPtr titleColumn;
+        double lastX = 0;
+        bool resizing = false;
+        bool dragging = false;
     };
     std::optional<Press> m_press;
     QTimer m_longPress;
@@ -203,4 +257,8 @@ private:
     double m_hoverOpacity = 0;
     QVariantAnimation *m_hoverFade = nullptr;
     bool m_keepFocusSeen = false;
+    bool m_resizeCursor = false;
+    // title drag: where the pointer is, the title it is over
+    QPointF m_dragPos;
+    LatticeKey m_dropTarget = 0;
 };

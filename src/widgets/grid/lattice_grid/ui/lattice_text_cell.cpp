@@ -113,7 +113,9 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
     const LatticeKeyManagerEvent e = LatticeKeyManagerEvent::fromKeyEvent(this, *event);
     LatticeGridKeyManager *keys = m_state.keyManager();
     if (e.key == Qt::Key_Down && m_column && m_column->type->kind() == LatticeColumnKind::select) {
-        // The pick list of select columns is the screen layer's; the key goes no further.
+        // Arrow down opens the column's pick list; the key goes no further.
+        if (m_cell)
+            m_column->type->asSelect()->popSelectList(m_cell, *m_column, this, m_state);
         event->accept();
         return;
     }

@@ -1,0 +1,268 @@
+#include "model/excel_model.h"
+
+#include "model/firm.h"
+#include "platform/file_services.h"
+#include "platform/services.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <xlsxwriter.h>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Excel keeps at most this many characters in a cell; longer texts are cut rather than lost.
+constexpr int kMaxCellText = 32767;
+
+bool isNumber(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool holdsValue(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (isNumber(v))
+        return true;
+    return !v.toString().isEmpty();
+}
+
+lxw_format *makeFormat(lxw_workbook *wb, const ExcelCellStyle &style) {
+    lxw_format *f = workbook_add_format(wb);
+    if (style.bold)
+        format_set_bold(f);
+    if (style.fontSize)
+        format_set_font_size(f, *style.fontSize);
+    if (style.fontColor) {
+        bool ok = false;
+        const uint argb = style.fontColor->toUInt(&ok, 16);
+        if (ok)
+            format_set_font_color(f, lxw_color_t(argb & 0xFFFFFFu));
+    }
+    return f;
+}
+
+Json fieldValue(const Json &record, const QString &name) {
+    if (!record.is_object())
+        return nullptr;
+    auto it = record.find(name.trimmed().toStdString());
+    return it == record.end() ? Json(nullptr) : *it;
+}
+
+double roundFixed(double v, std::optional<int> decimals) {
+    if (!decimals || !std::isfinite(v))
+        return v;
+    return QString::number(v, 'f', *decimals).toDouble();
+}
+
+double jsonNumber(const Json &j) {
+    if (j.is_number())
+        return j.get<double>();
+    if (j.is_string())
+        return strToDouble(QString::fromStdString(j.get<std::string>()));
+    return 0;
+}
+
+QVariant jsonToCell(const Json &j) {
+    if (j.is_number_integer())
+        return QVariant(qint64(j.get<int64_t>()));
+    if (j.is_number())
+        return j.get<double>();
+    if (j.is_string())
+        return QString::fromStdString(j.get<std::string>());
+    if (j.is_boolean())
+        return j.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    if (j.is_null())
+        return {};
+    return QString::fromStdString(j.dump());
+}
+
+} // namespace
+
+QString ExcelModel::safeFileName(const QString &name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        static const QString reserved = QStringLiteral("/\\:*?\"<>|");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || reserved.contains(c))
+            out += QLatin1Char('_');
+        else
+            out += c;
+    }
+    // Windows drops trailing blanks and dots; a name of dots alone would name a folder.
+    while (!out.isEmpty() && (out.back() == QLatin1Char(' ') || out.back() == QLatin1Char('.')))
+        out.chop(1);
+    if (out.trimmed().isEmpty())
+        out = QStringLiteral("_");
+    return out;
+}
+
+QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, ExcelCellStyle> &rowStyle) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    if (!wb)
+        return {};
+    lxw_worksheet *sheet = workbook_add_worksheet(wb, nullptr);
+    if (!sheet)
+        sheet = workbook_add_worksheet(wb, "tmp");
+    QHash<int, lxw_format *> formats;
+    lxw_row_t target = 0;
+    for (int k = 0; k < rows.size(); ++k) {
+        const Row &row = rows[k];
+        if (row.isEmpty())
+            continue;
+        lxw_format *format = nullptr;
+        if (auto it = rowStyle.constFind(k); it != rowStyle.constEnd()) {
+            format = formats.value(k);
+            if (!format)
+                formats.insert(k, format = makeFormat(wb, *it));
+        }
+        for (int j = 0; j < row.size(); ++j) {
+            const QVariant &v = row[j];
+            if (!holdsValue(v))
+                continue;
+            const auto col = lxw_col_t(j);
+            if (isNumber(v)) {
+                const double d = v.toDouble();
+                if (std::isfinite(d)) {
+                    worksheet_write_number(sheet, target, col, d, format);
+                    continue;
+                }
+            }
+            const QByteArray text = v.toString().left(kMaxCellText).toUtf8();
+            worksheet_write_string(sheet, target, col, text.constData(), format);
+        }
+        ++target;
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QCoro::Task<void> ExcelModel::exportExcelFile(QString name, QList<Row> rows, QHash<int, ExcelCellStyle> rowStyle) {
+    Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 10000);
+    const QByteArray bytes = encodeXlsx(rows, rowStyle);
+    QString fileName = safeFileName(name);
+    if (!fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".xlsx");
+    auto *selector = platform<FileSelectorService>();
+    if (!selector || !selector->available()) {
+        Toast::dismissAll();
+        co_return;
+    }
+    const QString title = tt(QStringLiteral("选择保存文件路径"));
+    const QStringList filter{QStringLiteral("xlsx")};
+    const std::optional<QString> path = co_await selector->getSavePath(title, fileName, filter);
+    // The processing toast goes before the outcome is shown, so a failure stays readable.
+    Toast::dismissAll();
+    if (!path || path->isEmpty())
+        co_return;
+    QSaveFile f(*path);
+    QString error;
+    if (bytes.isEmpty())
+        error = QStringLiteral("xlsx");
+    else if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        error = f.errorString();
+    if (!error.isEmpty()) {
+        Toast::show(ttArgs(QStringLiteral("excel导出失败: %s"), QStringList{error}));
+        co_return;
+    }
+    TipsRequest tips;
+    tips.content = ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), QStringList{*path});
+    co_await DialogHooks::showTips(tips);
+}
+
+QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString period, QStringList fields,
+                                                QStringList columns, bool loadedAll, QString title) {
+    if (!loadedAll) {
+        ConfirmRequest ask;
+        ask.content = tt(QStringLiteral("统计数据没有加载完全，可向下滑动全部数据后再试。\n确认生成不完整数据的excel吗？"));
+        const bool ok = co_await DialogHooks::showConfirm(ask);
+        if (!ok)
+            co_return;
+    }
+    const FirmFormat &fmt = firmFormat();
+    const int n = int(std::min(fields.size(), columns.size()));
+    QStringList kinds;
+    Row header;
+    for (int i = 0; i < n; ++i) {
+        const QString &spec = columns[i];
+        const int first = int(spec.indexOf(QLatin1Char(',')));
+        const int last = int(spec.lastIndexOf(QLatin1Char(',')));
+        header << (first < 0 ? spec : spec.left(first));
+        kinds << (last < 0 ? QString() : spec.mid(last + 1));
+    }
+    QList<Row> rows;
+    rows << Row{title} << Row{period} << Row{QString()} << header;
+    std::vector<double> totals(size_t(n), 0);
+    for (const Json &record : records) {
+        Row line;
+        for (int i = 0; i < n; ++i) {
+            const QString &kind = kinds[i];
+            if (kind == QLatin1String("q") || kind == QLatin1String("t")) {
+                const auto decimals = kind == QLatin1String("q") ? fmt.decimalQty : fmt.decimalTotal;
+                double sum = 0;
+                const QStringList names = fields[i].contains(QLatin1Char('+')) ? fields[i].split(QLatin1Char('+'))
+                                                                               : QStringList{fields[i]};
+                for (const QString &name : names)
+                    sum += roundFixed(jsonNumber(fieldValue(record, name)), decimals);
+                line << sum;
+                totals[size_t(i)] += sum;
+            } else if (kind == QLatin1String("p") || kind == QLatin1String("d")) {
+                const auto decimals = kind == QLatin1String("p") ? fmt.decimalPrice : fmt.decimalDiscount;
+                line << roundFixed(jsonNumber(fieldValue(record, fields[i])), decimals);
+            } else {
+                line << jsonToCell(fieldValue(record, fields[i]));
+            }
+        }
+        rows << line;
+    }
+    rows << Row{QString()};
+    Row total;
+    for (int i = 0; i < n; ++i) {
+        if (i == 0) {
+            total << tt(QStringLiteral("合计")) + QStringLiteral("：");
+            continue;
+        }
+        const bool summed = kinds[i] == QLatin1String("q") || kinds[i] == QLatin1String("t");
+        if (!summed) {
+            total << QString();
+            continue;
+        }
+        // One more rounding so that floating-point noise of the sum never shows.
+        const auto decimals = kinds[i] == QLatin1String("q") ? fmt.decimalQty : fmt.decimalTotal;
+        total << numToStr(roundFixed(totals[size_t(i)], decimals.value_or(10)), {.emptyZero = true});
+    }
+    rows << total;
+    co_await exportExcelFile(title + period, rows);
+}
+
+QList<qint64> ExcelModel::getPriceCols(double base) {
+    QList<qint64> out;
+    for (int i = 0; i < Firm::priceLevelList.size(); ++i)
+        out << qint64(std::round(i == 0 ? base / 5 : base / (i + 1)));
+    return out;
+}

@@ -1,0 +1,149 @@
+// Spreadsheet files: rows written with the xlsx writer and read back by another reader,
+// the save dialog (proposed name, cancel), file names made safe, and the report rows.
+#include "model/excel_model.h"
+#include "platform/file_services.h"
+#include "test_env.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "xlsx_reader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+class FakeSelector : public FileSelectorService {
+public:
+    std::optional<QString> path;
+    QStringList proposed;
+    QCoro::Task<std::optional<QString>> getSavePath(QString, QString name, QStringList) override {
+        proposed << name;
+        std::optional<QString> answer = path;
+        co_return answer;
+    }
+};
+} // namespace
+
+class TstExcelModel : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::shared_ptr<FakeSelector> m_selector = std::make_shared<FakeSelector>();
+    QStringList m_tips;
+
+    QString writeBook(const QList<ExcelModel::Row> &rows, const QHash<int, ExcelCellStyle> &style = {}) {
+        const QByteArray bytes = ExcelModel::encodeXlsx(rows, style);
+        const QString p = m_dir.filePath(QStringLiteral("b%1.xlsx").arg(qHash(bytes)));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        PlatformServices::instance().registerService(m_selector);
+        DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
+            m_tips << r.content;
+            co_return;
+        };
+    }
+
+    void rowsReadBack() {
+        QList<ExcelModel::Row> rows{{QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("金额")},
+                                    {QStringLiteral("衬衫"), qint64(3), 12.5},
+                                    {},                                     // skipped: no values at all
+                                    {QStringLiteral("***"), QVariant(), 0.0}, // a missing value leaves its cell empty
+                                    {QString()}};                          // an empty row
+        QString sheet;
+        const QJsonArray back = testenv::readXlsx(writeBook(rows), &sheet);
+        QVERIFY(!sheet.isEmpty());
+        QCOMPARE(back.size(), 3); // the trailing empty row holds nothing
+        QCOMPARE(back[0].toArray()[0].toString(), QStringLiteral("品名"));
+        QCOMPARE(back[1].toArray()[1].toDouble(), 3.0);
+        QCOMPARE(back[1].toArray()[2].toDouble(), 12.5);
+        QCOMPARE(back[2].toArray()[0].toString(), QStringLiteral("***"));
+        QVERIFY(back[2].toArray()[1].isNull());
+        QCOMPARE(back[2].toArray()[2].toDouble(), 0.0);
+        // No rows at all: a workbook with an empty default sheet.
+        QVERIFY(!ExcelModel::encodeXlsx({}).isEmpty());
+    }
+
+    void exportOffersTheFileOnce() {
+        m_tips.clear();
+        m_selector->proposed.clear();
+        m_selector->path = m_dir.filePath(QStringLiteral("out.xlsx"));
+        testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("grid_x"), {{QStringLiteral("a")}, {qint64(1)}}));
+        QCOMPARE(m_selector->proposed, QStringList{QStringLiteral("grid_x.xlsx")});
+        const QJsonArray back = testenv::readXlsx(*m_selector->path);
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(m_tips, QStringList{QStringLiteral("导出成功，文件存放到：\n") + *m_selector->path});
+        // A name that already ends in .xlsx does not get it twice.
+        testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("t.xlsx"), {{QStringLiteral("a")}}));
+        QCOMPARE(m_selector->proposed.last(), QStringLiteral("t.xlsx"));
+    }
+
+    void cancelWritesNothing() {
+        m_tips.clear();
+        m_selector->path.reset();
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("gone"), {{QStringLiteral("a")}}));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        QVERIFY(m_tips.isEmpty());
+    }
+
+    void unwritablePathFails() {
+        m_tips.clear();
+        m_selector->path = m_dir.filePath(QStringLiteral("no/such/folder/out.xlsx"));
+        testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("x"), {{QStringLiteral("a")}}));
+        QVERIFY(m_tips.isEmpty()); // no success reported
+        QVERIFY(!QFile::exists(*m_selector->path));
+    }
+
+    void safeFileName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("plain") << QStringLiteral("销售单_XS001") << QStringLiteral("销售单_XS001");
+        QTest::newRow("slashes") << QStringLiteral("../a/b\\c") << QStringLiteral(".._a_b_c");
+        QTest::newRow("reserved") << QStringLiteral("a:b*c?d\"e<f>g|h") << QStringLiteral("a_b_c_d_e_f_g_h");
+        QTest::newRow("control") << QStringLiteral("a\nb\tc") << QStringLiteral("a_b_c");
+        QTest::newRow("trailing dots and blanks") << QStringLiteral("bill. . ") << QStringLiteral("bill");
+        QTest::newRow("only dots") << QStringLiteral("..") << QStringLiteral("_");
+        QTest::newRow("empty") << QString() << QStringLiteral("_");
+    }
+    void safeFileName() {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(ExcelModel::safeFileName(name), safe);
+        QVERIFY(!ExcelModel::safeFileName(name).contains(QLatin1Char('/')));
+    }
+
+    void proposedNameIsSafe() {
+        m_selector->proposed.clear();
+        m_selector->path.reset();
+        testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("单号/2024:01"), {{QStringLiteral("a")}}));
+        QCOMPARE(m_selector->proposed, QStringList{QStringLiteral("单号_2024_01.xlsx")});
+    }
+
+    void reportRows() {
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalPrice = 2;
+        m_selector->path = m_dir.filePath(QStringLiteral("report.xlsx"));
+        QList<nlohmann::ordered_json> records{{{"name", "A"}, {"qty", 1.005}, {"qty2", 2}, {"price", 3.456}},
+                                              {{"name", "B"}, {"qty", 0}, {"qty2", 0}, {"price", 1}}};
+        testenv::wait(ExcelModel::exportReportExcel(
+            records, QStringLiteral("(全部时间)"), {QStringLiteral("name"), QStringLiteral("qty + qty2"), QStringLiteral("qty+qty2")},
+            {QStringLiteral("品名,s"), QStringLiteral("数量,q"), QStringLiteral("均价,p")}, true, QStringLiteral("货品销售统计")));
+        const QJsonArray back = testenv::readXlsx(*m_selector->path);
+        QCOMPARE(back[0].toArray()[0].toString(), QStringLiteral("货品销售统计"));
+        QCOMPARE(back[1].toArray()[0].toString(), QStringLiteral("(全部时间)"));
+        QCOMPARE(back[3].toArray()[1].toString(), QStringLiteral("数量"));
+        QCOMPARE(back[4].toArray()[1].toDouble(), 3.0); // 1.0 (1.005 is stored just below) + 2
+        QCOMPARE(back[4].toArray()[2].toDouble(), 0.0); // "qty+qty2" looked up as one key
+        QCOMPARE(back.last().toArray()[0].toString(), QStringLiteral("合计："));
+        QCOMPARE(back.last().toArray()[1].toString(), QStringLiteral("3"));
+    }
+};
+
+QTEST_MAIN(TstExcelModel)
+#include "tst_excel_model.moc"

@@ -1,0 +1,155 @@
+// labels: gui
+// The totals row: exact sums of the shown rows (1,000 × 0.1 is 100), amounts the user may not
+// see and values that are no number count 0, calculated columns rounded once, the form's own
+// totals, totals kept while further pages are appended, the total kept on the column, and the
+// row on screen.
+#include "util/firm_format.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<LatticeGridStateManager> makeState(LatticeColumnPtr column, const QVariantList &values) {
+    LatticeGridSetup setup;
+    setup.configuration.showSumFooter = true;
+    setup.columns = {LatticeColumn::create("name", "Name", LatticeColumnType::text()), std::move(column)};
+    const QString field = setup.columns[1]->field;
+    for (const QVariant &v : values) {
+        auto row = LatticeRow::create({{"name", "x"}});
+        if (v.isValid())
+            row->setCell(field, v);
+        setup.rows.push_back(row);
+    }
+    return std::make_unique<LatticeGridStateManager>(std::move(setup));
+}
+
+const QString kMask = QStringLiteral("***");
+
+} // namespace
+
+class TstLatticeSumFooter : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+
+private Q_SLOTS:
+    void initTestCase() { m_frame = std::make_unique<widgettest::Frame>(); }
+    void cleanupTestCase() { m_frame.reset(); }
+
+    void thousandTenthsAreExactlyAHundred() {
+        auto column = LatticeColumn::create("amount", "Amount", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.showTotal = true});
+        const QVariantList values(1000, QVariant(0.1));
+        auto s = makeState(column, values);
+        QCOMPARE(LatticeSumFooter::sumOfRows(*s, *column).toString(), QString("100"));
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 100.0); // exactly, not 99.9999999999986
+        QCOMPARE(column->total, 100.0);
+        QCOMPARE(footer.totalText(*column), QString("100"));
+        // Rounding works on the exact value: 1.005 is a tie, which a real would lose.
+        QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"1.005"), 2).toString(), QString("1.01"));
+        QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"-2.675"), 2).toString(), QString("-2.68"));
+        QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"0.4"), 0).toString(), QString("0"));
+    }
+
+    void totals_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<double>("total");
+        QTest::newRow("masked, absent and text") << "double" << QVariantList{1.5, kMask, QVariant(), "12"} << 13.5;
+        QTest::newRow("unreadable text is 0") << "double" << QVariantList{2.25, "abc", ""} << 2.25;
+        QTest::newRow("whole numbers") << "int" << QVariantList{3, 4, kMask} << 7.0;
+        QTest::newRow("calculated: rounded once") << "calc" << QVariantList{0.1, 0.2} << 0.3;
+        QTest::newRow("negative amounts") << "double" << QVariantList{-0.1, -0.2, 0.3} << 0.0;
+    }
+    void totals() {
+        QFETCH(QString, kind);
+        QFETCH(QVariantList, values);
+        QFETCH(double, total);
+        LatticeColumnTypePtr type = kind == "int"    ? LatticeColumnType::intType()
+                                    : kind == "calc" ? LatticeColumnType::calc(2)
+                                                     : LatticeColumnType::doubleType({.decimalPoint = 2});
+        LatticeColumnOptions o;
+        o.showTotal = true;
+        if (kind == "calc")
+            o.calcList = {CalcListItem{}};
+        auto column = LatticeColumn::create("v", "V", type, o);
+        auto s = makeState(column, values);
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), total);
+    }
+
+    void maskedByTheFormatter() {
+        // Amounts the user may not see: the cells show "***", the total counts them 0.
+        auto column = LatticeColumn::create("cost", "Cost", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.formatter = [](const LatticeCell &c) -> QVariant {
+                                                 return c.row()->value("name") == "hidden" ? QVariant(kMask) : c.value();
+                                             },
+                                             .showTotal = true});
+        auto s = makeState(column, {5.5, 4.5, 2.0});
+        s->refRows()[1]->setCell("name", "hidden");
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 7.5);
+        QCOMPARE(column->formattedValueForDisplay(s->refRows()[1]->cell("cost")), kMask);
+    }
+
+    void formTotalsAndAppendedPages() {
+        auto column = LatticeColumn::create("amount", "Amount", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.showTotal = true});
+        auto s = makeState(column, {1.0, 2.0});
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 3.0);
+        // A further page: the totals stay until the next first-page load.
+        s->setFirstPageLoad(false);
+        s->appendRows({LatticeRow::create({{"amount", 10.0}})});
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 3.0);
+        s->setFirstPageLoad(true);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 13.0);
+        // The form answers with the server's figure, whatever rows are loaded.
+        s->setOnColumnTotalCallback([](const LatticeColumn &) { return 987.65; });
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 987.65);
+        QCOMPARE(column->total, 987.65);
+    }
+
+    void rowOnScreen() {
+        firmFormat().decimalTotal = 2;
+        LatticeGridParams p;
+        p.setup.configuration.showSumFooter = true;
+        p.setup.columns = {LatticeColumn::create("name", "Name", LatticeColumnType::text(), {.width = 100}),
+                           LatticeColumn::create("qty", "Qty", LatticeColumnType::intType(), {.width = 100, .showTotal = true}),
+                           LatticeColumn::create("note", "Note", LatticeColumnType::text(), {.width = 100, .showTotal = true})};
+        p.setup.rows = {LatticeRow::create({{"name", "a"}, {"qty", 2}, {"note", "1.25"}}),
+                        LatticeRow::create({{"name", "b"}, {"qty", 5}, {"note", "0.5"}})};
+        auto grid = std::make_unique<LatticeGrid>(std::move(p), m_frame->app.get());
+        grid->setGeometry(20, 20, 500, 300);
+        grid->show();
+        QTest::qWait(0);
+        auto &s = grid->stateManager();
+        const LatticeColumnPtr qty = s.refColumns()[1], note = s.refColumns()[2];
+        QCOMPARE(grid->sumFooter().totalText(*qty), QString("7"));
+        // A text column writes its total with the firm's amount decimals.
+        QCOMPARE(grid->sumFooter().totalText(*note), QString("1.75"));
+        // An edit is totalled at once.
+        s.refRows()[0]->cell("qty")->setValue(10);
+        s.notifyListeners();
+        QCOMPARE(grid->sumFooter().total(*qty), 15.0);
+        // The row sits at the bottom; with the filter row it is taller by the filter height.
+        const double h = grid->layoutResult().footer->height();
+        QCOMPARE(h, s.columnHeight() + 1);
+        s.setShowColumnFilter(true);
+        QCOMPARE(grid->layoutResult().footer->height(), h + s.configuration().style.columnFilterHeight);
+        firmFormat().decimalTotal.reset();
+    }
+};
+
+QTEST_MAIN(TstLatticeSumFooter)
+#include "tst_lattice_sum_footer.moc"
