@@ -128,7 +128,12 @@ void OverlayEntrySheet::show(QWidget *child, QWidget *context, QPointF offset, c
     popup->child = child;
     child->setParent(popup);
 
-    const QSize full = child->sizeHint().expandedTo(child->minimumSizeHint()).expandedTo(QSize(1, 1));
+    // A child of fixed width or height keeps it (its hint only measures the contents).
+    const QSize full = child->sizeHint()
+                           .expandedTo(child->minimumSizeHint())
+                           .expandedTo(child->minimumSize())
+                           .boundedTo(child->maximumSize())
+                           .expandedTo(QSize(1, 1));
     child->resize(full);
     const OverlayPlacement place = placement(offset, window->size(), options);
     m_target = place.rect(full, window->size()).toRect();
