@@ -1,5 +1,6 @@
 #include "json/json_fast_parse.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -119,6 +120,11 @@ private:
             ++m_p;
             return true;
         }
+        // Rows of a list share their shape: room for as many members as the last object at this
+        // depth had saves the growing (which copies the const keys) for every row.
+        std::uint32_t &shape = m_shape[std::size_t(depth)];
+        if (shape)
+            vec.reserve(shape);
         std::uint64_t seen = 0;
         for (;;) {
             skipSpace();
@@ -159,6 +165,7 @@ private:
             }
             if (*m_p == '}') {
                 ++m_p;
+                shape = vec.size() <= kShapeMax ? std::uint32_t(vec.size()) : 0;
                 return true;
             }
             return false;
@@ -374,8 +381,10 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kShapeMax = 64;
     const char *m_p;
     const char *m_end;
+    std::array<std::uint32_t, kJsonMaxDepth + 2> m_shape{};
 };
 
 } // namespace

@@ -352,6 +352,11 @@ private Q_SLOTS:
         QCOMPARE(submitted.first().value.toMap().value("name").toString(), QString("crate"));
         QTRY_VERIFY(!grid->findChild<LatticeSelectPopup *>());
         QVERIFY(!s.isEditing());
+        // The same, still current, cell opens it again.
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(*grid->selectButtonRect(0, col(*grid, "unit"))));
+        QTRY_VERIFY((list = grid->findChild<LatticeSelectPopup *>()) && list->isVisible());
+        list->close();
+        QTRY_VERIFY(!grid->findChild<LatticeSelectPopup *>());
 
         // Arrow down in the cell's editor opens it too.
         const QRectF unit = *grid->cellRect(0, col(*grid, "unit"));
