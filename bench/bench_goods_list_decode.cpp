@@ -57,6 +57,7 @@ void report(const char *what, double ms, double mb) { std::printf("%-34s %9.2f m
 
 int main() {
     QLoggingCategory::setFilterRules(QStringLiteral("erp.json.debug=false"));
+    jsonTuneHeap(); // as the application does at start
     const std::string text = makeAnswer(20000);
     const double mb = double(text.size()) / (1024.0 * 1024.0);
     std::printf("answer: 20000 rows, %.2f MB\n", mb);

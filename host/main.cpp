@@ -1,10 +1,12 @@
 #include "app_delegate.h"
 #include "main/app_main.h"
 #include "main_host_window.h"
+#include "json/json_value.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    jsonTuneHeap();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenlo"));
     QApplication::setOrganizationDomain(QStringLiteral("com.quenlo.erp"));

@@ -120,8 +120,13 @@ bool toBool(const Json &v) {
 }
 
 std::optional<QDateTime> toDateTime(const Json &v, QString *error) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s?(Z|z|[-+]\d\d(?::?\d\d)?)?)?\s*$)"));
+    // Compiled once here: the rows of a long list are read on several threads at once.
+    static const QRegularExpression re = [] {
+        QRegularExpression r(QStringLiteral(
+            R"(^\s*([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s?(Z|z|[-+]\d\d(?::?\d\d)?)?)?\s*$)"));
+        r.optimize();
+        return r;
+    }();
     const QString text = QString::fromStdString(textOf(v));
     const auto m = re.match(text);
     if (m.hasMatch()) {

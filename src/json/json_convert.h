@@ -170,11 +170,19 @@ template <class T> std::optional<T> JsonConvert::listAsT(const Json &value) {
         JsonReadScope scope("List");
         scope.setKey("");
         T out;
-        out.reserve(qsizetype(value.size()));
+        const qsizetype n = qsizetype(value.size());
+        if (const int parts = jsonReadPartCount(n); parts > 1) {
+            out.resize(n);
+            E *rows = out.data();
+            const auto &items = value.get_ref<const Json::array_t &>();
+            jsonReadInParts(n, parts, scope, [&](qsizetype i) { JsonRecordTraits<E>::readInto(rows[i], items[std::size_t(i)]); });
+            return out;
+        }
+        out.reserve(n);
         qsizetype i = 0;
         for (const auto &e : value) {
             scope.setIndex(i++);
-            out.append(JsonRecordTraits<E>::read(e));
+            JsonRecordTraits<E>::readInto(out.emplace_back(), e);
         }
         return out;
     } else {

@@ -120,6 +120,23 @@ template <class V> void readValue(V &out, const Json &value, bool isAny, JsonRea
             throwAt(QStringLiteral("type '%1' is not a subtype of type 'List<dynamic>'")
                         .arg(QString::fromLatin1(jsonKindName(value))));
         V list;
+        if constexpr (JsonRecord<E>) {
+            // A long list of records (a page of thousands of rows) is read in parts.
+            const qsizetype n = qsizetype(value.size());
+            if (const int parts = jsonReadPartCount(n); parts > 1) {
+                list.resize(n);
+                E *rows = list.data();
+                const auto &items = value.get_ref<const Json::array_t &>();
+                jsonReadInParts(n, parts, scope, [&](qsizetype i) {
+                    const Json &e = items[std::size_t(i)];
+                    if (!e.is_object())
+                        throwAt(jsonconv::notAMap(e));
+                    JsonRecordTraits<E>::readInto(rows[i], e);
+                });
+                out = std::move(list);
+                return;
+            }
+        }
         list.reserve(qsizetype(value.size()));
         qsizetype i = 0;
         for (const auto &e : value) {
@@ -148,7 +165,7 @@ template <class V> void readValue(V &out, const Json &value, bool isAny, JsonRea
                 // Straight to the reader, so the innermost failure reaches the top with its path.
                 if (!e.is_object())
                     throwAt(jsonconv::notAMap(e));
-                list.append(JsonRecordTraits<E>::read(e));
+                JsonRecordTraits<E>::readInto(list.emplace_back(), e);
             } else {
                 auto c = jsonConvert().convert<E>(e);
                 if (!c)
@@ -246,14 +263,18 @@ template <class Field> constexpr bool fieldSound(const Field &f) {
 
 template <class T> constexpr std::size_t jsonFieldCount() { return std::tuple_size_v<decltype(JsonFieldTable<T>::fields)>; }
 
-// The generic reader: a record with its defaults, then each key of the table in order.
-template <class T> T jsonReadFields(const Json &json) {
+// The generic reader: each key of the table in order into a record that holds its defaults.
+template <class T> void jsonReadFieldsInto(T &record, const Json &json) {
     if (!json.is_object())
         throw JsonError(jsonconv::notAMap(json));
     JsonReadScope scope(JsonRecordTraits<T>::typeName);
     jsonrec::KeyFinder finder(json);
-    T record;
     std::apply([&](const auto &...f) { (jsonrec::readField(record, finder, scope, f), ...); }, JsonFieldTable<T>::fields);
+}
+
+template <class T> T jsonReadFields(const Json &json) {
+    T record;
+    jsonReadFieldsInto(record, json);
     return record;
 }
 
@@ -354,12 +375,15 @@ template <class V> void jsonPut(Json &object, std::string_view key, const V &val
                      "static constexpr int jsonOtherMembers");                                                         \
     [[maybe_unused]] static const bool s_jsonRegistered_##X = jsonRegisterRecord<X>()
 
-#define JSON_READER(X, json) X JsonRecordTraits<X>::read(const Json &json)
+#define JSON_READER(X, json)                                                                                           \
+    void JsonRecordTraits<X>::readInto(X &out, const Json &from) { out = read(from); }                                 \
+    X JsonRecordTraits<X>::read(const Json &json)
 #define JSON_WRITER(X, record) Json JsonRecordTraits<X>::write(const X &record)
 
 // A record without quirks: its table plus the generic reader and writer.
 #define JSON_RECORD(X, ...)                                                                                            \
     JSON_FIELDS(X, __VA_ARGS__);                                                                                       \
-    JSON_READER(X, json) { return jsonReadFields<X>(json); }                                                           \
+    void JsonRecordTraits<X>::readInto(X &out, const Json &json) { jsonReadFieldsInto<X>(out, json); }                 \
+    X JsonRecordTraits<X>::read(const Json &json) { return jsonReadFields<X>(json); }                                  \
     JSON_WRITER(X, record) { return jsonWriteFields<X>(record); }                                                      \
     static_assert(true)

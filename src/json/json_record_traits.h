@@ -22,6 +22,7 @@ concept JsonRecord = requires { JsonRecordTraits<T>::typeName; };
     template <> struct JsonRecordTraits<X> {                                                                           \
         static constexpr const char *typeName = #X;                                                                    \
         static X read(const Json &json);                                                                               \
+        static void readInto(X &out, const Json &json); /* out as default-built: list rows are read in place */       \
         static Json write(const X &record);                                                                            \
     };                                                                                                                 \
     inline std::optional<X> X##FromJson(const Json &json) { return recordFromJson<X>(json); }                          \

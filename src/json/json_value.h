@@ -18,6 +18,14 @@ inline constexpr int kJsonMaxDepth = 512;
 Json parseJson(std::string_view text, QString *error = nullptr);
 Json parseJson(QByteArrayView text, QString *error = nullptr);
 
+// Empties a value, children first. Freeing a page of thousands of rows this way takes a
+// fraction of what the tree's own destructor needs (which first moves every child aside).
+void jsonRelease(Json &value);
+
+// Once at start: answer trees are hundreds of thousands of small blocks, and with the heap's
+// fast bins on, freeing them costs about as much as reading them.
+void jsonTuneHeap();
+
 // Compact JSON text (invalid UTF-8 replaced, never throws).
 std::string jsonDump(const Json &value);
 

@@ -18,6 +18,18 @@ template <class T> struct BaseEntity {
     std::optional<Json> rawMap;
 
     BaseEntity() = default;
+    BaseEntity(const BaseEntity &) = default;
+    BaseEntity(BaseEntity &&) = default;
+    BaseEntity &operator=(const BaseEntity &) = default;
+    BaseEntity &operator=(BaseEntity &&) = default;
+    ~BaseEntity() {
+        if (rawMap)
+            jsonRelease(*rawMap);
+        if constexpr (std::is_same_v<T, Json>) {
+            if (data)
+                jsonRelease(*data);
+        }
+    }
     // The error envelope of an answer that could not be read: code -1001 and the failure's text.
     explicit BaseEntity(const QString &errorMessage) : code(ExceptionHandle::parseError), message(errorMessage) {}
 

@@ -44,6 +44,7 @@ private slots:
     void sameAsNlohmann();
     void doubtfulGoesBack_data();
     void doubtfulGoesBack();
+    void releaseEmptiesTrees();
 };
 
 void TestJsonFastParse::sameAsNlohmann_data() {
@@ -118,6 +119,24 @@ void TestJsonFastParse::doubtfulGoesBack() {
         QVERIFY(parsed.is_discarded());
         QVERIFY(error.startsWith(QLatin1String("[json.exception.")));
     }
+}
+
+void TestJsonFastParse::releaseEmptiesTrees() {
+    Json page = parseJson(std::string_view(R"({"retCode":0,"data":[{"id":1,"price":[{"p":"1"}],"m":{}},[],[[1]],"x"]})"));
+    QVERIFY(page.is_object());
+    Json copy = page;
+    jsonRelease(page);
+    QVERIFY(page.is_null());
+    QCOMPARE(copy["data"][0]["price"][0]["p"], Json("1")); // a copy is its own tree
+    // Built in code, deeper than any parsed text: the destructor takes what the release leaves.
+    Json deep = Json::array();
+    Json *at = &deep;
+    for (int i = 0; i < 20000; ++i) {
+        at->push_back(Json::array());
+        at = &at->back();
+    }
+    jsonRelease(deep);
+    QVERIFY(deep.is_null());
 }
 
 QTEST_GUILESS_MAIN(TestJsonFastParse)

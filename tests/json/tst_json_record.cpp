@@ -69,8 +69,41 @@ JSON_WRITER(ProbeQuirk, record) {
     return out;
 }
 
+// A page of rows, long enough to be read in parts.
+struct ProbeRow {
+    qint64 n = 0;
+    double w = 0.0;
+    QList<qint64> ids;
+};
+JSON_RECORD_DECL(ProbeRow);
+JSON_RECORD(ProbeRow,
+    F("n", n),
+    F("w", w),
+    F("ids", ids));
+
+struct ProbePage {
+    QList<ProbeRow> rows;
+    QList<ProbeQuirk> quirks;
+};
+JSON_RECORD_DECL(ProbePage);
+JSON_RECORD(ProbePage,
+    F("rows", rows),
+    F("quirks", quirks));
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
+
+// Rows {"n":i,"w":0.5,"ids":[i]}, except where `odd` gives another text for row i.
+QByteArray rowList(int count, const QMap<int, QByteArray> &odd = {}) {
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += odd.value(i, QByteArray(R"({"n":)") + QByteArray::number(i) + R"(,"w":0.5,"ids":[)" +
+                                QByteArray::number(i) + "]}");
+    }
+    return out + "]";
+}
 } // namespace
 
 class TestJsonRecord : public QObject {
@@ -86,6 +119,9 @@ private slots:
     void unsetMemberStopsTheWriter();
     void handWrittenQuirks();
     void tableChecks();
+    void longListsReadInParts_data();
+    void longListsReadInParts();
+    void longTopLevelListInParts();
 };
 
 void TestJsonRecord::readsEveryKind() {
@@ -203,6 +239,75 @@ void TestJsonRecord::tableChecks() {
     QVERIFY(jsonCheckFields<ProbeRecord>().isEmpty());
     QCOMPARE(jsonFieldCount<ProbeRecord>(), jsonrec::memberCount<ProbeRecord>());
     QCOMPARE(jsonrec::memberCount<ProbeQuirk>(), std::size_t(3));
+}
+
+void TestJsonRecord::longListsReadInParts_data() {
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("error"); // empty: the page reads
+    QTest::addColumn<QString>("logEnd"); // the one log line's end, or empty for none
+    QTest::newRow("every row in order") << rowList(12000) << QString() << QString();
+    QTest::newRow("bad row") << rowList(12000, {{7777, R"({"ids":[null]})"}})
+                             << QStringLiteral("at ProbePage.rows[7777].ids[0]") << QString();
+    QTest::newRow("first bad row in list order")
+        << rowList(12000, {{3000, R"({"ids":"x"})"}, {9000, R"({"ids":[null]})"}})
+        << QStringLiteral("at ProbePage.rows[3000].ids") << QString();
+    QTest::newRow("bad last row") << rowList(12000, {{11999, R"({"ids":[null]})"}})
+                                  << QStringLiteral("at ProbePage.rows[11999].ids[0]") << QString();
+    QTest::newRow("row not a map") << rowList(12000, {{8888, "5"}}) << QStringLiteral("ProbePage.rows[8888]") << QString();
+    QTest::newRow("wrong kind keeps the default") << rowList(12000, {{6000, R"({"n":6000,"w":"x","ids":[6000]})"}}) << QString()
+                                                  << QStringLiteral("ProbePage.rows[6000].w");
+}
+
+void TestJsonRecord::longListsReadInParts() {
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, error);
+    QFETCH(QString, logEnd);
+    QByteArray quirks = "[";
+    for (int i = 0; i < 5000; ++i)
+        quirks += QByteArray(i ? "," : "") + R"({"a":)" + QByteArray::number(i) + R"(,"is_selected":)" +
+                  (i % 2 ? "true" : "false") + "}";
+    quirks += "]";
+    const Json page = parseJson(QByteArrayView(QByteArray(R"({"rows":)") + rows + R"(,"quirks":)" + quirks + "}"));
+    QVERIFY(page.is_object());
+    testenv::LogCapture log;
+    QString failure;
+    const auto r = recordFromJson<ProbePage>(page, &failure);
+    if (!error.isEmpty()) {
+        QVERIFY(!r);
+        QVERIFY2(failure.endsWith(error), qPrintable(failure));
+        return;
+    }
+    QVERIFY2(r, qPrintable(failure));
+    QCOMPARE(r->rows.size(), 12000);
+    for (int i = 0; i < 12000; ++i) {
+        QCOMPARE(r->rows[i].n, qint64(i));
+        QCOMPARE(r->rows[i].ids, QList<qint64>{i});
+        QCOMPARE(r->rows[i].w, i == 6000 && !logEnd.isEmpty() ? 0.0 : 0.5);
+    }
+    // Hand-written readers read in parts too.
+    QCOMPARE(r->quirks.size(), 5000);
+    for (int i = 0; i < 5000; ++i) {
+        QCOMPARE(r->quirks[i].a, qint64(i));
+        QCOMPARE(r->quirks[i].selected, i % 2 == 1);
+    }
+    if (logEnd.isEmpty()) {
+        QVERIFY(log.lines().isEmpty());
+    } else {
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().endsWith(logEnd), qPrintable(log.lines().first()));
+    }
+}
+
+void TestJsonRecord::longTopLevelListInParts() {
+    QString error;
+    const auto rows = JsonConvert::fromJsonAsT<QList<ProbeRow>>(parseJson(QByteArrayView(rowList(9000))), &error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(rows->size(), 9000);
+    QCOMPARE(rows->at(8999).ids, QList<qint64>{8999});
+    testenv::LogCapture log;
+    QVERIFY(!JsonConvert::fromJsonAsT<QList<ProbeRow>>(parseJson(QByteArrayView(rowList(9000, {{4321, R"({"ids":[null]})"}}))),
+                                                       &error));
+    QVERIFY2(error.endsWith(QLatin1String("[4321].ids[0]")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestJsonRecord)

@@ -1,9 +1,12 @@
 #include "log_capture.h"
 
+#include <QMutex>
+
 namespace testenv {
 namespace {
 LogCapture *g_current = nullptr;
-}
+QMutex g_linesLock; // long lists log from the threads that read their parts
+} // namespace
 
 LogCapture::LogCapture(const char *category) : m_category(category) {
     m_outer = g_current;
@@ -19,6 +22,7 @@ LogCapture::~LogCapture() {
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     LogCapture *self = g_current;
     if (self && context.category && self->m_category == context.category) {
+        const QMutexLocker lock(&g_linesLock);
         self->m_lines << message;
         return;
     }
