@@ -1,5 +1,6 @@
 // Decodes a generated goods-list answer of 20,000 rows into GoodsListData and compares the time
 // with simdjson's raw parse of the same bytes. Prints ms, MB/s and the ratio (target <= 10).
+// Runs with the heap limits the application sets at start (jsonTuneHeap).
 #include "entity/base/goods_list_entity.h"
 #include "network/base_entity.h"
 
@@ -71,11 +72,14 @@ int main() {
         std::printf("decode failed (%lld rows)\n", qlonglong(rows));
         return 1;
     }
-    const double parseMs = bestMs(7, [&] { (void)parseJson(std::string_view(text)); });
+    const double parseMs = bestMs(7, [&] {
+        Json tree = parseJson(std::string_view(text));
+        jsonRelease(tree);
+    });
     const Json parsed = parseJson(std::string_view(text));
     const double readMs = bestMs(7, [&] { (void)GoodsListEntityFromJson(parsed); });
     report("decode (parse + envelope + records)", decodeMs, mb);
-    report("  of which JSON parse", parseMs, mb);
+    report("  of which JSON parse and free", parseMs, mb);
     report("  records from parsed JSON", readMs, mb);
 #ifdef ERP_HAVE_SIMDJSON
     simdjson::dom::parser parser;

@@ -1,9 +1,13 @@
 #include "json/json_fast_parse.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,9 +50,62 @@ inline std::uint64_t keyBit(const std::string &key) {
     return std::uint64_t(1) << (h & 63);
 }
 
+// A long list of rows is read in parts on several threads. Each part but the first starts at a
+// guessed seam "},{"key": (the rows' own opening), which may lie inside a text; a part's
+// rows count only once the part before it, read from proven ground, stops exactly there.
+constexpr std::ptrdiff_t kPartTextMinimum = 512 * 1024;
+constexpr std::ptrdiff_t kPartTextEach = 256 * 1024;
+constexpr int kMaxTextParts = 8;
+
+class FastParser;
+
+// What one part read: its rows, where it stopped, and how.
+struct TextPart {
+    const char *start = nullptr;
+    const char *seam = nullptr; // where the next part starts (none for the last)
+    std::vector<Json> rows;
+    const char *stop = nullptr; // the next row's start, or just past the list's ']'
+    bool closed = false;        // reached the list's ']'
+    bool failed = false;
+};
+
 class FastParser {
 public:
-    FastParser(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    FastParser(const char *begin, const char *end, bool mayUseParts = false)
+        : m_p(begin), m_end(end), m_mayUseParts(mayUseParts) {}
+
+    // Rows of a list from m_p (a row's start) until the part's seam or the list's end.
+    void readPart(TextPart &part, int depth) {
+        for (;;) {
+            skipSpace();
+            if (part.seam && m_p >= part.seam) {
+                part.stop = m_p;
+                return;
+            }
+            part.rows.emplace_back();
+            if (!value(part.rows.back(), depth)) {
+                part.failed = true;
+                return;
+            }
+            skipSpace();
+            if (m_p == m_end) {
+                part.failed = true;
+                return;
+            }
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == ']') {
+                ++m_p;
+                part.stop = m_p;
+                part.closed = true;
+                return;
+            }
+            part.failed = true;
+            return;
+        }
+    }
 
     bool document(Json &out) {
         skipSpace();
@@ -183,6 +240,17 @@ private:
             ++m_p;
             return true;
         }
+        if (m_mayUseParts && m_p < m_end && *m_p == '{' && m_end - m_p >= kPartTextMinimum) {
+            m_mayUseParts = false; // one list per text; rows read their own lists plainly
+            switch (arrayInParts(arr, depth)) {
+            case Parts::done:
+                return true;
+            case Parts::bad:
+                return false;
+            case Parts::goOn:
+                break; // m_p is at the next row's start
+            }
+        }
         for (;;) {
             skipSpace();
             arr.emplace_back();
@@ -201,6 +269,88 @@ private:
             }
             return false;
         }
+    }
+
+    enum class Parts { done, bad, goOn };
+
+    // The seams of the list whose first row starts at m_p: "},{"key": with the first row's own
+    // first key, about evenly apart. None when the row does not open that plainly.
+    std::vector<const char *> seams() const {
+        const char *p = m_p + 1;
+        if (p >= m_end || *p != '"')
+            return {};
+        const char *keyEnd = p + 1;
+        while (keyEnd < m_end && *keyEnd != '"' && *keyEnd != '\\' && keyEnd - p < 64)
+            ++keyEnd;
+        if (keyEnd + 1 >= m_end || *keyEnd != '"' || keyEnd[1] != ':')
+            return {};
+        std::string pattern = "},";
+        pattern.append(m_p, keyEnd + 2);
+        const std::string_view rest(m_p, std::size_t(m_end - m_p));
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int parts = int(std::min<std::ptrdiff_t>({kMaxTextParts, cores, (m_end - m_p) / kPartTextEach}));
+        std::vector<const char *> out;
+        for (int k = 1; k < parts; ++k) {
+            const std::size_t from = rest.size() * std::size_t(k) / std::size_t(parts);
+            const std::size_t at = rest.find(pattern, from);
+            if (at == std::string_view::npos)
+                break;
+            const char *seam = m_p + at + 2; // the row's '{'
+            if (out.empty() ? seam > m_p : seam > out.back())
+                out.push_back(seam);
+        }
+        return out;
+    }
+
+    Parts arrayInParts(Json::array_t &arr, int depth) {
+        const std::vector<const char *> cuts = seams();
+        if (cuts.empty())
+            return Parts::goOn;
+        std::vector<TextPart> parts(cuts.size() + 1);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            parts[k].start = k == 0 ? m_p : cuts[k - 1];
+            parts[k].seam = k < cuts.size() ? cuts[k] : nullptr;
+        }
+        const auto read = [this, depth](TextPart &part) { FastParser(part.start, m_end).readPart(part, depth); };
+        std::vector<std::thread> threads;
+        threads.reserve(parts.size() - 1);
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            try {
+                threads.emplace_back(read, std::ref(parts[k]));
+            } catch (const std::system_error &) {
+                read(parts[k]); // no thread to be had: read it here
+            }
+        }
+        read(parts[0]);
+        for (auto &t : threads)
+            t.join();
+
+        // In order, from proven ground: a part's rows count, and the next part's start is
+        // proven when the part stopped exactly at it.
+        std::size_t total = 0;
+        std::size_t used = 0;
+        Parts outcome = Parts::goOn;
+        for (; used < parts.size(); ++used) {
+            const TextPart &part = parts[used];
+            if (part.failed)
+                return Parts::bad; // read from proven ground: the text is bad there
+            total += part.rows.size();
+            if (part.closed) {
+                outcome = Parts::done;
+                ++used;
+                break;
+            }
+            if (part.stop != part.seam) {
+                ++used; // the seam lay inside a row: go on plainly from where the part stopped
+                break;
+            }
+        }
+        arr.reserve(total);
+        for (std::size_t k = 0; k < used; ++k)
+            for (auto &row : parts[k].rows)
+                arr.push_back(std::move(row));
+        m_p = parts[used - 1].stop;
+        return outcome;
     }
 
     // Length of the well-formed UTF-8 sequence at m_p (RFC 3629, as nlohmann checks it), or 0.
@@ -384,13 +534,14 @@ private:
     static constexpr std::size_t kShapeMax = 64;
     const char *m_p;
     const char *m_end;
+    bool m_mayUseParts = false;
     std::array<std::uint32_t, kJsonMaxDepth + 2> m_shape{};
 };
 
 } // namespace
 
 bool jsonFastParse(std::string_view text, Json &out) {
-    FastParser parser(text.data(), text.data() + text.size());
+    FastParser parser(text.data(), text.data() + text.size(), true);
     Json result;
     if (!parser.document(result))
         return false;

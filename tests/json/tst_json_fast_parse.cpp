@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -35,6 +36,22 @@ bool sameTree(const Json &a, const Json &b) {
 
 QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
 
+// A list of `count` rows, long enough to be read in parts; row(i) gives each row's text.
+QByteArray rowList(int count, const std::function<QByteArray(int)> &row) {
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += row(i);
+    }
+    return out + "]";
+}
+
+QByteArray plainRow(int i) {
+    return R"({"id":)" + QByteArray::number(i) + R"(,"name":"矿泉水)" + QByteArray::number(i) +
+           R"(","qty":)" + QByteArray::number(i % 50) + R"(.5,"tags":[{"id":1,"n":"a"}]})";
+}
+
 } // namespace
 
 class TestJsonFastParse : public QObject {
@@ -45,6 +62,8 @@ private slots:
     void doubtfulGoesBack_data();
     void doubtfulGoesBack();
     void releaseEmptiesTrees();
+    void longListsInParts_data();
+    void longListsInParts();
 };
 
 void TestJsonFastParse::sameAsNlohmann_data() {
@@ -119,6 +138,52 @@ void TestJsonFastParse::doubtfulGoesBack() {
         QVERIFY(parsed.is_discarded());
         QVERIFY(error.startsWith(QLatin1String("[json.exception.")));
     }
+}
+
+void TestJsonFastParse::longListsInParts_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("quick"); // the quick reader takes it (else it hands it back)
+    QTest::newRow("rows") << rowList(30000, plainRow) << true;
+    QTest::newRow("answer around the rows, same first key in a later list")
+        << QByteArray(R"({"retCode":0,"data":)") + rowList(30000, plainRow) +
+               R"(,"msg":"成功","more":[{"id":1},{"id":2},{"id":3}]})"
+        << true;
+    // A text cannot hold a seam's bare quote: what looks like one there is escaped.
+    QTest::newRow("seam-like texts") << rowList(20000, [](int i) {
+        return R"({"id":)" + QByteArray::number(i) + R"(,"note":"a},{\"id\":1} and },{\"id\":2"})";
+    }) << true;
+    QTest::newRow("seams inside the rows' own lists") << rowList(12000, [](int i) {
+        return R"({"id":)" + QByteArray::number(i) + R"(,"sub":[{"id":1},{"id":2},{"id":3},{"id":4}]})";
+    }) << true;
+    QTest::newRow("one long text row")
+        << QByteArray(R"([{"id":0,"t":")") + QByteArray(300000, 'x') + QByteArray(R"(},{\"id\":1,)") +
+               QByteArray(400000, 'y') + R"("},{"id":2}])"
+        << true;
+    QTest::newRow("repeated key in every row") << rowList(30000, [](int i) {
+        return R"({"id":)" + QByteArray::number(i) + R"(,"n":1,"id":"last"})";
+    }) << true;
+    QTest::newRow("spaced rows") << rowList(30000, [](int i) { return " " + plainRow(i) + " "; }) << true;
+    QTest::newRow("bad middle row") << rowList(30000, [](int i) {
+        return i == 15000 ? QByteArray(R"({"id":1,,})") : plainRow(i);
+    }) << false;
+    QTest::newRow("bad last row") << rowList(30000, [](int i) {
+        return i == 29999 ? QByteArray(R"({"id":01})") : plainRow(i);
+    }) << false;
+    QByteArray unclosed = rowList(30000, plainRow);
+    unclosed.chop(1);
+    QTest::newRow("unclosed") << unclosed << false;
+}
+
+void TestJsonFastParse::longListsInParts() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, quick);
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    Json fast;
+    QCOMPARE(jsonFastParse(view, fast), quick);
+    const Json reference = Json::parse(view, nullptr, false);
+    QCOMPARE(!reference.is_discarded(), quick);
+    if (quick)
+        QVERIFY(sameTree(fast, reference));
 }
 
 void TestJsonFastParse::releaseEmptiesTrees() {
