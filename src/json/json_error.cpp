@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -68,15 +69,20 @@ void jsonReadInParts(qsizetype n, int parts, JsonReadScope &scope, const std::fu
     const JsonReadFrame callers = scope.frame();
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(parts - 1));
-    for (int part = 1; part < parts; ++part) {
-        threads.emplace_back([&, part] {
-            t_inPart = true;
-            JsonReadScope at(callers);
-            run(bound(part), bound(part + 1), at);
-        });
-    }
     const bool wasInPart = t_inPart;
     t_inPart = true;
+    for (int part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back([&, part] {
+                t_inPart = true;
+                JsonReadScope at(callers);
+                run(bound(part), bound(part + 1), at);
+            });
+        } catch (const std::system_error &) {
+            JsonReadScope at(callers); // no thread to be had: read the part here
+            run(bound(part), bound(part + 1), at);
+        }
+    }
     run(0, bound(1), scope);
     t_inPart = wasInPart;
     for (auto &t : threads)

@@ -23,7 +23,9 @@ Json parseJson(QByteArrayView text, QString *error = nullptr);
 void jsonRelease(Json &value);
 
 // Once at start: answer trees are hundreds of thousands of small blocks, and with the heap's
-// fast bins on, freeing them costs about as much as reading them.
+// fast bins on, freeing them costs about as much as reading them; and with the heap's moving
+// limits, a long page read on several threads maps and touches fresh pages on every load
+// (slower than reading it on one).
 void jsonTuneHeap();
 
 // Compact JSON text (invalid UTF-8 replaced, never throws).
