@@ -7,7 +7,7 @@
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/datetime_editor.h"
 #include "widgets/editor/time_picker.h"
-#include "widgets/widget_fixture.h"
+#include "widgets/hosted_test.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -54,18 +54,8 @@ template <class T> T *shownPanel() {
 }
 } // namespace
 
-class TstDateEditors : public QObject {
+class TstDateEditors : public widgettest::HostedTest {
     Q_OBJECT
-    std::unique_ptr<Frame> frame;
-    QWidget *host = nullptr;
-    QVBoxLayout *layout = nullptr;
-
-    template <class W> W *add(W *w) {
-        layout->addWidget(w);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
     void noRouteLeft() { QTRY_VERIFY(DialogRoute::stack().isEmpty()); }
 
 private Q_SLOTS:
@@ -74,18 +64,12 @@ private Q_SLOTS:
     void init() {
         firmFormat() = FirmFormat();
         TimeUtils::clock = [] { return at(QDate(2026, 3, 20), 11, 30, 15); };
-        host = new QWidget(frame->app.get());
-        layout = new QVBoxLayout(host);
-        host->setGeometry(0, 0, 600, 400);
-        host->show();
+        openHost(QRect(0, 0, 600, 400));
     }
     void cleanup() {
-        for (auto *r : DialogRoute::stack())
-            r->pop();
-        delete host;
+        closeHost();
         TimeUtils::clock = nullptr;
         firmFormat() = FirmFormat();
-        QTest::qWait(10);
     }
 
     void pickedDayInTheFirmsFormat_data() {

@@ -7,7 +7,7 @@
 #include "widgets/editor/date_selector.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/tab_bar/scroll_page_bar.h"
-#include "widgets/widget_fixture.h"
+#include "widgets/hosted_test.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -37,11 +37,8 @@ void enterDay(QDate d) {
 }
 } // namespace
 
-class TstDateScopePageSelector : public QObject {
+class TstDateScopePageSelector : public widgettest::HostedTest {
     Q_OBJECT
-    std::unique_ptr<Frame> frame;
-    QWidget *host = nullptr;
-    QVBoxLayout *layout = nullptr;
     QList<Report> reports;
 
     DateScopePageSelector *make(DateScopePageSelectorParams p) {
@@ -70,17 +67,11 @@ private Q_SLOTS:
     void init() {
         reports.clear();
         TimeUtils::clock = [] { return at(QDate(2026, 12, 16), 9, 15); };
-        host = new QWidget(frame->app.get());
-        layout = new QVBoxLayout(host);
-        host->setGeometry(0, 100, 500, 300);
-        host->show();
+        openHost(QRect(0, 100, 500, 300));
     }
     void cleanup() {
-        for (auto *r : DialogRoute::stack())
-            r->pop();
-        delete host;
+        closeHost();
         TimeUtils::clock = nullptr;
-        QTest::qWait(10);
     }
 
     void kindRefillsTheOwnersListAndJumpsFirst() {

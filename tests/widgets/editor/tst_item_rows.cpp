@@ -6,7 +6,7 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/text/super_rich_text.h"
-#include "widgets/widget_fixture.h"
+#include "widgets/hosted_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,35 +22,17 @@ ShowListWidget *shownSheet() {
 }
 } // namespace
 
-class TstItemRows : public QObject {
+class TstItemRows : public widgettest::HostedTest {
     Q_OBJECT
-    std::unique_ptr<Frame> frame;
-    QWidget *host = nullptr;
-    QVBoxLayout *layout = nullptr;
-
-    template <class W> W *add(W *w) {
-        layout->addWidget(w, 0, Qt::AlignTop); // at its own height
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-
 private Q_SLOTS:
     void initTestCase() { frame = std::make_unique<Frame>(); }
     void cleanupTestCase() { frame.reset(); }
     void init() {
         firmFormat() = FirmFormat();
-        host = new QWidget(frame->app.get());
-        layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        host->setGeometry(0, 0, 500, 600);
-        host->show();
+        openHost(QRect(0, 0, 500, 600), false);
     }
     void cleanup() {
-        for (auto *r : DialogRoute::stack())
-            r->pop();
-        delete host;
-        QTest::qWait(10);
+        closeHost();
     }
 
     void clickItemValueHintAndEnd_data() {
@@ -74,7 +56,7 @@ private Q_SLOTS:
         p.clearable = clearable;
         p.onTap = [&] { ++taps; };
         p.onClear = [&] { ++clears; };
-        auto *item = add(new ClickItem(p));
+        auto *item = add(new ClickItem(p), Qt::AlignTop);
         QTEST(item->valueText()->plainText(), "shown");
         QTEST(item->showsHint(), "hint");
         QFETCH(bool, hint);
@@ -91,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(item->valueButton()->height(), 50);
 
         // Keyboard focus leaves whatever holds it before the action.
-        auto *field = add(new QLineEdit);
+        auto *field = add(new QLineEdit, Qt::AlignTop);
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         QTest::mouseClick(item->valueButton(), Qt::LeftButton);
@@ -134,7 +116,7 @@ private Q_SLOTS:
         p.options = {QStringLiteral("先进先出"), std::nullopt, QStringLiteral("移动加权"), QStringLiteral("全月平均")};
         p.selectedIndex = 2;
         p.onSelected = [&](int i) { chosen << i; };
-        auto *item = add(new ClickSelectItem(p));
+        auto *item = add(new ClickSelectItem(p), Qt::AlignTop);
         QVERIFY(!item->clearButton());
         QCOMPARE(item->valueText()->spans().value(0).style->color, WidgetTheme::theme().indicatorColor);
 
@@ -154,7 +136,7 @@ private Q_SLOTS:
         QTRY_VERIFY(DialogRoute::stack().isEmpty());
         ClickSelectItemParams q = p;
         q.selectedIndex.reset();
-        auto *plain = add(new ClickSelectItem(q));
+        auto *plain = add(new ClickSelectItem(q), Qt::AlignTop);
         QTest::mouseClick(plain->valueButton(), Qt::LeftButton);
         sheet = shownSheet();
         QVERIFY(sheet);
@@ -180,7 +162,7 @@ private Q_SLOTS:
         p.style = textStyle(14);
         p.showClear = true;
         p.onChanged = [&](const QString &t) { changed << t; };
-        auto *row = add(new ItemEditor(p));
+        auto *row = add(new ItemEditor(p), Qt::AlignTop);
         QCOMPARE(row->labelColumn()->width(), 100);
         TextEditor *e = row->editor();
         QCOMPARE(e->params().style->height, 1.5);
@@ -207,7 +189,7 @@ private Q_SLOTS:
         v.hintText = QStringLiteral("请输入备注");
         v.maxLines = 4;
         v.height = 200;
-        auto *notes = add(new ItemEditor(v));
+        auto *notes = add(new ItemEditor(v), Qt::AlignTop);
         QCOMPARE(notes->editor()->text(), QStringLiteral("备注内容"));
         QCOMPARE(notes->editor()->shownHint(), QStringLiteral("请输入备注"));
         // The field lies 8 under the label.
@@ -215,7 +197,7 @@ private Q_SLOTS:
     }
 
     void itemTextShowsLabelAndValue() {
-        auto *t = add(new ItemText(QStringLiteral("单号："), QStringLiteral("XS-0001")));
+        auto *t = add(new ItemText(QStringLiteral("单号："), QStringLiteral("XS-0001")), Qt::AlignTop);
         QCOMPARE(t->labelText()->text(), QStringLiteral("单号："));
         QCOMPARE(t->valueText()->text(), QStringLiteral("XS-0001"));
         QVERIFY(t->valueText()->font().bold());

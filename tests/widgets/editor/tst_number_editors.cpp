@@ -6,7 +6,7 @@
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/text/super_rich_text.h"
-#include "widgets/widget_fixture.h"
+#include "widgets/hosted_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,35 +22,18 @@ TextEditor *shownQtyField() {
 }
 } // namespace
 
-class TstNumberEditors : public QObject {
+class TstNumberEditors : public widgettest::HostedTest {
     Q_OBJECT
-    std::unique_ptr<Frame> frame;
-    QWidget *host = nullptr;
-    QVBoxLayout *layout = nullptr;
-
-    template <class W> W *add(W *w) {
-        layout->addWidget(w);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-
 private Q_SLOTS:
     void initTestCase() { frame = std::make_unique<Frame>(); }
     void cleanupTestCase() { frame.reset(); }
     void init() {
         firmFormat() = FirmFormat();
-        host = new QWidget(frame->app.get());
-        layout = new QVBoxLayout(host);
-        host->setGeometry(0, 0, 500, 600);
-        host->show();
+        openHost(QRect(0, 0, 500, 600));
     }
     void cleanup() {
-        for (auto *r : DialogRoute::stack())
-            r->pop();
-        delete host;
+        closeHost();
         firmFormat() = FirmFormat();
-        QTest::qWait(10);
     }
 
     void qtyShows_data() {
