@@ -1,7 +1,7 @@
 // Spreadsheet files: rows written with the xlsx writer and read back by another reader,
 // the save dialog (proposed name, cancel), file names made safe, and the report rows.
+#include "fake_services.h"
 #include "model/excel_model.h"
-#include "platform/file_services.h"
 #include "test_env.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -11,23 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-class FakeSelector : public FileSelectorService {
-public:
-    std::optional<QString> path;
-    QStringList proposed;
-    QCoro::Task<std::optional<QString>> getSavePath(QString, QString name, QStringList) override {
-        proposed << name;
-        std::optional<QString> answer = path;
-        co_return answer;
-    }
-};
-} // namespace
-
 class TstExcelModel : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::shared_ptr<FakeSelector> m_selector = std::make_shared<FakeSelector>();
+    std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
     QStringList m_tips;
 
     QString writeBook(const QList<ExcelModel::Row> &rows, const QHash<int, ExcelCellStyle> &style = {}) {

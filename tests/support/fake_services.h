@@ -1,11 +1,26 @@
 #pragma once
 // Fake native services for tests: they answer what the test sets and record the calls made.
+#include "platform/file_services.h"
 #include "platform/services.h"
 
 #include <QStringList>
 #include <QWidget>
 
 namespace testenv {
+
+// The save dialog: answers `path` (absent: cancelled) and records the names it was offered.
+class FakeFileSelector : public FileSelectorService {
+public:
+    std::optional<QString> path;
+    QStringList proposed;
+    int calls = 0;
+    QCoro::Task<std::optional<QString>> getSavePath(QString, QString name, QStringList) override {
+        ++calls;
+        proposed << name;
+        std::optional<QString> answer = path; // g++ 12 moves from a member named in co_return
+        co_return answer;
+    }
+};
 
 class FakeConnectivity : public ConnectivityService {
 public:

@@ -1,8 +1,8 @@
 // labels: integration
 // Pictures from disk to upload and back: shrinking before upload, image addresses, the
 // fetched-bytes cache against the stand-in's image host, choosing pictures and videos.
+#include "fake_services.h"
 #include "network/session_hooks.h"
-#include "platform/file_services.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"
 #include "test_env.h"
@@ -26,17 +26,6 @@ public:
     QCoro::Task<QList<PickedFile>> pickFiles(PickType, bool) override {
         ++calls;
         QList<PickedFile> answer = files;
-        co_return answer;
-    }
-};
-
-class FakeSelector : public FileSelectorService {
-public:
-    std::optional<QString> path;
-    int calls = 0;
-    QCoro::Task<std::optional<QString>> getSavePath(QString, QString, QStringList) override {
-        ++calls;
-        std::optional<QString> answer = path; // g++ 12 moves from a member named in co_return
         co_return answer;
     }
 };
@@ -85,7 +74,7 @@ class TstImageUtils : public QObject {
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::shared_ptr<FakePicker> m_picker = std::make_shared<FakePicker>();
-    std::shared_ptr<FakeSelector> m_selector = std::make_shared<FakeSelector>();
+    std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
 
     QString write(const QString &name, const QByteArray &bytes) {
         const QString p = m_dir.filePath(name);

@@ -59,19 +59,6 @@ namespace {
 
 struct Failed {};
 
-// Decimals the column's results are rounded to.
-int decimalsOf(const LatticeColumn &column) {
-    switch (column.type->kind()) {
-    case LatticeColumnKind::calc:
-    case LatticeColumnKind::text:
-    case LatticeColumnKind::custom:
-    case LatticeColumnKind::real:
-        return column.type->decimalLen();
-    default:
-        return 0;
-    }
-}
-
 QVariant operandOf(const CalcListItem &step, const LatticeRow &row) {
     const QVariant v = step.field.isEmpty() ? step.val : row.value(step.field);
     return LatticeValue::isNone(v) ? QVariant(qint64(0)) : v;
@@ -149,7 +136,7 @@ QVariant evaluate(const LatticeColumn &column, const LatticeRow &row, int d) {
 QVariant getCalcColumnValue(const LatticeColumn &column, const LatticeRow &row) {
     const LatticeColumnKind kind = column.type->kind();
     const bool numberKind = kind == LatticeColumnKind::integer || kind == LatticeColumnKind::real;
-    const int d = decimalsOf(column);
+    const int d = column.decimals();
     QVariant r;
     try {
         r = evaluate(column, row, d);

@@ -2,8 +2,8 @@
 // The form grid over its controller: the stored column layout (a round trip, and layouts
 // stored for an older column set), row numbers through inserts and deletes, a calculated
 // column that follows its operands, paging on scroll, and the spreadsheet export read back.
+#include "fake_services.h"
 #include "model/firm.h"
-#include "platform/file_services.h"
 #include "util/dialog_hooks.h"
 #include "util/toast.h"
 #include "widgets/button/export_excel_button.h"
@@ -21,17 +21,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-class FakeSelector : public FileSelectorService {
-public:
-    std::optional<QString> path;
-    QStringList proposed;
-    QCoro::Task<std::optional<QString>> getSavePath(QString, QString name, QStringList) override {
-        proposed << name;
-        std::optional<QString> answer = path;
-        co_return answer;
-    }
-};
 
 std::vector<LatticeColumnPtr> textColumns(const QStringList &fields) {
     std::vector<LatticeColumnPtr> out;
@@ -62,7 +51,7 @@ class TstFormGrid : public QObject {
     Q_OBJECT
 
     std::unique_ptr<widgettest::Frame> m_frame;
-    std::shared_ptr<FakeSelector> m_selector = std::make_shared<FakeSelector>();
+    std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
     QTemporaryDir m_dir;
     int m_calls = 0;
     QList<int> m_pages;

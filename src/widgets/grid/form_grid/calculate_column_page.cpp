@@ -15,22 +15,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace {
-int decimalsOfKind(const LatticeColumn &c) {
-    if (!c.type)
-        return 0;
-    switch (c.type->kind()) {
-    case LatticeColumnKind::calc:
-    case LatticeColumnKind::text:
-    case LatticeColumnKind::custom:
-    case LatticeColumnKind::real:
-        return c.type->decimalLen();
-    default:
-        return 0;
-    }
-}
-} // namespace
-
 const QStringList &CalculateColumnPage::shownSigns() {
     static const QStringList s{QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("×"), QStringLiteral("÷")};
     return s;
@@ -46,7 +30,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     m_steps = m_column->calcList;
     m_showTotal = m_column->showTotal;
     m_readOnly = m_column->readOnly;
-    m_decimalLen = decimalsOfKind(*m_column);
+    m_decimalLen = m_column->decimals();
     m_operands.push_back(LatticeColumn::create(kInputField, tt(QStringLiteral("输入")), LatticeColumnType::text()));
 
     auto *outer = new QVBoxLayout(this);

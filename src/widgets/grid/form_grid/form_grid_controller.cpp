@@ -113,20 +113,6 @@ std::vector<LatticeRowPtr> FormGridController::rows() const {
     return m_state->rows();
 }
 
-int FormGridController::decimalsOf(const LatticeColumn &column) {
-    if (!column.type)
-        return 0;
-    switch (column.type->kind()) {
-    case LatticeColumnKind::calc:
-    case LatticeColumnKind::text:
-    case LatticeColumnKind::custom:
-    case LatticeColumnKind::real:
-        return column.type->decimalLen();
-    default:
-        return 0;
-    }
-}
-
 // ===== stored layout =====
 
 std::vector<LatticeColumnPtr> FormGridController::buildConfigData(const QString &k, std::vector<LatticeColumnPtr> columns) {
@@ -263,7 +249,7 @@ Json FormGridController::fullColumnEntry(const LatticeColumn &c, bool withField)
     Json e = columnEntry(c);
     if (withField)
         e["field"] = key(c.field);
-    e["decimal_len"] = decimalsOf(c);
+    e["decimal_len"] = c.decimals();
     e["show_total"] = c.showTotal;
     Json steps = Json::array();
     for (const auto &s : c.calcList)
@@ -714,7 +700,7 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
             if (i == 0)
                 sum << tt(QStringLiteral("合计"));
             else if (cols[i]->showTotal)
-                sum << roundTo(cols[i]->total, decimalsOf(*cols[i]));
+                sum << roundTo(cols[i]->total, cols[i]->decimals());
             else
                 sum << QString();
         }

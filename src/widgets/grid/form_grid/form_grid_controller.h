@@ -136,8 +136,6 @@ public:
     static Json columnEntry(const LatticeColumn &column);
     // The nine-key entry (the configuration dialog's), with "field" for added calculated columns.
     static Json fullColumnEntry(const LatticeColumn &column, bool withField = false);
-    // Decimals a formula result and the total round to.
-    static int decimalsOf(const LatticeColumn &column);
 
     // ---- right-click menu ----
     void onRightClickGrid(const LatticeGridOnRowSecondaryTapEvent &event);

@@ -40,3 +40,17 @@ QString LatticeColumn::titleWithGroup() const {
         return title;
     return group->title + u' ' + title;
 }
+
+int LatticeColumn::decimals() const {
+    if (!type)
+        return 0;
+    switch (type->kind()) {
+    case LatticeColumnKind::calc:
+    case LatticeColumnKind::text:
+    case LatticeColumnKind::custom:
+    case LatticeColumnKind::real:
+        return type->decimalLen();
+    default:
+        return 0;
+    }
+}

@@ -112,6 +112,9 @@ public:
     // The title, or "group title" + " " + title while the column is in a folded group.
     QString titleWithGroup() const;
     bool isCalculated() const { return !calcList.isEmpty(); }
+    // Decimals its values are rounded to: its type's for calc, text, custom and real columns,
+    // else 0.
+    int decimals() const;
 };
 
 class LatticeColumnGroup {
