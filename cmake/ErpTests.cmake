@@ -1,22 +1,40 @@
 # Every tests/**/tst_*.cpp is one test executable. A line "// labels: gui integration" in the
 # file sets its CTest labels (default "unit"); tests labelled integration link the stand-in.
-file(GLOB_RECURSE TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
-     ${CMAKE_SOURCE_DIR}/tests/support/*.h)
+#
+# Tests of the core (tests/{json,entity,network,model,util,standin}) link only AppCore and run
+# without a GUI application: the proof that the core needs no widgets. The rest link AppUi.
+set(ERP_CORE_TEST_DIRS json entity network model util standin)
+
+file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
 add_library(TestSupport STATIC ${TEST_SUPPORT})
 target_include_directories(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(TestSupport PUBLIC App HostLib Qt6::Test)
+target_link_libraries(TestSupport PUBLIC AppCore Qt6::Test)
 if(TARGET Standin)
   target_link_libraries(TestSupport PUBLIC Standin)
 endif()
 target_compile_definitions(TestSupport PUBLIC TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests")
-target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/pch.h <QtTest>)
+target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h <QtTest>)
+
+# The widget tests share one precompiled header of their own.
+add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.cpp
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
+target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
+target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
+target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>)
 
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tst_*.cpp)
 foreach(src ${TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
+  string(REGEX REPLACE "/.*" "" top ${rel})
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE TestSupport)
-  target_precompile_headers(${name} REUSE_FROM TestSupport)
+  if(top IN_LIST ERP_CORE_TEST_DIRS)
+    target_link_libraries(${name} PRIVATE TestSupport)
+    target_precompile_headers(${name} REUSE_FROM TestSupport)
+  else()
+    target_link_libraries(${name} PRIVATE TestSupportUi)
+    target_precompile_headers(${name} REUSE_FROM TestSupportUi)
+  endif()
   file(STRINGS ${src} label_line REGEX "^// labels:" LIMIT_COUNT 1)
   set(labels unit)
   if(label_line)

@@ -23,4 +23,4 @@ add_custom_command(OUTPUT ${ERP_TABLES}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-translations ${APP_SOURCES} ${ERP_HAND_TABLES}
   COMMENT "Generating the Chinese translation tables"
   VERBATIM)
-qt_add_resources(App app_tables PREFIX "/" BASE ${ERP_TABLES_DIR} FILES ${ERP_TABLES})
+qt_add_resources(${ERP_RESOURCE_TARGET} app_tables PREFIX "/" BASE ${ERP_TABLES_DIR} FILES ${ERP_TABLES})

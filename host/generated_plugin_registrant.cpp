@@ -1,6 +1,6 @@
 #include "generated_plugin_registrant.h"
 
-#include "platform/desktop_services.h"
+#include "ui/platform/desktop_services.h"
 #include "platform/platform_services.h"
 
 void RegisterGeneratedPlugins(PlatformServices &registry) {

@@ -1,5 +1,6 @@
 #include "app_delegate.h"
 #include "main/app_main.h"
+#include "main/wire_application.h"
 #include "main_host_window.h"
 #include "json/json_value.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("QuenloErp"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quenlo进销存ERP管理"));
     QApplication::setApplicationVersion(QStringLiteral(APP_VERSION));
+    wireApplication();
     AppDelegate delegate(app);
 
     MainHostWindow window;

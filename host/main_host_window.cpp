@@ -2,7 +2,7 @@
 
 #include "generated_plugin_registrant.h"
 #include "main/my_app.h"
-#include "platform/desktop_services.h"
+#include "ui/platform/desktop_services.h"
 #include "platform/platform_services.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,6 @@
 #include "forms/form_routes_list.h"
 
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -183,11 +182,6 @@ RouteTable buildRoutes() {
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
     return t;
 }
-
-const bool s_installRoutes = [] {
-    startupHooks().installRoutes = [] { Routes::routesList = FormRouteList::pageRoutes(); };
-    return true;
-}();
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "main/app_main.h"
 
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
 #include "main/window_geometry.h"
+#include "util/startup_hooks.h"
 #include "platform/services.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"

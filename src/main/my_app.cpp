@@ -1,11 +1,11 @@
 #include "main/my_app.h"
 
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "util/env.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "util/sp_util.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,7 +71,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     // Toasts float over the whole frame.
-    Toast::setHost(this);
+    ToastWidget::setHost(this);
     m_restart = new RestartWidget(
         [this](QWidget *parent) -> QWidget * {
             applyTextScale();
@@ -91,8 +91,8 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
 }
 
 MyApp::~MyApp() {
-    if (Toast::host() == this)
-        Toast::setHost(nullptr);
+    if (ToastWidget::host() == this)
+        ToastWidget::setHost(nullptr);
 }
 
 MyApp *MyApp::instance() { return g_app; }
@@ -112,7 +112,7 @@ void MyApp::applyTextScale() {
 
 void MyApp::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
-    if (auto *t = Toast::current())
+    if (auto *t = ToastWidget::current())
         t->move((width() - t->width()) / 2, (height() - t->height()) / 2);
 }
 

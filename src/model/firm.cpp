@@ -8,8 +8,6 @@
 #include "model/price_level_model.h"
 #include "model/warehouse_model.h"
 #include "network/dio_utils.h"
-#include "network/session_hooks.h"
-#include "main/startup_hooks.h"
 #include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_format.h"
@@ -22,24 +20,6 @@
 using Json = Firm::Json;
 
 namespace {
-
-// The request road reads the session's token and ids; a token refresh writes it back.
-const bool s_hooks = [] {
-    SessionHooks &h = sessionHooks();
-    h.accessToken = [] { return Firm::data.token ? Firm::data.token->token : std::nullopt; };
-    h.setAccessToken = [](const QString &token) {
-        if (Firm::data.token)
-            Firm::data.token->token = token;
-    };
-    h.firmId = [] { return Firm::data.firmId; };
-    h.ownerId = [] { return Firm::data.ownerId; };
-    startupHooks().loadTradeList = [] { Firm::loadTradeList(); };
-    Language::retranslateFirm = [] {
-        Firm::retranslate();
-        BaseField::transFieldTitle();
-    };
-    return true;
-}();
 
 QList<qint64> idList(const QString &text) {
     QList<qint64> out;

@@ -110,7 +110,16 @@ void DioUtils::reset() {
 
 void DioUtils::_onError(const QString &url, qint64 code, const QString &message) {
     qDebug("request %s failed: %lld", qPrintable(url), static_cast<long long>(code));
-    Toast::show(message, 5000);
+    reportOutcome({RequestOutcome::Kind::failure, code, message, url, 5000});
+}
+
+std::function<void(const RequestOutcome &)> DioUtils::outcomeHook;
+
+void DioUtils::reportOutcome(RequestOutcome outcome) {
+    if (outcomeHook)
+        outcomeHook(outcome);
+    else
+        qDebug("request %s: %s", qPrintable(outcome.url), qPrintable(outcome.message.left(200)));
 }
 
 QCoro::Task<NetOutcome> DioUtils::_send(RequestSpec spec) {
@@ -141,9 +150,9 @@ QCoro::Task<NetOutcome> DioUtils::_request(QString method, QString url, std::opt
         qDebug("request %s %s: no answer (%s)", qPrintable(method), qPrintable(url),
                qPrintable(ExceptionHandle::handleException(out.failure).message));
     if (out.kind == NetOutcome::Kind::answer && out.status == 502)
-        Toast::show(tt(QStringLiteral("服务器不可用或网络连接失败！")));
+        reportOutcome({RequestOutcome::Kind::unavailable, 502, tt(QStringLiteral("服务器不可用或网络连接失败！")), url});
     else if (out.kind == NetOutcome::Kind::answer && out.status == 504)
-        Toast::show(tt(QStringLiteral("连接超时！请返回重试")));
+        reportOutcome({RequestOutcome::Kind::timedOut, 504, tt(QStringLiteral("连接超时！请返回重试")), url});
     co_return out;
 }
 

@@ -9,15 +9,17 @@
 // before the first request; each request keeps the values in force when it starts.
 //
 // Outcomes of requestNetwork: a code present and not negative → onSuccess(data, code);
-// otherwise onErr(code, message, data), or without onErr a toast of the message (8000 ms).
-// An unreadable answer is code -1001 with the failure's text. 502 and 504 show a fixed
-// toast and take the error path with an empty envelope. A transport failure becomes a
-// client error (onErr, or a toast of 5000 ms). After a refused token refresh the request is
-// dropped: no callback runs and the call completes.
+// otherwise onErr(code, message, data), or without onErr the outcome hook shows the message
+// (8000 ms). An unreadable answer is code -1001 with the failure's text. 502 and 504 report a
+// fixed message and take the error path with an empty envelope. A transport failure becomes
+// a client error (onErr, or the outcome hook for 5000 ms). After a refused token refresh the
+// request is dropped: no callback runs and the call completes.
+//
+// The client shows nothing itself: what the user should hear of leaves as a RequestOutcome
+// through DioUtils::outcomeHook, which the UI installs at start-up.
 #include "network/base_entity.h"
 #include "network/error_handle.h"
 #include "network/http_transport.h"
-#include "util/toast.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -26,6 +28,21 @@
 #include <optional>
 
 enum class Method { GET, POST, PUT, PATCH, DELETE, HEAD };
+
+// A request outcome the user should be told of.
+struct RequestOutcome {
+    enum class Kind {
+        refused,     // the service answered with an error and the caller has no error path
+        failure,     // no usable answer (network, time-out) and the caller has no error path
+        unavailable, // 502
+        timedOut,    // 504
+    };
+    Kind kind = Kind::refused;
+    std::optional<qint64> code;
+    QString message;
+    QString url;
+    int durationMs = 4000; // how long a toast of it stays
+};
 
 template <class T> using SuccessCallback = std::function<void(const T &data, std::optional<qint64> code)>;
 template <class T>
@@ -82,6 +99,10 @@ public:
     static QCoro::Task<NetOutcome> _send(RequestSpec spec);
     static void _onError(const QString &url, qint64 code, const QString &message);
 
+    // Where outcomes go (the UI's toast); unset: they are only logged.
+    static std::function<void(const RequestOutcome &)> outcomeHook;
+    static void reportOutcome(RequestOutcome outcome);
+
 private:
     DioUtils();
 };
@@ -103,7 +124,7 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
     }
     BaseEntity<T> entity;
     if (out.status == 502 || out.status == 504) {
-        // The fixed toast was shown; an empty envelope takes the error path.
+        // The fixed message was reported; an empty envelope takes the error path.
         entity = BaseEntity<T>::decode(QByteArrayView("{}"));
     } else {
         entity = BaseEntity<T>::decode(QByteArrayView(out.body));
@@ -115,8 +136,9 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
             onSuccess(entity.data ? *entity.data : T{}, entity.code);
     } else if (onErr) {
         onErr(entity.code, entity.message, entity.data);
-    } else {
-        Toast::show(entity.message, 8000);
+    } else if (entity.message) {
+        // An answer without a message (the empty envelope after 502 and 504) has been told.
+        reportOutcome({RequestOutcome::Kind::refused, entity.code, *entity.message, url, 8000});
     }
 }
 

@@ -1,6 +1,6 @@
 #include "util/env.h"
 
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "util/device_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/jpush_utils.h"

@@ -1,6 +1,5 @@
 #include "util/language.h"
 
-#include "main/startup_hooks.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "util/utils.h"
@@ -182,19 +181,6 @@ const QHash<QString, TransMap> &fixTransTable() {
     return table;
 }
 
-const bool s_hooks = [] {
-    auto &h = startupHooks();
-    h.initLanguage = []() -> QCoro::Task<void> {
-        co_await Language::init();
-        co_await Language::changeLan();
-        // The frame starts with simplified Chinese when no switch succeeded.
-        if (!Language::frameLocale())
-            Language::setFrameLocale(Language::fallbackLocale());
-    };
-    h.languageCode = [] { return Language::currLan().code; };
-    h.reapplyLanguage = [] { Language::changeLan(); };
-    return true;
-}();
 } // namespace
 
 // --- TranslationTable ----------------------------------------------------------------------

@@ -6,10 +6,8 @@
 #include "util/num_util.h"
 #include "util/service_config.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -273,15 +271,6 @@ bool compareMap(const Json &a, const Json &b) {
             return false;
     }
     return true;
-}
-
-double getOffsetHeight(QWidget *element, double offsetY) {
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    if (!element)
-        return 0;
-    const QPoint bottom = element->mapTo(element->window(), QPoint(0, element->height()));
-    return bottom.y() - offsetY;
 }
 
 QString generateMd5(const QString &text) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <variant>
 
-class QWidget;
 
 // Any value a number helper is handed: absent, whole number, real, text, or something else
 // (a flag, a list, a map), which is kept as its text form.
@@ -94,8 +93,6 @@ QString clearEnterChar(const QString &text);
 // numbers counts as ids (an empty map as texts).
 nlohmann::ordered_json &expandMap(nlohmann::ordered_json &map, std::optional<bool> ids = std::nullopt);
 bool compareMap(const nlohmann::ordered_json &a, const nlohmann::ordered_json &b);
-// Takes the focus away, then the window y of the element's bottom edge minus offsetY.
-double getOffsetHeight(QWidget *element, double offsetY = 1);
 
 // --- digests and credentials --------------------------------------------------------------
 // 32 lower-case hexadecimal digits of the MD5 digest of the text's UTF-8 bytes.

@@ -1,6 +1,5 @@
 #include "util/server_area.h"
 
-#include "main/startup_hooks.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "util/language.h"
@@ -47,10 +46,6 @@ qsizetype indexOf(const QString &key) {
     return -1;
 }
 
-const bool s_hook = [] {
-    startupHooks().initServerArea = [] { ServerArea::init(); };
-    return true;
-}();
 } // namespace
 
 QString Area::cosUrl() const { return scheme + QStringLiteral("://") + imageHost; }

@@ -2,7 +2,10 @@
 
 #include "entity/home/firm_entity.h"
 #include "util/image_utils.h"
+#include "network/dio_utils.h"
+#include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/toast.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +13,11 @@
 
 std::function<SmtpSettings()> SysEmail::firmSettings = [] { return SmtpSettings{}; };
 std::function<void()> SysEmail::openEmailConfigPage = [] { qInfo("mail: no e-mail settings page installed"); };
+std::function<void(const QString &)> SysEmail::showRefusal = [](const QString &address) {
+    TipsRequest tips;
+    tips.content = address;
+    DialogHooks::showTips(tips);
+};
 
 QStringList &SysEmail::errorEmailList() {
     static QStringList list;
@@ -51,4 +59,35 @@ std::optional<QString> SysEmail::writeAttachment(const QByteArray &bytes, const 
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return refuse(f.errorString());
     return path;
+}
+
+QCoro::Task<bool> SysEmail::verifyEmail(QString address) {
+    if (errorEmailList().contains(address)) {
+        showRefusal(address);
+        co_return false;
+    }
+    Toast::show(tt(QStringLiteral("正在校验邮箱是否正确...")), 100000);
+    bool valid = false;
+    Json query = Json::object();
+    query["email"] = address.toStdString();
+    SuccessCallback<Json> onSuccess = [&valid, address](const Json &answer, std::optional<qint64>) {
+        const auto data = answer.is_object() ? answer.find("data") : answer.end();
+        if (data != answer.end() && data->is_object()) {
+            const auto v = data->find("valid");
+            valid = v != data->end() && v->is_boolean() && v->get<bool>();
+        }
+        if (!valid)
+            showRefusal(address);
+    };
+    ErrorCallback<Json> onErr = [](std::optional<qint64>, std::optional<QString> message, const std::optional<Json> &) {
+        TipsRequest tips;
+        tips.content = message.value_or(QString());
+        DialogHooks::showTips(tips); // not awaited: the check goes on
+    };
+    co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/verify_email"), query, std::nullopt,
+                                            onSuccess, onErr);
+    Toast::dismissAll();
+    if (!valid && !errorEmailList().contains(address))
+        errorEmailList().append(address);
+    co_return valid;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// SysEmail: checks an address through the firm service before a code is sent to it, and sends
-// a document from the firm's own mailbox after the user confirmed recipient, subject and text.
+// SysEmail: checks an address through the firm service before a code is sent to it; the firm's
+// mail settings. The send dialog (SendEmailPanel) sends a document from the firm's own mailbox.
 #include "util/smtp_mail.h"
 
 #include <QByteArray>
@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
 struct FirmData;
 
 class SysEmail {
@@ -21,14 +20,13 @@ public:
     // True when the service confirmed the address. A refused or failed check remembers the
     // address, which is then refused without a request.
     static QCoro::Task<bool> verifyEmail(QString address);
-    // The send dialog; completes when it closes. extension: "pdf" or "png".
-    static QCoro::Task<void> sendTpEmail(QByteArray bytes, QWidget *context, QString to, QString subject,
-                                         QString extension);
 
     // The firm's mail settings; the firm session installs its own (default: none configured).
     static std::function<SmtpSettings()> firmSettings;
     // Opens the e-mail settings page as a window; the settings unit installs it.
     static std::function<void()> openEmailConfigPage;
+    // Tells the user an address was refused; the screens install their dialog.
+    static std::function<void(const QString &address)> showRefusal;
     static SmtpSettings settingsOf(const FirmData &firm);
     static bool configured(const SmtpSettings &s);
 

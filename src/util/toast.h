@@ -1,24 +1,14 @@
 #pragma once
-// A short message over the window. At most one is shown; a new one replaces it.
+// A short message over the window. At most one is shown; a new one replaces it. The core
+// only asks for it: the UI shows it through DialogHooks (the widget side is ToastWidget).
+#include "util/dialog_hooks.h"
+
 #include <QString>
 #include <optional>
 
-class QWidget;
-class QLabel;
-
-enum class ToastPosition { Center, BottomCenter, TopCenter };
-
 class Toast {
 public:
-    // Where toasts are shown: the frame installs itself; without a host toasts are dropped.
-    static void setHost(QWidget *host);
-    static QWidget *host();
     static void show(const std::optional<QString> &text, int duration = 4000,
                      std::optional<ToastPosition> position = std::nullopt);
     static void dismissAll();
-    // Shows a widget as a toast at the centre of the host (the busy overlay), first dismissing
-    // every other toast when asked; it ends with the next dismissAll or after `duration`.
-    static QWidget *showWidget(QWidget *widget, int duration, bool dismissOthers = true);
-    // The toast now on screen (tests and dialogs).
-    static QLabel *current();
 };

@@ -15,7 +15,6 @@ public:
     static QCoro::Task<bool> requestPermission(PermissionType type, const QString &reason);
     // The desktop has no camera scan: answers the empty text and callers fall back to typing.
     static QCoro::Task<QString> scan();
-    static QCoro::Task<void> openWechatServiceDialog();
     static void launchWhatsApp();
     // The chat address of the customer service (host and number are settings).
     static QString whatsAppUrl();

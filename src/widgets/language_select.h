@@ -1,7 +1,7 @@
 #pragma once
 // The language button: shows the current language (its flag, its name or both) and lets the
 // user switch to another one from a list; optionally offers to sign in again afterwards.
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

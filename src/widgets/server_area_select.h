@@ -2,7 +2,7 @@
 // The region chooser with its speed test (SelectServerAreaWidget) and the small button that
 // shows the current region and opens the chooser (ServerAreaSelect).
 #include "util/server_area.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "widgets/widget_theme.h"
 
 #include "util/env.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 // The theme roles the common controls paint with, from the frame's current theme.
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QColor>
 

@@ -2,6 +2,8 @@
 // The desktop sign-in form and its dialogs against the stand-in, as a user drives them:
 // password sign-in, automatic sign-in, code sign-in of a second account, registration with
 // its countdown, password reset, a late account search, the region question, closing.
+#include "widget_test_main.h"
+#include "ui/util/toast_widget.h"
 #include "forms/form_routes.h"
 #include "forms/login/login_form.h"
 #include "forms/login/login_sms_form.h"
@@ -275,7 +277,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogContent<ResetPassForm>());
         ResetPassForm *reset = dialogContent<ResetPassForm>();
         reset->confirm();
-        QTRY_COMPARE(Toast::current() ? Toast::current()->text() : QString(), QStringLiteral("新密码不能为空"));
+        QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), QStringLiteral("新密码不能为空"));
         type(reset->smsCtrl(), server().sentCode(kCode, QStringLiteral("reset_password")).value_or(QString()));
         QTRY_VERIFY(reset->verified());
         type(reset->passwordField(), QStringLiteral("fresh42"));
@@ -332,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLoginForm)
+ERP_WIDGET_TEST_MAIN(TstLoginForm)
 #include "tst_login_form.moc"

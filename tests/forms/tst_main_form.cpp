@@ -2,6 +2,7 @@
 // The main form after a sign-in against the stand-in: the module menu's groups and rights,
 // module tabs and the fixed home tab, sign-out, closing the window, the warning counters and
 // the title strip in both themes.
+#include "widget_test_main.h"
 #include "fake_services.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -21,8 +22,8 @@
 #include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
-#include "util/theme_provider.h"
-#include "util/toast.h"
+#include "ui/util/theme_provider.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/value_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
     }
     void init() {
         m_frame = std::make_unique<widgettest::Frame>();
-        Toast::setHost(m_frame->app.get());
+        ToastWidget::setHost(m_frame->app.get());
         PlatformServices::instance().clear();
         m_wm = std::make_shared<Wm>();
         m_wm->w = m_frame->app.get();
@@ -226,7 +227,7 @@ private Q_SLOTS:
         // A window entry without a form name says so and keeps the panel.
         menu->showGroup(8);
         click(menu, QStringLiteral("空模块"));
-        QVERIFY(Toast::current() && Toast::current()->text() == QStringLiteral("功能暂未开放"));
+        QVERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放"));
         QVERIFY(menu->panel());
         // Close-all keeps only the home tab, selected.
         auto task = view->closeAll();
@@ -420,5 +421,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMainForm)
+ERP_WIDGET_TEST_MAIN(TstMainForm)
 #include "tst_main_form.moc"

@@ -1,8 +1,9 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "app_delegate.h"
 #include "main/my_app.h"
 #include "main_host_window.h"
-#include "platform/desktop_services.h"
+#include "ui/platform/desktop_services.h"
 #include "platform/platform_services.h"
 
 #include <QtTest>
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstHost)
+ERP_WIDGET_TEST_MAIN(TstHost)
 #include "tst_host.moc"

@@ -1,8 +1,9 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "fake_services.h"
 #include "main/app_main.h"
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "test_env.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
@@ -174,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstStartup)
+ERP_WIDGET_TEST_MAIN(TstStartup)
 #include "tst_startup.moc"

@@ -1,5 +1,6 @@
 // Spreadsheet files: rows written with the xlsx writer and read back by another reader,
 // the save dialog (proposed name, cancel), file names made safe, and the report rows.
+#include "model/core_wiring.h"
 #include "fake_services.h"
 #include "model/excel_model.h"
 #include "test_env.h"
@@ -28,6 +29,7 @@ class TstExcelModel : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         PlatformServices::instance().registerService(m_selector);
         DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
             m_tips << r.content;
@@ -132,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstExcelModel)
+QTEST_GUILESS_MAIN(TstExcelModel)
 #include "tst_excel_model.moc"

@@ -1,6 +1,7 @@
 // labels: integration
 // The firm session against the stand-in: the start sequence, its copies and loaders, the
 // bill types, the reset between sessions.
+#include "model/core_wiring.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "standin_fixture.h"
@@ -9,9 +10,9 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/state_notify.h"
+#include "scripted_dialogs.h"
 #include "util/toast.h"
 
-#include <QLabel>
 #include <QtTest>
 
 using Json = nlohmann::ordered_json;
@@ -21,7 +22,7 @@ class TstFirm : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
     std::unique_ptr<testenv::StandinFixture> m_standin;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
 
     standin::Server &server() { return m_standin->server(); }
     QStringList paths() const {
@@ -30,7 +31,7 @@ class TstFirm : public QObject {
             out << r.path;
         return out;
     }
-    QString toastText() const { return Toast::current() ? Toast::current()->text() : QString(); }
+    QString toastText() const { return (testenv::ScriptedDialogs::active() ? testenv::ScriptedDialogs::active()->currentText() : QString()); }
 
     void signIn() {
         FirmData record;
@@ -42,19 +43,17 @@ class TstFirm : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         ENV::isDesktop = true;
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(800, 600);
-        Toast::setHost(m_host.get());
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
     }
     void cleanupTestCase() {
         Firm::reset();
-        Toast::setHost(nullptr);
-        m_host.reset();
+        m_dialogs.reset();
         m_standin.reset();
         m_prefs.reset();
     }
@@ -212,5 +211,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFirm)
+QTEST_GUILESS_MAIN(TstFirm)
 #include "tst_firm.moc"

@@ -131,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFirmModules)
+QTEST_GUILESS_MAIN(TstFirmModules)
 #include "tst_firm_modules.moc"

@@ -1,6 +1,7 @@
 // labels: integration
 // The sign-in service against the stand-in: password, code and demo sign-in, what is kept
 // and where (secret store, never the preferences file), sign-out, codes and password reset.
+#include "model/core_wiring.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
@@ -53,6 +54,7 @@ class TstLoginModel : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         ENV::isDesktop = true;
         DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
             m_tips << r.content;
@@ -348,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLoginModel)
+QTEST_GUILESS_MAIN(TstLoginModel)
 #include "tst_login_model.moc"

@@ -1,9 +1,10 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "util/env.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ QStringList tabTexts() {
     return out;
 }
 
-QString toastText() { return Toast::current() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() ? ToastWidget::current()->text() : QString(); }
 
 // Keeps the result of a navigation task (a coroutine of its own, so nothing it needs lives in
 // a temporary).
@@ -64,7 +65,7 @@ private Q_SLOTS:
         nav->setGeometry(0, 0, 1000, 700);
         nav->addWidget(new QLabel(QStringLiteral("bottom")));
         host.show();
-        Toast::setHost(&host);
+        ToastWidget::setHost(&host);
         Routes::setNavigatorForTests(nav);
         Routes::routesList = FormRouteList::pageRoutes();
     }
@@ -430,5 +431,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFormRoutes)
+ERP_WIDGET_TEST_MAIN(TstFormRoutes)
 #include "tst_form_routes.moc"

@@ -1,7 +1,8 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "forms/form_routes_list.h"
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 
 #include <QtTest>
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFormRoutesList)
+ERP_WIDGET_TEST_MAIN(TstFormRoutesList)
 #include "tst_form_routes_list.moc"

@@ -1,12 +1,13 @@
 // labels: integration
 // The HTTP client against the stand-in firm service: the outcome table, time-outs, the
 // exact bytes that reach the service, uploads.
+#include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "scripted_dialogs.h"
 #include "util/toast.h"
 
-#include <QLabel>
 #include <QTcpServer>
 #include <QtTest>
 #include <climits>
@@ -16,20 +17,6 @@ using standin::Fault;
 
 namespace {
 constexpr qint64 kAbsent = LLONG_MIN;
-
-// Counts the toasts shown over a host widget and keeps their texts.
-class ToastSpy : public QObject {
-public:
-    QStringList texts;
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::ChildPolished) {
-            auto *label = qobject_cast<QLabel *>(static_cast<QChildEvent *>(e)->child());
-            if (label && label->objectName() == QLatin1String("toast"))
-                texts << label->text();
-        }
-        return false;
-    }
-};
 
 quint16 closedPort() {
     QTcpServer s;
@@ -45,8 +32,8 @@ class TstDioUtils : public QObject {
 
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
     std::unique_ptr<testenv::StandinFixture> m_standin;
-    std::unique_ptr<QWidget> m_host;
-    ToastSpy m_toasts;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    QList<RequestOutcome> m_outcomes;
 
     standin::Server &server() { return m_standin->server(); }
 
@@ -65,23 +52,27 @@ class TstDioUtils : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(800, 600);
-        m_host->installEventFilter(&m_toasts);
-        Toast::setHost(m_host.get());
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        // As the screens do: every outcome becomes a toast.
+        DioUtils::outcomeHook = [this](const RequestOutcome &o) {
+            m_outcomes << o;
+            Toast::show(o.message, o.durationMs);
+        };
     }
     void cleanupTestCase() {
-        Toast::setHost(nullptr);
-        m_host.reset();
+        DioUtils::outcomeHook = nullptr;
+        m_dialogs.reset();
         m_standin.reset();
         m_prefs.reset();
     }
     void init() {
         m_standin->signIn();
-        m_toasts.texts.clear();
+        m_dialogs->toasts.clear();
+        m_outcomes.clear();
         server().clearFaults();
         server().clearRequests();
         HttpTransport::setTimeScale(1.0);
@@ -180,11 +171,11 @@ private Q_SLOTS:
         if (setup == QLatin1String("malformed") && withErr)
             QVERIFY(gotMessage && !gotMessage->isEmpty());
         if (toast.isEmpty()) {
-            QCOMPARE(m_toasts.texts, QStringList());
+            QCOMPARE(m_dialogs->toasts, QStringList());
         } else {
-            QCOMPARE(m_toasts.texts.size(), 1);
+            QCOMPARE(m_dialogs->toasts.size(), 1);
             if (toast != QLatin1String("*"))
-                QCOMPARE(m_toasts.texts.first(), toast);
+                QCOMPARE(m_dialogs->toasts.first(), toast);
         }
     }
 
@@ -203,7 +194,12 @@ private Q_SLOTS:
                                                          [&called](const Json &, std::optional<qint64>) { called = true; }));
         QVERIFY(!got);
         QVERIFY(!called);
-        QCOMPARE(m_toasts.texts, QStringList{QStringLiteral("库存不足")});
+        QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("库存不足")});
+        // A refusal without an error path leaves the client once, as an outcome.
+        QCOMPARE(m_outcomes.size(), 1);
+        QCOMPARE(m_outcomes.first().kind, RequestOutcome::Kind::refused);
+        QCOMPARE(m_outcomes.first().code.value_or(kAbsent), qint64(-5));
+        QCOMPARE(m_outcomes.first().durationMs, 8000);
     }
 
     // What the service receives is what the caller gave, and the service accepts the signature.
@@ -338,14 +334,15 @@ private Q_SLOTS:
 
         // A transport failure shows the toast only.
         DioUtils::setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(closedPort()));
-        m_toasts.texts.clear();
+        m_dialogs->toasts.clear();
+        m_outcomes.clear();
         bool anyCallback = false;
         QCoro::waitFor(DioUtils::uploadFile<Json>(
             form, [&](std::optional<qint64>, std::optional<QString>) { anyCallback = true; },
             [&](const Json &, std::optional<QString>, std::optional<qint64>) { anyCallback = true; },
             QStringLiteral("test/echo")));
         QVERIFY(!anyCallback);
-        QCOMPARE(m_toasts.texts, QStringList{QStringLiteral("服务器维护或网络不通，请稍后重试！")});
+        QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("服务器维护或网络不通，请稍后重试！")});
     }
 
     void unreadableFile() {
@@ -357,10 +354,10 @@ private Q_SLOTS:
             [&](const Json &, std::optional<QString>, std::optional<qint64>) { anyCallback = true; },
             QStringLiteral("test/echo")));
         QVERIFY(!anyCallback);
-        QCOMPARE(m_toasts.texts.size(), 1);
+        QCOMPARE(m_dialogs->toasts.size(), 1);
         QCOMPARE(server().requests().size(), 0);
     }
 };
 
-QTEST_MAIN(TstDioUtils)
+QTEST_GUILESS_MAIN(TstDioUtils)
 #include "tst_dio_utils.moc"

@@ -1,5 +1,6 @@
 // The request signature, the JSON writer behind it and the credential encryption, with
 // golden values worked out by hand from the protocol (fixed clock, built-in keys).
+#include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "network/json_writer.h"
 #include "standin_protocol.h"
@@ -18,7 +19,8 @@ const QByteArray kAesIv = "Lp3Xs8Dj5Fk0Gb7A";
 class TstRequestSign : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { HttpTransport::setClock([] { return kStamp; }); }
+    void initTestCase() {
+        wireCore(); HttpTransport::setClock([] { return kStamp; }); }
     void cleanupTestCase() { HttpTransport::setClock(nullptr); }
 
     void realText_data() {
@@ -150,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstRequestSign)
+QTEST_GUILESS_MAIN(TstRequestSign)
 #include "tst_request_sign.moc"

@@ -1,6 +1,7 @@
 // labels: integration
 // HTTP 401: one token refresh and one repeat; a refused refresh ends the session once,
 // however many requests were refused, and drops them without a callback.
+#include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "network/intercept.h"
 #include "network/session_hooks.h"
@@ -58,6 +59,7 @@ class TstTokenRefresh : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         m_savedHooks = sessionHooks();
@@ -232,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTokenRefresh)
+QTEST_GUILESS_MAIN(TstTokenRefresh)
 #include "tst_token_refresh.moc"

@@ -2,6 +2,7 @@
 // The stand-in firm service on its own: its checks refuse what the real service refuses,
 // its store creates, reads, pages, updates and deletes, and the sign-in decrypts the
 // credentials the client encrypts.
+#include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "test_env.h"
@@ -39,6 +40,7 @@ class TstStandin : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_savedTips = DialogHooks::showTips;
         DialogHooks::showTips = [this](TipsRequest) -> QCoro::Task<void> {
             ++m_dialogs;
@@ -184,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstStandin)
+QTEST_GUILESS_MAIN(TstStandin)
 #include "tst_standin.moc"

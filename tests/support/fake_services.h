@@ -4,7 +4,7 @@
 #include "platform/services.h"
 
 #include <QStringList>
-#include <QWidget>
+class QWidget;
 
 namespace testenv {
 

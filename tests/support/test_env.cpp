@@ -1,6 +1,6 @@
 #include "test_env.h"
 
-#include "platform/desktop_services.h"
+#include "platform/json_file_preferences.h"
 
 #include <QFile>
 

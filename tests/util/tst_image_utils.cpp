@@ -1,6 +1,7 @@
 // labels: integration
 // Pictures from disk to upload and back: shrinking before upload, image addresses, the
 // fetched-bytes cache against the stand-in's image host, choosing pictures and videos.
+#include "model/core_wiring.h"
 #include "fake_services.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
@@ -10,7 +11,7 @@
 #include "util/env.h"
 #include "util/image_utils.h"
 #include "util/server_area.h"
-#include "util/toast.h"
+#include "scripted_dialogs.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -86,6 +87,7 @@ class TstImageUtils : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::objectStore(m_standin->server());
@@ -241,16 +243,13 @@ private Q_SLOTS:
     }
 
     void videoOverTheLimitIsRefused() {
-        QWidget host;
-        host.resize(400, 300);
-        Toast::setHost(&host);
+        testenv::ScriptedDialogs dialogs;
         VideoData v;
         m_picker->files = {PickedFile{QStringLiteral("/tmp/v.mp4"), QStringLiteral("v.mp4"), 12 * 1048576}};
         testenv::wait(ImageUtils::selectVideoFile(v, 10485760));
         QVERIFY(!v.path);
-        QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), QStringLiteral("视频文件不能大于10M"));
-        Toast::setHost(nullptr);
+        QVERIFY(dialogs.current);
+        QCOMPARE(dialogs.currentText(), QStringLiteral("视频文件不能大于10M"));
     }
 
     void downloadSavesOnlyWhatItHas() {
@@ -276,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstImageUtils)
+QTEST_GUILESS_MAIN(TstImageUtils)
 #include "tst_image_utils.moc"

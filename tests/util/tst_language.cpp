@@ -1,12 +1,13 @@
 // labels: gui
 // Translation: the language list, the device's language, the tt lookup chain, switching.
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "test_env.h"
 #include "util/language.h"
 #include "util/sp_util.h"
+#include "model/core_wiring.h"
+#include "scripted_dialogs.h"
 #include "util/toast.h"
 
-#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -21,7 +22,7 @@ struct Assets {
     void install() {
         Language::assetReader = [this](const QString &path) -> std::optional<QString> {
             reads << path;
-            toastsAtRead << (Toast::current() ? Toast::current()->text() : QString());
+            toastsAtRead << (testenv::ScriptedDialogs::active() ? testenv::ScriptedDialogs::active()->currentText() : QString());
             if (!files.contains(path))
                 return std::nullopt;
             return files.value(path);
@@ -39,7 +40,7 @@ LanguageItem item(const QString &code) {
     return {};
 }
 
-QString toastText() { return Toast::current() ? Toast::current()->text() : QString(); }
+QString toastText() { return (testenv::ScriptedDialogs::active() ? testenv::ScriptedDialogs::active()->currentText() : QString()); }
 
 // Frame tables from a JSON object of tables, in its order.
 void frameTables(const QString &json) {
@@ -58,15 +59,14 @@ void frameTables(const QString &json) {
 class TstLanguage : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
-    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     Assets m_assets;
 
 private Q_SLOTS:
+    void initTestCase() { wireCore(); }
     void init() {
         m_prefs = std::make_unique<testenv::PrefsFixture>();
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(800, 600);
-        Toast::setHost(m_host.get());
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Language::reset();
         m_assets = Assets{};
         m_assets.files[QStringLiteral("assets/json/language.json")] =
@@ -88,8 +88,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         Toast::dismissAll();
-        Toast::setHost(nullptr);
-        m_host.reset();
+        m_dialogs.reset();
         Language::reset();
         Language::assetReader = nullptr;
         Language::deviceLocaleTag = nullptr;
@@ -336,5 +335,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLanguage)
+QTEST_GUILESS_MAIN(TstLanguage)
 #include "tst_language.moc"

@@ -238,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstListPaging)
+QTEST_GUILESS_MAIN(TstListPaging)
 #include "tst_list_paging.moc"

@@ -1,6 +1,7 @@
 // labels: integration
 // Regions: the verdict texts, the start-up choice, the switch, and the speed test against
 // the stand-in (one region pointed at a closed port).
+#include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
@@ -22,6 +23,7 @@ class TstServerArea : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         m_saved = sessionHooks();
@@ -152,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstServerArea)
+QTEST_GUILESS_MAIN(TstServerArea)
 #include "tst_server_area.moc"

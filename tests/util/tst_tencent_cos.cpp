@@ -2,6 +2,7 @@
 // Pictures to the object store: the editors' upload planning, the store's per-key
 // authorisation, several uploads that must all succeed, and old pictures that are deleted
 // only after the new ones are stored and the record is saved.
+#include "model/core_wiring.h"
 #include "log_capture.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
@@ -66,6 +67,7 @@ class TstTencentCos : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         QVERIFY(server().fixtureErrors().isEmpty());
@@ -286,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTencentCos)
+QTEST_GUILESS_MAIN(TstTencentCos)
 #include "tst_tencent_cos.moc"

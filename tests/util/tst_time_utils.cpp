@@ -2,10 +2,10 @@
 // Dates in the firm's formats, periods across month ends and summer time, relative texts.
 #include "util/firm_format.h"
 #include "util/time_utils.h"
+#include "scripted_dialogs.h"
 #include "util/toast.h"
 #include "test_env.h"
 
-#include <QLabel>
 #include <QtTest>
 #include <ctime>
 
@@ -207,11 +207,9 @@ private Q_SLOTS:
     }
 
     void formatAssets() {
-        QWidget host;
-        host.resize(600, 400);
-        Toast::setHost(&host);
+        testenv::ScriptedDialogs dialogs;
         firm(QStringLiteral("yyyy-MM-dd"));
-        QVERIFY(!Toast::current());
+        QVERIFY(!dialogs.current);
         QCOMPARE(TimeUtils::dateFormatMap(), TimeUtils::builtInDateFormats()); // the shipped lists
         QCOMPARE(TimeUtils::timeFormatMap(), TimeUtils::builtInTimeFormats());
 
@@ -225,13 +223,12 @@ private Q_SLOTS:
                 return std::nullopt;
             };
             firm(QStringLiteral("yyyy-MM-dd"));
-            QVERIFY(Toast::current());
-            QCOMPARE(Toast::current()->text(), QStringLiteral("日期时间格式文件加载失败，将按照默认格式处理"));
+            QVERIFY(dialogs.current);
+            QCOMPARE(dialogs.currentText(), QStringLiteral("日期时间格式文件加载失败，将按照默认格式处理"));
             QCOMPARE(TimeUtils::dateFormatMap().size(), 18);
             QCOMPARE(TimeUtils::timeFormatMap().size(), 4);
             Toast::dismissAll();
         }
-        Toast::setHost(nullptr);
     }
 
     void periods() {
@@ -331,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTimeUtils)
+QTEST_GUILESS_MAIN(TstTimeUtils)
 #include "tst_time_utils.moc"

@@ -1,4 +1,5 @@
 // Share links: the order of the identifier parts, the session's ids and the scrambling.
+#include "model/core_wiring.h"
 #include "network/session_hooks.h"
 #include "util/server_area.h"
 #include "util/url_encrypt_utils.h"
@@ -23,6 +24,7 @@ class TstUrlEncryptUtils : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        wireCore();
         m_saved = sessionHooks();
         sessionHooks().firmId = [] { return std::optional<qint64>(1001); };
         sessionHooks().ownerId = [] { return std::optional<qint64>(2001); };
@@ -80,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstUrlEncryptUtils)
+QTEST_GUILESS_MAIN(TstUrlEncryptUtils)
 #include "tst_url_encrypt_utils.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/card_panel.h"
@@ -288,5 +289,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstCommonControls)
+ERP_WIDGET_TEST_MAIN(TstCommonControls)
 #include "tst_common_controls.moc"

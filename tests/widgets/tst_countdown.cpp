@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/count_down/countdown.h"
 
 #include <QLabel>
@@ -105,5 +106,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstCountdown)
+ERP_WIDGET_TEST_MAIN(TstCountdown)
 #include "tst_countdown.moc"

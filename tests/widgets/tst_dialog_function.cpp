@@ -1,6 +1,7 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/dialog_hooks.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_function.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QtTest>
 
 using widgettest::Frame;
@@ -345,10 +347,10 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<LoadingDialog *>(second)->shownTitle(), QStringLiteral("正在加载单据信息..."));
         QCOMPARE(LoadingDialog().shownTitle(), QStringLiteral("请稍后..."));
         Toast::show(QStringLiteral("已保存"));
-        QVERIFY(Toast::current());
+        QVERIFY(ToastWidget::current());
         auto task = showConfirmDialog(QStringLiteral("继续？"));
         QTRY_COMPARE(frame->app->findChildren<LoadingDialog *>().size(), 0);
-        QVERIFY(!Toast::current());
+        QVERIFY(!ToastWidget::current());
         finish(task);
     }
 
@@ -426,5 +428,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDialogFunction)
+ERP_WIDGET_TEST_MAIN(TstDialogFunction)
 #include "tst_dialog_function.moc"

@@ -1,10 +1,11 @@
 // labels: gui offscreen
 // Module tiles and title bar, goods and price pieces, as the user sees and uses them.
+#include "widget_test_main.h"
 #include "entity/base/goods_list_entity.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "util/currency.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
@@ -475,5 +476,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDisplayPieces)
+ERP_WIDGET_TEST_MAIN(TstDisplayPieces)
 #include "tst_display_pieces.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/widget_fixture.h"
 
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFlexList)
+ERP_WIDGET_TEST_MAIN(TstFlexList)
 #include "tst_flex_list.moc"

@@ -1,7 +1,8 @@
 // labels: gui offscreen
 // Check boxes, switches, the status row, list states and the text tab bar, as the user sees
 // and drives them.
-#include "util/toast.h"
+#include "widget_test_main.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/common_widget/circular_spinner.h"
@@ -15,7 +16,7 @@
 #include <memory>
 
 namespace {
-QString toastText() { return Toast::current() && Toast::current()->isVisible() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 
 void showAt(QWidget *w, QSize size = {}) {
     if (size.isValid())
@@ -434,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFormControls)
+ERP_WIDGET_TEST_MAIN(TstFormControls)
 #include "tst_form_controls.moc"

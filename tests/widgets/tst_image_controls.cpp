@@ -1,13 +1,14 @@
 // labels: gui integration
 // Controls that pick pictures: the firm logo that is stored and saved against the stand-in,
 // and the pickers that edit a page's image records.
+#include "widget_test_main.h"
 #include "model/firm.h"
 #include "network/session_hooks.h"
 #include "platform/file_services.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"
 #include "util/server_area.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -254,8 +255,8 @@ private Q_SLOTS:
             QCOMPARE(b.logo().fileKey, oldKey);
             QCOMPARE(b.image()->params().path, std::optional<QString>(oldKey));
             QCOMPARE(server().requestsTo(QStringLiteral("sys/firm/update")).size(), fails == QLatin1String("save") ? 1 : 0);
-            QVERIFY(Toast::current());
-            QVERIFY2(Toast::current()->text().contains(toast), qPrintable(Toast::current()->text()));
+            QVERIFY(ToastWidget::current());
+            QVERIFY2(ToastWidget::current()->text().contains(toast), qPrintable(ToastWidget::current()->text()));
         }
     }
     void selectImageShows_data() {
@@ -452,5 +453,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstImageControls)
+ERP_WIDGET_TEST_MAIN(TstImageControls)
 #include "tst_image_controls.moc"

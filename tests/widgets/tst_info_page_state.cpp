@@ -2,6 +2,7 @@
 // Detail and edit pages: Alt+S saves once per press, Escape cancels and goes on to the
 // handlers around the page, the save button and its hint, and leaving a page shown in an
 // in-app window.
+#include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstInfoPageState)
+ERP_WIDGET_TEST_MAIN(TstInfoPageState)
 #include "tst_info_page_state.moc"

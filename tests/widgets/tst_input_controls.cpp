@@ -1,7 +1,8 @@
 // labels: gui offscreen
 // Input dialogs, sliders, the save/cancel pair, the search editor and the menu buttons.
+#include "widget_test_main.h"
 #include "util/pub_function.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/save_and_cancel.h"
@@ -16,11 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 #include <QtTest>
 #include <memory>
 
 namespace {
-QString toastText() { return Toast::current() && Toast::current()->isVisible() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 
 template <class W = QWidget> W *inTop(const QString &name) {
     DialogRoute *r = DialogRoute::top();
@@ -133,7 +135,7 @@ private Q_SLOTS:
         o.continueInput = true;
         o.onOk = [&](const QString &t) { oks << t; };
         auto task = showInputDialog(heading(), o);
-        for (const QString t : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+        for (const QString &t : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
             QTRY_VERIFY(field()->hasFocus());
             QTest::keyClicks(field(), t);
             QTest::keyClick(field(), Qt::Key_Return);
@@ -519,5 +521,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstInputControls)
+ERP_WIDGET_TEST_MAIN(TstInputControls)
 #include "tst_input_controls.moc"

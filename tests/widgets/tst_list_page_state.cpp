@@ -2,6 +2,7 @@
 // Paged list screens as the user sees them: the first page, the next page at the end of the
 // scroll, the loading footer, the empty state, pull down, back to top, rows that are tapped
 // and long pressed, and the grouped list with its runs and its row count.
+#include "widget_test_main.h"
 #include "widgets/state_page/group_list_page_state.h"
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/tovana/list_footer.h"
@@ -398,5 +399,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstListPageState)
+ERP_WIDGET_TEST_MAIN(TstListPageState)
 #include "tst_list_page_state.moc"

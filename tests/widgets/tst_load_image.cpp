@@ -1,6 +1,7 @@
 // labels: gui integration
 // Showing pictures: the placeholder, stored pictures from the stand-in's image host, the
 // hover preview's 200 ms rest in the shared overlay, and the full-screen viewer.
+#include "widget_test_main.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"
 #include "util/server_area.h"
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLoadImage)
+ERP_WIDGET_TEST_MAIN(TstLoadImage)
 #include "tst_load_image.moc"

@@ -1,6 +1,7 @@
 // labels: gui integration
 // The upgrade notice and its decision table, the region chooser with its speed test and the
 // region button, the language selector.
+#include "widget_test_main.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLoginWidgets)
+ERP_WIDGET_TEST_MAIN(TstLoginWidgets)
 #include "tst_login_widgets.moc"

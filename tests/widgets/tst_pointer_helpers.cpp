@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
 #include "widgets/common_widget/mouse_extra_click.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"
@@ -12,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -247,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstPointerHelpers)
+ERP_WIDGET_TEST_MAIN(TstPointerHelpers)
 #include "tst_pointer_helpers.moc"

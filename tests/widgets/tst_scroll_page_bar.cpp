@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/tab_bar/scroll_page_bar.h"
 #include "widgets/widget_fixture.h"
 
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstScrollPageBar)
+ERP_WIDGET_TEST_MAIN(TstScrollPageBar)
 #include "tst_scroll_page_bar.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
@@ -106,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSuperRichText)
+ERP_WIDGET_TEST_MAIN(TstSuperRichText)
 #include "tst_super_rich_text.moc"

@@ -1,13 +1,14 @@
 // labels: gui integration
 // Mail: the address check against the stand-in service, and documents sent from the send
 // dialog to a loopback SMTP server over TLS with its own test authority.
+#include "widget_test_main.h"
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "standin_smtp.h"
 #include "util/env.h"
 #include "util/smtp_mail.h"
 #include "util/sys_email.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -51,7 +52,7 @@ class TstSysEmail : public QObject {
     QString mediaDir() const { return m_tmp.filePath(QStringLiteral("media/")); }
 
     SendEmailPanel *openPanel(const QString &to, const QString &subject, const QString &ext) {
-        SysEmail::sendTpEmail(QByteArray("%PDF-1.4 test"), nullptr, to, subject, ext);
+        SendEmailPanel::sendTpEmail(QByteArray("%PDF-1.4 test"), nullptr, to, subject, ext);
         QTest::qWait(20);
         DialogRoute *top = DialogRoute::top();
         return top ? top->findChild<SendEmailPanel *>() : nullptr;
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QBuffer b(&png);
         b.open(QIODevice::WriteOnly);
         img.save(&b, "PNG");
-        SysEmail::sendTpEmail(png, nullptr, QStringLiteral("a@example.com"), QStringLiteral("page"), QStringLiteral("png"));
+        SendEmailPanel::sendTpEmail(png, nullptr, QStringLiteral("a@example.com"), QStringLiteral("page"), QStringLiteral("png"));
         QTest::qWait(20);
         auto *panel = DialogRoute::top()->findChild<SendEmailPanel *>();
         QVERIFY(panel);
@@ -176,8 +177,8 @@ private Q_SLOTS:
         QVERIFY(panel);
         const qsizetype before = m_smtp->mails().size();
         QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
-        QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), toast);
+        QVERIFY(ToastWidget::current());
+        QCOMPARE(ToastWidget::current()->text(), toast);
         QTest::qWait(50);
         QCOMPARE(m_smtp->mails().size(), before);
         QCOMPARE(DialogRoute::top()->findChild<SendEmailPanel *>(), panel);
@@ -201,7 +202,7 @@ private Q_SLOTS:
         SysEmail::firmSettings = [] { return SmtpSettings{}; };
         int opened = 0;
         SysEmail::openEmailConfigPage = [&opened] { ++opened; };
-        SysEmail::sendTpEmail(QByteArray("x"), nullptr, QStringLiteral("a@example.com"), QStringLiteral("s"), QStringLiteral("pdf"));
+        SendEmailPanel::sendTpEmail(QByteArray("x"), nullptr, QStringLiteral("a@example.com"), QStringLiteral("s"), QStringLiteral("pdf"));
         QTest::qWait(20);
         DialogRoute *top = DialogRoute::top();
         QVERIFY(top && !top->findChild<SendEmailPanel *>());
@@ -245,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSysEmail)
+ERP_WIDGET_TEST_MAIN(TstSysEmail)
 #include "tst_sys_email.moc"

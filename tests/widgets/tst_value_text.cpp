@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/common_widget/size_text.h"
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstValueText)
+ERP_WIDGET_TEST_MAIN(TstValueText)
 #include "tst_value_text.moc"

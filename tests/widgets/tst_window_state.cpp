@@ -2,6 +2,7 @@
 // Screens that fill the application window: the close button asks every one of them, the
 // window manager keeps the window from closing by itself, and the title strip lies over the
 // top of the body.
+#include "widget_test_main.h"
 #include "platform/platform_services.h"
 #include "fake_services.h"
 #include "widgets/state_page/window_state.h"
@@ -106,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstWindowState)
+ERP_WIDGET_TEST_MAIN(TstWindowState)
 #include "tst_window_state.moc"

@@ -1,11 +1,11 @@
 #pragma once
 // The application frame for widget tests: fresh preferences, the frame shown offscreen.
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/sp_util.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "forms/home/home_tab_view.h"
 
 #include "forms/form_routes.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/widget_theme.h"

@@ -10,6 +10,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/widget_theme.h"
 
+#include <QStackedWidget>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFrame>

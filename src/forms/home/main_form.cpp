@@ -9,17 +9,17 @@
 #include "forms/home/top_total_widget.h"
 #include "forms/login/login_form.h"
 #include "main/my_app.h"
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "platform/services.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
@@ -40,38 +40,7 @@
 
 namespace {
 
-// The module controls reach the session and the navigation through these.
-const bool s_moduleServices = [] {
-    ModuleServices::module = [](qint64 id) -> std::optional<ModuleData> {
-        if (const ModuleData *m = Firm::moduleList.find(id))
-            return *m;
-        return std::nullopt;
-    };
-    ModuleServices::modulePower = [](const QString &page, const Json &args) { return Firm::modulePower(page, args); };
-    ModuleServices::hasPage = [](const QString &page) { return Routes::routesList.contains(QLatin1Char('/') + page); };
-    ModuleServices::openWindow = [](const QString &page, const Json &args) {
-        const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + page);
-        if (!b)
-            return;
-        if (QWidget *w = (*b)(Routes::navigator(), args)) {
-            ToOptions o;
-            o.arguments = args;
-            FormRoutes::instance().to(w, o);
-        }
-    };
-    ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().toNamed(page, args); };
-    ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
-        for (const HelpData &g : Firm::helpList)
-            for (const HelpDataItems &it : g.items.value_or(QList<HelpDataItems>()))
-                if (it.modId == id && (!useId || it.exId == useId) && !it.video.isEmpty() && it.id)
-                    return ModuleHelpTopic{*it.id, it.video};
-        return std::nullopt;
-    };
-    ModuleServices::openHttpUrl = [](const QString &path) { ImageUtils::openHttpUrl(path); };
-    MainForm::quit = [](int code) { QCoreApplication::exit(code); };
-    LoginForm::mainFormBuilder = [] { return new MainForm; };
-    return true;
-}();
+
 
 QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *parent) {
     auto *b = new QToolButton(parent);
@@ -313,4 +282,35 @@ QCoro::Task<void> MainForm::closeWindow() {
     SpUtil::putObject(QStringLiteral("windowPosition"), pos);
     if (quit)
         quit(0);
+}
+
+void MainForm::wireModuleServices() {
+    ModuleServices::module = [](qint64 id) -> std::optional<ModuleData> {
+        if (const ModuleData *m = Firm::moduleList.find(id))
+            return *m;
+        return std::nullopt;
+    };
+    ModuleServices::modulePower = [](const QString &page, const Json &args) { return Firm::modulePower(page, args); };
+    ModuleServices::hasPage = [](const QString &page) { return Routes::routesList.contains(QLatin1Char('/') + page); };
+    ModuleServices::openWindow = [](const QString &page, const Json &args) {
+        const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + page);
+        if (!b)
+            return;
+        if (QWidget *w = (*b)(Routes::navigator(), args)) {
+            ToOptions o;
+            o.arguments = args;
+            FormRoutes::instance().to(w, o);
+        }
+    };
+    ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().toNamed(page, args); };
+    ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
+        for (const HelpData &g : Firm::helpList)
+            for (const HelpDataItems &it : g.items.value_or(QList<HelpDataItems>()))
+                if (it.modId == id && (!useId || it.exId == useId) && !it.video.isEmpty() && it.id)
+                    return ModuleHelpTopic{*it.id, it.video};
+        return std::nullopt;
+    };
+    ModuleServices::openHttpUrl = [](const QString &path) { ImageUtils::openHttpUrl(path); };
+    MainForm::quit = [](int code) { QCoreApplication::exit(code); };
+    LoginForm::mainFormBuilder = [] { return new MainForm; };
 }

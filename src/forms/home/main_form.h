@@ -38,6 +38,9 @@ public:
 
     // How a confirmed close ends the process (tests watch it).
     static inline std::function<void(int code)> quit;
+    // The module controls reach the session and the navigation through these; the sign-in
+    // form builds this form after a sign-in.
+    static void wireModuleServices();
     TopTotalWidget *totals() const { return m_totals; }
     HelpWidget *help() const { return m_help; }
 

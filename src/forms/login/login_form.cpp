@@ -1,13 +1,12 @@
 #include "forms/login/login_form.h"
+#include "ui/util/service_dialogs.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"
 #include "forms/login/reset_pass_form.h"
-#include "main/startup_hooks.h"
 #include "model/login_model.h"
-#include "network/session_hooks.h"
 #include "util/app_config.h"
 #include "util/device_utils.h"
 #include "util/env.h"
@@ -107,13 +106,6 @@ QWidget *underlined(QWidget *content, QWidget *parent) {
     return w;
 }
 
-// A finished sign-in elsewhere (a code or registration dialog) opens the main form as well;
-// the stack is replaced, so the form that asked is gone afterwards.
-const bool s_hooks = [] {
-    startupHooks().firstScreen = [](QWidget *parent) -> QWidget * { return new LoginForm(parent); };
-    sessionHooks().backToLogin = [] { Routes::inst().removeUntil(new LoginForm); };
-    return true;
-}();
 } // namespace
 
 QWidget *LoginForm::buildMainForm() {
@@ -149,7 +141,7 @@ QWidget *LoginForm::title() {
     sp.text = tt(QStringLiteral("在线客服")) + QStringLiteral("  ");
     sp.textStyle = textStyle(13, Qt::white);
     sp.style = ButtonInfoStyle::RIT;
-    sp.onPressed = [] { Utils::openWechatServiceDialog(); };
+    sp.onPressed = [] { ServiceDialogs::openWechatServiceDialog(); };
     auto *service = new ExIconButton(sp, row);
     service->setObjectName(QStringLiteral("serviceButton"));
     l->addWidget(service);

@@ -8,7 +8,7 @@
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"

@@ -3,7 +3,7 @@
 #include "forms/login/login_widgets.h"
 #include "model/login_model.h"
 #include "util/language.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"

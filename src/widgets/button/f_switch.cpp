@@ -1,6 +1,6 @@
 #include "widgets/button/f_switch.h"
 
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/widget_theme.h"
 

@@ -5,7 +5,7 @@
 #include "model/firm.h"
 #include "util/language.h"
 #include "util/pub_function.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/image/load_image.h"

@@ -1,6 +1,6 @@
 #include "widgets/common_widget/painted_marks.h"
 
-#include "util/font_util.h"
+#include "ui/util/font_util.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 

@@ -2,7 +2,7 @@
 
 #include "util/language.h"
 #include "util/pub_function.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/dialog/input_dialog.h"

@@ -1,8 +1,10 @@
 #include "widgets/dialog/dialog_function.h"
 
+#include "widgets/dialog/input_dialog.h"
+
 #include "util/dialog_hooks.h"
 #include "util/language.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/circular_spinner.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
@@ -295,7 +297,7 @@ void LoadingDialog::paintEvent(QPaintEvent *) {
 }
 
 QWidget *showLoadingToast(std::optional<QString> title) {
-    return Toast::showWidget(new LoadingDialog(std::move(title)), 1000 * 1000, true);
+    return ToastWidget::showWidget(new LoadingDialog(std::move(title)), 1000 * 1000, true);
 }
 
 QWidget *showLoadingBill() { return showLoadingToast(tt(QStringLiteral("正在加载单据信息..."))); }
@@ -503,7 +505,6 @@ QCoro::Task<bool> showCertainDialog(const QString &message) {
 }
 
 // The core's tips and confirm dialogs are these from now on.
-namespace {
 void installDialogHooks() {
     DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
         TipsDialogOptions o;
@@ -522,11 +523,15 @@ void installDialogHooks() {
         o.barrierDismissible = r.dismissible;
         co_return co_await showConfirmDialog(r.content, o);
     };
+    DialogHooks::showInput = [](InputRequest r) -> QCoro::Task<std::optional<QString>> {
+        auto *heading = new QLabel(r.title);
+        heading->setTextFormat(Qt::PlainText);
+        InputDialogOptions o;
+        o.iniValue = r.initial;
+        o.decimalPlaces = r.decimalPlaces;
+        o.maxLength = r.maxLength;
+        co_return co_await showInputDialog(heading, o);
+    };
+    DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
+    DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };
 }
-const bool s_dialogHooks = [] {
-    installDialogHooks();
-    return true;
-}();
-} // namespace
-// Again when the application object exists, whatever order the libraries' globals ran in.
-Q_COREAPP_STARTUP_FUNCTION(installDialogHooks)

@@ -126,3 +126,6 @@ QCoro::Task<bool> showCertainDialog(const QString &message);
 
 // Closes the route around `context` with a value (what a dialog's content does).
 void closeDialog(QWidget *context, const QVariant &value = {});
+
+// Answers the core's tips, confirm, input and progress hooks with these dialogs.
+void installDialogHooks();

@@ -1,7 +1,7 @@
 #include "widgets/dialog/dialog_route.h"
 
 #include "main/my_app.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,7 +67,7 @@ protected:
 QWidget *DialogRoute::defaultHost() {
     if (auto *app = MyApp::instance())
         return app;
-    if (auto *h = Toast::host())
+    if (auto *h = ToastWidget::host())
         return h;
     return QApplication::activeWindow();
 }

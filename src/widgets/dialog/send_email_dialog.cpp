@@ -1,6 +1,5 @@
 #include "widgets/dialog/send_email_dialog.h"
 
-#include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -63,47 +62,21 @@ QWidget *refusalContent(const QString &address) {
     return box;
 }
 
-void showRefusal(const QString &address) {
+} // namespace
+
+void showEmailRefusal(const QString &address) {
     TipsDialogOptions o;
     o.textWidget = refusalContent(address);
     showTipsDialog(o); // not awaited: the caller goes on
 }
 
+namespace {
 void showTips(const QString &text) {
     TipsDialogOptions o;
     o.content = text;
     showTipsDialog(o);
 }
 } // namespace
-
-QCoro::Task<bool> SysEmail::verifyEmail(QString address) {
-    if (errorEmailList().contains(address)) {
-        showRefusal(address);
-        co_return false;
-    }
-    Toast::show(tt(QStringLiteral("正在校验邮箱是否正确...")), 100000);
-    bool valid = false;
-    Json query = Json::object();
-    query["email"] = address.toStdString();
-    SuccessCallback<Json> onSuccess = [&valid, address](const Json &answer, std::optional<qint64>) {
-        const auto data = answer.is_object() ? answer.find("data") : answer.end();
-        if (data != answer.end() && data->is_object()) {
-            const auto v = data->find("valid");
-            valid = v != data->end() && v->is_boolean() && v->get<bool>();
-        }
-        if (!valid)
-            showRefusal(address);
-    };
-    ErrorCallback<Json> onErr = [](std::optional<qint64>, std::optional<QString> message, const std::optional<Json> &) {
-        showTips(message.value_or(QString()));
-    };
-    co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/verify_email"), query, std::nullopt,
-                                            onSuccess, onErr);
-    Toast::dismissAll();
-    if (!valid && !errorEmailList().contains(address))
-        errorEmailList().append(address);
-    co_return valid;
-}
 
 SendEmailPanel::SendEmailPanel(QByteArray bytes, QString to, QString subject, QString extension, QWidget *parent)
     : QWidget(parent), m_bytes(std::move(bytes)), m_extension(std::move(extension)) {
@@ -218,15 +191,15 @@ QCoro::Task<void> SendEmailPanel::send() {
     showTips(ttArgs(QStringLiteral("邮件已成功发送到%s"), {to}));
 }
 
-QCoro::Task<void> SysEmail::sendTpEmail(QByteArray bytes, QWidget *context, QString to, QString subject,
+QCoro::Task<void> SendEmailPanel::sendTpEmail(QByteArray bytes, QWidget *context, QString to, QString subject,
                                         QString extension) {
     Q_UNUSED(context)
-    const SmtpSettings s = firmSettings ? firmSettings() : SmtpSettings{};
-    if (!configured(s)) {
+    const SmtpSettings s = SysEmail::firmSettings ? SysEmail::firmSettings() : SmtpSettings{};
+    if (!SysEmail::configured(s)) {
         const bool go = co_await showConfirmDialog(
             tt(QStringLiteral("您还没有配置好您的发件人邮箱，请先去 系统 -> 邮箱配置 进行配置")));
-        if (go && openEmailConfigPage)
-            openEmailConfigPage();
+        if (go && SysEmail::openEmailConfigPage)
+            SysEmail::openEmailConfigPage();
         co_return;
     }
     auto *panel = new SendEmailPanel(std::move(bytes), std::move(to), std::move(subject), std::move(extension));

@@ -26,6 +26,11 @@ public:
     // What "发送邮件" does; completes when the attempt ends (the dialog closed on success).
     QCoro::Task<void> send();
 
+    // The send dialog; completes when it closes. extension: "pdf" or "png". Without the
+    // firm's sender mailbox it offers the mailbox settings instead.
+    static QCoro::Task<void> sendTpEmail(QByteArray bytes, QWidget *context, QString to, QString subject,
+                                         QString extension);
+
 private:
     QByteArray m_bytes;
     QString m_extension;
@@ -37,3 +42,6 @@ private:
     ExIconButton *m_cancel;
     bool m_sending = false;
 };
+
+// The refusal of an address the service found not valid (SysEmail::showRefusal).
+void showEmailRefusal(const QString &address);

@@ -4,7 +4,7 @@
 #include "platform/services.h"
 #include "util/language.h"
 #include "util/sp_util.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/dialog/update_dialog.h"
 

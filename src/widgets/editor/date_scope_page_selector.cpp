@@ -1,4 +1,5 @@
 #include "widgets/editor/date_scope_page_selector.h"
+#include "ui/util/widget_position.h"
 
 #include "util/language.h"
 #include "util/pub_function.h"

@@ -1,7 +1,7 @@
 #include "widgets/editor/date_scope_selector.h"
 
 #include "util/language.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"

@@ -2,7 +2,7 @@
 // The application's text field: a default hint, a clear button, select-all on focus, number
 // filtering by the firm's decimal character, focus callbacks, moving on to the next field on
 // Enter, and one look (filled, rounded, optional outline).
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/common_widget/box_decoration.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "widgets/image/load_image.h"
 
 #include "util/env.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/list/overlay_sheet.h"

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 #include <functional>

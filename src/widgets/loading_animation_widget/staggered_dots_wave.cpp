@@ -2,6 +2,7 @@
 
 #include "widgets/common_widget/box_decoration.h"
 
+#include <QPainterPath>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <algorithm>

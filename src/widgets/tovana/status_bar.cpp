@@ -1,6 +1,6 @@
 #include "widgets/tovana/status_bar.h"
 
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/widget_theme.h"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/editor/barcode_listener.h"
 
 #include <QLabel>
@@ -174,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstBarcodeListener)
+ERP_WIDGET_TEST_MAIN(TstBarcodeListener)
 #include "tst_barcode_listener.moc"

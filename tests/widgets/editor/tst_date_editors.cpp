@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
@@ -282,5 +283,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDateEditors)
+ERP_WIDGET_TEST_MAIN(TstDateEditors)
 #include "tst_date_editors.moc"

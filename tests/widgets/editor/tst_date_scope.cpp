@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDateScope)
+ERP_WIDGET_TEST_MAIN(TstDateScope)
 #include "tst_date_scope.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDateScopePageSelector)
+ERP_WIDGET_TEST_MAIN(TstDateScopePageSelector)
 #include "tst_date_scope_page_selector.moc"

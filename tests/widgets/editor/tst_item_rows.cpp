@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstItemRows)
+ERP_WIDGET_TEST_MAIN(TstItemRows)
 #include "tst_item_rows.moc"

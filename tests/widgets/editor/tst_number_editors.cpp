@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstNumberEditors)
+ERP_WIDGET_TEST_MAIN(TstNumberEditors)
 #include "tst_number_editors.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/select_editor.h"
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSelectEditor)
+ERP_WIDGET_TEST_MAIN(TstSelectEditor)
 #include "tst_select_editor.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
@@ -300,5 +301,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTextEditor)
+ERP_WIDGET_TEST_MAIN(TstTextEditor)
 #include "tst_text_editor.moc"

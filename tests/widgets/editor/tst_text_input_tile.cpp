@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_input_tile.h"
 #include "widgets/text/super_rich_text.h"
@@ -36,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTextInputTile)
+ERP_WIDGET_TEST_MAIN(TstTextInputTile)
 #include "tst_text_input_tile.moc"

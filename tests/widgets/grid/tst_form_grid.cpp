@@ -2,10 +2,11 @@
 // The form grid over its controller: the stored column layout (a round trip, and layouts
 // stored for an older column set), row numbers through inserts and deletes, a calculated
 // column that follows its operands, paging on scroll, and the spreadsheet export read back.
+#include "widget_test_main.h"
 #include "fake_services.h"
 #include "model/firm.h"
 #include "util/dialog_hooks.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/grid_config_dialog.h"
@@ -367,13 +368,13 @@ private Q_SLOTS:
         button->show();
         QTest::mouseClick(button.get(), Qt::LeftButton);
         QVERIFY(m_selector->proposed.isEmpty());
-        QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), QStringLiteral("你没有excel导出权限"));
+        QVERIFY(ToastWidget::current());
+        QCOMPARE(ToastWidget::current()->text(), QStringLiteral("你没有excel导出权限"));
         QCOMPARE(button->toolTip().isEmpty() ? button->params().tooltip.value_or(QString()) : button->toolTip(),
                  QStringLiteral("导出excel"));
         Firm::data.excelExport = true;
     }
 };
 
-QTEST_MAIN(TstFormGrid)
+ERP_WIDGET_TEST_MAIN(TstFormGrid)
 #include "tst_form_grid.moc"

@@ -3,6 +3,7 @@
 // cell and keys through it, the wheel, dragging the body, the last of 100,000 rows painted in
 // place with the frozen columns standing still, the item model, and picture cells loading
 // from the stand-in's image host.
+#include "widget_test_main.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"
 #include "util/server_area.h"
@@ -303,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLatticeGrid)
+ERP_WIDGET_TEST_MAIN(TstLatticeGrid)
 #include "tst_lattice_grid.moc"

@@ -1,6 +1,7 @@
 // The grid's scrolling pieces without a window: linked scroll groups, the scroll bar's
 // geometry, fade and thumb drag, the band layout, and the body scrolling while a column is
 // dragged to an edge.
+#include "widget_test_main.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_gesture_events.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_layout_delegate.h"
@@ -295,5 +296,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLatticeGridScroll)
+ERP_WIDGET_TEST_MAIN(TstLatticeGridScroll)
 #include "tst_lattice_grid_scroll.moc"

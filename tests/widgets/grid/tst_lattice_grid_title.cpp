@@ -3,6 +3,7 @@
 // (never below the minimum width), dragging a title onto another moves the column (within
 // the frozen-area rules), the check-all box; the filter row's fields and the filter popup;
 // the date cell's calendar button.
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
 #include "widgets/grid/lattice_grid/helper/filter_popup_state.h"
@@ -368,5 +369,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLatticeGridTitle)
+ERP_WIDGET_TEST_MAIN(TstLatticeGridTitle)
 #include "tst_lattice_grid_title.moc"

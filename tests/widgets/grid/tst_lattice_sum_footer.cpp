@@ -3,6 +3,7 @@
 // see and values that are no number count 0, calculated columns rounded once, the form's own
 // totals, totals kept while further pages are appended, the total kept on the column, and the
 // row on screen.
+#include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
@@ -151,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLatticeSumFooter)
+ERP_WIDGET_TEST_MAIN(TstLatticeSumFooter)
 #include "tst_lattice_sum_footer.moc"

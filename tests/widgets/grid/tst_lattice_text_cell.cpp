@@ -1,6 +1,7 @@
 // labels: gui
 // The cell editor on screen: typing writes the cell at once, Escape restores, the keys that
 // move between cells reach the grid, the others stay with the text.
+#include "widget_test_main.h"
 #include "util/currency.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLatticeTextCell)
+ERP_WIDGET_TEST_MAIN(TstLatticeTextCell)
 #include "tst_lattice_text_cell.moc"

@@ -2,6 +2,7 @@
 // The bottom sheets: the data sheet over a fixed list and over the stand-in's partner list
 // (paging, default entry, single and multiple choice, clear, close, add, search), the ready
 // single choice and the scrollable sheet.
+#include "widget_test_main.h"
 #include "entity/base/customer_entity.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
@@ -425,5 +426,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstBottomDataSheet)
+ERP_WIDGET_TEST_MAIN(TstBottomDataSheet)
 #include "tst_bottom_data_sheet.moc"

@@ -2,6 +2,7 @@
 // The combo selector of the bill heads against the stand-in's partner list and pinned partners:
 // pinned rows first and never twice, the search in pinned rows, Enter, "没找到？", clearing,
 // pinning and unpinning, an older answer never mixed in, and the Down key.
+#include "widget_test_main.h"
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
@@ -285,5 +286,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstComboSelector)
+ERP_WIDGET_TEST_MAIN(TstComboSelector)
 #include "tst_combo_selector.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/list/context_menu.h"
 
 #include <QLabel>
@@ -177,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstContextMenu)
+ERP_WIDGET_TEST_MAIN(TstContextMenu)
 #include "tst_context_menu.moc"

@@ -1,9 +1,10 @@
 // labels: gui integration
 // The three-column goods class panel and its sheet, against the stand-in's class paths.
+#include "widget_test_main.h"
 #include "model/goods_class_model.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
@@ -20,7 +21,7 @@ namespace {
 using standin::Json;
 using Entry = GoodsClassPanel::Entry;
 
-QString toastText() { return Toast::current() && Toast::current()->isVisible() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 DialogRoute *topRoute() {
     DialogRoute *r = DialogRoute::top();
     return r && !r->isClosed() ? r : nullptr;
@@ -435,5 +436,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstGoodsClassPanel)
+ERP_WIDGET_TEST_MAIN(TstGoodsClassPanel)
 #include "tst_goods_class_panel.moc"

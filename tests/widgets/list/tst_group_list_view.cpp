@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/list/group_list_view.h"
 
 #include <QLabel>
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstGroupListView)
+ERP_WIDGET_TEST_MAIN(TstGroupListView)
 #include "tst_group_list_view.moc"

@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/list_sheet.h"
 
@@ -185,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstListSheet)
+ERP_WIDGET_TEST_MAIN(TstListSheet)
 #include "tst_list_sheet.moc"

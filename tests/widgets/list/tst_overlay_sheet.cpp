@@ -1,4 +1,5 @@
 // labels: gui
+#include "widget_test_main.h"
 #include "widgets/list/overlay_sheet.h"
 
 #include <QLabel>
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstOverlaySheet)
+ERP_WIDGET_TEST_MAIN(TstOverlaySheet)
 #include "tst_overlay_sheet.moc"

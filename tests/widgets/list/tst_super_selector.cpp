@@ -1,10 +1,11 @@
 // labels: gui integration
 // The paged search selector against the stand-in's partner list: type-ahead that never mixes
 // an older answer in, paging to the end, the empty result, the recent lists and multiple choice.
+#include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "standin_fixture.h"
 #include "util/sp_util.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "../widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -58,7 +59,7 @@ QStringList rowNames(const SuperSelector *s) {
     return out;
 }
 
-QString toastText() { return Toast::current() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() ? ToastWidget::current()->text() : QString(); }
 
 } // namespace
 
@@ -362,5 +363,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSuperSelector)
+ERP_WIDGET_TEST_MAIN(TstSuperSelector)
 #include "tst_super_selector.moc"

@@ -2,6 +2,7 @@
 // The partner search page against the stand-in: a tab change or search while a page is loading
 // shows the kind and text in force, paging, rows without a phone, and recent partners that hand
 // back the whole partner, also when the paged search selector stored them.
+#include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "standin_fixture.h"
 #include "util/sp_util.h"
@@ -232,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstTpSearchPage)
+ERP_WIDGET_TEST_MAIN(TstTpSearchPage)
 #include "tst_tp_search_page.moc"

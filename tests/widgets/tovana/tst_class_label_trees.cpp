@@ -1,10 +1,11 @@
 // labels: gui integration
 // The goods class tree and the partner label tree of the desktop lists, against the stand-in
 // service's class and label paths.
+#include "widget_test_main.h"
 #include "model/goods_class_model.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
-#include "util/toast.h"
+#include "ui/util/toast_widget.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -44,7 +45,7 @@ GoodsClassData cls(qint64 id, std::optional<qint64> par, const QString &name = {
     return c;
 }
 
-QString toastText() { return Toast::current() && Toast::current()->isVisible() ? Toast::current()->text() : QString(); }
+QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 
 DialogRoute *topRoute() {
     DialogRoute *r = DialogRoute::top();
@@ -618,5 +619,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstClassLabelTrees)
+ERP_WIDGET_TEST_MAIN(TstClassLabelTrees)
 #include "tst_class_label_trees.moc"

@@ -1,5 +1,6 @@
 // labels: gui integration
 // The compact goods pages' class side bar, against the stand-in's class paths.
+#include "widget_test_main.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "widgets/dialog/dialog_route.h"
@@ -176,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstGoodsClassSideBar)
+ERP_WIDGET_TEST_MAIN(TstGoodsClassSideBar)
 #include "tst_goods_class_sidebar.moc"

@@ -2,7 +2,7 @@
 
 #include "util/dialog_hooks.h"
 #include "util/language.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,6 +1,6 @@
 #include "widgets/grid/lattice_grid/ui/lattice_column_filter.h"
 
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 

@@ -1,9 +1,9 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
 #include "util/env.h"
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
 #include "widgets/grid/lattice_grid/helper/lattice_column_group_pair.h"
@@ -1435,14 +1435,14 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton && body.contains(pos) &&
         m_scrollbar->pressEvent(pos - body.topLeft(), e->pointingDevice() &&
                                                           e->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)) {
-        m_press = Press{pos, e->globalPosition(), std::nullopt};
+        m_press = Press{.pos = pos, .globalPos = e->globalPosition(), .hit = std::nullopt};
         m_press->scrollbar = true;
         e->accept();
         return;
     }
     if (e->button() == Qt::LeftButton) {
         if (const auto title = titleAt(pos)) {
-            m_press = Press{pos, e->globalPosition(), std::nullopt};
+            m_press = Press{.pos = pos, .globalPos = e->globalPosition(), .hit = std::nullopt};
             titlePress(*title, pos);
             e->accept();
             return;
@@ -1466,7 +1466,7 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
         e->ignore();
         return;
     }
-    m_press = Press{pos, e->globalPosition(), hit};
+    m_press = Press{.pos = pos, .globalPos = e->globalPosition(), .hit = hit};
     m_samples.clear();
     m_samples.push_back({m_clock.elapsed(), pos});
     if (hit) {

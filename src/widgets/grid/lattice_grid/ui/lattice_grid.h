@@ -237,7 +237,7 @@ private:
         bool dateButton = false;
         // on a column title
         enum class TitlePart { none, body, resize, checkAll, filterIcon } title = TitlePart::none;
-        LatticeColumnPtr titleColumn;
+        LatticeColumnPtr titleColumn{};
         double lastX = 0;
         bool resizing = false;
         bool dragging = false;

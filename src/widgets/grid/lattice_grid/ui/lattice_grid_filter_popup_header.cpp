@@ -35,17 +35,7 @@ QWidget *hostOf(QObject *context) {
     return nullptr;
 }
 
-const bool s_opener = [] {
-    FilterHelper::setPopupOpener([](const std::shared_ptr<FilterPopupState> &state) {
-        // Without a widget application (headless tools and tests) there is nothing to show.
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return;
-        auto *dialog = new LatticeGridFilterPopup(state, hostOf(state->context()));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    });
-    return true;
-}();
+
 
 } // namespace
 
@@ -125,4 +115,15 @@ LatticeGridFilterPopup::~LatticeGridFilterPopup() {
 
 LatticeGridFilterPopupHeader *LatticeGridFilterPopup::header() const {
     return m_grid ? qobject_cast<LatticeGridFilterPopupHeader *>(m_grid->header()) : nullptr;
+}
+
+void installFilterPopupOpener() {
+    FilterHelper::setPopupOpener([](const std::shared_ptr<FilterPopupState> &state) {
+        // Without a widget application (headless tools and tests) there is nothing to show.
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        auto *dialog = new LatticeGridFilterPopup(state, hostOf(state->context()));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 }

@@ -49,3 +49,6 @@ private:
     std::shared_ptr<FilterPopupState> m_state;
     LatticeGrid *m_grid = nullptr;
 };
+
+// The grid's filter helper opens its popup through this.
+void installFilterPopupOpener();

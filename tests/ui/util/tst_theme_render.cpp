@@ -1,8 +1,9 @@
 // labels: gui
-#include "main/startup_hooks.h"
+#include "widget_test_main.h"
+#include "util/startup_hooks.h"
 #include "test_env.h"
 #include "util/env.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstThemeRender)
+ERP_WIDGET_TEST_MAIN(TstThemeRender)
 #include "tst_theme_render.moc"

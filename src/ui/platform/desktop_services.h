@@ -1,5 +1,6 @@
 #pragma once
 // The real services of this desktop platform, on Qt.
+#include "platform/json_file_preferences.h"
 #include "platform/services.h"
 #include <QPointer>
 #include <QWidget>
@@ -33,20 +34,6 @@ public:
     QString applicationSupportDirectory() override;
 };
 
-// Preferences as one JSON file in the application's config folder, written with QSaveFile
-// so a crash never leaves half a file.
-class JsonFilePreferencesService : public PreferencesService {
-public:
-    explicit JsonFilePreferencesService(QString filePath = {});
-    bool open() override;
-    std::optional<QByteArray> load() override;
-    bool keepAside() override;
-    bool save(const QByteArray &image) override;
-    QString filePath() const { return m_path; }
-
-private:
-    QString m_path;
-};
 
 class QtUrlLauncherService : public UrlLauncherService {
 public:

@@ -1,4 +1,6 @@
 // labels: gui
+#include "widget_test_main.h"
+#include "ui/util/service_dialogs.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
 #include "util/utils.h"
@@ -60,7 +62,7 @@ private Q_SLOTS:
     }
 
     void serviceContactDialog() {
-        auto task = Utils::openWechatServiceDialog();
+        auto task = ServiceDialogs::openWechatServiceDialog();
         DialogRoute *route = DialogRoute::top();
         QVERIFY(route);
         QCOMPARE(route->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("联系客服"));
@@ -77,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstUtilsDialogs)
+ERP_WIDGET_TEST_MAIN(TstUtilsDialogs)
 #include "tst_utils_dialogs.moc"

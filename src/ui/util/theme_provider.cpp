@@ -1,8 +1,7 @@
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
-#include "main/startup_hooks.h"
 #include "util/env.h"
-#include "util/font_util.h"
+#include "ui/util/font_util.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
 
@@ -458,9 +457,3 @@ void ThemeProvider::applyTheme(QWidget *frame) {
     applyToApplication(getTheme());
 }
 
-namespace {
-const bool s_hook = [] {
-    startupHooks().applyTheme = [](QWidget *frame) { ThemeProvider::applyTheme(frame); };
-    return true;
-}();
-} // namespace

@@ -1,6 +1,6 @@
-#include "util/font_util.h"
+#include "ui/util/font_util.h"
 
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -246,12 +246,3 @@ void FontUtil::reset() {
     _appendBytes.clear();
 }
 
-namespace {
-// Start-up steps of this unit; both run in the background of the start-up.
-const bool s_hooks = [] {
-    auto &h = startupHooks();
-    h.loadSystemFont = [] { FontUtil::setSystemHarmonyOSFont(); };
-    h.initPrintFonts = [] { FontUtil::initDesktopPrintFont(); };
-    return true;
-}();
-} // namespace

@@ -1,4 +1,4 @@
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 
 // The glyph behind each code point of "iconfont" that the screens use: the code point, the
 // glyph of the Material Icons font that stands for it, and that glyph's name. Screens that need

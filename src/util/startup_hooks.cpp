@@ -1,4 +1,4 @@
-#include "main/startup_hooks.h"
+#include "util/startup_hooks.h"
 
 #include "util/sp_util.h"
 

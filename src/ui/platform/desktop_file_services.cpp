@@ -1,4 +1,4 @@
-#include "platform/file_services.h"
+#include "ui/platform/desktop_file_services.h"
 
 #include <QApplication>
 #include <QCoroTimer>

@@ -1,7 +1,8 @@
-#include "main/startup_hooks.h"
+#include "widget_test_main.h"
+#include "util/startup_hooks.h"
 #include "test_env.h"
-#include "util/font_util.h"
-#include "util/toast.h"
+#include "ui/util/font_util.h"
+#include "ui/util/toast_widget.h"
 #include "util/utils.h"
 
 #include <QFile>
@@ -114,17 +115,17 @@ private Q_SLOTS:
         testenv::PrefsFixture prefs;
         QWidget host;
         host.resize(400, 300);
-        Toast::setHost(&host);
+        ToastWidget::setHost(&host);
         testenv::wait(FontUtil::appendFontBytesByFile(textFile(QStringLiteral("notes.ttf"))));
-        QVERIFY(Toast::current());
-        QCOMPARE(Toast::current()->text(), QStringLiteral("打印字体加载失败！请选择正确的ttf字体文件"));
+        QVERIFY(ToastWidget::current());
+        QCOMPARE(ToastWidget::current()->text(), QStringLiteral("打印字体加载失败！请选择正确的ttf字体文件"));
         QVERIFY(FontUtil::appendFontPaths.isEmpty());
         QVERIFY(FontUtil::appendBytes().isEmpty());
         // An asset that does not exist ends quietly.
         Toast::dismissAll();
         testenv::wait(FontUtil::appendFontBytesByFile(QStringLiteral("assets/fonts/none.ttf")));
         QVERIFY(FontUtil::appendFontPaths.isEmpty());
-        Toast::setHost(nullptr);
+        ToastWidget::setHost(nullptr);
     }
 
     void printFontChosenAndRestored() {
@@ -173,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFontUtil)
+ERP_WIDGET_TEST_MAIN(TstFontUtil)
 #include "tst_font_util.moc"

@@ -1,6 +1,6 @@
-#include "platform/desktop_services.h"
+#include "ui/platform/desktop_services.h"
 
-#include "platform/file_services.h"
+#include "ui/platform/desktop_file_services.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -107,52 +107,6 @@ QCoro::Task<std::optional<QString>> QtPathProviderService::temporaryDirectory() 
 
 QString QtPathProviderService::applicationSupportDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-JsonFilePreferencesService::JsonFilePreferencesService(QString filePath) : m_path(std::move(filePath)) {
-    if (m_path.isEmpty())
-        m_path = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                 + QStringLiteral("/preferences.json");
-}
-
-bool JsonFilePreferencesService::open() {
-    const QFileInfo fi(m_path);
-    if (!QDir().mkpath(fi.absolutePath())) {
-        qWarning("preferences: cannot create %s", qPrintable(fi.absolutePath()));
-        return false;
-    }
-    return true;
-}
-
-std::optional<QByteArray> JsonFilePreferencesService::load() {
-    QFile f(m_path);
-    if (!f.exists())
-        return QByteArray();
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("preferences: cannot read %s", qPrintable(m_path));
-        return std::nullopt;
-    }
-    return f.readAll();
-}
-
-bool JsonFilePreferencesService::keepAside() {
-    const QString backup =
-        m_path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::rename(m_path, backup)) {
-        qWarning("preferences: cannot move the bad file aside to %s", qPrintable(backup));
-        return false;
-    }
-    qWarning("preferences: the file could not be read; kept as %s, starting with defaults", qPrintable(backup));
-    return true;
-}
-
-bool JsonFilePreferencesService::save(const QByteArray &image) {
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
-        qWarning("preferences: write of %s failed: %s", qPrintable(m_path), qPrintable(f.errorString()));
-        return false;
-    }
-    return true;
 }
 
 bool QtUrlLauncherService::canLaunch(const QUrl &url) { return url.isValid() && !url.scheme().isEmpty(); }

@@ -1,7 +1,8 @@
+#include "widget_test_main.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/state_notify.h"
-#include "util/theme_provider.h"
+#include "ui/util/theme_provider.h"
 
 #include <QtTest>
 
@@ -199,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstThemeProvider)
+ERP_WIDGET_TEST_MAIN(TstThemeProvider)
 #include "tst_theme_provider.moc"

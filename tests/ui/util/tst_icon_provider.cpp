@@ -1,4 +1,5 @@
-#include "util/icon_provider.h"
+#include "widget_test_main.h"
+#include "ui/util/icon_provider.h"
 
 #include <QImage>
 #include <QRawFont>
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstIconProvider)
+ERP_WIDGET_TEST_MAIN(TstIconProvider)
 #include "tst_icon_provider.moc"

@@ -1,4 +1,4 @@
-#include "util/icon_provider.h"
+#include "ui/util/icon_provider.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

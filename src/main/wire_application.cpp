@@ -1,0 +1,41 @@
+#include "main/wire_application.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/home/main_form.h"
+#include "forms/login/login_form.h"
+#include "model/core_wiring.h"
+#include "network/dio_utils.h"
+#include "network/session_hooks.h"
+#include "ui/util/font_util.h"
+#include "ui/util/theme_provider.h"
+#include "ui/util/toast_widget.h"
+#include "util/startup_hooks.h"
+#include "util/sys_email.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/send_email_dialog.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
+
+void wireApplication() {
+    wireCore();
+
+    // What the core asks of the user.
+    ToastWidget::install();
+    installDialogHooks();
+    DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
+    SysEmail::showRefusal = showEmailRefusal;
+
+    // Start-up steps of the screen side; both font steps run in the background of the start-up.
+    StartupHooks &startup = startupHooks();
+    startup.loadSystemFont = [] { FontUtil::setSystemHarmonyOSFont(); };
+    startup.initPrintFonts = [] { FontUtil::initDesktopPrintFont(); };
+    startup.applyTheme = [](QWidget *frame) { ThemeProvider::applyTheme(frame); };
+    startup.installRoutes = [] { Routes::routesList = FormRouteList::pageRoutes(); };
+    startup.firstScreen = [](QWidget *parent) -> QWidget * { return new LoginForm(parent); };
+
+    // A finished sign-in elsewhere (a code or registration dialog) opens the main form as
+    // well; the stack is replaced, so the form that asked is gone afterwards.
+    sessionHooks().backToLogin = [] { Routes::inst().removeUntil(new LoginForm); };
+    MainForm::wireModuleServices();
+    installFilterPopupOpener();
+}

@@ -1,0 +1,38 @@
+#include "model/core_wiring.h"
+
+#include "model/base_field.h"
+#include "model/firm.h"
+#include "network/session_hooks.h"
+#include "util/language.h"
+#include "util/server_area.h"
+#include "util/startup_hooks.h"
+
+void wireCore() {
+    // The request road reads the session's token and ids; a token refresh writes it back.
+    SessionHooks &session = sessionHooks();
+    session.accessToken = [] { return Firm::data.token ? Firm::data.token->token : std::nullopt; };
+    session.setAccessToken = [](const QString &token) {
+        if (Firm::data.token)
+            Firm::data.token->token = token;
+    };
+    session.firmId = [] { return Firm::data.firmId; };
+    session.ownerId = [] { return Firm::data.ownerId; };
+
+    StartupHooks &startup = startupHooks();
+    startup.initServerArea = [] { ServerArea::init(); };
+    startup.initLanguage = []() -> QCoro::Task<void> {
+        co_await Language::init();
+        co_await Language::changeLan();
+        // The frame starts with simplified Chinese when no switch succeeded.
+        if (!Language::frameLocale())
+            Language::setFrameLocale(Language::fallbackLocale());
+    };
+    startup.languageCode = [] { return Language::currLan().code; };
+    startup.reapplyLanguage = [] { Language::changeLan(); };
+    startup.loadTradeList = [] { Firm::loadTradeList(); };
+
+    Language::retranslateFirm = [] {
+        Firm::retranslate();
+        BaseField::transFieldTitle();
+    };
+}

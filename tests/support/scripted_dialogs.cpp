@@ -1,0 +1,46 @@
+#include "scripted_dialogs.h"
+
+namespace testenv {
+
+namespace {
+ScriptedDialogs *g_active = nullptr;
+}
+
+ScriptedDialogs *ScriptedDialogs::active() { return g_active; }
+
+ScriptedDialogs::ScriptedDialogs() {
+    g_active = this;
+    DialogHooks::showToast = [this](ToastRequest r) {
+        current = r.text;
+        toasts << r.text;
+        toastDurations << r.durationMs;
+    };
+    DialogHooks::dismissToasts = [this] {
+        current.reset();
+        ++dismissals;
+    };
+    DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
+        tips << r.content;
+        co_return;
+    };
+    DialogHooks::showConfirm = [this](ConfirmRequest r) -> QCoro::Task<bool> {
+        confirms << r.content;
+        const bool answer = confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+        co_return answer;
+    };
+    DialogHooks::showInput = [this](InputRequest r) -> QCoro::Task<std::optional<QString>> {
+        inputs << r.title;
+        std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
+        co_return answer;
+    };
+    DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
+    DialogHooks::hideProgress = [this] { ++progressHidden; };
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    DialogHooks::reset();
+    if (g_active == this)
+        g_active = nullptr;
+}
+
+} // namespace testenv

@@ -1,0 +1,38 @@
+#pragma once
+// A scripted stand-in for the user's side of the core's dialogs: it records every toast, tips
+// and confirmation asked for, answers confirmations and input from queues, and puts the real
+// hooks back when it goes.
+#include "util/dialog_hooks.h"
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+namespace testenv {
+
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    // The toast now "on screen": the last one shown since the last dismissal.
+    std::optional<QString> current;
+    QStringList toasts;       // every toast shown, in order
+    QList<int> toastDurations;
+    int dismissals = 0;
+    QStringList tips;
+    QStringList confirms;
+    QList<bool> confirmAnswers;                   // taken in order; refused when empty
+    QList<std::optional<QString>> inputAnswers;   // taken in order; cancelled when empty
+    QStringList inputs;
+    int progressShown = 0;
+    int progressHidden = 0;
+
+    QString currentText() const { return current.value_or(QString()); }
+    // The one installed now, if any.
+    static ScriptedDialogs *active();
+};
+
+} // namespace testenv
