@@ -28,6 +28,9 @@ foreach(src ${TEST_SOURCES})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
   string(REGEX REPLACE "/.*" "" top ${rel})
   add_executable(${name} ${src})
+  # A test includes its own .moc, so the generated moc file is all but empty: no header image.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(top IN_LIST ERP_CORE_TEST_DIRS)
     target_link_libraries(${name} PRIVATE TestSupport)
     target_precompile_headers(${name} REUSE_FROM TestSupport)
