@@ -1,6 +1,6 @@
 #include "widgets/dialog/send_email_dialog.h"
 
-#include "network/dio_utils.h"
+#include "model/email_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -82,23 +82,12 @@ QCoro::Task<bool> SysEmail::verifyEmail(QString address) {
         co_return false;
     }
     Toast::show(tt(QStringLiteral("正在校验邮箱是否正确...")), 100000);
-    bool valid = false;
-    Json query = Json::object();
-    query["email"] = address.toStdString();
-    SuccessCallback<Json> onSuccess = [&valid, address](const Json &answer, std::optional<qint64>) {
-        const auto data = answer.is_object() ? answer.find("data") : answer.end();
-        if (data != answer.end() && data->is_object()) {
-            const auto v = data->find("valid");
-            valid = v != data->end() && v->is_boolean() && v->get<bool>();
-        }
-        if (!valid)
-            showRefusal(address);
-    };
-    ErrorCallback<Json> onErr = [](std::optional<qint64>, std::optional<QString> message, const std::optional<Json> &) {
-        showTips(message.value_or(QString()));
-    };
-    co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/verify_email"), query, std::nullopt,
-                                            onSuccess, onErr);
+    const EmailCheck check = co_await EmailModel::verifyEmail(address);
+    const bool valid = check.valid;
+    if (check.error)
+        showTips(*check.error);
+    else if (!valid)
+        showRefusal(address);
     Toast::dismissAll();
     if (!valid && !errorEmailList().contains(address))
         errorEmailList().append(address);

@@ -128,6 +128,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
         m_page = 1;
         m_finished = false;
         m_rows.clear();
+        m_rowsFor.reset();
     }
     m_loading = true;
     const quint64 epoch = m_epoch;
@@ -160,6 +161,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     m_loading = false;
     if (!got) {
         m_finished = true;
+        m_rowsFor = search;
         co_return;
     }
     int removed = 0;
@@ -181,6 +183,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     m_finished = removed + kept.size() < kPageSize;
     ++m_page;
     m_rows.append(kept);
+    m_rowsFor = search;
 }
 
 QCoro::Task<void> ComboSelector::showComboList() {
@@ -347,6 +350,8 @@ bool ComboSelector::isPinned(const Json &row) const {
 }
 
 void ComboSelector::textChanged(const QString &text) {
+    // Every change outdates the pauses still running; only the latest text is searched.
+    const quint64 serial = ++m_textSerial;
     if (text.isEmpty()) {
         m_searchStr.clear();
         if (m_p.onClear)
@@ -354,10 +359,8 @@ void ComboSelector::textChanged(const QString &text) {
         showComboList();
         return;
     }
-    ++m_pending;
-    QTimer::singleShot(kDebounceMs, this, [this, text] {
-        --m_pending;
-        if (m_pending == 0 && isVisible()) {
+    QTimer::singleShot(kDebounceMs, this, [this, text, serial] {
+        if (serial == m_textSerial && isVisible()) {
             m_searchStr = text;
             showComboList();
         }
@@ -366,9 +369,22 @@ void ComboSelector::textChanged(const QString &text) {
 
 void ComboSelector::submitted() {
     closePopup();
-    const QList<Json> rows = m_rows;
-    if (rows.size() == 1)
-        choose(rows.first());
+    // The choice belongs to the text in the field: a pause or a load still running for it (or
+    // rows of an older text) is waited for with a search of this text.
+    const QString text = m_editor->text();
+    const bool current = text == m_searchStr && !m_loading && m_rowsFor == text;
+    [](QPointer<ComboSelector> self, QString text, bool current) -> QCoro::Task<void> {
+        if (!current) {
+            ++self->m_textSerial;
+            self->m_searchStr = text;
+            co_await self->loadList(true);
+            if (!self || self->m_editor->text() != text || self->m_searchStr != text || self->m_loading)
+                co_return;
+        }
+        const QList<Json> rows = self->m_rows;
+        if (rows.size() == 1)
+            self->choose(rows.first());
+    }(QPointer<ComboSelector>(this), text, current);
     // The editor moves the focus on to the next field.
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/tovana/tp_search_page.h"
 
 #include "entity/base/customer_entity.h"
-#include "network/dio_utils.h"
+#include "model/tp_model.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
@@ -172,30 +172,34 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
     }
     m_loading = true;
     rebuild();
-    Json query = Json::object();
-    query["page"] = m_page;
-    query["page_size"] = kPageSize;
-    if (!m_searchStr.isEmpty())
-        query["q"] = m_searchStr.toStdString();
-    query["type"] = m_type;
     const quint64 epoch = m_epoch;
     QPointer<TpSearchPage> self(this);
-    auto received = std::make_shared<std::optional<QList<TpData>>>();
-    SuccessCallback<TpEntity> onSuccess = [received](const TpEntity &answer, std::optional<qint64>) {
-        *received = answer.data.value_or(QList<TpData>());
-    };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), query, std::nullopt, onSuccess);
+    const std::optional<QList<TpData>> received = co_await TpModel::searchList(m_page, kPageSize, m_searchStr, m_type);
     if (!self || epoch != self->m_epoch)
         co_return;
     m_loading = false;
-    if (*received) {
-        const QList<TpData> &list = **received;
-        m_finished = list.size() < kPageSize;
-        for (const TpData &tp : list)
+    if (received) {
+        m_finished = received->size() < kPageSize;
+        for (const TpData &tp : *received)
             m_rows.append(itemOf(tp));
         ++m_page;
     }
     rebuild();
+    if (received)
+        fillView();
+}
+
+void TpSearchPage::fillView() {
+    // A first page that fits the view gives no scroll to its end: load on until the view is
+    // filled or the list has ended.
+    const quint64 epoch = m_epoch;
+    QTimer::singleShot(0, this, [this, epoch] {
+        if (epoch != m_epoch || m_finished || m_loading || !m_scroll->isVisible())
+            return;
+        if (m_scroll->verticalScrollBar()->maximum() <= 0 &&
+            m_listBox->sizeHint().height() <= m_scroll->viewport()->height())
+            loadData(false);
+    });
 }
 
 void TpSearchPage::selectTab(int index) { m_tabs->select(index); }
@@ -283,10 +287,24 @@ void TpSearchPage::rebuildList() {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = m_rows.isEmpty() ? 0 : bar->value();
     const QSignalBlocker block(bar);
-    selector::clearLayout(m_listLayout);
-    m_rowWidgets.clear();
+    // Rows already built stay (the marks follow the search, which resets the rows); the
+    // footer and the stretch after it are replaced.
+    if (m_rowWidgets.size() > m_rows.size() || m_builtFor != m_search->text()) {
+        selector::clearLayout(m_listLayout);
+        m_rowWidgets.clear();
+        m_footer = nullptr;
+    } else if (m_footer) {
+        for (int k = 0; k < 2 && m_listLayout->count() > 0; ++k) {
+            QLayoutItem *item = m_listLayout->takeAt(m_listLayout->count() - 1);
+            if (QWidget *w = item->widget())
+                w->hide(), w->deleteLater();
+            delete item;
+        }
+        m_footer = nullptr;
+    }
     const QString search = m_search->text();
-    for (int i = 0; i < m_rows.size(); ++i) {
+    m_builtFor = search;
+    for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
         const PubItem<Json> &item = m_rows.at(i);
         const QString code = item.code.value_or(QString());
         const QString name = item.name.value_or(QString());

@@ -220,6 +220,69 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel *>(s->emptyView())->text(), QStringLiteral("nothing"));
     }
 
+    // A search asked for while the first page is still out supersedes it: the old page never
+    // joins the rows of the search.
+    void searchSupersedesALoadInFlight() {
+        seed(40);
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/tp/list");
+        m_standin->server().addFault(stall);
+        SheetStyle st;
+        PartnerLoader loader;
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = loader.fn();
+        open(st, o);
+        BottomDataSheet *s = shown();
+        QVERIFY(s);
+        QTRY_COMPARE(requests(), 1);
+        QVERIFY(s->loading());
+        m_standin->server().clearFaults();
+        QTest::mouseClick(s->searchButton(), Qt::LeftButton);
+        QLineEdit *edit = nullptr;
+        QTRY_VERIFY((edit = DialogRoute::top()->content()->findChild<QLineEdit *>()) != nullptr);
+        QTest::keyClicks(edit, QStringLiteral("p3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(s->searchText() == QStringLiteral("p3") && requests() == 2 && !s->loading());
+        m_standin->server().releaseStalled();
+        QTest::qWait(100);
+        // p3, p30..p39 and nothing of the first page.
+        QList<qint64> shownIds;
+        for (const auto &e : s->entries())
+            shownIds << std::any_cast<Json>(e.data).value("id", qint64(0));
+        QCOMPARE(shownIds, (QList<qint64>{3, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+        QCOMPARE(s->cells().size(), s->entries().size());
+    }
+
+    // Pages of few short rows fit the sheet: further pages load without a scroll until the list
+    // ends, and the total is said only then. Cells already built stay through later pages and
+    // taps.
+    void pagesThatFitLoadOn() {
+        seed(40);
+        SheetStyle st;
+        st.columns = 3;
+        st.itemHeight = 10;
+        st.multiSelect = true;
+        PartnerLoader loader;
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = loader.fn();
+        open(st, o);
+        BottomDataSheet *s = shown();
+        QVERIFY(s);
+        QTRY_COMPARE(s->entries().size(), 30);
+        QPointer<QWidget> first = s->cells().value(0);
+        QTRY_VERIFY(s->finished() && !s->loading());
+        QCOMPARE(s->entries().size(), 40);
+        QCOMPARE(requests(), 2);
+        QCOMPARE(s->footer()->text(), QStringLiteral("全部共40条数据"));
+        QTest::qWait(10);
+        QCOMPARE(s->cells().value(0), first.data());
+        s->tapEntry(5);
+        QTest::qWait(10);
+        QCOMPARE(s->cells().value(0), first.data());
+        QCOMPARE(s->cells().at(5)->property("checked").toBool(), true);
+    }
+
     void defaultEntryFirstAndChecked() {
         SheetStyle st;
         st.multiSelect = true;

@@ -215,6 +215,38 @@ private Q_SLOTS:
         QVERIFY(c->searchText().isEmpty());
     }
 
+    // The rows shown belong to the text in the field: clearing it within the pause cancels the
+    // search of the text before.
+    void clearingCancelsThePendingSearch() {
+        seed(5);
+        ComboSelector *c = make();
+        QTest::keyClicks(field(), QStringLiteral("cust2"));
+        field()->selectAll();
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        QTest::qWait(ComboSelector::kDebounceMs + 150);
+        QTRY_VERIFY(!c->loading());
+        QVERIFY(c->searchText().isEmpty());
+        QCOMPARE(c->rows().size(), 5);
+    }
+
+    // Enter pressed right after typing waits for the search of the text typed, never picks
+    // from the rows of the search before.
+    void enterRightAfterTypingPicksForTheText() {
+        seed(9);
+        ComboSelector *c = make(false, false);
+        QTest::keyClicks(field(), QStringLiteral("cust7"));
+        QTRY_VERIFY(c->popupOpen() && c->searchText() == QStringLiteral("cust7") && !c->loading());
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(m_selected.size(), 1);
+        field()->selectAll();
+        QTest::keyClicks(field(), QStringLiteral("cust1"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTRY_COMPARE(m_selected.size(), 2);
+        QCOMPARE(m_selected.last().value("id", 0), 1);
+        QTest::qWait(ComboSelector::kDebounceMs + 100);
+        QCOMPARE(m_selected.size(), 2);
+    }
+
     void pinAndUnpin() {
         seed(4);
         pin({2});
