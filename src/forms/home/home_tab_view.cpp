@@ -4,6 +4,7 @@
 #include "util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
 
 #include <QFontMetrics>
@@ -73,9 +74,10 @@ void HomeTabView::sync() {
         hl->setContentsMargins(10, 4, 4, 4);
         hl->setSpacing(4);
         auto *label = new QLabel(head);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("tabTitle"));
         label->setText(label->fontMetrics().elidedText(t.text, Qt::ElideRight, 160));
-        label->setToolTip(t.text);
+        label->setToolTip(plainToolTip(t.text));
         hl->addWidget(label);
         if (t.closable) {
             auto *close = new QToolButton(head);

@@ -11,6 +11,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/list/selector_pieces.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
@@ -99,9 +100,10 @@ QCoro::Task<QVariant> showBottomScrollSheet(QWidget *child, BottomScrollSheetOpt
 
 QWidget *bottomListNameCell(const QString &name) {
     auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
     label->setFont(textStyle(14.2).font());
     label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 400));
-    label->setToolTip(name);
+    label->setToolTip(plainToolTip(name));
     return label;
 }
 

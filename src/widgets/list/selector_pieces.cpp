@@ -35,6 +35,7 @@ ExIconButton *chip(const QString &text, bool highlighted, std::function<void()> 
 
 QWidget *panelHeader(const QString &title, std::function<void()> onDelete) {
     auto *label = new QLabel(title);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(textStyle(13, {}, true).font());
     QList<QWidget *> items{label};
     if (onDelete) {

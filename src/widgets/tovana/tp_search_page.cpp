@@ -12,6 +12,7 @@
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
@@ -274,7 +275,7 @@ void TpSearchPage::rebuildRecent() {
         auto *c = selector::chip(name, false, [this, i] { tapRecent(i); });
         c->setMaximumWidth(80 + 20);
         if (auto *label = c->findChild<QLabel *>()) {
-            label->setToolTip(name);
+            label->setToolTip(plainToolTip(name));
             label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 80));
         }
         m_chips.append(c);
