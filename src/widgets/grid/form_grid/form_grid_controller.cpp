@@ -381,7 +381,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
             if (!self || !m_state)
                 co_return;
         }
-        m_state->clearRows(false);
+        m_state->clearAllRows(false);
         m_page = 1;
         m_isLastPage = false;
     }
@@ -685,12 +685,12 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         ExcelModel::Row line;
         for (const auto &c : cols) {
             const LatticeCell *cell = row->cell(c->field);
-            if (c->formatter && cell)
-                line << c->formatter(*cell);
-            else if (!c->hideCost)
-                line << (cell ? cell->value() : QVariant());
-            else
+            if (c->hideCost)
                 line << QString(LatticeValue::kMask);
+            else if (c->formatter && cell)
+                line << c->formatter(*cell);
+            else
+                line << (cell ? cell->value() : QVariant());
         }
         out << line;
     }
@@ -699,6 +699,8 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i == 0)
                 sum << tt(QStringLiteral("合计"));
+            else if (cols[i]->hideCost && cols[i]->showTotal)
+                sum << QString(LatticeValue::kMask);
             else if (cols[i]->showTotal)
                 sum << roundTo(cols[i]->total, cols[i]->decimals());
             else

@@ -139,6 +139,8 @@ public:
     void prependRows(std::vector<LatticeRowPtr> rows, bool notify = true);
     void removeRows(const std::vector<LatticeRowPtr> &rows, bool notify = true);
     void clearRows(bool notify = true);
+    // Removes every row, those the filter hides too (a reload replaces them all).
+    void clearAllRows(bool notify = true);
     std::vector<LatticeRowPtr> checkedRows() const;
     void setRowChecked(const LatticeRowPtr &row, bool flag, bool notify = true);
     void toggleAllRowChecked(bool flag, bool notify = true);

@@ -88,7 +88,9 @@ QVariant LatticeCell::valueForSorting() const {
         return m_sort.get(m_value);
     const LatticeColumn *col = column();
     QVariant v;
-    if (col && col->formatter && !LatticeValue::isNone(m_value))
+    if (col && col->hideCost)
+        v = QString(LatticeValue::kMask);
+    else if (col && col->formatter && !LatticeValue::isNone(m_value))
         v = col->formatter(*this);
     else if (col && col->type)
         v = col->type->makeCompareValue(m_value);

@@ -68,6 +68,8 @@ Decimal LatticeSumFooter::roundDecimal(const Decimal &value, int decimals) {
 
 Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const LatticeColumn &column) {
     Decimal sum;
+    if (column.hideCost)
+        return sum; // figures the user may not see add up to nothing shown
     const auto &rows = s.refRows();
     for (int i = 0, n = rows.length(); i < n; ++i) {
         const LatticeCell *cell = rows[i]->cell(column.field);
@@ -80,6 +82,8 @@ Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const Latt
 
 double LatticeSumFooter::computeTotal(const LatticeColumn &column) const {
     const auto &callback = m_state.callbacks().onColumnTotalCallback;
+    if (column.hideCost)
+        return 0;
     if (callback && !column.isCalculated())
         return callback(column);
     Decimal sum = sumOfRows(m_state, column);
@@ -109,6 +113,8 @@ void LatticeSumFooter::updateState() {
 }
 
 QString LatticeSumFooter::totalText(const LatticeColumn &column) const {
+    if (column.hideCost)
+        return QString(LatticeValue::kMask);
     const double t = total(column);
     if (writesNumbers(column.type->kind()))
         return column.type->applyFormat(QVariant(t));
