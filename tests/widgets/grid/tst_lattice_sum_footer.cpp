@@ -80,6 +80,33 @@ private Q_SLOTS:
         QCOMPARE(column->total, 0.0);
     }
 
+    // The totals follow rows and values, and only them: a state change that moves neither
+    // (a cursor move) reads no cell again.
+    void totalsRecomputeOnlyWhenRowsOrValuesChange() {
+        auto column = LatticeColumn::create("amount", "Amount", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.showTotal = true});
+        int reads = 0;
+        column->formatter = [&reads](const LatticeCell &c) {
+            ++reads;
+            return c.value();
+        };
+        auto s = makeState(column, {1.5, 2.5, 3.0});
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 7.0);
+        const int before = reads;
+        s->setCurrentCell(s->refRows()[1]->cell("amount"), 1);
+        footer.updateState();
+        footer.updateState();
+        QCOMPARE(reads, before);
+        s->refRows()[1]->setCell("amount", 4.5);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 9.0);
+        s->removeRows({s->refRows()[0]});
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 7.5);
+    }
+
     void totals_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QVariantList>("values");

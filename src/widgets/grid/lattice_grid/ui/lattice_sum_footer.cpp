@@ -102,9 +102,25 @@ void LatticeSumFooter::updateState() {
     // A further page was appended: the totals stay those of the first-page load.
     if (!m_state.firstPageLoad() && m_computed)
         return;
+    QList<LatticeKey> totalColumns;
+    for (const auto &c : m_columns)
+        if (c->showTotal)
+            totalColumns << c->key;
+    const bool moved = !m_computed || m_rowsVersion != m_state.rowsVersion() ||
+                       m_valueWrites != LatticeCell::valueWrites() || m_totalColumns != totalColumns;
+    const bool formTotals = bool(m_state.callbacks().onColumnTotalCallback);
+    if (!moved && !formTotals)
+        return;
     m_computed = true;
+    m_rowsVersion = m_state.rowsVersion();
+    m_valueWrites = LatticeCell::valueWrites();
+    m_totalColumns = totalColumns;
     for (const auto &c : m_columns) {
         if (!c->showTotal)
+            continue;
+        // The form's own figures are asked for each time (they are the form's, not the rows');
+        // sums of rows are taken again only when something they read moved.
+        if (!moved && (!formTotals || c->isCalculated()))
             continue;
         const double t = computeTotal(*c);
         m_totals.insert(c->key, t);
