@@ -1,11 +1,14 @@
 #include "widgets/grid/form_grid/form_grid_controller.h"
 
+#include "widgets/dialog/progress_dialog.h"
+
 #include "model/firm.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 #include "widgets/list/context_menu.h"
@@ -723,7 +726,23 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
     rows << ExcelModel::Row{QString()};
     const QString name =
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
-    co_await ExcelModel::exportExcelFile(name, rows);
+    // The write runs off the UI thread with a bar the user can stop; it opens once the file
+    // has been chosen.
+    ExcelWriteControl control;
+    auto progress = std::make_shared<QPointer<CancellableProgress>>();
+    control.onProgress = [progress, cancelled = control.cancelled](qint64 done, qint64 total) {
+        if (!*progress && !cancelled->load()) {
+            *progress = CancellableProgress::open(tt(QStringLiteral("正在处理，请稍后...")));
+            (*progress)->onCancel = [cancelled] { cancelled->store(true); };
+        }
+        if (*progress)
+            (*progress)->setProgress(done, total);
+    };
+    control.onFinished = [progress] {
+        if (*progress)
+            (*progress)->close();
+    };
+    co_await ExcelModel::exportExcelFile(name, std::move(rows), {}, control);
 }
 
 // ===== right-click menu =====
