@@ -254,7 +254,10 @@ QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Ro
     if (!path || path->isEmpty())
         co_return ExcelWriteResult::cancelled;
     Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 100000);
-    const ExcelWriteOutcome out = co_await writeXlsxFile(*path, std::move(rows), std::move(rowStyle), control);
+    // The task is made outside the co_await: g++ 12 may destroy temporaries of a co_await
+    // expression twice, and the control's copy owns shared state.
+    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(*path, std::move(rows), std::move(rowStyle), control);
+    const ExcelWriteOutcome out = co_await std::move(write);
     if (control.onFinished)
         control.onFinished();
     // The processing toast goes before the outcome is shown, so a failure stays readable.

@@ -17,12 +17,18 @@
 #include <optional>
 
 // What a long write reports and how it is stopped: onProgress (on the caller's thread) gets the
-// rows written and the rows in all now and then; setting `cancelled` stops the write;
-// onFinished is told when the write has ended, before its outcome is shown.
+// rows written and the rows in all now and then; setting `cancelled` (when given) stops the
+// write; onFinished is told when the write has ended, before its outcome is shown.
+// A default-made control owns nothing (g++ 12 destroys a coroutine's default arguments twice).
 struct ExcelWriteControl {
     std::function<void(qint64 done, qint64 total)> onProgress;
     std::function<void()> onFinished;
-    std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<std::atomic_bool> cancelled;
+    static ExcelWriteControl stoppable() {
+        ExcelWriteControl c;
+        c.cancelled = std::make_shared<std::atomic_bool>(false);
+        return c;
+    }
 };
 
 enum class ExcelWriteResult { written, failed, cancelled };

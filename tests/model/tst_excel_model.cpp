@@ -91,7 +91,7 @@ private Q_SLOTS:
             f.write("earlier");
         }
         const QList<ExcelModel::Row> rows(5000, ExcelModel::Row{QStringLiteral("货品"), qint64(2), 1.5});
-        ExcelWriteControl control;
+        ExcelWriteControl control = ExcelWriteControl::stoppable();
         control.cancelled->store(true);
         ExcelWriteOutcome out = testenv::wait(ExcelModel::writeXlsxFile(path, rows, {}, control));
         QCOMPARE(out.result, ExcelWriteResult::cancelled);

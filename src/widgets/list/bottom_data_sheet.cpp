@@ -351,6 +351,7 @@ void BottomDataSheet::rebuild() {
         QWidget *tile = buildCell(i);
         m_cells.append(tile);
         m_grid->addWidget(tile, i / columns, i % columns);
+        tile->show(); // counted by the layout now, so the scroll range grows with the page
     }
     editButtonsChanged();
     if (st.isAdd && !st.addAtBottom) {

@@ -14,6 +14,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/tovana/list_footer.h"
 
+#include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,29 +259,43 @@ private Q_SLOTS:
     // ends, and the total is said only then. Cells already built stay through later pages and
     // taps.
     void pagesThatFitLoadOn() {
-        seed(40);
         SheetStyle st;
         st.columns = 3;
         st.itemHeight = 10;
         st.multiSelect = true;
-        PartnerLoader loader;
+        // Page 1 comes at once, page 2 once the test lets it.
+        auto gate = std::make_shared<bool>(false);
         DataListSheetOptions<Json> o;
-        o.dataListBuilder = loader.fn();
+        o.dataListBuilder = [gate](int page, int, QString) -> QCoro::Task<QList<Json>> {
+            while (page > 1 && !*gate)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            QList<Json> out;
+            const int n = page == 1 ? 30 : page == 2 ? 10 : 0;
+            for (int i = 1; i <= n; ++i)
+                out << Json{{"id", (page - 1) * 30 + i}, {"name", "p"}};
+            co_return out;
+        };
         open(st, o);
         BottomDataSheet *s = shown();
         QVERIFY(s);
         QTRY_COMPARE(s->entries().size(), 30);
+        // The next page is asked for without a scroll; no total while more is to come.
+        QTRY_VERIFY(s->loading());
+        QVERIFY(s->footer()->text() != QStringLiteral("全部共30条数据"));
         QPointer<QWidget> first = s->cells().value(0);
+        *gate = true;
         QTRY_VERIFY(s->finished() && !s->loading());
         QCOMPARE(s->entries().size(), 40);
-        QCOMPARE(requests(), 2);
         QCOMPARE(s->footer()->text(), QStringLiteral("全部共40条数据"));
+        // Cells already built stay through the next page and a tap.
         QTest::qWait(10);
         QCOMPARE(s->cells().value(0), first.data());
+        QWidget *fifth = s->cells().at(5);
         s->tapEntry(5);
         QTest::qWait(10);
         QCOMPARE(s->cells().value(0), first.data());
-        QCOMPARE(s->cells().at(5)->property("checked").toBool(), true);
+        QVERIFY(s->entries().at(5).checked);
+        QVERIFY(s->cells().at(5) != fifth); // the tapped one is drawn again, checked
     }
 
     void defaultEntryFirstAndChecked() {

@@ -728,7 +728,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
     // The write runs off the UI thread with a bar the user can stop; it opens once the file
     // has been chosen.
-    ExcelWriteControl control;
+    ExcelWriteControl control = ExcelWriteControl::stoppable();
     auto progress = std::make_shared<QPointer<CancellableProgress>>();
     control.onProgress = [progress, cancelled = control.cancelled](qint64 done, qint64 total) {
         if (!*progress && !cancelled->load()) {
@@ -742,7 +742,9 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
         if (*progress)
             (*progress)->close();
     };
-    co_await ExcelModel::exportExcelFile(name, std::move(rows), {}, control);
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::exportExcelFile(name, std::move(rows), {}, control);
+    co_await std::move(write);
 }
 
 // ===== right-click menu =====
