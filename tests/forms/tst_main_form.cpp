@@ -31,6 +31,7 @@
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -332,6 +333,49 @@ private Q_SLOTS:
         firmFormat().currencyPosition = 1;
         StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
         QTRY_COMPARE(cardTexts(totals, 2).first(), "今日销售|2345.68" + sign);
+    }
+
+    // At the smallest window and a wide one every totals label shows whole or ends with an
+    // ellipsis, every figure shows whole inside its card, and the help items show their text.
+    void totalsAndHelpTextsAreNeverCut_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest window") << QSize(680, 480);
+        QTest::newRow("wide window") << QSize(1260, 720);
+    }
+    void totalsAndHelpTextsAreNeverCut() {
+        QFETCH(QSize, size);
+        m_frame->app->resize(size);
+        TopTotalWidget *totals = m_form->totals();
+        QTRY_VERIFY(totals->data());
+        QTest::qWait(50);
+        const auto shownOf = [](const QLabel *l) {
+            QTextDocument d;
+            d.setDefaultFont(l->font());
+            d.setDocumentMargin(0);
+            d.setHtml(l->text());
+            return std::make_pair(d.toPlainText(), d.idealWidth());
+        };
+        const auto lines = totals->lines();
+        for (int c = 0; c < totals->cards().size(); ++c) {
+            ExIconButton *card = totals->cards()[c];
+            QVERIFY(card->geometry().right() <= totals->width());
+            for (const auto &line : lines[c]) {
+                const auto [text, width] = shownOf(line.first);
+                const QString full = line.first->plainText();
+                QVERIFY2(text == full || (text.endsWith(QStringLiteral("…")) && full.startsWith(text.chopped(1))),
+                         qPrintable(text));
+                QVERIFY2(width <= line.first->width() + 1, qPrintable(text));
+                TotalText *value = line.second;
+                QVERIFY2(value->width() >= value->sizeHint().width(), qPrintable(value->shownText()));
+                QVERIFY(card->rect().contains(QRect(value->mapTo(card, QPoint(0, 0)), value->size())));
+            }
+        }
+        HelpWidget *help = m_form->help();
+        for (ExIconButton *item : help->itemButtons()) {
+            auto *text = item->findChild<SuperRichText *>(QStringLiteral("helpText"));
+            QVERIFY(text->width() > 20);
+            QVERIFY(!shownOf(text).first.isEmpty());
+        }
     }
 
     void failedTotalsShowZero() {
