@@ -2,6 +2,7 @@
 
 #include "main/my_app.h"
 #include "main/startup_hooks.h"
+#include "util/language.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +13,8 @@ PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, Q
     : QWidget(parent), m_formName(formName), m_arguments(std::move(arguments)) {
     setObjectName(formName);
     auto *lay = new QVBoxLayout(this);
-    auto *label = new QLabel(formName, this);
+    // The user is told the screen is not there yet, not shown its class name.
+    auto *label = new QLabel(tt(QStringLiteral("功能暂未开放")), this);
     label->setObjectName(QStringLiteral("placeholderName"));
     label->setAlignment(Qt::AlignCenter);
     lay->addWidget(label);

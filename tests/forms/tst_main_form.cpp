@@ -237,6 +237,18 @@ private Q_SLOTS:
         QCOMPARE(tabs->selectedIndex(), 0);
     }
 
+    // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
+    void allBillsIsNeverSilent() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        const int before = tabs->count();
+        Toast::dismissAll();
+        menu->showGroup(7);
+        click(menu, QStringLiteral("全部"));
+        QVERIFY(tabs->count() == before + 1 ||
+                (Toast::current() && Toast::current()->text() == QStringLiteral("功能暂未开放")));
+    }
+
     void signOutForgetsTheSessionAndShowsTheSignInForm() {
         LoginModel::setRememberedPassword(kCode, kPassword);
         SpUtil::putBool(QStringLiteral("rememberState"), true);

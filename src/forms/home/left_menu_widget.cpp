@@ -265,9 +265,15 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         auto *e = new MenuEntry(text, true, parent);
         const qint64 type = item.id;
         e->onClick = [self, type] {
-            RouteArgs args = RouteArgs::object();
+            // "全部" names no type: any bill-list module is the one (an empty map would match none
+            // that keeps no arguments, and the click would open nothing).
+            RouteArgs args;
             if (type != 0)
                 args["typeList"] = RouteArgs::array({type});
+            if (!Firm::findModule(QStringLiteral("BillListForm"), args).id) {
+                Toast::show(tt(QStringLiteral("功能暂未开放"))); // never a click that does nothing
+                return;
+            }
             FormRoutes::newTab(new PlaceholderForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
                                std::nullopt, args);
             self->closePanel();
