@@ -381,6 +381,7 @@ QCoro::Task<QVariant> FormRoutes::to(QWidget *page, ToOptions options) {
     DialogRouteOptions ro;
     ro.kind = DialogRouteOptions::Kind::window;
     ro.barrierDismissible = options.barrierDismissible;
+    ro.escapeCloses = true; // no in-app window traps the user; its guard still asks
     ro.maxWindow = options.maxWindow;
     ro.width = options.width;
     ro.height = options.height;

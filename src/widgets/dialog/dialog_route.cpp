@@ -298,9 +298,7 @@ void DialogRoute::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void DialogRoute::keyPressEvent(QKeyEvent *e) {
-    // Escape always asks an in-app window to close (through its guard), so no window traps the
-    // user; a dialog closes by it when a click beside it would.
-    if (e->key() == Qt::Key_Escape && (m_opts.barrierDismissible || m_opts.kind == DialogRouteOptions::Kind::window))
+    if (e->key() == Qt::Key_Escape && (m_opts.barrierDismissible || m_opts.escapeCloses))
         maybePop();
     e->accept(); // keys end at the modal route
 }
