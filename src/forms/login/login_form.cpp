@@ -24,6 +24,7 @@
 #include "widgets/server_area_select.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -149,6 +150,7 @@ QWidget *LoginForm::title() {
     sp.text = tt(QStringLiteral("在线客服")) + QStringLiteral("  ");
     sp.textStyle = textStyle(13, Qt::white);
     sp.style = ButtonInfoStyle::RIT;
+    sp.skipTraversal = false;
     sp.onPressed = [] { Utils::openWechatServiceDialog(); };
     auto *service = new ExIconButton(sp, row);
     service->setObjectName(QStringLiteral("serviceButton"));
@@ -223,6 +225,7 @@ QWidget *LoginForm::body() {
     ExIconButtonParams lp;
     lp.icon = 0xE79A;
     lp.iconColor = WidgetTheme::grey();
+    lp.skipTraversal = false;
     lp.onPressed = [this] { chooseAccount(); };
     m_listButton = new ExIconButton(lp, accountRow);
     m_listButton->setObjectName(QStringLiteral("accountListButton"));
@@ -246,6 +249,7 @@ QWidget *LoginForm::body() {
     ExIconButtonParams fp;
     fp.text = tt(QStringLiteral("忘记密码"));
     fp.textStyle = textStyle(12, RGB::primary);
+    fp.skipTraversal = false;
     fp.onPressed = [this] { forgotPassword(); };
     auto *forgot = new ExIconButton(fp, m_passwordRow);
     forgot->setObjectName(QStringLiteral("forgotPassword"));
@@ -352,10 +356,17 @@ void LoginForm::buildRememberToggle() {
     rp.icon = m_remember ? 0xE729 : 0xE775;
     rp.iconColor = m_remember ? RGB::primary : WidgetTheme::grey();
     rp.tooltip = m_remember ? tt(QStringLiteral("点击取消记住密码")) : tt(QStringLiteral("点击记住密码"));
+    rp.skipTraversal = false;
     rp.onPressed = [this] { toggleRemember(); };
+    const bool hadFocus = m_rememberButton && m_rememberButton->hasFocus();
     m_rememberButton = new ExIconButton(rp, m_passwordRow);
     m_rememberButton->setObjectName(QStringLiteral("rememberToggle"));
     static_cast<QHBoxLayout *>(m_passwordRow->layout())->insertWidget(0, m_rememberButton);
+    // In the Tab order between the password and "忘记密码", where it stands; a toggle by the
+    // keyboard keeps the focus on it.
+    QWidget::setTabOrder(m_password, m_rememberButton);
+    if (hadFocus)
+        m_rememberButton->setFocus(Qt::TabFocusReason);
 }
 
 QCoro::Task<void> LoginForm::_initLogin() {
@@ -380,6 +391,14 @@ QCoro::Task<void> LoginForm::_initLogin() {
     }
     m_ready = true;
     refreshView();
+    // The form opens with the typing in a field: the password when an account is filled in,
+    // else the account.
+    if (QWidget *f = QApplication::focusWidget(); !f || !isAncestorOf(f)) {
+        if (m_passwordRow->isVisibleTo(this) && !m_account->text().isEmpty())
+            m_password->setFocus(Qt::OtherFocusReason);
+        else
+            m_account->setFocus(Qt::OtherFocusReason);
+    }
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
 
