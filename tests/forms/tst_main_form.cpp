@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -235,6 +236,41 @@ private Q_SLOTS:
         QTRY_VERIFY(task.isReady());
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->selectedIndex(), 0);
+    }
+
+    // The keyboard reaches the work area: F10 goes to the module menu, Enter opens a group and
+    // goes into it, Enter on an entry opens it, Ctrl+Tab moves between tabs and Ctrl+W closes
+    // the shown one (never the home tab).
+    void keyboardReachesTheMenuAndTheTabs() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        QWindow *win = m_frame->app->windowHandle();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_VERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+        QWidget *first = QApplication::focusWidget();
+        QTest::keyClick(win, Qt::Key_Tab); // Tab moves on from there
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != first);
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(200); // the grow-in
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_COMPARE(tabs->count(), 2);
+        menu->showGroup(0);
+        click(menu, QStringLiteral("计量单位"));
+        QTRY_COMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->selectedIndex(), 2);
+        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 3); // the home tab stays
+        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->selectedIndex(), 1);
+        QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 2);
     }
 
     // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.

@@ -157,6 +157,7 @@ void LeftMenuWidget::build() {
     t.iconSize = 23;
     t.iconColor = white;
     t.tooltip = tt(m_expanded ? QStringLiteral("收起") : QStringLiteral("展开"));
+    t.skipTraversal = false;
     t.onPressed = [this] { toggle(); };
     m_toggle = new ExIconButton(t, this);
     m_toggle->setObjectName(QStringLiteral("menuToggle"));
@@ -177,7 +178,18 @@ void LeftMenuWidget::build() {
         b.tooltip = tt(table[i].label);
         b.padding = EdgeInsets::symmetric(6, 10);
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressed = [this, i] { showGroup(i); };
+        b.skipTraversal = false; // the menu is reached by the keyboard too (Tab, F10)
+        b.onPressed = [this, i] {
+            showGroup(i);
+            // Opened from the keyboard: the focus goes into the panel's first entry.
+            if (m_groupButtons.value(i) && m_groupButtons[i]->hasFocus())
+                if (const QList<MenuEntry *> entries = panelEntries(); !entries.isEmpty())
+                    for (MenuEntry *e : entries)
+                        if (e->focusPolicy() != Qt::NoFocus) {
+                            e->setFocus(Qt::TabFocusReason);
+                            break;
+                        }
+        };
         auto *btn = new ExIconButton(b, this);
         btn->setObjectName(QStringLiteral("menuGroup"));
         btn->setProperty("groupIndex", i);
@@ -365,6 +377,11 @@ void LeftMenuWidget::showGroup(int index) {
     m_shownGroup = index;
     if (QWidget *card = m_sheet.popup())
         card->installEventFilter(this);
+}
+
+void LeftMenuWidget::focusMenu() {
+    if (!m_groupButtons.isEmpty())
+        m_groupButtons.first()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void LeftMenuWidget::closePanel() {
