@@ -13,6 +13,7 @@
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "standin_protocol.h"
+#include "util/language.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
 #include "widgets/widget_fixture.h"
@@ -243,6 +244,27 @@ private Q_SLOTS:
         for (const char *name : {"account", "password", "rememberToggle", "forgotPassword", "mainButton", "serviceButton",
                                  "areaButton", "languageButton"})
             QVERIFY2(reached.contains(QLatin1String(name)), name);
+    }
+
+    // A language chosen on the sign-in form shows on the card at once, and so does the one
+    // chosen back.
+    void languageSwitchRepaintsTheCard() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("登录"));
+        const auto item = [](const QString &code) {
+            for (const LanguageItem &l : Language::builtInList())
+                if (l.code == code)
+                    return l;
+            return LanguageItem();
+        };
+        testenv::wait(Language::changeLan(item(QStringLiteral("en"))));
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("Sign in"));
+        testenv::wait(Language::changeLan(item(QStringLiteral("zh_CN"))));
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("登录"));
     }
 
     void registrationCountsDownAndOpensTheMainForm() {

@@ -482,6 +482,19 @@ private Q_SLOTS:
         QCOMPARE(got, shown);
     }
 
+    // Switching the theme repaints the tab strip at once, not at the next opened tab.
+    void themeSwitchRepaintsTheTabStrip() {
+        QWidget *strip = m_form->tabView()->findChild<QWidget *>(QStringLiteral("tabStrip"));
+        QVERIFY(strip);
+        const QColor before = widgettest::pixel(strip, QPoint(strip->width() / 2, 2));
+        ThemeProvider *p = ThemeProvider::instance();
+        QVERIFY(p);
+        p->setTheme(WidgetTheme::isDark() ? ThemeMode::light : ThemeMode::dark);
+        QTRY_VERIFY(widgettest::pixel(strip, QPoint(strip->width() / 2, 2)) != before);
+        p->setTheme(WidgetTheme::isDark() ? ThemeMode::light : ThemeMode::dark);
+        QTRY_COMPARE(widgettest::pixel(strip, QPoint(strip->width() / 2, 2)), before);
+    }
+
     void titleShowsFirmAndMenuItsModules_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;

@@ -3,6 +3,8 @@
 #include "forms/form_routes.h"
 #include "util/icon_provider.h"
 #include "util/language.h"
+#include "util/state_notify.h"
+#include "util/theme_provider.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
@@ -42,6 +44,10 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent) {
     m_pages = new QStackedWidget(this);
     lay->addWidget(m_pages, 1);
     connect(m_controller, &FormTabController::changed, this, &HomeTabView::sync);
+    // A new theme repaints the strip at once, not at the next opened or closed tab.
+    if (ThemeProvider *theme = ThemeProvider::instance())
+        connect(theme, &ThemeProvider::changed, this, &HomeTabView::sync);
+    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { sync(); });
     connect(m_controller, &QObject::destroyed, this, [this] { m_controller = nullptr; });
     sync();
 }

@@ -204,9 +204,11 @@ QWidget *LoginForm::body() {
     cl->setContentsMargins(36, 40, 36, 40);
     cl->setSpacing(10);
     auto *welcome = new QLabel(tt(QStringLiteral("欢迎使用")), m_card);
+    welcome->setObjectName(QStringLiteral("welcomeText"));
     welcome->setFont(textStyle(12).font());
     setTextColor(welcome, WidgetTheme::grey());
     auto *product = new QLabel(tFix(QStringLiteral("Quenlo进销存")), m_card);
+    product->setObjectName(QStringLiteral("productText"));
     product->setFont(textStyle(22, {}, true).font());
     cl->addWidget(welcome);
     cl->addWidget(product);
@@ -313,8 +315,26 @@ QWidget *LoginForm::body() {
     }
     m_pages->addWidget(back);
     refreshView();
+    // A language chosen here shows at once on the card, also when it is the one before.
+    connect(Language::notifier(), &LanguageNotifier::changed, this, [this] { retranslate(); });
     QTimer::singleShot(0, this, [this] { _initLogin(); });
     return m_pages;
+}
+
+void LoginForm::retranslate() {
+    if (!m_card)
+        return;
+    if (auto *l = m_card->findChild<QLabel *>(QStringLiteral("welcomeText")))
+        l->setText(tt(QStringLiteral("欢迎使用")));
+    if (auto *l = m_card->findChild<QLabel *>(QStringLiteral("productText")))
+        l->setText(tFix(QStringLiteral("Quenlo进销存")));
+    m_account->setPlaceholderText(Language::currLan().code == QLatin1String("zh_CN") ? tt(QStringLiteral("输入手机号或邮箱地址"))
+                                                                                   : tt(QStringLiteral("输入邮箱地址")));
+    m_password->setPlaceholderText(tt(QStringLiteral("输入密码")));
+    if (auto *b = m_card->findChild<ExIconButton *>(QStringLiteral("forgotPassword")))
+        if (auto *l = qobject_cast<QLabel *>(b->caption()))
+            l->setText(tt(QStringLiteral("忘记密码")));
+    refreshView();
 }
 
 QString LoginForm::mainButtonText() const {
