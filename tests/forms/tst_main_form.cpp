@@ -495,6 +495,22 @@ private Q_SLOTS:
         QTRY_COMPARE(widgettest::pixel(strip, QPoint(strip->width() / 2, 2)), before);
     }
 
+    // The rename prompt shows over the main form, which stays to be seen (dimmed) around it.
+    void renamePromptShowsOverTheForm() {
+        LeftMenuWidget *menu = m_form->menu();
+        const QPoint at = menu->mapTo(m_frame->app.get(), QPoint(menu->width() / 2, menu->height() / 2));
+        const QColor before = m_frame->app->grab().toImage().pixelColor(at * m_frame->app->devicePixelRatioF());
+        QTest::mouseClick(m_form->firmNameButton(), Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top());
+        QTest::qWait(300); // the fade-in
+        const QImage shot = m_frame->app->grab().toImage();
+        const QColor under = shot.pixelColor(at * m_frame->app->devicePixelRatioF());
+        // Dimmed by the half-black barrier: darker than before, not another colour.
+        QVERIFY2(qAbs(under.red() - before.red() / 2) <= 12 && qAbs(under.blue() - before.blue() / 2) <= 12,
+                 qPrintable(before.name() + QStringLiteral(" -> ") + under.name()));
+        DialogRoute::top()->pop();
+    }
+
     void titleShowsFirmAndMenuItsModules_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
