@@ -17,6 +17,7 @@
 #include "platform/platform_services.h"
 #include "standin_fixture.h"
 #include "util/dialog_hooks.h"
+#include "util/icon_provider.h"
 #include "util/firm_format.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
@@ -509,6 +510,33 @@ private Q_SLOTS:
         QVERIFY2(qAbs(under.red() - before.red() / 2) <= 12 && qAbs(under.blue() - before.blue() / 2) <= 12,
                  qPrintable(before.name() + QStringLiteral(" -> ") + under.name()));
         DialogRoute::top()->pop();
+    }
+
+    // Every icon of the main form and its menu panels has a glyph of the icon font; the rail's
+    // toggle has its own glyph in both states; the logo's word fits its circle.
+    void iconsHaveGlyphsAndTheLogoFits() {
+        LeftMenuWidget *menu = m_form->menu();
+        QList<ExIcon *> icons = m_form->findChildren<ExIcon *>();
+        for (int g = 0; g < LeftMenuWidget::groups().size(); ++g) {
+            menu->showGroup(g);
+            if (menu->panel())
+                icons += menu->panel()->findChildren<ExIcon *>();
+        }
+        menu->closePanel();
+        QVERIFY(!icons.isEmpty());
+        for (ExIcon *i : std::as_const(icons))
+            QVERIFY2(IconProvider::lookup(char32_t(i->icon())), qPrintable(QString::number(i->icon(), 16)));
+        for (int state = 0; state < 2; ++state) {
+            auto *toggle = menu->findChild<ExIconButton *>(QStringLiteral("menuToggle"));
+            QVERIFY(toggle && toggle->iconWidget());
+            QVERIFY(IconProvider::lookup(char32_t(toggle->iconWidget()->icon())));
+            QVERIFY(toggle->iconWidget()->icon() != 0xE7C0); // the close-all-tabs icon
+            menu->toggle();
+            QTest::qWait(10);
+        }
+        for (QLabel *l : m_form->findChild<QWidget *>(QStringLiteral("logoButton"))->findChildren<QLabel *>())
+            if (!l->text().isEmpty())
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
     }
 
     void titleShowsFirmAndMenuItsModules_data() {

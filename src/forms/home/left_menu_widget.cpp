@@ -153,7 +153,8 @@ void LeftMenuWidget::build() {
     m_groupButtons.clear();
     const QColor white(Qt::white);
     ExIconButtonParams t;
-    t.icon = m_expanded ? 0xE7C0 : 0xE7D7;
+    // Its own glyphs: "menu_open" while expanded (not the close-all-tabs icon), "menu" folded.
+    t.icon = m_expanded ? 0xE7D7 : 0xE7D2;
     t.iconSize = 23;
     t.iconColor = white;
     t.tooltip = tt(m_expanded ? QStringLiteral("收起") : QStringLiteral("展开"));
