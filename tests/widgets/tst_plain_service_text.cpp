@@ -45,6 +45,34 @@ void checkTree(QWidget *root, int *found) {
     }
 }
 
+// The control of a row of the table, built with the name.
+QWidget *build(int control) {
+    if (control == 0) {
+        ExIconButtonParams p;
+        p.text = kName;
+        p.tooltip = kName;
+        return new ExIconButton(p);
+    }
+    if (control == 1) {
+        ExCheckBoxParams p;
+        p.text.emplace(QStringLiteral("x"));
+        p.tooltip = kName;
+        return new ExCheckBox(p);
+    }
+    if (control == 2) {
+        SuperSelectorParams p;
+        p.autoLoad = false;
+        auto *s = new SuperSelector(p);
+        s->appendPage({Json{{"id", 1}, {"name", kName.toStdString()}}});
+        return s;
+    }
+    if (control == 3)
+        return bottomListNameCell(kName);
+    if (control == 4)
+        return new ItemText(QStringLiteral("客户"), kName);
+    return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14))}, QStringLiteral("┋张三┋<b>VIP</b>"), {});
+}
+
 } // namespace
 
 class TstPlainServiceText : public widgettest::HostedTest {
@@ -66,41 +94,7 @@ private Q_SLOTS:
     }
     void controlsShowMarkupAsText() {
         QFETCH(int, control);
-        QWidget *w = nullptr;
-        switch (control) {
-        case 0: {
-            ExIconButtonParams p;
-            p.text = kName;
-            p.tooltip = kName;
-            w = new ExIconButton(p);
-            break;
-        }
-        case 1: {
-            ExCheckBoxParams p;
-            p.text = QStringLiteral("x");
-            p.tooltip = kName;
-            w = new ExCheckBox(p);
-            break;
-        }
-        case 2: {
-            SuperSelectorParams p;
-            p.autoLoad = false;
-            auto *s = new SuperSelector(p);
-            s->appendPage({Json{{"id", 1}, {"name", kName.toStdString()}}});
-            w = s;
-            break;
-        }
-        case 3:
-            w = bottomListNameCell(kName);
-            break;
-        case 4:
-            w = new ItemText(QStringLiteral("客户"), kName);
-            break;
-        case 5:
-            w = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14))},
-                                  QStringLiteral("┋张三┋<b>VIP</b>"), {});
-            break;
-        }
+        QWidget *w = build(control);
         add(w);
         int found = 0;
         checkTree(w, &found);
