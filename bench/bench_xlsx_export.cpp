@@ -18,23 +18,18 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 20;
 
-// The process's resident peak in kB since the last reset.
-long peakKb() {
+// A figure of /proc/self/status in kB: "VmHWM:" the resident peak since the last reset,
+// "VmRSS:" the resident size now.
+long statusKb(const std::string &key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
     return 0;
 }
-long currentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+long peakKb() { return statusKb("VmHWM:"); }
+long currentKb() { return statusKb("VmRSS:"); }
 // Resets the peak to the current size (Linux: "5" into clear_refs).
 void resetPeak() {
     std::ofstream refs("/proc/self/clear_refs");

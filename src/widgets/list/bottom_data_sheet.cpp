@@ -220,16 +220,10 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
 }
 
 void BottomDataSheet::fillView() {
-    // A first page that fits the view gives no scroll to its end: load on until the view is
-    // filled or the list has ended.
     const quint64 epoch = m_epoch;
-    QTimer::singleShot(0, this, [this, epoch] {
-        if (epoch != m_epoch || m_finished || m_loading || !m_scroll->isVisible())
-            return;
-        if (m_scroll->verticalScrollBar()->maximum() <= 0 &&
-            m_gridBox->sizeHint().height() <= m_scroll->viewport()->height())
-            buildSheetList(false);
-    });
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { buildSheetList(false); });
 }
 
 void BottomDataSheet::rebuildHeader() {

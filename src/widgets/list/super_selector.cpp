@@ -200,16 +200,10 @@ void SuperSelector::appendPage(const QList<Json> &received) {
 }
 
 void SuperSelector::fillView() {
-    // A first page that fits the view gives no scroll to its end: load on until the view is
-    // filled or the list has ended. Checked once the layout has settled.
     const quint64 epoch = m_epoch;
-    QTimer::singleShot(0, this, [this, epoch] {
-        if (epoch != m_epoch || m_finished || m_loading || !m_scroll->isVisible())
-            return;
-        QScrollBar *bar = m_scroll->verticalScrollBar();
-        if (bar->maximum() <= 0 && m_listBox->sizeHint().height() <= m_scroll->viewport()->height())
-            getList(false);
-    });
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { getList(false); });
 }
 
 void SuperSelector::listenScroll() {
@@ -557,12 +551,7 @@ void SuperSelector::syncList() {
 
     // The footer and the stretch under it end the layout; new rows go before them.
     if (m_footer) {
-        for (int k = 0; k < 2 && m_listLayout->count() > 0; ++k) {
-            QLayoutItem *item = m_listLayout->takeAt(m_listLayout->count() - 1);
-            if (QWidget *w = item->widget())
-                w->hide(), w->deleteLater();
-            delete item;
-        }
+        selector::dropTail(m_listLayout, 2);
         m_footer = nullptr;
     }
     for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {

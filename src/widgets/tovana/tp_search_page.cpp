@@ -191,16 +191,10 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
 }
 
 void TpSearchPage::fillView() {
-    // A first page that fits the view gives no scroll to its end: load on until the view is
-    // filled or the list has ended.
     const quint64 epoch = m_epoch;
-    QTimer::singleShot(0, this, [this, epoch] {
-        if (epoch != m_epoch || m_finished || m_loading || !m_scroll->isVisible())
-            return;
-        if (m_scroll->verticalScrollBar()->maximum() <= 0 &&
-            m_listBox->sizeHint().height() <= m_scroll->viewport()->height())
-            loadData(false);
-    });
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { loadData(false); });
 }
 
 void TpSearchPage::selectTab(int index) { m_tabs->select(index); }
@@ -295,12 +289,7 @@ void TpSearchPage::rebuildList() {
         m_rowWidgets.clear();
         m_footer = nullptr;
     } else if (m_footer) {
-        for (int k = 0; k < 2 && m_listLayout->count() > 0; ++k) {
-            QLayoutItem *item = m_listLayout->takeAt(m_listLayout->count() - 1);
-            if (QWidget *w = item->widget())
-                w->hide(), w->deleteLater();
-            delete item;
-        }
+        selector::dropTail(m_listLayout, 2);
         m_footer = nullptr;
     }
     const QString search = m_search->text();

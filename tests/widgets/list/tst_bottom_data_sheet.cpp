@@ -122,6 +122,13 @@ class TstBottomDataSheet : public QObject {
         m_standin->server().store().seed(QStringLiteral("tp"), rows);
     }
     int requests() { return int(m_standin->server().requestsTo(QStringLiteral("base/tp/list")).size()); }
+    // The sheet over the stand-in's partners through the loader, as shown.
+    BottomDataSheet *openOverPartners(PartnerLoader &loader, SheetStyle st = {}) {
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = loader.fn();
+        open(st, o);
+        return shown();
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -162,12 +169,8 @@ private Q_SLOTS:
     // A loader whose last page is full: one more request returns nothing and paging stops.
     void loaderPagesToTheEnd() {
         seed(60);
-        SheetStyle st;
         PartnerLoader loader;
-        DataListSheetOptions<Json> o;
-        o.dataListBuilder = loader.fn();
-        open(st, o);
-        BottomDataSheet *s = shown();
+        BottomDataSheet *s = openOverPartners(loader);
         QVERIFY(s);
         QTRY_COMPARE(s->entries().size(), 30);
         QVERIFY(s->searchButton());
@@ -229,12 +232,8 @@ private Q_SLOTS:
         stall.kind = standin::Fault::Kind::Stall;
         stall.path = QStringLiteral("base/tp/list");
         m_standin->server().addFault(stall);
-        SheetStyle st;
         PartnerLoader loader;
-        DataListSheetOptions<Json> o;
-        o.dataListBuilder = loader.fn();
-        open(st, o);
-        BottomDataSheet *s = shown();
+        BottomDataSheet *s = openOverPartners(loader);
         QVERIFY(s);
         QTRY_COMPARE(requests(), 1);
         QVERIFY(s->loading());
