@@ -240,12 +240,18 @@ void ComboSelector::fillPopup() {
     QScrollBar *bar = m_list->verticalScrollBar();
     const int keep = bar->value();
     const QSignalBlocker block(bar);
-    selector::clearLayout(m_listLayout);
-    m_rowWidgets.clear();
-    m_pinButtons.clear();
+    // Rows already built stay (a further page only appends); the last entry and the stretch
+    // under it are made again.
+    if (m_rowWidgets.size() > m_rows.size()) {
+        selector::clearLayout(m_listLayout);
+        m_rowWidgets.clear();
+        m_pinButtons.clear();
+    } else {
+        selector::dropTail(m_listLayout, int(m_listLayout->count() - m_rowWidgets.size()));
+    }
     m_notFound = nullptr;
     const TextStyle mark = textStyle(14, WidgetTheme::highlight(), true);
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
         const Json row = m_rows.at(i);
         SuperRichTextParams np;
         np.maxLines = 1;

@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -245,6 +247,24 @@ private Q_SLOTS:
         QCOMPARE(m_selected.last().value("id", 0), 1);
         QTest::qWait(ComboSelector::kDebounceMs + 100);
         QCOMPARE(m_selected.size(), 2);
+    }
+
+    // A further page appends its rows: the rows shown before stay, the list still ends with
+    // "没找到？".
+    void furtherPagesKeepTheRowsShown() {
+        seed(45);
+        ComboSelector *c = make(true, false);
+        QTest::mouseClick(c->dropButton(), Qt::LeftButton);
+        QTRY_VERIFY(c->popupOpen() && !c->loading());
+        QPointer<QWidget> first = c->rowWidgets().value(0);
+        QVERIFY(first);
+        QScrollBar *bar = c->popupList()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(c->finished() && !c->loading());
+        QTRY_COMPARE(c->rowWidgets().size(), 45);
+        QCOMPARE(c->rowWidgets().value(0), first.data());
+        QVERIFY(c->notFoundButton());
     }
 
     void pinAndUnpin() {
