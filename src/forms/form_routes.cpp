@@ -7,6 +7,7 @@
 #include "util/env.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 
 #include <QApplication>
@@ -208,12 +209,32 @@ WindowFrame::WindowFrame(QWidget *page, const ToOptions &options, QSizeF area) :
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(page);
     m_provider = new WindowProvider(options.height, options.maxWindow, area, options.width, this);
+    // A page that is not built yet brings no close control of its own: the frame gives it one.
+    if (qobject_cast<PlaceholderForm *>(page)) {
+        ExIconButtonParams cp;
+        cp.icon = 0xE7BA;
+        cp.iconSize = 18;
+        cp.tooltip = tt(QStringLiteral("关闭"));
+        cp.skipTraversal = false;
+        cp.onPressed = [this] {
+            if (DialogRoute *r = route())
+                r->maybePop();
+        };
+        m_close = new ExIconButton(cp, this);
+        m_close->setObjectName(QStringLiteral("windowClose"));
+        m_close->raise();
+    }
 }
 
 DialogRoute *WindowFrame::route() const { return DialogRoute::of(this); }
 
 void WindowFrame::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    if (m_close) {
+        m_close->adjustSize();
+        m_close->move(width() - m_close->width() - 6, 6);
+        m_close->raise();
+    }
     if (m_provider->maxWindow) {
         clearMask();
         return;
@@ -360,6 +381,7 @@ QCoro::Task<QVariant> FormRoutes::to(QWidget *page, ToOptions options) {
     DialogRouteOptions ro;
     ro.kind = DialogRouteOptions::Kind::window;
     ro.barrierDismissible = options.barrierDismissible;
+    ro.escapeCloses = true; // no in-app window traps the user; its guard still asks
     ro.maxWindow = options.maxWindow;
     ro.width = options.width;
     ro.height = options.height;

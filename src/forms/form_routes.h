@@ -182,6 +182,8 @@ public:
     WindowFrame(QWidget *page, const ToOptions &options, QSizeF area);
     WindowProvider *provider() const { return m_provider; }
     QWidget *page() const { return m_page; }
+    // The frame's own close control (only for a page that has none), or null.
+    QWidget *closeControl() const { return m_close; }
     // The route that shows it.
     DialogRoute *route() const;
 
@@ -191,6 +193,7 @@ protected:
 private:
     WindowProvider *m_provider = nullptr;
     QPointer<QWidget> m_page;
+    QWidget *m_close = nullptr;
 };
 
 // The desktop navigator.

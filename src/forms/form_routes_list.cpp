@@ -1,6 +1,7 @@
 #include "forms/form_routes_list.h"
 
 #include "main/my_app.h"
+#include "util/language.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,7 +12,8 @@ PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, Q
     : QWidget(parent), m_formName(formName), m_arguments(std::move(arguments)) {
     setObjectName(formName);
     auto *lay = new QVBoxLayout(this);
-    auto *label = new QLabel(formName, this);
+    // The user is told the screen is not there yet, not shown its class name.
+    auto *label = new QLabel(tt(QStringLiteral("功能暂未开放")), this);
     label->setObjectName(QStringLiteral("placeholderName"));
     label->setAlignment(Qt::AlignCenter);
     lay->addWidget(label);

@@ -13,8 +13,8 @@ struct BillFormArgs {
     std::optional<nlohmann::ordered_json> nextBillList;
 };
 
-// Stands for a form whose screen is not part of the application yet; shows its name and keeps
-// what it was built with.
+// Stands for a form whose screen is not part of the application yet; says so ("功能暂未开放")
+// and keeps its name and what it was built with.
 class PlaceholderForm : public QWidget {
     Q_OBJECT
 public:

@@ -9,10 +9,17 @@
 #include "util/pub_function.h"
 #include "util/toast.h"
 
+#include <QCoroFuture>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QUuid>
+#include <QtConcurrent>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 using Json = nlohmann::ordered_json;
@@ -114,20 +121,31 @@ QString ExcelModel::safeFileName(const QString &name) {
     return out;
 }
 
-QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, ExcelCellStyle> &rowStyle) {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return {};
-    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
-    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+ExcelWriteOutcome ExcelModel::writeXlsx(const QString &path, const QList<Row> &rows,
+                                       const QHash<int, ExcelCellStyle> &rowStyle,
+                                       const std::function<bool(qint64)> &keepGoing) {
+    // Rows go out one after the other, so the writer keeps one row in memory, not the sheet.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!wb)
-        return {};
+        return {ExcelWriteResult::failed, QStringLiteral("xlsx")};
     lxw_worksheet *sheet = workbook_add_worksheet(wb, nullptr);
     if (!sheet)
         sheet = workbook_add_worksheet(wb, "tmp");
+    const auto fail = [wb](lxw_error e) {
+        workbook_close(wb);
+        return ExcelWriteOutcome{ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(e))};
+    };
+    if (!sheet)
+        return fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
     QHash<int, lxw_format *> formats;
     lxw_row_t target = 0;
     for (int k = 0; k < rows.size(); ++k) {
+        if (keepGoing && (k % 256) == 0 && !keepGoing(k)) {
+            workbook_close(wb);
+            return {ExcelWriteResult::cancelled, {}};
+        }
         const Row &row = rows[k];
         if (row.isEmpty())
             continue;
@@ -142,19 +160,39 @@ QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, Excel
             if (!holdsValue(v))
                 continue;
             const auto col = lxw_col_t(j);
+            lxw_error e = LXW_NO_ERROR;
+            bool written = false;
             if (isNumber(v)) {
                 const double d = v.toDouble();
                 if (std::isfinite(d)) {
-                    worksheet_write_number(sheet, target, col, d, format);
-                    continue;
+                    e = worksheet_write_number(sheet, target, col, d, format);
+                    written = true;
                 }
             }
-            const QByteArray text = v.toString().left(kMaxCellText).toUtf8();
-            worksheet_write_string(sheet, target, col, text.constData(), format);
+            if (!written) {
+                const QByteArray text = v.toString().left(kMaxCellText).toUtf8();
+                e = worksheet_write_string(sheet, target, col, text.constData(), format);
+            }
+            if (e != LXW_NO_ERROR)
+                return fail(e);
         }
         ++target;
     }
-    if (workbook_close(wb) != LXW_NO_ERROR)
+    if (keepGoing && !keepGoing(rows.size())) {
+        workbook_close(wb);
+        return {ExcelWriteResult::cancelled, {}};
+    }
+    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
+        return {ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(e))};
+    return {ExcelWriteResult::written, {}};
+}
+
+QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, ExcelCellStyle> &rowStyle) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    if (writeXlsx(path, rows, rowStyle).result != ExcelWriteResult::written)
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -162,37 +200,80 @@ QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, Excel
     return f.readAll();
 }
 
-QCoro::Task<void> ExcelModel::exportExcelFile(QString name, QList<Row> rows, QHash<int, ExcelCellStyle> rowStyle) {
-    Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 10000);
-    const QByteArray bytes = encodeXlsx(rows, rowStyle);
+QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row> rows,
+                                                         QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+    const QFileInfo target(path);
+    // A name of our own beside the target: the rename at the end stays on one file system.
+    const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
+    const qint64 total = rows.size();
+    const auto cancelled = control.cancelled;
+    // Progress crosses to the caller's thread; the last figure sent is kept to send few.
+    QPointer<QObject> receiver(QCoreApplication::instance());
+    auto onProgress = control.onProgress;
+    auto report = [receiver, onProgress, total](qint64 done) {
+        if (!onProgress || !receiver)
+            return;
+        QMetaObject::invokeMethod(receiver, [onProgress, done, total] { onProgress(done, total); }, Qt::QueuedConnection);
+    };
+    QFuture<ExcelWriteOutcome> job = QtConcurrent::run([part, rows, rowStyle, cancelled, report] {
+        qint64 lastSent = -1;
+        return writeXlsx(part, rows, rowStyle, [&](qint64 done) {
+            if (cancelled && cancelled->load())
+                return false;
+            if (done - lastSent >= 2048 || done == qint64(rows.size())) {
+                lastSent = done;
+                report(done);
+            }
+            return true;
+        });
+    });
+    ExcelWriteOutcome out = co_await job;
+    if (out.result == ExcelWriteResult::written) {
+        // rename(2) replaces an earlier file in one step: the name holds the old or the new book.
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+            out = {ExcelWriteResult::failed, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (out.result != ExcelWriteResult::written)
+        QFile::remove(part);
+    co_return out;
+}
+
+QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Row> rows,
+                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
     QString fileName = safeFileName(name);
     if (!fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".xlsx");
     auto *selector = platform<FileSelectorService>();
-    if (!selector || !selector->available()) {
-        Toast::dismissAll();
-        co_return;
-    }
+    if (!selector || !selector->available())
+        co_return ExcelWriteResult::cancelled;
+    // The file is asked for first: nothing is built for a dialog the user cancels.
     const QString title = tt(QStringLiteral("选择保存文件路径"));
     const QStringList filter{QStringLiteral("xlsx")};
     const std::optional<QString> path = co_await selector->getSavePath(title, fileName, filter);
+    if (!path || path->isEmpty())
+        co_return ExcelWriteResult::cancelled;
+    Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 100000);
+    // The task is made outside the co_await: g++ 12 may destroy temporaries of a co_await
+    // expression twice, and the control's copy owns shared state.
+    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(*path, std::move(rows), std::move(rowStyle), control);
+    const ExcelWriteOutcome out = co_await std::move(write);
+    if (control.onFinished)
+        control.onFinished();
     // The processing toast goes before the outcome is shown, so a failure stays readable.
     Toast::dismissAll();
-    if (!path || path->isEmpty())
-        co_return;
-    QSaveFile f(*path);
-    QString error;
-    if (bytes.isEmpty())
-        error = QStringLiteral("xlsx");
-    else if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        error = f.errorString();
-    if (!error.isEmpty()) {
-        Toast::show(ttArgs(QStringLiteral("excel导出失败: %s"), QStringList{error}));
-        co_return;
+    if (out.result == ExcelWriteResult::cancelled) {
+        Toast::show(tt(QStringLiteral("已取消导出")));
+        co_return out.result;
+    }
+    if (out.result == ExcelWriteResult::failed) {
+        Toast::show(ttArgs(QStringLiteral("excel导出失败: %s"), QStringList{out.error}));
+        co_return out.result;
     }
     TipsRequest tips;
     tips.content = ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), QStringList{*path});
     co_await DialogHooks::showTips(tips);
+    co_return out.result;
 }
 
 QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString period, QStringList fields,

@@ -10,8 +10,32 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+// What a long write reports and how it is stopped: onProgress (on the caller's thread) gets the
+// rows written and the rows in all now and then; setting `cancelled` (when given) stops the
+// write; onFinished is told when the write has ended, before its outcome is shown.
+// A default-made control owns nothing (g++ 12 destroys a coroutine's default arguments twice).
+struct ExcelWriteControl {
+    std::function<void(qint64 done, qint64 total)> onProgress;
+    std::function<void()> onFinished;
+    std::shared_ptr<std::atomic_bool> cancelled;
+    static ExcelWriteControl stoppable() {
+        ExcelWriteControl c;
+        c.cancelled = std::make_shared<std::atomic_bool>(false);
+        return c;
+    }
+};
+
+enum class ExcelWriteResult { written, failed, cancelled };
+struct ExcelWriteOutcome {
+    ExcelWriteResult result = ExcelWriteResult::failed;
+    QString error; // what failed
+};
 
 // The look of the cells of one spreadsheet row.
 struct ExcelCellStyle {
@@ -27,9 +51,23 @@ public:
 
     static constexpr const char *kXlsxMime = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
-    // Writes the rows into one sheet and offers the workbook in the save dialog as name +
-    // ".xlsx". A cancelled dialog writes nothing; a failed write says so in a toast.
-    static QCoro::Task<void> exportExcelFile(QString name, QList<Row> rows, QHash<int, ExcelCellStyle> rowStyle = {});
+    // Asks for the file in the save dialog (name + ".xlsx") first, then writes the rows into
+    // one sheet off the UI thread (writeXlsxFile). A cancelled dialog writes nothing; a
+    // failed or cancelled write says so in a toast and leaves no file under the user's name.
+    static QCoro::Task<ExcelWriteResult> exportExcelFile(QString name, QList<Row> rows,
+                                                         QHash<int, ExcelCellStyle> rowStyle = {},
+                                                         ExcelWriteControl control = {});
+    // Writes the workbook on a worker thread in the writer's constant-memory mode, into a
+    // temporary file beside `path` that takes the name only once complete: a failed or
+    // cancelled write leaves the earlier file (or none) as it was.
+    static QCoro::Task<ExcelWriteOutcome> writeXlsxFile(QString path, QList<Row> rows,
+                                                        QHash<int, ExcelCellStyle> rowStyle = {},
+                                                        ExcelWriteControl control = {});
+    // The same work on the calling thread, straight into `path` (the caller owns the file);
+    // every write's result is checked. `keepGoing` is asked with the rows written so far.
+    static ExcelWriteOutcome writeXlsx(const QString &path, const QList<Row> &rows,
+                                       const QHash<int, ExcelCellStyle> &rowStyle = {},
+                                       const std::function<bool(qint64 done)> &keepGoing = {});
     // Report records as typed, rounded rows under a heading block, with a total row.
     static QCoro::Task<void> exportReportExcel(QList<nlohmann::ordered_json> records, QString period,
                                                QStringList fields, QStringList columns, bool loadedAll, QString title);

@@ -38,3 +38,20 @@ QCoro::Task<std::optional<qint64>> TpModel::removeTopTp(qint64 id) {
     std::optional<qint64> out = *result;
     co_return out;
 }
+
+QCoro::Task<std::optional<QList<TpData>>> TpModel::searchList(int page, int pageSize, QString q, qint64 tpType) {
+    Json query = Json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    if (!q.isEmpty())
+        query["q"] = q.toStdString();
+    query["type"] = tpType;
+    auto received = std::make_shared<std::optional<QList<TpData>>>();
+    SuccessCallback<TpEntity> onSuccess = [received](const TpEntity &answer, std::optional<qint64>) {
+        *received = answer.data.value_or(QList<TpData>());
+    };
+    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), query, std::nullopt,
+                                                onSuccess);
+    std::optional<QList<TpData>> out = *received;
+    co_return out;
+}

@@ -15,4 +15,7 @@ public:
     static QCoro::Task<bool> setTopTp(qint64 id);
     // DELETE "base/tp/top" with "id": the answer's "data" (an integer), or none.
     static QCoro::Task<std::optional<qint64>> removeTopTp(qint64 id);
+    // GET "base/tp/list" with "page", "page_size", "q" (when not empty) and "type": the page's
+    // partners, or none when the call fails.
+    static QCoro::Task<std::optional<QList<TpData>>> searchList(int page, int pageSize, QString q, qint64 tpType);
 };

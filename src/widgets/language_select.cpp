@@ -76,6 +76,7 @@ void LanguageSelect::rebuild() {
     ExIconButtonParams bp;
     bp.child = content;
     bp.tooltip = cur.name;
+    bp.skipTraversal = false; // reached by Tab like every control of the form
     bp.onPressed = [this] { choose(); };
     m_button = new ExIconButton(bp, this);
     m_button->setObjectName(QStringLiteral("languageButton"));

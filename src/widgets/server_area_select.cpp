@@ -178,6 +178,7 @@ void ServerAreaSelect::rebuild() {
         bp.textStyle = m_p.style.value_or(textStyle(13, Qt::white));
     }
     bp.tooltip = ServerArea::currArea().name;
+    bp.skipTraversal = false; // reached by Tab like every control of the form
     bp.onPressed = [this] { choose(); };
     m_button = new ExIconButton(bp, this);
     m_button->setObjectName(QStringLiteral("areaButton"));

@@ -15,7 +15,9 @@
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "standin_protocol.h"
+#include "util/language.h"
 #include "util/server_area.h"
+#include "util/sp_util.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
@@ -225,6 +227,48 @@ private Q_SLOTS:
         QCOMPARE(LoginModel::rememberedPassword(kCode), std::optional<QString>(kPassword));
     }
 
+    // The form opens with the focus in a field, and Tab reaches every control: the fields, the
+    // remember toggle, "忘记密码", the main button and the title buttons.
+    void keyboardReachesEveryControl() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QTRY_VERIFY(QApplication::focusWidget() == form->accountField() ||
+                    QApplication::focusWidget() == form->passwordField());
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        form->accountField()->setFocus();
+        QSet<QString> reached;
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        for (const char *name : {"account", "password", "rememberToggle", "forgotPassword", "mainButton", "serviceButton",
+                                 "areaButton", "languageButton"})
+            QVERIFY2(reached.contains(QLatin1String(name)), name);
+    }
+
+    // A language chosen on the sign-in form shows on the card at once, and so does the one
+    // chosen back.
+    void languageSwitchRepaintsTheCard() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("登录"));
+        const auto item = [](const QString &code) {
+            for (const LanguageItem &l : Language::builtInList())
+                if (l.code == code)
+                    return l;
+            return LanguageItem();
+        };
+        testenv::wait(Language::changeLan(item(QStringLiteral("en"))));
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("Sign in"));
+        testenv::wait(Language::changeLan(item(QStringLiteral("zh_CN"))));
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("登录"));
+    }
+
     void registrationCountsDownAndOpensTheMainForm() {
         // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
         SpUtil::putBool(QStringLiteral("rememberState"), false);
@@ -245,6 +289,8 @@ private Q_SLOTS:
         QCOMPARE(int(server().requestsTo(QStringLiteral("sys/login/sms_code")).size()), sentBefore);
 
         RegisterForm *reg = dialogContent<RegisterForm>();
+        // The code field is where the typing goes, and it shows.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(reg->smsCtrl()));
         QTRY_VERIFY(!reg->tradeBoxes().isEmpty());
         QCOMPARE(reg->tradeIndex(), 0);
         type(reg->smsCtrl(), server().sentCode(code, QStringLiteral("register")).value_or(QString()));

@@ -18,6 +18,7 @@
 #include "platform/platform_services.h"
 #include "standin_fixture.h"
 #include "util/dialog_hooks.h"
+#include "ui/util/icon_provider.h"
 #include "util/firm_format.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
@@ -32,7 +33,9 @@
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -237,6 +240,53 @@ private Q_SLOTS:
         QCOMPARE(tabs->selectedIndex(), 0);
     }
 
+    // The keyboard reaches the work area: F10 goes to the module menu, Enter opens a group and
+    // goes into it, Enter on an entry opens it, Ctrl+Tab moves between tabs and Ctrl+W closes
+    // the shown one (never the home tab).
+    void keyboardReachesTheMenuAndTheTabs() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        QWindow *win = m_frame->app->windowHandle();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_VERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+        QWidget *first = QApplication::focusWidget();
+        QTest::keyClick(win, Qt::Key_Tab); // Tab moves on from there
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != first);
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(200); // the grow-in
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_COMPARE(tabs->count(), 2);
+        menu->showGroup(0);
+        click(menu, QStringLiteral("计量单位"));
+        QTRY_COMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->selectedIndex(), 2);
+        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 3); // the home tab stays
+        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->selectedIndex(), 1);
+        QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(tabs->count(), 2);
+    }
+
+    // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
+    void allBillsIsNeverSilent() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        const int before = tabs->count();
+        Toast::dismissAll();
+        menu->showGroup(7);
+        click(menu, QStringLiteral("全部"));
+        QVERIFY(tabs->count() == before + 1 ||
+                (ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放")));
+    }
+
     void signOutForgetsTheSessionAndShowsTheSignInForm() {
         LoginModel::setRememberedPassword(kCode, kPassword);
         SpUtil::putBool(QStringLiteral("rememberState"), true);
@@ -335,6 +385,49 @@ private Q_SLOTS:
         QTRY_COMPARE(cardTexts(totals, 2).first(), "今日销售|2345.68" + sign);
     }
 
+    // At the smallest window and a wide one every totals label shows whole or ends with an
+    // ellipsis, every figure shows whole inside its card, and the help items show their text.
+    void totalsAndHelpTextsAreNeverCut_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest window") << QSize(680, 480);
+        QTest::newRow("wide window") << QSize(1260, 720);
+    }
+    void totalsAndHelpTextsAreNeverCut() {
+        QFETCH(QSize, size);
+        m_frame->app->resize(size);
+        TopTotalWidget *totals = m_form->totals();
+        QTRY_VERIFY(totals->data());
+        QTest::qWait(50);
+        const auto shownOf = [](const QLabel *l) {
+            QTextDocument d;
+            d.setDefaultFont(l->font());
+            d.setDocumentMargin(0);
+            d.setHtml(l->text());
+            return std::make_pair(d.toPlainText(), d.idealWidth());
+        };
+        const auto lines = totals->lines();
+        for (int c = 0; c < totals->cards().size(); ++c) {
+            ExIconButton *card = totals->cards()[c];
+            QVERIFY(card->geometry().right() <= totals->width());
+            for (const auto &line : lines[c]) {
+                const auto [text, width] = shownOf(line.first);
+                const QString full = line.first->plainText();
+                QVERIFY2(text == full || (text.endsWith(QStringLiteral("…")) && full.startsWith(text.chopped(1))),
+                         qPrintable(text));
+                QVERIFY2(width <= line.first->width() + 1, qPrintable(text));
+                TotalText *value = line.second;
+                QVERIFY2(value->width() >= value->sizeHint().width(), qPrintable(value->shownText()));
+                QVERIFY(card->rect().contains(QRect(value->mapTo(card, QPoint(0, 0)), value->size())));
+            }
+        }
+        HelpWidget *help = m_form->help();
+        for (ExIconButton *item : help->itemButtons()) {
+            auto *text = item->findChild<SuperRichText *>(QStringLiteral("helpText"));
+            QVERIFY(text->width() > 20);
+            QVERIFY(!shownOf(text).first.isEmpty());
+        }
+    }
+
     void failedTotalsShowZero() {
         server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("home/block/desktop_total")});
         testenv::wait(m_form->totals()->load());
@@ -389,6 +482,62 @@ private Q_SLOTS:
         for (const HelpDataItems &it : HelpWidget::desktopItems(list))
             got << it.rawTitle;
         QCOMPARE(got, shown);
+    }
+
+    // Switching the theme repaints the tab strip at once, not at the next opened tab.
+    void themeSwitchRepaintsTheTabStrip() {
+        QWidget *strip = m_form->tabView()->findChild<QWidget *>(QStringLiteral("tabStrip"));
+        QVERIFY(strip);
+        const QColor before = widgettest::pixel(strip, QPoint(strip->width() / 2, 2));
+        ThemeProvider *p = ThemeProvider::instance();
+        QVERIFY(p);
+        p->setTheme(WidgetTheme::isDark() ? ThemeMode::light : ThemeMode::dark);
+        QTRY_VERIFY(widgettest::pixel(strip, QPoint(strip->width() / 2, 2)) != before);
+        p->setTheme(WidgetTheme::isDark() ? ThemeMode::light : ThemeMode::dark);
+        QTRY_COMPARE(widgettest::pixel(strip, QPoint(strip->width() / 2, 2)), before);
+    }
+
+    // The rename prompt shows over the main form, which stays to be seen (dimmed) around it.
+    void renamePromptShowsOverTheForm() {
+        LeftMenuWidget *menu = m_form->menu();
+        const QPoint at = menu->mapTo(m_frame->app.get(), QPoint(menu->width() / 2, menu->height() / 2));
+        const QColor before = m_frame->app->grab().toImage().pixelColor(at * m_frame->app->devicePixelRatioF());
+        QTest::mouseClick(m_form->firmNameButton(), Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top());
+        QTest::qWait(300); // the fade-in
+        const QImage shot = m_frame->app->grab().toImage();
+        const QColor under = shot.pixelColor(at * m_frame->app->devicePixelRatioF());
+        // Dimmed by the half-black barrier: darker than before, not another colour.
+        QVERIFY2(qAbs(under.red() - before.red() / 2) <= 12 && qAbs(under.blue() - before.blue() / 2) <= 12,
+                 qPrintable(before.name() + QStringLiteral(" -> ") + under.name()));
+        DialogRoute::top()->pop();
+    }
+
+    // Every icon of the main form and its menu panels has a glyph of the icon font; the rail's
+    // toggle has its own glyph in both states; the logo's word fits its circle.
+    void iconsHaveGlyphsAndTheLogoFits() {
+        LeftMenuWidget *menu = m_form->menu();
+        QList<ExIcon *> icons = m_form->findChildren<ExIcon *>();
+        for (int g = 0; g < LeftMenuWidget::groups().size(); ++g) {
+            menu->showGroup(g);
+            if (menu->panel())
+                icons += menu->panel()->findChildren<ExIcon *>();
+        }
+        menu->closePanel();
+        QVERIFY(!icons.isEmpty());
+        for (ExIcon *i : std::as_const(icons))
+            QVERIFY2(IconProvider::lookup(char32_t(i->icon())), qPrintable(QString::number(i->icon(), 16)));
+        for (int state = 0; state < 2; ++state) {
+            auto *toggle = menu->findChild<ExIconButton *>(QStringLiteral("menuToggle"));
+            QVERIFY(toggle && toggle->iconWidget());
+            QVERIFY(IconProvider::lookup(char32_t(toggle->iconWidget()->icon())));
+            QVERIFY(toggle->iconWidget()->icon() != 0xE7C0); // the close-all-tabs icon
+            menu->toggle();
+            QTest::qWait(10);
+        }
+        for (QLabel *l : m_form->findChild<QWidget *>(QStringLiteral("logoButton"))->findChildren<QLabel *>())
+            if (!l->text().isEmpty())
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
     }
 
     void titleShowsFirmAndMenuItsModules_data() {

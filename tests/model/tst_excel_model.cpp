@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 class TstExcelModel : public QObject {
@@ -78,6 +79,48 @@ private Q_SLOTS:
         testenv::wait(ExcelModel::exportExcelFile(QStringLiteral("gone"), {{QStringLiteral("a")}}));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
         QVERIFY(m_tips.isEmpty());
+    }
+
+    // A write that is stopped leaves the earlier file under the user's name as it was and
+    // nothing beside it; a full write replaces it, with progress up to the rows in all on the
+    // caller's thread.
+    void stoppedWriteLeavesNoHalfFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.xlsx"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        const QList<ExcelModel::Row> rows(5000, ExcelModel::Row{QStringLiteral("货品"), qint64(2), 1.5});
+        ExcelWriteControl control = ExcelWriteControl::stoppable();
+        control.cancelled->store(true);
+        ExcelWriteOutcome out = testenv::wait(ExcelModel::writeXlsxFile(path, rows, {}, control));
+        QCOMPARE(out.result, ExcelWriteResult::cancelled);
+        const auto entries = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+        QCOMPARE(entries(), QStringList{QStringLiteral("kept.xlsx")});
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("earlier"));
+        }
+        control.cancelled->store(false);
+        QList<qint64> seen;
+        QThread *ui = QThread::currentThread();
+        bool onCaller = true;
+        control.onProgress = [&](qint64 done, qint64 total) {
+            onCaller = onCaller && QThread::currentThread() == ui;
+            seen << done;
+            QCOMPARE(total, qint64(rows.size()));
+        };
+        out = testenv::wait(ExcelModel::writeXlsxFile(path, rows, {}, control));
+        QCOMPARE(out.result, ExcelWriteResult::written);
+        QTRY_VERIFY(!seen.isEmpty() && seen.last() == rows.size());
+        QVERIFY(onCaller);
+        QCOMPARE(entries(), QStringList{QStringLiteral("kept.xlsx")});
+        const QJsonArray back = testenv::readXlsx(path);
+        QCOMPARE(back.size(), rows.size());
+        QCOMPARE(back[4999].toArray()[0].toString(), QStringLiteral("货品"));
     }
 
     void unwritablePathFails() {

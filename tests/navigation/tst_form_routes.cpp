@@ -384,6 +384,30 @@ private Q_SLOTS:
         QVERIFY(!first.isValid());
     }
 
+    // Every window closes by Escape, also one that a click beside leaves open; a page that is
+    // not built yet says so and gets a close control.
+    void windowsCloseByEscapeAndPlaceholdersSaySo() {
+        QVariant got = QStringLiteral("unset");
+        bool done = false;
+        keep(FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("AboutPage"))), got, done);
+        QCOMPARE(FormRoutes::windows().size(), 1);
+        WindowFrame *frame = FormRoutes::windows()[0];
+        auto *label = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("功能暂未开放"));
+        QVERIFY(frame->closeControl());
+        QTRY_VERIFY(frame->closeControl()->isVisible());
+        QTest::mouseClick(frame->closeControl(), Qt::LeftButton);
+        QTRY_VERIFY(done);
+        QVERIFY(FormRoutes::windows().isEmpty());
+        done = false;
+        keep(FormRoutes::instance().to(new QWidget), got, done);
+        QVERIFY(!FormRoutes::windows()[0]->closeControl()); // a built page brings its own
+        QTest::keyClick(FormRoutes::windows()[0]->route(), Qt::Key_Escape);
+        QTRY_VERIFY(done);
+        QVERIFY(FormRoutes::windows().isEmpty());
+    }
+
     void toChecksThePagesRight() {
         Firm::moduleList.insert(6, module(6, QStringLiteral("页面"), QStringLiteral("NamedPage"), QString(),
                                           std::nullopt, std::nullopt, false));

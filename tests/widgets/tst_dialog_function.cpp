@@ -297,6 +297,7 @@ private Q_SLOTS:
         QCOMPARE(route->findChild<QLabel *>(QStringLiteral("content"))->text(), QString());
         auto *button = route->findChild<ExIconButton *>(QStringLiteral("button"));
         QCOMPARE(qobject_cast<QLabel *>(button->caption())->text(), QStringLiteral("确定"));
+        button->clearFocus(); // the focused button is drawn darker
         QCOMPARE(fillOf(button), WidgetTheme::primary());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(task.isReady());
@@ -310,6 +311,26 @@ private Q_SLOTS:
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(second.isReady());
         QVERIFY(!finish(second).isValid());
+    }
+
+    // A tips dialog that a click beside does not close still answers Enter and Escape, with the
+    // focus on its button from the start.
+    void tipsAnswerEnterAndEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void tipsAnswerEnterAndEscape() {
+        QFETCH(int, key);
+        TipsDialogOptions o;
+        o.content = QStringLiteral("密码错误");
+        o.barrierDismissible = false;
+        auto task = showTipsDialog(o);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("button"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(finish(task), QVariant(true));
     }
 
     void tipsWithOwnWidgetClosesOnlyByIt() {

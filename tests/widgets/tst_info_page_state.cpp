@@ -14,6 +14,7 @@
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -192,11 +193,34 @@ private Q_SLOTS:
 
     // In an in-app window the title drags the window, and every way out goes through the
     // page's cancel once.
+    // A dialog closing over an in-app window gives the focus back to the control that had it,
+    // not to the window's first field.
+    void dialogClosingGivesTheFocusBack() {
+        auto *page = new QWidget;
+        auto *lay = new QVBoxLayout(page);
+        auto *first = new QLineEdit;
+        auto *second = new QLineEdit;
+        lay->addWidget(first);
+        lay->addWidget(second);
+        frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame->app.get()));
+        auto task = FormRoutes::instance().to(page, ToOptions{});
+        QTRY_VERIFY(second->isVisible());
+        second->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
+        DialogRoute *dialog = DialogRoute::push(new QPushButton(QStringLiteral("确定")), {});
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        dialog->pop();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
+        DialogRoute::of(page)->pop();
+    }
+
     void leavingAnInAppWindow_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Escape") << QStringLiteral("escape");
         QTest::newRow("back button") << QStringLiteral("back");
         QTest::newRow("request to leave") << QStringLiteral("maybePop");
+        QTest::newRow("right click on the title") << QStringLiteral("title");
     }
     void leavingAnInAppWindow() {
         QFETCH(QString, how);
@@ -229,6 +253,10 @@ private Q_SLOTS:
             ExIconButton *back = page->appBar()->backButton();
             QTRY_VERIFY(back->isVisible());
             QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        } else if (how == QLatin1String("title")) {
+            QWidget *title = page->appBar()->titleWidget();
+            QTest::mousePress(title, Qt::RightButton, {}, title->rect().center());
+            QTest::mouseRelease(title, Qt::RightButton, {}, title->rect().center());
         } else {
             DialogRoute::of(page)->maybePop();
         }

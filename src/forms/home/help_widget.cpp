@@ -70,6 +70,7 @@ HelpWidget::HelpWidget(QWidget *parent) : QWidget(parent) {
         p.height = 80;
         p.padding = EdgeInsets::all(6);
         p.borderRadius = BorderRadius::circular(5);
+        p.alignment = Qt::Alignment(); // the content fills the item, so its text gets the room
         const QString video = kHelpDir + it.video;
         p.onPressed = [video] { ImageUtils::openHttpUrl(video); };
         auto *b = new ExIconButton(p, this);

@@ -3,7 +3,10 @@
 #include "forms/form_routes.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
+#include "util/state_notify.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
 
 #include <QFontMetrics>
@@ -41,6 +44,10 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent) {
     m_pages = new QStackedWidget(this);
     lay->addWidget(m_pages, 1);
     connect(m_controller, &FormTabController::changed, this, &HomeTabView::sync);
+    // A new theme repaints the strip at once, not at the next opened or closed tab.
+    if (ThemeProvider *theme = ThemeProvider::instance())
+        connect(theme, &ThemeProvider::changed, this, &HomeTabView::sync);
+    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { sync(); });
     connect(m_controller, &QObject::destroyed, this, [this] { m_controller = nullptr; });
     sync();
 }
@@ -73,9 +80,10 @@ void HomeTabView::sync() {
         hl->setContentsMargins(10, 4, 4, 4);
         hl->setSpacing(4);
         auto *label = new QLabel(head);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("tabTitle"));
         label->setText(label->fontMetrics().elidedText(t.text, Qt::ElideRight, 160));
-        label->setToolTip(t.text);
+        label->setToolTip(plainToolTip(t.text));
         hl->addWidget(label);
         if (t.closable) {
             auto *close = new QToolButton(head);

@@ -154,10 +154,12 @@ void LeftMenuWidget::build() {
     m_groupButtons.clear();
     const QColor white(Qt::white);
     ExIconButtonParams t;
-    t.icon = m_expanded ? 0xE7C0 : 0xE7D7;
+    // Its own glyphs: "menu_open" while expanded (not the close-all-tabs icon), "menu" folded.
+    t.icon = m_expanded ? 0xE7D7 : 0xE7D2;
     t.iconSize = 23;
     t.iconColor = white;
     t.tooltip = tt(m_expanded ? QStringLiteral("收起") : QStringLiteral("展开"));
+    t.skipTraversal = false;
     t.onPressed = [this] { toggle(); };
     m_toggle = new ExIconButton(t, this);
     m_toggle->setObjectName(QStringLiteral("menuToggle"));
@@ -178,7 +180,18 @@ void LeftMenuWidget::build() {
         b.tooltip = tt(table[i].label);
         b.padding = EdgeInsets::symmetric(6, 10);
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressed = [this, i] { showGroup(i); };
+        b.skipTraversal = false; // the menu is reached by the keyboard too (Tab, F10)
+        b.onPressed = [this, i] {
+            showGroup(i);
+            // Opened from the keyboard: the focus goes into the panel's first entry.
+            if (m_groupButtons.value(i) && m_groupButtons[i]->hasFocus())
+                if (const QList<MenuEntry *> entries = panelEntries(); !entries.isEmpty())
+                    for (MenuEntry *e : entries)
+                        if (e->focusPolicy() != Qt::NoFocus) {
+                            e->setFocus(Qt::TabFocusReason);
+                            break;
+                        }
+        };
         auto *btn = new ExIconButton(b, this);
         btn->setObjectName(QStringLiteral("menuGroup"));
         btn->setProperty("groupIndex", i);
@@ -266,9 +279,15 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         auto *e = new MenuEntry(text, true, parent);
         const qint64 type = item.id;
         e->onClick = [self, type] {
-            RouteArgs args = RouteArgs::object();
+            // "全部" names no type: any bill-list module is the one (an empty map would match none
+            // that keeps no arguments, and the click would open nothing).
+            RouteArgs args;
             if (type != 0)
                 args["typeList"] = RouteArgs::array({type});
+            if (!Firm::findModule(QStringLiteral("BillListForm"), args).id) {
+                Toast::show(tt(QStringLiteral("功能暂未开放"))); // never a click that does nothing
+                return;
+            }
             FormRoutes::newTab(new PlaceholderForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
                                std::nullopt, args);
             self->closePanel();
@@ -360,6 +379,11 @@ void LeftMenuWidget::showGroup(int index) {
     m_shownGroup = index;
     if (QWidget *card = m_sheet.popup())
         card->installEventFilter(this);
+}
+
+void LeftMenuWidget::focusMenu() {
+    if (!m_groupButtons.isEmpty())
+        m_groupButtons.first()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void LeftMenuWidget::closePanel() {

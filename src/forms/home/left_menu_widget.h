@@ -63,6 +63,8 @@ public:
     QList<ExIconButton *> groupButtons() const { return m_groupButtons; }
     // Shows the panel of a group beside its button (closing another one).
     void showGroup(int index);
+    // Puts the keyboard focus on the first group of the rail.
+    void focusMenu();
     void closePanel();
     // The panel on screen, or null.
     QWidget *panel() const;

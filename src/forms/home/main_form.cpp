@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,7 +199,26 @@ QWidget *MainForm::body() {
     col->addWidget(m_statusBox);
     row->addLayout(col, 1);
     fillStatus();
+    // Keys of the work area: F10 to the module menu, Ctrl+Tab and Ctrl+Shift+Tab between the
+    // tabs, Ctrl+W closes the shown tab (the home tab stays).
+    auto addKey = [this](QKeySequence keys, std::function<void()> run) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(run));
+    };
+    addKey(QKeySequence(Qt::Key_F10), [this] { m_menu->focusMenu(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { stepTab(1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { stepTab(-1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [this] { stepTab(-1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { m_tabView->closeTab(m_tabs->selectedIndex()); });
     return body;
+}
+
+void MainForm::stepTab(int delta) {
+    const int n = m_tabs->count();
+    if (n < 2)
+        return;
+    m_tabs->select(((m_tabs->selectedIndex() + delta) % n + n) % n);
 }
 
 void MainForm::fillStatus() {

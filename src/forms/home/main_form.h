@@ -50,6 +50,8 @@ protected:
 
 private:
     void fillTitle();
+    // Selects the tab `delta` places on, round the strip.
+    void stepTab(int delta);
     void fillStatus();
     QWidget *homeTab();
     QCoro::Task<void> initSystemInfo();

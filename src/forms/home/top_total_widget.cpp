@@ -9,6 +9,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -50,7 +51,7 @@ TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent) {
     head->addWidget(m_refresh);
     head->addStretch(1);
     col->addLayout(head);
-    m_row = new QHBoxLayout;
+    m_row = new QGridLayout;
     m_row->setSpacing(10);
     col->addLayout(m_row);
     // Also while another tab covers the home tab: it shows the new look when selected again.
@@ -76,6 +77,7 @@ void TopTotalWidget::rebuild() {
         c->deleteLater();
     m_cards.clear();
     m_lines.clear();
+    m_lineLayouts.clear();
     // A failed load shows "0" everywhere.
     const DesktopTotalData d = m_data.value_or(DesktopTotalData());
     RouteArgs pur = RouteArgs::object(), sale = RouteArgs::object();
@@ -108,6 +110,7 @@ void TopTotalWidget::rebuild() {
         lines->setContentsMargins(12, 8, 12, 8);
         lines->setSpacing(4);
         QList<QPair<SuperRichText *, TotalText *>> shown;
+        QList<QBoxLayout *> rows;
         for (int i = 0; i < c.lines.size(); ++i) {
             const bool first = i == 0;
             const double size = first ? 16 : 12;
@@ -130,16 +133,20 @@ void TopTotalWidget::rebuild() {
             tp.alignment = Qt::AlignRight;
             auto *value = new TotalText(tp, box);
             value->setObjectName(QStringLiteral("totalValue"));
+            // The figure keeps its whole width; the label gives way, with an ellipsis.
+            value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
             row->addWidget(label, 1);
             row->addWidget(value);
             lines->addLayout(row);
             shown << qMakePair(label, value);
+            rows << row;
         }
         ExIconButtonParams p;
         p.child = box;
         p.fillColor = dark ? QColor(128, 128, 128, 40) : QColor::fromRgba(c.tint);
         p.borderRadius = BorderRadius::circular(8);
         p.padding = EdgeInsets();
+        p.alignment = Qt::Alignment(); // the lines fill the card, not just their own hint
         const QString route = c.route;
         const RouteArgs args = c.args;
         p.onPressed = [route, args] {
@@ -147,8 +154,56 @@ void TopTotalWidget::rebuild() {
         };
         auto *card = new ExIconButton(p, this);
         card->setObjectName(QStringLiteral("totalCard"));
-        m_row->addWidget(card, 1);
         m_cards << card;
         m_lines << shown;
+        m_lineLayouts << rows;
+        card->installEventFilter(this);
+    }
+    placeCards();
+}
+
+void TopTotalWidget::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+void TopTotalWidget::placeCards() {
+    int widest = 0;
+    for (const auto &lines : std::as_const(m_lines))
+        for (const auto &line : lines)
+            widest = std::max(widest, line.second->sizeHint().width());
+    const int spacing = m_row->horizontalSpacing();
+    const int room = contentsRect().width();
+    const int columns = (room - 3 * spacing) / 4 >= widest + 24 ? 4 : 2;
+    const bool placed = !m_cards.isEmpty() && m_row->indexOf(m_cards.first()) >= 0;
+    if (placed && columns == m_columns)
+        return;
+    m_columns = columns;
+    for (ExIconButton *card : std::as_const(m_cards))
+        m_row->removeWidget(card);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_row->addWidget(m_cards[i], i / columns, i % columns);
+    for (int c = 0; c < 4; ++c)
+        m_row->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+bool TopTotalWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize)
+        if (const int i = int(m_cards.indexOf(static_cast<ExIconButton *>(watched))); i >= 0)
+            fitCard(i);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TopTotalWidget::fitCard(int index) {
+    const int inner = m_cards[index]->width() - 24; // the lines' side margins
+    const auto &lines = m_lines[index];
+    for (int i = 0; i < lines.size(); ++i) {
+        SuperRichText *label = lines[i].first;
+        const int labelWidth = label->fontMetrics().horizontalAdvance(label->plainText()) + 4;
+        const bool sideBySide = labelWidth + lines[i].second->sizeHint().width() <= inner;
+        QBoxLayout *row = m_lineLayouts[index][i];
+        const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (row->direction() != direction)
+            row->setDirection(direction);
     }
 }

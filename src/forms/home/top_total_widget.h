@@ -8,7 +8,8 @@
 #include <optional>
 
 class ExIconButton;
-class QHBoxLayout;
+class QBoxLayout;
+class QGridLayout;
 class SuperRichText;
 class TotalText;
 
@@ -28,11 +29,22 @@ public:
 Q_SIGNALS:
     void loaded();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuild();
+    // Label and figure side by side while both fit whole in the card, else the figure under
+    // the label: a narrow card never cuts a figure and never leaves a label without room.
+    void fitCard(int index);
+    // Four cards in a row while each holds its widest figure, else two rows of two.
+    void placeCards();
+    void resizeEvent(QResizeEvent *event) override;
     std::optional<DesktopTotalData> m_data;
-    QHBoxLayout *m_row = nullptr;
+    QGridLayout *m_row = nullptr;
+    int m_columns = 4;
     ExIconButton *m_refresh = nullptr;
     QList<ExIconButton *> m_cards;
     QList<QList<QPair<SuperRichText *, TotalText *>>> m_lines;
+    QList<QList<QBoxLayout *>> m_lineLayouts;
 };

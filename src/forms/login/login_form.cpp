@@ -23,6 +23,7 @@
 #include "widgets/server_area_select.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -141,6 +142,7 @@ QWidget *LoginForm::title() {
     sp.text = tt(QStringLiteral("在线客服")) + QStringLiteral("  ");
     sp.textStyle = textStyle(13, Qt::white);
     sp.style = ButtonInfoStyle::RIT;
+    sp.skipTraversal = false;
     sp.onPressed = [] { ServiceDialogs::openWechatServiceDialog(); };
     auto *service = new ExIconButton(sp, row);
     service->setObjectName(QStringLiteral("serviceButton"));
@@ -194,9 +196,11 @@ QWidget *LoginForm::body() {
     cl->setContentsMargins(36, 40, 36, 40);
     cl->setSpacing(10);
     auto *welcome = new QLabel(tt(QStringLiteral("欢迎使用")), m_card);
+    welcome->setObjectName(QStringLiteral("welcomeText"));
     welcome->setFont(textStyle(12).font());
     setTextColor(welcome, WidgetTheme::grey());
     auto *product = new QLabel(tFix(QStringLiteral("Quenlo进销存")), m_card);
+    product->setObjectName(QStringLiteral("productText"));
     product->setFont(textStyle(22, {}, true).font());
     cl->addWidget(welcome);
     cl->addWidget(product);
@@ -215,6 +219,7 @@ QWidget *LoginForm::body() {
     ExIconButtonParams lp;
     lp.icon = 0xE79A;
     lp.iconColor = WidgetTheme::grey();
+    lp.skipTraversal = false;
     lp.onPressed = [this] { chooseAccount(); };
     m_listButton = new ExIconButton(lp, accountRow);
     m_listButton->setObjectName(QStringLiteral("accountListButton"));
@@ -238,6 +243,7 @@ QWidget *LoginForm::body() {
     ExIconButtonParams fp;
     fp.text = tt(QStringLiteral("忘记密码"));
     fp.textStyle = textStyle(12, RGB::primary);
+    fp.skipTraversal = false;
     fp.onPressed = [this] { forgotPassword(); };
     auto *forgot = new ExIconButton(fp, m_passwordRow);
     forgot->setObjectName(QStringLiteral("forgotPassword"));
@@ -301,8 +307,26 @@ QWidget *LoginForm::body() {
     }
     m_pages->addWidget(back);
     refreshView();
+    // A language chosen here shows at once on the card, also when it is the one before.
+    connect(Language::notifier(), &LanguageNotifier::changed, this, [this] { retranslate(); });
     QTimer::singleShot(0, this, [this] { _initLogin(); });
     return m_pages;
+}
+
+void LoginForm::retranslate() {
+    if (!m_card)
+        return;
+    if (auto *l = m_card->findChild<QLabel *>(QStringLiteral("welcomeText")))
+        l->setText(tt(QStringLiteral("欢迎使用")));
+    if (auto *l = m_card->findChild<QLabel *>(QStringLiteral("productText")))
+        l->setText(tFix(QStringLiteral("Quenlo进销存")));
+    m_account->setPlaceholderText(Language::currLan().code == QLatin1String("zh_CN") ? tt(QStringLiteral("输入手机号或邮箱地址"))
+                                                                                   : tt(QStringLiteral("输入邮箱地址")));
+    m_password->setPlaceholderText(tt(QStringLiteral("输入密码")));
+    if (auto *b = m_card->findChild<ExIconButton *>(QStringLiteral("forgotPassword")))
+        if (auto *l = qobject_cast<QLabel *>(b->caption()))
+            l->setText(tt(QStringLiteral("忘记密码")));
+    refreshView();
 }
 
 QString LoginForm::mainButtonText() const {
@@ -344,10 +368,17 @@ void LoginForm::buildRememberToggle() {
     rp.icon = m_remember ? 0xE729 : 0xE775;
     rp.iconColor = m_remember ? RGB::primary : WidgetTheme::grey();
     rp.tooltip = m_remember ? tt(QStringLiteral("点击取消记住密码")) : tt(QStringLiteral("点击记住密码"));
+    rp.skipTraversal = false;
     rp.onPressed = [this] { toggleRemember(); };
+    const bool hadFocus = m_rememberButton && m_rememberButton->hasFocus();
     m_rememberButton = new ExIconButton(rp, m_passwordRow);
     m_rememberButton->setObjectName(QStringLiteral("rememberToggle"));
     static_cast<QHBoxLayout *>(m_passwordRow->layout())->insertWidget(0, m_rememberButton);
+    // In the Tab order between the password and "忘记密码", where it stands; a toggle by the
+    // keyboard keeps the focus on it.
+    QWidget::setTabOrder(m_password, m_rememberButton);
+    if (hadFocus)
+        m_rememberButton->setFocus(Qt::TabFocusReason);
 }
 
 QCoro::Task<void> LoginForm::_initLogin() {
@@ -372,6 +403,14 @@ QCoro::Task<void> LoginForm::_initLogin() {
     }
     m_ready = true;
     refreshView();
+    // The form opens with the typing in a field: the password when an account is filled in,
+    // else the account.
+    if (QWidget *f = QApplication::focusWidget(); !f || !isAncestorOf(f)) {
+        if (m_passwordRow->isVisibleTo(this) && !m_account->text().isEmpty())
+            m_password->setFocus(Qt::OtherFocusReason);
+        else
+            m_account->setFocus(Qt::OtherFocusReason);
+    }
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
 

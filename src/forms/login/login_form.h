@@ -61,6 +61,8 @@ private:
     void onAccountChanged(const QString &text);
     void setMode(int mode, const QString &text);
     void refreshView();
+    // The card's texts again in the language now chosen.
+    void retranslate();
     void startCountdown(int total);
     QCoro::Task<void> forgotPassword();
     QCoro::Task<void> chooseAccount();

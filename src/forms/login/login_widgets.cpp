@@ -16,6 +16,10 @@ QLineEdit *field(const QString &name, const QString &hint, QWidget *parent) {
     e->setPlaceholderText(hint);
     e->setMinimumHeight(36);
     e->setFont(textStyle(14).font());
+    // An outline the user can see on the dialog's card, in the primary colour while focused.
+    e->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid %1;border-radius:4px;padding:0 6px;}"
+                                    "QLineEdit:focus{border-color:%2;}")
+                         .arg(WidgetTheme::outline().name(), WidgetTheme::primary().name()));
     return e;
 }
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,6 +110,16 @@ RegisterForm::RegisterForm(QString account, bool isTel, QWidget *parent)
     refreshView();
     m_smsCtrl->setFocus();
     loadTrades();
+}
+
+void RegisterForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    // The dialog opens with the typing in the code field (the route focuses its first control
+    // when it opens, the close button).
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        QTimer::singleShot(0, m_smsCtrl, [field = m_smsCtrl] { field->setFocus(Qt::OtherFocusReason); });
+    }
 }
 
 QCoro::Task<void> RegisterForm::loadTrades() {

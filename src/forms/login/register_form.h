@@ -27,6 +27,9 @@ public:
     QCoro::Task<void> enterSystem();
     void chooseTrade(int index);
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     QCoro::Task<void> loadTrades();
     void buildTrades();
@@ -36,6 +39,7 @@ private:
     int m_trade = 0;
     bool m_verified = false;
     bool m_busy = false;
+    bool m_focusedOnce = false;
     QLineEdit *m_smsCtrl = nullptr;
     QLineEdit *m_firmControl = nullptr;
     QLineEdit *m_passCtrl = nullptr;

@@ -166,6 +166,7 @@ constexpr IconEntry kIcons[] = {
     {0xE7D2, 0xE5D2, "menu"},
     {0xE7D4, 0xE878, "event"},
     {0xE7D5, 0xE001, "error_outline"},
+    {0xE7D7, 0xE9BD, "menu_open"},
     {0xE7DB, 0xF10D, "push_pin"},
     {0xE7DE, 0xE1A7, "bluetooth"},
     {0xE7DF, 0xE88E, "info"},

@@ -1,5 +1,6 @@
 #include "widgets/button/ex_check_box.h"
 
+#include "widgets/text/wrap_label.h"
 #include "util/language.h"
 #include "util/toast.h"
 
@@ -130,7 +131,7 @@ ExCheckBox::ExCheckBox(ExCheckBoxParams params, QWidget *parent) : QWidget(paren
     outer->addWidget(new FlexList(items, fp));
     setCursor(Qt::PointingHandCursor);
     if (m_p.tooltip)
-        setToolTip(*m_p.tooltip);
+        setToolTip(plainToolTip(*m_p.tooltip));
     setAttribute(Qt::WA_Hover);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/button/ex_icon_button.h"
 
+#include "widgets/text/wrap_label.h"
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/widget_theme.h"
 
@@ -71,6 +72,7 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
         m_caption = m_p.child;
     } else if (m_p.text) {
         auto *label = new QLabel(*m_p.text);
+        label->setTextFormat(Qt::PlainText); // names from the service are text, never markup
         label->setObjectName(QStringLiteral("caption"));
         if (m_p.textStyle) {
             label->setFont(m_p.textStyle->font());
@@ -143,7 +145,7 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
     setSizePolicy(policy);
 
     if (m_p.tooltip)
-        setToolTip(*m_p.tooltip);
+        setToolTip(plainToolTip(*m_p.tooltip));
     setEnabled(reacts());
     setTextColor(this, WidgetTheme::buttonText());
 

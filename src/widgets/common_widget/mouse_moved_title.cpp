@@ -13,8 +13,9 @@ void moveEnclosingWindow(QWidget *w, double dx, double dy) {
 }
 
 void closeEnclosingWindow(QWidget *w) {
+    // Through the route's guard, as every other close: unsaved input asks first.
     if (auto *route = DialogRoute::of(w))
-        route->pop();
+        route->maybePop();
 }
 
 MouseMovedTitle::MouseMovedTitle(QWidget *child, Qt::Alignment alignment, EdgeInsets padding, QWidget *parent)

@@ -190,6 +190,24 @@ ExIconButtonParams captionButton(const QString &caption, const TextStyle &style)
     return p;
 }
 
+// Closes its dialog with true on Enter or Escape that reach the dialog's box (the one answer of
+// a tips dialog).
+class AnswerKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+            return false;
+        closeDialog(static_cast<QWidget *>(o), true);
+        return true;
+    }
+};
+
 // Installs the refusing pop guard of the confirm and certain dialogs on their route.
 void installPopGuard(QWidget *dialog, std::function<void(bool)> onPressed) {
     DialogRoute *route = DialogRoute::of(dialog);
@@ -469,7 +487,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
             captionButton(options.buttonTitle.value_or(tt(QStringLiteral("确定"))), textStyle(14.2, QColor(Qt::white)).withWeight(700));
         bp.fillColor = WidgetTheme::primary();
         bp.height = 35;
-        bp.skipTraversal = true;
+        bp.skipTraversal = false; // the dialog opens with the focus on its one answer
         auto self = std::make_shared<QPointer<QWidget>>();
         bp.onPressed = [self] {
             if (*self)
@@ -481,6 +499,8 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
         il->addWidget(button);
         il->addSpacing(10);
     }
+    if (!options.textWidget)
+        box->installEventFilter(new AnswerKeys(box)); // Enter and Escape answer as the button does
     auto *centred = new QHBoxLayout;
     centred->addStretch();
     centred->addWidget(inner);

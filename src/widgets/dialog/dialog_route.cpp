@@ -162,10 +162,15 @@ void DialogRoute::pop(const QVariant &value) {
     hide();
     routes().removeAll(this);
     if (hadFocus) {
-        if (DialogRoute *below = top())
+        // Back to the control the user was on, when it is still there under the next route;
+        // the first field only when it is gone.
+        DialogRoute *below = top();
+        QWidget *back = m_previousFocus;
+        const bool usable = back && back->isVisible() && back->isEnabled() && !isAncestorOf(back);
+        if (usable && (!below || below->isAncestorOf(back)))
+            back->setFocus(Qt::OtherFocusReason);
+        else if (below)
             below->focusFirst();
-        else if (m_previousFocus)
-            m_previousFocus->setFocus(Qt::OtherFocusReason);
     }
     // The awaiting caller resumes from the event loop, not inside the handler that closed.
     auto c = m_completion;
@@ -293,7 +298,7 @@ void DialogRoute::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void DialogRoute::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Escape && m_opts.barrierDismissible)
+    if (e->key() == Qt::Key_Escape && (m_opts.barrierDismissible || m_opts.escapeCloses))
         maybePop();
     e->accept(); // keys end at the modal route
 }

@@ -39,6 +39,8 @@ struct DialogRouteOptions {
     // rectangle in an area of the given size, and what a drag of the title does.
     std::function<QRectF(QSizeF area)> placeWindow;
     std::function<void(double dx, double dy)> moveWindow;
+    // Escape asks to close (through willPop) even when a click beside does not close it.
+    bool escapeCloses = false;
 };
 
 class DialogRoute : public QWidget {

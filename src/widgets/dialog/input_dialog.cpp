@@ -80,6 +80,8 @@ public:
         m_top->addWidget(box, 0, alignStart ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop));
         m_top->addStretch();
         scroll->setWidget(inner);
+        // setWidget turns the fill on: the prompt shows over the dimmed screen, not on a page.
+        inner->setAutoFillBackground(false);
         auto *lay = new QVBoxLayout(this);
         lay->setContentsMargins(0, 0, 0, 0);
         lay->addWidget(scroll);

@@ -1,9 +1,14 @@
 #include "widgets/dialog/progress_dialog.h"
 
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/circular_spinner.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
+#include "widgets/widget_theme.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 
 namespace {
 // The spinner on a transparent surface.
@@ -45,4 +50,61 @@ void SimpleProgressDialog::dismiss(QWidget *) {
         s_route->pop();
     s_route = nullptr;
     s_shown = false;
+}
+
+CancellableProgress::CancellableProgress(const QString &text) {
+    setObjectName(QStringLiteral("cancellableProgress"));
+    setFixedWidth(320);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(20, 16, 20, 12);
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    lay->addWidget(label);
+    m_bar = new NumberProgress(0, WidgetTheme::primary());
+    lay->addWidget(m_bar);
+    ExIconButtonParams p;
+    p.text = tt(QStringLiteral("取消"));
+    p.skipTraversal = false;
+    p.onPressed = [this] { cancel(); };
+    auto *b = new ExIconButton(p);
+    b->setObjectName(QStringLiteral("progressCancel"));
+    m_cancel = b;
+    lay->addWidget(b, 0, Qt::AlignHCenter);
+    setAutoFillBackground(true);
+}
+
+CancellableProgress *CancellableProgress::open(const QString &text) {
+    auto *panel = new CancellableProgress(text);
+    DialogRouteOptions o;
+    o.barrierDismissible = false;
+    DialogRoute *route = DialogRoute::push(panel, o);
+    // Escape (or any request to leave) stops the job; the panel closes when the job ends.
+    QPointer<CancellableProgress> self(panel);
+    route->willPop = [self] {
+        if (self)
+            self->cancel();
+        return false;
+    };
+    return panel;
+}
+
+void CancellableProgress::setProgress(qint64 done, qint64 total) {
+    m_bar->setValue(total > 0 ? double(done) / double(total) : 0);
+}
+
+void CancellableProgress::cancel() {
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+    if (onCancel)
+        onCancel();
+}
+
+void CancellableProgress::close() {
+    if (DialogRoute *route = DialogRoute::of(this)) {
+        route->willPop = nullptr;
+        route->pop();
+    }
 }

@@ -2,8 +2,13 @@
 // A spinner over the frame; one at a time in the whole process.
 #include <QPointer>
 
-class QWidget;
+#include <QString>
+#include <QWidget>
+#include <functional>
+
 class DialogRoute;
+class NumberProgress;
+class QLabel;
 
 class SimpleProgressDialog {
 public:
@@ -16,4 +21,25 @@ public:
 private:
     static inline bool s_shown = false;
     static inline QPointer<DialogRoute> s_route;
+};
+
+// A long job the user may stop: its text, a bar with the share done and "取消", over the frame.
+// The panel lives until close(); Escape and the button cancel.
+class CancellableProgress : public QWidget {
+    Q_OBJECT
+public:
+    static CancellableProgress *open(const QString &text);
+    void setProgress(qint64 done, qint64 total);
+    void close();
+    bool isCancelled() const { return m_cancelled; }
+    QWidget *cancelButton() const { return m_cancel; }
+    NumberProgress *bar() const { return m_bar; }
+    std::function<void()> onCancel;
+
+private:
+    explicit CancellableProgress(const QString &text);
+    void cancel();
+    NumberProgress *m_bar = nullptr;
+    QWidget *m_cancel = nullptr;
+    bool m_cancelled = false;
 };

@@ -110,9 +110,16 @@ bool BarcodeKeyboardListener::keyBoardCallback(const QKeyEvent *e) {
     if (m_lastSeen && *m_lastSeen == seen)
         return false;
     m_lastSeen = seen;
+    // The character is the one its press typed, with the modifiers held then: a scanner that
+    // lets go of Shift before the letter still sends the capital. The release counts it.
+    if (e->type() == QEvent::KeyPress) {
+        if (!e->isAutoRepeat())
+            m_pressedCodes.insert(e->key(), codeOf(e));
+        return false;
+    }
     if (e->type() != QEvent::KeyRelease || e->isAutoRepeat())
         return false;
-    const int code = codeOf(e);
+    const int code = m_pressedCodes.contains(e->key()) ? m_pressedCodes.take(e->key()) : codeOf(e);
     if (code < 0)
         return false;
     m_stream.enqueue(code);

@@ -4,6 +4,7 @@
 // and hands them over on Enter. It never consumes a key: the focused control still gets it.
 #include "widgets/common_widget/input_with_keyboard_control.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QQueue>
@@ -71,4 +72,5 @@ private:
     bool m_listening = false;
     bool m_focusedOnce = false;
     std::optional<SeenKey> m_lastSeen;
+    QHash<int, int> m_pressedCodes; // key -> the code its press typed, until its release
 };

@@ -11,6 +11,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/list/selector_pieces.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
@@ -21,6 +22,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,9 +100,10 @@ QCoro::Task<QVariant> showBottomScrollSheet(QWidget *child, BottomScrollSheetOpt
 
 QWidget *bottomListNameCell(const QString &name) {
     auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
     label->setFont(textStyle(14.2).font());
     label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 400));
-    label->setToolTip(name);
+    label->setToolTip(plainToolTip(name));
     return label;
 }
 
@@ -177,7 +180,8 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
 BottomDataSheet::~BottomDataSheet() = default;
 
 QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
-    if (m_loading || (m_finished && !refresh))
+    // A refresh (a search, a reload) supersedes a load in flight, whose page is then dropped.
+    if (!refresh && (m_loading || m_finished))
         co_return;
     if (refresh) {
         m_page = 1;
@@ -212,6 +216,14 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
     m_cellCount = int(m_entries.size()) + (m_a.style.isAdd && !m_a.style.addAtBottom ? 1 : 0);
     m_loading = false;
     rebuild();
+    fillView();
+}
+
+void BottomDataSheet::fillView() {
+    const quint64 epoch = m_epoch;
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { buildSheetList(false); });
 }
 
 void BottomDataSheet::rebuildHeader() {
@@ -250,59 +262,92 @@ void BottomDataSheet::rebuildHeader() {
     }
 }
 
+QWidget *BottomDataSheet::buildCell(int i) {
+    const SheetStyle &st = m_a.style;
+    const SheetData<std::any> &e = m_entries.at(i);
+    QWidget *content = m_a.itemBuilder ? m_a.itemBuilder(e.data, i, e.checked, [this] { refreshList(); }) : nullptr;
+    QList<QWidget *> parts;
+    if (st.isEdit) {
+        ExIconButtonParams ep;
+        ep.icon = kEditIcon;
+        ep.onPressed = [this, i] { editEntry(i); };
+        auto *edit = new ExIconButton(ep);
+        edit->setObjectName(QStringLiteral("sheetEdit"));
+        parts << edit;
+    }
+    if (content)
+        parts << content;
+    FlexParams fp;
+    fp.flexList = st.isEdit ? QList<int>{0, 1} : QList<int>{1};
+    auto *flex = new FlexList(parts, fp);
+    ExIconButton *tile = selectIconButton(flex, e.checked, [this, i] { tapEntry(i); }, st.itemHeight);
+    if (content)
+        setTextColor(content, e.checked ? QColor(Qt::white) : WidgetTheme::text());
+    // The edit button is a button of its own inside the tile.
+    for (ExIconButton *b : flex->findChildren<ExIconButton *>())
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    tile->setObjectName(QStringLiteral("sheetCell"));
+    tile->setProperty("checked", e.checked);
+    tile->setFixedHeight(int(st.itemHeight));
+    return tile;
+}
+
+void BottomDataSheet::refreshCell(int i) {
+    if (i < 0 || i >= m_cells.size() || i >= m_entries.size())
+        return;
+    QWidget *old = m_cells.at(i);
+    QWidget *tile = buildCell(i);
+    delete m_grid->replaceWidget(old, tile);
+    old->hide();
+    old->deleteLater();
+    m_cells[i] = tile;
+    editButtonsChanged();
+}
+
+void BottomDataSheet::editButtonsChanged() {
+    m_editBtns.clear();
+    for (QWidget *cell : m_cells)
+        if (auto *b = cell->findChild<ExIconButton *>(QStringLiteral("sheetEdit")))
+            m_editBtns.append(b);
+}
+
 void BottomDataSheet::rebuild() {
     rebuildHeader();
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = bar->value();
     const QSignalBlocker block(bar);
-    selector::clearLayout(m_grid);
-    // Everything under the grid goes too; the grid layout itself stays first.
+    // Cells already built stay; fewer entries (a reload) start the grid afresh.
+    if (m_cells.size() > m_entries.size()) {
+        selector::clearLayout(m_grid);
+        m_cells.clear();
+        m_addTile = nullptr;
+    }
+    if (m_addTile) {
+        m_grid->removeWidget(m_addTile);
+        m_addTile->hide();
+        m_addTile->deleteLater();
+        m_addTile = nullptr;
+    }
+    // Everything under the grid goes; the grid layout itself stays first.
     while (m_gridColumn->count() > 1) {
         QLayoutItem *item = m_gridColumn->takeAt(1);
         if (QWidget *w = item->widget())
             w->hide(), w->deleteLater();
         delete item;
     }
-    m_cells.clear();
-    m_editBtns.clear();
     if (!m_bottomBar)
         m_addCell = nullptr;
     m_footer = nullptr;
 
     const SheetStyle &st = m_a.style;
     const int columns = std::max(1, st.columns);
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const SheetData<std::any> &e = m_entries.at(i);
-        QWidget *content = m_a.itemBuilder ? m_a.itemBuilder(e.data, i, e.checked, [this] { refreshList(); }) : nullptr;
-        if (content)
-            setTextColor(content, e.checked ? QColor(Qt::white) : WidgetTheme::text());
-        QList<QWidget *> parts;
-        if (st.isEdit) {
-            ExIconButtonParams ep;
-            ep.icon = kEditIcon;
-            ep.onPressed = [this, i] { editEntry(i); };
-            auto *edit = new ExIconButton(ep);
-            edit->setObjectName(QStringLiteral("sheetEdit"));
-            m_editBtns.append(edit);
-            parts << edit;
-        }
-        if (content)
-            parts << content;
-        FlexParams fp;
-        fp.flexList = st.isEdit ? QList<int>{0, 1} : QList<int>{1};
-        auto *flex = new FlexList(parts, fp);
-        ExIconButton *tile = selectIconButton(flex, e.checked, [this, i] { tapEntry(i); }, st.itemHeight);
-        if (content)
-            setTextColor(content, e.checked ? QColor(Qt::white) : WidgetTheme::text());
-        // The edit button is a button of its own inside the tile.
-        for (ExIconButton *b : flex->findChildren<ExIconButton *>())
-            b->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        tile->setObjectName(QStringLiteral("sheetCell"));
-        tile->setProperty("checked", e.checked);
-        tile->setFixedHeight(int(st.itemHeight));
+    for (int i = int(m_cells.size()); i < m_entries.size(); ++i) {
+        QWidget *tile = buildCell(i);
         m_cells.append(tile);
         m_grid->addWidget(tile, i / columns, i % columns);
+        tile->show(); // counted by the layout now, so the scroll range grows with the page
     }
+    editButtonsChanged();
     if (st.isAdd && !st.addAtBottom) {
         ExIconButtonParams ap;
         ap.icon = kPlusIcon;
@@ -316,6 +361,7 @@ void BottomDataSheet::rebuild() {
         const int i = int(m_entries.size());
         m_grid->addWidget(dashed, i / columns, i % columns);
         m_addCell = inner;
+        m_addTile = dashed;
     }
     for (int c = 0; c < columns; ++c)
         m_grid->setColumnStretch(c, 1);
@@ -323,8 +369,9 @@ void BottomDataSheet::rebuild() {
     const bool any = !m_entries.isEmpty();
     if (any) {
         ListFooterParams fp;
-        fp.loading = m_loading;
-        fp.finished = !m_loading;
+        // A paged list says its total only once it has ended.
+        fp.loading = m_a.dataListBuilder ? !m_finished : m_loading;
+        fp.finished = m_a.dataListBuilder ? m_finished : !m_loading;
         fp.showTotal = bool(m_a.dataListBuilder);
         fp.total = m_entries.size();
         fp.height = 40;
@@ -366,7 +413,7 @@ void BottomDataSheet::tapEntry(int index) {
         return;
     m_entries[index].checked = !m_entries[index].checked;
     if (m_a.style.multiSelect) {
-        rebuild();
+        refreshCell(index);
         return;
     }
     for (auto &e : m_entries)
@@ -386,7 +433,7 @@ QCoro::Task<void> BottomDataSheet::editEntry(int index) {
     if (!self || index >= m_entries.size())
         co_return;
     m_entries[index].data = edited;
-    rebuild();
+    refreshCell(index);
 }
 
 QCoro::Task<void> BottomDataSheet::add() {
@@ -424,9 +471,12 @@ QCoro::Task<void> BottomDataSheet::search() {
 
 void BottomDataSheet::toggleSelectAll() {
     m_selectAll = !m_selectAll;
-    for (auto &e : m_entries)
-        e.checked = m_selectAll;
-    rebuild();
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].checked == m_selectAll)
+            continue;
+        m_entries[i].checked = m_selectAll;
+        refreshCell(i);
+    }
 }
 
 void BottomDataSheet::confirm() {

@@ -132,6 +132,10 @@ public:
 private:
     void rebuild();
     void rebuildHeader();
+    QWidget *buildCell(int index);
+    void refreshCell(int index);
+    void editButtonsChanged();
+    void fillView();
     void fitWindow();
     void finish(std::optional<QList<std::any>> result);
 
@@ -155,6 +159,7 @@ private:
     QWidget *m_empty = nullptr;
     QWidget *m_bottomBar = nullptr;
     QWidget *m_addCell = nullptr;
+    QWidget *m_addTile = nullptr; // the grid's add cell, after the last entry
     ListFooter *m_footer = nullptr;
     QList<QWidget *> m_cells;
     QList<ExIconButton *> m_editBtns;

@@ -128,6 +128,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
         m_page = 1;
         m_finished = false;
         m_rows.clear();
+        m_rowsFor.reset();
     }
     m_loading = true;
     const quint64 epoch = m_epoch;
@@ -160,6 +161,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     m_loading = false;
     if (!got) {
         m_finished = true;
+        m_rowsFor = search;
         co_return;
     }
     int removed = 0;
@@ -181,6 +183,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     m_finished = removed + kept.size() < kPageSize;
     ++m_page;
     m_rows.append(kept);
+    m_rowsFor = search;
 }
 
 QCoro::Task<void> ComboSelector::showComboList() {
@@ -237,12 +240,18 @@ void ComboSelector::fillPopup() {
     QScrollBar *bar = m_list->verticalScrollBar();
     const int keep = bar->value();
     const QSignalBlocker block(bar);
-    selector::clearLayout(m_listLayout);
-    m_rowWidgets.clear();
-    m_pinButtons.clear();
+    // Rows already built stay (a further page only appends); the last entry and the stretch
+    // under it are made again.
+    if (m_rowWidgets.size() > m_rows.size()) {
+        selector::clearLayout(m_listLayout);
+        m_rowWidgets.clear();
+        m_pinButtons.clear();
+    } else {
+        selector::dropTail(m_listLayout, int(m_listLayout->count() - m_rowWidgets.size()));
+    }
     m_notFound = nullptr;
     const TextStyle mark = textStyle(14, WidgetTheme::highlight(), true);
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
         const Json row = m_rows.at(i);
         SuperRichTextParams np;
         np.maxLines = 1;
@@ -347,6 +356,8 @@ bool ComboSelector::isPinned(const Json &row) const {
 }
 
 void ComboSelector::textChanged(const QString &text) {
+    // Every change outdates the pauses still running; only the latest text is searched.
+    const quint64 serial = ++m_textSerial;
     if (text.isEmpty()) {
         m_searchStr.clear();
         if (m_p.onClear)
@@ -354,10 +365,8 @@ void ComboSelector::textChanged(const QString &text) {
         showComboList();
         return;
     }
-    ++m_pending;
-    QTimer::singleShot(kDebounceMs, this, [this, text] {
-        --m_pending;
-        if (m_pending == 0 && isVisible()) {
+    QTimer::singleShot(kDebounceMs, this, [this, text, serial] {
+        if (serial == m_textSerial && isVisible()) {
             m_searchStr = text;
             showComboList();
         }
@@ -366,9 +375,22 @@ void ComboSelector::textChanged(const QString &text) {
 
 void ComboSelector::submitted() {
     closePopup();
-    const QList<Json> rows = m_rows;
-    if (rows.size() == 1)
-        choose(rows.first());
+    // The choice belongs to the text in the field: a pause or a load still running for it (or
+    // rows of an older text) is waited for with a search of this text.
+    const QString text = m_editor->text();
+    const bool current = text == m_searchStr && !m_loading && m_rowsFor == text;
+    [](QPointer<ComboSelector> self, QString text, bool current) -> QCoro::Task<void> {
+        if (!current) {
+            ++self->m_textSerial;
+            self->m_searchStr = text;
+            co_await self->loadList(true);
+            if (!self || self->m_editor->text() != text || self->m_searchStr != text || self->m_loading)
+                co_return;
+        }
+        const QList<Json> rows = self->m_rows;
+        if (rows.size() == 1)
+            self->choose(rows.first());
+    }(QPointer<ComboSelector>(this), text, current);
     // The editor moves the focus on to the next field.
 }
 

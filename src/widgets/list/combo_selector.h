@@ -102,7 +102,8 @@ private:
     // Bumped by every reset: an answer for an older text is dropped, not mixed in.
     quint64 m_epoch = 0;
     QString m_searchStr;
-    int m_pending = 0;
+    std::optional<QString> m_rowsFor; // the search text the rows were loaded for
+    quint64 m_textSerial = 0;         // bumped by every change of the field's text
     int m_openings = 0;
 
     TextEditor *m_editor = nullptr;

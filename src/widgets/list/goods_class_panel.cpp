@@ -9,6 +9,7 @@
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/tovana/serial_text_queue.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/tovana/tree_panel_frame.h"
 #include "widgets/widget_theme.h"
 
@@ -36,7 +37,7 @@ public:
         setProperty("classId", m_entry->id.value_or(0));
         setFixedHeight(GoodsClassPanel::kRowHeight);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(m_entry->name);
+        setToolTip(plainToolTip(m_entry->name));
     }
     QString shownName() const { return m_entry->name; }
 

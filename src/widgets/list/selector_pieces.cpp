@@ -8,6 +8,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace selector {
 
@@ -35,6 +39,7 @@ ExIconButton *chip(const QString &text, bool highlighted, std::function<void()> 
 
 QWidget *panelHeader(const QString &title, std::function<void()> onDelete) {
     auto *label = new QLabel(title);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(textStyle(13, {}, true).font());
     QList<QWidget *> items{label};
     if (onDelete) {
@@ -71,6 +76,27 @@ void clearLayout(QLayout *layout) {
         }
         delete item;
     }
+}
+
+void dropTail(QLayout *layout, int count) {
+    for (int k = 0; k < count && layout->count() > 0; ++k) {
+        QLayoutItem *item = layout->takeAt(layout->count() - 1);
+        if (QWidget *w = item->widget())
+            w->hide(), w->deleteLater();
+        delete item;
+    }
+}
+
+void loadWhileNotFilled(QObject *context, QScrollArea *view, std::function<bool()> wanted,
+                        std::function<void()> loadMore) {
+    QPointer<QScrollArea> v(view);
+    QTimer::singleShot(0, context, [v, wanted = std::move(wanted), loadMore = std::move(loadMore)] {
+        if (!v || !v->isVisible() || !wanted())
+            return;
+        const QWidget *content = v->widget();
+        if (v->verticalScrollBar()->maximum() <= 0 && content && content->sizeHint().height() <= v->viewport()->height())
+            loadMore();
+    });
 }
 
 const Json &member(const Json &record, const QString &key) {

@@ -8,6 +8,8 @@
 
 class QFrame;
 class QLayout;
+class QObject;
+class QScrollArea;
 class ExIconButton;
 
 namespace selector {
@@ -23,6 +25,13 @@ QString markMatches(const QString &text, const QString &search, const QString &m
 // Takes every item out of the layout; widgets are hidden now and deleted later, since one of
 // them may be the sender of the tap that caused the rebuild.
 void clearLayout(QLayout *layout);
+// Takes the last `count` items out of the layout (widgets deleted later), e.g. a list's footer
+// and the stretch under it before further rows are appended.
+void dropTail(QLayout *layout, int count);
+// A page that fits the view gives no scroll to its end. Once the layout has settled, calls
+// `loadMore` when `wanted` still holds, the view shows and its content does not fill it.
+void loadWhileNotFilled(QObject *context, QScrollArea *view, std::function<bool()> wanted,
+                        std::function<void()> loadMore);
 // A member of a record as text ("" when absent or null).
 QString textOf(const Json &record, const QString &key);
 // A member of a record, null when absent or the record is no object.

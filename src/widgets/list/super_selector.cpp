@@ -1,6 +1,6 @@
 #include "widgets/list/super_selector.h"
 
-#include "network/dio_utils.h"
+#include "model/paged_list_model.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -84,6 +84,7 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
                 if (!ok || !self)
                     co_return;
                 self->workingSelection().clear();
+                self->restyleRows(nullptr);
                 self->rebuild();
             }(self);
         };
@@ -175,36 +176,34 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
     if (reset)
         rebuild();
     else
-        rebuildList();
-    Json query = m_p.params && m_p.params->is_object() ? *m_p.params : Json::object();
-    query["page"] = m_page;
-    query["page_size"] = m_p.pageSize;
-    if (!m_searchStr.isEmpty())
-        query["q"] = m_searchStr.toStdString();
-    const QString path = m_p.apiPath;
-    const int pageSize = m_p.pageSize;
+        syncList();
     const quint64 epoch = m_epoch;
     QPointer<SuperSelector> self(this);
-    auto received = std::make_shared<QList<Json>>();
-    SuccessCallback<Json> onSuccess = [received](const Json &answer, std::optional<qint64>) {
-        const Json &data = member(answer, QStringLiteral("data"));
-        if (data.is_array())
-            for (const Json &row : data)
-                if (row.is_object())
-                    received->append(row);
-    };
-    co_await DioUtils::requestNetwork<Json>(Method::GET, path, query, std::nullopt, onSuccess);
+    const QList<Json> received =
+        co_await PagedListModel::loadPage(m_p.apiPath, m_p.params, m_page, m_p.pageSize, m_searchStr);
     if (!self || epoch != self->m_epoch)
         co_return;
+    appendPage(received);
+}
+
+void SuperSelector::appendPage(const QList<Json> &received) {
     m_loading = false;
-    if (!received->isEmpty()) {
-        m_finished = received->size() < pageSize;
+    if (!received.isEmpty()) {
+        m_finished = received.size() < m_p.pageSize;
         ++m_page;
-        m_rows.append(*received);
+        m_rows.append(received);
     } else {
         m_finished = true;
     }
     rebuild();
+    fillView();
+}
+
+void SuperSelector::fillView() {
+    const quint64 epoch = m_epoch;
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { getList(false); });
 }
 
 void SuperSelector::listenScroll() {
@@ -264,7 +263,9 @@ void SuperSelector::choose(const Json &record) {
         m_p.onSelected(record, rows);
     } else if (m_p.multiSelect) {
         toggle(record);
-        rebuild();
+        restyleRows(&record);
+        rebuildRecent();
+        updateConfirm();
     } else {
         saveRecentList(record, m_searchStr);
         close(QVariant::fromValue(record));
@@ -308,19 +309,7 @@ QCoro::Task<void> SuperSelector::tapRecentRecord(int index) {
 }
 
 QCoro::Task<std::optional<Json>> SuperSelector::getRecentInfo(qint64 id) {
-    Json query = m_p.params && m_p.params->is_object() ? *m_p.params : Json::object();
-    query[m_p.idKey.toStdString()] = id;
-    query["page"] = 1;
-    query["page_size"] = 1;
-    const QString path = m_p.apiPath;
-    auto found = std::make_shared<std::optional<Json>>();
-    SuccessCallback<Json> onSuccess = [found](const Json &answer, std::optional<qint64>) {
-        const Json &data = member(answer, QStringLiteral("data"));
-        if (data.is_array() && !data.empty() && data[0].is_object())
-            *found = data[0];
-    };
-    co_await DioUtils::requestNetwork<Json>(Method::GET, path, query, std::nullopt, onSuccess);
-    std::optional<Json> out = *found;
+    std::optional<Json> out = co_await PagedListModel::loadOne(m_p.apiPath, m_p.params, m_p.idKey, id);
     co_return out;
 }
 
@@ -365,7 +354,11 @@ void SuperSelector::close(const QVariant &value) { closeDialog(this, value); }
 
 void SuperSelector::rebuild() {
     rebuildRecent();
-    rebuildList();
+    syncList();
+    updateConfirm();
+}
+
+void SuperSelector::updateConfirm() {
     if (m_confirm) {
         if (auto *label = m_confirm->findChild<QLabel *>())
             label->setText(ttArgs(QStringLiteral("已选%s个"), {QString::number(selection().size())}));
@@ -445,15 +438,92 @@ void SuperSelector::rebuildRecent() {
     m_recentBox->setVisible(m_wordsPanel || m_recordsPanel);
 }
 
-void SuperSelector::rebuildList() {
+QWidget *SuperSelector::buildRow(int i) {
+    const Json &record = m_rows.at(i);
+    const bool sel = isSelected(record);
+    QWidget *content = nullptr;
+    if (m_p.itemBuilder) {
+        content = m_p.itemBuilder(this, record, m_searchStr);
+    } else {
+        auto *label = new QLabel(selector::textOf(record, m_p.nameKey));
+        label->setTextFormat(Qt::PlainText);
+        content = label;
+    }
+    QWidget *rowWidget = content;
+    if (m_p.itemFrame) {
+        if (content) {
+            setTextColor(content, sel ? WidgetTheme::primary() : WidgetTheme::text());
+            for (QLabel *l : content->findChildren<QLabel *>())
+                setTextColor(l, sel ? WidgetTheme::primary() : WidgetTheme::text());
+            QFont f = content->font();
+            f.setBold(sel);
+            content->setFont(f);
+        }
+        ExIconButtonParams rp;
+        rp.child = content;
+        if (m_p.multiSelect && sel) {
+            rp.icon = kCheckIcon;
+            rp.style = ButtonInfoStyle::RIT;
+            rp.color = WidgetTheme::primary();
+        }
+        rp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        rp.padding = EdgeInsets::symmetric(10, 8);
+        rp.borderRadius = BorderRadius{};
+        rp.onPressed = [this, i] { tapRow(i); };
+        if (m_p.onLongPress)
+            rp.onLongPress = [this, i] {
+                if (i < m_rows.size())
+                    m_p.onLongPress(m_rows.at(i));
+            };
+        rowWidget = new ExIconButton(rp);
+    }
+    if (!rowWidget)
+        rowWidget = new QWidget;
+    rowWidget->setProperty("selected", sel);
+    rowWidget->setObjectName(QStringLiteral("selectorRow"));
+    return rowWidget;
+}
+
+void SuperSelector::restyleRows(const Json *changed) {
+    // Only the rows whose selected state changed are built again.
+    const std::string key = m_p.idKey.toStdString();
+    const auto idIn = [&key](const Json &r) -> const Json * {
+        if (!r.is_object())
+            return nullptr;
+        const auto it = r.find(key);
+        return it == r.end() ? nullptr : &*it;
+    };
+    const Json *changedId = changed ? idIn(*changed) : nullptr;
+    for (int i = 0; i < m_rowWidgets.size() && i < m_rows.size(); ++i) {
+        if (changed) {
+            const Json *id = idIn(m_rows.at(i));
+            if (!(id == changedId || (id && changedId && *id == *changedId)))
+                continue;
+        }
+        QWidget *old = m_rowWidgets.at(i);
+        if (old->property("selected").toBool() == isSelected(m_rows.at(i)))
+            continue;
+        QWidget *row = buildRow(i);
+        delete m_listLayout->replaceWidget(old, row);
+        old->hide();
+        old->deleteLater();
+        m_rowWidgets[i] = row;
+    }
+}
+
+void SuperSelector::syncList() {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = m_rows.isEmpty() ? 0 : bar->value();
     const QSignalBlocker block(bar); // a rebuild is no scroll by the user
-    clearLayout(m_listLayout);
-    m_rowWidgets.clear();
     m_add = nullptr;
 
     const bool showNotFound = m_rows.isEmpty() && !m_loading && m_p.onAdd;
+    // Rows already built stay; a reset (fewer rows) or the not-found panel starts afresh.
+    if (showNotFound || m_rowWidgets.size() > m_rows.size()) {
+        clearLayout(m_listLayout);
+        m_rowWidgets.clear();
+        m_footer = nullptr;
+    }
     // The not-found panel carries the add button with the typed text.
     clearLayout(m_notFound->layout());
     if (showNotFound) {
@@ -479,50 +549,21 @@ void SuperSelector::rebuildList() {
     if (showNotFound)
         return;
 
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const Json &record = m_rows.at(i);
-        QWidget *content = m_p.itemBuilder ? m_p.itemBuilder(this, record, m_searchStr)
-                                           : new QLabel(selector::textOf(record, m_p.nameKey));
-        QWidget *rowWidget = content;
-        if (m_p.itemFrame) {
-            const bool sel = isSelected(record);
-            if (content) {
-                setTextColor(content, sel ? WidgetTheme::primary() : WidgetTheme::text());
-                for (QLabel *l : content->findChildren<QLabel *>())
-                    setTextColor(l, sel ? WidgetTheme::primary() : WidgetTheme::text());
-                QFont f = content->font();
-                f.setBold(sel);
-                content->setFont(f);
-            }
-            ExIconButtonParams rp;
-            rp.child = content;
-            if (m_p.multiSelect && sel) {
-                rp.icon = kCheckIcon;
-                rp.style = ButtonInfoStyle::RIT;
-                rp.color = WidgetTheme::primary();
-            }
-            rp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            rp.padding = EdgeInsets::symmetric(10, 8);
-            rp.borderRadius = BorderRadius{};
-            rp.onPressed = [this, i] { tapRow(i); };
-            if (m_p.onLongPress)
-                rp.onLongPress = [this, i] {
-                    if (i < m_rows.size())
-                        m_p.onLongPress(m_rows.at(i));
-                };
-            rowWidget = new ExIconButton(rp);
-            rowWidget->setProperty("selected", sel);
-        }
-        if (!rowWidget)
-            rowWidget = new QWidget;
-        rowWidget->setObjectName(QStringLiteral("selectorRow"));
+    // The footer and the stretch under it end the layout; new rows go before them.
+    if (m_footer) {
+        selector::dropTail(m_listLayout, 2);
+        m_footer = nullptr;
+    }
+    for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
+        QWidget *rowWidget = buildRow(i);
         m_rowWidgets.append(rowWidget);
         m_listLayout->addWidget(rowWidget);
         m_listLayout->addWidget(divider());
     }
     ListFooterParams fp;
+    // The total is said only once the list has ended.
     fp.finished = m_finished;
-    fp.loading = m_loading;
+    fp.loading = !m_finished;
     fp.total = m_rows.size();
     m_footer = new ListFooter(fp);
     m_listLayout->addWidget(m_footer);

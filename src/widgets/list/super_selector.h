@@ -74,6 +74,9 @@ public:
     void saveRecentList(const Json &record, const QString &searchText);
     // Fetches one record again by its id; none when it no longer comes back.
     QCoro::Task<std::optional<Json>> getRecentInfo(qint64 id);
+    // Applies one received page (what getList does with the answer): rows appended, the
+    // paging state updated, only the new rows built.
+    void appendPage(const QList<Json> &received);
 
     // State, for the screens that embed it and for tests.
     const SuperSelectorParams &params() const { return m_p; }
@@ -114,7 +117,11 @@ private:
     QList<Json> &workingSelection();
     void rebuild();
     void rebuildRecent();
-    void rebuildList();
+    void syncList();
+    void fillView();
+    QWidget *buildRow(int index);
+    void restyleRows(const Json *changed);
+    void updateConfirm();
     QCoro::Task<void> scan();
     void close(const QVariant &value);
 

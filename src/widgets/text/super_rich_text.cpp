@@ -176,11 +176,51 @@ int SuperRichText::linesHeight(int width) const {
 }
 
 QString SuperRichText::elidedHtml(int width) const {
+    const bool ellipsis = m_params.overflow == TextOverflow::ellipsis;
+    // The first `count` characters of the spans, and the ellipsis when it is asked for.
+    const auto head = [&](int count) {
+        QList<TextSpanPart> spans;
+        int remaining = count;
+        for (const auto &s : m_spans) {
+            if (remaining <= 0)
+                break;
+            TextSpanPart part = s;
+            part.text = s.text.left(remaining).remove(QLatin1Char('\n'));
+            remaining -= int(s.text.left(remaining).size());
+            spans.append(part);
+        }
+        if (ellipsis) {
+            TextSpanPart dots{QStringLiteral("…"), spans.isEmpty() ? std::nullopt : spans.last().style, false};
+            spans.append(dots);
+        }
+        return spansToHtml(spans, m_params.style);
+    };
     QTextDocument doc;
     doc.setDefaultFont(font());
     doc.setDocumentMargin(0);
     doc.setHtml(m_html);
-    doc.setTextWidth(m_params.softWrap ? width : -1);
+    if (!m_params.softWrap) {
+        // One line that never wraps: cut where the line no longer fits the width.
+        if (!ellipsis || doc.idealWidth() <= width)
+            return m_html;
+        const auto fits = [&](int count) {
+            QTextDocument d;
+            d.setDefaultFont(font());
+            d.setDocumentMargin(0);
+            d.setHtml(head(count));
+            return d.idealWidth() <= width;
+        };
+        int lo = 0, hi = int(plainText().size());
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return head(lo);
+    }
+    doc.setTextWidth(width);
     doc.size(); // lays the text out
     // Character position where the allowed lines end.
     int lines = 0;
@@ -198,23 +238,8 @@ QString SuperRichText::elidedHtml(int width) const {
     }
     if (cut < 0)
         return m_html;
-    const bool ellipsis = m_params.overflow == TextOverflow::ellipsis;
     // Cut the spans at `cut` characters, leaving room for the ellipsis.
-    QList<TextSpanPart> spans;
-    int remaining = cut - (ellipsis ? 1 : 0);
-    for (const auto &s : m_spans) {
-        if (remaining <= 0)
-            break;
-        TextSpanPart part = s;
-        part.text = s.text.left(remaining).remove(QLatin1Char('\n'));
-        remaining -= int(s.text.left(remaining).size());
-        spans.append(part);
-    }
-    if (ellipsis) {
-        TextSpanPart dots{QStringLiteral("…"), spans.isEmpty() ? std::nullopt : spans.last().style, false};
-        spans.append(dots);
-    }
-    return spansToHtml(spans, m_params.style);
+    return head(cut - (ellipsis ? 1 : 0));
 }
 
 QSize SuperRichText::sizeHint() const {

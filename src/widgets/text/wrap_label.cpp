@@ -23,3 +23,9 @@ QSize WrapLabel::sizeHint() const {
     const int w = std::min(naturalTextWidth(this) + m.left() + m.right(), maximumWidth());
     return QSize(w, heightForWidth(w));
 }
+
+QString plainToolTip(const QString &text) {
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}

@@ -10,5 +10,9 @@ public:
     QSize sizeHint() const override;
 };
 
+// A tooltip that shows the text as it stands: text that Qt would take for markup is escaped
+// (a name like "a<b>b</b>" is no bold "b").
+QString plainToolTip(const QString &text);
+
 // The width a text needs on one line (per line of its own), for a label's font.
 int naturalTextWidth(const QLabel *label);

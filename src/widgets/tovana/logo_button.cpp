@@ -7,6 +7,7 @@
 #include "widgets/image/load_image.h"
 #include "widgets/widget_theme.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,7 +78,19 @@ void LogoButton::rebuild() {
         m_text = new QLabel(text, this);
         m_text->setTextFormat(Qt::PlainText);
         m_text->setAlignment(Qt::AlignCenter);
-        m_text->setFont(textStyle(11).font());
+        // The text fits the circle whole: a small logo gets a smaller font, not a clipped word.
+        QFont f = textStyle(11).font();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (; f.pointSizeF() > 4; f.setPointSizeF(f.pointSizeF() - 0.5)) {
+            const QFontMetricsF fm(f);
+            double wide = 0;
+            for (const QString &l : lines)
+                wide = std::max(wide, fm.horizontalAdvance(l));
+            if (wide <= m_width * 0.86 && fm.height() * lines.size() <= m_height * 0.86)
+                break;
+        }
+        m_text->setFont(f);
+        m_text->setContentsMargins(0, 0, 0, 0);
         setTextColor(m_text, WidgetTheme::grey());
         m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout()->addWidget(m_text);

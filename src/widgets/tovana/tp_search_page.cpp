@@ -1,7 +1,7 @@
 #include "widgets/tovana/tp_search_page.h"
 
 #include "entity/base/customer_entity.h"
-#include "network/dio_utils.h"
+#include "model/tp_model.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
@@ -12,6 +12,7 @@
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/text/wrap_label.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
@@ -172,30 +173,28 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
     }
     m_loading = true;
     rebuild();
-    Json query = Json::object();
-    query["page"] = m_page;
-    query["page_size"] = kPageSize;
-    if (!m_searchStr.isEmpty())
-        query["q"] = m_searchStr.toStdString();
-    query["type"] = m_type;
     const quint64 epoch = m_epoch;
     QPointer<TpSearchPage> self(this);
-    auto received = std::make_shared<std::optional<QList<TpData>>>();
-    SuccessCallback<TpEntity> onSuccess = [received](const TpEntity &answer, std::optional<qint64>) {
-        *received = answer.data.value_or(QList<TpData>());
-    };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), query, std::nullopt, onSuccess);
+    const std::optional<QList<TpData>> received = co_await TpModel::searchList(m_page, kPageSize, m_searchStr, m_type);
     if (!self || epoch != self->m_epoch)
         co_return;
     m_loading = false;
-    if (*received) {
-        const QList<TpData> &list = **received;
-        m_finished = list.size() < kPageSize;
-        for (const TpData &tp : list)
+    if (received) {
+        m_finished = received->size() < kPageSize;
+        for (const TpData &tp : *received)
             m_rows.append(itemOf(tp));
         ++m_page;
     }
     rebuild();
+    if (received)
+        fillView();
+}
+
+void TpSearchPage::fillView() {
+    const quint64 epoch = m_epoch;
+    selector::loadWhileNotFilled(
+        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        [this] { loadData(false); });
 }
 
 void TpSearchPage::selectTab(int index) { m_tabs->select(index); }
@@ -270,7 +269,7 @@ void TpSearchPage::rebuildRecent() {
         auto *c = selector::chip(name, false, [this, i] { tapRecent(i); });
         c->setMaximumWidth(80 + 20);
         if (auto *label = c->findChild<QLabel *>()) {
-            label->setToolTip(name);
+            label->setToolTip(plainToolTip(name));
             label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 80));
         }
         m_chips.append(c);
@@ -283,10 +282,19 @@ void TpSearchPage::rebuildList() {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = m_rows.isEmpty() ? 0 : bar->value();
     const QSignalBlocker block(bar);
-    selector::clearLayout(m_listLayout);
-    m_rowWidgets.clear();
+    // Rows already built stay (the marks follow the search, which resets the rows); the
+    // footer and the stretch after it are replaced.
+    if (m_rowWidgets.size() > m_rows.size() || m_builtFor != m_search->text()) {
+        selector::clearLayout(m_listLayout);
+        m_rowWidgets.clear();
+        m_footer = nullptr;
+    } else if (m_footer) {
+        selector::dropTail(m_listLayout, 2);
+        m_footer = nullptr;
+    }
     const QString search = m_search->text();
-    for (int i = 0; i < m_rows.size(); ++i) {
+    m_builtFor = search;
+    for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
         const PubItem<Json> &item = m_rows.at(i);
         const QString code = item.code.value_or(QString());
         const QString name = item.name.value_or(QString());

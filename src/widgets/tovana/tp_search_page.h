@@ -76,6 +76,7 @@ private:
     void rebuild();
     void rebuildRecent();
     void rebuildList();
+    void fillView();
 
     int m_type = 1;
     QString m_recentKey = QStringLiteral("SearchCustomer");
@@ -99,5 +100,6 @@ private:
     QVBoxLayout *m_listLayout = nullptr;
     ListFooter *m_footer = nullptr;
     QList<QWidget *> m_rowWidgets;
+    QString m_builtFor; // the field's text the built rows are marked for
     QList<ExIconButton *> m_chips;
 };

@@ -112,6 +112,19 @@ private Q_SLOTS:
         QCOMPARE(scans, QStringList{"Ab-"});
     }
 
+    // A scanner that lets go of Shift before the letter: the letter's press carried Shift, its
+    // release does not; the capital is kept.
+    void shiftReleasedBeforeTheLetter() {
+        QWindow *w = window->windowHandle();
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_Shift, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
+        QTest::keyClick(w, '1');
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(scans, QStringList{"A1"});
+    }
+
     void onlyCharacterReleasesAndEnterCount() {
         // Numpad Enter ends a scan like Enter.
         type(QStringLiteral("12"), 5, false);

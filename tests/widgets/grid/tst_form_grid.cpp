@@ -7,6 +7,7 @@
 #include "model/firm.h"
 #include "util/dialog_hooks.h"
 #include "ui/util/toast_widget.h"
+#include "util/sp_util.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/grid_config_dialog.h"
@@ -159,6 +160,42 @@ private Q_SLOTS:
         QCOMPARE(stored["c"].size(), size_t(9));
         QCOMPARE(QString::fromStdString(stored["b"]["width"].dump()), QStringLiteral("150.0"));
         QCOMPARE(*SpUtil::getString(QStringLiteral("round_trip_sort")), QStringLiteral("0,4,1,2,3"));
+    }
+
+    // A reload while a filter is on replaces every row, the hidden ones too: clearing the
+    // filter afterwards shows each row once.
+    void reloadWithAFilterReplacesAllRows() {
+        auto g = make(params(QString(), {"a", "b"}));
+        auto &s = g.state();
+        QCOMPARE(s.refRows().originalLength(), 3);
+        s.setFilter([](const LatticeRowPtr &r) { return r->value(QStringLiteral("a")).toString() == QStringLiteral("a1"); });
+        QCOMPARE(s.rows().size(), size_t(1));
+        g.controller->buildGridData(true);
+        QTRY_VERIFY(!g.controller->isLoading());
+        s.setFilter(nullptr);
+        QCOMPARE(s.rows().size(), size_t(3));
+        QCOMPARE(s.refRows().originalLength(), 3);
+    }
+
+    // "恢复初始设置" empties the controller's layout as well: a later resize stores only itself.
+    void resetLayoutIsNotWrittenBack() {
+        const QString key = QStringLiteral("reset_layout");
+        auto g = make(params(key, {"a", "b", "c"}));
+        auto &s = g.state();
+        auto cols = g.controller->columns();
+        s.resizeColumn(*cols[1], 40);
+        g.controller->onColumnResized(*cols[1]);
+        QVERIFY(SpUtil::getObject(key)->contains("a"));
+        FormGridConfigDialog dialog(&s, g.controller->columns(), false, key, &g.controller->configData());
+        QSignalSpy done(&dialog, &FormGridConfigDialog::finished);
+        dialog.reset();
+        QTRY_COMPARE(done.size(), 1);
+        QVERIFY(!SpUtil::getObject(key));
+        s.resizeColumn(*cols[2], 30);
+        g.controller->onColumnResized(*cols[2]);
+        const Json stored = *SpUtil::getObject(key);
+        QVERIFY(!stored.contains("a"));
+        QVERIFY(stored.contains("b"));
     }
 
     void olderLayout_data() {

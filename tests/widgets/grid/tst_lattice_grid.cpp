@@ -125,6 +125,25 @@ private Q_SLOTS:
         QCOMPARE(shown(*grid, note.topLeft() + QPointF(10, 0)), s.configuration().style.activatedBorderColor);
     }
 
+    // Two keys typed at scanner speed onto a cell that is not editing are both kept.
+    void fastKeysOntoACellAreBothKept() {
+        auto grid = makeGrid(5);
+        auto &s = grid->stateManager();
+        LatticeRowPtr row2 = s.refRows()[2];
+        const QRectF qty = *grid->cellRect(2, *s.refColumns()[1]);
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(qty));
+        QTRY_VERIFY(grid->editor());
+        s.setEditing(false);
+        grid->setFocus();
+        QTRY_VERIFY(!grid->editor() && grid->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClick(QApplication::focusWidget(), '2');
+        QTRY_VERIFY(grid->editor());
+        QTest::qWait(20);
+        QCOMPARE(grid->editor()->text(), QStringLiteral("12"));
+        QCOMPARE(row2->value("qty").toInt(), 12);
+    }
+
     void doubleAndRightClicks() {
         auto grid = makeGrid(20);
         auto &s = grid->stateManager();

@@ -100,6 +100,11 @@ private Q_SLOTS:
         QTest::newRow("double no negatives") << "double:2:0:." << "-3" << "";
         QTest::newRow("double separator may end") << "double:2:0:." << "7." << "7.";
         QTest::newRow("double negative") << "double:2:1:." << "-3.25" << "-3.25";
+        QTest::newRow("double negative cuts decimals") << "double:2:1:." << "-12.345" << "-12.34";
+        QTest::newRow("double signed column, positive") << "double:2:1:." << "12.345" << "12.34";
+        QTest::newRow("double minus only in front") << "double:2:1:." << "1-2" << "1";
+        QTest::newRow("double minus while typing") << "double:2:1:." << "-" << "-";
+        QTest::newRow("double no second minus") << "double:2:1:." << "--3" << "-";
         QTest::newRow("double comma firm") << "double:2:0:," << "4.5" << "4";
         QTest::newRow("double comma kept") << "double:2:0:," << "4,5" << "4,5";
     }

@@ -6,6 +6,7 @@
 #include "widget_test_main.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/helper/filter_helper.h"
 #include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/widget_fixture.h"
 
@@ -54,6 +55,57 @@ private Q_SLOTS:
         QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"1.005"), 2).toString(), QString("1.01"));
         QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"-2.675"), 2).toString(), QString("-2.68"));
         QCOMPARE(LatticeSumFooter::roundDecimal(Decimal::parse(u"0.4"), 0).toString(), QString("0"));
+    }
+
+    // A cost column the user may not see never shows its figures, even when its formatter
+    // hands the value through: cell text, copy, filter text, sort order and total are masked.
+    void hiddenCostIsMaskedEverywhere() {
+        auto column = LatticeColumn::create("cost", "Cost", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.showTotal = true, .hideCost = true});
+        column->formatter = [](const LatticeCell &c) { return c.value(); };
+        auto s = makeState(column, {30.5, 10.25, 20.0});
+        const auto rows = s->rows();
+        const LatticeCell *cell = rows[0]->cell("cost");
+        QCOMPARE(column->formattedValueForDisplay(cell), kMask);
+        QCOMPARE(column->formattedValueForDisplayInEditing(cell), kMask);
+        QCOMPARE(FilterHelper::cellText(*column, cell), kMask);
+        s->setSelectingMode(LatticeGridSelectingMode::row, false);
+        s->setCurrentSelectingRowsByRange(0, 2, false);
+        QVERIFY2(!s->currentSelectingText().contains(QStringLiteral("30")), qPrintable(s->currentSelectingText()));
+        // Sorting by it keeps the order the rows came in.
+        s->sortAscending(*column);
+        QCOMPARE(s->rows(), rows);
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.totalText(*column), kMask);
+        QCOMPARE(column->total, 0.0);
+    }
+
+    // The totals follow rows and values, and only them: a state change that moves neither
+    // (a cursor move) reads no cell again.
+    void totalsRecomputeOnlyWhenRowsOrValuesChange() {
+        auto column = LatticeColumn::create("amount", "Amount", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.showTotal = true});
+        int reads = 0;
+        column->formatter = [&reads](const LatticeCell &c) {
+            ++reads;
+            return c.value();
+        };
+        auto s = makeState(column, {1.5, 2.5, 3.0});
+        LatticeSumFooter footer(*s);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 7.0);
+        const int before = reads;
+        s->setCurrentCell(s->refRows()[1]->cell("amount"), 1);
+        footer.updateState();
+        footer.updateState();
+        QCOMPARE(reads, before);
+        s->refRows()[1]->setCell("amount", 4.5);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 9.0);
+        s->removeRows({s->refRows()[0]});
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 7.5);
     }
 
     void totals_data() {

@@ -15,6 +15,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/tovana/list_footer.h"
 
+#include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,13 @@ class TstBottomDataSheet : public QObject {
         m_standin->server().store().seed(QStringLiteral("tp"), rows);
     }
     int requests() { return int(m_standin->server().requestsTo(QStringLiteral("base/tp/list")).size()); }
+    // The sheet over the stand-in's partners through the loader, as shown.
+    BottomDataSheet *openOverPartners(PartnerLoader &loader, SheetStyle st = {}) {
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = loader.fn();
+        open(st, o);
+        return shown();
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -162,12 +170,8 @@ private Q_SLOTS:
     // A loader whose last page is full: one more request returns nothing and paging stops.
     void loaderPagesToTheEnd() {
         seed(60);
-        SheetStyle st;
         PartnerLoader loader;
-        DataListSheetOptions<Json> o;
-        o.dataListBuilder = loader.fn();
-        open(st, o);
-        BottomDataSheet *s = shown();
+        BottomDataSheet *s = openOverPartners(loader);
         QVERIFY(s);
         QTRY_COMPARE(s->entries().size(), 30);
         QVERIFY(s->searchButton());
@@ -219,6 +223,79 @@ private Q_SLOTS:
         QVERIFY(s->entries().isEmpty());
         QVERIFY(s->emptyView()->isVisible());
         QCOMPARE(qobject_cast<QLabel *>(s->emptyView())->text(), QStringLiteral("nothing"));
+    }
+
+    // A search asked for while the first page is still out supersedes it: the old page never
+    // joins the rows of the search.
+    void searchSupersedesALoadInFlight() {
+        seed(40);
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/tp/list");
+        m_standin->server().addFault(stall);
+        PartnerLoader loader;
+        BottomDataSheet *s = openOverPartners(loader);
+        QVERIFY(s);
+        QTRY_COMPARE(requests(), 1);
+        QVERIFY(s->loading());
+        m_standin->server().clearFaults();
+        QTest::mouseClick(s->searchButton(), Qt::LeftButton);
+        QLineEdit *edit = nullptr;
+        QTRY_VERIFY((edit = DialogRoute::top()->content()->findChild<QLineEdit *>()) != nullptr);
+        QTest::keyClicks(edit, QStringLiteral("p3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(s->searchText() == QStringLiteral("p3") && requests() == 2 && !s->loading());
+        m_standin->server().releaseStalled();
+        QTest::qWait(100);
+        // p3, p30..p39 and nothing of the first page.
+        QList<qint64> shownIds;
+        for (const auto &e : s->entries())
+            shownIds << std::any_cast<Json>(e.data).value("id", qint64(0));
+        QCOMPARE(shownIds, (QList<qint64>{3, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+        QCOMPARE(s->cells().size(), s->entries().size());
+    }
+
+    // Pages of few short rows fit the sheet: further pages load without a scroll until the list
+    // ends, and the total is said only then. Cells already built stay through later pages and
+    // taps.
+    void pagesThatFitLoadOn() {
+        SheetStyle st;
+        st.columns = 3;
+        st.itemHeight = 10;
+        st.multiSelect = true;
+        // Page 1 comes at once, page 2 once the test lets it.
+        auto gate = std::make_shared<bool>(false);
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = [gate](int page, int, QString) -> QCoro::Task<QList<Json>> {
+            while (page > 1 && !*gate)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            QList<Json> out;
+            const int n = page == 1 ? 30 : page == 2 ? 10 : 0;
+            for (int i = 1; i <= n; ++i)
+                out << Json{{"id", (page - 1) * 30 + i}, {"name", "p"}};
+            co_return out;
+        };
+        open(st, o);
+        BottomDataSheet *s = shown();
+        QVERIFY(s);
+        QTRY_COMPARE(s->entries().size(), 30);
+        // The next page is asked for without a scroll; no total while more is to come.
+        QTRY_VERIFY(s->loading());
+        QVERIFY(s->footer()->text() != QStringLiteral("全部共30条数据"));
+        QPointer<QWidget> first = s->cells().value(0);
+        *gate = true;
+        QTRY_VERIFY(s->finished() && !s->loading());
+        QCOMPARE(s->entries().size(), 40);
+        QCOMPARE(s->footer()->text(), QStringLiteral("全部共40条数据"));
+        // Cells already built stay through the next page and a tap.
+        QTest::qWait(10);
+        QCOMPARE(s->cells().value(0), first.data());
+        QWidget *fifth = s->cells().at(5);
+        s->tapEntry(5);
+        QTest::qWait(10);
+        QCOMPARE(s->cells().value(0), first.data());
+        QVERIFY(s->entries().at(5).checked);
+        QVERIFY(s->cells().at(5) != fifth); // the tapped one is drawn again, checked
     }
 
     void defaultEntryFirstAndChecked() {

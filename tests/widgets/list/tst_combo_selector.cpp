@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -214,6 +216,56 @@ private Q_SLOTS:
         QCOMPARE(m_cleared, 1);
         QTRY_VERIFY(c->popupOpen() && !c->loading() && c->rows().size() == 5);
         QVERIFY(c->searchText().isEmpty());
+    }
+
+    // The rows shown belong to the text in the field: clearing it within the pause cancels the
+    // search of the text before.
+    void clearingCancelsThePendingSearch() {
+        seed(5);
+        ComboSelector *c = make();
+        QTest::keyClicks(field(), QStringLiteral("cust2"));
+        field()->selectAll();
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        QTest::qWait(ComboSelector::kDebounceMs + 150);
+        QTRY_VERIFY(!c->loading());
+        QVERIFY(c->searchText().isEmpty());
+        QCOMPARE(c->rows().size(), 5);
+    }
+
+    // Enter pressed right after typing waits for the search of the text typed, never picks
+    // from the rows of the search before.
+    void enterRightAfterTypingPicksForTheText() {
+        seed(9);
+        ComboSelector *c = make(false, false);
+        QTest::keyClicks(field(), QStringLiteral("cust7"));
+        QTRY_VERIFY(c->popupOpen() && c->searchText() == QStringLiteral("cust7") && !c->loading());
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(m_selected.size(), 1);
+        field()->selectAll();
+        QTest::keyClicks(field(), QStringLiteral("cust1"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTRY_COMPARE(m_selected.size(), 2);
+        QCOMPARE(m_selected.last().value("id", 0), 1);
+        QTest::qWait(ComboSelector::kDebounceMs + 100);
+        QCOMPARE(m_selected.size(), 2);
+    }
+
+    // A further page appends its rows: the rows shown before stay, the list still ends with
+    // "没找到？".
+    void furtherPagesKeepTheRowsShown() {
+        seed(45);
+        ComboSelector *c = make(true, false);
+        QTest::mouseClick(c->dropButton(), Qt::LeftButton);
+        QTRY_VERIFY(c->popupOpen() && !c->loading());
+        QPointer<QWidget> first = c->rowWidgets().value(0);
+        QVERIFY(first);
+        QScrollBar *bar = c->popupList()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(c->finished() && !c->loading());
+        QTRY_COMPARE(c->rowWidgets().size(), 45);
+        QCOMPARE(c->rowWidgets().value(0), first.data());
+        QVERIFY(c->notFoundButton());
     }
 
     void pinAndUnpin() {

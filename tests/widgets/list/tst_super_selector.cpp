@@ -184,6 +184,8 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->rows().size(), 20);
         QVERIFY(!s->finished());
+        // More is to come: no total yet.
+        QCOMPARE(s->footer()->text(), QStringLiteral("加载中..."));
         QScrollBar *bar = s->listView()->verticalScrollBar();
         while (!s->finished()) {
             QTRY_VERIFY(bar->maximum() > 0);
@@ -200,6 +202,27 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         QTest::qWait(50);
         QCOMPARE(requests(), pages);
+    }
+
+    // A page that fits the view gives no scroll to its end: pages load on until the list ends,
+    // the total is said only then, and the rows built stay through later pages and toggles.
+    void pagesThatFitLoadOnAndRowsStay() {
+        seedNumbered(12);
+        SuperSelectorParams p = partners(5);
+        p.multiSelect = true;
+        SuperSelector *s = openAndLoad(p);
+        QVERIFY(s);
+        QPointer<QWidget> first = s->rowWidgets().value(0);
+        QVERIFY(first);
+        QTRY_VERIFY(s->finished() && !s->loading());
+        QCOMPARE(s->rows().size(), 12);
+        QCOMPARE(requests(), 3);
+        QCOMPARE(s->footer()->text(), QStringLiteral("全部共12条数据"));
+        QTest::mouseClick(s->rowWidgets().at(7), Qt::LeftButton);
+        QTest::qWait(10);
+        QCOMPARE(s->rowWidgets().value(0), first.data());
+        QCOMPARE(s->rowWidgets().at(7)->property("selected").toBool(), true);
+        QCOMPARE(s->rowWidgets().size(), 12);
     }
 
     void emptyResult_data() {

@@ -103,6 +103,31 @@ private Q_SLOTS:
         QTest::qWait(20);
     }
 
+    // In a tall window the first page fits: the next loads without a scroll, and the total is
+    // said once the list has ended.
+    void pagesThatFitLoadOn() {
+        seed(30, 0);
+        const QSize before = m_frame->app->size();
+        m_frame->app->resize(1200, 2400);
+        auto o = [] {
+            auto o = std::make_shared<Opened>();
+            [](std::shared_ptr<Opened> o) -> QCoro::Task<void> {
+                ToOptions options;
+                options.maxWindow = true;
+                QVariant v = co_await Routes::inst().to(new TpSearchPage(QString()), options);
+                o->done = true;
+            }(o);
+            return o;
+        }();
+        TpSearchPage *p = nullptr;
+        QTRY_VERIFY((p = shown()) != nullptr);
+        QTRY_VERIFY(p->finished() && !p->loading());
+        QCOMPARE(p->rows().size(), 30);
+        QCOMPARE(requests().size(), 2);
+        QCOMPARE(p->footer()->text(), QStringLiteral("全部共30条数据"));
+        m_frame->app->resize(before);
+    }
+
     // The customers' first page is still out when the user switches to suppliers: suppliers are
     // asked for at once, and the late customers' answer is dropped.
     void tabChangeMidLoadShowsTheRightKind() {

@@ -1,11 +1,14 @@
 #include "widgets/grid/form_grid/form_grid_controller.h"
 
+#include "widgets/dialog/progress_dialog.h"
+
 #include "model/firm.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 #include "widgets/list/context_menu.h"
@@ -381,7 +384,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
             if (!self || !m_state)
                 co_return;
         }
-        m_state->clearRows(false);
+        m_state->clearAllRows(false);
         m_page = 1;
         m_isLastPage = false;
     }
@@ -685,12 +688,12 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         ExcelModel::Row line;
         for (const auto &c : cols) {
             const LatticeCell *cell = row->cell(c->field);
-            if (c->formatter && cell)
-                line << c->formatter(*cell);
-            else if (!c->hideCost)
-                line << (cell ? cell->value() : QVariant());
-            else
+            if (c->hideCost)
                 line << QString(LatticeValue::kMask);
+            else if (c->formatter && cell)
+                line << c->formatter(*cell);
+            else
+                line << (cell ? cell->value() : QVariant());
         }
         out << line;
     }
@@ -699,6 +702,8 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i == 0)
                 sum << tt(QStringLiteral("合计"));
+            else if (cols[i]->hideCost && cols[i]->showTotal)
+                sum << QString(LatticeValue::kMask);
             else if (cols[i]->showTotal)
                 sum << roundTo(cols[i]->total, cols[i]->decimals());
             else
@@ -721,7 +726,25 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
     rows << ExcelModel::Row{QString()};
     const QString name =
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
-    co_await ExcelModel::exportExcelFile(name, rows);
+    // The write runs off the UI thread with a bar the user can stop; it opens once the file
+    // has been chosen.
+    ExcelWriteControl control = ExcelWriteControl::stoppable();
+    auto progress = std::make_shared<QPointer<CancellableProgress>>();
+    control.onProgress = [progress, cancelled = control.cancelled](qint64 done, qint64 total) {
+        if (!*progress && !cancelled->load()) {
+            *progress = CancellableProgress::open(tt(QStringLiteral("正在处理，请稍后...")));
+            (*progress)->onCancel = [cancelled] { cancelled->store(true); };
+        }
+        if (*progress)
+            (*progress)->setProgress(done, total);
+    };
+    control.onFinished = [progress] {
+        if (*progress)
+            (*progress)->close();
+    };
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::exportExcelFile(name, std::move(rows), {}, control);
+    co_await std::move(write);
 }
 
 // ===== right-click menu =====

@@ -271,6 +271,9 @@ QCoro::Task<void> FormGridConfigDialog::reset() {
     SpUtil::remove(m_key);
     SpUtil::remove(m_key + QStringLiteral("_sort"));
     SpUtil::remove(m_key + QStringLiteral("_sort_fields"));
+    // The controller's copy too: the next resize or move must not write the old layout back.
+    if (m_layout)
+        *m_layout = Json::object();
     finish(2);
 }
 

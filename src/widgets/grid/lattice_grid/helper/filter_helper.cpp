@@ -69,7 +69,7 @@ bool FilterHelper::compareContains(const QString &base, const QString &search, c
 QString FilterHelper::cellText(const LatticeColumn &column, const LatticeCell *cell) {
     if (!cell)
         return {};
-    if (column.formatter && LatticeValue::isMasked(column.formatter(*cell)))
+    if (column.hideCost || (column.formatter && LatticeValue::isMasked(column.formatter(*cell))))
         return QString(LatticeValue::kMask);
     return LatticeValue::text(cell->value());
 }

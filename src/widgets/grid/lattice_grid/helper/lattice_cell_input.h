@@ -24,11 +24,13 @@ inline QRegularExpression intPattern() {
 }
 
 // Decimal editor: digits, an optional separator (the firm's decimal character) and at most
-// `decimals` digits after it; with negatives a leading minus is kept as well.
+// `decimals` digits after it; with negatives a minus in front is kept as well (alone while it
+// is typed). One match from the start, so nothing after the number comes back.
 inline QRegularExpression doublePattern(int decimals, bool negative, const QString &separator) {
-    const QString prefix = negative ? QStringLiteral("^\\-|\\d+") : QStringLiteral("^\\d+");
-    return QRegularExpression(prefix + QStringLiteral("(") + QRegularExpression::escape(separator) +
-                              QStringLiteral(")?[0-9]{0,") + QString::number(decimals) + QStringLiteral("}"));
+    const QString number = QStringLiteral("\\d+(") + QRegularExpression::escape(separator) + QStringLiteral(")?[0-9]{0,") +
+                           QString::number(decimals) + QStringLiteral("}");
+    return QRegularExpression(negative ? QStringLiteral("^(-?") + number + QStringLiteral("|-)")
+                                       : QStringLiteral("^") + number);
 }
 
 } // namespace LatticeCellInput

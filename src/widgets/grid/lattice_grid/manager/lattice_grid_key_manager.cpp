@@ -290,7 +290,13 @@ void LatticeGridKeyManager::handleCharacter(const LatticeKeyManagerEvent &event)
     m_state.setEditing(true);
     if (event.text.isEmpty() || !event.text.front().isPrint())
         return; // a control character (Ctrl+X and the like) only starts editing
-    // The editor exists once the screen has rebuilt; then the typed character is its text.
+    // The screen builds the editor as editing starts: it takes the character at once, before a
+    // second fast key (a scanner's) lands in it. An editor still to come takes it when the
+    // screen has rebuilt.
+    if (auto *controller = m_state.textEditingController()) {
+        controller->setText(event.text);
+        return;
+    }
     QTimer::singleShot(0, this, [this, text = event.text] {
         if (auto *controller = m_state.textEditingController())
             controller->setText(text);

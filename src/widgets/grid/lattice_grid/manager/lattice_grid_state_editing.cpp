@@ -216,6 +216,8 @@ QString LatticeGridStateManager::fieldText(const LatticeColumn &column, const La
                                            bool withFormatter) const {
     if (!cell)
         return {};
+    if (column.hideCost)
+        return QString(LatticeValue::kMask);
     if (column.formatter) {
         const QVariant shown = column.formatter(*cell);
         if (withFormatter || LatticeValue::isMasked(shown))

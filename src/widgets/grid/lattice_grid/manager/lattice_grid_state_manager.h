@@ -139,6 +139,10 @@ public:
     void prependRows(std::vector<LatticeRowPtr> rows, bool notify = true);
     void removeRows(const std::vector<LatticeRowPtr> &rows, bool notify = true);
     void clearRows(bool notify = true);
+    // Bumped by every change of the rows or of which are shown (insert, remove, filter, sort).
+    quint64 rowsVersion() const { return m_rowsVersion; }
+    // Removes every row, those the filter hides too (a reload replaces them all).
+    void clearAllRows(bool notify = true);
     std::vector<LatticeRowPtr> checkedRows() const;
     void setRowChecked(const LatticeRowPtr &row, bool flag, bool notify = true);
     void toggleAllRowChecked(bool flag, bool notify = true);
@@ -435,7 +439,10 @@ private:
     void setGroupToColumn();
     bool limitFrozenColumn(LatticeColumnFrozen side, double width) const;
     void fillCellsInRows(const std::vector<LatticeColumnPtr> &columns);
-    void rowsChanged() { m_rowIndexDirty = true; }
+    void rowsChanged() {
+        m_rowIndexDirty = true;
+        ++m_rowsVersion;
+    }
     int pageOffset() const { return m_page > 1 ? (m_page - 1) * kPageSize : 0; }
     void setSelectingRowsInternal(std::vector<LatticeRowPtr> rows);
     bool isMoveTarget(const LatticeColumn &column, int rowIdx) const;
@@ -463,6 +470,7 @@ private:
     bool m_showColumnGroups = false;
     mutable QHash<LatticeKey, int> m_rowIndex; // row key -> shown position
     mutable bool m_rowIndexDirty = true;
+    quint64 m_rowsVersion = 0;
     bool m_activatedColumnsAutoSize = false;
     // pagination
     int m_page = 1;

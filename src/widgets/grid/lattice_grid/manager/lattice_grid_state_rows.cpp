@@ -170,6 +170,13 @@ void LatticeGridStateManager::clearRows(bool notify) {
     resetCurrentState(notify);
 }
 
+void LatticeGridStateManager::clearAllRows(bool notify) {
+    m_rows.clearFromOriginal();
+    rowsChanged();
+    setSelectingRowsInternal({});
+    resetCurrentState(notify);
+}
+
 std::vector<LatticeRowPtr> LatticeGridStateManager::checkedRows() const {
     return m_rows.where([](const LatticeRowPtr &r) { return r->checked; });
 }

@@ -21,6 +21,8 @@ QString LatticeColumn::formattedValueForType(const QVariant &value) const {
 }
 
 QString LatticeColumn::formattedValueForDisplay(const LatticeCell *cell) const {
+    if (hideCost)
+        return QString(LatticeValue::kMask);
     if (formatter && cell)
         return formattedValueForType(formatter(*cell));
     return formattedValueForType(cell ? cell->value() : QVariant());
@@ -30,6 +32,8 @@ QString LatticeColumn::formattedValueForDisplayInEditing(const LatticeCell *cell
     const LatticeColumnKind k = type->kind();
     const bool kindShowsFormatted =
         k == LatticeColumnKind::time || k == LatticeColumnKind::select || k == LatticeColumnKind::date;
+    if (hideCost)
+        return QString(LatticeValue::kMask);
     if (formatter && cell && applyFormatterInEditing && (readOnly || kindShowsFormatted))
         return formattedValueForType(formatter(*cell));
     return formattedValueForType(cell ? cell->value() : QVariant());

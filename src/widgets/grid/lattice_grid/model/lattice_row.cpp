@@ -79,6 +79,7 @@ QVariant LatticeSortValue::get(const QVariant &value) const {
 void LatticeCell::setValue(const QVariant &value) {
     if (LatticeValue::equals(m_value, value))
         return;
+    noteWrite();
     m_value = value;
     m_sort.reset();
 }
@@ -88,7 +89,9 @@ QVariant LatticeCell::valueForSorting() const {
         return m_sort.get(m_value);
     const LatticeColumn *col = column();
     QVariant v;
-    if (col && col->formatter && !LatticeValue::isNone(m_value))
+    if (col && col->hideCost)
+        v = QString(LatticeValue::kMask);
+    else if (col && col->formatter && !LatticeValue::isNone(m_value))
         v = col->formatter(*this);
     else if (col && col->type)
         v = col->type->makeCompareValue(m_value);
@@ -134,6 +137,7 @@ const LatticeCell *LatticeRow::cell(const QString &field) const { return cellAt(
 LatticeCell &LatticeRow::setCell(const QString &field, const QVariant &value) {
     LatticeCell &c = slot(m_index->ensure(field));
     if (!c.isPresent()) {
+        LatticeCell::noteWrite();
         c.m_key = latticeNewKey();
         c.m_value = value;
         c.m_sort.reset();
@@ -147,6 +151,7 @@ bool LatticeRow::removeCell(const QString &field) {
     LatticeCell *c = cell(field);
     if (!c)
         return false;
+    LatticeCell::noteWrite();
     c->m_key = 0;
     c->m_value = QVariant();
     c->m_sort.reset();

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -107,6 +108,9 @@ public:
     QVariant valueForSorting() const;
     // The row holding this cell.
     LatticeRow *row() const { return m_row; }
+    // Counts every change of any cell's value (set, created, removed): what is computed from
+    // values (the totals) is computed again only when it moved.
+    static quint64 valueWrites() { return s_valueWrites.load(std::memory_order_relaxed); }
     // The column of this cell's field; null until the row is in a grid (or for a field that
     // no column shows).
     LatticeColumn *column() const;
@@ -114,6 +118,8 @@ public:
 
 private:
     friend class LatticeRow;
+    static void noteWrite() { s_valueWrites.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<quint64> s_valueWrites{0};
     QVariant m_value;
     mutable LatticeSortValue m_sort;
     LatticeRow *m_row = nullptr;

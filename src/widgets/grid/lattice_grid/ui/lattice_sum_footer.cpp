@@ -68,6 +68,8 @@ Decimal LatticeSumFooter::roundDecimal(const Decimal &value, int decimals) {
 
 Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const LatticeColumn &column) {
     Decimal sum;
+    if (column.hideCost)
+        return sum; // figures the user may not see add up to nothing shown
     const auto &rows = s.refRows();
     for (int i = 0, n = rows.length(); i < n; ++i) {
         const LatticeCell *cell = rows[i]->cell(column.field);
@@ -80,6 +82,8 @@ Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const Latt
 
 double LatticeSumFooter::computeTotal(const LatticeColumn &column) const {
     const auto &callback = m_state.callbacks().onColumnTotalCallback;
+    if (column.hideCost)
+        return 0;
     if (callback && !column.isCalculated())
         return callback(column);
     Decimal sum = sumOfRows(m_state, column);
@@ -98,9 +102,25 @@ void LatticeSumFooter::updateState() {
     // A further page was appended: the totals stay those of the first-page load.
     if (!m_state.firstPageLoad() && m_computed)
         return;
+    QList<LatticeKey> totalColumns;
+    for (const auto &c : m_columns)
+        if (c->showTotal)
+            totalColumns << c->key;
+    const bool moved = !m_computed || m_rowsVersion != m_state.rowsVersion() ||
+                       m_valueWrites != LatticeCell::valueWrites() || m_totalColumns != totalColumns;
+    const bool formTotals = bool(m_state.callbacks().onColumnTotalCallback);
+    if (!moved && !formTotals)
+        return;
     m_computed = true;
+    m_rowsVersion = m_state.rowsVersion();
+    m_valueWrites = LatticeCell::valueWrites();
+    m_totalColumns = totalColumns;
     for (const auto &c : m_columns) {
         if (!c->showTotal)
+            continue;
+        // The form's own figures are asked for each time (they are the form's, not the rows');
+        // sums of rows are taken again only when something they read moved.
+        if (!moved && (!formTotals || c->isCalculated()))
             continue;
         const double t = computeTotal(*c);
         m_totals.insert(c->key, t);
@@ -109,6 +129,8 @@ void LatticeSumFooter::updateState() {
 }
 
 QString LatticeSumFooter::totalText(const LatticeColumn &column) const {
+    if (column.hideCost)
+        return QString(LatticeValue::kMask);
     const double t = total(column);
     if (writesNumbers(column.type->kind()))
         return column.type->applyFormat(QVariant(t));

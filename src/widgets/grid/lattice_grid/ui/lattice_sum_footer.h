@@ -6,7 +6,8 @@
 // After a further page was appended the totals stay until the next first-page load.
 //
 // Part of the painted grid: the grid calls updateState() on every change of its state and
-// paint() for the footer's band; the row scrolls with the body.
+// paint() for the footer's band; the row scrolls with the body. The sums are taken again only
+// when rows, values or the total columns changed.
 #include "util/decimal.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
@@ -50,4 +51,9 @@ private:
     std::vector<LatticeColumnPtr> m_columns;
     QHash<LatticeKey, double> m_totals;
     bool m_computed = false;
+    // What the totals were computed from: the rows, the values and the total columns. A state
+    // change that moves none of them (a cursor move, a scroll) sums nothing again.
+    quint64 m_rowsVersion = 0;
+    quint64 m_valueWrites = 0;
+    QList<LatticeKey> m_totalColumns;
 };

@@ -1,0 +1,107 @@
+// labels: gui offscreen
+// Text from the service is text: a partner named with markup shows its name as it stands in
+// every caption, row, cell, value and tooltip built from it, never as bold or other markup.
+#include "widget_test_main.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/hosted_test.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+const QString kName = QStringLiteral("张三<b>VIP</b>");
+
+// What a label or tooltip shows the user, as plain text.
+QString shown(const QString &text, Qt::TextFormat format) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return doc.toPlainText();
+}
+
+// Every label and tooltip under `root` shows the name whole (as it stands) or nothing of it.
+void checkTree(QWidget *root, int *found) {
+    QList<QWidget *> all = root->findChildren<QWidget *>();
+    all.prepend(root);
+    for (QWidget *w : all) {
+        QStringList texts;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            texts << shown(l->text(), l->textFormat());
+        if (!w->toolTip().isEmpty())
+            texts << shown(w->toolTip(), Qt::AutoText);
+        for (const QString &t : texts) {
+            if (t.contains(QStringLiteral("张三")) || t.contains(QStringLiteral("VIP"))) {
+                QVERIFY2(t.contains(kName), qPrintable(w->metaObject()->className() + QStringLiteral(": ") + t));
+                ++*found;
+            }
+        }
+    }
+}
+
+// The control of a row of the table, built with the name.
+QWidget *build(int control) {
+    if (control == 0) {
+        ExIconButtonParams p;
+        p.text = kName;
+        p.tooltip = kName;
+        return new ExIconButton(p);
+    }
+    if (control == 1) {
+        ExCheckBoxParams p;
+        p.text.emplace(QStringLiteral("x"));
+        p.tooltip = kName;
+        return new ExCheckBox(p);
+    }
+    if (control == 2) {
+        SuperSelectorParams p;
+        p.autoLoad = false;
+        auto *s = new SuperSelector(p);
+        s->appendPage({Json{{"id", 1}, {"name", kName.toStdString()}}});
+        return s;
+    }
+    if (control == 3)
+        return bottomListNameCell(kName);
+    if (control == 4)
+        return new ItemText(QStringLiteral("客户"), kName);
+    return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14))}, QStringLiteral("┋张三┋<b>VIP</b>"), {});
+}
+
+} // namespace
+
+class TstPlainServiceText : public widgettest::HostedTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { frame = std::make_unique<widgettest::Frame>(); }
+    void cleanupTestCase() { frame.reset(); }
+    void init() { openHost(QRect(0, 0, 900, 700)); }
+    void cleanup() { closeHost(); }
+
+    void controlsShowMarkupAsText_data() {
+        QTest::addColumn<int>("control");
+        QTest::newRow("icon button caption and tooltip") << 0;
+        QTest::newRow("check box tooltip") << 1;
+        QTest::newRow("selector default row") << 2;
+        QTest::newRow("data sheet name cell") << 3;
+        QTest::newRow("item value") << 4;
+        QTest::newRow("marked row text") << 5;
+    }
+    void controlsShowMarkupAsText() {
+        QFETCH(int, control);
+        QWidget *w = build(control);
+        add(w);
+        int found = 0;
+        checkTree(w, &found);
+        QVERIFY(found > 0);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstPlainServiceText)
+#include "tst_plain_service_text.moc"
