@@ -106,6 +106,10 @@ private Q_SLOTS:
         QCOMPARE(mail.attachmentNames(), QStringList{QStringLiteral("销售单 XS001.pdf")});
         QCOMPARE(mail.header("From"), SmtpMail::encodeHeaderText(QStringLiteral("测试商行")) + " <shop@example.com>");
         QCOMPARE(mail.header("Subject"), SmtpMail::encodeHeaderText(QStringLiteral("销售单 XS001")));
+        // a numeric zone offset, never a zone name mail programs read differently
+        QVERIFY(QRegularExpression(QStringLiteral(R"(^\w{3}, \d{2} \w{3} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4}$)"))
+                    .match(QString::fromUtf8(mail.header("Date")))
+                    .hasMatch());
         QVERIFY(mail.data.contains(QStringLiteral("您好，附件是本次的销售单。").toUtf8()));
         QVERIFY(!mail.data.contains(kPassword.toUtf8()));
         QVERIFY(QFile::exists(mediaDir() + QStringLiteral("销售单 XS001.pdf")));
