@@ -270,11 +270,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_quits, QList<int>{0});
         const auto pos = SpUtil::getObject(QStringLiteral("windowPosition"));
         QVERIFY(pos);
-        const QRect g = m_frame->app->geometry();
-        QCOMPARE((*pos)["width"].get<int>(), g.width());
-        QCOMPARE((*pos)["height"].get<int>(), g.height());
-        QCOMPARE((*pos)["x"].get<int>(), g.x());
-        QCOMPARE((*pos)["y"].get<int>(), g.y());
+        // The frame's corner and the client size: what moving and resizing set again.
+        QCOMPARE((*pos)["width"].get<int>(), m_frame->app->width());
+        QCOMPARE((*pos)["height"].get<int>(), m_frame->app->height());
+        QCOMPARE((*pos)["x"].get<int>(), m_frame->app->pos().x());
+        QCOMPARE((*pos)["y"].get<int>(), m_frame->app->pos().y());
     }
 
     void warningsShowTheServiceFigures() {
