@@ -175,7 +175,9 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
         keys << kAccountList;
         for (const QString &code : accountCodesOf(store().values.value(k(kAccountList), Json())))
             keys << kAccountPasswordPrefix + code;
-        std::shared_ptr<SecretStore> opened = co_await (opener() ? opener()(keys) : openSystemKeychain(keys));
+        // A named task: GCC 12 ends a temporary of a conditional inside co_await too early.
+        QCoro::Task<std::shared_ptr<SecretStore>> opening = opener() ? opener()(keys) : openSystemKeychain(keys);
+        std::shared_ptr<SecretStore> opened = co_await opening;
         if (generation != s_generation)
             co_return;
         if (!opened) {

@@ -19,6 +19,15 @@ QList<Json> entries(int n, int firstId = 1) {
     return out;
 }
 
+// A keychain that takes its time to answer.
+QCoro::Task<std::shared_ptr<SecretStore>> slowKeychain(std::shared_ptr<MemorySecretStore> secrets,
+                                                       std::shared_ptr<bool> opened) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    co_await secrets->write(QStringLiteral("accessToken"), QStringLiteral("\"tok-slow\""));
+    *opened = true;
+    co_return secrets;
+}
+
 // The JSON text of a stored text value, and of a stored list of texts.
 QString text(const char *t) { return QString::fromStdString(Json(t).dump()); }
 QString texts(std::initializer_list<const char *> ts) {
@@ -229,21 +238,16 @@ private Q_SLOTS:
         SpUtil::reset();
         SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("p.json"))));
         auto secrets = std::make_shared<MemorySecretStore>();
-        bool opened = false;
-        SpUtil::setSecretStoreOpener([&](QStringList) -> QCoro::Task<std::shared_ptr<SecretStore>> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-            co_await secrets->write(QStringLiteral("accessToken"), QStringLiteral("\"tok-slow\""));
-            opened = true;
-            co_return secrets;
-        });
+        auto opened = std::make_shared<bool>(false);
+        SpUtil::setSecretStoreOpener([secrets, opened](QStringList) { return slowKeychain(secrets, opened); });
         testenv::wait(SpUtil::getInstance());
         QVERIFY(SpUtil::isOpen());
-        QVERIFY(!opened); // the preferences answer before the secret store
+        QVERIFY(!*opened); // the preferences answer before the secret store
         SpUtil::putString(QStringLiteral("plain"), QStringLiteral("v"));
         SpUtil::putString(QStringLiteral("refreshToken"), QStringLiteral("written-early"));
         QCOMPARE(SpUtil::getString(QStringLiteral("plain")), std::optional<QString>(QStringLiteral("v")));
         testenv::wait(SpUtil::secretsLoaded());
-        QVERIFY(opened);
+        QVERIFY(*opened);
         QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")), std::optional<QString>(QStringLiteral("tok-slow")));
         QCOMPARE(SpUtil::getString(QStringLiteral("refreshToken")), std::optional<QString>(QStringLiteral("written-early")));
         QVERIFY(secrets->read(QStringLiteral("refreshToken")).has_value()); // stored once the store came
