@@ -44,15 +44,7 @@ public:
     void setPreventClose(bool) override {}
 };
 
-class Launcher : public UrlLauncherService {
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) override { return true; }
-    bool launch(const QUrl &url) override {
-        launched << url;
-        return true;
-    }
-};
+using Launcher = testenv::FakeUrlLauncher;
 
 QStringList cardTexts(TopTotalWidget *t, int card) {
     QStringList out;

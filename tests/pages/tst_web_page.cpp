@@ -2,6 +2,7 @@
 // The in-app web page: the embedded web view where the build has one, else the address and
 // the system browser; only web addresses are shown either way.
 #include "widget_test_main.h"
+#include "fake_services.h"
 #include "pages/web_page.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
@@ -10,21 +11,9 @@
 #include <QUrl>
 #include <QtTest>
 
-namespace {
-class Launcher : public UrlLauncherService {
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) override { return true; }
-    bool launch(const QUrl &url) override {
-        launched << url;
-        return true;
-    }
-};
-} // namespace
-
 class TstWebPage : public QObject {
     Q_OBJECT
-    std::shared_ptr<Launcher> m_launcher;
+    std::shared_ptr<testenv::FakeUrlLauncher> m_launcher;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -32,7 +21,7 @@ private Q_SLOTS:
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     void init() {
-        m_launcher = std::make_shared<Launcher>();
+        m_launcher = std::make_shared<testenv::FakeUrlLauncher>();
         PlatformServices::instance().registerService(m_launcher);
     }
 

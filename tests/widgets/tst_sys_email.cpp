@@ -5,6 +5,7 @@
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "standin_smtp.h"
+#include "test_env.h"
 #include "util/env.h"
 #include "util/smtp_mail.h"
 #include "util/sys_email.h"
@@ -15,7 +16,6 @@
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/text/super_rich_text.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,10 +118,7 @@ private Q_SLOTS:
     void pngPreviewsThePicture() {
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::red);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        const QByteArray png = testenv::pngBytes(img);
         SendEmailPanel::sendTpEmail(png, nullptr, QStringLiteral("a@example.com"), QStringLiteral("page"), QStringLiteral("png"));
         QTest::qWait(20);
         auto *panel = DialogRoute::top()->findChild<SendEmailPanel *>();

@@ -2,6 +2,7 @@
 #include "widget_test_main.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"
+#include "test_env.h"
 #include "util/server_area.h"
 #include "ui/util/service_dialogs.h"
 #include "platform/platform_services.h"
@@ -11,7 +12,6 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QtTest>
@@ -71,11 +71,7 @@ private Q_SLOTS:
         testenv::StandinFixture standin;
         QImage code(240, 240, QImage::Format_RGB32);
         code.fill(Qt::black);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        code.save(&buffer, "PNG");
-        standin::objectStore(standin.server()).put(QStringLiteral("sys/other/cust_service1.png"), png);
+        standin::objectStore(standin.server()).put(QStringLiteral("sys/other/cust_service1.png"), testenv::pngBytes(code));
         QCOMPARE(ServiceDialogs::serviceQrUrl(), ServerArea::currArea().cosUrl() +
                                                      QStringLiteral("/sys/other/cust_service1.png?imageMogr2/crop/200x200/gravity/center"));
         auto task = ServiceDialogs::openWechatServiceDialog();
