@@ -11,6 +11,10 @@
 #include <QUrl>
 #include <QtTest>
 
+// The system's web engine deletes some of its own objects with a mismatched size, which the
+// address sanitizer of the test build would stop at; that check is off for this test only.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 class TstWebPage : public QObject {
     Q_OBJECT
     std::shared_ptr<testenv::FakeUrlLauncher> m_launcher;

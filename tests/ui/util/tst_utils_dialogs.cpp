@@ -69,6 +69,7 @@ private Q_SLOTS:
     void serviceContactDialog() {
         // The code picture comes from the current region's image host.
         testenv::StandinFixture standin;
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in speaks plain HTTP
         QImage code(240, 240, QImage::Format_RGB32);
         code.fill(Qt::black);
         standin::objectStore(standin.server()).put(QStringLiteral("sys/other/cust_service1.png"), testenv::pngBytes(code));
@@ -89,6 +90,7 @@ private Q_SLOTS:
         QVERIFY(!task.isReady());
         QTest::mouseClick(route->findChild<ExIconButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
         QTRY_VERIFY(task.isReady());
+        ServerArea::currArea().scheme = QStringLiteral("https");
     }
 };
 
