@@ -160,8 +160,6 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
         }
     }
     s.open = true;
-    if (!s.legacy.empty())
-        scheduleSave();
     if (s.secretStore) {
         co_await adoptSecretStore(s.secretStore);
         co_return s.instance;
@@ -220,6 +218,8 @@ QCoro::Task<void> SpUtil::adoptSecretStore(std::shared_ptr<SecretStore> secretSt
     const QStringList codes = accountCodesOf(s.values.value(k(kAccountList), Json()));
     for (const QString &code : codes)
         readSecret(kAccountPasswordPrefix + code);
+    // The file loses them only now that the secret store holds them.
+    save = save || !s.legacy.empty();
     for (auto it = s.legacy.begin(); it != s.legacy.end(); ++it) {
         if (s.secrets.contains(it.key()))
             continue;
