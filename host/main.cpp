@@ -8,6 +8,8 @@
 
 int main(int argc, char *argv[]) {
     jsonTuneHeap();
+    // The embedded web view shares the window's GL contexts; set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenlo"));
     QApplication::setOrganizationDomain(QStringLiteral("com.quenlo.erp"));

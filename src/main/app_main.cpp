@@ -18,12 +18,8 @@ bool envTakeOfflineTips();
 
 namespace {
 void storeWindowPositionAndQuit(WindowManagerService *wm) {
-    if (QWidget *w = wm->window()) {
-        const QRect g = w->geometry();
-        SpUtil::putObject(QStringLiteral("windowPosition"),
-                          {{"width", double(g.width())}, {"height", double(g.height())},
-                           {"x", double(g.x())}, {"y", double(g.y())}});
-    }
+    if (QWidget *w = wm->window())
+        storeWindowPosition(*w);
     SpUtil::flush();
     QCoreApplication::exit(0);
 }

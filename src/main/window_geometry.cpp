@@ -1,6 +1,9 @@
 #include "main/window_geometry.h"
 
+#include "util/sp_util.h"
+
 #include <QString>
+#include <QWidget>
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -45,4 +48,16 @@ WindowGeometry computeWindowGeometry(const Json &record) {
     if (y < -10 || y > 600)
         y = 2;
     return {QSizeF(w, h), QPointF(x, y)};
+}
+
+Json windowPositionRecord(const QWidget &window) {
+    const QPoint frame = window.pos();
+    const QSize client = window.size();
+    return {{"width", double(client.width())}, {"height", double(client.height())},
+            {"x", double(frame.x())}, {"y", double(frame.y())}};
+}
+
+void storeWindowPosition(const QWidget &window) {
+    SpUtil::putObject(QStringLiteral("windowPosition"), windowPositionRecord(window));
+    SpUtil::flush();
 }

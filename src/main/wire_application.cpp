@@ -10,11 +10,14 @@
 #include "ui/util/font_util.h"
 #include "ui/util/theme_provider.h"
 #include "ui/util/toast_widget.h"
+#include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
+
+#include <QCoreApplication>
 
 void wireApplication() {
     wireCore();
@@ -38,4 +41,8 @@ void wireApplication() {
     sessionHooks().backToLogin = [] { Routes::inst().removeUntil(new LoginForm); };
     MainForm::wireModuleServices();
     installFilterPopupOpener();
+
+    // Whatever ends the event loop, preferences written just before are kept.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { SpUtil::flush(); });
 }

@@ -1,11 +1,13 @@
 #include "model/core_wiring.h"
 
 #include "model/base_field.h"
+#include "entity/bill/bill_goods_entity.h"
 #include "model/firm.h"
 #include "network/session_hooks.h"
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/startup_hooks.h"
+#include "util/sys_email.h"
 
 void wireCore() {
     // The request road reads the session's token and ids; a token refresh writes it back.
@@ -30,6 +32,12 @@ void wireCore() {
     startup.languageCode = [] { return Language::currLan().code; };
     startup.reapplyLanguage = [] { Language::changeLan(); };
     startup.loadTradeList = [] { Firm::loadTradeList(); };
+
+    // Read at each use, so a new sign-in or a saved mailbox takes effect at once.
+    SysEmail::firmSettings = [] { return SysEmail::settingsOf(Firm::data); };
+    setBatchGoodsFlowSource([]() -> std::optional<qint64> {
+        return Firm::config ? Firm::config->batchGoodsFlow : std::nullopt;
+    });
 
     Language::retranslateFirm = [] {
         Firm::retranslate();

@@ -102,6 +102,7 @@ void Firm::reset() {
     // No firm's number and date style may outlive its session.
     firmFormat() = FirmFormat{};
     Currency::init();
+    TimeUtils::deriveDateFormats();
     // The trade list belongs to the service, not to a firm: it stays.
 }
 

@@ -7,6 +7,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#ifdef ERP_HAVE_WEBENGINE
+#include <QWebEngineView>
+#endif
+
 WebPage::WebPage(QString url, QString title, QWidget *parent)
     : QWidget(parent), m_url(std::move(url)), m_title(std::move(title)) {
     setObjectName(QStringLiteral("WebPage"));
@@ -18,6 +22,14 @@ WebPage::WebPage(QString url, QString title, QWidget *parent)
     bar->setFixedHeight(45);
     bar->setFont(textStyle(15, {}, true).font());
     lay->addWidget(bar);
+#ifdef ERP_HAVE_WEBENGINE
+    auto *view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("webView"));
+    lay->addWidget(view, 1);
+    if (isWebAddress(m_url))
+        view->setUrl(QUrl(m_url));
+    m_opened = true; // shown here, not in the browser
+#else
     auto *link = new QLabel(this);
     link->setObjectName(QStringLiteral("webAddress"));
     link->setTextFormat(Qt::PlainText);
@@ -26,12 +38,26 @@ WebPage::WebPage(QString url, QString title, QWidget *parent)
     link->setAlignment(Qt::AlignCenter);
     link->setWordWrap(true);
     lay->addWidget(link, 1);
+#endif
+}
+
+bool WebPage::embedded() {
+#ifdef ERP_HAVE_WEBENGINE
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool WebPage::isWebAddress(const QString &url) {
+    const QUrl u(url);
+    return u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http"));
 }
 
 bool WebPage::openInBrowser(const QString &url) {
-    const QUrl u(url);
-    if (!u.isValid() || (u.scheme() != QLatin1String("https") && u.scheme() != QLatin1String("http")))
+    if (!isWebAddress(url))
         return false;
+    const QUrl u(url);
     auto *launcher = platform<UrlLauncherService>();
     return launcher && launcher->launch(u);
 }

@@ -77,54 +77,53 @@ QString ImageUtils::objectKey(const QString &folder, const QString &name) {
 
 QString ImageUtils::newFileName(const QString &extension) { return uuid() + QLatin1Char('.') + extension; }
 
-void ImageUtils::getCosData(QStringList &deleteList, ImgData &picture, const QString &folder, UploadMap &uploadMap) {
+QString ImageUtils::getCosData(QStringList &deleteList, const ImgData &picture, const QString &folder,
+                              UploadMap &uploadMap) {
     if (picture.isRemoved()) {
         deleteList << picture.fileKey;
-        picture.fileKey.clear();
-        return;
+        return QString();
     }
     if (picture.source != ImgSource::file && picture.source != ImgSource::bytes)
-        return;
-    if (!picture.fileKey.isEmpty()) {
+        return picture.fileKey;
+    if (!picture.fileKey.isEmpty())
         deleteList << picture.fileKey;
-        picture.fileKey.clear();
-    }
     UploadData data;
     if (picture.source == ImgSource::file && hasPath(picture.path))
         data = *picture.path;
     else if (picture.source == ImgSource::bytes && picture.bytes)
         data = *picture.bytes;
     else
-        return;
+        return QString();
     const QString key = objectKey(folder, newFileName(picture.exName.value_or(QString())));
     uploadMap.insert(key, std::move(data));
-    picture.fileKey = key;
+    return key;
 }
 
-QStringList ImageUtils::getCosListData(QStringList &deleteList, const QString &folder, QList<ImgData> &pictures,
+QStringList ImageUtils::getCosListData(QStringList &deleteList, const QString &folder, const QList<ImgData> &pictures,
                                        UploadMap &uploadMap) {
-    for (ImgData &p : pictures) {
+    QStringList keys;
+    for (const ImgData &p : pictures) {
         if (p.isRemoved()) {
             deleteList << p.fileKey;
-            p.fileKey.clear();
             continue;
         }
         const bool localFile = p.source == ImgSource::file && hasPath(p.path);
         const bool localBytes = p.source == ImgSource::bytes && p.bytes;
-        if (!localFile && !localBytes)
+        if (!localFile && !localBytes) {
+            if (!p.fileKey.isEmpty())
+                keys << p.fileKey;
             continue;
-        p.fileKey = objectKey(folder, p.fileKey);
-        uploadMap.insert(p.fileKey, localFile ? UploadData(*p.path) : UploadData(*p.bytes));
+        }
+        const QString key = objectKey(folder, p.fileKey);
+        uploadMap.insert(key, localFile ? UploadData(*p.path) : UploadData(*p.bytes));
+        keys << key;
     }
-    pictures.removeIf([](const ImgData &p) { return p.fileKey.isEmpty(); });
-    QStringList keys;
-    for (const ImgData &p : pictures)
-        keys << p.fileKey;
     return keys;
 }
 
-void ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, VideoData &video) {
+VideoData ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, const VideoData &edited) {
     const QString folder = QStringLiteral("goods");
+    VideoData video = edited;
     auto dropKeys = [&] {
         deleteList << video.fileKey;
         video.fileKey.clear();
@@ -135,10 +134,10 @@ void ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, 
     };
     if (!video.fileKey.isEmpty() && !hasPath(video.path)) {
         dropKeys();
-        return;
+        return video;
     }
     if (video.source != ImgSource::file && video.source != ImgSource::bytes)
-        return;
+        return video;
     if (!video.fileKey.isEmpty())
         dropKeys();
     if (hasPath(video.path)) {
@@ -149,6 +148,7 @@ void ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, 
             uploadMap.insert(video.thumbnailKey, *video.thumbnail);
         }
     }
+    return video;
 }
 
 QCoro::Task<std::optional<QString>> ImageUtils::upLoadImage(ImgData picture, QString folder, bool wait,

@@ -49,11 +49,16 @@ public:
     static QString objectKey(const QString &folder, const QString &name);
     // A new file name: a random UUID, ".", the extension.
     static QString newFileName(const QString &extension);
-    static void getCosData(QStringList &deleteList, ImgData &picture, const QString &folder, UploadMap &uploadMap);
-    // The keys of the pictures that remain; removed pictures leave the list.
-    static QStringList getCosListData(QStringList &deleteList, const QString &folder, QList<ImgData> &pictures,
+    // Planning never changes what the editor holds, so a failed save can simply be tried
+    // again: the same old keys are deleted and new keys get their prefix once.
+    // The key the record stores for the picture ("" when it was removed).
+    static QString getCosData(QStringList &deleteList, const ImgData &picture, const QString &folder,
+                              UploadMap &uploadMap);
+    // The keys of the pictures that remain, in list order; removed pictures have none.
+    static QStringList getCosListData(QStringList &deleteList, const QString &folder, const QList<ImgData> &pictures,
                                       UploadMap &uploadMap);
-    static void getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, VideoData &video);
+    // The video with the keys the record stores.
+    static VideoData getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, const VideoData &video);
     // Stores one picture at once: the new key after a successful upload, "" when the picture
     // was removed, the picture's own key when it is not local, absent when there was nothing
     // to store or the upload failed. The old key is never deleted here: it goes into

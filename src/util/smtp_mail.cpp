@@ -59,6 +59,18 @@ bool SmtpMail::plausibleAddress(const QString &address) {
     return true;
 }
 
+QByteArray SmtpMail::dateHeaderText(const QDateTime &when) {
+    // Zone names are ambiguous ("CST" is read as -06:00 by most mail programs): always the
+    // numeric offset.
+    const int offset = when.offsetFromUtc() / 60;
+    const int a = qAbs(offset);
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(a / 60, 2, 10, QLatin1Char('0'))
+                             .arg(a % 60, 2, 10, QLatin1Char('0'));
+    return (QLocale::c().toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toUtf8();
+}
+
 QByteArray SmtpMail::encodeHeaderText(const QString &text) {
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
@@ -106,8 +118,7 @@ std::optional<QString> SmtpMail::sendNow(const SmtpSettings &settings, const Mai
         "From: " + (settings.senderName.isEmpty() ? QByteArray() : encodeHeaderText(settings.senderName) + " ") + from;
     const QByteArray toHeader = "To: " + addressPart(message.to);
     const QByteArray subjectHeader = "Subject: " + encodeHeaderText(message.subject);
-    const QByteArray dateHeader =
-        "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toUtf8();
+    const QByteArray dateHeader = "Date: " + dateHeaderText(QDateTime::currentDateTime());
     const QByteArray idHeader = "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@" +
                                 settings.userName.section(QLatin1Char('@'), 1).toUtf8() + ">";
     for (const QByteArray *line : {&fromHeader, &toHeader, &subjectHeader, &dateHeader, &idHeader})

@@ -4,6 +4,7 @@
 // plain text body and file attachments. Runs libcurl on a worker thread so the screens keep
 // answering. The password is only handed to libcurl; it is never logged or kept.
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,4 +40,6 @@ public:
     static bool plausibleAddress(const QString &address);
     // A header text in RFC 2047 form (UTF-8, Base64) so no user text can break a header line.
     static QByteArray encodeHeaderText(const QString &text);
+    // The "Date" header's value (RFC 5322): English names, numeric zone offset ("+0800").
+    static QByteArray dateHeaderText(const QDateTime &when);
 };

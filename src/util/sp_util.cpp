@@ -4,14 +4,20 @@
 #include "util/secret_store.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
+#include <map>
 
 namespace {
 using Json = SpUtil::Json;
 
 const QStringList kSecretKeys = {QStringLiteral("accessToken"), QStringLiteral("refreshToken"),
-                                 QStringLiteral("password"), QStringLiteral("accountList"),
-                                 QStringLiteral("cloudDeviceIdKey")};
+                                 QStringLiteral("password"), QStringLiteral("cloudDeviceIdKey")};
+// The account codes are preferences; earlier versions kept the list in the secret store, from
+// where it moves back once.
+const QString kAccountList = QStringLiteral("accountList");
 
 struct Store {
     bool open = false;
@@ -19,9 +25,17 @@ struct Store {
     Json secrets = Json::object(); // secret values, mirrored from the secret store
     bool saveScheduled = false;
     std::shared_ptr<PreferencesService> backend;
+    // Null while the secret store is still being opened; secrets written meanwhile wait in
+    // pending (absent text: removed) and reach the store once it is there.
     std::shared_ptr<SecretStore> secretStore;
+    std::map<QString, std::optional<QString>> pending;
+    Json legacy = Json::object(); // secrets found in the preferences file
+    std::shared_ptr<QPromise<void>> secretsReady;
+    QFuture<void> secretsFuture;
     SpUtil *instance = nullptr;
 };
+
+quint64 s_generation = 0; // a reset (tests) ends a secret store opening still under way
 
 Store &store() {
     static Store s;
@@ -49,6 +63,38 @@ std::optional<Json> parseObject(const Json &v) {
     return parsed;
 }
 
+void scheduleSave();
+
+QString codeOf(const Json &entry) {
+    const auto it = entry.is_object() ? entry.find("code") : entry.end();
+    return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// The account codes of a stored "accountList" (a list of JSON texts).
+QStringList accountCodesOf(const Json &list) {
+    QStringList out;
+    if (list.is_array())
+        for (const auto &e : list)
+            if (auto entry = parseObject(e); entry && !codeOf(*entry).isEmpty())
+                out << codeOf(*entry);
+    return out;
+}
+
+QCoro::Task<std::shared_ptr<SecretStore>> openSystemKeychain(QStringList keys) {
+    const QString service = QStringLiteral("QuenloErp");
+    if (!co_await KeychainSecretStore::probe(service, 1500))
+        co_return std::shared_ptr<SecretStore>();
+    auto keychain = std::make_shared<KeychainSecretStore>(service);
+    co_await keychain->preload(keys, 1500);
+    co_return std::shared_ptr<SecretStore>(keychain);
+}
+
+// Empty: the system keychain.
+SpUtil::SecretStoreOpener &opener() {
+    static SpUtil::SecretStoreOpener o;
+    return o;
+}
+
 void scheduleSave() {
     auto &s = store();
     if (s.saveScheduled)
@@ -74,6 +120,7 @@ QString SpUtil::secretStoreKind() { return store().secretStore ? store().secretS
 
 void SpUtil::reset() {
     auto &s = store();
+    ++s_generation;
     delete s.instance;
     s = Store{};
 }
@@ -103,42 +150,64 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
         s.backend->keepAside();
     }
     // Secrets that an older file may hold never stay in the preferences: they move to the
-    // secret store below.
-    bool moved = false;
-    Json legacy = Json::object();
+    // secret store once it is open.
     for (auto it = s.values.begin(); it != s.values.end();) {
         if (isSecretKey(QString::fromStdString(it.key()))) {
-            legacy[it.key()] = it.value();
+            s.legacy[it.key()] = it.value();
             it = s.values.erase(it);
-            moved = true;
         } else {
             ++it;
         }
     }
-
-    if (!s.secretStore) {
-        const QString service = QStringLiteral("QuenloErp");
-        if (co_await KeychainSecretStore::probe(service, 1500)) {
-            auto keychain = std::make_shared<KeychainSecretStore>(service);
-            co_await keychain->preload(kSecretKeys, 1500);
-            // The remembered passwords of the stored accounts.
-            QStringList accountKeys;
-            if (auto list = keychain->read(QStringLiteral("accountList"))) {
-                const Json arr = Json::parse(list->toStdString(), nullptr, false);
-                if (arr.is_array())
-                    for (const auto &e : arr)
-                        if (auto entry = parseObject(e); entry && entry->contains("code") && (*entry)["code"].is_string())
-                            accountKeys << kAccountPasswordPrefix + QString::fromStdString((*entry)["code"].get<std::string>());
-            }
-            co_await keychain->preload(accountKeys, 1500);
-            s.secretStore = keychain;
-        } else {
-            qInfo("secrets: no system keychain answered; sign-in secrets are kept in memory for this run only");
-            s.secretStore = std::make_shared<MemorySecretStore>();
-        }
+    s.open = true;
+    if (s.secretStore) {
+        co_await adoptSecretStore(s.secretStore);
+        co_return s.instance;
     }
-    const auto readSecret = [&s](const QString &key) {
-        if (auto text = s.secretStore->read(key)) {
+    // The keychain may take seconds to answer: the first window does not wait for it.
+    s.secretsReady = std::make_shared<QPromise<void>>();
+    s.secretsFuture = s.secretsReady->future();
+    s.secretsReady->start();
+    [](quint64 generation) -> QCoro::Task<void> {
+        QStringList keys = kSecretKeys;
+        keys << kAccountList;
+        for (const QString &code : accountCodesOf(store().values.value(k(kAccountList), Json())))
+            keys << kAccountPasswordPrefix + code;
+        // A named task: GCC 12 ends a temporary of a conditional inside co_await too early.
+        QCoro::Task<std::shared_ptr<SecretStore>> opening = opener() ? opener()(keys) : openSystemKeychain(keys);
+        std::shared_ptr<SecretStore> opened = co_await opening;
+        if (generation != s_generation)
+            co_return;
+        if (!opened) {
+            qInfo("secrets: no system keychain answered; sign-in secrets are kept in memory for this run only");
+            opened = std::make_shared<MemorySecretStore>();
+        }
+        co_await adoptSecretStore(opened);
+    }(s_generation);
+    co_return s.instance;
+}
+
+QCoro::Task<void> SpUtil::adoptSecretStore(std::shared_ptr<SecretStore> secretStore) {
+    auto &s = store();
+    bool save = false;
+    // An account list of an earlier version, with its passwords, comes back once.
+    if (auto text = secretStore->read(kAccountList)) {
+        Json list = Json::parse(text->toStdString(), nullptr, false);
+        if (auto *keychain = dynamic_cast<KeychainSecretStore *>(secretStore.get())) {
+            QStringList keys;
+            for (const QString &code : accountCodesOf(list))
+                keys << kAccountPasswordPrefix + code;
+            co_await keychain->preload(keys, 1500);
+        }
+        if (list.is_array() && !s.values.contains(k(kAccountList)))
+            s.values[k(kAccountList)] = std::move(list);
+        secretStore->remove(kAccountList);
+        save = true;
+    }
+    const auto readSecret = [&](const QString &key) {
+        if (s.pending.count(key) || s.secrets.contains(k(key)))
+            return; // written during the opening: newer than the stored value
+        if (auto text = secretStore->read(key)) {
             Json v = Json::parse(text->toStdString(), nullptr, false);
             if (!v.is_discarded())
                 s.secrets[k(key)] = std::move(v);
@@ -146,21 +215,62 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
     };
     for (const auto &key : kSecretKeys)
         readSecret(key);
-    if (auto it = s.secrets.find("accountList"); it != s.secrets.end() && it->is_array())
-        for (const auto &e : *it)
-            if (auto entry = parseObject(e); entry && entry->contains("code") && (*entry)["code"].is_string())
-                readSecret(kAccountPasswordPrefix + QString::fromStdString((*entry)["code"].get<std::string>()));
-    for (auto it = legacy.begin(); it != legacy.end(); ++it) {
+    const QStringList codes = accountCodesOf(s.values.value(k(kAccountList), Json()));
+    for (const QString &code : codes)
+        readSecret(kAccountPasswordPrefix + code);
+    // The file loses them only now that the secret store holds them.
+    save = save || !s.legacy.empty();
+    for (auto it = s.legacy.begin(); it != s.legacy.end(); ++it) {
         if (s.secrets.contains(it.key()))
             continue;
         s.secrets[it.key()] = it.value();
-        s.secretStore->write(QString::fromStdString(it.key()), QString::fromStdString(it.value().dump()));
+        s.pending[QString::fromStdString(it.key())] = QString::fromStdString(it.value().dump());
     }
-    s.open = true;
-    if (moved)
+    s.legacy = Json::object();
+    // Entries of the account list hold codes only: a password beside a code moves to that
+    // account's secret.
+    if (auto list = s.values.find(k(kAccountList)); list != s.values.end() && list->is_array()) {
+        for (auto &e : *list) {
+            auto entry = parseObject(e);
+            if (!entry || !entry->contains("password"))
+                continue;
+            const QString code = codeOf(*entry);
+            const Json &pw = (*entry)["password"];
+            const QString key = kAccountPasswordPrefix + code;
+            if (!code.isEmpty() && pw.is_string() && !pw.get<std::string>().empty() && !s.secrets.contains(k(key))) {
+                s.secrets[k(key)] = pw;
+                s.pending[key] = QString::fromStdString(pw.dump());
+            }
+            entry->erase("password");
+            e = entry->dump();
+            save = true;
+        }
+    }
+    s.secretStore = std::move(secretStore);
+    for (const auto &[key, text] : s.pending) {
+        if (text)
+            s.secretStore->write(key, *text);
+        else
+            s.secretStore->remove(key);
+    }
+    s.pending.clear();
+    if (save)
         scheduleSave();
-    co_return s.instance;
+    if (s.secretsReady) {
+        s.secretsReady->finish();
+        s.secretsReady.reset();
+    }
 }
+
+QCoro::Task<void> SpUtil::secretsLoaded() {
+    auto &s = store();
+    if (!s.open || s.secretStore)
+        co_return;
+    QFuture<void> ready = s.secretsFuture;
+    co_await ready;
+}
+
+void SpUtil::setSecretStoreOpener(SecretStoreOpener o) { opener() = std::move(o); }
 
 std::optional<QString> SpUtil::getString(const QString &key) {
     const Json *v = find(key);
@@ -237,7 +347,10 @@ std::optional<bool> SpUtil::put(const QString &key, Json value) {
     if (isSecretKey(key)) {
         const QString text = QString::fromStdString(value.dump());
         s.secrets[k(key)] = std::move(value);
-        s.secretStore->write(key, text);
+        if (s.secretStore)
+            s.secretStore->write(key, text);
+        else
+            s.pending[key] = text;
         return true;
     }
     s.values[k(key)] = std::move(value);
@@ -272,7 +385,10 @@ std::optional<bool> SpUtil::remove(const QString &key) {
         return std::nullopt;
     if (isSecretKey(key)) {
         s.secrets.erase(k(key));
-        s.secretStore->remove(key);
+        if (s.secretStore)
+            s.secretStore->remove(key);
+        else
+            s.pending[key] = std::nullopt;
         return true;
     }
     s.values.erase(k(key));

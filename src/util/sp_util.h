@@ -1,7 +1,8 @@
 #pragma once
 // The local preferences: typed get and put by key. Reads answer from memory and never
-// fail; writes update memory at once and the disk soon after. Secret keys go to the
-// secret store, never to the preferences file.
+// fail; writes update memory at once and the disk soon after. Secret keys (tokens and
+// passwords) go to the secret store, never to the preferences file; "accountList" holds
+// account codes only and is a preference.
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -23,7 +24,16 @@ public:
 
     // Test and start-up seams: used before getInstance.
     static void setBackend(std::shared_ptr<PreferencesService> backend);
+    // A given store is used at once; otherwise getInstance opens the preferences, answers, and
+    // opens the secret store (the system keychain, else memory) in the background.
     static void setSecretStore(std::shared_ptr<SecretStore> store);
+    // Opens a secret store with the given keys read into memory; null when none answers.
+    // Empty (the default): the system keychain, probed with a short time-out.
+    using SecretStoreOpener = std::function<QCoro::Task<std::shared_ptr<SecretStore>>(QStringList keys)>;
+    static void setSecretStoreOpener(SecretStoreOpener opener);
+    // Completes once the secret values can be read (at once when the store is closed or
+    // the secrets are there). Secrets written before are kept and stored then.
+    static QCoro::Task<void> secretsLoaded();
     static QString secretStoreKind();
     // Forgets the open store (tests).
     static void reset();
@@ -85,5 +95,6 @@ public:
 
 private:
     static std::optional<bool> put(const QString &key, Json value);
+    static QCoro::Task<void> adoptSecretStore(std::shared_ptr<SecretStore> secretStore);
     static void saveRecent(const Json &entry, QList<Json> &list, const QString &key, int limit);
 };

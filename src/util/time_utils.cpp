@@ -356,6 +356,12 @@ QCoro::Task<void> TimeUtils::init() {
         s.timeFormats = builtInTimeFormats();
     }
 
+    deriveDateFormats();
+    co_return;
+}
+
+void TimeUtils::deriveDateFormats() {
+    State &s = state();
     const QString fmt = dateFormat();
     QString monthDay = fmt;
     if (fmt.endsWith(u'y')) {
@@ -377,7 +383,6 @@ QCoro::Task<void> TimeUtils::init() {
     s.dateInputMask = mask;
 
     s.dateSample = formatDate(now(), fmt);
-    co_return;
 }
 
 QString TimeUtils::dateFormat() {

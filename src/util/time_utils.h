@@ -19,6 +19,9 @@ public:
     // cannot be read) and derives the month-day pattern, the input mask and the sample from
     // the firm's date format. Run after every load of the firm configuration.
     static QCoro::Task<void> init();
+    // Only the patterns derived from the firm's date format; the session runs it whenever
+    // that format changes (a sign-in starts from the default one).
+    static void deriveDateFormats();
 
     // The firm's patterns ("yyyy-MM-dd" and "HH:mm" while the firm has none).
     static QString dateFormat();

@@ -339,6 +339,33 @@ private Q_SLOTS:
         LoginModel::setRememberedPassword(kCode, kPassword);
     }
 
+    void passwordResetNeedsTheVerifiedCode() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        server().clearRequests();
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        QTest::mouseClick(form->findChild<ExIconButton *>(QStringLiteral("forgotPassword")), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<ResetPassForm>());
+        ResetPassForm *reset = dialogContent<ResetPassForm>();
+        const QString code = server().sentCode(kCode, QStringLiteral("reset_password")).value_or(QString());
+        type(reset->smsCtrl(), code);
+        QTRY_VERIFY(reset->verified());
+        type(reset->passwordField(), QStringLiteral("fresh42"));
+        type(reset->repeatField(), QStringLiteral("fresh42"));
+        // The verified code is changed: the new password is asked again and nothing is sent.
+        reset->smsCtrl()->setFocus();
+        QTest::keyClick(reset->smsCtrl(), Qt::Key_Backspace);
+        QVERIFY(!reset->verified());
+        QVERIFY(!reset->passwordField()->isVisibleTo(reset));
+        QTest::mouseClick(reset->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), QStringLiteral("新密码不能为空"));
+        QTest::qWait(50);
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/reset_password")).isEmpty());
+        QCOMPARE(server().account(kCode)->password, kPassword);
+        closeDialogs();
+    }
+
     void lateSearchAnswerDoesNotOverrideTheCurrentText() {
         // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
         SpUtil::putBool(QStringLiteral("rememberState"), false);

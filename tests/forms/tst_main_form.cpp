@@ -47,15 +47,7 @@ public:
     void setPreventClose(bool) override {}
 };
 
-class Launcher : public UrlLauncherService {
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) override { return true; }
-    bool launch(const QUrl &url) override {
-        launched << url;
-        return true;
-    }
-};
+using Launcher = testenv::FakeUrlLauncher;
 
 QStringList cardTexts(TopTotalWidget *t, int card) {
     QStringList out;
@@ -320,11 +312,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_quits, QList<int>{0});
         const auto pos = SpUtil::getObject(QStringLiteral("windowPosition"));
         QVERIFY(pos);
-        const QRect g = m_frame->app->geometry();
-        QCOMPARE((*pos)["width"].get<int>(), g.width());
-        QCOMPARE((*pos)["height"].get<int>(), g.height());
-        QCOMPARE((*pos)["x"].get<int>(), g.x());
-        QCOMPARE((*pos)["y"].get<int>(), g.y());
+        // The frame's corner and the client size: what moving and resizing set again.
+        QCOMPARE((*pos)["width"].get<int>(), m_frame->app->width());
+        QCOMPARE((*pos)["height"].get<int>(), m_frame->app->height());
+        QCOMPARE((*pos)["x"].get<int>(), m_frame->app->pos().x());
+        QCOMPARE((*pos)["y"].get<int>(), m_frame->app->pos().y());
     }
 
     void warningsShowTheServiceFigures() {

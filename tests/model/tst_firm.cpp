@@ -10,6 +10,9 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/state_notify.h"
+#include "util/sys_email.h"
+#include "util/time_utils.h"
+#include "entity/bill/bill_goods_entity.h"
 #include "scripted_dialogs.h"
 #include "util/toast.h"
 
@@ -145,6 +148,19 @@ private Q_SLOTS:
     void aNewSessionStartsFromNothing() {
         testenv::wait(Firm::initConfigData());
         QVERIFY(!Firm::billConfigList.isEmpty());
+        QCOMPARE(TimeUtils::monthDayFormat(), QStringLiteral("MM/dd"));
+        QCOMPARE(TimeUtils::dateInputMask(), QStringLiteral("9999/99/99"));
+        // The next firm starts from the default formats, even when its configuration fails.
+        Fault broken;
+        broken.kind = Fault::Kind::NegativeCode;
+        broken.path = QStringLiteral("other/config/system");
+        server().addFault(broken);
+        signIn();
+        QCOMPARE(TimeUtils::monthDayFormat(), QStringLiteral("MM-dd"));
+        QCOMPARE(TimeUtils::dateInputMask(), QStringLiteral("9999-99-99"));
+        testenv::wait(Firm::loadFirmConfig());
+        QCOMPARE(TimeUtils::monthDayFormat(), QStringLiteral("MM-dd"));
+        server().clearFaults();
         Firm::reset();
         QVERIFY(Firm::billConfigList.isEmpty());
         QVERIFY(Firm::moduleList.isEmpty());
@@ -154,6 +170,26 @@ private Q_SLOTS:
         // A late answer of the ended session is dropped.
         QTest::qWait(1700);
         QVERIFY(Firm::warehouseList.isEmpty());
+    }
+
+    void sessionFeedsMailAndBatchFlow() {
+        BillGoodsData batchGoods;
+        batchGoods.batchState = true;
+        QVERIFY(!batchGoods.needSelectSku(4)); // no configuration yet: off
+        QVERIFY(!SysEmail::configured(SysEmail::firmSettings()));
+        testenv::wait(Firm::initConfigData());
+        // The firm's own mailbox sends mail.
+        const SmtpSettings mail = SysEmail::firmSettings();
+        QCOMPARE(mail.host, QStringLiteral("smtp.b.cn"));
+        QCOMPARE(mail.port, qint64(587));
+        QCOMPARE(mail.userName, QStringLiteral("a@b.cn"));
+        QCOMPARE(mail.password, QStringLiteral("mail-pw"));
+        QVERIFY(SysEmail::configured(mail));
+        // Batch flow is on for this firm: a sale picks the batch first.
+        QVERIFY(batchGoods.needSelectSku(4));
+        Firm::reset();
+        QVERIFY(!batchGoods.needSelectSku(4));
+        QVERIFY(!SysEmail::configured(SysEmail::firmSettings()));
     }
 
     void billConfigReloadAndFailure() {

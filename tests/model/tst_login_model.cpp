@@ -346,7 +346,8 @@ private Q_SLOTS:
         const QByteArray file = m_prefs->fileText();
         QVERIFY(!file.contains("old-token"));
         QVERIFY(!file.contains(kPassword.toUtf8()));
-        QVERIFY(!m_prefs->secrets->read(QStringLiteral("accountList"))->contains(kPassword));
+        QVERIFY(file.contains(kCode.toUtf8())); // the codes are preferences
+        QVERIFY(!m_prefs->secrets->read(QStringLiteral("accountList")));
     }
 };
 

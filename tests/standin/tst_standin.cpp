@@ -178,6 +178,22 @@ private Q_SLOTS:
         }
     }
 
+    void demoAccountSignsInByCode() {
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_accounts.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        const QString code = QStringLiteral("13900000002");
+        // Found without a password, so the sign-in form offers the code.
+        const Json found = call(Method::GET, QStringLiteral("sys/login/search_code"), Json{{"code", code.toStdString()}});
+        QCOMPARE(found["data"]["set_password"], Json(false));
+        QVERIFY(found["data"]["id"].is_number());
+        const Json wrong = {{"device", "DESKTOP"}, {"code", encryptStr(code).toStdString()}, {"sms_code", "0000"}};
+        QCOMPARE(call(Method::POST, QStringLiteral("sys/login/app"), std::nullopt, wrong)["retCode"], Json(-2));
+        const Json right = {{"device", "DESKTOP"}, {"code", encryptStr(code).toStdString()}, {"sms_code", "2468"}};
+        const Json answer = call(Method::POST, QStringLiteral("sys/login/app"), std::nullopt, right);
+        QCOMPARE(answer["retCode"], Json(1));
+        QCOMPARE(answer["data"]["firm_id"], Json(3002));
+    }
+
     void delayedAnswer() {
         QElapsedTimer t;
         t.start();

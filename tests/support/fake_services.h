@@ -4,9 +4,21 @@
 #include "platform/services.h"
 
 #include <QStringList>
+#include <QUrl>
 class QWidget;
 
 namespace testenv {
+
+// The system browser: records the addresses it was asked to open.
+class FakeUrlLauncher : public UrlLauncherService {
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) override { return true; }
+    bool launch(const QUrl &url) override {
+        launched << url;
+        return true;
+    }
+};
 
 // The save dialog: answers `path` (absent: cancelled) and records the names it was offered.
 class FakeFileSelector : public FileSelectorService {

@@ -2,6 +2,7 @@
 
 #include "platform/json_file_preferences.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace testenv {
@@ -24,6 +25,14 @@ void PrefsFixture::reopen() {
     SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(filePath()));
     SpUtil::setSecretStore(secrets);
     wait(SpUtil::getInstance());
+}
+
+QByteArray pngBytes(const QImage &image) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
 }
 
 } // namespace testenv

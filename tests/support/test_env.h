@@ -4,6 +4,7 @@
 #include "util/secret_store.h"
 #include "util/sp_util.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The PNG file bytes of a picture.
+QByteArray pngBytes(const QImage &image);
 
 // Runs a task to completion on the current event loop.
 template <class T> T wait(QCoro::Task<T> &&task) { return QCoro::waitFor(std::move(task)); }

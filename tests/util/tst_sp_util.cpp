@@ -1,7 +1,11 @@
+#include "platform/json_file_preferences.h"
 #include "test_env.h"
+#include "util/secret_store.h"
 #include "util/sp_util.h"
 
+#include <QCoroTimer>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QtTest>
 
@@ -13,6 +17,15 @@ QList<Json> entries(int n, int firstId = 1) {
     for (int i = 0; i < n; ++i)
         out.append(Json{{"id", firstId + i}, {"name", "n" + std::to_string(firstId + i)}});
     return out;
+}
+
+// A keychain that takes its time to answer.
+QCoro::Task<std::shared_ptr<SecretStore>> slowKeychain(std::shared_ptr<MemorySecretStore> secrets,
+                                                       std::shared_ptr<bool> opened) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    co_await secrets->write(QStringLiteral("accessToken"), QStringLiteral("\"tok-slow\""));
+    *opened = true;
+    co_return secrets;
 }
 
 // The JSON text of a stored text value, and of a stored list of texts.
@@ -183,22 +196,63 @@ private Q_SLOTS:
         const QString token = QStringLiteral("tok-3f9a1c");
         SpUtil::putString(QStringLiteral("accessToken"), token);
         SpUtil::putString(QStringLiteral("password"), QStringLiteral("pw-secret-77"));
-        SpUtil::putStringList(QStringLiteral("accountList"), {QStringLiteral("acct-secret-1")});
         SpUtil::putString(QStringLiteral("plain"), QStringLiteral("visible"));
         QVERIFY(SpUtil::flush());
         const QByteArray file = prefs.fileText();
         QVERIFY(file.contains("visible"));
         QVERIFY(!file.contains("tok-3f9a1c"));
         QVERIFY(!file.contains("pw-secret-77"));
-        QVERIFY(!file.contains("acct-secret-1"));
         QVERIFY(!file.contains("accessToken"));
         QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")).value(), token);
         QVERIFY(prefs.secrets->read(QStringLiteral("accessToken")).has_value());
         prefs.reopen(); // a new run reads it back from the secret store
         QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")).value(), token);
-        QCOMPARE(SpUtil::getStringList(QStringLiteral("accountList")), QStringList{QStringLiteral("acct-secret-1")});
         SpUtil::remove(QStringLiteral("accessToken"));
         QVERIFY(!prefs.secrets->read(QStringLiteral("accessToken")).has_value());
+    }
+
+    void accountListIsAPreference() {
+        testenv::PrefsFixture prefs;
+        // An earlier version kept the list, with a password, in the secret store.
+        const SpUtil::Json entry = {{"code", "13800000001"}, {"password", "pw-legacy-1"}};
+        testenv::wait(prefs.secrets->write(QStringLiteral("accountList"),
+                                           QString::fromStdString(SpUtil::Json::array({entry.dump()}).dump())));
+        prefs.reopen();
+        const auto list = SpUtil::getObjectList(QStringLiteral("accountList"));
+        QVERIFY(list && list->size() == 1);
+        QCOMPARE((*list)[0], (SpUtil::Json{{"code", "13800000001"}})); // the code only
+        QCOMPARE(SpUtil::getString(QStringLiteral("password/13800000001")), std::optional<QString>(QStringLiteral("pw-legacy-1")));
+        QVERIFY(!prefs.secrets->read(QStringLiteral("accountList"))); // moved once
+        QVERIFY(SpUtil::flush());
+        QVERIFY(prefs.fileText().contains("13800000001"));
+        QVERIFY(!prefs.fileText().contains("pw-legacy-1"));
+        // Without a keychain the secrets last one run; the accounts stay.
+        prefs.secrets = std::make_shared<MemorySecretStore>();
+        prefs.reopen();
+        QCOMPARE(SpUtil::getObjectList(QStringLiteral("accountList"))->size(), 1);
+        QVERIFY(!SpUtil::getString(QStringLiteral("password/13800000001")));
+    }
+
+    void slowSecretStoreDoesNotHoldTheStart() {
+        QTemporaryDir dir;
+        SpUtil::reset();
+        SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("p.json"))));
+        auto secrets = std::make_shared<MemorySecretStore>();
+        auto opened = std::make_shared<bool>(false);
+        SpUtil::setSecretStoreOpener([secrets, opened](QStringList) { return slowKeychain(secrets, opened); });
+        testenv::wait(SpUtil::getInstance());
+        QVERIFY(SpUtil::isOpen());
+        QVERIFY(!*opened); // the preferences answer before the secret store
+        SpUtil::putString(QStringLiteral("plain"), QStringLiteral("v"));
+        SpUtil::putString(QStringLiteral("refreshToken"), QStringLiteral("written-early"));
+        QCOMPARE(SpUtil::getString(QStringLiteral("plain")), std::optional<QString>(QStringLiteral("v")));
+        testenv::wait(SpUtil::secretsLoaded());
+        QVERIFY(*opened);
+        QCOMPARE(SpUtil::getString(QStringLiteral("accessToken")), std::optional<QString>(QStringLiteral("tok-slow")));
+        QCOMPARE(SpUtil::getString(QStringLiteral("refreshToken")), std::optional<QString>(QStringLiteral("written-early")));
+        QVERIFY(secrets->read(QStringLiteral("refreshToken")).has_value()); // stored once the store came
+        SpUtil::setSecretStoreOpener({});
+        SpUtil::reset();
     }
 
     void secretLeftInAnOldFileMovesToTheSecretStore() {

@@ -94,9 +94,16 @@ private Q_SLOTS:
         const QStringList keys = ImageUtils::getCosListData(deleteList, QStringLiteral("goods"), pictures, map);
         QCOMPARE(deleteList, QStringList{QStringLiteral("goods/1001/old.jpg")});
         QCOMPARE(keys, (QStringList{QStringLiteral("goods/1001/keep.jpg"), QStringLiteral("goods/1001/new-uuid.jpg")}));
-        QCOMPARE(pictures.size(), 2);
         QCOMPARE(map.keys(), QStringList{QStringLiteral("goods/1001/new-uuid.jpg")});
         QCOMPARE(std::get<QString>(map.items().first().second), QStringLiteral("/tmp/a.jpg"));
+        // The editor's list is left as it was, so planning again gives the same plan.
+        QCOMPARE(pictures.size(), 3);
+        QCOMPARE(pictures[2].fileKey, QStringLiteral("new-uuid.jpg"));
+        QStringList again;
+        UploadMap againMap;
+        QCOMPARE(ImageUtils::getCosListData(again, QStringLiteral("goods"), pictures, againMap), keys);
+        QCOMPARE(again, deleteList);
+        QCOMPARE(againMap.keys(), map.keys());
     }
 
     void planOne() {
@@ -104,22 +111,21 @@ private Q_SLOTS:
         ImgData keep = stored(QStringLiteral("firm/1001/logo.png"));
         QStringList deleteList;
         UploadMap map;
-        ImageUtils::getCosData(deleteList, keep, QStringLiteral("firm"), map);
+        QCOMPARE(ImageUtils::getCosData(deleteList, keep, QStringLiteral("firm"), map), QStringLiteral("firm/1001/logo.png"));
         QVERIFY(deleteList.isEmpty());
         QVERIFY(map.isEmpty());
-        QCOMPARE(keep.fileKey, QStringLiteral("firm/1001/logo.png"));
 
         // Replaced by a local file: the old key goes, a new UUID key comes.
         ImgData replaced = local(QStringLiteral("/tmp/b.jpg"), QStringLiteral("goods/1001/old.jpg"));
-        ImageUtils::getCosData(deleteList, replaced, QStringLiteral("goods"), map);
+        const QString newKey = ImageUtils::getCosData(deleteList, replaced, QStringLiteral("goods"), map);
         QCOMPARE(deleteList, QStringList{QStringLiteral("goods/1001/old.jpg")});
-        QVERIFY2(kUuidKey.match(replaced.fileKey).hasMatch(), qPrintable(replaced.fileKey));
-        QCOMPARE(map.keys(), QStringList{replaced.fileKey});
+        QVERIFY2(kUuidKey.match(newKey).hasMatch(), qPrintable(newKey));
+        QCOMPARE(map.keys(), QStringList{newKey});
+        QCOMPARE(replaced.fileKey, QStringLiteral("goods/1001/old.jpg")); // a retry deletes it again
 
         // Removed: deleted and cleared, nothing stored.
         ImgData gone = removed(QStringLiteral("goods/1001/x.jpg"));
-        ImageUtils::getCosData(deleteList, gone, QStringLiteral("goods"), map);
-        QVERIFY(gone.fileKey.isEmpty());
+        QCOMPARE(ImageUtils::getCosData(deleteList, gone, QStringLiteral("goods"), map), QString());
         QCOMPARE(deleteList.last(), QStringLiteral("goods/1001/x.jpg"));
         QCOMPARE(map.size(), 1);
     }
@@ -133,11 +139,12 @@ private Q_SLOTS:
         v.thumbnail = QStringLiteral("/tmp/t.png");
         QStringList deleteList;
         UploadMap map;
-        ImageUtils::getCosVideoData(deleteList, map, v);
+        const VideoData planned = ImageUtils::getCosVideoData(deleteList, map, v);
         QCOMPARE(deleteList, (QStringList{QStringLiteral("goods/1001/v.mp4"), QStringLiteral("goods/1001/v.png")}));
-        QVERIFY(v.fileKey.endsWith(QLatin1String(".MP4")) && v.fileKey.startsWith(QLatin1String("goods/1001/")));
-        QVERIFY(v.thumbnailKey.endsWith(QLatin1String(".png")));
-        QCOMPARE(map.keys(), (QStringList{v.fileKey, v.thumbnailKey}));
+        QVERIFY(planned.fileKey.endsWith(QLatin1String(".MP4")) && planned.fileKey.startsWith(QLatin1String("goods/1001/")));
+        QVERIFY(planned.thumbnailKey.endsWith(QLatin1String(".png")));
+        QCOMPARE(map.keys(), (QStringList{planned.fileKey, planned.thumbnailKey}));
+        QCOMPARE(v.fileKey, QStringLiteral("goods/1001/v.mp4"));
     }
 
     void singleUploadCarriesIssuedAuthorization() {
@@ -241,6 +248,29 @@ private Q_SLOTS:
         QVERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/d.jpg")));
         const Json body = server().requestsTo(QStringLiteral("other/cos/delete")).first().json();
         QCOMPARE(QString::fromStdString(body.dump()), QStringLiteral("{\"cos_name_list\":[\"goods/1001/d.jpg\"]}"));
+    }
+
+    void retriedSaveDeletesTheOldPictures() {
+        // The first save fails, the editor saves the same pictures again.
+        m_cos->put(QStringLiteral("goods/1001/was.jpg"), "OLD");
+        const QList<ImgData> pictures{removed(QStringLiteral("goods/1001/was.jpg")),
+                                      local(file(QStringLiteral("r.jpg"), "R"), QStringLiteral("r-uuid.jpg"))};
+        QStringList saved;
+        for (const bool saveSucceeds : {false, true}) {
+            QStringList deleteList;
+            UploadMap map;
+            const QStringList keys = ImageUtils::getCosListData(deleteList, QStringLiteral("goods"), pictures, map);
+            auto save = [&, keys]() -> QCoro::Task<bool> {
+                if (saveSucceeds)
+                    saved = keys;
+                co_return saveSucceeds;
+            };
+            QCOMPARE(testenv::wait(ImageUtils::storeAndSave(deleteList, map, save)), saveSucceeds);
+        }
+        QTest::qWait(200);
+        QCOMPARE(saved, QStringList{QStringLiteral("goods/1001/r-uuid.jpg")});
+        QCOMPARE(m_cos->objects().value(saved.first()), QByteArray("R"));
+        QVERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/was.jpg")));
     }
 
     void storeAndSave_data() {

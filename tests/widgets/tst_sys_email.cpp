@@ -5,6 +5,7 @@
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "standin_smtp.h"
+#include "test_env.h"
 #include "util/env.h"
 #include "util/smtp_mail.h"
 #include "util/sys_email.h"
@@ -15,7 +16,6 @@
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/text/super_rich_text.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +106,10 @@ private Q_SLOTS:
         QCOMPARE(mail.attachmentNames(), QStringList{QStringLiteral("销售单 XS001.pdf")});
         QCOMPARE(mail.header("From"), SmtpMail::encodeHeaderText(QStringLiteral("测试商行")) + " <shop@example.com>");
         QCOMPARE(mail.header("Subject"), SmtpMail::encodeHeaderText(QStringLiteral("销售单 XS001")));
+        // a numeric zone offset, never a zone name mail programs read differently
+        QVERIFY(QRegularExpression(QStringLiteral(R"(^\w{3}, \d{2} \w{3} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4}$)"))
+                    .match(QString::fromUtf8(mail.header("Date")))
+                    .hasMatch());
         QVERIFY(mail.data.contains(QStringLiteral("您好，附件是本次的销售单。").toUtf8()));
         QVERIFY(!mail.data.contains(kPassword.toUtf8()));
         QVERIFY(QFile::exists(mediaDir() + QStringLiteral("销售单 XS001.pdf")));
@@ -114,10 +118,7 @@ private Q_SLOTS:
     void pngPreviewsThePicture() {
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::red);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        const QByteArray png = testenv::pngBytes(img);
         SendEmailPanel::sendTpEmail(png, nullptr, QStringLiteral("a@example.com"), QStringLiteral("page"), QStringLiteral("png"));
         QTest::qWait(20);
         auto *panel = DialogRoute::top()->findChild<SendEmailPanel *>();

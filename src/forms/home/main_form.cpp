@@ -9,6 +9,7 @@
 #include "forms/home/top_total_widget.h"
 #include "forms/login/login_form.h"
 #include "main/my_app.h"
+#include "main/window_geometry.h"
 #include "util/startup_hooks.h"
 #include "model/firm.h"
 #include "model/login_model.h"
@@ -293,13 +294,7 @@ QCoro::Task<void> MainForm::closeWindow() {
         win = wm->window();
     if (!win)
         win = self->window();
-    const QRect g = win->geometry();
-    Json pos = Json::object();
-    pos["width"] = g.width();
-    pos["height"] = g.height();
-    pos["x"] = g.x();
-    pos["y"] = g.y();
-    SpUtil::putObject(QStringLiteral("windowPosition"), pos);
+    storeWindowPosition(*win);
     if (quit)
         quit(0);
 }

@@ -383,6 +383,10 @@ void LoginForm::buildRememberToggle() {
 
 QCoro::Task<void> LoginForm::_initLogin() {
     QPointer<LoginForm> self = this;
+    // The form is already on screen; the remembered sign-in needs the secrets.
+    co_await SpUtil::secretsLoaded();
+    if (!self)
+        co_return;
     LoginModel::moveLegacySecrets();
     m_remember = SpUtil::getBool(kRemember);
     buildRememberToggle();

@@ -50,13 +50,22 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent) : QWidget(parent)
 }
 
 QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
+    if (m_verified && text != m_verifiedCode) {
+        // Another code is no longer the verified one: back to the state before verification.
+        m_verified = false;
+        m_verifiedCode.clear();
+        m_password->clear();
+        m_repeat->clear();
+        m_passwordPart->hide();
+    }
     if (text.size() != 4)
         co_return;
     QPointer<ResetPassForm> self = this;
     const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("reset_password"));
-    if (!self)
-        co_return;
+    if (!self || m_sms->text() != text)
+        co_return; // the field changed meanwhile: this answer is about an old code
     m_verified = result == 0;
+    m_verifiedCode = m_verified ? text : QString();
     m_passwordPart->setVisible(m_verified);
     if (m_verified)
         m_password->setFocus();
@@ -86,6 +95,10 @@ QCoro::Task<void> ResetPassForm::confirm() {
     }
     if (m_busy)
         co_return;
+    if (!m_verified || m_sms->text() != m_verifiedCode) {
+        m_sms->setFocus();
+        co_return;
+    }
     QPointer<ResetPassForm> self = this;
     const QString account = m_account;
     m_busy = true;

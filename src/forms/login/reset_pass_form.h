@@ -23,6 +23,7 @@ private:
     QString m_account;
     bool m_isTel = false;
     bool m_verified = false;
+    QString m_verifiedCode; // the change is sent only while the code field still holds it
     bool m_busy = false;
     QLineEdit *m_sms = nullptr;
     QLineEdit *m_password = nullptr;

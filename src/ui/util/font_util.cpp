@@ -119,6 +119,10 @@ std::optional<QByteArray> FontUtil::builtinBytes() {
     return g_builtin;
 }
 
+std::optional<QByteArray> FontUtil::printFontData() { return printFontBytes ? printFontBytes : builtinBytes(); }
+
+bool FontUtil::builtinFontLoaded() { return g_builtinTried; }
+
 QString FontUtil::cjkFamily(const QString &code) {
     QString variant = QStringLiteral("SC");
     if (code == QLatin1String("zh_TW"))
@@ -179,14 +183,14 @@ QCoro::Task<void> FontUtil::initDesktopPrintFont() {
 
 QCoro::Task<void> FontUtil::setFontPath(std::optional<QString> path) {
     if (!path || *path == printFontPath) {
-        printFontBytes = builtinBytes();
+        printFontBytes.reset(); // the built-in font, read when printing needs it
         co_return;
     }
     printFontPath = *path;
     auto bytes = readWholeFile(*path);
     if (!bytes || !isFont(*bytes) || !registerAs(QLatin1String(printFamily), *bytes)) {
         // The chosen file stays shown in the settings; printing uses the built-in font.
-        printFontBytes = builtinBytes();
+        printFontBytes.reset();
         co_return;
     }
     printFontBytes = *bytes;
@@ -196,7 +200,7 @@ QCoro::Task<void> FontUtil::setFontPath(std::optional<QString> path) {
 QCoro::Task<void> FontUtil::restoreDefaultFont() {
     printFontPath.clear();
     SpUtil::remove(kFontPathKey);
-    printFontBytes = builtinBytes();
+    printFontBytes.reset();
     co_return;
 }
 
@@ -244,5 +248,7 @@ void FontUtil::reset() {
     printFontBytes.reset();
     appendFontPaths.clear();
     _appendBytes.clear();
+    g_builtin.reset();
+    g_builtinTried = false;
 }
 

@@ -19,7 +19,12 @@ public:
 
     static inline std::optional<QByteArray> sysFontBytes;
     static inline QString printFontPath;
+    // The chosen print font file's bytes; none while printing uses the built-in font.
     static inline std::optional<QByteArray> printFontBytes;
+    // What printing draws with: the chosen file, else the built-in font, read when printing
+    // first asks for it (the CJK collection is large; start-up never waits for it).
+    static std::optional<QByteArray> printFontData();
+    static bool builtinFontLoaded();
     static inline QStringList appendFontPaths;
     // The extra fonts' bytes, entry i for `appendFontPaths` entry i.
     static const QList<QByteArray> &appendBytes() { return _appendBytes; }

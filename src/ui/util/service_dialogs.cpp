@@ -1,7 +1,8 @@
 #include "ui/util/service_dialogs.h"
 
-#include "util/app_config.h"
+#include "util/image_utils.h"
 #include "util/language.h"
+#include "util/server_area.h"
 #include "util/utils.h"
 #include "widgets/dialog/dialog_function.h"
 
@@ -14,14 +15,12 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
-namespace {
-// The customer-service QR picture: the centre 200 x 200 of the stored picture.
-QString serviceQrUrl() {
-    const QString base = AppConfig::string("cosUrl", QString());
-    if (base.isEmpty())
-        return {};
-    return base + QStringLiteral("/sys/other/cust_service1.png") + QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+QString ServiceDialogs::serviceQrUrl() {
+    return ImageUtils::imageUrl(ServerArea::currArea().cosUrl() + QStringLiteral("/sys/other/cust_service1.png"),
+                                CosStyle::crop200);
 }
+
+namespace {
 
 // The chat picture: the packaged one, else a QR code of the chat address.
 QPixmap whatsAppPicture() {
@@ -68,7 +67,7 @@ QCoro::Task<void> ServiceDialogs::openWechatServiceDialog() {
     row->addWidget(contactColumn(tt(QStringLiteral("请打开手机微信扫码与客服沟通")), qr));
     row->addWidget(contactColumn(tt(QStringLiteral("请用WhatsApp扫码与客服沟通")), chat));
     const QString url = serviceQrUrl();
-    if (!url.isEmpty()) {
+    {
         auto *net = new QNetworkAccessManager(body);
         QNetworkReply *reply = net->get(QNetworkRequest(QUrl(url)));
         QPointer<QLabel> target = qr;

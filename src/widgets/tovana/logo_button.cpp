@@ -110,8 +110,7 @@ QCoro::Task<void> LogoButton::change() {
 
     QStringList deleteList;
     UploadMap uploadMap;
-    ImageUtils::getCosData(deleteList, picked, QStringLiteral("firm"), uploadMap);
-    const QString newKey = picked.fileKey;
+    const QString newKey = ImageUtils::getCosData(deleteList, picked, QStringLiteral("firm"), uploadMap);
     bool saveTried = false;
     auto save = [newKey, &saveTried]() -> QCoro::Task<bool> {
         saveTried = true;

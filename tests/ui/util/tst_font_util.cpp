@@ -61,9 +61,11 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getStringList(kAppendKey), QStringList{kThai});
         QCOMPARE(FontUtil::appendBytes().size(), 1);
         QCOMPARE(FontUtil::appendBytes().first(), *Utils::loadBundleFile(kThai));
-        // The built-in font serves as the print font.
-        QVERIFY(FontUtil::printFontBytes.has_value());
-        QVERIFY(FontUtil::printFontBytes->size() > 1000000);
+        // The built-in font serves as the print font, read only once printing asks for it.
+        QVERIFY(!FontUtil::builtinFontLoaded());
+        QVERIFY(FontUtil::printFontData().has_value());
+        QVERIFY(FontUtil::printFontData()->size() > 1000000);
+        QVERIFY(FontUtil::builtinFontLoaded());
         // A second start-up within the run adds nothing.
         testenv::wait(FontUtil::initDesktopPrintFont());
         QCOMPARE(FontUtil::appendFontPaths, QStringList{kThai});
@@ -134,7 +136,7 @@ private Q_SLOTS:
         testenv::wait(FontUtil::setFontPath(chosen));
         QCOMPARE(FontUtil::printFontPath, chosen);
         QCOMPARE(SpUtil::getString(kPathKey), std::optional<QString>(chosen));
-        QVERIFY(FontUtil::printFontBytes && FontUtil::printFontBytes->endsWith('P'));
+        QVERIFY(FontUtil::printFontData() && FontUtil::printFontData()->endsWith('P'));
         QCOMPARE(FontUtil::previewFamily(), QStringLiteral("printfont"));
         QCOMPARE(QFontInfo(QFont(QStringLiteral("printfont"))).family(), QStringLiteral("Noto Sans Thai"));
 
@@ -143,14 +145,14 @@ private Q_SLOTS:
         testenv::wait(FontUtil::setFontPath(bad));
         QCOMPARE(FontUtil::printFontPath, bad);
         QCOMPARE(SpUtil::getString(kPathKey), std::optional<QString>(chosen));
-        QVERIFY(FontUtil::printFontBytes && !FontUtil::printFontBytes->endsWith('P'));
+        QVERIFY(FontUtil::printFontData() && !FontUtil::printFontData()->endsWith('P'));
 
         testenv::wait(FontUtil::restoreDefaultFont());
         QVERIFY(FontUtil::printFontPath.isEmpty());
         QCOMPARE(SpUtil::haveKey(kPathKey), std::optional<bool>(false));
         QCOMPARE(FontUtil::previewFamily(), QStringLiteral("HarmonyOS"));
         QVERIFY(QFontInfo(QFont(QStringLiteral("HarmonyOS"))).family().startsWith(QStringLiteral("Noto Sans CJK")));
-        QVERIFY(FontUtil::printFontBytes && FontUtil::printFontBytes->size() > 1000000);
+        QVERIFY(FontUtil::printFontData() && FontUtil::printFontData()->size() > 1000000);
     }
 
     void storedPrintFontLoadedAtStart() {
@@ -159,7 +161,8 @@ private Q_SLOTS:
         SpUtil::putString(kPathKey, chosen);
         testenv::wait(FontUtil::initDesktopPrintFont());
         QCOMPARE(FontUtil::printFontPath, chosen);
-        QVERIFY(FontUtil::printFontBytes && FontUtil::printFontBytes->endsWith('S'));
+        QVERIFY(FontUtil::printFontData() && FontUtil::printFontData()->endsWith('S'));
+        QVERIFY(!FontUtil::builtinFontLoaded()); // a chosen file never needs the built-in one
     }
 
     void systemFontRegistersSysFamily() {

@@ -1,5 +1,9 @@
-// labels: gui
+// labels: gui integration
 #include "widget_test_main.h"
+#include "standin_fixture.h"
+#include "standin_object_store.h"
+#include "test_env.h"
+#include "util/server_area.h"
 #include "ui/util/service_dialogs.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
@@ -8,6 +12,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -62,6 +67,14 @@ private Q_SLOTS:
     }
 
     void serviceContactDialog() {
+        // The code picture comes from the current region's image host.
+        testenv::StandinFixture standin;
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in speaks plain HTTP
+        QImage code(240, 240, QImage::Format_RGB32);
+        code.fill(Qt::black);
+        standin::objectStore(standin.server()).put(QStringLiteral("sys/other/cust_service1.png"), testenv::pngBytes(code));
+        QCOMPARE(ServiceDialogs::serviceQrUrl(), ServerArea::currArea().cosUrl() +
+                                                     QStringLiteral("/sys/other/cust_service1.png?imageMogr2/crop/200x200/gravity/center"));
         auto task = ServiceDialogs::openWechatServiceDialog();
         DialogRoute *route = DialogRoute::top();
         QVERIFY(route);
@@ -71,11 +84,13 @@ private Q_SLOTS:
             texts << l->text();
         QCOMPARE(texts, QStringList({QStringLiteral("请打开手机微信扫码与客服沟通"), QStringLiteral("请用WhatsApp扫码与客服沟通")}));
         QVERIFY(!route->findChild<QLabel *>(QStringLiteral("whatsAppQr"))->pixmap().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!route->findChild<QLabel *>(QStringLiteral("wechatQr"))->pixmap().isNull(), 5000);
         for (auto *l : route->findChildren<QLabel *>(QStringLiteral("contactText")))
             QVERIFY(l->width() >= l->sizeHint().width() || l->height() >= l->heightForWidth(l->width()));
         QVERIFY(!task.isReady());
         QTest::mouseClick(route->findChild<ExIconButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
         QTRY_VERIFY(task.isReady());
+        ServerArea::currArea().scheme = QStringLiteral("https");
     }
 };
 
