@@ -3,8 +3,12 @@
 #include "main/wire_application.h"
 #include "main_host_window.h"
 #include "json/json_value.h"
+#include "util/app_config.h"
+#include "util/service_config.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 
 int main(int argc, char *argv[]) {
     jsonTuneHeap();
@@ -16,6 +20,14 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("QuenloErp"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quenlo进销存ERP管理"));
     QApplication::setApplicationVersion(QStringLiteral(APP_VERSION));
+    // Without the service settings no request could be signed: say so once and stop, rather
+    // than start against a host nobody chose.
+    AppConfig::reload();
+    if (const QString problem = ServiceConfig::startupProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), problem);
+        return 1;
+    }
     wireApplication();
     AppDelegate delegate(app);
 

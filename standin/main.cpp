@@ -1,6 +1,7 @@
 // The stand-in firm service as a program, for local runs of the application:
-//   standin [--demo] [--port N] [--port-file F] [--config-out C] [--fixtures DIR]...
-// --config-out writes the application's config (regions and keys) pointing at this server.
+//   standin [--demo] [--port N] [--port-file F] [--config-out C] [--fixtures DIR]... [--token-life S]
+// --config-out writes the application's config (regions and keys) pointing at this server;
+// --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
@@ -27,11 +28,15 @@ int main(int argc, char **argv) {
                                        QStringLiteral("Write the application's config to this file."), QStringLiteral("file"));
     const QCommandLineOption fixtures(QStringLiteral("fixtures"), QStringLiteral("Fixture folder (repeatable)."),
                                       QStringLiteral("dir"));
-    p.addOptions({demo, port, portFile, configOut, fixtures});
+    const QCommandLineOption tokenLife(QStringLiteral("token-life"),
+                                       QStringLiteral("Seconds an access token is accepted (0: for ever)."),
+                                       QStringLiteral("seconds"), QStringLiteral("0"));
+    p.addOptions({demo, port, portFile, configOut, fixtures, tokenLife});
     p.process(app);
 
     standin::Config config;
     config.demo = p.isSet(demo);
+    config.tokenLifeMs = p.value(tokenLife).toLongLong() * 1000;
     if (p.isSet(fixtures))
         config.fixtureDirs = p.values(fixtures);
     standin::Server server(config);

@@ -17,6 +17,8 @@ void wireCore() {
         if (Firm::data.token)
             Firm::data.token->token = token;
     };
+    // After a refused refresh: the session's token and data go, and its loads stop.
+    session.endSession = [] { Firm::reset(); };
     session.firmId = [] { return Firm::data.firmId; };
     session.ownerId = [] { return Firm::data.ownerId; };
 

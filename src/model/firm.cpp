@@ -115,15 +115,23 @@ void Firm::signIn(const FirmData &record) {
 // ---- start sequence ----
 
 QCoro::Task<void> Firm::initConfigData() {
+    // Each step waits for the one before; once the session has ended (signed out, or a
+    // refused token refresh) the steps left are not sent.
+    const quint64 session = s_generation;
+    const auto ended = [session] { return session != s_generation; };
     co_await loadFirmInfo();
+    if (ended())
+        co_return;
     co_await loadFirmConfig();
-    {
-        const quint64 session = s_generation;
-        QList<HelpData> help = co_await CommonModel::getHelpList();
-        if (session == s_generation)
-            helpList = std::move(help);
-    }
+    if (ended())
+        co_return;
+    QList<HelpData> help = co_await CommonModel::getHelpList();
+    if (ended())
+        co_return;
+    helpList = std::move(help);
     co_await loadModuleList();
+    if (ended())
+        co_return;
     loadWarehouses();
     PriceLevelModel::loadPriceLevel();
     loadGoodsDefaultInfo();
@@ -135,6 +143,8 @@ QCoro::Task<void> Firm::initConfigData() {
         co_await loadBillConfig();
     else
         loadBillConfig();
+    if (ended())
+        co_return;
     loadReceiptConfig();
     BaseField::loadBaseGoodsFieldConfig();
 }
@@ -150,7 +160,10 @@ QCoro::Task<void> Firm::loadModuleList() {
 }
 
 QCoro::Task<void> Firm::refreshConfig() {
+    const quint64 session = s_generation;
     co_await loadFirmConfig();
+    if (session != s_generation)
+        co_return;
     loadFirmInfo();
     loadBillDefaultInfo();
     loadGoodsDefaultInfo();

@@ -33,18 +33,37 @@ QString deviceValue(const char *key) { return DeviceUtils::deviceMap().value(QSt
 
 QString appVersion() { return ENV::packageInfo ? ENV::packageInfo->version : QString(); }
 
+// A session needs the access token as a text: absent, null, empty or any other kind of value
+// (a list would read as the text "[...]") is no session.
+bool hasUsableToken(const Json &answer) {
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object())
+        return false;
+    const auto token = data->find("token");
+    if (token == data->end() || !token->is_object())
+        return false;
+    const auto access = token->find("token");
+    return access != token->end() && access->is_string() && !access->get_ref<const std::string &>().empty();
+}
+
 // The answer of a sign-in request put into the answer record.
 QCoro::Task<void> signInRequest(QString path, Json body, LoginAnswer &answer) {
-    SuccessCallback<FirmEntity> ok = [&answer](const FirmEntity &entity, std::optional<qint64> code) {
-        answer.data = entity.data ? *entity.data : FirmData{};
+    SuccessCallback<Json> ok = [&answer](const Json &raw, std::optional<qint64> code) {
+        const std::optional<FirmEntity> entity = hasUsableToken(raw) ? recordFromJson<FirmEntity>(raw) : std::nullopt;
+        if (!entity || !entity->data) {
+            qInfo("sign-in answer %lld without a usable firm and token: refused", static_cast<long long>(code.value_or(0)));
+            answer.retCode = ExceptionHandle::parseError;
+            answer.msg = tt(QStringLiteral("登录失败：服务器没有返回有效的登录凭证，请稍后重试"));
+            return;
+        }
+        answer.data = *entity->data;
         answer.retCode = code;
     };
-    ErrorCallback<FirmEntity> err = [&answer](std::optional<qint64> code, std::optional<QString> msg,
-                                              const std::optional<FirmEntity> &) {
+    ErrorCallback<Json> err = [&answer](std::optional<qint64> code, std::optional<QString> msg, const std::optional<Json> &) {
         answer.retCode = code;
         answer.msg = msg.value_or(QString());
     };
-    co_await DioUtils::requestNetwork<FirmEntity>(Method::POST, path, std::nullopt, std::move(body), ok, err);
+    co_await DioUtils::requestNetwork<Json>(Method::POST, path, std::nullopt, std::move(body), ok, err);
     Toast::dismissAll();
 }
 
@@ -263,8 +282,10 @@ QCoro::Task<bool> LoginModel::LoginProcess(LoginAnswer answer) {
     const FirmDataToken token = record.token.value_or(FirmDataToken{});
     SpUtil::putString(QStringLiteral("accessToken"), token.token.value_or(QString()));
     SpUtil::putString(QStringLiteral("refreshToken"), token.refreshToken.value_or(QString()));
+    const quint64 session = Firm::generation();
     co_await Firm::initConfigData();
-    co_return *answer.retCode == 1;
+    // A session that ended while it loaded (a refused token refresh) opens no main form.
+    co_return *answer.retCode == 1 && session == Firm::generation();
 }
 
 std::chrono::milliseconds LoginModel::lockDuration(const QString &code) {

@@ -6,7 +6,9 @@
 #include "util/server_area.h"
 #include "util/service_config.h"
 
+#include <QCoroFuture>
 #include <QCryptographicHash>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -113,9 +115,22 @@ void DioUtils::_onError(const QString &url, qint64 code, const QString &message)
     reportOutcome({RequestOutcome::Kind::failure, code, message, url, 5000});
 }
 
+QCoro::Task<void> DioUtils::_offThread(qsizetype bytes, std::function<void()> work, bool wait) {
+    // Small answers decode in less time than the hand-over to a worker takes.
+    constexpr qsizetype kOffThreadBytes = 64 * 1024;
+    if (bytes < kOffThreadBytes) {
+        work();
+        co_return;
+    }
+    QFuture<void> done = QtConcurrent::run(std::move(work));
+    if (wait)
+        co_await done;
+}
+
 std::function<void(const RequestOutcome &)> DioUtils::outcomeHook;
 
 void DioUtils::reportOutcome(RequestOutcome outcome) {
+    outcome.message = shownText(outcome.message);
     if (outcomeHook)
         outcomeHook(outcome);
     else
@@ -124,6 +139,8 @@ void DioUtils::reportOutcome(RequestOutcome outcome) {
 
 QCoro::Task<NetOutcome> DioUtils::_send(RequestSpec spec) {
     InFlight alive;
+    if (TokenInterceptor::dropsNewRequests())
+        co_return TokenInterceptor::droppedOutcome();
     // The options in force now belong to this request, whatever later requests set.
     const BaseOptions opts = HttpTransport::baseOptions();
     spec.url = absoluteUrl(opts.baseUrl, spec.url);

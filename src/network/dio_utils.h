@@ -15,11 +15,16 @@
 // a client error (onErr, or the outcome hook for 5000 ms). After a refused token refresh the
 // request is dropped: no callback runs and the call completes.
 //
+// Answers: a redirect is followed only within the request's origin, an answer beyond the
+// size limit of the settings is a failure, a large answer is decoded on a worker thread, and
+// the message a caller gets is bounded in length (see _makeFit).
+//
 // The client shows nothing itself: what the user should hear of leaves as a RequestOutcome
 // through DioUtils::outcomeHook, which the UI installs at start-up.
 #include "network/base_entity.h"
 #include "network/error_handle.h"
 #include "network/http_transport.h"
+#include "util/shown_text.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -98,6 +103,14 @@ public:
     static QCoro::Task<NetOutcome> _postFile(MultipartForm form, QString url, Json query);
     static QCoro::Task<NetOutcome> _send(RequestSpec spec);
     static void _onError(const QString &url, qint64 code, const QString &message);
+    // Runs work (the decoding of an answer of `bytes` bytes) on a worker thread when the answer
+    // is large, so the window keeps answering; the caller resumes on its own thread. Without
+    // wait the work is only handed over (freeing what the caller is done with).
+    static QCoro::Task<void> _offThread(qsizetype bytes, std::function<void()> work, bool wait = true);
+    // The envelope of an answer body, decoded (off the UI thread when large) and made fit for
+    // the caller; see decodeAnswer below.
+    template <class T> static QCoro::Task<BaseEntity<T>> _decode(QByteArray body, QString url);
+    template <class T> static void _makeFit(BaseEntity<T> &entity, const QString &url);
 
     // Where outcomes go (the UI's toast); unset: they are only logged.
     static std::function<void(const RequestOutcome &)> outcomeHook;
@@ -122,24 +135,77 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
             _onError(url, e.code, e.message);
         co_return;
     }
+    const bool gateway = out.status == 502 || out.status == 504;
+    // After 502 and 504 the fixed message was reported; an empty envelope takes the error path.
     BaseEntity<T> entity;
-    if (out.status == 502 || out.status == 504) {
-        // The fixed message was reported; an empty envelope takes the error path.
+    if (gateway) // (no co_await inside ?: — GCC 12 destroys such temporaries twice)
         entity = BaseEntity<T>::decode(QByteArrayView("{}"));
-    } else {
-        entity = BaseEntity<T>::decode(QByteArrayView(out.body));
-        if (entity.code == ExceptionHandle::parseError && !entity.rawMap)
-            qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(entity.message.value_or(QString())));
-    }
+    else
+        entity = co_await _decode<T>(out.body, url);
+    // The records of a large answer are freed on a worker as well, once the callbacks are done.
+    struct Release {
+        BaseEntity<T> &entity;
+        qsizetype bytes;
+        ~Release() {
+            auto held = std::make_shared<BaseEntity<T>>(std::move(entity));
+            _offThread(bytes, [held]() mutable { held.reset(); }, false);
+        }
+    } release{entity, out.body.size()};
     if (entity.isSuccess()) {
-        if (onSuccess)
-            onSuccess(entity.data ? *entity.data : T{}, entity.code);
+        if (onSuccess && entity.data)
+            onSuccess(*entity.data, entity.code); // by reference: a long list is not copied
+        else if (onSuccess)
+            onSuccess(T{}, entity.code);
     } else if (onErr) {
         onErr(entity.code, entity.message, entity.data);
     } else if (entity.message) {
-        // An answer without a message (the empty envelope after 502 and 504) has been told.
         reportOutcome({RequestOutcome::Kind::refused, entity.code, *entity.message, url, 8000});
+    } else if (!gateway) {
+        // Neither code nor message: nothing the caller can use, and the user hears of it.
+        reportOutcome({RequestOutcome::Kind::refused, entity.code,
+                       ExceptionHandle::errorMap().value(ExceptionHandle::parseError).message, url, 8000});
     }
+}
+
+// An answer as the caller sees it:
+// - one that could not be read carries the table's message, its parser's text goes to the log;
+// - a success whose "data" was sent but reads to nothing usable (a list where a record was
+//   due) takes the error path as unreadable, so what the caller shows stays as it was;
+// - the message is cut to a length a widget can lay out.
+template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, const QString &url) {
+    const auto unreadable = [&entity, &url](const QString &detail) {
+        qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(detail.left(500)));
+        entity.code = ExceptionHandle::parseError;
+        entity.message = ExceptionHandle::errorMap().value(ExceptionHandle::parseError).message;
+    };
+    if (entity.code == ExceptionHandle::parseError && !entity.rawMap) {
+        unreadable(entity.message.value_or(QString()));
+        return;
+    }
+    if constexpr (requires(const T &t) { t.data.has_value(); }) {
+        if (entity.isSuccess() && entity.rawMap) {
+            const auto sent = entity.rawMap->find("data");
+            // An empty list stands for "no record" as often as null does.
+            const bool nothing = sent == entity.rawMap->end() || sent->is_null() || (sent->is_array() && sent->empty());
+            if (!nothing && !(entity.data && entity.data->data)) {
+                unreadable(QStringLiteral("\"data\" is a %1 that reads to nothing").arg(QString::fromLatin1(sent->type_name())));
+                return;
+            }
+        }
+    }
+    entity.message = shownText(entity.message);
+}
+
+template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body, QString url) {
+    BaseEntity<T> entity;
+    ExceptionHandle::errorMap(); // built here, in the language of this thread's users
+    co_await _offThread(body.size(), [&entity, &body, &url] {
+        entity = BaseEntity<T>::decode(QByteArrayView(body));
+        _makeFit(entity, url);
+        // The parsed tree is not handed on: it goes here rather than on the caller's thread.
+        entity.rawMap.reset();
+    });
+    co_return entity;
 }
 
 template <class T>
@@ -165,7 +231,7 @@ QCoro::Task<void> DioUtils::uploadFile(MultipartForm form, UploadErrorCallback o
         _onError(url, e.code, e.message);
         co_return;
     }
-    const BaseEntity<T> entity = BaseEntity<T>::decode(QByteArrayView(out.body));
+    const BaseEntity<T> entity = co_await _decode<T>(out.body, url);
     if (entity.code.value_or(0) < 0) {
         if (onErr)
             onErr(entity.code, entity.message);

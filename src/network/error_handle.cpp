@@ -43,6 +43,10 @@ const QHash<qint64, NetError> &ExceptionHandle::errorMap() {
 NetError ExceptionHandle::handleCause(ErrorCause cause) {
     qint64 code = unknownError;
     switch (cause) {
+    case ErrorCause::foreignRedirect:
+        return NetError{httpError, tt(QStringLiteral("服务器把请求转向了其他地址，已拒绝"))};
+    case ErrorCause::tooLarge:
+        return NetError{parseError, tt(QStringLiteral("服务器返回的数据过大，已停止接收"))};
     case ErrorCause::format:
         code = parseError;
         break;

@@ -43,6 +43,9 @@ enum class ErrorCause {
     httpProtocol, // an HTTP protocol error of the network layer
     socket,       // the connection failed at socket level
     other,
+    // Refusals of the client itself, each with a message of its own:
+    foreignRedirect, // a redirect away from the API origin (-1003)
+    tooLarge,        // an answer beyond the size limit of the settings (-1001)
 };
 
 struct NetFailure {
@@ -66,7 +69,8 @@ public:
 
     // Always an entry of the table; never fails.
     static NetError handleException(const NetFailure &failure);
-    // The cause alone: format -1001, HTTP protocol -1003, socket -1002, anything else -9999.
+    // The cause alone: format -1001, HTTP protocol -1003, socket -1002, anything else -9999;
+    // a foreign redirect -1003 and an answer too large -1001, with their own messages.
     static NetError handleCause(ErrorCause cause);
 
     // The Qt network error as a transport failure (table above).

@@ -1,6 +1,7 @@
 #include "network/http_transport.h"
 
 #include "network/json_writer.h"
+#include "util/service_config.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -32,9 +33,10 @@ State &state() {
 
 QNetworkAccessManager *makeClient() {
     auto *m = new QNetworkAccessManager(QCoreApplication::instance());
-    // Redirects are followed only when they keep the scheme as safe; TLS errors are never
-    // ignored (no handler of sslErrors calls ignoreSslErrors).
-    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is checked by send(): only one within the request's own origin is
+    // followed, so the bearer token never reaches another host. TLS errors are never ignored
+    // (no handler of sslErrors calls ignoreSslErrors).
+    m->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     return m;
 }
 
@@ -141,6 +143,12 @@ int HttpTransport::scaled(int ms) {
 
 int &HttpTransport::inFlight() { return state().inFlight; }
 
+bool HttpTransport::sameOrigin(const QUrl &a, const QUrl &b) {
+    const auto defaultPort = [](const QUrl &u) { return u.scheme() == QLatin1String("https") ? 443 : 80; };
+    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
 QByteArray HttpTransport::encodeQuery(const Json &query) {
     QByteArray out;
     if (!query.is_object())
@@ -192,23 +200,48 @@ QCoro::Task<NetOutcome> HttpTransport::send(QNetworkAccessManager *client, Reque
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
+    // Why the client itself ended the exchange, when it did.
+    auto stopped = std::make_shared<std::optional<NetFailure>>();
+    auto stop = [reply, stopped](NetFailure why) {
+        if (!*stopped)
+            *stopped = std::move(why);
+        reply->abort();
+    };
+    // A redirect is followed only within the origin the request was sent to.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url, stop](const QUrl &to) {
+        if (sameOrigin(url.resolved(to), url)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        qDebug("request redirected away from its origin; not followed");
+        stop(NetFailure{DioErrorType::unknown, ErrorCause::foreignRedirect, QStringLiteral("redirect to another origin")});
+    });
+    // An answer beyond the limit of the settings is not read to its end.
+    const qint64 maxBytes = ServiceConfig::maxAnswerBytes();
+    const auto tooLarge = [stop] {
+        stop(NetFailure{DioErrorType::unknown, ErrorCause::tooLarge, QStringLiteral("answer too large")});
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            tooLarge();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, tooLarge] {
+        if (reply->bytesAvailable() > maxBytes)
+            tooLarge();
+    });
+
     // Connect: until the request is on its way. Receive: from then on, until the answer and
     // between its parts.
     const int connectMs = scaled(connectTimeoutMs);
     const int receiveMs = scaled(receiveTimeoutMs);
-    auto fired = std::make_shared<std::optional<DioErrorType>>();
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
-    QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, fired] {
-        *fired = DioErrorType::connectionTimeout;
-        reply->abort();
-    });
-    QObject::connect(receiveTimer, &QTimer::timeout, reply, [reply, fired] {
-        *fired = DioErrorType::receiveTimeout;
-        reply->abort();
-    });
+    QObject::connect(connectTimer, &QTimer::timeout, reply,
+                     [stop] { stop(NetFailure{DioErrorType::connectionTimeout, ErrorCause::none, QString()}); });
+    QObject::connect(receiveTimer, &QTimer::timeout, reply,
+                     [stop] { stop(NetFailure{DioErrorType::receiveTimeout, ErrorCause::none, QString()}); });
     auto connected = [connectTimer] { connectTimer->stop(); };
     auto restartReceive = [connectTimer, receiveTimer, receiveMs] {
         connectTimer->stop();
@@ -233,8 +266,8 @@ QCoro::Task<NetOutcome> HttpTransport::send(QNetworkAccessManager *client, Reque
         co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*fired) {
-        out.failure = NetFailure{*fired, ErrorCause::none, QString()};
+    if (*stopped) {
+        out.failure = **stopped;
     } else if (status.isValid() && status.toInt() > 0) {
         out.kind = NetOutcome::Kind::answer;
         out.status = status.toInt();

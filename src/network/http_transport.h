@@ -14,6 +14,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QUrl;
 
 // One part of a multipart form: a text field, or a file given by path or by bytes.
 struct MultipartPart {
@@ -87,4 +88,6 @@ public:
     static int scaled(int ms);
     // Requests whose coroutine is still alive.
     static int &inFlight();
+    // Same scheme, host and port (a port left out is the scheme's own).
+    static bool sameOrigin(const QUrl &a, const QUrl &b);
 };

@@ -4,12 +4,14 @@
 #include "network/http_transport.h"
 
 #include <QCoroTask>
-#include <QObject>
+#include <coroutine>
 #include <optional>
+#include <vector>
 
 class AuthInterceptor {
 public:
-    // Sets "timestamp" and "sign" in the query and "Authorization" when a token is known.
+    // Sets "timestamp" and "sign" in the query and "Authorization" when a token is known and
+    // the request goes to the API origin (that of the base URL).
     static void onRequest(RequestSpec &spec);
 };
 
@@ -24,11 +26,30 @@ public:
     // The sign-in session requests belong to; it moves on each return to the sign-in form,
     // so requests of an ended session are dropped without a second dialog.
     static int sessionEpoch();
+    // True while requests dropped after a refused refresh hand control back to their
+    // callers: what those callers send in that stride belongs to the ended session and is
+    // not sent.
+    static bool dropsNewRequests();
+    // The outcome of a dropped request (no callback runs).
+    static NetOutcome droppedOutcome();
 };
 
-// Open while the "sign in again" dialog is shown; requests refused meanwhile wait for it.
-class ReloginGate : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void opened();
+// Open while the "sign in again" dialog is shown: the requests refused meanwhile wait here
+// and are released together, at once (not through queued events), so that whatever their
+// callers send while being released is known to belong to the ended session.
+class ReloginGate {
+public:
+    struct Waiter {
+        ReloginGate *gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) { gate->m_waiting.push_back(waiting); }
+        void await_resume() const noexcept {}
+    };
+    // co_await gate.wait(): until release() (awaiters are copied, so they hold the gate by address).
+    Waiter wait() { return Waiter{this}; }
+    // Resumes every waiting request; TokenInterceptor::dropsNewRequests() holds meanwhile.
+    void release();
+
+private:
+    std::vector<std::coroutine_handle<>> m_waiting;
 };

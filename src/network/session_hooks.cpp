@@ -8,6 +8,7 @@ SessionHooks &sessionHooks() {
         .setAccessToken = [](const QString &) {},
         .firmId = [] { return std::optional<qint64>(); },
         .ownerId = [] { return std::optional<qint64>(); },
+        .endSession = [] {},
         .backToLogin = [] { qInfo("session: no sign-in form installed to return to"); },
         .setStoreBase = [](const QString &) {},
     };

@@ -14,6 +14,9 @@ struct SessionHooks {
     // "firm_id" and "owner_id" of the signed-in firm.
     std::function<std::optional<qint64>()> firmId;
     std::function<std::optional<qint64>()> ownerId;
+    // A refused token refresh ended the session: its token and data are dropped, so that
+    // nothing still running calls the service with them.
+    std::function<void()> endSession;
     // Replaces the whole navigation stack by the sign-in form.
     std::function<void()> backToLogin;
     // The object store's upload base of the current region.

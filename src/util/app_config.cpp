@@ -1,50 +1,94 @@
 #include "util/app_config.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 namespace {
-nlohmann::ordered_json &config() {
-    static nlohmann::ordered_json c;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        AppConfig::reload();
-    }
-    return c;
+struct Settings {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    QStringList problems;
+    bool loaded = false;
+};
+
+Settings &store() {
+    static Settings s;
+    return s;
 }
-bool g_loading = false;
+
+const Settings &settings() {
+    if (!store().loaded)
+        AppConfig::reload();
+    return store();
+}
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// One file's keys over those read before; false (with the reason) when it cannot be used.
+bool readInto(const QString &path, nlohmann::ordered_json &into, QStringList &problems) {
+    QFile f(path);
+    if (!f.exists()) {
+        problems << QStringLiteral("找不到服务设置文件：%1").arg(shown(path));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("无法读取服务设置文件：%1（%2）").arg(shown(path), f.errorString());
+        return false;
+    }
+    const QByteArray text = f.readAll();
+    auto parsed = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        problems << QStringLiteral("服务设置文件不是有效的 JSON 对象：%1").arg(shown(path));
+        return false;
+    }
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        into[it.key()] = std::move(it.value());
+    return true;
+}
 } // namespace
 
-QString AppConfig::filePath() {
+QStringList AppConfig::files() {
     const QString env = qEnvironmentVariable("ERP_CONFIG");
     if (!env.isEmpty())
-        return env;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/config.json");
+        return {env};
+    QStringList out;
+    if (QCoreApplication::instance())
+        out << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(fileName);
+    out << QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') +
+               QLatin1String(fileName);
+    return out;
 }
 
 void AppConfig::reload() {
-    if (g_loading)
-        return;
-    g_loading = true;
-    auto &c = config();
-    c = nlohmann::ordered_json::object();
-    QFile f(filePath());
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray text = f.readAll();
-        auto parsed = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object())
-            c = std::move(parsed);
-        else
-            qWarning("config: %s is not a JSON object; using defaults", qPrintable(filePath()));
+    Settings fresh;
+    fresh.loaded = true;
+    const QStringList list = files();
+    if (list.size() == 1) {
+        readInto(list.first(), fresh.values, fresh.problems);
+    } else {
+        // The installed file and the user's own: one of them may be missing, not both; one
+        // that is there must be readable.
+        QStringList missing;
+        bool anyRead = false;
+        for (const QString &path : list) {
+            if (!QFile::exists(path))
+                missing << shown(path);
+            else if (readInto(path, fresh.values, fresh.problems))
+                anyRead = true;
+        }
+        if (!anyRead && fresh.problems.isEmpty())
+            fresh.problems << QStringLiteral("找不到服务设置文件：%1").arg(missing.join(QStringLiteral("、")));
     }
-    g_loading = false;
+    store() = std::move(fresh);
 }
 
-const nlohmann::ordered_json &AppConfig::all() { return config(); }
+QStringList AppConfig::problems() { return settings().problems; }
+
+const nlohmann::ordered_json &AppConfig::all() { return settings().values; }
 
 QString AppConfig::string(const char *key, const QString &defValue) {
-    const auto &c = config();
+    const auto &c = all();
     auto it = c.find(key);
     if (it == c.end() || !it->is_string())
         return defValue;
@@ -52,7 +96,7 @@ QString AppConfig::string(const char *key, const QString &defValue) {
 }
 
 qint64 AppConfig::integer(const char *key, qint64 defValue) {
-    const auto &c = config();
+    const auto &c = all();
     auto it = c.find(key);
     if (it == c.end() || !it->is_number_integer())
         return defValue;

@@ -146,6 +146,12 @@ Json Server::clientConfig() const {
     c["aesKey"] = m_config.aesKey.toStdString();
     c["aesIv"] = m_config.aesIv.toStdString();
     c["shareKey"] = m_config.shareKey.toStdString();
+    for (const auto &a : m_accounts) {
+        if (a.demo) {
+            c["demoFirmCode"] = a.code.toStdString();
+            break;
+        }
+    }
     for (const char *region : {"china", "sgp", "us"}) {
         const QString root = apiRoot(QLatin1String(region));
         const std::string prefix = std::string("area.") + region + ".";
@@ -190,8 +196,7 @@ void Server::releaseStalled() {
     m_pending.clear();
     for (auto &p : pending) {
         if (p->socket && p->socket->state() == QAbstractSocket::ConnectedState) {
-            p->responder->write(p->reply.body, {{"Content-Type", p->reply.contentType}},
-                                QHttpServerResponder::StatusCode(p->reply.status));
+            write(*p->responder, p->reply);
         }
     }
 }
@@ -218,12 +223,17 @@ Tokens Server::issueTokens(const QString &accountCode) {
     t.token = QStringLiteral("at%1%2").arg(m_tokenSerial).arg(randomPart());
     m_sessions.insert(t.refreshToken, accountCode);
     m_tokenSession.insert(t.token, t.refreshToken);
-    m_validTokens.insert(t.token);
+    m_validTokens.insert(t.token, now());
     return t;
 }
 
+bool Server::tokenValid(const QString &token) const {
+    auto it = m_validTokens.constFind(token);
+    return it != m_validTokens.constEnd() && (m_config.tokenLifeMs <= 0 || now() - *it < m_config.tokenLifeMs);
+}
+
 QString Server::accountOfToken(const QString &token) const {
-    if (!m_validTokens.contains(token))
+    if (!tokenValid(token))
         return QString();
     return m_sessions.value(m_tokenSession.value(token));
 }
@@ -326,7 +336,7 @@ void Server::finish(Request &req, const Reply &reply) {
 
 void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply) {
     if (reply.delayMs == 0) {
-        responder.write(reply.body, {{"Content-Type", reply.contentType}}, QHttpServerResponder::StatusCode(reply.status));
+        write(responder, reply);
         return;
     }
     auto p = std::make_unique<Pending>();
@@ -344,8 +354,7 @@ void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Reque
             std::unique_ptr<Pending> mine = std::move(*it);
             m_pending.erase(it);
             if (mine->socket && mine->socket->state() == QAbstractSocket::ConnectedState)
-                mine->responder->write(mine->reply.body, {{"Content-Type", mine->reply.contentType}},
-                                       QHttpServerResponder::StatusCode(mine->reply.status));
+                write(*mine->responder, mine->reply);
             // The timer that called us goes with mine; let the event loop finish first.
             mine->timer.release()->deleteLater();
         });
@@ -353,6 +362,20 @@ void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Reque
     }
     m_pending.push_back(std::move(p));
     Q_UNUSED(req);
+}
+
+void Server::write(QHttpServerResponder &responder, const Reply &reply) {
+    const auto status = QHttpServerResponder::StatusCode(reply.status);
+    if (reply.headers.isEmpty()) {
+        responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);
+        return;
+    }
+    responder.writeStatusLine(status);
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    for (const auto &[k, v] : reply.headers)
+        responder.writeHeader(k, v);
+    responder.writeBody(reply.body);
 }
 
 Reply Server::dispatch(Request &req) {
@@ -369,6 +392,15 @@ Reply Server::dispatch(Request &req) {
         return route->handler(req, *this);
     }
 
+    // Every query key once: a second "timestamp" or "sign" would let a stale or forged one ride along.
+    for (qsizetype i = 0; i < req.query.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (req.query[j].first == req.query[i].first) {
+                req.verdict = QStringLiteral("duplicate");
+                return Reply::envelope(-3, QStringLiteral("请求参数重复：") + req.query[i].first);
+            }
+        }
+    }
     // The time stamp: present, decimal, and close to the service's clock.
     const auto ts = req.queryValue(QStringLiteral("timestamp"));
     bool tsOk = false;
@@ -420,22 +452,23 @@ Reply Server::dispatch(Request &req) {
         return r;
     }
 
+    // The token before the path: without one, nobody learns which paths exist.
     const Route *route = findRoute(req.method, req.path);
-    if (!route) {
-        req.verdict = QStringLiteral("not found");
-        Reply r = Reply::envelope(-404, QStringLiteral("接口不存在: ") + req.path);
-        r.status = 404;
-        return r;
-    }
-    if (route->auth) {
+    if (!route || route->auth) {
         const QByteArray auth = req.header("authorization");
         const QString token = auth.startsWith("Bearer ") ? QString::fromUtf8(auth.mid(7)) : QString();
-        if (token.isEmpty() || !m_validTokens.contains(token)) {
+        if (token.isEmpty() || !tokenValid(token)) {
             req.verdict = QStringLiteral("token");
             Reply r = Reply::envelope(-401, QStringLiteral("登录已失效"));
             r.status = 401;
             return r;
         }
+    }
+    if (!route) {
+        req.verdict = QStringLiteral("not found");
+        Reply r = Reply::envelope(-404, QStringLiteral("接口不存在: ") + req.path);
+        r.status = 404;
+        return r;
     }
     req.verdict = QStringLiteral("ok");
     Reply reply;
@@ -707,13 +740,28 @@ Handler Server::builtin(const QString &name, const Json &options) {
             return Reply::envelope(0, QStringLiteral("ok"), Json(acc->code.toStdString()));
         };
     }
+    if (name == QLatin1String("firmInfo")) {
+        // The signed-in account's own firm record, so each account sees its own name.
+        return [](const Request &req, Server &s) {
+            const QByteArray auth = req.header("Authorization");
+            const QString token = QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
+            const auto acc = s.account(s.accountOfToken(token));
+            if (!acc)
+                return Reply::envelope(-1, QStringLiteral("账号不存在"));
+            Json data = acc->firm.is_object() ? acc->firm : Json::object();
+            data["code"] = acc->code.toStdString();
+            return Reply::envelope(0, QStringLiteral("ok"), data);
+        };
+    }
     if (name == QLatin1String("refresh")) {
         return [](const Request &req, Server &s) {
             const Json body = req.json();
             const QString token = body.is_object() ? str(body, "token") : QString();
             const QString refresh = body.is_object() ? str(body, "refresh_token") : QString();
             const bool known = s.m_sessions.contains(refresh) && s.m_tokenSession.value(token) == refresh;
-            if (s.m_refuseRefresh || !known) {
+            // The refresh goes without the bearer token it replaces.
+            const bool bearer = !req.header("Authorization").isEmpty();
+            if (s.m_refuseRefresh || !known || bearer) {
                 Reply r = Reply::envelope(-401, QStringLiteral("登录已过期，请重新登录"));
                 r.status = 401;
                 return r;
@@ -721,7 +769,7 @@ Handler Server::builtin(const QString &name, const Json &options) {
             ++s.m_tokenSerial;
             const QString fresh = QStringLiteral("at%1%2").arg(s.m_tokenSerial).arg(randomPart());
             s.m_tokenSession.insert(fresh, refresh);
-            s.m_validTokens.insert(fresh);
+            s.m_validTokens.insert(fresh, s.now());
             return Reply::json({{"retCode", 0}, {"msg", "ok"}, {"token", fresh.toStdString()}});
         };
     }

@@ -31,6 +31,9 @@ struct Config {
     QString shareKey = QStringLiteral("kXmQpLrTsVnW");
     // A time stamp further than this from the service's clock is refused.
     qint64 timestampWindowMs = 5 * 60 * 1000;
+    // An access token is refused this long after it was issued (0: never); the refresh
+    // gives a new one.
+    qint64 tokenLifeMs = 0;
     // Fixture folders, read in order (later routes replace earlier ones of the same method
     // and path). With demo set, each folder's demo/ subfolder is read after it.
     QStringList fixtureDirs = {QStringLiteral(STANDIN_FIXTURES)};
@@ -62,6 +65,7 @@ struct Reply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers; // further headers ("Location")
     int delayMs = 0;
     static Reply json(const Json &value, int status = 200);
     static Reply envelope(int retCode, const QString &msg, const Json &data = Json());
@@ -150,7 +154,9 @@ public:
     QList<Account> &accounts() { return m_accounts; }
     std::optional<Account> account(const QString &code) const;
     Tokens issueTokens(const QString &accountCode);
-    bool tokenValid(const QString &token) const { return m_validTokens.contains(token); }
+    // Issued, not expired by expireTokens() and younger than the token life.
+    bool tokenValid(const QString &token) const;
+    void setTokenLife(qint64 ms) { m_config.tokenLifeMs = ms; }
 
     // The account a token was issued to; empty when the token is not one of ours.
     QString accountOfToken(const QString &token) const;
@@ -197,6 +203,7 @@ private:
     Reply dispatch(Request &req);
     Reply storeReply(const Route &route, const Request &req);
     void respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply);
+    static void write(QHttpServerResponder &responder, const Reply &reply);
     void finish(Request &req, const Reply &reply);
     void loadFixtures();
     void loadFixtureObject(const Json &root, const QString &source);
@@ -210,7 +217,7 @@ private:
     QList<Account> m_accounts;
     Store m_store;
     QStringList m_fixtureErrors;
-    QSet<QString> m_validTokens;            // access tokens the service accepts now
+    QHash<QString, qint64> m_validTokens;   // access tokens the service accepts now → issued at
     QHash<QString, QString> m_tokenSession; // every access token issued → its refresh token
     QHash<QString, QString> m_sessions;     // refresh token → account code
     bool m_refuseRefresh = false;

@@ -99,9 +99,15 @@ class TstMainForm : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
 
-    void signInAndOpen() {
-        testenv::wait(LoginModel::setAvailableZone(kCode));
-        LoginAnswer a = testenv::wait(LoginModel::loginApp(kCode, kPassword));
+    // Signs in (the demonstration firm, or the fixtures' account) and opens the main form.
+    void signInAndOpen(bool demoFirm = false) {
+        LoginAnswer a;
+        if (demoFirm) {
+            a = testenv::wait(LoginModel::loginDemo(1));
+        } else {
+            testenv::wait(LoginModel::setAvailableZone(kCode));
+            a = testenv::wait(LoginModel::loginApp(kCode, kPassword));
+        }
         QVERIFY(testenv::wait(LoginModel::LoginProcess(a)));
         m_form = new MainForm;
         Routes::inst().removeUntil(m_form);
@@ -190,6 +196,36 @@ private Q_SLOTS:
         MenuEntry *share = entryOf(menu, QStringLiteral("分享商城"));
         QVERIFY(share && !share->active());
         QCOMPARE(share->textColor().rgba(), 0xFFA5A5A5u);
+    }
+
+    // With the demo data, as scripts/run starts the stand-in, every request the client sends
+    // from the sign-in until the main form has settled is answered: a new user meets no 404.
+    void demoDataAnswersEverythingAfterSignIn_data() {
+        QTest::addColumn<bool>("demoFirm");
+        QTest::newRow("demo firm") << true;
+        QTest::newRow("own account") << false;
+    }
+    void demoDataAnswersEverythingAfterSignIn() {
+        QFETCH(bool, demoFirm);
+        delete m_form;
+        Firm::reset();
+        m_standin.reset(); // before the next one, which points the client at itself
+        standin::Config demo;
+        demo.demo = true;
+        m_standin = std::make_unique<testenv::StandinFixture>(demo);
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        ServerArea::init();
+        DioUtils::reset();
+        signInAndOpen(demoFirm);
+        QCOMPARE(Firm::isTestAccount(), demoFirm);
+        QTest::qWait(300); // what starts late
+        QStringList unanswered;
+        for (const standin::Request &r : server().requests())
+            if (r.status == 404 || r.verdict != QLatin1String("ok"))
+                unanswered << r.method + QLatin1Char(' ') + r.path + QLatin1Char(' ') + r.verdict;
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(QStringLiteral(", "))));
+        QVERIFY(server().requestsTo(QStringLiteral("sys/firm/info")).size() == 1);
+        QVERIFY(!Firm::billConfigList.isEmpty());
     }
 
     void modulesOpenAsTabsAndTheHomeTabStays() {
@@ -420,12 +456,30 @@ private Q_SLOTS:
         }
     }
 
-    void failedTotalsShowZero() {
-        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("home/block/desktop_total")});
-        testenv::wait(m_form->totals()->load());
-        QVERIFY(!m_form->totals()->data());
-        QCOMPARE(cardTexts(m_form->totals(), 3), (QStringList{"今日结余|" + firmFormat().currency + "0",
-                                                             "今日收入|0", "今日支出|0"}));
+    // A reload that fails, or whose answer reads to nothing usable (a list for the record),
+    // is told once and leaves the figures on screen as they were.
+    void failedTotalsKeepTheFigures_data() {
+        QTest::addColumn<QByteArray>("body"); // empty: a negative code
+        QTest::newRow("negative code") << QByteArray();
+        QTest::newRow("a list for the record") << QByteArray(R"({"retCode":0,"msg":"ok","data":[{"balance_total":5}]})");
+        QTest::newRow("all null") << QByteArray(R"({"retCode":null,"msg":null,"data":null})");
+    }
+    void failedTotalsKeepTheFigures() {
+        QFETCH(QByteArray, body);
+        TopTotalWidget *totals = m_form->totals();
+        QTRY_VERIFY(totals->data());
+        const QStringList before = cardTexts(totals, 3);
+        QVERIFY(before.first().endsWith(QStringLiteral("1111.1")));
+        if (body.isEmpty())
+            server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("home/block/desktop_total")});
+        else
+            server().addFault({.kind = standin::Fault::Kind::Status, .path = QStringLiteral("home/block/desktop_total"),
+                               .status = 200, .body = body});
+        ToastWidget::dismissAll();
+        testenv::wait(totals->load());
+        QVERIFY(totals->data());
+        QCOMPARE(cardTexts(totals, 3), before);
+        QVERIFY(ToastWidget::current() && !ToastWidget::current()->text().isEmpty());
     }
 
     void helpShowsTheDesktopItemsOfTheFirstGroup() {

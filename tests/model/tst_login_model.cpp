@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "network/session_hooks.h"
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
 #include "test_env.h"
@@ -215,12 +216,15 @@ private Q_SLOTS:
     }
 
     void failedSignInsShowTheirMessageAndStoreNothing_data() {
-        QTest::addColumn<int>("kind"); // 0 wrong password, 1 negative code, 2 no code, 3 unreachable
-        QTest::addColumn<QString>("tips");
+        // 0 wrong password, 1 negative code, 2 no code, 3 unreachable, 4 not JSON, 5 a 50 MB message
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("tips"); // "" any text, "…" a cut one
         QTest::newRow("wrong password") << 0 << "密码错误";
         QTest::newRow("negative code") << 1 << "账号已停用";
         QTest::newRow("no code") << 2 << "网络异常或服务器访问失败！";
         QTest::newRow("unreachable") << 3 << "";
+        QTest::newRow("not JSON") << 4 << "数据解析错误！";
+        QTest::newRow("50 MB message") << 5 << "…";
     }
     void failedSignInsShowTheirMessageAndStoreNothing() {
         QFETCH(int, kind);
@@ -236,15 +240,86 @@ private Q_SLOTS:
                                .status = 200, .body = "{\"msg\":\"x\"}"});
         if (kind == 3)
             DioUtils::setBaseUrl(QStringLiteral("http://127.0.0.1:1/v1/"));
+        if (kind == 4)
+            server().addFault({.kind = standin::Fault::Kind::Malformed, .path = QStringLiteral("sys/login/app")});
+        if (kind == 5)
+            server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("sys/login/app"),
+                               .code = -1, .message = QString(50 * 1000 * 1000 / 3, QChar(0x957F))});
         LoginAnswer a = testenv::wait(LoginModel::loginApp(kCode, password));
         QVERIFY(!testenv::wait(LoginModel::LoginProcess(a)));
-        QCOMPARE(m_tips.size(), 1);
-        if (!tips.isEmpty())
+        QCOMPARE(m_tips.size(), 1); // one dialog for one failed sign-in
+        if (tips == QString(QChar(0x2026)))
+            QVERIFY(m_tips.first().size() <= 301 && m_tips.first().endsWith(QChar(0x2026)));
+        else if (!tips.isEmpty())
             QCOMPARE(m_tips.first(), tips);
         else
             QVERIFY(!m_tips.first().isEmpty());
         QVERIFY(!secretHeld(QStringLiteral("accessToken")));
         QVERIFY(LoginModel::accountCodes().isEmpty());
+        QVERIFY(!Firm::signedIn());
+    }
+
+    // A sign-in answer without a usable access token is a failed sign-in: one tips dialog,
+    // nothing stored, no session load with a broken token.
+    void signInWithoutUsableTokenIsRefused_data() {
+        QTest::addColumn<int>("retCode");
+        QTest::addColumn<QByteArray>("token"); // the JSON of data.token; empty: no such key
+        QTest::newRow("no token") << 1 << QByteArray();
+        QTest::newRow("token record null") << 1 << QByteArray("null");
+        QTest::newRow("token null") << 1 << QByteArray(R"({"token": null, "refresh_token": "r"})");
+        QTest::newRow("token a list") << 1 << QByteArray(R"({"token": ["t"], "refresh_token": "r"})");
+        QTest::newRow("token a number") << 1 << QByteArray(R"({"token": 7, "refresh_token": "r"})");
+        QTest::newRow("code 0, empty token") << 0 << QByteArray(R"({"token": "", "refresh_token": "r"})");
+    }
+    void signInWithoutUsableTokenIsRefused() {
+        QFETCH(int, retCode);
+        QFETCH(QByteArray, token);
+        server().addHandler(QStringLiteral("POST"), QStringLiteral("sys/login/app"),
+                            [retCode, token](const standin::Request &, standin::Server &) {
+                                Json data = {{"firm_id", 1001}, {"code", "13800000001"}};
+                                if (!token.isEmpty())
+                                    data["token"] = Json::parse(token.toStdString());
+                                return standin::Reply::envelope(retCode, QStringLiteral("登录成功"), data);
+                            },
+                            false);
+        QVERIFY(!signInWith(kCode, kPassword));
+        QCOMPARE(m_tips, QStringList{QStringLiteral("登录失败：服务器没有返回有效的登录凭证，请稍后重试")});
+        QVERIFY(!secretHeld(QStringLiteral("accessToken")));
+        QVERIFY(!Firm::signedIn());
+        QVERIFY(LoginModel::accountCodes().isEmpty());
+        QVERIFY(!paths().contains(QStringLiteral("sys/firm/info")));
+    }
+
+    // A session load (or a reload of the settings) that meets a refused token refresh stops:
+    // one dialog, one return to the sign-in form, no main form, nothing more of that session
+    // sent, and its tokens and data gone.
+    void refusedRefreshStopsTheSessionLoad_data() {
+        QTest::addColumn<bool>("atSignIn");
+        QTest::newRow("session load") << true;
+        QTest::newRow("settings reload") << false;
+    }
+    void refusedRefreshStopsTheSessionLoad() {
+        QFETCH(bool, atSignIn);
+        int back = 0;
+        const auto saved = sessionHooks().backToLogin;
+        sessionHooks().backToLogin = [&back] { ++back; };
+        const QString first = atSignIn ? QStringLiteral("sys/firm/info") : QStringLiteral("other/config/system");
+        if (!atSignIn)
+            QVERIFY(signInWith(kCode, kPassword));
+        server().clearRequests();
+        server().setRefuseRefresh(true);
+        server().addFault({.kind = standin::Fault::Kind::Unauthorized, .path = first});
+        if (atSignIn)
+            QVERIFY(!signInWith(kCode, kPassword));
+        else
+            testenv::wait(Firm::refreshConfig());
+        sessionHooks().backToLogin = saved;
+        QCOMPARE(m_tips, QStringList{QStringLiteral("为保证你的数据安全，请重新登录系统")});
+        QCOMPARE(back, 1);
+        const QStringList order = paths();
+        QCOMPARE(order.mid(order.indexOf(first)), (QStringList{first, QStringLiteral("sys/token/refresh")}));
+        QVERIFY(!secretHeld(QStringLiteral("accessToken")));
+        QVERIFY(!secretHeld(QStringLiteral("refreshToken")));
         QVERIFY(!Firm::signedIn());
     }
 

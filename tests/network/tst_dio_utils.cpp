@@ -1,6 +1,8 @@
 // labels: integration
 // The HTTP client against the stand-in firm service: the outcome table, time-outs, the
 // exact bytes that reach the service, uploads.
+#include "entity/base/goods_list_entity.h"
+#include "entity/home/firm_info_entity.h"
 #include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
@@ -8,7 +10,11 @@
 #include "scripted_dialogs.h"
 #include "util/toast.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
+#include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <climits>
 
@@ -168,8 +174,9 @@ private Q_SLOTS:
         QCOMPARE(got, expect);
         if (expect != QLatin1String("none"))
             QCOMPARE(gotCode.value_or(kAbsent), code);
-        if (setup == QLatin1String("malformed") && withErr)
-            QVERIFY(gotMessage && !gotMessage->isEmpty());
+        // An answer that cannot be read says so in the client's words; the parser's are for the log.
+        if ((setup == QLatin1String("malformed") || setup == QLatin1String("textcode")) && withErr)
+            QCOMPARE(gotMessage, std::optional<QString>(QStringLiteral("数据解析错误！")));
         if (toast.isEmpty()) {
             QCOMPARE(m_dialogs->toasts, QStringList());
         } else {
@@ -343,6 +350,221 @@ private Q_SLOTS:
             QStringLiteral("test/echo")));
         QVERIFY(!anyCallback);
         QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("服务器维护或网络不通，请稍后重试！")});
+    }
+
+    // What reaches the user of an answer: a long message cut with "…", no parser or type
+    // texts, and an answer that reads to nothing usable taking the error path (so the caller
+    // keeps what it shows); one toast without an error path.
+    void answersFitForUsers_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("withErr");
+        QTest::addColumn<QString>("expect"); // "success", "error" or "none"
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("message"); // of onErr or of the one toast; "…" a cut message
+        const QByteArray longMsg = "{\"retCode\":-5,\"msg\":\"" + QString(1 << 20, QChar(0x957F)).toUtf8() + "\"}";
+        const QString parse = QStringLiteral("数据解析错误！");
+        QTest::newRow("1 MB message, onErr") << longMsg << true << "error" << qint64(-5) << "…";
+        QTest::newRow("1 MB message: toast") << longMsg << false << "none" << kAbsent << "…";
+        QTest::newRow("many lines") << QByteArray("{\"retCode\":-5,\"msg\":\"" + QByteArray("a\\n").repeated(50) + "\"}")
+                                    << true << "error" << qint64(-5) << "…";
+        QTest::newRow("parser text") << QByteArray("{\"retCode\": 0, \"data\": [1, 2") << true << "error"
+                                     << qint64(-1001) << parse;
+        QTest::newRow("type text") << QByteArray(R"({"retCode":"0","msg":"ok"})") << true << "error" << qint64(-1001) << parse;
+        QTest::newRow("list for the record") << QByteArray(R"({"retCode":0,"msg":"ok","data":[{"firm_id":1}]})") << true
+                                             << "error" << qint64(-1001) << parse;
+        QTest::newRow("list for the record: toast") << QByteArray(R"({"retCode":0,"msg":"ok","data":[1]})") << false
+                                                    << "none" << kAbsent << parse;
+        QTest::newRow("empty list is no record") << QByteArray(R"({"retCode":0,"msg":"ok","data":[]})") << true
+                                                 << "success" << qint64(0) << "";
+        QTest::newRow("all null, onErr") << QByteArray(R"({"retCode":null,"msg":null,"data":null})") << true << "error"
+                                         << kAbsent << "";
+        QTest::newRow("all null: toast") << QByteArray(R"({"retCode":null,"msg":null,"data":null})") << false << "none"
+                                         << kAbsent << parse;
+    }
+    void answersFitForUsers() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, withErr);
+        QFETCH(QString, expect);
+        QFETCH(qint64, code);
+        QFETCH(QString, message);
+        addFault(Fault::Kind::Status, 200, body);
+        QString got = QStringLiteral("none");
+        std::optional<qint64> gotCode;
+        QString gotMessage;
+        ErrorCallback<FirmInfoEntity> err;
+        if (withErr)
+            err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<FirmInfoEntity> &) {
+                got = QStringLiteral("error");
+                gotCode = c;
+                gotMessage = m.value_or(QString());
+            };
+        QCoro::waitFor(DioUtils::requestNetwork<FirmInfoEntity>(
+            Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+            [&](const FirmInfoEntity &, std::optional<qint64> c) {
+                got = QStringLiteral("success");
+                gotCode = c;
+            },
+            err));
+        QCOMPARE(got, expect);
+        QCOMPARE(gotCode.value_or(kAbsent), code);
+        QString shown = gotMessage;
+        if (!withErr) {
+            QCOMPARE(m_dialogs->toasts.size(), 1);
+            shown = m_dialogs->toasts.first();
+        } else {
+            QCOMPARE(m_dialogs->toasts, QStringList());
+        }
+        if (message == QString(QChar(0x2026))) {
+            QVERIFY(shown.size() <= kShownTextMaxChars + 1);
+            QVERIFY(shown.count(QLatin1Char('\n')) < kShownTextMaxLines);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        } else {
+            QCOMPARE(shown, message);
+        }
+    }
+
+    // A redirect is followed only within the API origin. One to another host and port is a
+    // failure with its own message, and that host never sees the request or its token.
+    void redirects_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("to another host") << true;
+        QTest::newRow("within the origin") << false;
+    }
+    void redirects() {
+        QFETCH(bool, foreign);
+        standin::Server other;
+        QVERIFY(other.start(0));
+        other.addHandler(QString(), QStringLiteral("/elsewhere"),
+                         [](const standin::Request &, standin::Server &) { return standin::Reply::envelope(0, "ok"); });
+        const QString target = foreign ? other.apiRoot() + QStringLiteral("elsewhere")
+                                       : QStringLiteral("/china/globle_zone/v1/test/echo");
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("test/moved"),
+                            [target](const standin::Request &req, standin::Server &) {
+                                QStringList query;
+                                for (const auto &[k, v] : req.query)
+                                    query << QString::fromLatin1(QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v));
+                                standin::Reply r;
+                                r.status = 302;
+                                r.headers = {{"Location", (target + QLatin1Char('?') + query.join(QLatin1Char('&'))).toUtf8()}};
+                                return r;
+                            });
+        std::optional<qint64> errCode;
+        QString errMessage;
+        bool ok = false;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(
+            Method::GET, QStringLiteral("test/moved"), Json{{"page", 1}}, std::nullopt,
+            [&ok](const Json &answer, std::optional<qint64>) { ok = answer["data"]["path"] == "test/echo"; },
+            [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<Json> &) {
+                errCode = c;
+                errMessage = m.value_or(QString());
+            }));
+        if (foreign) {
+            QVERIFY(!ok);
+            QCOMPARE(errCode, std::optional<qint64>(-1003));
+            QCOMPARE(errMessage, QStringLiteral("服务器把请求转向了其他地址，已拒绝"));
+            QCOMPARE(other.requests().size(), 0);
+        } else {
+            QVERIFY(ok);
+            const standin::Request echoed = server().requests().last();
+            QCOMPARE(echoed.path, QStringLiteral("test/echo"));
+            QVERIFY(echoed.header("Authorization").startsWith("Bearer at"));
+        }
+    }
+
+    // The bearer token goes to the API origin only, not to an address a caller names elsewhere.
+    void tokenOnlyToTheApiOrigin() {
+        standin::Server other;
+        QVERIFY(other.start(0));
+        other.addHandler(QString(), QStringLiteral("/page"),
+                         [](const standin::Request &, standin::Server &) { return standin::Reply::envelope(0, "ok"); });
+        bool ok = false;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, other.apiRoot() + QStringLiteral("page"), std::nullopt,
+                                                      std::nullopt, [&ok](const Json &, std::optional<qint64>) { ok = true; }));
+        QVERIFY(ok);
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(other.requests().first().header("Authorization"), QByteArray());
+    }
+
+    // An answer beyond the limit of the settings is not read: one clear message.
+    void answerBeyondTheLimit_data() {
+        QTest::addColumn<bool>("withErr");
+        QTest::newRow("onErr") << true;
+        QTest::newRow("toast") << false;
+    }
+    void answerBeyondTheLimit() {
+        QFETCH(bool, withErr);
+        m_standin->writeConfig(Json{{"maxAnswerBytes", 100000}});
+        m_standin->signIn();
+        addFault(Fault::Kind::Status, 200, "{\"retCode\":0,\"msg\":\"" + QByteArray(300000, 'x') + "\"}");
+        std::optional<qint64> errCode;
+        QString errMessage;
+        bool ok = false;
+        ErrorCallback<Json> err;
+        if (withErr)
+            err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<Json> &) {
+                errCode = c;
+                errMessage = m.value_or(QString());
+            };
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo"), std::nullopt,
+                                                      std::nullopt, [&ok](const Json &, std::optional<qint64>) { ok = true; },
+                                                      err));
+        m_standin->writeConfig();
+        QVERIFY(!ok);
+        const QString text = QStringLiteral("服务器返回的数据过大，已停止接收");
+        if (withErr) {
+            QCOMPARE(errCode, std::optional<qint64>(-1001));
+            QCOMPARE(errMessage, text);
+            QCOMPARE(m_dialogs->toasts, QStringList());
+        } else {
+            QCOMPARE(m_dialogs->toasts, QStringList{text});
+        }
+    }
+
+    // While a 50 MB answer is received and read into records, the event loop keeps turning: a
+    // timer keeps firing, and the records arrive whole.
+    void timerKeepsFiringWhileALargeAnswerIsRead() {
+        QFile seed(QStringLiteral(TEST_DATA_DIR "/json/fuzz/seeds/goods_list.json"));
+        QVERIFY(seed.open(QIODevice::ReadOnly));
+        const Json row = Json::parse(seed.readAll().toStdString())["data"][0];
+        const QByteArray rowText = QByteArray::fromStdString(row.dump());
+        const int rows = int(50 * 1000 * 1000 / (rowText.size() + 1)) + 1;
+        QByteArray body = "{\"retCode\":0,\"msg\":\"ok\",\"data\":[";
+        body.reserve(qsizetype(rows) * (rowText.size() + 1) + 64);
+        for (int i = 0; i < rows; ++i) {
+            if (i)
+                body += ',';
+            body += rowText;
+        }
+        body += "]}";
+        QVERIFY(body.size() > 50 * 1000 * 1000);
+        addFault(Fault::Kind::Status, 200, body);
+        body.clear();
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 worstGap = 0;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            worstGap = qMax(worstGap, now - last);
+            last = now;
+            ++ticks;
+        });
+        timer.start();
+        qsizetype got = -1;
+        QCoro::waitFor(DioUtils::requestNetwork<GoodsListEntity>(
+            Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+            [&got](const GoodsListEntity &e, std::optional<qint64>) { got = e.data.size(); }, {}, false));
+        const qint64 total = clock.elapsed();
+        timer.stop();
+        QCOMPARE(got, qsizetype(rows));
+        qInfo("50 MB answer: %lld ms in all, the longest pause of the event loop %lld ms, %d ticks",
+              static_cast<long long>(total), static_cast<long long>(worstGap), ticks);
+        // The decoding alone takes many times this long; only the hand-overs remain.
+        QVERIFY2(worstGap < qMax<qint64>(1500, total / 4), qPrintable(QString::number(worstGap)));
     }
 
     void unreadableFile() {

@@ -10,6 +10,7 @@
 #include "util/dialog_hooks.h"
 
 #include <QCoroTimer>
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -70,6 +71,7 @@ private Q_SLOTS:
                 m_sessionToken = t;
         };
         sessionHooks().backToLogin = [this] { ++m_backToLogin; };
+        sessionHooks().endSession = [this] { m_sessionToken.reset(); };
         DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
             m_dialogs << r.content;
             if (m_dialogMs > 0)
@@ -205,6 +207,62 @@ private Q_SLOTS:
         }
         QCOMPARE(HttpTransport::inFlight(), 0);
         QTRY_COMPARE(liveReplies(), 0);
+    }
+
+    // A caller that sends one request after another (as a session load does): after a refused
+    // refresh its next requests are not sent in its stride, and none that goes out later
+    // carries the dead token; one dialog, one return to the sign-in form, no callback.
+    void chainedCallers_data() {
+        QTest::addColumn<int>("pauseMs"); // between the caller's requests
+        QTest::newRow("one after another") << 0;
+        QTest::newRow("after a pause") << 30;
+    }
+    void chainedCallers() {
+        QFETCH(int, pauseMs);
+        const QByteArray dead = "Bearer " + m_sessionToken->toUtf8();
+        server().expireTokens();
+        server().setRefuseRefresh(true);
+        std::vector<Result> results(3);
+        auto chain = [&]() -> QCoro::Task<void> {
+            for (auto &r : results) {
+                co_await request(r);
+                if (pauseMs > 0)
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
+            }
+        };
+        QCoro::waitFor(chain());
+        for (const auto &r : results)
+            QVERIFY(!r.success && !r.error);
+        QCOMPARE(m_dialogs.size(), 1);
+        QCOMPARE(m_backToLogin, 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/token/refresh")).size(), 1);
+        const auto &reqs = server().requests();
+        QCOMPARE(reqs.value(1).path, QStringLiteral("sys/token/refresh"));
+        for (qsizetype i = 2; i < reqs.size(); ++i)
+            QVERIFY(reqs[i].header("Authorization") != dead);
+        if (pauseMs == 0)
+            QCOMPARE(reqs.size(), 2); // the first request and its refresh
+        // The dead tokens are gone from the store.
+        QVERIFY(SpUtil::getString(QStringLiteral("accessToken")).value_or(QString()).isEmpty());
+        QVERIFY(SpUtil::getString(QStringLiteral("refreshToken")).value_or(QString()).isEmpty());
+        QCOMPARE(HttpTransport::inFlight(), 0);
+    }
+
+    // Tokens that expire by time are refreshed on the way, the caller never notices.
+    void tokensExpireByTime() {
+        server().setTokenLife(60 * 1000);
+        server().setClock([] { return QDateTime::currentMSecsSinceEpoch() + 61 * 1000; });
+        Result r;
+        QCoro::waitFor(request(r));
+        server().setClock(nullptr);
+        server().setTokenLife(0);
+        QVERIFY(r.success);
+        const auto &reqs = server().requests();
+        QCOMPARE(reqs.size(), 3);
+        QCOMPARE(reqs[0].status, 401);
+        QCOMPARE(reqs[1].path, QStringLiteral("sys/token/refresh"));
+        QCOMPARE(reqs[2].status, 200);
+        QVERIFY(m_dialogs.isEmpty());
     }
 
     // A request of the session that has ended is dropped silently when its refresh fails

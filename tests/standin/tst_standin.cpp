@@ -9,6 +9,9 @@
 #include "util/dialog_hooks.h"
 #include "util/pub_function.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
 #include <QtTest>
 
 using Json = nlohmann::ordered_json;
@@ -35,6 +38,33 @@ class TstStandin : public QObject {
                 if (msg)
                     out["msg"] = msg->toStdString();
             }));
+        return out;
+    }
+
+    // One request as any client could send it: the query items as given (unsigned), the
+    // headers given, the body as bytes.
+    struct Raw {
+        int status = 0;
+        QByteArray body;
+    };
+    Raw raw(const QByteArray &method, const QString &path, const standin::QueryItems &query, const QByteArray &body,
+            const QList<QPair<QByteArray, QByteArray>> &headers) {
+        QUrl url(server().apiRoot(QStringLiteral("china")) + QStringLiteral("globle_zone/v1/") + path);
+        QStringList parts;
+        for (const auto &[k, v] : query)
+            parts << QString::fromLatin1(QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v));
+        url.setQuery(parts.join(QLatin1Char('&')), QUrl::StrictMode);
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        for (const auto &[k, v] : headers)
+            request.setRawHeader(k, v);
+        QNetworkAccessManager nam;
+        QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        Raw out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
         return out;
     }
 
@@ -192,6 +222,69 @@ private Q_SLOTS:
         const Json answer = call(Method::POST, QStringLiteral("sys/login/app"), std::nullopt, right);
         QCOMPARE(answer["retCode"], Json(1));
         QCOMPARE(answer["data"]["firm_id"], Json(3002));
+    }
+
+    // The service's own order and strictness: the token before the path, every query key
+    // once, and a refresh that comes without the bearer token it replaces.
+    void strictAsTheService_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("unknown path, no token") << "unknown" << 401 << "token";
+        QTest::newRow("unknown path, token") << "unknownWithToken" << 404 << "not found";
+        QTest::newRow("a second timestamp") << "twoTimestamps" << 200 << "duplicate";
+        QTest::newRow("a second sign") << "twoSigns" << 200 << "duplicate";
+        QTest::newRow("refresh with bearer") << "refreshWithBearer" << 401 << "ok";
+        QTest::newRow("refresh without bearer") << "refresh" << 200 << "ok";
+    }
+    void strictAsTheService() {
+        QFETCH(QString, how);
+        QFETCH(int, status);
+        QFETCH(QString, verdict);
+        const standin::Tokens t = server().issueTokens(QStringLiteral("13800000001"));
+        const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+        const QString stale = QString::number(QDateTime::currentMSecsSinceEpoch() - 3600 * 1000);
+        const QString key = server().config().signKey;
+        standin::QueryItems query{{QStringLiteral("timestamp"), now}};
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QString path = QStringLiteral("no/such/path");
+        if (how == QLatin1String("unknownWithToken"))
+            headers << qMakePair(QByteArray("Authorization"), "Bearer " + t.token.toUtf8());
+        if (how.startsWith(QLatin1String("refresh"))) {
+            path = QStringLiteral("sys/token/refresh");
+            body = QByteArray::fromStdString(
+                Json{{"token", t.token.toStdString()}, {"refresh_token", t.refreshToken.toStdString()}}.dump());
+            if (how == QLatin1String("refreshWithBearer"))
+                headers << qMakePair(QByteArray("Authorization"), "Bearer " + t.token.toUtf8());
+        }
+        if (how == QLatin1String("twoTimestamps")) {
+            path = QStringLiteral("test/public");
+            query << qMakePair(QStringLiteral("timestamp"), stale);
+        }
+        query << qMakePair(QStringLiteral("sign"), standin::expectedSign(query, body, key));
+        if (how == QLatin1String("twoSigns")) {
+            path = QStringLiteral("test/public");
+            query << qMakePair(QStringLiteral("sign"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        }
+        const Raw r = raw(body.isEmpty() ? "GET" : "POST", path, query, body, headers);
+        QCOMPARE(r.status, status);
+        QCOMPARE(server().requests().last().verdict, verdict);
+        if (verdict == QLatin1String("duplicate"))
+            QCOMPARE(Json::parse(r.body.toStdString())["retCode"], Json(-3));
+    }
+
+    // Tokens can expire by time, a setting of the service.
+    void tokensExpireByTime() {
+        const standin::Tokens t = server().issueTokens(QStringLiteral("13800000001"));
+        QVERIFY(server().tokenValid(t.token));
+        server().setTokenLife(60 * 1000);
+        QVERIFY(server().tokenValid(t.token));
+        server().setClock([] { return QDateTime::currentMSecsSinceEpoch() + 61 * 1000; });
+        QVERIFY(!server().tokenValid(t.token));
+        server().setClock(nullptr);
+        server().setTokenLife(0);
+        QVERIFY(server().tokenValid(t.token));
     }
 
     void delayedAnswer() {

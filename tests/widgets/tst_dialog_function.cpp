@@ -1,7 +1,8 @@
 // labels: gui
 #include "widget_test_main.h"
-#include "util/dialog_hooks.h"
 #include "ui/util/toast_widget.h"
+#include "util/dialog_hooks.h"
+#include "util/shown_text.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_function.h"
@@ -331,6 +332,25 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QTRY_VERIFY(task.isReady());
         QCOMPARE(finish(task), QVariant(true));
+    }
+
+    // A text from outside reaches the labels cut to a length they can lay out at once: a
+    // megabyte in a tips dialog or a toast froze the window for half a minute.
+    void longTextsAreCutBeforeTheLabel() {
+        const QString huge(1 << 20, QChar(0x957F));
+        TipsDialogOptions o;
+        o.content = huge;
+        auto task = showTipsDialog(o);
+        const QString shown = DialogRoute::top()->findChild<QLabel *>(QStringLiteral("content"))->text();
+        QCOMPARE(shown.size(), kShownTextMaxChars + 1);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(task.isReady());
+        finish(task);
+        ToastWidget::show(huge);
+        QVERIFY(ToastWidget::current());
+        QCOMPARE(ToastWidget::current()->text().size(), kShownTextMaxChars + 1);
+        ToastWidget::dismissAll();
     }
 
     void tipsWithOwnWidgetClosesOnlyByIt() {

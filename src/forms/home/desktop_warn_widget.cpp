@@ -32,7 +32,8 @@ QCoro::Task<void> DesktopWarnWidget::load() {
     std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
     if (!self)
         co_return;
-    self->m_data = d;
+    if (d) // a failed load (told by the request road) keeps the figures shown
+        self->m_data = d;
     self->rebuild();
     Q_EMIT self->loaded();
 }

@@ -67,7 +67,8 @@ QCoro::Task<void> TopTotalWidget::load() {
     std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
     if (!self)
         co_return;
-    self->m_data = d;
+    if (d) // a failed load (told by the request road) keeps the figures shown
+        self->m_data = d;
     self->rebuild();
     Q_EMIT self->loaded();
 }

@@ -1,6 +1,7 @@
 #include "ui/util/toast_widget.h"
 
 #include "util/env.h"
+#include "util/shown_text.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -90,7 +91,7 @@ void ToastWidget::show(const std::optional<QString> &text, int duration, std::op
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
     dismissAll();
-    auto *label = new QLabel(*text, g_host);
+    auto *label = new QLabel(shownText(*text), g_host);
     label->setObjectName(QStringLiteral("toast"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

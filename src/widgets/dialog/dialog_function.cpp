@@ -2,9 +2,10 @@
 
 #include "widgets/dialog/input_dialog.h"
 
+#include "ui/util/toast_widget.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
-#include "ui/util/toast_widget.h"
+#include "util/shown_text.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/circular_spinner.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
@@ -439,7 +440,7 @@ QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOption
     tp.style = options.style.value_or(textStyle(14.2));
     tp.textAlign = options.textAlign.value_or(Qt::AlignHCenter);
     tp.selectable = true;
-    auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12))}, question, tp);
+    auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12))}, shownText(question), tp);
     text->setObjectName(QStringLiteral("question"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setMaximumWidth(350);
@@ -478,7 +479,8 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
         title->setObjectName(QStringLiteral("title"));
         title->setContentsMargins(0, 10, 0, 10);
         il->addWidget(title);
-        auto *content = textLabel(options.content.value_or(QString()), WidgetTheme::theme().dialog.contentStyle, Qt::AlignCenter, true);
+        auto *content = textLabel(shownText(options.content.value_or(QString())), WidgetTheme::theme().dialog.contentStyle,
+                                  Qt::AlignCenter, true);
         content->setObjectName(QStringLiteral("content"));
         content->setContentsMargins(5, 0, 5, 0);
         il->addWidget(content);

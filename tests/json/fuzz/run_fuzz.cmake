@@ -1,5 +1,6 @@
 # Builds the fuzz target with clang++ and runs it for SECONDS (ctest), e.g. by hand for longer:
-#   build/asan/fuzz/fuzz_json_reader -max_total_time=1800 build/asan/fuzz/corpus tests/json/fuzz/seeds
+#   build/asan/fuzz/fuzz_json_reader -max_total_time=1800 -max_len=1048576 build/asan/fuzz/corpus \
+#     tests/json/fuzz/seeds build/asan/fuzz/seeds-answers
 # Configured each run, so that new reader sources are picked up by older build folders.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
                 -DCMAKE_BUILD_TYPE=Debug RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -11,8 +12,58 @@ if(rc)
   message(FATAL_ERROR "building the fuzz target failed")
 endif()
 file(MAKE_DIRECTORY ${BIN}/corpus)
-execute_process(COMMAND ${BIN}/fuzz_json_reader -max_total_time=${SECONDS} -rss_limit_mb=4096 -max_len=65536
-                        -print_final_stats=1 ${BIN}/corpus ${SRC}/seeds
+
+# Real answers as further seeds: every fixed answer and every store's rows (as a list answer)
+# of the stand-in's fixtures, and one long goods list, so that the fuzzer starts from the
+# shapes the service sends instead of growing them byte by byte.
+set(answers ${BIN}/seeds-answers)
+file(REMOVE_RECURSE ${answers})
+file(MAKE_DIRECTORY ${answers})
+set(seeds_dirs ${SRC}/seeds ${answers})
+if(FIXTURES)
+  file(GLOB_RECURSE fixture_files ${FIXTURES}/*.json)
+  foreach(file ${fixture_files})
+    get_filename_component(stem ${file} NAME_WE)
+    file(READ ${file} text)
+    string(JSON stores ERROR_VARIABLE err GET "${text}" stores)
+    if(NOT err)
+      string(JSON count LENGTH "${stores}")
+      if(count GREATER 0)
+        math(EXPR last "${count} - 1")
+        foreach(i RANGE ${last})
+          string(JSON name MEMBER "${stores}" ${i})
+          string(JSON rows ERROR_VARIABLE err GET "${stores}" ${name} rows)
+          if(NOT err)
+            file(WRITE ${answers}/${stem}_store_${i}.json "{\"retCode\":0,\"msg\":\"ok\",\"data\":${rows}}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    string(JSON count ERROR_VARIABLE err LENGTH "${text}" routes)
+    if(err OR count EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON answer ERROR_VARIABLE err GET "${text}" routes ${i} answer)
+      if(NOT err)
+        file(WRITE ${answers}/${stem}_${i}.json "${answer}")
+      endif()
+      string(JSON rows ERROR_VARIABLE err GET "${text}" routes ${i} rows)
+      if(NOT err)
+        file(WRITE ${answers}/${stem}_${i}_rows.json "{\"retCode\":0,\"msg\":\"ok\",\"data\":${rows}}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+file(READ ${SRC}/seeds/goods_list.json goods)
+string(JSON row GET "${goods}" data 0)
+string(REPEAT "${row}," 599 rows)
+file(WRITE ${answers}/goods_list_long.json "{\"retCode\":0,\"msg\":\"ok\",\"data\":[${rows}${row}]}")
+
+# -max_len lets inputs reach long lists; a lower -len_control lets them grow there sooner.
+execute_process(COMMAND ${BIN}/fuzz_json_reader -max_total_time=${SECONDS} -rss_limit_mb=4096 -max_len=1048576
+                        -len_control=20 -print_final_stats=1 ${BIN}/corpus ${seeds_dirs}
                 RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "the fuzz target found a crash (exit ${rc}); the input is in the working directory")
