@@ -2,12 +2,10 @@
 #include "main/app_main.h"
 #include "main/wire_application.h"
 #include "main_host_window.h"
-#include "json/json_value.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    jsonTuneHeap();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenlo"));
     QApplication::setOrganizationDomain(QStringLiteral("com.quenlo.erp"));

@@ -128,7 +128,7 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
         entity = BaseEntity<T>::decode(QByteArrayView("{}"));
     } else {
         entity = BaseEntity<T>::decode(QByteArrayView(out.body));
-        if (entity.code == ExceptionHandle::parseError && !entity.rawMap)
+        if (entity.unreadable)
             qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(entity.message.value_or(QString())));
     }
     if (entity.isSuccess()) {
