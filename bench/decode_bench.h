@@ -142,6 +142,9 @@ template <class Entity> struct Bench {
             const std::size_t before = heapInUse();
             const QByteArrayView bytes(text.data(), qsizetype(text.size()));
             const auto e = BaseEntity<Entity>::decode(bytes);
+            // A short answer after it: the parser gives back its buffers, and what the heap
+            // holds beyond the text is the records.
+            (void)BaseEntity<Entity>::decode(QByteArrayView("{}"));
             const std::size_t records = heapInUse() - before + sizeof(e);
             const long peak = peakRssKb();
             std::printf("%ld %zu %lld\n", peak, records / 1024, qlonglong(e.data ? rowsOf(*e.data) : -1));
@@ -167,8 +170,9 @@ template <class Entity> struct Bench {
         std::printf("answers: 20000 rows %.2f MB, 80000 rows %.2f MB\n\n", mb20, mb80);
 
         const std::string file20 = tempFile("decode20k", last20);
-        const std::string first = child("--first '" + file20 + "'");
-        const double firstMs = std::atof(first.c_str());
+        const std::string file80 = tempFile("decode80k", last80);
+        const double firstMs = std::atof(child("--first '" + file20 + "'").c_str());
+        const double first80Ms = std::atof(child("--first '" + file80 + "'").c_str());
 
         const double best20 = decodeMs(last20, kRuns, 20000);
         const double best20first = decodeMs(first20, kRuns, 20000);
@@ -180,6 +184,7 @@ template <class Entity> struct Bench {
             std::printf("%-46s %9.2f ms %8.1f MB/s\n", what, ms, mb / (ms / 1000.0));
         };
         line("decode 20k, first in a fresh process", firstMs, mb20);
+        line("decode 80k, first in a fresh process", first80Ms, mb80);
         line("decode 20k, best of 7 (\"data\" last)", best20, mb20);
         line("decode 20k, best of 7 (\"data\" first)", best20first, mb20);
         line("decode 80k, best of 7", best80, mb80);
@@ -193,7 +198,8 @@ template <class Entity> struct Bench {
         std::printf("\nsimdjson not found: no ratio\n");
 #endif
         std::printf("\"data\" first / \"data\" last: %.2f\n", best20first / best20);
-        std::printf("growth 20k -> 80k rows: %.2fx (target <= 4.5)\n", best80 / best20);
+        std::printf("growth 20k -> 80k rows: %.2fx best of 7, %.2fx first decodes (target <= 4.5)\n", best80 / best20,
+                    first80Ms / firstMs);
 
         const std::string file100 = tempFile("decode100k", makeAnswer(100000, false));
         const std::string rss = child("--rss '" + file100 + "' 100000");
@@ -206,6 +212,7 @@ template <class Entity> struct Bench {
         std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
                     double(readFile(file100).size()) / (1024.0 * 1024.0));
         std::remove(file20.c_str());
+        std::remove(file80.c_str());
         std::remove(file100.c_str());
         return rows == 100000 ? 0 : 1;
     }

@@ -4,6 +4,8 @@
 #include "json/json_field_table.h"
 #include "json/json_source.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The value under key, its last one when the key repeats (as in nlohmann's tree); absent when
@@ -93,14 +95,24 @@ bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonReco
     return false;
 }
 
-// Answers up to this size are parsed by one parser per thread that keeps its buffers; a longer
-// one gets a parser of its own, whose buffers (several times the text) go when it is read.
-constexpr std::size_t kKeptParserText = 1024 * 1024;
+// One parser per thread, whose buffers (several times the text) fit the answers it reads: they
+// grow for an answer that needs more, and an answer that needs less than a quarter of them
+// gets fresh, small ones (the old ones go). So pages of one size reuse them, and a long report
+// holds its buffers only until the next, shorter answer.
+constexpr std::size_t kSmallestBuffers = 64 * 1024;
+
+simdjson::dom::parser &parserFor(std::size_t size) {
+    thread_local simdjson::dom::parser parser;
+    const std::size_t wanted = std::max(size, kSmallestBuffers);
+    if (parser.capacity() > 4 * wanted)
+        parser = simdjson::dom::parser();
+    return parser;
+}
 
 simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
     if (parser.capacity() >= size && parser.max_depth() == std::size_t(kJsonMaxDepth))
         return simdjson::SUCCESS;
-    return parser.allocate(std::max<std::size_t>(size, 4096), std::size_t(kJsonMaxDepth));
+    return parser.allocate(std::max(size, kSmallestBuffers), std::size_t(kJsonMaxDepth));
 }
 
 } // namespace
@@ -117,9 +129,17 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
 
-    thread_local simdjson::dom::parser kept;
+    // An answer read while another one's records are being read (a reader that decodes an
+    // answer of its own) gets a parser of its own: the first one's values live in the kept one.
+    thread_local bool reading = false;
     std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser &parser = body.size() <= kKeptParserText ? kept : own.emplace();
+    simdjson::dom::parser &parser = reading ? own.emplace() : parserFor(body.size());
+    const bool outer = !reading;
+    reading = true;
+    const auto done = qScopeGuard([outer] {
+        if (outer)
+            reading = false;
+    });
     simdjson::dom::element root;
     simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
     if (!failed)

@@ -84,6 +84,12 @@ struct JsonRecordDesc {
     const JsonTableIndex **index;             // filled on first use
 };
 
+namespace jsonrec {
+// Throws JsonError: the reader met a list member that already holds elements (a list member's
+// default is the empty list).
+[[noreturn]] void refuseFilledList();
+} // namespace jsonrec
+
 // The type descriptor of a member type: leaves, records, and optionals and lists of these.
 template <class M> struct JsonTypeOf {
     static_assert(!std::is_same_v<M, int>, "JSON integers are qint64");
@@ -133,9 +139,12 @@ template <class T> struct JsonTypeOf<std::optional<T>> {
 template <class T> struct JsonTypeOf<QList<T>> {
     using L = QList<T>;
     static qsizetype size(const void *p) { return static_cast<const L *>(p)->size(); }
+    // Made over a list that owns nothing (capacity 0: a list member at its default, the empty
+    // list, or a fresh element or optional), so there is nothing to end first.
     static void *make(void *p, qsizetype n) {
-        auto *l = static_cast<L *>(p);
-        *l = L(n);
+        if (static_cast<L *>(p)->capacity() != 0)
+            jsonrec::refuseFilledList();
+        auto *l = ::new (p) L(n);
         return const_cast<T *>(l->constData()); // not shared: it was just made
     }
     static const void *data(const void *p) { return static_cast<const L *>(p)->constData(); }
@@ -179,8 +188,8 @@ template <class M> constexpr JsonFieldDesc noKey(std::size_t offset, const char 
 // The operations on a record that the engine cannot do without its type.
 template <class X> struct RecordOps {
     static std::any readAny(const Json &json) {
-        std::any out(std::in_place_type<X>);
-        jsonReadRecord(JsonRecordTraits<X>::desc, std::any_cast<X>(&out), json);
+        std::any out;
+        jsonReadRecord(JsonRecordTraits<X>::desc, &out.emplace<X>(), json);
         return out;
     }
     static void handRead(void *p, const Json &json) { *static_cast<X *>(p) = JsonRecordTraits<X>::read(json); }

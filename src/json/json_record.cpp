@@ -711,6 +711,10 @@ void jsonReadRecordList(const JsonRecordDesc &desc, const Json &array, void *lis
     }
 }
 
+void jsonrec::refuseFilledList() {
+    jsonrec::throwAt(QStringLiteral("a list member that is not empty before it is read (its default must be the empty list)"));
+}
+
 bool jsonRegisterRecord(const JsonRecordDesc &desc) {
     indexOf(desc);
     return JsonConvertClassCollection::add(desc);
