@@ -1,21 +1,16 @@
-// Decodes a generated stock report answer of 20,000 rows (two warehouses and one packing unit
-// each) into StockListEntity: ms and MB/s, best of several runs. Run by hand:
+// Decodes generated stock report answers (two warehouses and one packing unit per row) into
+// StockListEntity and sets the figures beside simdjson's own DOM parse of the same bytes (see
+// decode_bench.h). Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_stock_report_decode
-//   build/release/bin/bench_stock_report_decode
+//   taskset -c 0 build/release/bin/bench_stock_report_decode
+#include "decode_bench.h"
 #include "entity/report/stock_list_entity.h"
-#include "network/base_entity.h"
-
-#include <QElapsedTimer>
-#include <QLoggingCategory>
-#include <cstdio>
-#include <functional>
 
 namespace {
-constexpr int kRows = 20000;
 
-std::string makeAnswer() {
+std::string makeAnswer(int rows, bool dataFirst) {
     Json data = Json::array();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         Json r = Json::object();
         r["barcode"] = "690" + std::to_string(100000 + i);
         r["code"] = "G" + std::to_string(100000 + i);
@@ -45,46 +40,20 @@ std::string makeAnswer() {
         data.push_back(std::move(r));
     }
     Json answer = Json::object();
-    answer["data"] = std::move(data);
+    if (dataFirst)
+        answer["data"] = std::move(data);
     answer["msg"] = "成功";
     answer["retCode"] = 0;
+    if (!dataFirst)
+        answer["data"] = std::move(data);
     return jsonDump(answer);
 }
 
-double bestMs(int runs, const std::function<void()> &fn) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-void report(const char *what, double ms, double mb) { std::printf("%-36s %9.2f ms %9.1f MB/s\n", what, ms, mb / (ms / 1000.0)); }
 } // namespace
 
-int main() {
-    QLoggingCategory::setFilterRules(QStringLiteral("erp.json.debug=false"));
-    const std::string text = makeAnswer();
-    const double mb = double(text.size()) / (1024.0 * 1024.0);
-    std::printf("stock report: %d rows, %.2f MB\n", kRows, mb);
-
-    qsizetype rows = 0;
-    const double decodeMs = bestMs(7, [&] {
-        const auto e = BaseEntity<StockListEntity>::decode(QByteArrayView(text.data(), qsizetype(text.size())));
-        rows = e.data ? e.data->data.size() : -1;
-    });
-    if (rows != kRows) {
-        std::printf("decode failed (%lld rows)\n", qlonglong(rows));
-        return 1;
-    }
-    const double parseMs = bestMs(7, [&] { (void)parseJson(std::string_view(text)); });
-    const Json parsed = parseJson(std::string_view(text));
-    const double readMs = bestMs(7, [&] { (void)StockListEntityFromJson(parsed); });
-    report("decode (parse + envelope + records)", decodeMs, mb);
-    report("  of which JSON parse", parseMs, mb);
-    report("  records from parsed JSON", readMs, mb);
-    return 0;
+int main(int argc, char **argv) {
+    const decodebench::Bench<StockListEntity> bench{
+        "stock report answers into StockListEntity", makeAnswer,
+        [](const StockListEntity &e) { return e.data.size(); }};
+    return bench.run(argc, argv);
 }

@@ -2,7 +2,6 @@
 #include "main/app_main.h"
 #include "main/wire_application.h"
 #include "main_host_window.h"
-#include "json/json_value.h"
 #include "util/app_config.h"
 #include "util/service_config.h"
 
@@ -11,7 +10,6 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    jsonTuneHeap();
     // The embedded web view shares the window's GL contexts; set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

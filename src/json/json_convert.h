@@ -100,6 +100,11 @@ template <> struct JsonCodec<Json> {
     static Json write(const Json &v) { return v; }
 };
 
+template <class T> struct JsonIsOptional : std::false_type {};
+template <class T> struct JsonIsOptional<std::optional<T>> : std::true_type {
+    using Value = T;
+};
+
 template <class E> struct JsonCodec<QList<E>> {
     static QString typeName() { return QStringLiteral("List<%1>").arg(JsonCodec<E>::typeName()); }
     // A list is never a conversion target of convert(): it is no registered name.
@@ -160,6 +165,10 @@ template <class E> struct JsonIsList<QList<E>> : std::true_type {
 template <class T> struct JsonIsRecordList : std::false_type {};
 template <class E> struct JsonIsRecordList<QList<E>> : std::bool_constant<JsonRecord<E>> {};
 
+// Reads the elements of a JSON array (all objects) into a list of records, one after the other,
+// under the path "[i]". Throws JsonError where an element's reader fails.
+void jsonReadRecordList(const JsonRecordDesc &desc, const Json &array, void *list, void *(*append)(void *));
+
 template <class T> std::optional<T> JsonConvert::listAsT(const Json &value) {
     // Every element must be an object before any is read.
     for (const auto &e : value)
@@ -167,23 +176,10 @@ template <class T> std::optional<T> JsonConvert::listAsT(const Json &value) {
             throw JsonError(jsonconv::notAMap(e));
     if constexpr (JsonIsRecordList<T>::value) {
         using E = typename JsonIsList<T>::Element;
-        JsonReadScope scope("List");
-        scope.setKey("");
         T out;
-        const qsizetype n = qsizetype(value.size());
-        if (const int parts = jsonReadPartCount(n); parts > 1) {
-            out.resize(n);
-            E *rows = out.data();
-            const auto &items = value.get_ref<const Json::array_t &>();
-            jsonReadInParts(n, parts, scope, [&](qsizetype i) { JsonRecordTraits<E>::readInto(rows[i], items[std::size_t(i)]); });
-            return out;
-        }
-        out.reserve(n);
-        qsizetype i = 0;
-        for (const auto &e : value) {
-            scope.setIndex(i++);
-            JsonRecordTraits<E>::readInto(out.emplace_back(), e);
-        }
+        out.reserve(qsizetype(value.size()));
+        jsonReadRecordList(JsonRecordTraits<E>::desc, value, &out,
+                           [](void *list) -> void * { return &static_cast<T *>(list)->emplace_back(); });
         return out;
     } else {
         jsonLog(JsonCodec<T>::typeName() + QStringLiteral(" not found"));

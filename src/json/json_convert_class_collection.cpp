@@ -1,5 +1,7 @@
 #include "json/json_convert_class_collection.h"
 
+#include "json/json_field_table.h"
+
 #include <QDebug>
 
 JsonConvertClassCollection &JsonConvertClassCollection::mutableInstance() {
@@ -9,7 +11,8 @@ JsonConvertClassCollection &JsonConvertClassCollection::mutableInstance() {
 
 const JsonConvertClassCollection &JsonConvertClassCollection::instance() { return mutableInstance(); }
 
-bool JsonConvertClassCollection::add(const char *typeName, Reader reader, Checker check) {
+bool JsonConvertClassCollection::add(const JsonRecordDesc &desc) {
+    const char *typeName = desc.typeName;
     auto &entries = mutableInstance().m_entries;
     const QString name = QString::fromLatin1(typeName);
     if (entries.contains(name)) {
@@ -18,7 +21,7 @@ bool JsonConvertClassCollection::add(const char *typeName, Reader reader, Checke
     }
     if (!knownTypeNames().contains(name))
         qWarning("JsonConvertClassCollection: %s is no record type of the service", typeName);
-    entries.insert(name, Entry{reader, check});
+    entries.insert(name, Entry{desc.readAny, &desc});
     return true;
 }
 

@@ -9,17 +9,17 @@
 #include <QStringList>
 #include <any>
 
+struct JsonRecordDesc;
+
 class JsonConvertClassCollection {
 public:
     // Reads one JSON object into a new record held in the std::any. May throw JsonError (a
     // malformed list inside the object); JsonConvert catches it.
     using Reader = std::any (*)(const Json &);
-    // Checks a record's field table against its struct; answers the problems found, empty when sound.
-    using Checker = QStringList (*)();
 
     struct Entry {
         Reader reader = nullptr;
-        Checker check = nullptr;
+        const JsonRecordDesc *desc = nullptr; // the record's field table (jsonCheckTable checks it)
     };
 
     static const JsonConvertClassCollection &instance();
@@ -33,13 +33,14 @@ public:
     qsizetype size() const { return m_entries.size(); }
     // Registered names, in the service's order of record types (unknown names last).
     QStringList names() const;
-    Checker checker(const QString &typeName) const { return m_entries.value(typeName).check; }
+    // The record's description under exactly that name, or nullptr.
+    const JsonRecordDesc *desc(const QString &typeName) const { return m_entries.value(typeName).desc; }
 
     // The full list of record type names the service's answers use, in its order.
     static const QStringList &knownTypeNames();
 
     // Called by the registration macros during static initialisation only.
-    static bool add(const char *typeName, Reader reader, Checker check);
+    static bool add(const JsonRecordDesc &desc);
 
 private:
     JsonConvertClassCollection() = default;

@@ -3,7 +3,6 @@
 // src/json: the public entry points turn it into "absent" plus one log line, or an error text.
 #include <QString>
 #include <exception>
-#include <functional>
 
 class JsonError : public std::exception {
 public:
@@ -28,9 +27,6 @@ struct JsonReadFrame {
 class JsonReadScope {
 public:
     explicit JsonReadScope(const char *type);
-    // On another thread: a copy of the caller's innermost frame over the caller's outer ones,
-    // so paths read there come out as they would on the caller's thread.
-    explicit JsonReadScope(const JsonReadFrame &callers);
     ~JsonReadScope();
     JsonReadScope(const JsonReadScope &) = delete;
     JsonReadScope &operator=(const JsonReadScope &) = delete;
@@ -46,14 +42,10 @@ private:
     JsonReadFrame m_frame;
 };
 
-// How many parts a list of n elements is read in: 1 (here, in one run) unless the list is
-// long, the machine has several cores and this thread is not reading a part already.
-int jsonReadPartCount(qsizetype n);
-
-// Reads elements 0 .. n-1 with readOne in `parts` runs of consecutive elements: the first here
-// (its index in scope), the others on threads of their own. Returns once every run is done;
-// a failure rethrows that of the lowest index, as a reading in order would have stopped there.
-void jsonReadInParts(qsizetype n, int parts, JsonReadScope &scope, const std::function<void(qsizetype)> &readOne);
+namespace jsonrec {
+// Throws JsonError with the reason and the current reader path ("... at GoodsListEntity.data[3]").
+[[noreturn]] void throwAt(const QString &reason);
+} // namespace jsonrec
 
 // The current reader path, empty outside any reader.
 QString jsonReadPath();

@@ -1,15 +1,18 @@
 #pragma once
-// What a record header needs: the Json type and JSON_RECORD_DECL. The field table and the
-// generic reader and writer live in json/json_record.h, included by the record's .cpp only.
+// What a record header needs: the Json type and JSON_RECORD_DECL. The field table lives in the
+// record's .cpp (json/json_record.h); the reader and writer that walk it in json_record.cpp.
 #include "json/json_value.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
-// Specialised for each record by JSON_RECORD_DECL. read/write are the throwing cores that the
-// conversion core calls for nested records and list elements; everyone else uses the safe
+struct JsonRecordDesc; // json/json_field_table.h
+
+// Specialised for each record by JSON_RECORD_DECL. read/write are the throwing cores (JsonError)
+// that hand-written quirks and the conversion core call; everyone else uses the safe
 // XFromJson / XToJson (or jsonConvert().convert<X>()).
 template <class T> struct JsonRecordTraits;
 
@@ -21,43 +24,26 @@ concept JsonRecord = requires { JsonRecordTraits<T>::typeName; };
 #define JSON_RECORD_DECL(X)                                                                                            \
     template <> struct JsonRecordTraits<X> {                                                                           \
         static constexpr const char *typeName = #X;                                                                    \
+        static const JsonRecordDesc desc;                                                                              \
         static X read(const Json &json);                                                                               \
-        static void readInto(X &out, const Json &json); /* out as default-built: list rows are read in place */       \
         static Json write(const X &record);                                                                            \
     };                                                                                                                 \
     inline std::optional<X> X##FromJson(const Json &json) { return recordFromJson<X>(json); }                          \
     inline std::optional<Json> X##ToJson(const X &record) { return recordToJson<X>(record); }                          \
     static_assert(true)
 
-// Shared by every XFromJson / XToJson: the safe ends of the throwing cores.
-void jsonLogFailure(const QString &typeName, const QString &error);
-QString jsonNotAMapText(const Json &value);
+// The safe ends of the reader and writer: false / absent plus one log line "asT<X> reason path",
+// and the reason in *error when asked. record is a default-built X.
+bool jsonReadRecordSafe(const JsonRecordDesc &desc, void *record, const Json &json, QString *error = nullptr);
+std::optional<Json> jsonWriteRecordSafe(const JsonRecordDesc &desc, const void *record, QString *error = nullptr);
 
 template <JsonRecord T> std::optional<T> recordFromJson(const Json &json, QString *error = nullptr) {
-    QString failure;
-    if (!json.is_object()) {
-        failure = jsonNotAMapText(json);
-    } else {
-        try {
-            return JsonRecordTraits<T>::read(json);
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
-    }
-    jsonLogFailure(QString::fromLatin1(JsonRecordTraits<T>::typeName), failure);
-    if (error)
-        *error = failure;
-    return std::nullopt;
+    std::optional<T> out(std::in_place);
+    if (!jsonReadRecordSafe(JsonRecordTraits<T>::desc, &*out, json, error))
+        out.reset();
+    return out;
 }
 
 template <JsonRecord T> std::optional<Json> recordToJson(const T &record, QString *error = nullptr) {
-    try {
-        return JsonRecordTraits<T>::write(record);
-    } catch (const std::exception &e) {
-        const QString failure = QString::fromUtf8(e.what());
-        jsonLogFailure(QString::fromLatin1(JsonRecordTraits<T>::typeName), failure);
-        if (error)
-            *error = failure;
-    }
-    return std::nullopt;
+    return jsonWriteRecordSafe(JsonRecordTraits<T>::desc, &record, error);
 }

@@ -1,9 +1,5 @@
 #include "json/json_value.h"
 
-#include "json/json_fast_parse.h"
-
-#include <malloc.h>
-
 namespace {
 
 // Builds the value through nlohmann's own DOM builder, keeping the parser's message and
@@ -102,14 +98,7 @@ void appendText(QString &out, const Json &v) {
 } // namespace
 
 Json parseJson(std::string_view text, QString *error) {
-    // Well-formed answers take the quick reader; anything it is unsure of goes to nlohmann's
-    // parser, which decides and words the error.
     Json result;
-    if (jsonFastParse(text, result)) {
-        if (error)
-            error->clear();
-        return result;
-    }
     DomBuilder sax(result);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
     if (!ok || sax.failed()) {
@@ -154,41 +143,4 @@ const char *jsonKindName(const Json &value) {
     default:
         return "unknown";
     }
-}
-
-namespace {
-void releaseChildren(Json &value, int depth) {
-    // Deeper than any parsed text: the destructor's own loop takes the rest.
-    if (depth > kJsonMaxDepth)
-        return;
-    if (value.is_array()) {
-        auto &items = value.get_ref<Json::array_t &>();
-        for (auto &item : items)
-            if (item.is_structured())
-                releaseChildren(item, depth + 1);
-        Json::array_t().swap(items);
-    } else if (value.is_object()) {
-        auto &members = static_cast<Json::object_t::Container &>(value.get_ref<Json::object_t &>());
-        for (auto &member : members)
-            if (member.second.is_structured())
-                releaseChildren(member.second, depth + 1);
-        Json::object_t::Container().swap(members);
-    }
-}
-} // namespace
-
-void jsonRelease(Json &value) {
-    releaseChildren(value, 0);
-    value = nullptr;
-}
-
-void jsonTuneHeap() {
-#ifdef M_MXFAST
-    // No fast bins: their merging runs through every small block freed since the last time.
-    mallopt(M_MXFAST, 0);
-    // Fixed limits: a page's row list (megabytes, the same size again on the next load) stays
-    // in the heap instead of being mapped, touched page by page and unmapped each time.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
 }

@@ -13,20 +13,11 @@ using Json = nlohmann::ordered_json;
 // thousands of brackets must stop at the parser, not overflow the stack later.
 inline constexpr int kJsonMaxDepth = 512;
 
-// Parses a JSON text without throwing. On failure answers a discarded value and, when asked,
-// the parser's message.
+// Parses a JSON text into a tree with nlohmann's parser, without throwing. On failure answers a
+// discarded value and, when asked, the parser's message. (Answers of the service are read into
+// records without a tree: json/json_answer.h.)
 Json parseJson(std::string_view text, QString *error = nullptr);
 Json parseJson(QByteArrayView text, QString *error = nullptr);
-
-// Empties a value, children first. Freeing a page of thousands of rows this way takes a
-// fraction of what the tree's own destructor needs (which first moves every child aside).
-void jsonRelease(Json &value);
-
-// Once at start: answer trees are hundreds of thousands of small blocks, and with the heap's
-// fast bins on, freeing them costs about as much as reading them; and with the heap's moving
-// limits, a long page read on several threads maps and touches fresh pages on every load
-// (slower than reading it on one).
-void jsonTuneHeap();
 
 // Compact JSON text (invalid UTF-8 replaced, never throws).
 std::string jsonDump(const Json &value);

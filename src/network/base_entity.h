@@ -1,11 +1,13 @@
 #pragma once
 // BaseEntity<T>: the envelope of every answer of the firm service. Code from "retCode" (else
-// "code"), message from "msg" (else "message"), the whole answer kept as rawMap, and the typed
-// payload built from the whole answer object:
+// "code"), message from "msg" (else "message"), and the typed payload built from the whole
+// answer object:
 //   T = QString: the answer's text form {key: value, ...};  T = Json: the answer itself;
-//   any other T (an envelope record such as GoodsListEntity): JsonConvert::fromJsonAsT<T>, so
-//   the record reads "data" itself.
-// A code that is present and not negative is success.
+//   any other T (an envelope record such as GoodsListEntity): read by the record reader
+//   straight from the parsed text, so the record reads "data" itself.
+// The answer as a tree (rawMap) is built only when the caller asks for it (and for T = Json or
+// QString, whose payload is that tree). A code that is present and not negative is success.
+#include "json/json_answer.h"
 #include "json/json_convert.h"
 #include "network/error_handle.h"
 
@@ -16,22 +18,12 @@ template <class T> struct BaseEntity {
     std::optional<QString> message;
     std::optional<T> data;
     std::optional<Json> rawMap;
+    bool unreadable = false; // the error envelope of an answer that could not be read
 
     BaseEntity() = default;
-    BaseEntity(const BaseEntity &) = default;
-    BaseEntity(BaseEntity &&) = default;
-    BaseEntity &operator=(const BaseEntity &) = default;
-    BaseEntity &operator=(BaseEntity &&) = default;
-    ~BaseEntity() {
-        if (rawMap)
-            jsonRelease(*rawMap);
-        if constexpr (std::is_same_v<T, Json>) {
-            if (data)
-                jsonRelease(*data);
-        }
-    }
     // The error envelope of an answer that could not be read: code -1001 and the failure's text.
-    explicit BaseEntity(const QString &errorMessage) : code(ExceptionHandle::parseError), message(errorMessage) {}
+    explicit BaseEntity(const QString &errorMessage)
+        : code(ExceptionHandle::parseError), message(errorMessage), unreadable(true) {}
 
     bool isSuccess() const { return code && *code >= 0; }
 
@@ -40,15 +32,10 @@ template <class T> struct BaseEntity {
     static std::optional<BaseEntity> fromJson(Json answer, QString *error = nullptr);
 
     // Decodes an answer body: the envelope, or the error envelope (-1001 with the reason) when the
-    // text is no JSON object or cannot be read. Never throws.
-    static BaseEntity decode(QByteArrayView body);
+    // text is no JSON object or cannot be read. keepRawMap: also keep the answer as rawMap.
+    // Never throws.
+    static BaseEntity decode(QByteArrayView body, bool keepRawMap = false);
 };
-
-namespace baseentity {
-// The code or message member under the first of two keys present; false on a wrong kind.
-bool readCode(const Json &answer, std::optional<qint64> &code, QString *error);
-bool readMessage(const Json &answer, std::optional<QString> &message, QString *error);
-} // namespace baseentity
 
 template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json answer, QString *error) {
     if (!answer.is_object()) {
@@ -57,8 +44,11 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json ans
         return std::nullopt;
     }
     BaseEntity out;
-    if (!baseentity::readCode(answer, out.code, error) || !baseentity::readMessage(answer, out.message, error))
+    JsonAnswerHead head;
+    if (!jsonReadAnswerHead(answer, head, error))
         return std::nullopt;
+    out.code = std::move(head.code);
+    out.message = std::move(head.message);
     if constexpr (std::is_same_v<T, QString>) {
         out.data = jsonText(answer);
     } else if constexpr (std::is_same_v<T, Json>) {
@@ -77,13 +67,29 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json ans
     return out;
 }
 
-template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body) {
+template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, bool keepRawMap) {
     QString error;
-    Json answer = parseJson(body, &error);
-    if (answer.is_discarded())
-        return BaseEntity(error);
-    auto entity = fromJson(std::move(answer), &error);
-    if (!entity)
-        return BaseEntity(error);
-    return std::move(*entity);
+    JsonAnswerHead head;
+    BaseEntity out;
+    if constexpr (JsonRecord<T>) {
+        Json raw;
+        out.data.emplace();
+        if (!jsonReadAnswer(body, head, &JsonRecordTraits<T>::desc, &*out.data, keepRawMap ? &raw : nullptr, &error))
+            return BaseEntity(error);
+        if (keepRawMap)
+            out.rawMap = std::move(raw);
+    } else {
+        static_assert(std::is_same_v<T, QString> || std::is_same_v<T, Json>, "BaseEntity of a record, Json or QString");
+        Json answer;
+        if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error))
+            return BaseEntity(error);
+        if constexpr (std::is_same_v<T, QString>)
+            out.data = jsonText(answer);
+        else
+            out.data = answer;
+        out.rawMap = std::move(answer);
+    }
+    out.code = std::move(head.code);
+    out.message = std::move(head.message);
+    return out;
 }

@@ -110,7 +110,7 @@ public:
     // The envelope of an answer body, decoded (off the UI thread when large) and made fit for
     // the caller; see decodeAnswer below.
     template <class T> static QCoro::Task<BaseEntity<T>> _decode(QByteArray body, QString url);
-    template <class T> static void _makeFit(BaseEntity<T> &entity, const QString &url);
+    template <class T> static void _makeFit(BaseEntity<T> &entity, QByteArrayView body, const QString &url);
 
     // Where outcomes go (the UI's toast); unset: they are only logged.
     static std::function<void(const RequestOutcome &)> outcomeHook;
@@ -172,22 +172,25 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
 // - a success whose "data" was sent but reads to nothing usable (a list where a record was
 //   due) takes the error path as unreadable, so what the caller shows stays as it was;
 // - the message is cut to a length a widget can lay out.
-template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, const QString &url) {
+template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, QByteArrayView body, const QString &url) {
     const auto unreadable = [&entity, &url](const QString &detail) {
         qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(detail.left(500)));
         entity.code = ExceptionHandle::parseError;
         entity.message = ExceptionHandle::errorMap().value(ExceptionHandle::parseError).message;
     };
-    if (entity.code == ExceptionHandle::parseError && !entity.rawMap) {
+    if (entity.unreadable) {
         unreadable(entity.message.value_or(QString()));
         return;
     }
     if constexpr (requires(const T &t) { t.data.has_value(); }) {
-        if (entity.isSuccess() && entity.rawMap) {
-            const auto sent = entity.rawMap->find("data");
+        // Only a success without its record needs a look at what was sent as "data" (the
+        // answer as a tree is not built otherwise).
+        if (entity.isSuccess() && !(entity.data && entity.data->data)) {
+            const Json raw = entity.rawMap ? *entity.rawMap : parseJson(body);
+            const auto sent = raw.is_object() ? raw.find("data") : raw.end();
             // An empty list stands for "no record" as often as null does.
-            const bool nothing = sent == entity.rawMap->end() || sent->is_null() || (sent->is_array() && sent->empty());
-            if (!nothing && !(entity.data && entity.data->data)) {
+            const bool nothing = sent == raw.end() || sent->is_null() || (sent->is_array() && sent->empty());
+            if (!nothing) {
                 unreadable(QStringLiteral("\"data\" is a %1 that reads to nothing").arg(QString::fromLatin1(sent->type_name())));
                 return;
             }
@@ -201,7 +204,7 @@ template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body,
     ExceptionHandle::errorMap(); // built here, in the language of this thread's users
     co_await _offThread(body.size(), [&entity, &body, &url] {
         entity = BaseEntity<T>::decode(QByteArrayView(body));
-        _makeFit(entity, url);
+        _makeFit(entity, QByteArrayView(body), url);
         // The parsed tree is not handed on: it goes here rather than on the caller's thread.
         entity.rawMap.reset();
     });

@@ -206,8 +206,8 @@ void TestReferencePrintDashboardRecords::defaults_data() {
         R"("key":"","pivot_key":"","row_order":null,"style":"","sub_entity":"","tab_field":false,)"
         R"("template_id":null,"title":null,"ex_value":"","type_name":"","ex_key":"","format_type":"",)"
         R"("colOrder":null})");
-    row("PrtTemplateDataRow", "{}",
-        R"({"field":[],"firm_id":null,"first_row_height":null,"id":null,"row_image":null,"row_order":null,)"
+    row("PrtTemplateDataRow", R"({"first_row_height":0})",
+        R"({"field":[],"firm_id":null,"first_row_height":0,"id":null,"row_image":null,"row_order":null,)"
         R"("row_table_hide_title":null,"row_table_style":null,"row_type":null,"template_id":null,)"
         R"("row_table_border":0,"row_table_show_repeat":0,"selectField":null,"total":null,"imageHeight":null})");
     row("PrtTemplateData", "{}",
@@ -436,11 +436,12 @@ void TestReferencePrintDashboardRecords::oddValues_data() {
     row("upgrade type text", "VersionData", R"({"upgrade_type":"3"})", "upgrade_type", "3");
     row("help module text", "HelpDataItems", R"({"id":1,"mod_id":"105"})", "mod_id", "105");
     row("help module empty", "HelpDataItems", R"({"id":1,"mod_id":""})", "mod_id", "null");
-    row("table border text", "PrtTemplateDataRow", R"({"row_table_border":"2"})", "row_table_border", "2");
-    row("table style absent", "PrtTemplateDataRow", "{}", "row_table_style", "null");
-    row("total null", "PrtTemplateDataRow", R"({"total":null})", "total", "null");
-    row("total empty", "PrtTemplateDataRow", R"({"total":[]})", "total", "[]");
-    row("selected cell no object", "PrtTemplateDataRow", R"({"selectField":"x","id":3})", "selectField", "null");
+    // (A row is written only with its "first_row_height", which has no default.)
+    row("table border text", "PrtTemplateDataRow", R"({"row_table_border":"2","first_row_height":0})", "row_table_border", "2");
+    row("table style absent", "PrtTemplateDataRow", R"({"first_row_height":0})", "row_table_style", "null");
+    row("total null", "PrtTemplateDataRow", R"({"total":null,"first_row_height":0})", "total", "null");
+    row("total empty", "PrtTemplateDataRow", R"({"total":[],"first_row_height":0})", "total", "[]");
+    row("selected cell no object", "PrtTemplateDataRow", R"({"selectField":"x","id":3,"first_row_height":0})", "selectField", "null");
     row("first row height kept", "PrtTemplateDataRow", R"({"first_row_height":1})", "first_row_height", "1");
     row("list margin camel", "TemplateListData", R"({"id":1,"marginLeft":10})", "marginLeft", "10.0");
     row("list margin snake", "TemplateListData", R"({"id":1,"margin_left":10})", "marginLeft", "null");
@@ -596,12 +597,19 @@ void TestReferencePrintDashboardRecords::billTemplateAnswer() {
     QCOMPARE(t.row.at(2).imageHeight, std::optional<double>(120.5));
     QVERIFY(t.row.at(3).total && t.row.at(3).total->isEmpty());
 
-    // A row from an answer without "first_row_height" has none and is written back with null.
-    const auto old = PrtTemplateDataFromJson(j(R"({"id":5,"row":[{"row_type":"text"}]})"));
+    // A row from an answer without "first_row_height" has none: the key is required, so the
+    // row's writer (and the template's save) refuses it until it is set.
+    testenv::LogCapture log;
+    auto old = PrtTemplateDataFromJson(j(R"({"id":5,"row":[{"row_type":"text"}]})"));
     QVERIFY(old && !old->row.first().firstRowHeight);
+    QString error;
+    QVERIFY(!recordToJson(old->row.first(), &error));
+    QCOMPARE(error, QStringLiteral("Field 'firstRowHeight' of PrtTemplateDataRow has not been initialized"));
+    QVERIFY(!prtTemplateSaveRequest(*old));
+    old->row.first().firstRowHeight = 0;
     const auto body = prtTemplateSaveRequest(*old);
     QVERIFY(body);
-    QVERIFY(body->body.at("row").at(0).at("first_row_height").is_null());
+    QCOMPARE(body->body.at("row").at(0).at("first_row_height"), Json(0));
 }
 
 void TestReferencePrintDashboardRecords::templateSaveBodies() {

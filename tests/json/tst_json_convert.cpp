@@ -3,6 +3,7 @@
 #include "entity/base/id_list_entity.h"
 #include "json/json_convert.h"
 #include "json/json_convert_class_collection.h"
+#include "json/json_field_table.h"
 #include "log_capture.h"
 
 #include <QtTest>
@@ -252,7 +253,9 @@ void TestJsonConvert::registryEntriesAreKnownAndSound() {
     const auto &classes = jsonConvert().classes();
     for (const QString &name : classes.names()) {
         QVERIFY2(known.contains(name), qPrintable(name + QStringLiteral(" is no record type of the service")));
-        const QStringList problems = classes.checker(name)();
+        // Every member of the record is mapped exactly once, in the struct's order (see
+        // jsonCheckTable and docs/records.md).
+        const QStringList problems = jsonCheckTable(*classes.desc(name));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
     for (const char *name : {"IdEntity", "IdData", "IdListEntity", "BaseListEntity", "BaseListData", "GoodsListEntity",

@@ -1,5 +1,7 @@
 // The field-table engine on small records of its own: every member kind, twin keys, any and
-// map members, hand-written quirks, unset members and the failure rules of lists.
+// map members, hand-written quirks, unset members, the failure rules of lists and the table
+// check.
+#include "json/json_convert_class_collection.h"
 #include "json/json_record.h"
 #include "log_capture.h"
 
@@ -50,12 +52,12 @@ struct ProbeQuirk {
     qint64 a = 0;
     QString b;
     bool selected = false; // screen state, no key
-    static constexpr int jsonOtherMembers = 1;
 };
 JSON_RECORD_DECL(ProbeQuirk);
 JSON_FIELDS(ProbeQuirk,
     F("a", a),
-    F("b", b));
+    F("b", b),
+    F_NOKEY(selected));
 JSON_READER(ProbeQuirk, json) {
     ProbeQuirk r = jsonReadFields<ProbeQuirk>(json);
     r.selected = jsonGet<bool>(json, "is_selected").value_or(false);
@@ -69,7 +71,7 @@ JSON_WRITER(ProbeQuirk, record) {
     return out;
 }
 
-// A page of rows, long enough to be read in parts.
+// A long page of rows.
 struct ProbeRow {
     qint64 n = 0;
     double w = 0.0;
@@ -89,6 +91,60 @@ JSON_RECORD_DECL(ProbePage);
 JSON_RECORD(ProbePage,
     F("rows", rows),
     F("quirks", quirks));
+
+// Optional lists of texts, lists with holes and lists of lists of texts.
+struct ProbeLists {
+    std::optional<QStringList> names;
+    QList<std::optional<qint64>> holes;
+    std::optional<QList<QStringList>> grid;
+    std::optional<QList<std::optional<ProbeChild>>> children;
+};
+JSON_RECORD_DECL(ProbeLists);
+JSON_RECORD(ProbeLists,
+    F("names", names),
+    F("holes", holes),
+    F("grid", grid),
+    F("children", children));
+
+// Tables the check must refuse: a member left out (in the middle and at the end), a member on
+// two lines, lines out of the members' order, flags on the wrong members.
+struct ProbeForgotten {
+    qint64 a = 0;
+    QString forgotten;
+    double c = 0.0;
+    std::optional<QString> lastForgotten;
+};
+JSON_RECORD_DECL(ProbeForgotten);
+JSON_RECORD(ProbeForgotten,
+    F("a", a),
+    F("c", c));
+
+struct ProbeTwice {
+    qint64 a = 0;
+    qint64 b = 0;
+};
+JSON_RECORD_DECL(ProbeTwice);
+JSON_RECORD(ProbeTwice,
+    F("a", a),
+    F("b", a));
+
+struct ProbeOrder {
+    qint64 a = 0;
+    qint64 b = 0;
+};
+JSON_RECORD_DECL(ProbeOrder);
+JSON_RECORD(ProbeOrder,
+    F("b", b),
+    F("a", a));
+
+struct ProbeFlags {
+    qint64 a = 0;
+    QString t;
+};
+JSON_RECORD_DECL(ProbeFlags);
+JSON_RECORD(ProbeFlags,
+    F("a", a).unset(),
+    F("t", t).any());
 
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
@@ -119,9 +175,12 @@ private slots:
     void unsetMemberStopsTheWriter();
     void handWrittenQuirks();
     void tableChecks();
-    void longListsReadInParts_data();
-    void longListsReadInParts();
-    void longTopLevelListInParts();
+    void tableCheckFindsFaults_data();
+    void tableCheckFindsFaults();
+    void optionalListsOfTexts();
+    void longLists_data();
+    void longLists();
+    void longTopLevelList();
 };
 
 void TestJsonRecord::readsEveryKind() {
@@ -236,12 +295,61 @@ void TestJsonRecord::handWrittenQuirks() {
 }
 
 void TestJsonRecord::tableChecks() {
-    QVERIFY(jsonCheckFields<ProbeRecord>().isEmpty());
-    QCOMPARE(jsonFieldCount<ProbeRecord>(), jsonrec::memberCount<ProbeRecord>());
-    QCOMPARE(jsonrec::memberCount<ProbeQuirk>(), std::size_t(3));
+    for (const JsonRecordDesc *d : {&JsonRecordTraits<ProbeChild>::desc, &JsonRecordTraits<ProbeRecord>::desc,
+                                    &JsonRecordTraits<ProbeQuirk>::desc, &JsonRecordTraits<ProbeRow>::desc,
+                                    &JsonRecordTraits<ProbePage>::desc, &JsonRecordTraits<ProbeLists>::desc})
+        QVERIFY2(jsonCheckTable(*d).isEmpty(), qPrintable(jsonCheckTable(*d).join('\n')));
+    // Every member is on the table, the one without key too.
+    QCOMPARE(JsonRecordTraits<ProbeQuirk>::desc.fieldCount, quint32(3));
 }
 
-void TestJsonRecord::longListsReadInParts_data() {
+void TestJsonRecord::tableCheckFindsFaults_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("forgotten members") << QStringLiteral("ProbeForgotten")
+        << QStringList{QStringLiteral("ProbeForgotten: a member between a and c is not in the table"),
+                       QStringLiteral("ProbeForgotten: a member after c is not in the table")};
+    QTest::newRow("mapped twice") << QStringLiteral("ProbeTwice")
+        << QStringList{QStringLiteral("ProbeTwice: member a is mapped twice (\"a\")"),
+                       QStringLiteral("ProbeTwice: a member after a is not in the table")};
+    QTest::newRow("out of order") << QStringLiteral("ProbeOrder")
+        << QStringList{QStringLiteral("ProbeOrder: member a comes before b in the struct but after it in the table")};
+    QTest::newRow("wrong flags") << QStringLiteral("ProbeFlags")
+        << QStringList{QStringLiteral("ProbeFlags: member a is .unset() but no std::optional"),
+                       QStringLiteral("ProbeFlags: member t is .any() but holds no Json")};
+}
+
+void TestJsonRecord::tableCheckFindsFaults() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, problems);
+    const JsonRecordDesc *desc = jsonConvert().classes().desc(type);
+    QVERIFY(desc);
+    QCOMPARE(jsonCheckTable(*desc), problems);
+}
+
+void TestJsonRecord::optionalListsOfTexts() {
+    testenv::LogCapture log;
+    const auto r = ProbeListsFromJson(j(R"({"names":["a",2,true],"holes":[1,null,"x","4"],"grid":[["a"],[]],)"
+                                        R"("children":[{"n":1},null,3]})"));
+    QVERIFY(r);
+    QCOMPARE(r->names, std::optional<QStringList>(QStringList{QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("true")}));
+    QCOMPARE(r->holes, (QList<std::optional<qint64>>{1, std::nullopt, std::nullopt, 4}));
+    QCOMPARE(r->grid, std::optional<QList<QStringList>>(QList<QStringList>{{QStringLiteral("a")}, {}}));
+    QVERIFY(r->children && r->children->size() == 3 && (*r->children)[0] && !(*r->children)[1] && !(*r->children)[2]);
+    QCOMPARE(jsonDump(*ProbeListsToJson(*r)),
+             std::string(R"({"names":["a","2","true"],"holes":[1,null,null,4],"grid":[["a"],[]],)"
+                         R"("children":[{"n":1,"ids":[]},null,null]})"));
+    // Absent and null leave the optional list without a value; an element without a text fails.
+    const auto none = ProbeListsFromJson(j(R"({"names":null})"));
+    QVERIFY(none && !none->names && none->holes.isEmpty() && !none->grid);
+    QString error;
+    QVERIFY(!recordFromJson<ProbeLists>(j(R"({"names":["a",null]})"), &error));
+    QCOMPARE(error, QStringLiteral("a list element gives no String (null) at ProbeLists.names[1]"));
+    QVERIFY(!recordFromJson<ProbeLists>(j(R"({"names":"a"})"), &error));
+    QCOMPARE(error, QStringLiteral("type 'String' is not a subtype of type 'List<dynamic>' at ProbeLists.names"));
+}
+
+void TestJsonRecord::longLists_data() {
     QTest::addColumn<QByteArray>("rows");
     QTest::addColumn<QString>("error"); // empty: the page reads
     QTest::addColumn<QString>("logEnd"); // the one log line's end, or empty for none
@@ -258,7 +366,7 @@ void TestJsonRecord::longListsReadInParts_data() {
                                                   << QStringLiteral("ProbePage.rows[6000].w");
 }
 
-void TestJsonRecord::longListsReadInParts() {
+void TestJsonRecord::longLists() {
     QFETCH(QByteArray, rows);
     QFETCH(QString, error);
     QFETCH(QString, logEnd);
@@ -284,7 +392,7 @@ void TestJsonRecord::longListsReadInParts() {
         QCOMPARE(r->rows[i].ids, QList<qint64>{i});
         QCOMPARE(r->rows[i].w, i == 6000 && !logEnd.isEmpty() ? 0.0 : 0.5);
     }
-    // Hand-written readers read in parts too.
+    // Hand-written readers in a long list.
     QCOMPARE(r->quirks.size(), 5000);
     for (int i = 0; i < 5000; ++i) {
         QCOMPARE(r->quirks[i].a, qint64(i));
@@ -298,7 +406,7 @@ void TestJsonRecord::longListsReadInParts() {
     }
 }
 
-void TestJsonRecord::longTopLevelListInParts() {
+void TestJsonRecord::longTopLevelList() {
     QString error;
     const auto rows = JsonConvert::fromJsonAsT<QList<ProbeRow>>(parseJson(QByteArrayView(rowList(9000))), &error);
     QVERIFY2(rows, qPrintable(error));

@@ -13,7 +13,8 @@ JSON_FIELDS(GoodsSkuImageData,
     F("color_name", colorName),
     F("size_name", sizeName),
     F("std_color", stdColor),
-    F("std_size", stdSize));
+    F("std_size", stdSize),
+    F_NOKEY(imgData)); // written by hand as "img_data"
 
 JSON_READER(GoodsSkuImageData, json) {
     GoodsSkuImageData r = jsonReadFields<GoodsSkuImageData>(json);

@@ -17,7 +17,6 @@ struct GoodsSkuImageData {
     bool stdColor = false;
     bool stdSize = false;
     std::optional<ImgData> imgData; // held while the goods is edited; never read from a map
-    static constexpr int jsonOtherMembers = 1;
 };
 JSON_RECORD_DECL(GoodsSkuImageData);
 

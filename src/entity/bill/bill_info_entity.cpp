@@ -112,7 +112,7 @@ JSON_RECORD(BillInfoDataWriteOff,
 
 JSON_RECORD(BillInfoData,
     F("account_time", accountTime),
-    F("attach_info", attachInfo).any(),
+    F("attach_info", attachInfo),
     F("cart_total", cartTotal),
     F("cash_money", cashMoney),
     F("code", code),

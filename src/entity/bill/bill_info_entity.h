@@ -122,8 +122,7 @@ JSON_RECORD_DECL(BillInfoDataWriteOff);
 
 struct BillInfoData {
     std::optional<QString> accountTime;
-    // Kept as the service sent them: a list of texts member cannot be optional in the record frame.
-    std::optional<QList<Json>> attachInfo;
+    std::optional<QStringList> attachInfo; // object keys of the attached images on the image host
     std::optional<double> cartTotal;
     std::optional<double> cashMoney;
     std::optional<QString> code;

@@ -1,13 +1,13 @@
 #include "entity/mall/limit_info_entity.h"
 
-#include "entity/mall/json_list_with_holes.h"
+#include "json/json_record.h"
 
 JSON_RECORD(LimitInfoDataDiscount,
     F("discount", discount),
     F("level_id", levelId),
     F("level_name", levelName));
 
-JSON_FIELDS(LimitInfoData,
+JSON_RECORD(LimitInfoData,
     F("begin_date", beginDate),
     F("create_time", createTime),
     F("day_begin_time", dayBeginTime),
@@ -23,12 +23,6 @@ JSON_FIELDS(LimitInfoData,
     F("status", status),
     F("tp_list", tpList),
     F("user_id", userId));
-JSON_READER(LimitInfoData, json) {
-    return jsonReadWithHoles<LimitInfoData>(json, {"discount"}, [&](LimitInfoData &r) {
-        jsonReadListWithHoles<LimitInfoData>(r.discount, json, "discount");
-    });
-}
-JSON_WRITER(LimitInfoData, record) { return jsonWriteFields(record); }
 
 JSON_RECORD(LimitInfoEntity,
     F("data", data),

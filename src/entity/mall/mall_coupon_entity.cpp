@@ -1,6 +1,6 @@
 #include "entity/mall/mall_coupon_entity.h"
 
-#include "entity/mall/json_list_with_holes.h"
+#include "json/json_record.h"
 
 JSON_RECORD(MallCouponData,
     F("begin_date", beginDate),
@@ -13,13 +13,7 @@ JSON_RECORD(MallCouponData,
     F("stock", stock),
     F("tp_limit", tpLimit));
 
-JSON_FIELDS(MallCouponEntity,
+JSON_RECORD(MallCouponEntity,
     F("color_style", colorStyle),
     F("data", data),
     F("show_all", showAll).unset());
-JSON_READER(MallCouponEntity, json) {
-    return jsonReadWithHoles<MallCouponEntity>(json, {"data"}, [&](MallCouponEntity &r) {
-        jsonReadListWithHoles<MallCouponEntity>(r.data, json, "data");
-    });
-}
-JSON_WRITER(MallCouponEntity, record) { return jsonWriteFields(record); }

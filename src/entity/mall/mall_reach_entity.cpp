@@ -1,6 +1,6 @@
 #include "entity/mall/mall_reach_entity.h"
 
-#include "entity/mall/json_list_with_holes.h"
+#include "json/json_record.h"
 
 JSON_RECORD(MallReachGoodsList,
     F("code", code),
@@ -18,7 +18,7 @@ JSON_RECORD(MallReachReach,
     F("reduce", reduce),
     F("reduce_type", reduceType));
 
-JSON_FIELDS(MallReachEntity,
+JSON_RECORD(MallReachEntity,
     F("begin_date", beginDate),
     F("create_time", createTime),
     F("end_date", endDate),
@@ -32,10 +32,3 @@ JSON_FIELDS(MallReachEntity,
     F("status", status),
     F("tp_list", tpList),
     F("user_id", userId));
-JSON_READER(MallReachEntity, json) {
-    return jsonReadWithHoles<MallReachEntity>(json, {"goods_list", "reach"}, [&](MallReachEntity &r) {
-        jsonReadListWithHoles<MallReachEntity>(r.goodsList, json, "goods_list");
-        jsonReadListWithHoles<MallReachEntity>(r.reach, json, "reach");
-    });
-}
-JSON_WRITER(MallReachEntity, record) { return jsonWriteFields(record); }

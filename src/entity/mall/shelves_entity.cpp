@@ -1,12 +1,12 @@
 #include "entity/mall/shelves_entity.h"
 
-#include "entity/mall/json_list_with_holes.h"
+#include "json/json_record.h"
 
 JSON_RECORD(ShelvesDataTpList,
     F("level_id", levelId),
     F("level_name", levelName));
 
-JSON_FIELDS(ShelvesData,
+JSON_RECORD(ShelvesData,
     F("all_tp", allTp),
     F("comment", comment),
     F("create_time", createTime),
@@ -17,12 +17,6 @@ JSON_FIELDS(ShelvesData,
     F("total_goods", totalGoods),
     F("tp_list", tpList),
     F("user_id", userId));
-JSON_READER(ShelvesData, json) {
-    return jsonReadWithHoles<ShelvesData>(json, {"tp_list"}, [&](ShelvesData &r) {
-        jsonReadListWithHoles<ShelvesData>(r.tpList, json, "tp_list");
-    });
-}
-JSON_WRITER(ShelvesData, record) { return jsonWriteFields(record); }
 
 JSON_RECORD(ShelvesEntity,
     F("data", data),

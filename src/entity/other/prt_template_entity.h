@@ -68,8 +68,9 @@ JSON_RECORD_DECL(TmpDataRowTotal);
 struct PrtTemplateDataRow {
     QList<PrtTemplateDataRowField> field;
     std::optional<qint64> firmId;
-    // 1 doubles the head line of the stacked style; a row from an answer without the key has
-    // none, which is written back as null rather than failing the template's save.
+    // unset: 1 doubles the head line of the stacked style, 0 not; a row made by the designer
+    // starts at 0. A row from an answer without the key has none, and its writer refuses it
+    // (so does the template's save) until it is set.
     std::optional<qint64> firstRowHeight;
     std::optional<qint64> id;
     std::optional<QString> rowImage;

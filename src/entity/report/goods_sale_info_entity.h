@@ -30,8 +30,6 @@ struct GoodsSaleInfoData {
     double stockQty = 0.0;
     std::optional<qint64> tpCount;
     std::optional<QString> tpFirst;
-
-    static constexpr int jsonOtherMembers = 1; // "detail", read and written by hand
 };
 JSON_RECORD_DECL(GoodsSaleInfoData);
 

@@ -2,9 +2,10 @@
 // The serial numbers in stock of one SKU in one warehouse.
 #include "json/json_record_traits.h"
 
+#include <QStringList>
+
 struct StockGoodsSnEntity {
-    // JSON texts, one per serial number (an optional list of QString cannot be a record member).
-    std::optional<QList<Json>> data;
+    std::optional<QStringList> data; // one text per serial number
     std::optional<QString> msg;
     std::optional<qint64> retCode;
 };

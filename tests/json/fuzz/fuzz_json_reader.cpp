@@ -1,13 +1,16 @@
-// libFuzzer target: arbitrary bytes through the answer reader and the record writers.
+// libFuzzer target: arbitrary bytes through the answer reader (simdjson, straight into records)
+// and, for the same bytes, nlohmann's parse read by the same record reader. Both must accept or
+// refuse alike, and when they accept give equal envelopes and records; the record writers run
+// on what was read.
 #include "entity/base/base_list_entity.h"
 #include "entity/base/code_name_entity.h"
 #include "entity/base/goods_list_entity.h"
 #include "entity/base/id_list_entity.h"
-#include "json/json_fast_parse.h"
+#include "entity/base/owner_entity.h"
+#include "entity/mall/limit_info_entity.h"
 #include "network/base_entity.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include <QLoggingCategory>
 
@@ -16,62 +19,52 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-// 1, 1u and 1.0 differ here, as they do for the writers.
-static bool sameTree(const Json &a, const Json &b) {
-    if (a.type() != b.type())
-        return false;
-    if (a.is_object()) {
-        if (a.size() != b.size())
-            return false;
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (i.key() != j.key() || !sameTree(*i, *j))
-                return false;
-        return true;
+template <class T> static std::string shown(const std::optional<T> &payload) {
+    if (!payload)
+        return "<none>";
+    if constexpr (std::is_same_v<T, QString>) {
+        return payload->toStdString();
+    } else {
+        const auto out = recordToJson(*payload);
+        return out ? jsonDump(*out) : "<write failed>";
     }
-    if (a.is_array()) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if (!sameTree(a[k], b[k]))
-                return false;
-        return true;
-    }
-    if (a.is_number_float())
-        return std::memcmp(&a.get_ref<const double &>(), &b.get_ref<const double &>(), sizeof(double)) == 0;
-    return a == b;
 }
 
-// Whatever the quick reader accepts, nlohmann's parser must accept with the same tree.
-static void checkQuickReader(std::string_view text) {
-    Json quick;
-    if (!jsonFastParse(text, quick))
-        return;
-    const Json reference = Json::parse(text, nullptr, false);
-    if (reference.is_discarded() || !sameTree(quick, reference))
+// The answer read both ways. reference: nlohmann's tree of the same bytes (discarded when it
+// refuses them).
+template <class T> static void compare(QByteArrayView bytes, const Json &reference) {
+    const auto direct = BaseEntity<T>::decode(bytes, true);
+    std::optional<BaseEntity<T>> viaTree;
+    if (!reference.is_discarded())
+        viaTree = BaseEntity<T>::fromJson(reference);
+    // nlohmann refuses the text, or the envelope cannot be read from its tree: refused alike.
+    if (direct.unreadable != !viaTree)
         std::abort();
-}
-
-template <class T> static void roundTrip(QByteArrayView bytes) {
-    const auto e = BaseEntity<T>::decode(bytes);
-    if (e.data) {
-        if (auto out = recordToJson(*e.data))
-            (void)jsonDump(*out);
-    }
+    if (!viaTree)
+        return;
+    if (direct.code != viaTree->code || direct.message != viaTree->message)
+        std::abort();
+    if (shown(direct.data) != shown(viaTree->data))
+        std::abort();
+    // The answer as a map: nlohmann's tree, as written ("-0" comes out as 0 either way).
+    if (!direct.rawMap || jsonDump(*direct.rawMap) != jsonDump(reference))
+        std::abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    checkQuickReader(std::string_view(reinterpret_cast<const char *>(data), size));
-    roundTrip<GoodsListEntity>(bytes);
-    roundTrip<CodeNameEntity>(bytes);
-    roundTrip<IdListEntity>(bytes);
-    roundTrip<BaseListEntity>(bytes);
-    (void)BaseEntity<QString>::decode(bytes);
-    const Json any = parseJson(bytes);
-    if (!any.is_discarded()) {
+    const Json reference = parseJson(bytes);
+    compare<GoodsListEntity>(bytes, reference);
+    compare<CodeNameEntity>(bytes, reference);
+    compare<IdListEntity>(bytes, reference);
+    compare<BaseListEntity>(bytes, reference);
+    compare<ModuleEntity>(bytes, reference);
+    compare<LimitInfoEntity>(bytes, reference);
+    compare<QString>(bytes, reference);
+    if (!reference.is_discarded()) {
         for (const char *type : {"String", "int", "double", "DateTime", "bool", "Map", "GoodsListData", "CodeNameData"})
-            (void)jsonConvert().convert(QString::fromLatin1(type), any);
-        (void)JsonConvert::fromJsonAsT<QList<GoodsListData>>(any);
+            (void)jsonConvert().convert(QString::fromLatin1(type), reference);
+        (void)JsonConvert::fromJsonAsT<QList<GoodsListData>>(reference);
     }
     return 0;
 }

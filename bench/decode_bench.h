@@ -1,0 +1,221 @@
+#pragma once
+// The figures of an answer-decoding benchmark, shared by bench_goods_list_decode and
+// bench_stock_report_decode. Run pinned to one core, the way the figures are quoted:
+//   taskset -c 0 build/release/bin/bench_goods_list_decode
+// In one run, for the same bytes: BaseEntity<Entity>::decode beside simdjson's own DOM parse
+// (parser reused, as simdjson advises), the first decode in a fresh process and the best of
+// several, "data" first and last in the envelope, the growth from 20,000 to 80,000 rows, and the
+// peak RSS of a fresh process decoding 100,000 rows beside the heap its records hold.
+#include "network/base_entity.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <malloc.h>
+#include <sched.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#ifdef ERP_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
+
+namespace decodebench {
+
+inline double bestMs(int runs, const std::function<void()> &fn) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+inline std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+inline long peakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+inline std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string tempFile(const std::string &name, const std::string &text) {
+    const char *dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// This program again with args (same core pinning), its first output line.
+inline std::string child(const std::string &args) {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return "?";
+    const std::string command = "'" + std::string(exe, std::size_t(n)) + "' " + args;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p)
+        return "?";
+    char line[512] = {};
+    const bool got = std::fgets(line, sizeof line, p) != nullptr;
+    pclose(p);
+    std::string out = got ? line : "?";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+inline int coresAllowed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return -1;
+    return CPU_COUNT(&set);
+}
+
+template <class Entity> struct Bench {
+    const char *title;
+    std::function<std::string(int rows, bool dataFirst)> makeAnswer;
+    std::function<qsizetype(const Entity &)> rowsOf;
+
+    qsizetype decodeRows(const std::string &text) const {
+        const auto e = BaseEntity<Entity>::decode(QByteArrayView(text.data(), qsizetype(text.size())));
+        return e.data ? rowsOf(*e.data) : -1;
+    }
+
+    double decodeMs(const std::string &text, int runs, qsizetype expected) const {
+        qsizetype rows = 0;
+        const double ms = bestMs(runs, [&] { rows = decodeRows(text); });
+        if (rows != expected) {
+            std::printf("decode failed (%lld rows, %lld expected)\n", qlonglong(rows), qlonglong(expected));
+            std::exit(1);
+        }
+        return ms;
+    }
+
+    double simdjsonMs(const std::string &text, int runs) const {
+#ifdef ERP_HAVE_SIMDJSON
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(text);
+        return bestMs(runs, [&] {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root))
+                std::abort();
+        });
+#else
+        (void)text;
+        (void)runs;
+        return 0.0;
+#endif
+    }
+
+    // In a child: "--first FILE" prints the first decode's ms; "--rss FILE ROWS" prints the peak
+    // RSS (kB) and the heap the records hold (kB).
+    int runChild(int argc, char **argv) const {
+        const std::string mode = argv[1];
+        const std::string text = readFile(argv[2]);
+        if (mode == "--first") {
+            QElapsedTimer t;
+            t.start();
+            const qsizetype rows = decodeRows(text);
+            std::printf("%.2f %lld\n", double(t.nsecsElapsed()) / 1e6, qlonglong(rows));
+            return 0;
+        }
+        if (mode == "--rss" && argc > 3) {
+            const std::size_t before = heapInUse();
+            const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+            const auto e = BaseEntity<Entity>::decode(bytes);
+            // A short answer after it: the parser gives back its buffers, and what the heap
+            // holds beyond the text is the records.
+            (void)BaseEntity<Entity>::decode(QByteArrayView("{}"));
+            const std::size_t records = heapInUse() - before + sizeof(e);
+            const long peak = peakRssKb();
+            std::printf("%ld %zu %lld\n", peak, records / 1024, qlonglong(e.data ? rowsOf(*e.data) : -1));
+            return 0;
+        }
+        return 2;
+    }
+
+    int run(int argc, char **argv) const {
+        QLoggingCategory::setFilterRules(QStringLiteral("erp.json.debug=false"));
+        if (argc > 2)
+            return runChild(argc, argv);
+        const int cores = coresAllowed();
+        std::printf("%s\n", title);
+        std::printf("cores this process may run on: %d%s\n", cores,
+                    cores == 1 ? "" : "  (quote figures from: taskset -c 0 <this program>)");
+        constexpr int kRuns = 7;
+        const std::string last20 = makeAnswer(20000, false);
+        const std::string first20 = makeAnswer(20000, true);
+        const std::string last80 = makeAnswer(80000, false);
+        const double mb20 = double(last20.size()) / (1024.0 * 1024.0);
+        const double mb80 = double(last80.size()) / (1024.0 * 1024.0);
+        std::printf("answers: 20000 rows %.2f MB, 80000 rows %.2f MB\n\n", mb20, mb80);
+
+        const std::string file20 = tempFile("decode20k", last20);
+        const std::string file80 = tempFile("decode80k", last80);
+        const double firstMs = std::atof(child("--first '" + file20 + "'").c_str());
+        const double first80Ms = std::atof(child("--first '" + file80 + "'").c_str());
+
+        const double best20 = decodeMs(last20, kRuns, 20000);
+        const double best20first = decodeMs(first20, kRuns, 20000);
+        const double best80 = decodeMs(last80, kRuns, 80000);
+        const double simd20 = simdjsonMs(last20, kRuns);
+        const double simd80 = simdjsonMs(last80, kRuns);
+
+        auto line = [](const char *what, double ms, double mb) {
+            std::printf("%-46s %9.2f ms %8.1f MB/s\n", what, ms, mb / (ms / 1000.0));
+        };
+        line("decode 20k, first in a fresh process", firstMs, mb20);
+        line("decode 80k, first in a fresh process", first80Ms, mb80);
+        line("decode 20k, best of 7 (\"data\" last)", best20, mb20);
+        line("decode 20k, best of 7 (\"data\" first)", best20first, mb20);
+        line("decode 80k, best of 7", best80, mb80);
+#ifdef ERP_HAVE_SIMDJSON
+        line("simdjson DOM parse 20k, best of 7", simd20, mb20);
+        line("simdjson DOM parse 80k, best of 7", simd80, mb80);
+        std::printf("\nratio decode / simdjson, 20k: %.1f best, %.1f first decode (target <= 6)\n", best20 / simd20,
+                    firstMs / simd20);
+        std::printf("ratio decode / simdjson, 80k: %.1f\n", best80 / simd80);
+#else
+        std::printf("\nsimdjson not found: no ratio\n");
+#endif
+        std::printf("\"data\" first / \"data\" last: %.2f\n", best20first / best20);
+        std::printf("growth 20k -> 80k rows: %.2fx best of 7, %.2fx first decodes (target <= 4.5)\n", best80 / best20,
+                    first80Ms / firstMs);
+
+        const std::string file100 = tempFile("decode100k", makeAnswer(100000, false));
+        const std::string rss = child("--rss '" + file100 + "' 100000");
+        long peakKb = 0;
+        long recordsKb = 0;
+        long long rows = 0;
+        std::istringstream(rss) >> peakKb >> recordsKb >> rows;
+        std::printf("\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
+                    double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
+        std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
+                    double(readFile(file100).size()) / (1024.0 * 1024.0));
+        std::remove(file20.c_str());
+        std::remove(file80.c_str());
+        std::remove(file100.c_str());
+        return rows == 100000 ? 0 : 1;
+    }
+};
+
+} // namespace decodebench

@@ -1,0 +1,168 @@
+#include "json/json_answer.h"
+
+#include "json/json_error.h"
+#include "json/json_field_table.h"
+#include "json/json_source.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The value under key, its last one when the key repeats (as in nlohmann's tree); absent when
+// the key is missing.
+std::optional<simdjson::dom::element> member(simdjson::dom::element object, std::string_view key) {
+    std::optional<simdjson::dom::element> found;
+    const simdjson::dom::object members = object.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair m : members)
+        if (m.key == key)
+            found = m.value;
+    return found;
+}
+
+const Json *member(const Json *object, std::string_view key) {
+    const auto it = object->find(key);
+    return it == object->end() ? nullptr : &*it;
+}
+
+template <class Src> typename Src::Value valueOf(const std::optional<simdjson::dom::element> &found) { return *found; }
+template <class Src> typename Src::Value valueOf(const Json *found) { return found; }
+
+// The first of two keys that is present; JSON null there gives no value.
+template <class Src> bool readCode(typename Src::Value answer, JsonAnswerHead &head, QString *error) {
+    auto found = member(answer, "retCode");
+    if (!found)
+        found = member(answer, "code");
+    if (!found)
+        return true;
+    const auto v = valueOf<Src>(found);
+    const JsonValueKind k = Src::kind(v);
+    if (k == JsonValueKind::Null)
+        return true;
+    const bool fits = k == JsonValueKind::Int || (k == JsonValueKind::UInt && Src::uint64(v) <= quint64(std::numeric_limits<qint64>::max()));
+    if (!fits) {
+        if (error)
+            *error = QStringLiteral("type '%1' is not a subtype of type 'int?'").arg(QLatin1String(jsonSourceKindName<Src>(v)));
+        return false;
+    }
+    head.code = k == JsonValueKind::Int ? Src::int64(v) : qint64(Src::uint64(v));
+    return true;
+}
+
+template <class Src> bool readMessage(typename Src::Value answer, JsonAnswerHead &head, QString *error) {
+    auto found = member(answer, "msg");
+    if (!found)
+        found = member(answer, "message");
+    if (!found)
+        return true;
+    const auto v = valueOf<Src>(found);
+    const JsonValueKind k = Src::kind(v);
+    if (k == JsonValueKind::Null)
+        return true;
+    if (k != JsonValueKind::Text) {
+        if (error)
+            *error = QStringLiteral("type '%1' is not a subtype of type 'String?'").arg(QLatin1String(jsonSourceKindName<Src>(v)));
+        return false;
+    }
+    const std::string_view s = Src::text(v);
+    head.message = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return true;
+}
+
+template <class Src>
+bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record,
+                QString *error) {
+    if (Src::kind(answer) != JsonValueKind::Object) {
+        if (error)
+            *error = jsonSourceNotAMap<Src>(answer);
+        return false;
+    }
+    if (!readCode<Src>(answer, head, error) || !readMessage<Src>(answer, head, error))
+        return false;
+    if (!desc)
+        return true;
+    QString failure;
+    try {
+        jsonReadRecordFrom(*desc, record, answer);
+        return true;
+    } catch (const JsonError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    jsonLogFailure(QString::fromLatin1(desc->typeName), failure);
+    if (error)
+        *error = failure;
+    return false;
+}
+
+// One parser per thread, whose buffers (several times the text) fit the answers it reads: they
+// grow for an answer that needs more, and an answer that needs less than a quarter of them
+// gets fresh, small ones (the old ones go). So pages of one size reuse them, and a long report
+// holds its buffers only until the next, shorter answer.
+constexpr std::size_t kSmallestBuffers = 64 * 1024;
+
+simdjson::dom::parser &parserFor(std::size_t size) {
+    thread_local simdjson::dom::parser parser;
+    const std::size_t wanted = std::max(size, kSmallestBuffers);
+    if (parser.capacity() > 4 * wanted)
+        parser = simdjson::dom::parser();
+    return parser;
+}
+
+simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
+    if (parser.capacity() >= size && parser.max_depth() == std::size_t(kJsonMaxDepth))
+        return simdjson::SUCCESS;
+    return parser.allocate(std::max(size, kSmallestBuffers), std::size_t(kJsonMaxDepth));
+}
+
+} // namespace
+
+bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error) {
+    return readCode<NlohmannSource>(&answer, head, error) && readMessage<NlohmannSource>(&answer, head, error);
+}
+
+bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
+                    QString *error) {
+    std::string_view text(bytes.data(), std::size_t(bytes.size()));
+    // nlohmann's reader skips a byte-order mark; simdjson's takes it for a syntax error.
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF")
+        body.remove_prefix(3);
+
+    // An answer read while another one's records are being read (a reader that decodes an
+    // answer of its own) gets a parser of its own: the first one's values live in the kept one.
+    thread_local bool reading = false;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser &parser = reading ? own.emplace() : parserFor(body.size());
+    const bool outer = !reading;
+    reading = true;
+    const auto done = qScopeGuard([outer] {
+        if (outer)
+            reading = false;
+    });
+    simdjson::dom::element root;
+    simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
+    if (!failed)
+        failed = parser.parse(body.data(), body.size(), true).get(root);
+    if (!failed) {
+        if (!readAnswer<SimdSource>(root, head, desc, record, error))
+            return false;
+        if (rawMap)
+            *rawMap = SimdSource::toJson(root);
+        return true;
+    }
+    // What simdjson refuses, nlohmann decides: it also takes integers beyond 64 bits (as reals),
+    // and it words the reason with line and column ("parse error at line 1, column 9: ...").
+    QString why;
+    Json tree = parseJson(text, &why);
+    if (tree.is_discarded()) {
+        if (error)
+            *error = why.isEmpty() ? QString::fromLatin1(simdjson::error_message(failed)) : why;
+        return false;
+    }
+    if (!readAnswer<NlohmannSource>(&tree, head, desc, record, error))
+        return false;
+    if (rawMap)
+        *rawMap = std::move(tree);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// An answer of the firm service read straight into its records: the text is parsed with simdjson
+// and the envelope record is read from the DOM by the record reader (json_record.cpp). nlohmann
+// builds a tree only when a caller asks for the answer as a map (rawMap).
+#include "json/json_value.h"
+
+#include <QByteArrayView>
+#include <optional>
+
+struct JsonRecordDesc;
+
+// The code (from "retCode", else "code") and message (from "msg", else "message") of an answer.
+struct JsonAnswerHead {
+    std::optional<qint64> code;
+    std::optional<QString> message;
+};
+
+// The head of an answer object already in a tree. False, with the reason, when "retCode"/"code"
+// is neither an integer nor null, or "msg"/"message" neither a text nor null.
+bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error);
+
+// Reads an answer text: its head and, when desc is given, the record of that type read from the
+// whole answer object into record (a default-built one); rawMap, when given, receives the
+// answer as a tree. False, with the reason in *error, when the text is no JSON (malformed,
+// truncated, not UTF-8, nested deeper than kJsonMaxDepth), no object, its head is of the wrong
+// kind or the record's reader fails (that failure also logs its one line). Never throws.
+bool jsonReadAnswer(QByteArrayView text, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
+                    QString *error);

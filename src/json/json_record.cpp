@@ -1,0 +1,883 @@
+// The one record reader and writer. They walk a record's field table (json_field_table.h) and
+// apply the service's scalar rules (json_convert.h); the reader reads nlohmann trees and simdjson
+// DOM elements alike (json_source.h), so records from answers and records from kept maps follow
+// the same rules, log the same lines and fail at the same places.
+#include "json/json_record.h"
+
+#include "json/json_convert_class_collection.h"
+#include "json/json_source.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+const JsonType jsonTypeInt{JsonKind::Int};
+const JsonType jsonTypeReal{JsonKind::Real};
+const JsonType jsonTypeText{JsonKind::Text};
+const JsonType jsonTypeFlag{JsonKind::Flag};
+const JsonType jsonTypeDateTime{JsonKind::DateTime};
+const JsonType jsonTypeJson{JsonKind::Json};
+
+// ---------------------------------------------------------------------------------------------
+// The table's index: one slot per distinct key (twin keys share one), a hash of the keys, and
+// for the writer which lines repeat an earlier key.
+
+struct JsonTableIndex {
+    quint32 slotCount = 0;
+    std::vector<quint16> slotOfField; // per line; kNoSlot for a member without key
+    std::vector<bool> repeated;       // per line: its key is on an earlier line
+    std::vector<std::string_view> slotKey;
+    std::vector<qint32> buckets; // slot, or -1
+    quint32 mask = 0;
+
+    static constexpr quint16 kNoSlot = 0xFFFF;
+
+    static quint32 hash(std::string_view key) {
+        quint32 h = 2166136261u;
+        for (const char c : key)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h;
+    }
+
+    // The slot of a key, trying first the one after the slot found last (keys that arrive in
+    // table order cost one comparison each).
+    qint32 find(std::string_view key, quint32 expected) const {
+        if (expected < slotCount && slotKey[expected] == key)
+            return qint32(expected);
+        for (quint32 i = hash(key) & mask;; i = (i + 1) & mask) {
+            const qint32 s = buckets[i];
+            if (s < 0)
+                return -1;
+            if (slotKey[std::size_t(s)] == key)
+                return s;
+        }
+    }
+};
+
+namespace {
+
+std::mutex &indexLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
+    auto *ix = new JsonTableIndex; // kept for the life of the process, like the table
+    ix->slotOfField.assign(d.fieldCount, JsonTableIndex::kNoSlot);
+    ix->repeated.assign(d.fieldCount, false);
+    for (quint32 i = 0; i < d.fieldCount; ++i) {
+        const JsonFieldDesc &f = d.fields[i];
+        if (!f.key)
+            continue;
+        const std::string_view key(f.key, f.keySize);
+        const auto found = std::find(ix->slotKey.begin(), ix->slotKey.end(), key);
+        if (found != ix->slotKey.end()) {
+            ix->slotOfField[i] = quint16(found - ix->slotKey.begin());
+            ix->repeated[i] = true;
+        } else {
+            ix->slotOfField[i] = quint16(ix->slotKey.size());
+            ix->slotKey.push_back(key);
+        }
+    }
+    ix->slotCount = quint32(ix->slotKey.size());
+    quint32 buckets = 4;
+    while (buckets < 2 * ix->slotCount)
+        buckets *= 2;
+    ix->mask = buckets - 1;
+    ix->buckets.assign(buckets, -1);
+    for (quint32 s = 0; s < ix->slotCount; ++s) {
+        quint32 i = JsonTableIndex::hash(ix->slotKey[s]) & ix->mask;
+        while (ix->buckets[i] >= 0)
+            i = (i + 1) & ix->mask;
+        ix->buckets[i] = qint32(s);
+    }
+    return ix;
+}
+
+const JsonTableIndex &indexOf(const JsonRecordDesc &d) {
+    std::atomic_ref<const JsonTableIndex *> slot(*d.index);
+    if (const JsonTableIndex *ix = slot.load(std::memory_order_acquire))
+        return *ix;
+    const std::lock_guard lock(indexLock());
+    if (const JsonTableIndex *ix = slot.load(std::memory_order_relaxed))
+        return *ix;
+    const JsonTableIndex *ix = buildIndex(d);
+    slot.store(ix, std::memory_order_release);
+    return *ix;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scalar rules, once for both kinds of value.
+
+namespace jsonconv {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Optional sign, then digits only.
+std::optional<qint64> parseWhole(std::string_view s) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return std::nullopt;
+    qint64 v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+// A finite decimal number, exponent allowed ("12", "-3.7", "1e5", ".5").
+std::optional<double> parseDecimal(std::string_view s) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> truncated(double d) {
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(d) || d >= limit || d < -limit)
+        return std::nullopt;
+    return qint64(std::trunc(d));
+}
+
+} // namespace
+} // namespace jsonconv
+
+namespace {
+
+using jsonconv::parseDecimal;
+using jsonconv::parseWhole;
+using jsonconv::truncated;
+
+template <class Src> const char *kindName(typename Src::Value v) { return jsonSourceKindName<Src>(v); }
+template <class Src> QString notAMap(typename Src::Value v) { return jsonSourceNotAMap<Src>(v); }
+
+// The value's text: a text as it stands, anything else as nlohmann writes it (12, 12.0, true)
+// and lists and maps in their plain text form.
+template <class Src> std::string textOf(typename Src::Value v) {
+    const JsonValueKind k = Src::kind(v);
+    if (k == JsonValueKind::Text)
+        return std::string(Src::text(v));
+    const Json j = Src::toJson(v);
+    if (k == JsonValueKind::Array || k == JsonValueKind::Object)
+        return jsonText(j).toStdString();
+    return jsonDump(j);
+}
+
+template <class Src> std::optional<qint64> toInt(typename Src::Value v) {
+    switch (Src::kind(v)) {
+    case JsonValueKind::Int:
+        return Src::int64(v);
+    case JsonValueKind::UInt: {
+        const quint64 u = Src::uint64(v);
+        if (u > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    case JsonValueKind::Real:
+        return truncated(Src::real(v));
+    case JsonValueKind::Text: {
+        const std::string_view s = Src::text(v);
+        if (auto whole = parseWhole(s))
+            return whole;
+        if (auto d = parseDecimal(s))
+            return truncated(*d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt; // true, lists and maps read as no number
+    }
+}
+
+template <class Src> std::optional<double> toDouble(typename Src::Value v, QString *error) {
+    switch (Src::kind(v)) {
+    case JsonValueKind::Int:
+        return double(Src::int64(v));
+    case JsonValueKind::UInt:
+        return double(Src::uint64(v));
+    case JsonValueKind::Real:
+        return Src::real(v);
+    default:
+        break;
+    }
+    const std::string text = textOf<Src>(v);
+    if (auto d = parseDecimal(text))
+        return d;
+    if (error)
+        *error = QStringLiteral("FormatException: Invalid double %1").arg(QString::fromStdString(text));
+    return std::nullopt;
+}
+
+template <class Src> QString toText(typename Src::Value v) {
+    if (Src::kind(v) == JsonValueKind::Text) {
+        const std::string_view s = Src::text(v);
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    }
+    return jsonText(Src::toJson(v));
+}
+
+template <class Src> bool toBool(typename Src::Value v) {
+    switch (Src::kind(v)) {
+    case JsonValueKind::Bool:
+        return Src::boolean(v);
+    case JsonValueKind::Int:
+        return Src::int64(v) == 1;
+    case JsonValueKind::UInt:
+        return Src::uint64(v) == 1;
+    case JsonValueKind::Text: {
+        const std::string_view s = Src::text(v);
+        return s == "1" || s == "true";
+    }
+    default:
+        return false; // 1.0 has the text form "1.0"; lists and maps are never "1"
+    }
+}
+
+template <class Src> std::optional<QDateTime> toDateTime(typename Src::Value v, QString *error) {
+    static const QRegularExpression re = [] {
+        QRegularExpression r(QStringLiteral(
+            R"(^\s*([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?\s?(Z|z|[-+]\d\d(?::?\d\d)?)?)?\s*$)"));
+        r.optimize();
+        return r;
+    }();
+    const QString text = QString::fromStdString(textOf<Src>(v));
+    const auto m = re.match(text);
+    if (m.hasMatch()) {
+        const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        int ms = 0;
+        if (m.hasCaptured(7))
+            ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+        if (date.isValid() && time.isValid()) {
+            const QString zone = m.captured(8);
+            QDateTime dt;
+            if (zone.isEmpty()) {
+                dt = QDateTime(date, time);
+            } else if (zone == QLatin1String("Z") || zone == QLatin1String("z")) {
+                dt = QDateTime(date, time, Qt::UTC);
+            } else {
+                const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
+                const QString digits = zone.mid(1).remove(QLatin1Char(':'));
+                const int hours = digits.left(2).toInt();
+                const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+                dt = QDateTime(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60))).toUTC();
+            }
+            if (dt.isValid())
+                return dt;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("FormatException: Invalid date format %1").arg(text);
+    return std::nullopt;
+}
+
+// The conversion core's type name of a member type, for log lines and messages.
+QString typeNameOf(const JsonType &t) {
+    switch (t.kind) {
+    case JsonKind::Int:
+        return QStringLiteral("int");
+    case JsonKind::Real:
+        return QStringLiteral("double");
+    case JsonKind::Text:
+        return QStringLiteral("String");
+    case JsonKind::Flag:
+        return QStringLiteral("bool");
+    case JsonKind::DateTime:
+        return QStringLiteral("DateTime");
+    case JsonKind::Json:
+        return QStringLiteral("Map<String, dynamic>");
+    case JsonKind::Record:
+        return QString::fromLatin1(t.record->typeName);
+    case JsonKind::Optional:
+        return typeNameOf(*t.inner);
+    case JsonKind::List:
+        return QStringLiteral("List<%1>").arg(typeNameOf(*t.inner));
+    }
+    return QStringLiteral("?");
+}
+
+// Where the reader keeps the values of one object's keys while it walks the table: on the stack
+// for tables of up to 64 keys, only the slots the table has made ready.
+template <class V> class Slots {
+public:
+    struct Slot {
+        V value;
+        bool present;
+    };
+    static_assert(std::is_trivially_destructible_v<Slot>);
+    explicit Slots(quint32 n) {
+        if (n <= kInline) {
+            m_data = reinterpret_cast<Slot *>(m_inline);
+        } else {
+            m_heap = std::make_unique<unsigned char[]>(n * sizeof(Slot));
+            m_data = reinterpret_cast<Slot *>(m_heap.get());
+        }
+        for (quint32 i = 0; i < n; ++i)
+            ::new (&m_data[i]) Slot{V{}, false};
+    }
+    Slot &operator[](quint32 i) { return m_data[i]; }
+
+private:
+    static constexpr quint32 kInline = 64;
+    alignas(Slot) unsigned char m_inline[kInline * sizeof(Slot)];
+    std::unique_ptr<unsigned char[]> m_heap;
+    Slot *m_data;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The reader.
+
+template <class Src> struct Reader {
+    using V = typename Src::Value;
+
+    static bool isNull(V v) { return Src::kind(v) == JsonValueKind::Null; }
+    static bool isObject(V v) { return Src::kind(v) == JsonValueKind::Object; }
+
+    // A record from an object: its hand-written reader if it has one, else its table.
+    static void readRecord(const JsonRecordDesc &d, void *record, V object) {
+        if (!d.handRead) {
+            readTable(d, record, object);
+        } else if constexpr (Src::isNlohmann) {
+            d.handRead(record, *object);
+        } else {
+            d.handRead(record, Src::toJson(object));
+        }
+    }
+
+    // Each key of the table in order, into a record that holds its defaults.
+    static void readTable(const JsonRecordDesc &d, void *record, V object) {
+        if (!isObject(object))
+            throw JsonError(notAMap<Src>(object));
+        const JsonTableIndex &ix = indexOf(d);
+        JsonReadScope scope(d.typeName);
+        Slots<V> values(ix.slotCount);
+        quint32 expected = 0;
+        // A key given twice counts with its last value, as in nlohmann's tree.
+        Src::forEachMember(object, [&](std::string_view key, V value) {
+            const qint32 s = ix.find(key, expected);
+            if (s < 0)
+                return;
+            values[quint32(s)] = {value, true};
+            expected = quint32(s) + 1;
+        });
+        char *base = static_cast<char *>(record);
+        for (quint32 i = 0; i < d.fieldCount; ++i) {
+            const JsonFieldDesc &f = d.fields[i];
+            if (!f.key)
+                continue;
+            const auto &slot = values[ix.slotOfField[i]];
+            if (!slot.present || isNull(slot.value))
+                continue;
+            scope.setKey(f.key);
+            readMember(*f.type, base + f.offset, slot.value, f.isAny, scope);
+        }
+    }
+
+    // One member from a present, non-null value.
+    static void readMember(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+        switch (t.kind) {
+        case JsonKind::Record:
+            readNested(t, member, v);
+            return;
+        case JsonKind::Optional:
+            readOptional(t, member, v, any, scope);
+            return;
+        case JsonKind::List:
+            readList(t, member, v, any, scope);
+            return;
+        default:
+            readLeaf(t.kind, v, any, [&](auto &&value) {
+                *static_cast<std::remove_cvref_t<decltype(value)> *>(member) = std::move(value);
+            });
+        }
+    }
+
+    // A leaf value converted by the scalar rules: put(value) when it converts, else nothing
+    // (with the conversion core's log line, except for "int").
+    template <class Put> static bool readLeaf(JsonKind k, V v, bool any, Put &&put) {
+        switch (k) {
+        case JsonKind::Int:
+            if (auto c = toInt<Src>(v)) {
+                put(*c);
+                return true;
+            }
+            return false;
+        case JsonKind::Real: {
+            if (const JsonValueKind vk = Src::kind(v); vk == JsonValueKind::Real) {
+                put(Src::real(v));
+                return true;
+            }
+            QString error;
+            if (auto c = toDouble<Src>(v, &error)) {
+                put(*c);
+                return true;
+            }
+            jsonLogFailure(QStringLiteral("double"), error);
+            return false;
+        }
+        case JsonKind::Text:
+            put(toText<Src>(v));
+            return true;
+        case JsonKind::Flag:
+            put(toBool<Src>(v));
+            return true;
+        case JsonKind::DateTime: {
+            QString error;
+            if (auto c = toDateTime<Src>(v, &error)) {
+                put(std::move(*c));
+                return true;
+            }
+            jsonLogFailure(QStringLiteral("DateTime"), error);
+            return false;
+        }
+        case JsonKind::Json:
+            if (any || isObject(v)) {
+                put(Src::toJson(v));
+                return true;
+            }
+            jsonLogFailure(QStringLiteral("Map<String, dynamic>"), notAMap<Src>(v));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // A record read as the conversion core reads one: a failure inside it (a malformed list)
+    // is logged and leaves no value. False then, and the record may hold part of its keys.
+    static bool readConverted(const JsonRecordDesc &d, void *record, V object) {
+        try {
+            readRecord(d, record, object);
+            return true;
+        } catch (const JsonError &e) {
+            jsonLogFailure(QString::fromLatin1(d.typeName), e.message());
+        } catch (const std::exception &e) {
+            jsonLogFailure(QString::fromLatin1(d.typeName), QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+
+    // A nested record that is no optional: on failure it keeps (goes back to) its defaults.
+    static void readNested(const JsonType &t, void *record, V v) {
+        const JsonRecordDesc &d = *t.record;
+        if (!isObject(v)) {
+            jsonLogFailure(QString::fromLatin1(d.typeName), notAMap<Src>(v));
+            return;
+        }
+        if (!readConverted(d, record, v))
+            t.reset(record);
+    }
+
+    // An optional member (or an element of a list with holes): set only by a value that
+    // converts. An optional list is read like any list: it fails the reader when malformed.
+    static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+        const JsonType &inner = *t.inner;
+        switch (inner.kind) {
+        case JsonKind::List:
+            readList(inner, t.emplace(member), v, any, scope);
+            return;
+        case JsonKind::Record: {
+            const JsonRecordDesc &d = *inner.record;
+            if (!isObject(v)) {
+                jsonLogFailure(QString::fromLatin1(d.typeName), notAMap<Src>(v));
+                return;
+            }
+            // An optional record starts without a value ("null"), so a failure resets it.
+            if (!readConverted(d, t.emplace(member), v))
+                t.reset(member);
+            return;
+        }
+        case JsonKind::Optional:
+            return; // refused by the table check
+        default:
+            readLeaf(inner.kind, v, any, [&](auto &&value) {
+                *static_cast<std::remove_cvref_t<decltype(value)> *>(t.emplace(member)) = std::move(value);
+            });
+        }
+    }
+
+    [[noreturn]] static void elementGivesNo(const JsonType &e, V v) {
+        jsonrec::throwAt(QStringLiteral("a list element gives no %1 (%2)")
+                             .arg(typeNameOf(e), QString::fromStdString(jsonDump(Src::toJson(v))).left(40)));
+    }
+
+    // A list: it must be a JSON list, and every element must give a value (or, in a list with
+    // holes, an element that gives none stays as an empty entry).
+    static void readList(const JsonType &t, void *list, V v, bool any, JsonReadScope &scope) {
+        if (Src::kind(v) != JsonValueKind::Array)
+            jsonrec::throwAt(QStringLiteral("type '%1' is not a subtype of type 'List<dynamic>'").arg(QLatin1String(kindName<Src>(v))));
+        const JsonType &e = *t.inner;
+        char *entry = static_cast<char *>(t.make(list, qsizetype(Src::arraySize(v))));
+        qsizetype i = 0;
+        Src::forEachElement(v, [&](V el) {
+            scope.setIndex(i++);
+            void *at = entry;
+            entry += t.elementSize;
+            switch (e.kind) {
+            case JsonKind::Record:
+                // Straight to the reader, so the innermost failure reaches the top with its path.
+                if (!isObject(el))
+                    jsonrec::throwAt(notAMap<Src>(el));
+                readRecord(*e.record, at, el);
+                return;
+            case JsonKind::List:
+                if (isNull(el))
+                    jsonrec::throwAt(QStringLiteral("a list element gives no %1 (null)").arg(typeNameOf(e)));
+                readList(e, at, el, any, scope);
+                return;
+            case JsonKind::Optional:
+                if (!isNull(el))
+                    readOptional(e, at, el, any, scope);
+                return;
+            case JsonKind::Json:
+                if (!any) {
+                    if (isNull(el))
+                        jsonrec::throwAt(QStringLiteral("a list element gives no %1 (null)").arg(typeNameOf(e)));
+                    if (!isObject(el)) {
+                        jsonLogFailure(typeNameOf(e), notAMap<Src>(el));
+                        jsonrec::throwAt(QStringLiteral("a list element gives no %1").arg(typeNameOf(e)));
+                    }
+                }
+                *static_cast<Json *>(at) = Src::toJson(el);
+                return;
+            default:
+                if (isNull(el) || !readLeaf(e.kind, el, any, [&](auto &&value) {
+                        *static_cast<std::remove_cvref_t<decltype(value)> *>(at) = std::move(value);
+                    }))
+                    elementGivesNo(e, el);
+            }
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The writer.
+
+Json writeRecord(const JsonRecordDesc &d, const void *record);
+
+Json writeValue(const JsonType &t, const void *m) {
+    switch (t.kind) {
+    case JsonKind::Int:
+        return *static_cast<const qint64 *>(m);
+    case JsonKind::Real:
+        return *static_cast<const double *>(m);
+    case JsonKind::Text:
+        return jsonStdString(*static_cast<const QString *>(m));
+    case JsonKind::Flag:
+        return *static_cast<const bool *>(m);
+    case JsonKind::DateTime:
+        return jsonconv::fromDateTime(*static_cast<const QDateTime *>(m));
+    case JsonKind::Json:
+        return *static_cast<const Json *>(m);
+    case JsonKind::Record:
+        return writeRecord(*t.record, m);
+    case JsonKind::Optional:
+        return t.has(m) ? writeValue(*t.inner, t.value(m)) : Json();
+    case JsonKind::List: {
+        Json out = Json::array();
+        auto &items = *out.get_ptr<Json::array_t *>();
+        const qsizetype n = t.size(m);
+        items.reserve(std::size_t(n));
+        const char *e = static_cast<const char *>(t.data(m));
+        for (qsizetype i = 0; i < n; ++i, e += t.elementSize)
+            items.push_back(writeValue(*t.inner, e));
+        return out;
+    }
+    }
+    return Json();
+}
+
+Json writeRecord(const JsonRecordDesc &d, const void *record) {
+    return d.handWrite ? d.handWrite(record) : jsonWriteTable(d, record);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Entry points.
+
+void jsonReadTable(const JsonRecordDesc &desc, void *record, const Json &json) {
+    Reader<NlohmannSource>::readTable(desc, record, &json);
+}
+
+void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json &object) {
+    Reader<NlohmannSource>::readRecord(desc, record, &object);
+}
+
+void jsonReadRecord(const JsonRecordDesc &desc, void *record, const Json &object) {
+    Reader<NlohmannSource>::readRecord(desc, record, &object);
+}
+
+void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, simdjson::dom::element object) {
+    Reader<SimdSource>::readRecord(desc, record, object);
+}
+
+Json jsonWriteTable(const JsonRecordDesc &desc, const void *record) {
+    const JsonTableIndex &ix = indexOf(desc);
+    Json out = Json::object();
+    auto &members = static_cast<Json::object_t::Container &>(*out.get_ptr<Json::object_t *>());
+    members.reserve(ix.slotCount);
+    const char *base = static_cast<const char *>(record);
+    for (quint32 i = 0; i < desc.fieldCount; ++i) {
+        const JsonFieldDesc &f = desc.fields[i];
+        if (!f.key)
+            continue;
+        const void *m = base + f.offset;
+        Json v;
+        if (f.type->kind == JsonKind::Optional && !f.type->has(m)) {
+            if (f.isUnset)
+                throw JsonError(QStringLiteral("Field '%1' of %2 has not been initialized")
+                                    .arg(QLatin1String(f.member), QLatin1String(desc.typeName)));
+        } else {
+            v = writeValue(*f.type, m);
+        }
+        // A twin key is written once, at its first place, with the later member's value.
+        if (ix.repeated[i])
+            out[std::string(f.key, f.keySize)] = std::move(v);
+        else
+            members.emplace_back(std::string(f.key, f.keySize), std::move(v));
+    }
+    return out;
+}
+
+bool jsonReadRecordSafe(const JsonRecordDesc &desc, void *record, const Json &json, QString *error) {
+    QString failure;
+    if (!json.is_object()) {
+        failure = jsonconv::notAMap(json);
+    } else {
+        try {
+            Reader<NlohmannSource>::readRecord(desc, record, &json);
+            return true;
+        } catch (const JsonError &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    jsonLogFailure(QString::fromLatin1(desc.typeName), failure);
+    if (error)
+        *error = failure;
+    return false;
+}
+
+std::optional<Json> jsonWriteRecordSafe(const JsonRecordDesc &desc, const void *record, QString *error) {
+    try {
+        return writeRecord(desc, record);
+    } catch (const JsonError &e) {
+        jsonLogFailure(QString::fromLatin1(desc.typeName), e.message());
+        if (error)
+            *error = e.message();
+    } catch (const std::exception &e) {
+        jsonLogFailure(QString::fromLatin1(desc.typeName), QString::fromUtf8(e.what()));
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+void jsonReadRecordList(const JsonRecordDesc &desc, const Json &array, void *list, void *(*append)(void *)) {
+    JsonReadScope scope("List");
+    scope.setKey("");
+    qsizetype i = 0;
+    for (const Json &e : array) {
+        scope.setIndex(i++);
+        Reader<NlohmannSource>::readRecord(desc, append(list), &e);
+    }
+}
+
+void jsonrec::refuseFilledList() {
+    jsonrec::throwAt(QStringLiteral("a list member that is not empty before it is read (its default must be the empty list)"));
+}
+
+bool jsonRegisterRecord(const JsonRecordDesc &desc) {
+    indexOf(desc);
+    return JsonConvertClassCollection::add(desc);
+}
+
+namespace jsonconv {
+std::optional<qint64> toInt(const Json &v) { return ::toInt<NlohmannSource>(&v); }
+std::optional<double> toDouble(const Json &v, QString *error) { return ::toDouble<NlohmannSource>(&v, error); }
+QString toText(const Json &v) { return ::toText<NlohmannSource>(&v); }
+bool toBool(const Json &v) { return ::toBool<NlohmannSource>(&v); }
+std::optional<QDateTime> toDateTime(const Json &v, QString *error) { return ::toDateTime<NlohmannSource>(&v, error); }
+} // namespace jsonconv
+
+// ---------------------------------------------------------------------------------------------
+// The table check: every member of the struct is on exactly one line (its bytes are covered by
+// the lines' members, laid out as the compiler lays out a struct), lines follow the members'
+// order, and the flags fit the member types.
+
+namespace {
+
+quint32 alignUp(quint32 n, quint32 a) { return a ? (n + a - 1) / a * a : n; }
+
+bool isJsonMember(const JsonType *t) {
+    while (t && (t->kind == JsonKind::Optional || t->kind == JsonKind::List))
+        t = t->inner;
+    return t && t->kind == JsonKind::Json;
+}
+
+QString checkType(const JsonType *t, bool top = true) {
+    if (!t)
+        return QStringLiteral("has no member type");
+    if (t->kind == JsonKind::Optional) {
+        if (!t->inner)
+            return QStringLiteral("has no element type");
+        if (t->inner->kind == JsonKind::Optional)
+            return QStringLiteral("is an optional of an optional");
+        return checkType(t->inner, false);
+    }
+    if (t->kind == JsonKind::List) {
+        if (!t->inner)
+            return QStringLiteral("has no element type");
+        return checkType(t->inner, false);
+    }
+    if (t->kind == JsonKind::Record && !t->record)
+        return QStringLiteral("names no record");
+    if (t->kind == JsonKind::Record && !t->reset && top)
+        return QStringLiteral("has no way back to its defaults");
+    return {};
+}
+
+} // namespace
+
+QStringList jsonCheckTable(const JsonRecordDesc &desc) {
+    QStringList problems;
+    const QString type = QString::fromLatin1(desc.typeName);
+    auto problem = [&](const QString &text) { problems << type + QStringLiteral(": ") + text; };
+    auto name = [](const JsonFieldDesc &f) { return QString::fromLatin1(f.member); };
+
+    std::vector<const JsonFieldDesc *> byOffset;
+    for (quint32 i = 0; i < desc.fieldCount; ++i) {
+        const JsonFieldDesc &f = desc.fields[i];
+        byOffset.push_back(&f);
+        if (!f.key) {
+            if (f.isUnset || f.isAny)
+                problem(QStringLiteral("member %1 carries no key but has flags").arg(name(f)));
+            continue;
+        }
+        if (f.keySize == 0)
+            problem(QStringLiteral("member %1 has an empty key").arg(name(f)));
+        if (const QString t = checkType(f.type); !t.isEmpty())
+            problem(QStringLiteral("member %1 %2").arg(name(f), t));
+        else if (f.isUnset && f.type->kind != JsonKind::Optional)
+            problem(QStringLiteral("member %1 is .unset() but no std::optional").arg(name(f)));
+        else if (f.isAny && !isJsonMember(f.type))
+            problem(QStringLiteral("member %1 is .any() but holds no Json").arg(name(f)));
+        if (i > 0 && f.offset < desc.fields[i - 1].offset)
+            problem(QStringLiteral("member %1 comes before %2 in the struct but after it in the table")
+                        .arg(name(f), name(desc.fields[i - 1])));
+    }
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const JsonFieldDesc *a, const JsonFieldDesc *b) { return a->offset < b->offset; });
+    quint32 end = 0;
+    const JsonFieldDesc *previous = nullptr;
+    for (const JsonFieldDesc *f : byOffset) {
+        if (previous && f->offset == previous->offset) {
+            problem(QStringLiteral("member %1 is mapped twice (\"%2\")")
+                        .arg(name(*f), QString::fromLatin1(previous->key ? previous->key : "no key")));
+            continue;
+        }
+        if (f->offset < end)
+            problem(QStringLiteral("member %1 overlaps member %2").arg(name(*f), name(*previous)));
+        else if (f->offset != alignUp(end, f->align))
+            problem(previous ? QStringLiteral("a member between %1 and %2 is not in the table").arg(name(*previous), name(*f))
+                             : QStringLiteral("a member before %1 is not in the table").arg(name(*f)));
+        end = f->offset + f->size;
+        previous = f;
+    }
+    if (alignUp(end, desc.align) != desc.size)
+        problem(previous ? QStringLiteral("a member after %1 is not in the table").arg(name(*previous))
+                         : QStringLiteral("the table is empty but the struct is not"));
+    return problems;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A DOM value as nlohmann's tree (map and any members, hand-written readers, rawMap).
+
+Json SimdSource::toJson(Value v) {
+    using T = simdjson::dom::element_type;
+    switch (v.type()) {
+    case T::ARRAY: {
+        Json out = Json::array();
+        auto &items = *out.get_ptr<Json::array_t *>();
+        const auto array = v.get_array().value_unsafe();
+        items.reserve(array.size());
+        for (simdjson::dom::element e : array)
+            items.push_back(toJson(e));
+        return out;
+    }
+    case T::OBJECT: {
+        Json out = Json::object();
+        auto &members = static_cast<Json::object_t::Container &>(*out.get_ptr<Json::object_t *>());
+        const auto object = v.get_object().value_unsafe();
+        members.reserve(object.size());
+        // A repeated key keeps its first place and takes its last value; a long object looks
+        // its keys up in a map.
+        constexpr std::size_t kScan = 16;
+        std::vector<std::string_view> keys; // the DOM's own texts, which stay put
+        std::unordered_map<std::string_view, std::size_t> seen;
+        for (simdjson::dom::key_value_pair m : object) {
+            std::size_t at = keys.size();
+            if (keys.size() <= kScan) {
+                at = std::size_t(std::find(keys.begin(), keys.end(), m.key) - keys.begin());
+            } else {
+                if (seen.empty())
+                    for (std::size_t i = 0; i < keys.size(); ++i)
+                        seen.emplace(keys[i], i);
+                if (auto it = seen.find(m.key); it != seen.end())
+                    at = it->second;
+            }
+            if (at < keys.size()) {
+                members[at].second = toJson(m.value);
+                continue;
+            }
+            if (!seen.empty())
+                seen.emplace(m.key, keys.size());
+            keys.push_back(m.key);
+            members.emplace_back(std::string(m.key), toJson(m.value));
+        }
+        return out;
+    }
+    case T::INT64: {
+        const qint64 i = v.get_int64().value_unsafe();
+        return i >= 0 ? Json(quint64(i)) : Json(i);
+    }
+    case T::UINT64:
+        return Json(v.get_uint64().value_unsafe());
+    case T::DOUBLE:
+        return Json(v.get_double().value_unsafe());
+    case T::STRING:
+        return Json(std::string(v.get_string().value_unsafe()));
+    case T::BOOL:
+        return Json(v.get_bool().value_unsafe());
+    default:
+        return Json();
+    }
+}

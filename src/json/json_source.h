@@ -1,0 +1,147 @@
+#pragma once
+// Internal to src/json: the two kinds of JSON value the one record reader reads from, behind the
+// same small interface: nlohmann trees (records kept in preferences, caches, request bodies,
+// hand-written readers) and simdjson DOM elements (answers of the service). The reader,
+// the writer and the scalar rules in json_record.cpp are written once against this interface.
+#include "json/json_value.h"
+
+#include <simdjson.h>
+
+#include <string_view>
+
+enum class JsonValueKind : quint8 { Null, Bool, Int, UInt, Real, Text, Array, Object };
+
+struct NlohmannSource {
+    using Value = const Json *;
+    static constexpr bool isNlohmann = true;
+
+    static JsonValueKind kind(Value v) {
+        switch (v->type()) {
+        case Json::value_t::boolean:
+            return JsonValueKind::Bool;
+        case Json::value_t::number_integer:
+            return JsonValueKind::Int;
+        case Json::value_t::number_unsigned:
+            return JsonValueKind::UInt;
+        case Json::value_t::number_float:
+            return JsonValueKind::Real;
+        case Json::value_t::string:
+            return JsonValueKind::Text;
+        case Json::value_t::array:
+            return JsonValueKind::Array;
+        case Json::value_t::object:
+            return JsonValueKind::Object;
+        default:
+            return JsonValueKind::Null; // null (binary and discarded never come from a text)
+        }
+    }
+    static bool boolean(Value v) { return *v->get_ptr<const Json::boolean_t *>(); }
+    static qint64 int64(Value v) { return *v->get_ptr<const Json::number_integer_t *>(); }
+    static quint64 uint64(Value v) { return *v->get_ptr<const Json::number_unsigned_t *>(); }
+    static double real(Value v) { return *v->get_ptr<const Json::number_float_t *>(); }
+    static std::string_view text(Value v) { return *v->get_ptr<const Json::string_t *>(); }
+    static std::size_t arraySize(Value v) { return v->size(); }
+    template <class F> static void forEachElement(Value v, F &&f) {
+        for (const auto &e : *v->get_ptr<const Json::array_t *>())
+            f(&e);
+    }
+    template <class F> static void forEachMember(Value v, F &&f) {
+        for (const auto &m : *v->get_ptr<const Json::object_t *>())
+            f(std::string_view(m.first), &m.second);
+    }
+    static Json toJson(Value v) { return *v; }
+};
+
+struct SimdSource {
+    using Value = simdjson::dom::element;
+    static constexpr bool isNlohmann = false;
+
+    static JsonValueKind kind(Value v) {
+        using T = simdjson::dom::element_type;
+        switch (v.type()) {
+        case T::BOOL:
+            return JsonValueKind::Bool;
+        case T::INT64:
+            return JsonValueKind::Int;
+        case T::UINT64:
+            return JsonValueKind::UInt;
+        case T::DOUBLE:
+            return JsonValueKind::Real;
+        case T::STRING:
+            return JsonValueKind::Text;
+        case T::ARRAY:
+            return JsonValueKind::Array;
+        case T::OBJECT:
+            return JsonValueKind::Object;
+        default:
+            return JsonValueKind::Null;
+        }
+    }
+    static bool boolean(Value v) { return v.get_bool().value_unsafe(); }
+    static qint64 int64(Value v) { return v.get_int64().value_unsafe(); }
+    static quint64 uint64(Value v) { return v.get_uint64().value_unsafe(); }
+    static double real(Value v) { return v.get_double().value_unsafe(); }
+    static std::string_view text(Value v) { return v.get_string().value_unsafe(); }
+    static std::size_t arraySize(Value v) {
+        const simdjson::dom::array array = v.get_array().value_unsafe();
+        const std::size_t n = array.size(); // the tape's count stops at 0xFFFFFF: count beyond that
+        if (n < 0xFFFFFF)
+            return n;
+        std::size_t counted = 0;
+        for ([[maybe_unused]] simdjson::dom::element e : array)
+            ++counted;
+        return counted;
+    }
+    // (The array and object are copied out of their simdjson_result: a range over the result's
+    // value_unsafe() would outlive the result.)
+    template <class F> static void forEachElement(Value v, F &&f) {
+        const simdjson::dom::array array = v.get_array().value_unsafe();
+        for (simdjson::dom::element e : array)
+            f(e);
+    }
+    template <class F> static void forEachMember(Value v, F &&f) {
+        const simdjson::dom::object object = v.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair m : object)
+            f(m.key, m.value);
+    }
+    // The tree nlohmann's parser builds from the same text: non-negative integers unsigned, a
+    // repeated key at its first place with its last value. (An integer written "-0" comes out
+    // as 0: the DOM keeps no sign of an integer zero.)
+    static Json toJson(Value v);
+};
+
+// A short name of the value's kind for messages ("String", "int", "double", "bool", "List", "Map", "Null").
+template <class Src> const char *jsonSourceKindName(typename Src::Value v) {
+    switch (Src::kind(v)) {
+    case JsonValueKind::Null:
+        return "Null";
+    case JsonValueKind::Text:
+        return "String";
+    case JsonValueKind::Bool:
+        return "bool";
+    case JsonValueKind::Int:
+    case JsonValueKind::UInt:
+        return "int";
+    case JsonValueKind::Real:
+        return "double";
+    case JsonValueKind::Array:
+        return "List";
+    case JsonValueKind::Object:
+        return "Map";
+    }
+    return "unknown";
+}
+
+template <class Src> QString jsonSourceNotAMap(typename Src::Value v) {
+    return QStringLiteral("type '%1' is not a subtype of type 'Map<String, dynamic>'")
+        .arg(QLatin1String(jsonSourceKindName<Src>(v)));
+}
+
+struct JsonRecordDesc;
+
+// A record from an object, its hand-written reader first (json_record.cpp). Throw JsonError.
+void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json &object);
+void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, simdjson::dom::element object);
+inline void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json *object) {
+    jsonReadRecordFrom(desc, record, *object);
+}

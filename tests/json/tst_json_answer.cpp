@@ -1,0 +1,262 @@
+// Answers read with simdjson straight into records: the same trees, records, log lines and
+// failure places as nlohmann's parse of the same text read by the same record reader.
+#include "entity/base/goods_list_entity.h"
+#include "entity/base/owner_entity.h"
+#include "entity/mall/limit_info_entity.h"
+#include "entity/report/stock_list_entity.h"
+#include "json/json_answer.h"
+#include "log_capture.h"
+#include "network/base_entity.h"
+
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+// Equal down to the kind of number: 1, 1u and 1.0 are three different trees here.
+bool sameTree(const Json &a, const Json &b) {
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameTree(*i, *j))
+                return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (!sameTree(a[k], b[k]))
+                return false;
+        return true;
+    }
+    if (a.is_number_float())
+        return std::memcmp(&a.get_ref<const double &>(), &b.get_ref<const double &>(), sizeof(double)) == 0;
+    return a == b;
+}
+
+QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+// The same answer read the other way: nlohmann's tree, then the same record reader on it.
+template <class T> std::optional<BaseEntity<T>> viaTree(const QByteArray &body, QString *error) {
+    const Json tree = parseJson(QByteArrayView(body), error);
+    if (tree.is_discarded())
+        return std::nullopt;
+    return BaseEntity<T>::fromJson(tree, error);
+}
+
+std::string written(const std::optional<GoodsListEntity> &e) {
+    if (!e)
+        return "<none>";
+    const auto out = GoodsListEntityToJson(*e);
+    return out ? jsonDump(*out) : "<write failed>";
+}
+
+QByteArray goodsRows(int count, const QByteArray &odd = {}, int oddAt = -1) {
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        if (i == oddAt) {
+            out += odd;
+            continue;
+        }
+        out += R"({"id":)" + QByteArray::number(i) + R"(,"name":"矿泉水)" + QByteArray::number(i) +
+               R"(","status":1,"create_time":"t","def_price":")" + QByteArray::number(i % 7) +
+               R"(.5","price":[{"price":"10.0","price_id":2,"price_name":"批发价"}],"whse_list":[{"qty":)" +
+               QByteArray::number(i % 50) + R"(,"whse_id":1,"whse_name":"总仓"}]})";
+    }
+    return out + "]";
+}
+
+} // namespace
+
+class TestJsonAnswer : public QObject {
+    Q_OBJECT
+private slots:
+    void treesAsNlohmann_data();
+    void treesAsNlohmann();
+    void refusedAsNlohmann_data();
+    void refusedAsNlohmann();
+    void recordsAsFromTree_data();
+    void recordsAsFromTree();
+    void dataFirstOrLast();
+    void rawMapOnlyWhenAsked();
+    void longAnswer();
+};
+
+void TestJsonAnswer::treesAsNlohmann_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("answer") << QByteArray(R"({"retCode":0,"msg":"成功","data":[{"id":7,"price":"10.0","qty":-2.5}]})");
+    QTest::newRow("number kinds") << QByteArray("[0,12,12.0,-7,1e2,1E-2,-1.5e+3,0.1,-0.0,9223372036854775807,"
+                                                "9223372036854775808,18446744073709551615,-9223372036854775808,1e-400]");
+    QTest::newRow("repeated key keeps first place, last value")
+        << QByteArray(R"({"a":1,"b":2,"a":{"x":[1]},"c":3,"a":"last"})");
+    QTest::newRow("repeated key in a long object")
+        << QByteArray(R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,)"
+                      R"("k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k3":"again","k18":18,"k17":"too"})");
+    QTest::newRow("escapes") << QByteArray("[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u00e9\\u4e2d\\ud83d\\ude00\", \"\\u0000\"]");
+    QTest::newRow("utf-8 edges") << QByteArray("[\"\xc2\x80\", \"\xe0\xa0\x80\", \"\xed\x9f\xbf\", \"\xef\xbf\xbf\", "
+                                               "\"\xf0\x90\x80\x80\", \"\xf4\x8f\xbf\xbf\"]");
+    QTest::newRow("space everywhere") << QByteArray(" \r\n\t{ \"a\" : [ 1 , { } , [ ] , \"\" ] , \"b\" : null } \n");
+    QTest::newRow("literals") << QByteArray("[true,false,null]");
+    QTest::newRow("deepest allowed") << nested(kJsonMaxDepth - 1); // one level is the answer's own
+    QTest::newRow("integer past 64 bits") << QByteArray("[18446744073709551616,-9223372036854775809]");
+}
+
+void TestJsonAnswer::treesAsNlohmann() {
+    QFETCH(QByteArray, value);
+    const QByteArray body = R"({"v":)" + value + "}";
+    const auto e = BaseEntity<Json>::decode(body);
+    QVERIFY2(!e.unreadable, qPrintable(e.message.value_or(QString())));
+    const Json reference = Json::parse(body.toStdString(), nullptr, false);
+    QVERIFY(!reference.is_discarded());
+    QVERIFY2(sameTree(*e.rawMap, reference), jsonDump(*e.rawMap).c_str());
+    QVERIFY(sameTree(*e.data, reference));
+}
+
+void TestJsonAnswer::refusedAsNlohmann_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("valid"); // what nlohmann decides
+    QTest::addColumn<QString>("message"); // a part of the message when refused
+    const QString parse = QStringLiteral("parse error");
+    QTest::newRow("empty") << QByteArray("") << false << parse;
+    QTest::newRow("trailing comma") << QByteArray(R"({"a":[1,]})") << false << parse;
+    QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << false << parse;
+    QTest::newRow("text after value") << QByteArray("{} x") << false << parse;
+    QTest::newRow("leading zero") << QByteArray(R"({"a":01})") << false << parse;
+    QTest::newRow("bare minus") << QByteArray(R"({"a":-})") << false << parse;
+    QTest::newRow("dot without digits") << QByteArray(R"({"a":1.})") << false << parse;
+    QTest::newRow("control char in string") << QByteArray("{\"a\":\"a\tb\"}") << false << parse;
+    QTest::newRow("bad escape") << QByteArray(R"({"a":"\x"})") << false << parse;
+    QTest::newRow("lone low surrogate") << QByteArray(R"({"a":"\udc00"})") << false << parse;
+    QTest::newRow("high surrogate alone") << QByteArray(R"({"a":"\ud800x"})") << false << parse;
+    QTest::newRow("overlong utf-8") << QByteArray("{\"a\":\"\xc0\xaf\"}") << false << parse;
+    QTest::newRow("utf-8 surrogate") << QByteArray("{\"a\":\"\xed\xa0\x80\"}") << false << parse;
+    QTest::newRow("cut utf-8") << QByteArray("{\"a\":\"\xe4\xb8\"}") << false << QStringLiteral("ill-formed UTF-8");
+    QTest::newRow("latin-1 text") << QByteArray("{\"msg\":\"caf\xe9\"}") << false << QStringLiteral("UTF-8");
+    QTest::newRow("unclosed") << QByteArray(R"({"a":[1,2)") << false << parse;
+    QTest::newRow("truncated") << QByteArray(R"({"retCode":0,"data":[{"id":)") << false << parse;
+    QTest::newRow("too deep") << (QByteArray(R"({"a":)") + nested(kJsonMaxDepth) + "}") << false
+                              << QStringLiteral("nesting deeper than 512");
+    QTest::newRow("far too deep") << QByteArray(100000, '[') << false << QStringLiteral("nesting deeper than 512");
+    QTest::newRow("double overflow") << QByteArray(R"({"a":1e400})") << false << QStringLiteral("number overflow");
+    QTest::newRow("integer past 64 bits") << QByteArray(R"({"retCode":0,"a":18446744073709551616})") << true << QString();
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{\"retCode\":0}") << true << QString();
+    // nlohmann's reader ends the text at a NUL byte; simdjson refuses it, nlohmann decides.
+    QTest::newRow("nul after the answer") << QByteArray("{\"retCode\":0}\0x", 15) << true << QString();
+}
+
+void TestJsonAnswer::refusedAsNlohmann() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, valid);
+    QFETCH(QString, message);
+    testenv::LogCapture log;
+    const auto e = BaseEntity<GoodsListEntity>::decode(body, true);
+    const Json reference = parseJson(QByteArrayView(body)); // nlohmann, with the depth limit
+    QCOMPARE(!reference.is_discarded(), valid);
+    QCOMPARE(e.unreadable, !valid);
+    if (valid) {
+        QVERIFY(e.isSuccess() && e.data && e.rawMap);
+        QVERIFY(sameTree(*e.rawMap, reference));
+    } else {
+        QCOMPARE(e.code, std::optional<qint64>(-1001));
+        QVERIFY(!e.data && !e.rawMap);
+        QVERIFY2(e.message && e.message->contains(message), qPrintable(e.message.value_or(QString())));
+    }
+}
+
+void TestJsonAnswer::recordsAsFromTree_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("rows") << (R"({"retCode":0,"msg":"成功","data":)" + goodsRows(3) + "}");
+    QTest::newRow("wrong kinds keep defaults, with their log lines")
+        << QByteArray(R"({"retCode":0,"data":[{"id":"x","def_price":"abc","price":[{"price":"y"}],"on_shelves":"1",)"
+                      R"("unit_rate":true,"name":12.0,"code":{"a":[1,"b"]},"status":2.9,"create_time":5}]})");
+    QTest::newRow("repeated keys count with their last value")
+        << QByteArray(R"({"retCode":0,"data":[{"id":1,"name":"a","id":"2","price":3,"price":[]}],"data":[{"id":3}]})");
+    QTest::newRow("malformed row") << (R"({"retCode":0,"data":)" + goodsRows(5, R"({"id":3,"price":[null]})", 3) + "}");
+    QTest::newRow("row that is no map") << (R"({"retCode":0,"data":)" + goodsRows(5, "7", 2) + "}");
+    QTest::newRow("data no list") << QByteArray(R"({"retCode":0,"data":{"id":1}})");
+    QTest::newRow("code of the wrong kind") << QByteArray(R"({"retCode":"0","data":[]})");
+    QTest::newRow("message of the wrong kind") << QByteArray(R"({"msg":[],"data":[]})");
+    QTest::newRow("null code, other keys") << QByteArray(R"({"retCode":null,"code":5,"message":"m","data":null})");
+}
+
+void TestJsonAnswer::recordsAsFromTree() {
+    QFETCH(QByteArray, body);
+    testenv::LogCapture log;
+    const auto direct = BaseEntity<GoodsListEntity>::decode(body);
+    const QStringList directLog = log.lines();
+    log.clear();
+    QString error;
+    const auto tree = viaTree<GoodsListEntity>(body, &error);
+    QCOMPARE(directLog, log.lines());
+    QCOMPARE(direct.unreadable, !tree.has_value());
+    if (!tree) {
+        QCOMPARE(direct.message, std::optional<QString>(error));
+        return;
+    }
+    QCOMPARE(direct.code, tree->code);
+    QCOMPARE(direct.message, tree->message);
+    QCOMPARE(written(direct.data), written(tree->data));
+
+    // A hand-written reader (modules), holes (rates) and twin keys (roles) read alike too.
+    const QByteArray modules = R"({"retCode":0,"data":[{"id":1,"name":"开单","arguments":{"a":1},"power":1,)"
+                               R"("named_routes":"x","formArguments":null}]})";
+    const auto m = BaseEntity<ModuleEntity>::decode(modules);
+    const auto mTree = viaTree<ModuleEntity>(modules, &error);
+    QVERIFY(m.data && mTree && mTree->data);
+    QCOMPARE(jsonDump(*ModuleEntityToJson(*m.data)), jsonDump(*ModuleEntityToJson(*mTree->data)));
+    QVERIFY(BaseEntity<ModuleEntity>::decode(R"({"data":[{"arguments":3}]})").unreadable);
+    const QByteArray rates = R"({"retCode":0,"data":{"discount":[null,{"discount":0.9},5],"name":"n"}})";
+    const auto r = BaseEntity<LimitInfoEntity>::decode(rates);
+    const auto rTree = viaTree<LimitInfoEntity>(rates, &error);
+    QVERIFY(r.data && rTree && rTree->data);
+    QCOMPARE(jsonDump(*LimitInfoEntityToJson(*r.data)), jsonDump(*LimitInfoEntityToJson(*rTree->data)));
+    const QByteArray roles = R"({"retCode":0,"data":[{"id":1,"name":"店长","module_list":[1,"2"]}]})";
+    const auto ro = BaseEntity<RoleEntity>::decode(roles);
+    QVERIFY(ro.data && ro.data->data && ro.data->data->first().rawName == QStringLiteral("店长"));
+}
+
+void TestJsonAnswer::dataFirstOrLast() {
+    const QByteArray rows = goodsRows(200);
+    const auto first = BaseEntity<GoodsListEntity>::decode(R"({"data":)" + rows + R"(,"msg":"成功","retCode":0})");
+    const auto last = BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"msg":"成功","data":)" + rows + "}");
+    QVERIFY(first.isSuccess() && last.isSuccess());
+    QCOMPARE(first.data->data.size(), 200);
+    QCOMPARE(written(first.data), written(last.data));
+}
+
+void TestJsonAnswer::rawMapOnlyWhenAsked() {
+    const QByteArray body = R"({"retCode":0,"msg":"ok","data":[{"id":1,"name":"a","x":[1,2.0,"3"]}],"extra":{"k":-1}})";
+    const auto plain = BaseEntity<GoodsListEntity>::decode(body);
+    QVERIFY(plain.isSuccess() && plain.data && !plain.rawMap);
+    const auto kept = BaseEntity<GoodsListEntity>::decode(body, true);
+    QVERIFY(kept.rawMap);
+    QCOMPARE(jsonDump(*kept.rawMap), body.toStdString());
+    QVERIFY(sameTree(*kept.rawMap, Json::parse(body.toStdString())));
+}
+
+void TestJsonAnswer::longAnswer() {
+    // Past the size whose parser is kept: a parser of its own, the same records.
+    testenv::LogCapture log;
+    const QByteArray body = R"({"retCode":0,"data":)" + goodsRows(12000) + "}";
+    QVERIFY(body.size() > 2 * 1024 * 1024);
+    const auto e = BaseEntity<GoodsListEntity>::decode(body);
+    QVERIFY(e.isSuccess() && e.data);
+    QCOMPARE(e.data->data.size(), 12000);
+    QCOMPARE(e.data->data.at(11999).whseList->first().qty, std::optional<double>(11999 % 50));
+    QCOMPARE(e.data->data.at(5).defPrice, 5.5);
+    const auto bad = BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":)" +
+                                                         goodsRows(12000, R"({"whse_list":[{}, 1]})", 9876) + "}");
+    QVERIFY(bad.unreadable);
+    QVERIFY2(bad.message->endsWith(QLatin1String("at GoodsListEntity.data[9876].whse_list[1]")), qPrintable(*bad.message));
+    // A short answer after a long one reads as before.
+    QVERIFY(BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":[]})").isSuccess());
+}
+
+QTEST_GUILESS_MAIN(TestJsonAnswer)
+#include "tst_json_answer.moc"
