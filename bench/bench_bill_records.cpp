@@ -2,13 +2,8 @@
 // detail, two money lines): ms for each direction, best of several runs. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_records
 //   build/release/bin/bench_bill_records
+#include "decode_bench.h"
 #include "entity/bill/bill_info_entity.h"
-#include "network/base_entity.h"
-
-#include <QElapsedTimer>
-#include <QLoggingCategory>
-#include <cstdio>
-#include <functional>
 
 namespace {
 constexpr int kLines = 2000;
@@ -130,16 +125,7 @@ std::string makeAnswer() {
     return jsonDump(answer);
 }
 
-double bestMs(int runs, const std::function<void()> &fn) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+using decodebench::bestMs;
 
 void report(const char *what, double ms, double mb) { std::printf("%-36s %9.2f ms %9.1f MB/s\n", what, ms, mb / (ms / 1000.0)); }
 } // namespace

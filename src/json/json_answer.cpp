@@ -24,20 +24,30 @@ const Json *member(const Json *object, std::string_view key) {
     return it == object->end() ? nullptr : &*it;
 }
 
-template <class Src> typename Src::Value valueOf(const std::optional<simdjson::dom::element> &found) { return *found; }
-template <class Src> typename Src::Value valueOf(const Json *found) { return found; }
+simdjson::dom::element valueOf(const std::optional<simdjson::dom::element> &found) { return *found; }
+const Json *valueOf(const Json *found) { return found; }
 
-// The first of two keys that is present; JSON null there gives no value.
+// The value under key, else under other; absent when neither key is there or the first one
+// there holds JSON null.
+template <class Src>
+std::optional<typename Src::Value> headMember(typename Src::Value answer, std::string_view key, std::string_view other) {
+    auto found = member(answer, key);
+    if (!found)
+        found = member(answer, other);
+    if (!found)
+        return std::nullopt;
+    const typename Src::Value v = valueOf(found);
+    if (Src::kind(v) == JsonValueKind::Null)
+        return std::nullopt;
+    return v;
+}
+
 template <class Src> bool readCode(typename Src::Value answer, JsonAnswerHead &head, QString *error) {
-    auto found = member(answer, "retCode");
-    if (!found)
-        found = member(answer, "code");
+    const auto found = headMember<Src>(answer, "retCode", "code");
     if (!found)
         return true;
-    const auto v = valueOf<Src>(found);
+    const auto v = *found;
     const JsonValueKind k = Src::kind(v);
-    if (k == JsonValueKind::Null)
-        return true;
     const bool fits = k == JsonValueKind::Int || (k == JsonValueKind::UInt && Src::uint64(v) <= quint64(std::numeric_limits<qint64>::max()));
     if (!fits) {
         if (error)
@@ -49,15 +59,11 @@ template <class Src> bool readCode(typename Src::Value answer, JsonAnswerHead &h
 }
 
 template <class Src> bool readMessage(typename Src::Value answer, JsonAnswerHead &head, QString *error) {
-    auto found = member(answer, "msg");
-    if (!found)
-        found = member(answer, "message");
+    const auto found = headMember<Src>(answer, "msg", "message");
     if (!found)
         return true;
-    const auto v = valueOf<Src>(found);
+    const auto v = *found;
     const JsonValueKind k = Src::kind(v);
-    if (k == JsonValueKind::Null)
-        return true;
     if (k != JsonValueKind::Text) {
         if (error)
             *error = QStringLiteral("type '%1' is not a subtype of type 'String?'").arg(QLatin1String(jsonSourceKindName<Src>(v)));

@@ -626,10 +626,6 @@ void jsonReadTable(const JsonRecordDesc &desc, void *record, const Json &json) {
     Reader<NlohmannSource>::readTable(desc, record, &json);
 }
 
-void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json &object) {
-    Reader<NlohmannSource>::readRecord(desc, record, &object);
-}
-
 void jsonReadRecord(const JsonRecordDesc &desc, void *record, const Json &object) {
     Reader<NlohmannSource>::readRecord(desc, record, &object);
 }

@@ -139,9 +139,9 @@ template <class Src> QString jsonSourceNotAMap(typename Src::Value v) {
 
 struct JsonRecordDesc;
 
-// A record from an object, its hand-written reader first (json_record.cpp). Throw JsonError.
-void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json &object);
+// A record from an object, its hand-written reader first (json_record.cpp; the tree's one is
+// jsonReadRecord of json_field_table.h). Throw JsonError.
 void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, simdjson::dom::element object);
 inline void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json *object) {
-    jsonReadRecordFrom(desc, record, *object);
+    jsonReadRecord(desc, record, *object);
 }
