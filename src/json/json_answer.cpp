@@ -6,6 +6,8 @@
 
 #include <QScopeGuard>
 
+#include <mutex>
+
 namespace {
 
 // The value under key, its last one when the key repeats (as in nlohmann's tree); absent when
@@ -101,14 +103,25 @@ bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonReco
     return false;
 }
 
-// One parser per thread, whose buffers (several times the text) fit the answers it reads: they
-// grow for an answer that needs more, and an answer that needs less than a quarter of them
-// gets fresh, small ones (the old ones go). So pages of one size reuse them, and a long report
-// holds its buffers only until the next, shorter answer.
+// One parser kept for the process, whose buffers (several times the text) fit the answers it
+// reads: they grow for an answer that needs more, and an answer that needs less than a quarter
+// of them gets fresh, small ones (the old ones go). So pages of one size reuse them, and a long
+// report holds its buffers only until the next, shorter answer, on whichever thread it is read.
+// An answer that comes while the kept parser is busy (read on another thread at the same time,
+// or by a reader inside another answer) gets a parser of its own, freed when it is read.
 constexpr std::size_t kSmallestBuffers = 64 * 1024;
 
-simdjson::dom::parser &parserFor(std::size_t size) {
-    thread_local simdjson::dom::parser parser;
+struct KeptParser {
+    std::mutex lock;
+    simdjson::dom::parser parser;
+};
+
+KeptParser &keptParser() {
+    static KeptParser kept;
+    return kept;
+}
+
+simdjson::dom::parser &fitted(simdjson::dom::parser &parser, std::size_t size) {
     const std::size_t wanted = std::max(size, kSmallestBuffers);
     if (parser.capacity() > 4 * wanted)
         parser = simdjson::dom::parser();
@@ -135,16 +148,19 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
     if (body.substr(0, 3) == "\xEF\xBB\xBF")
         body.remove_prefix(3);
 
-    // An answer read while another one's records are being read (a reader that decodes an
-    // answer of its own) gets a parser of its own: the first one's values live in the kept one.
-    thread_local bool reading = false;
+    // (This thread may hold the kept parser already: a reader that decodes an answer of its own.)
+    thread_local bool holding = false;
+    std::unique_lock<std::mutex> kept;
+    if (!holding)
+        kept = std::unique_lock(keptParser().lock, std::try_to_lock);
     std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser &parser = reading ? own.emplace() : parserFor(body.size());
-    const bool outer = !reading;
-    reading = true;
-    const auto done = qScopeGuard([outer] {
-        if (outer)
-            reading = false;
+    simdjson::dom::parser &parser = kept.owns_lock() ? fitted(keptParser().parser, body.size()) : own.emplace();
+    const bool held = kept.owns_lock();
+    if (held)
+        holding = true;
+    const auto done = qScopeGuard([held] {
+        if (held)
+            holding = false;
     });
     simdjson::dom::element root;
     simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());

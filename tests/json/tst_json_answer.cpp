@@ -10,6 +10,8 @@
 
 #include <QtTest>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,7 @@ private slots:
     void dataFirstOrLast();
     void rawMapOnlyWhenAsked();
     void longAnswer();
+    void answersOnSeveralThreads();
 };
 
 void TestJsonAnswer::treesAsNlohmann_data() {
@@ -241,7 +244,8 @@ void TestJsonAnswer::rawMapOnlyWhenAsked() {
 }
 
 void TestJsonAnswer::longAnswer() {
-    // Past the size whose parser is kept: a parser of its own, the same records.
+    // A long answer (the kept parser's buffers grow for it), a failure in one, then a short
+    // answer (they are given back): the same records as ever.
     testenv::LogCapture log;
     const QByteArray body = R"({"retCode":0,"data":)" + goodsRows(12000) + "}";
     QVERIFY(body.size() > 2 * 1024 * 1024);
@@ -256,6 +260,31 @@ void TestJsonAnswer::longAnswer() {
     QVERIFY2(bad.message->endsWith(QLatin1String("at GoodsListEntity.data[9876].whse_list[1]")), qPrintable(*bad.message));
     // A short answer after a long one reads as before.
     QVERIFY(BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":[]})").isSuccess());
+}
+
+void TestJsonAnswer::answersOnSeveralThreads() {
+    // Answers are read on worker threads too: one at a time uses the kept parser, the others
+    // a parser of their own; each reads its own records.
+    std::vector<QByteArray> bodies;
+    for (int t = 0; t < 6; ++t)
+        bodies.push_back(R"({"retCode":)" + QByteArray::number(t) + R"(,"data":)" + goodsRows(3000 + 500 * t) + "}");
+    std::vector<qsizetype> rows(bodies.size(), -1);
+    std::vector<qint64> codes(bodies.size(), -1);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < bodies.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                const auto e = BaseEntity<GoodsListEntity>::decode(bodies[t]);
+                rows[t] = e.data ? e.data->data.size() : -1;
+                codes[t] = e.code.value_or(-1);
+            }
+        });
+    for (auto &thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < bodies.size(); ++t) {
+        QCOMPARE(rows[t], qsizetype(3000 + 500 * t));
+        QCOMPARE(codes[t], qint64(t));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonAnswer)
