@@ -195,6 +195,60 @@ Decimal operator+(const Decimal &a, const Decimal &b) {
 
 Decimal operator-(const Decimal &a, const Decimal &b) { return a + (-b); }
 
+Decimal operator*(const Decimal &a, const Decimal &b) {
+    if (!a.m_valid || !b.m_valid)
+        return Decimal::invalid();
+    const long long exp = (long long)a.m_exp + b.m_exp;
+    if (exp > kMaxExponent * 2LL || exp < -kMaxExponent * 2LL)
+        return Decimal::invalid();
+    return Decimal(a.m_coef * b.m_coef, int(exp));
+}
+
+namespace {
+// num ÷ den (den > 0) to a whole number, cut by mode.
+Int divideWhole(const Int &num, const Int &den, Decimal::Rounding mode) {
+    Int q, r;
+    boost::multiprecision::divide_qr(num, den, q, r); // truncates toward zero
+    if (r.is_zero() || mode == Decimal::Rounding::Down)
+        return q;
+    const int sign = num.sign();
+    if (mode == Decimal::Rounding::Up)
+        return q + sign;
+    const Int twice = boost::multiprecision::abs(r) * 2;
+    return twice >= den ? Int(q + sign) : q;
+}
+} // namespace
+
+Decimal Decimal::divided(const Decimal &divisor, int places, Rounding mode) const {
+    if (!m_valid || !divisor.m_valid || divisor.m_coef.is_zero())
+        return invalid();
+    if (places > kMaxExponent || places < -kMaxExponent)
+        return invalid();
+    // value = (c1 / c2) × 10^(e1 − e2); the quotient wanted is value × 10^places as a whole.
+    Int num = m_coef, den = divisor.m_coef;
+    if (den.sign() < 0) {
+        num = -num;
+        den = -den;
+    }
+    const long long shift = (long long)m_exp - divisor.m_exp + places;
+    if (shift > 4LL * kMaxExponent || shift < -4LL * kMaxExponent)
+        return invalid();
+    if (shift >= 0)
+        num *= pow10Int(unsigned(shift));
+    else
+        den *= pow10Int(unsigned(-shift));
+    return Decimal(divideWhole(num, den, mode), -places);
+}
+
+Decimal Decimal::rounded(int places, Rounding mode) const {
+    if (!m_valid || m_exp >= -places)
+        return *this; // already no finer than asked
+    if (places > kMaxExponent || places < -kMaxExponent)
+        return invalid();
+    const Int den = pow10Int(unsigned(-places - m_exp));
+    return Decimal(divideWhole(m_coef, den, mode), -places);
+}
+
 bool operator==(const Decimal &a, const Decimal &b) {
     if (!a.m_valid || !b.m_valid)
         return a.m_valid == b.m_valid;

@@ -11,6 +11,10 @@
 
 class Decimal {
 public:
+    // How a value is cut to a number of decimals: halves away from zero (money), toward zero
+    // ("down") or away from zero ("up"); the sign is kept either way.
+    enum class Rounding { HalfAwayFromZero, Down, Up };
+
     Decimal() = default; // 0
     Decimal(qint64 value);
 
@@ -39,6 +43,13 @@ public:
     friend Decimal operator-(const Decimal &a, const Decimal &b);
     Decimal &operator+=(const Decimal &b) { return *this = *this + b; }
     Decimal &operator-=(const Decimal &b) { return *this = *this - b; }
+    friend Decimal operator*(const Decimal &a, const Decimal &b);
+    Decimal &operator*=(const Decimal &b) { return *this = *this * b; }
+    // This ÷ divisor cut to `places` decimals (may be negative: tens, hundreds) in one step;
+    // invalid for a zero divisor.
+    Decimal divided(const Decimal &divisor, int places, Rounding mode = Rounding::HalfAwayFromZero) const;
+    // Cut to `places` decimals; 2.5 → 3 and −2.5 → −3 half away from zero.
+    Decimal rounded(int places, Rounding mode = Rounding::HalfAwayFromZero) const;
     // Numeric equality (1.50 equals 1.5); invalid values equal only each other.
     friend bool operator==(const Decimal &a, const Decimal &b);
     // Unordered when either is invalid.

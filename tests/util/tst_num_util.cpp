@@ -126,6 +126,47 @@ private Q_SLOTS:
         QCOMPARE(shortestDoubleText(123456789012345680000.0), QStringLiteral("123456789012345680000.0"));
         QCOMPARE(shortestDoubleText(-2.5), QStringLiteral("-2.5"));
     }
+
+    // Products and quotients cut once, exactly: no binary drift on the tie.
+    void decimalArithmetic_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("mode"); // Decimal::Rounding
+        QTest::addColumn<QString>("expected");
+        const int half = int(Decimal::Rounding::HalfAwayFromZero), down = int(Decimal::Rounding::Down),
+                  up = int(Decimal::Rounding::Up);
+        QTest::newRow("2.5 x 0.41 tie up") << "2.5" << "*" << "0.41" << 2 << half << "1.03";
+        QTest::newRow("negative tie away") << "-2.5" << "*" << "0.41" << 2 << half << "-1.03";
+        QTest::newRow("12.5 x 0.9") << "12.5" << "*" << "0.9" << 2 << half << "11.25";
+        QTest::newRow("below tie") << "1.0249" << "*" << "1" << 2 << half << "1.02";
+        QTest::newRow("down keeps sign") << "-1.239" << "*" << "1" << 2 << down << "-1.23";
+        QTest::newRow("up away from zero") << "-1.231" << "*" << "1" << 2 << up << "-1.24";
+        QTest::newRow("up exact stays") << "1.23" << "*" << "1" << 2 << up << "1.23";
+        QTest::newRow("whole yuan down") << "12.99" << "*" << "1" << 0 << down << "12";
+        QTest::newRow("to tens") << "15" << "*" << "1" << -1 << half << "20";
+        QTest::newRow("share 100 x 1 / 3") << "100" << "/" << "3" << 2 << half << "33.33";
+        QTest::newRow("2 / 3") << "2" << "/" << "3" << 2 << half << "0.67";
+        QTest::newRow("-2 / 3") << "-2" << "/" << "3" << 2 << half << "-0.67";
+        QTest::newRow("1 / -8 tie") << "1" << "/" << "-8" << 2 << half << "-0.13";
+        QTest::newRow("1 / 8 down") << "1" << "/" << "8" << 2 << down << "0.12";
+        QTest::newRow("0.5 / 0.25") << "0.5" << "/" << "0.25" << 4 << half << "2";
+        QTest::newRow("by zero") << "1" << "/" << "0" << 2 << half << "NaN";
+        QTest::newRow("invalid stays") << "x" << "*" << "2" << 2 << half << "NaN";
+    }
+    void decimalArithmetic() {
+        QFETCH(QString, a);
+        QFETCH(QString, op);
+        QFETCH(QString, b);
+        QFETCH(int, places);
+        QFETCH(int, mode);
+        QFETCH(QString, expected);
+        const Decimal x = Decimal::parse(a), y = Decimal::parse(b);
+        const auto m = Decimal::Rounding(mode);
+        const Decimal r = op == u"*" ? (x * y).rounded(places, m) : x.divided(y, places, m);
+        QCOMPARE(r.toString(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstNumUtil)
