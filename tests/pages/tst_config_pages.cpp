@@ -106,6 +106,8 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs->toasts.clear();
         m_dialogs->tips.clear();
+        m_dialogs->confirms.clear();
+        m_dialogs->inputs.clear();
         m_launcher->launched.clear();
     }
     void cleanup() { closeWindows(); }
@@ -150,7 +152,8 @@ private Q_SLOTS:
         BillConfigInfoPage *editor = nullptr;
         QTRY_VERIFY((editor = openedPage<BillConfigInfoPage>()));
         QTRY_VERIFY(editor->preview());
-        QCOMPARE(editor->preview()->text(), QStringLiteral("XS030500001"));
+        const qint64 serial = editor->record().maxNumber.value_or(0);
+        QCOMPARE(editor->preview()->text(), QStringLiteral("XS0305") + QString::number(serial).rightJustified(5, QLatin1Char('0')));
         // Typed state names are normalised into the session's own record at once.
         m_dialogs->inputAnswers << QStringLiteral("草稿，待发货, ,已发货");
         QTest::mouseClick(editor->dataRows()[2]->valueButton(), Qt::LeftButton);
@@ -158,13 +161,14 @@ private Q_SLOTS:
         m_dialogs->inputAnswers << QStringLiteral("123.9");
         QTest::mouseClick(editor->dataRows()[4]->valueButton(), Qt::LeftButton);
         QTRY_COMPARE(editor->preview()->text(), QStringLiteral("XS030500123"));
+        const bool before = Firm::billConfigList.find(4)->multiStock;
         for (int i = 0; i < switches; ++i) {
             QTRY_VERIFY(!editor->switchRows().isEmpty());
             ItemSwitch *multi = editor->switchRows().first().second;
             multi->fswitch()->tap();
             QTest::qWait(20);
         }
-        QCOMPARE(Firm::billConfigList.find(4)->multiStock, switches == 1);
+        QCOMPARE(Firm::billConfigList.find(4)->multiStock, before != (switches == 1));
         m_dialogs->confirmAnswers << true;
         editor->save();
         QTRY_VERIFY(done);

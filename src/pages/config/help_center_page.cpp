@@ -156,6 +156,7 @@ void HelpCenterPage::rebuild() {
     }
     col->addStretch(1);
     m_listHolder->layout()->addWidget(m_list);
+    m_list->show();
 }
 
 QList<ExIconButton *> HelpCenterPage::itemRows() const {
