@@ -1,6 +1,10 @@
 #include "forms/form_routes_list.h"
 
 #include "main/my_app.h"
+#include "pages/config/bill_config_page.h"
+#include "pages/config/email_config_page.h"
+#include "pages/config/feed_back_page.h"
+#include "pages/config/help_center_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -64,6 +68,10 @@ std::optional<qint64> optInt(const Json &j, const char *key) {
     if (it == j.end() || !it->is_number_integer())
         return std::nullopt;
     return it->get<qint64>();
+}
+
+template <class Page> RouteBuilder page() {
+    return [](QWidget *, const RouteArgs &) -> QWidget * { return new Page(); };
 }
 
 RouteBuilder plain(const QString &formName) {
@@ -132,7 +140,7 @@ RouteTable buildRoutes() {
           }));
     t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
     t.add(S("/SysConfigPage"), plain(S("SysConfigPage")));
-    t.add(S("/BillConfigPage"), plain(S("BillConfigPage")));
+    t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
     t.add(S("/CustTotalListForm"), plain(S("CustTotalListForm")));
@@ -143,10 +151,10 @@ RouteTable buildRoutes() {
     });
     t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
     t.add(S("/OwnerListForm"), plain(S("OwnerListForm")));
-    t.add(S("/HelpCenterPage"), plain(S("HelpCenterPage")));
+    t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
-    t.add(S("/FeedBackPage"), plain(S("FeedBackPage")));
+    t.add(S("/FeedBackPage"), page<FeedBackPage>());
     t.add(S("/SaleTrendForm"), plain(S("SaleTrendForm")));
     t.add(S("/CustomerTrendForm"), plain(S("CustomerTrendForm")));
     t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
@@ -178,7 +186,7 @@ RouteTable buildRoutes() {
     t.add(S("/StockTrendForm"), plain(S("StockTrendForm")));
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
     t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
-    t.add(S("/EmailConfigPage"), plain(S("EmailConfigPage")));
+    t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
     t.add(S("/AccountBalanceForm"), plain(S("AccountBalanceForm")));
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));

@@ -7,6 +7,7 @@
 #include "model/core_wiring.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
+#include "pages/config/email_config_page.h"
 #include "ui/util/font_util.h"
 #include "ui/util/theme_provider.h"
 #include "ui/util/toast_widget.h"
@@ -27,6 +28,7 @@ void wireApplication() {
     installDialogHooks();
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;
+    SysEmail::openEmailConfigPage = [] { Routes::inst().to(new EmailConfigPage); };
 
     // Start-up steps of the screen side; both font steps run in the background of the start-up.
     StartupHooks &startup = startupHooks();

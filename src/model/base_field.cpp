@@ -3,6 +3,8 @@
 #include "network/dio_utils.h"
 #include "util/language.h"
 
+#include <algorithm>
+
 BaseField &BaseField::inst() {
     static BaseField *field = new BaseField();
     return *field;
@@ -50,12 +52,72 @@ QCoro::Task<void> BaseField::loadBaseGoodsFieldConfig() {
     if (!answer || answer->data.isEmpty())
         co_return;
     goodsFieldList() = answer->data;
+    ++generation;
     if (auto table = Language::dataTable().table(Language::currLan().code)) {
         for (const BaseFieldConfigData &f : std::as_const(goodsFieldList()))
             (*table)[f.fieldKey] = Language::trans(f.fieldTitle);
     }
     updateState();
     Q_EMIT inst().changed();
+}
+
+std::optional<qsizetype> BaseField::moveTarget(qsizetype o, qsizetype n, qsizetype size) {
+    if (n == o || n > 4 || o < 0 || o >= size || n < 0)
+        return std::nullopt;
+    if (o < n)
+        --n;
+    return std::min(n, size - 1);
+}
+
+bool BaseField::applyMove(QList<BaseFieldConfigData> &list, qsizetype o, qsizetype n) {
+    const auto to = moveTarget(o, n, list.size());
+    if (!to)
+        return false;
+    list.move(o, *to);
+    return true;
+}
+
+QList<BaseFieldConfigData> BaseField::restoredFieldList() {
+    QList<BaseFieldConfigData> out;
+    for (const BaseFieldConfigData &d : defaultFieldList()) {
+        BaseFieldConfigData c;
+        c.fieldKey = d.fieldKey;
+        c.fieldType = d.fieldType;
+        c.fieldTitle = tFix(d.fieldKey);
+        out.append(c);
+    }
+    return out;
+}
+
+std::optional<QString> BaseField::emptyTitleMessage(const QList<BaseFieldConfigData> &list) {
+    for (const BaseFieldConfigData &f : list)
+        if (f.fieldTitle.isEmpty())
+            return ttArgs(QStringLiteral("%s的字段名称不能为空"), {Language::trans(f.fieldKey)});
+    return std::nullopt;
+}
+
+QCoro::Task<bool> BaseField::saveGoodsFieldConfig(QList<BaseFieldConfigData> list) {
+    Json fields = Json::array();
+    for (const BaseFieldConfigData &f : std::as_const(list))
+        fields.push_back(BaseFieldConfigDataToJson(f).value_or(Json::object()));
+    Json body = Json::object();
+    body["field_type"] = "goods";
+    body["field_list"] = std::move(fields);
+    bool ok = false;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/base_field"), std::nullopt,
+                                            body, onSuccess);
+    if (!ok)
+        co_return false;
+    goodsFieldList() = std::move(list);
+    ++generation;
+    if (auto table = Language::dataTable().table(Language::currLan().code)) {
+        for (const BaseFieldConfigData &f : std::as_const(goodsFieldList()))
+            (*table)[f.fieldKey] = f.fieldTitle;
+    }
+    updateState();
+    Q_EMIT inst().changed();
+    co_return true;
 }
 
 void BaseField::transFieldTitle() {

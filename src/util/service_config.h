@@ -12,6 +12,7 @@
 //   "area.<key>.imageHost" host name of the image server
 //   "area.<key>.storeUrl"  object-store base, without a final "/"
 //   "demoFirmCode"  the firm code of the service's demonstration firm (optional)
+//   "supportTel"    the support telephone number the feedback page shows and dials (optional)
 //   "maxAnswerBytes"  the largest answer the client reads (optional, default 64 MiB)
 #include <QString>
 #include <QStringList>
