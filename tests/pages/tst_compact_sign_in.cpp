@@ -303,6 +303,12 @@ private Q_SLOTS:
         QVERIFY(!tryPage->firmField() && !tryPage->passwordField());
         QCOMPARE(tryPage->question()->text(), QStringLiteral("请选择你 体验 的行业"));
         QCOMPARE(tryPage->tradeButtons().size(), Firm::tradeList.size());
+        // Without a tap the first trade goes to the demonstration sign-in.
+        server().clearRequests();
+        testenv::wait(tryPage->enter());
+        const auto demos = server().requestsTo(QStringLiteral("sys/login/demo"));
+        QCOMPARE(demos.size(), 1);
+        QCOMPARE(demos.first().json().value("trade_id", Json()), Json(*Firm::tradeList.first().id));
         resetStack();
         // Register mode from the sign-in page: empty password, refused with the focus on it.
         auto *reg = open(new SelectTradePage(QStringLiteral("13900000088"), QString()));

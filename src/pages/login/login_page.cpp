@@ -342,6 +342,8 @@ QCoro::Task<void> LoginPage::_initGuide() {
                   esc(tt(QStringLiteral("如您点击[同意]，则代表您已经获得您所属组织的授权且同意接受我们的服务。"))));
     connect(text, &QLabel::linkActivated, text, [agreement, privacy](const QString &which) {
         const bool isAgreement = which == QLatin1String("agreement");
+        if ((isAgreement ? agreement : privacy).isEmpty())
+            return; // the deployment names no such page
         Routes::inst().to(new WebPage(isAgreement ? agreement : privacy,
                                       tt(isAgreement ? QStringLiteral("用户协议") : QStringLiteral("隐私政策"))));
     });

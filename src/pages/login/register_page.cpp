@@ -63,9 +63,8 @@ RegisterPage::RegisterPage(QWidget *parent) : QWidget(parent) {
         LoginPageParts::fieldRow(tt(QStringLiteral("重输密码")) + QStringLiteral("："), 80, m_repeat, card, &m_repeatLabel));
     body->addWidget(card);
     body->addStretch(1);
-    m_next = LoginPageParts::wideButton(tt(QStringLiteral("下一步")), RGB::primary, [this] { next(); }, this);
-    m_next->setObjectName(QStringLiteral("nextButton"));
-    body->addWidget(m_next, 0, Qt::AlignHCenter);
+    m_nextRow = new QHBoxLayout;
+    body->addLayout(m_nextRow);
     body->addSpacing(20);
 
     connect(m_account, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -113,7 +112,24 @@ void RegisterPage::refreshView() {
     m_repeat->setPlaceholderText(hint);
     const bool complete = !m_account->text().isEmpty() && !m_password->text().isEmpty() &&
                           !m_repeat->text().isEmpty() && m_codeVerified;
+    // The button takes a tap either way; its colour says whether the form is complete.
+    if (m_next && m_next->property("complete").toBool() == complete)
+        return;
+    const bool hadFocus = m_next && m_next->hasFocus();
+    if (m_next)
+        m_next->deleteLater();
+    m_next = LoginPageParts::wideButton(tt(QStringLiteral("下一步")),
+                                        complete ? WidgetTheme::primary() : WidgetTheme::theme().disabledColor,
+                                        [this] { next(); }, this);
+    m_next->setObjectName(QStringLiteral("nextButton"));
     m_next->setProperty("complete", complete);
+    m_nextRow->addStretch(1);
+    m_nextRow->addWidget(m_next);
+    m_nextRow->addStretch(1);
+    while (m_nextRow->count() > 3)
+        delete m_nextRow->takeAt(0);
+    if (hadFocus)
+        m_next->setFocus();
 }
 
 QCoro::Task<void> RegisterPage::sendCode() {

@@ -9,6 +9,7 @@
 
 class CountdownTicker;
 class ExIconButton;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +24,7 @@ public:
     QLineEdit *passwordField() const { return m_password; }
     QLineEdit *repeatField() const { return m_repeat; }
     ExIconButton *codeButton() const { return m_codeButton; }
+    ExIconButton *nextButton() const { return m_next; }
     QString codeButtonText() const;
     int remaining() const { return m_countdown.remaining(); }
     bool codeSent() const { return m_codeSent; }
@@ -56,4 +58,5 @@ private:
     ExIconButton *m_codeButton = nullptr;
     QLabel *m_codeCaption = nullptr;
     ExIconButton *m_next = nullptr;
+    QHBoxLayout *m_nextRow = nullptr;
 };
