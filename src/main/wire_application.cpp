@@ -5,12 +5,14 @@
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "model/core_wiring.h"
+#include "pages/login/login_page.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "pages/config/email_config_page.h"
 #include "ui/util/font_util.h"
 #include "ui/util/theme_provider.h"
 #include "ui/util/toast_widget.h"
+#include "util/env.h"
 #include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
@@ -40,7 +42,13 @@ void wireApplication() {
 
     // A finished sign-in elsewhere (a code or registration dialog) opens the main form as
     // well; the stack is replaced, so the form that asked is gone afterwards.
-    sessionHooks().backToLogin = [] { Routes::inst().removeUntil(new LoginForm); };
+    // The compact layout signs in again on its own page.
+    sessionHooks().backToLogin = [] {
+        if (ENV::isDesktop)
+            Routes::inst().removeUntil(new LoginForm);
+        else
+            Routes::inst().removeUntil(new LoginPage);
+    };
     MainForm::wireModuleServices();
     installFilterPopupOpener();
 

@@ -424,13 +424,23 @@ QCoro::Task<void> LoginModel::cancelRegister() {
                                             std::move(body));
 }
 
-void LoginModel::signOut() {
-    const QString code = Firm::data.code.value_or(QString());
-    forgetPassword(code);
-    SpUtil::putBool(kRemember, false);
+namespace {
+void endSession() {
     SpUtil::remove(QStringLiteral("accessToken"));
     SpUtil::remove(QStringLiteral("refreshToken"));
     // The HTTP client reads the session's token first: the reset drops it.
     Firm::reset();
     DioUtils::setBaseUrl(ServerArea::currArea().baseUrl());
+}
+} // namespace
+
+void LoginModel::signOut() {
+    forgetPassword(Firm::data.code.value_or(QString()));
+    SpUtil::putBool(kRemember, false);
+    endSession();
+}
+
+void LoginModel::switchAccount() {
+    endSession();
+    SpUtil::putBool(kRemember, false);
 }

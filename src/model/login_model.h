@@ -64,6 +64,9 @@ public:
     // remembered password and the remember flag are cleared, the session is reset. The
     // account code stays in "accountList".
     static void signOut();
+    // Switching account: the session ends as on signing out (tokens, session), "rememberState"
+    // becomes false, the remembered password stays.
+    static void switchAccount();
 
     // The stored account codes, most recent first (at most 3).
     static QStringList accountCodes();

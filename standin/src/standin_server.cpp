@@ -660,8 +660,13 @@ Handler Server::builtin(const QString &name, const Json &options) {
                 return Reply::envelope(-1, QStringLiteral("参数错误"));
             for (auto &a : s.accounts()) {
                 if (a.code == str(j, "code")) {
-                    // Only right after this account's code was checked.
-                    if (!s.takeVerified(a.code, {QStringLiteral("reset_password"), QStringLiteral("login")}))
+                    // The signed-in account itself needs no code; any other only right after
+                    // its code was checked.
+                    const QByteArray auth = req.header("Authorization");
+                    const QString token = QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
+                    const bool ownSession = !token.isEmpty() && s.accountOfToken(token) == a.code;
+                    if (!ownSession &&
+                        !s.takeVerified(a.code, {QStringLiteral("reset_password"), QStringLiteral("login")}))
                         return Reply::envelope(-1, QStringLiteral("请先获取并验证验证码"));
                     if (str(j, "password").isEmpty())
                         return Reply::envelope(-1, QStringLiteral("新密码不能为空"));

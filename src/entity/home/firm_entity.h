@@ -51,6 +51,7 @@ struct FirmData {
     QString email;
     QString language;
     qint64 delay = 0;
+    qint64 agentId = 0; // 0: the firm has no agent
     QList<qint64> attrIdList;
     QList<qint64> tpLabelIdList;
     QList<qint64> splLabelIdList;
