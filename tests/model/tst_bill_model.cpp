@@ -57,6 +57,7 @@ private Q_SLOTS:
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_stock_subject.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
     }
     void cleanupTestCase() {
