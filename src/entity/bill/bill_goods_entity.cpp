@@ -16,6 +16,12 @@ void setBatchGoodsFlowSource(std::function<std::optional<qint64>()> source)
     batchFlowSource() = std::move(source);
 }
 
+qint64 batchGoodsFlow()
+{
+    const auto &source = batchFlowSource();
+    return source ? source().value_or(0) : 0;
+}
+
 bool BillGoodsData::needSelectSku(qint64 billTypeId, bool finishedSide) const
 {
     if (specCount > 1 || colorCount > 0 || sizeCount > 0)
@@ -30,11 +36,9 @@ bool BillGoodsData::needSelectSku(qint64 billTypeId, bool finishedSide) const
     if (BT::inStockType(billTypeId, finishedSide))
         return true;
     switch (billTypeId) {
-    case 2: case 4: case 6: case 7: case 9: {
+    case 2: case 4: case 6: case 7: case 9:
         // Outgoing bills pick batches only when the firm tracks batch flow.
-        const auto &source = batchFlowSource();
-        return source && source().value_or(0) == 1;
-    }
+        return batchGoodsFlow() == 1;
     default:
         return false;
     }

@@ -101,6 +101,8 @@ JSON_RECORD_DECL(BillGoodsData);
 // The firm's batch-flow switch ("batch_goods_flow" of the firm configuration); absent while the
 // configuration is not loaded, which counts as off. Installed by whoever owns the firm state.
 void setBatchGoodsFlowSource(std::function<std::optional<qint64>()> source);
+// Its value now; 0 while unset.
+qint64 batchGoodsFlow();
 
 struct BillGoodsEntity {
     std::optional<QList<BillGoodsData>> data;

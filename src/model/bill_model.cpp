@@ -1,0 +1,245 @@
+#include "model/bill_model.h"
+
+#include "entity/bill/bt.h"
+#include "model/firm.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+
+#include <QPointer>
+
+void TextController::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged(m_text);
+}
+
+BM::BM(QObject *parent) : QObject(parent), commentCtrl(new TextController(this))
+{
+    makerName = Firm::data.userName;
+    createTime = timeToDateTime(TimeUtils::now());
+    date = TimeUtils::now();
+    shopId = Firm::data.shopId;
+    shopName = Firm::data.shopName;
+    cartStateNames = {tt(QStringLiteral("销售")), tt(QStringLiteral("赠送"))};
+    m_showCost = SpUtil::getBool(QStringLiteral("showBillGoodsCost"), false);
+}
+
+BM *BM::newBill(QObject *owner) { return new BM(owner); }
+
+BM::~BM()
+{
+    // The lines are children; they go first, while the bill they point to still exists.
+    const QList<CartGoods *> lines = cartGoodsList;
+    cartGoodsList.clear();
+    qDeleteAll(lines);
+}
+
+bool BM::hasLine(const CartGoods *line) const
+{
+    return line && std::find(cartGoodsList.begin(), cartGoodsList.end(), line) != cartGoodsList.end();
+}
+
+QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner, std::optional<qint64> newShopId,
+                                  std::optional<QString> newShopName, std::optional<WhseData> newWarehouse,
+                                  std::optional<qint64> tpId, NewBillOptions options)
+{
+    // The screen may close while a load is on its way.
+    QPointer<BM> self(this);
+    isSaved = false;
+    isDeleted = false;
+    typeId = type;
+    status = 0;
+    date = options.newDate.value_or(TimeUtils::now());
+
+    if (type == 4 || type == 5 || type == 1 || type == 2) {
+        const BillConfigData *config = Firm::billConfigList.find(type);
+        cartStateNames = {config ? config->shortName.value_or(QString()) : QString(), tt(QStringLiteral("赠送"))};
+        if (type == 4)
+            cartStateNames << tt(QStringLiteral("退换入库"));
+    }
+
+    if (BT::allowPay(type) && cash.itemList.isEmpty()) {
+        co_await cash.loadSubjectList(QStringLiteral("10"));
+        if (!self)
+            co_return;
+        if (type >= 1 && type <= 6) {
+            expCash.itemList.clear();
+            for (const auto &item : std::as_const(cash.itemList)) {
+                auto payer = std::make_shared<SubjectItem>();
+                payer->name = item->name;
+                payer->code = item->code;
+                payer->type = 2;
+                expCash.itemList.append(payer);
+            }
+        }
+    }
+    if ((type == 16 || type == 15) && expenses.itemList.isEmpty()) {
+        co_await expenses.loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));
+        if (!self)
+            co_return;
+    }
+
+    if (!newWarehouse) {
+        if (BT::isGoodsBill(type)) {
+            // Copied into the record without touching the lines.
+            const WhseData def = Firm::defaultWarehouse.value_or(WhseData{});
+            warehouse.id = def.id;
+            warehouse.name = def.name;
+            warehouse.address = def.address;
+        } else {
+            setWarehouse(WhseData{});
+        }
+        setWarehouseEx(WhseData{});
+    } else {
+        setWarehouse(*newWarehouse);
+    }
+    if (type == 11) {
+        warehouseEx.id = warehouse.id;
+        warehouseEx.name = warehouse.name;
+    }
+
+    co_await loadNewBillPartner(tpId, options.tpAddrId);
+    if (!self)
+        co_return;
+
+    owner = newOwner ? *newOwner : Firm::defaultOwner.value_or(OwnerData{});
+    if (!newShopId) {
+        shopId = Firm::data.shopId;
+        shopName = Firm::data.shopName;
+    } else {
+        shopId = newShopId;
+        shopName = newShopName.value_or(QString());
+    }
+    makerName = Firm::data.userName;
+    commentCtrl->setText(options.newComment.value_or(QString()));
+    clearData();
+    if (type == 4 || type == 5)
+        deliveryName = SpUtil::getString(QStringLiteral("deliveryName")).value_or(QString());
+}
+
+QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64>, std::optional<qint64>)
+{
+    // The partner of a new bill (given, default supplier or customer) is loaded with the
+    // partner changes of saved bills.
+    co_return;
+}
+
+void BM::clearData()
+{
+    attachList.clear();
+    summary.clear();
+    discount = 1;
+    sumTotal = sumQty = autoBillRound = discountTotal = cartTotal = finalTotal = sumSpecQty = orderMoney = 0;
+    setBillDebt(0);
+    courierNo.clear();
+    deliveryName.clear();
+    allocMode = 0;
+    cash.init();
+    expCash.init();
+    expenses.init();
+    account.init();
+    const QList<CartGoods *> lines = cartGoodsList;
+    cartGoodsList.clear();
+    for (CartGoods *line : lines)
+        line->deleteLater();
+    id = status = settle = source = 0;
+    accountTime.clear();
+    accountName.clear();
+    code.clear();
+    promoteTips.clear();
+    sendTime.clear();
+    sendName.clear();
+    createTime = timeToDateTime(TimeUtils::now());
+    // The head snapshot is taken by the head writer, which comes with the lost-bill cache.
+    headJson = Json::object();
+    oldAttachList.clear();
+    writeOff.clear();
+    refreshTotal();
+}
+
+void BM::clearCache()
+{
+    clearData();
+    goodsDataList.clear();
+    custAddressList.clear();
+    cash.itemList.clear();
+    expenses.itemList.clear();
+    attachList.clear();
+    headJson = Json::object();
+    oldAttachList.clear();
+    writeOffBills.clear();
+    maxAutoId = 0;
+    tp = TpData{};
+    custAddress = CustomerAddressData{};
+    tpAccount.reset();
+    isSaved = false;
+}
+
+void BM::setWarehouse(const WhseData &whse)
+{
+    if (whse.id == warehouse.id)
+        return;
+    warehouse = whse;
+    for (CartGoods *line : std::as_const(cartGoodsList)) {
+        line->whseId = whse.id;
+        line->whseName = whse.name;
+    }
+}
+
+void BM::setWarehouseEx(const WhseData &whse)
+{
+    if (whse.id == warehouseEx.id)
+        return;
+    warehouseEx = whse;
+    for (CartGoods *line : std::as_const(cartGoodsList)) {
+        line->whseExId = whse.id;
+        line->whseExName = whse.name;
+    }
+}
+
+void BM::setInvoice(std::optional<qint64> value)
+{
+    const bool changed = value != m_invoice;
+    m_invoice = value;
+    if (status > 0 && id > 0 && changed)
+        updateInvoice();
+}
+
+bool BM::showCost() const { return m_showCost && (typeId == 4 || typeId == 5 || typeId == 6); }
+
+void BM::setShowCost(bool show)
+{
+    m_showCost = show;
+    SpUtil::putBool(QStringLiteral("showBillGoodsCost"), show);
+}
+
+qint64 BM::tpLevelId() const
+{
+    if (tp.levelId && *tp.levelId != 0)
+        return *tp.levelId;
+    for (const PriceLevelData &level : std::as_const(Firm::priceLevelList))
+        if (level.type == QStringLiteral("P"))
+            return level.id.value_or(0);
+    return Firm::priceLevelList.isEmpty() ? 0 : Firm::priceLevelList.first().id.value_or(0);
+}
+
+bool BM::editBeforeSend() const { return status == 0 || (typeId == 4 && status != 2); }
+
+void BM::setBillDebt(double debt) { m_billDebt = debt; }
+
+void BM::refreshTotal() {}
+
+double BM::getPreferential() const { return 0; }
+
+void BM::deleteCartGoods(CartGoods *line)
+{
+    if (!hasLine(line))
+        return;
+    cartGoodsList.removeAll(line);
+    line->deleteLater();
+}
+
+void BM::updateInvoice() {}

@@ -1,0 +1,277 @@
+#pragma once
+// The bill being entered or viewed (BM): head, partner, warehouses, goods lines, the four
+// groups of money lines and the totals. Each bill screen owns one; the screen also owns the
+// change notifiers through which it redraws the bill's head, body and foot.
+#include "entity/base/customer_entity.h"
+#include "entity/base/customer_side_entity.h"
+#include "entity/base/owner_entity.h"
+#include "entity/base/whse_entity.h"
+#include "entity/bill/bill_goods_entity.h"
+#include "entity/bill/bill_info_entity.h"
+#include "entity/report/acnt_total_entity.h"
+#include "entity/report/tp_acnt_bill_entity.h"
+#include "model/cart_model.h"
+#include "util/img_data.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+class BM;
+
+// A text the bill's editors bind to (the comment); the core's stand-in for an editor's model.
+class TextController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    void clear() { setText(QString()); }
+Q_SIGNALS:
+    void textChanged(const QString &text);
+
+private:
+    QString m_text;
+};
+
+// A change notifier without state: the screen calls refresh() and its parts redraw.
+class BillChangeNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void refresh() { Q_EMIT changed(); }
+Q_SIGNALS:
+    void changed();
+};
+class BillHeadProvider : public BillChangeNotifier {
+    Q_OBJECT
+public:
+    using BillChangeNotifier::BillChangeNotifier;
+};
+class BillBodyProvider : public BillChangeNotifier {
+    Q_OBJECT
+public:
+    using BillChangeNotifier::BillChangeNotifier;
+};
+class BillFooterProvider : public BillChangeNotifier {
+    Q_OBJECT
+public:
+    using BillChangeNotifier::BillChangeNotifier;
+};
+
+// What the last save or rollback produced.
+struct EffectBillData {
+    std::optional<qint64> id;
+    QString code;
+    QString tips;
+    qint64 typeId = 0;
+    qint64 status = 0;
+    qint64 settle = 0;
+    QString comment;
+    QString summary;
+    QString makerName;
+    double qty = 0;
+    double finalTotal = 0;
+    QString warns;
+};
+
+// One money line: an account (codes "10…") or an income or expense subject (codes "6…").
+struct SubjectItem {
+    using Json = nlohmann::ordered_json;
+
+    QString name;
+    QString code;
+    double money = 0; // 0 counts as absent everywhere
+    // Income or expense: 0 charged to the partner, 1 borne by the firm, 2 paid by the firm
+    // itself. Money account: 2 pays the bill's expenses.
+    qint64 type = 0;
+    std::optional<qint64> linkId;
+    bool isSelect = false;
+    QString comment;
+    QString shopName;
+    double balance = 0;
+    double newBalance = 0;
+    std::optional<qint64> sortId;
+
+    Json toJson() const;
+    // Strict: every key of the writer with its type ("money" a real); none otherwise.
+    static std::optional<SubjectItem> fromJson(const Json &json);
+};
+
+// One group of money lines of a bill. A group copied with copyFrom shares its line records.
+class BillSubject {
+public:
+    using Json = nlohmann::ordered_json;
+    using Item = std::shared_ptr<SubjectItem>;
+
+    explicit BillSubject(BM *bill = nullptr) : bm(bill) {}
+
+    BM *bm;
+    QString parCode;
+    QString tips;
+    double sumMoney = 0;
+    double effectMoney = 0; // signed effect of income and expense lines on the amount due
+    QList<Item> itemList;
+
+    struct FindAddArgs {
+        std::optional<double> balance;
+        std::optional<qint64> linkId;
+        std::optional<double> money;
+        std::optional<QString> name;
+        std::optional<QString> shopName;
+    };
+    // The first line of the code (and of the link id when one is given), else a new one;
+    // the group is not recomputed.
+    Item findAddItem(const QString &code, qint64 type, const FindAddArgs &args = {});
+    // Sets the amount, ticks the line when it is not 0, recomputes.
+    void setMoney(int index, double amount);
+    void setItemMoney(SubjectItem &item, double amount);
+    Item firstCashItem() const;
+    // Ticks the line and fills it with what is still open, or unticks it; then the bill's totals.
+    void setSelect(int index, bool select, BM *bill, double amount);
+    // Every line 0 and unticked, no parent code, recomputed.
+    void init();
+    void copyFrom(const BillSubject &other);
+    // The lines become the subjects under the parent code; a failed request leaves none.
+    QCoro::Task<void> loadSubjectList(QString parentCode);
+    void refreshMoney();
+
+    Json toJson() const;
+    // Strict, as SubjectItem::fromJson; the parent code is empty and the effect 0 until recomputed.
+    static std::optional<BillSubject> fromJson(const Json &json, BM *bill);
+};
+
+struct NewBillOptions {
+    std::optional<QString> newComment;
+    std::optional<QDateTime> newDate;
+    std::optional<qint64> tpAddrId;
+};
+
+class BM : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    // The only way to make a bill: initial values; the type comes from newBillData or a load.
+    static BM *newBill(QObject *owner = nullptr);
+    ~BM() override;
+
+    // --- identity and state ---
+    qint64 id = 0;
+    qint64 typeId = 0;
+    QString code;
+    qint64 status = 0; // 0 draft, 1 placed, 2 shipped (orders: completed)
+    qint64 settle = 0;
+    qint64 source = 0; // 2: an order of the firm's online shop
+    bool isSaved = false;
+    bool isDeleted = false;
+    EffectBillData effectBill;
+    qint64 printCount = 0;
+
+    // --- people, times and places ---
+    QString makerName;
+    QString createTime;
+    QString accountTime, accountName;
+    QString sendTime, sendName;
+    QDateTime date;
+    std::optional<qint64> shopId;
+    QString shopName;
+    TpData tp;
+    std::optional<AcntTotalData> tpAccount;
+    bool tpExpanded = false;
+    QList<CustomerAddressData> custAddressList;
+    CustomerAddressData custAddress;
+    WhseData warehouse;
+    WhseData warehouseEx;
+    OwnerData owner;
+    QString courierNo;
+    QString deliveryName;
+    TextController *commentCtrl;
+    QString summary;
+
+    // --- amounts ---
+    double discount = 1;
+    qint64 allocMode = 0;
+    double round = 0;
+    double autoBillRound = 0;
+    double discountTotal = 0;
+    double sumQty = 0;
+    double sumSpecQty = 0;
+    double sumTotal = 0;
+    double cartPriceTotal = 0;
+    double cartTotal = 0;
+    double finalTotal = 0;
+    double foreDebt = 0;
+    double orderMoney = 0;
+    double expandQty = 0, expandCartTotal = 0;
+    double sumCustom1 = 0, sumCustom2 = 0, sumCustom3 = 0;
+    double otherWriteMoney = 0;
+    std::optional<qint64> otherWriteId;
+    QString discountTips, promoteTips;
+    qint64 forceProcess = 0;
+    QList<qint64> orderIdList;
+
+    // --- lines, money groups and lists ---
+    QList<CartGoods *> cartGoodsList; // owned by the bill (children)
+    qint64 maxAutoId = 0;             // the last (smallest) local line id given
+    QStringList cartStateNames;
+    BillSubject cash{this};
+    BillSubject expenses{this};
+    BillSubject expCash{this};
+    BillSubject account{this};
+    QList<BillInfoDataWriteOff> writeOff;
+    QList<TpAcntBillData> writeOffBills;
+    QList<ImgData> attachList;
+    QList<ImgData> oldAttachList;
+    QList<BillGoodsData> topGoodsList;
+    // Goods records loaded for the lines; a line shares its record's lists.
+    QList<std::shared_ptr<BillGoodsData>> goodsDataList;
+    Json lostCache = Json::object();
+    Json headJson = Json::object();
+
+    qint64 nextAutoId() { return --maxAutoId; }
+    bool hasLine(const CartGoods *line) const;
+
+    // Prepares a new bill of the type; completes when its loads are done.
+    QCoro::Task<void> newBillData(qint64 type, std::optional<OwnerData> newOwner = std::nullopt,
+                                  std::optional<qint64> newShopId = std::nullopt,
+                                  std::optional<QString> newShopName = std::nullopt,
+                                  std::optional<WhseData> newWarehouse = std::nullopt,
+                                  std::optional<qint64> tpId = std::nullopt, NewBillOptions options = {});
+    void clearData();
+    void clearCache();
+
+    // Same id: nothing. Otherwise the record and every line's warehouse.
+    void setWarehouse(const WhseData &whse);
+    void setWarehouseEx(const WhseData &whse);
+    std::optional<qint64> invoice() const { return m_invoice; }
+    // A saved bill sends a change to the service; otherwise the value is only stored.
+    void setInvoice(std::optional<qint64> value);
+    // Cost and profit are shown (only for types 4, 5, 6); the choice is a preference.
+    bool showCost() const;
+    void setShowCost(bool show);
+    qint64 tpLevelId() const;
+    bool editBeforeSend() const;
+    double billDebt() const { return m_billDebt; }
+    void setBillDebt(double debt);
+
+    // --- bodies in the totals, line and saved-bill issues ---
+    void refreshTotal();
+    double getPreferential() const;
+    void deleteCartGoods(CartGoods *line);
+    void updateInvoice();
+
+private:
+    explicit BM(QObject *owner);
+    QCoro::Task<void> loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId);
+
+    std::optional<qint64> m_invoice;
+    bool m_showCost = false;
+    double m_billDebt = 0;
+};

@@ -1,0 +1,292 @@
+#pragma once
+// The goods lines of a bill: a line (CartGoods) per goods and side, its SKU sub-lines
+// (GoodsSku, one per spec, size and colour in one cart state) and their batch sub-lines
+// (GoodsBatch, one per batch code and production date).
+//
+// Ownership: the bill owns its lines, a line its SKUs, a SKU its batches; children keep a
+// plain back pointer. A line's goods-record lists are the cached goods record itself, shared
+// with the line's copies. Lines are QObjects: an operation that awaits holds a QPointer to
+// its line and bill and finds SKUs again by auto id afterwards.
+//
+// Quantities, prices and amounts are read exactly, computed in Decimal and rounded to the
+// firm's digits before they are stored.
+#include "entity/bill/bill_goods_entity.h"
+#include "entity/report/stock_goods_batch_entity.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+class BM;
+class CartGoods;
+class GoodsSku;
+
+// The SKU dimension the compact cart pages show.
+enum class GoodsItemType { SPEC, COLOR, SIZE, BATCH };
+
+// Keys of a SKU id or name map.
+namespace SkuKey {
+constexpr int spec = 0;
+constexpr int size = 1;
+constexpr int colour = 2;
+} // namespace SkuKey
+using SkuIdMap = QMap<int, qint64>;
+using SkuNameMap = QMap<int, QString>;
+// Adds 0 under every missing key of 0, 2, 1; other keys are kept (such a map matches no SKU).
+SkuIdMap &expandSkuMap(SkuIdMap &map);
+SkuIdMap expandedSkuMap(SkuIdMap map);
+
+// Cart states of a line or SKU.
+namespace CartState {
+constexpr qint64 normal = 0;
+constexpr qint64 gift = 1;
+constexpr qint64 returned = 2; // return or exchange-in: quantities are negative
+} // namespace CartState
+
+class GoodsBatch {
+public:
+    // Without batchId the id is the SKU's counter counted down; without fmt the firm's date format.
+    explicit GoodsBatch(GoodsSku *sku, std::optional<qint64> batchId = std::nullopt,
+                        std::optional<QString> fmt = std::nullopt);
+
+    GoodsSku *sku;
+    qint64 id = 0;
+    QString dateFormat;
+    QString code;
+    double price = 0;    // cost price of the stock batch
+    double diffQty = 0;  // stocktake difference
+    std::optional<QDateTime> productionDate;
+
+    double qty() const { return m_qty; }
+    // Stores it (stocktake: the difference too), then the SKU's quantity is the batches' sum.
+    void setQty(double qty);
+    double stockQty() const { return m_stockQty; }
+    // Stores it (stocktake: the difference too), then the SKU's stock is the batches' sum.
+    void setStockQty(double qty);
+
+    // The production date in dateFormat, "" without one.
+    QString prodDate() const;
+    // ISO first, then dateFormat; an empty or unreadable text leaves no date.
+    void setProdDate(const QString &text);
+    // Production date plus the line's shelf life, in dateFormat; "" without a date.
+    QString expDate() const;
+    // Now (TimeUtils::now) is after midnight of the production date plus the shelf life.
+    bool isExpire() const;
+
+    // The batch's share of its SKU: reduction, amount at the starting price and deal total.
+    double round() const;
+    double total() const;
+    double cartTotal() const;
+
+private:
+    double m_qty = 0;
+    double m_stockQty = 0;
+};
+
+class GoodsSku : public std::enable_shared_from_this<GoodsSku> {
+public:
+    // Without detailId the auto id is the line's counter counted down (−1, −2, …).
+    explicit GoodsSku(CartGoods *goods, std::optional<qint64> detailId = std::nullopt);
+
+    CartGoods *goods;
+    qint64 autoId = 0;
+    qint64 maxBatchId = 0;
+    GoodsItemType itemType = GoodsItemType::SPEC;
+    SkuIdMap idMap{{SkuKey::spec, 0}, {SkuKey::size, 0}, {SkuKey::colour, 0}};
+    SkuNameMap nameMap{{SkuKey::spec, QString()}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}};
+    double unitRate = 1;
+    double diffQty = 0;     // stocktake: counted minus book; orders: executed quantity
+    double diffDualQty = 0;
+    double stockQty = 0;
+    double stockDualQty = 0;
+    double endQty = 0;
+    double price = 0;
+    double total = 0;
+    double cartPrice = 0;
+    double billCostPrice = 0;
+    double round = 0;
+    double cartTotal = 0;
+    QStringList snList;
+    QList<std::shared_ptr<GoodsBatch>> batchs;
+    QString custom1, custom2, custom3;
+    nlohmann::ordered_json calcValues = nlohmann::ordered_json::object();
+
+    qint64 specId() const { return idMap.value(SkuKey::spec); }
+    qint64 sizeId() const { return idMap.value(SkuKey::size); }
+    qint64 colorId() const { return idMap.value(SkuKey::colour); }
+
+    double qty() const { return m_qty; }
+    void setQty(double qty);           // stocktake: diffQty = qty − stockQty
+    double dualQty() const { return m_dualQty; }
+    void setDualQty(double qty);       // stocktake: diffDualQty = qty − stockDualQty
+    double discount() const { return m_discount; }
+    void setDiscount(double rate);     // ignored for gift and return SKUs
+    qint64 cartState() const { return m_cartState; }
+    // The line takes the state when all its SKUs share it; it is never reset.
+    void setCartState(qint64 state);
+    // 1 green, 2 pink, 0 the theme's primary while the bill is a draft, else none.
+    std::optional<QColor> stateColor(const QColor &primary) const;
+
+    // --- batches ---
+    struct BatchArgs {
+        std::optional<QString> prodDate;
+        std::optional<double> qty;
+        std::optional<QString> format;
+    };
+    GoodsBatch *findAddBatch(const QString &code, const BatchArgs &args = {});
+    GoodsBatch *findBatchFromId(qint64 id) const;
+    void removeBatchById(qint64 id);
+    void removeBatchCode(const QString &code, const QString &dateText);
+    void removeBatch(const QString &code, const QString &dateText);
+    GoodsBatch *findPostBatchFromId(const QString &code, const QString &dateText, std::optional<qint64> batchId,
+                                    const std::optional<QString> &dateFormat);
+    double sumBatchQty() const;
+
+    // Serial numbers typed or pasted: one per line or separated by commas (full-width too).
+    void updateSnListStr(const QString &text);
+
+    // Cost price and stock from the goods record (filled in by the stock of bill lines).
+    void updateCostAndStockQty();
+
+    // After a batch removal: no batch left deletes the SKU, else its quantity is their sum.
+    void settleAfterBatchRemoval();
+
+private:
+    double m_qty = 0;
+    double m_dualQty = 0;
+    double m_discount = 1;
+    qint64 m_cartState = 0;
+};
+
+class CartGoods : public QObject {
+    Q_OBJECT
+public:
+    // Without billAutoId the auto id is the bill's counter counted down (−1, −2, …).
+    explicit CartGoods(BM *bill, std::optional<qint64> billAutoId = std::nullopt);
+    ~CartGoods() override;
+
+    BM *bill;
+    qint64 autoId = 0;
+    qint64 id = 0;
+    QString name;
+    QString code;
+    QString goodsComment;
+    std::optional<QString> goodsDescription;
+    QString photo;
+    QString barcode;
+    std::optional<qint64> unitId;
+    QString unitName;
+    QString dualName;
+    qint64 unitType = 0; // 0 plain, 1 main and secondary unit, 2 multi-spec, 3 multi-package
+    qint64 specCount = 0, sizeCount = 0, colorCount = 0;
+    bool batchState = false;
+    bool expState = false;
+    bool snState = false;
+    qint64 expDays = 0;
+    qint64 warnDays = 0;
+    double defPrice = 0;
+    qint64 maxSkuId = 0;
+    qint64 type = 0; // goods type, see GT
+    GoodsItemType itemType = GoodsItemType::SPEC;
+    double qty = 0;
+    double specQty = 0;
+    double stockQty = 0;
+    double diffQty = 0;
+    double dualQty = 0;
+    double discount = 1;
+    double round = 0;
+    double total = 0;
+    double cartPriceTotal = 0;
+    double cartTotal = 0;
+    QList<std::shared_ptr<GoodsSku>> itemList;
+    qint64 defaultSpecId = 0;
+    QString defaultSpecName;
+    QString comment;
+    std::optional<qint64> whseId;
+    QString whseName;
+    std::optional<qint64> whseExId;
+    QString whseExName;
+    std::optional<qint64> levelId;
+    std::optional<qint64> promoteLimitId, promoteSpecialId, promoteReachId;
+    bool newGoods = false;
+    bool expand = false; // the second side: finished goods of a production bill
+    bool skuSortAsc = true;
+    qint64 maxSpecId = 0, maxColorId = 0, maxSizeId = 0;
+    QList<StockGoodsBatchData> stockBatchList;
+    double sumCustom1 = 0, sumCustom2 = 0, sumCustom3 = 0;
+
+    // The goods record the line was made from: its spec, stock, colour, size and attribute
+    // lists are the line's, shared with copies of the line and the bill's cached record.
+    std::shared_ptr<BillGoodsData> goodsRecord;
+    const QList<BillGoodsDataSpec> &specList() const { return goodsRecord->spec; }
+    const QList<BillGoodsDataStock> &stockList() const { return goodsRecord->stock; }
+    const QList<BillGoodsDataColor> &colorList() const { return goodsRecord->color; }
+    const QList<BillGoodsDataSize> &sizeList() const { return goodsRecord->size; }
+    const QList<BillGoodsDataAttr> &attrList() const { return goodsRecord->attr; }
+    // The larger of the stored count and the record's list.
+    qint64 effectiveSpecCount() const;
+    qint64 effectiveSizeCount() const;
+    qint64 effectiveColorCount() const;
+
+    qint64 billTypeId() const;
+    qint64 nextSkuId() { return --maxSkuId; }
+
+    // --- SKUs ---
+    GoodsSku *findSku(SkuIdMap idMap) const;
+    GoodsSku *findAddSku(const SkuIdMap &idMap, const SkuNameMap &nameMap);
+    GoodsSku *addSku(const SkuIdMap &idMap, const SkuNameMap &nameMap);
+    GoodsSku *findSkuFromId(qint64 colorId, qint64 sizeId, qint64 specId) const;
+    GoodsSku *findSkuFromAutoId(qint64 autoId) const;
+    std::shared_ptr<GoodsSku> skuPtr(const GoodsSku *sku) const;
+    // Empties the SKU's batches and serial numbers and removes it; the last one takes the line
+    // out of the bill.
+    void deleteSku(GoodsSku *sku);
+    // Removes it only; the line stays even when empty.
+    void removeSku(GoodsSku *sku);
+    void deleteSkuMap(const SkuIdMap &idMap);
+
+    // --- cart state ---
+    qint64 cartState() const { return m_cartState; }
+    void setCartState(qint64 state);
+    bool hasCartState(qint64 state) const;
+    // Quantity × unit rate over the SKUs in the state (base units, not rounded).
+    double stateQty(qint64 state) const;
+    std::optional<QColor> stateColor(const QColor &primary) const;
+
+    // --- goods flags ---
+    bool isDressGoods() const;
+    bool isMultiSpec() const;
+    // Adding this goods needs the SKU sheet before a quantity can be entered.
+    bool needSelectSku(qint64 billTypeId, bool expandSide) const;
+    // Caption of a SKU dimension (0 spec, 1 size, 2 colour) from the firm configuration.
+    static QString getSkuTypeName(int dimension);
+
+    // --- stock look-ups ---
+    // GET "report/stock/goods_batch" for batch- or expiry-managed goods; fills stockBatchList.
+    QCoro::Task<void> fillStockBatchList(SkuIdMap idMap = {}, std::optional<qint64> inputWhseId = std::nullopt);
+    const StockGoodsBatchData *getBatchStock(SkuIdMap idMap, const QString &code,
+                                             const std::optional<QString> &dateText) const;
+    double getGoodsSkuStock(SkuIdMap &idMap) const;
+    double getGoodsSkuDualStock(SkuIdMap &idMap) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    qint64 m_cartState = 0;
+};
+
+namespace cartmath {
+// The firm's digits; none while the configuration is not loaded (then nothing is cut).
+std::optional<int> qtyPlaces();
+std::optional<int> pricePlaces();
+std::optional<int> totalPlaces();
+} // namespace cartmath
