@@ -5,6 +5,7 @@
 #include "standin_catalogue_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
+#include "standin_admin_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char **argv) {
     standin::installMailRoutes(server);
     standin::installPartnerRoutes(server);
     standin::installCatalogueRoutes(server);
+    standin::installAdminRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {
