@@ -5,6 +5,7 @@
 #include "widget_test_main.h"
 #include "model/firm.h"
 #include "model/price_track_model.h"
+#include "network/dio_utils.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
@@ -42,10 +43,13 @@ class TstPriceTrackEditPage : public QObject {
     PriceTrackPriceDialog *openPrices(PriceTrackEditPage &page) {
         if (page.priceButtons().isEmpty())
             return nullptr;
-        QTest::mouseClick(page.priceButtons().first(), Qt::LeftButton);
-        PriceTrackPriceDialog *d = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((d = DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackPriceDialog *>() : nullptr), 3000);
-        return d;
+        page.priceButtons().first()->click();
+        const auto shown = [] {
+            return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackPriceDialog *>() : nullptr;
+        };
+        for (int i = 0; i < 300 && !shown(); ++i)
+            QTest::qWait(10);
+        return shown();
     }
     static void type(TextEditor *editor, const QString &text) {
         editor->lineEdit()->setFocus();
@@ -67,6 +71,7 @@ private Q_SLOTS:
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installAdminRoutes(server());
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         m_tp.id = 501;
         m_tp.type = 1;
         m_tp.name = QStringLiteral("华联超市");
@@ -130,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(page.state()->editLines()[1].price, std::optional<double>(0));
         QCOMPARE(page.state()->editLines()[1].finalPrice, std::optional<double>(0));
         QCOMPARE(record->detail[0].price, std::optional<double>(12.5));
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        dialog->saveButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->toasts, QStringList{QStringLiteral("修改成功！")}, 5000);
         QCOMPARE(record->detail[0].price, std::optional<double>(20));
         QCOMPARE(record->detail[0].finalPrice, std::optional<double>(18));
@@ -163,10 +168,10 @@ private Q_SLOTS:
         if (refused) {
             server().addFault({.kind = Fault::Kind::NegativeCode, .path = QStringLiteral("report/price_track/detail"),
                                .code = -1, .message = QStringLiteral("没有修改权限")});
-            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            dialog->saveButton()->click();
             QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->toasts, QStringList{QStringLiteral("没有修改权限")}, 5000);
         } else {
-            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            dialog->closeButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!DialogRoute::top(), 3000);
             QTest::qWait(100);
             QVERIFY(server().requestsTo("report/price_track/detail").isEmpty());
@@ -183,7 +188,7 @@ private Q_SLOTS:
         PriceTrackPriceDialog *again = openPrices(page);
         QVERIFY(again);
         QCOMPARE(again->editors()[0]->lineEdit()->text(), roundToPrice(20.0));
-        QTest::mouseClick(again->closeButton(), Qt::LeftButton);
+        again->closeButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!DialogRoute::top(), 3000);
     }
 

@@ -5,6 +5,8 @@
 #include "widget_test_main.h"
 #include "model/common_model.h"
 #include "model/firm.h"
+#include "network/dio_utils.h"
+#include "util/toast.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
@@ -64,6 +66,8 @@ private Q_SLOTS:
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installAdminRoutes(m_standin->server());
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        // Request outcomes as toasts the script records.
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         FirmData record;
         record.firmId = 1001;
         record.tradeId = 1;
