@@ -4,8 +4,6 @@
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "util/audio_util.h"
-#include "util/device_utils.h"
-#include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/pub_function.h"
