@@ -18,6 +18,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -123,6 +124,12 @@ private Q_SLOTS:
         PriceTrackEditPage page(record, m_tp, 801, false);
         page.show();
         QCOMPARE(page.priceButtons().size(), 3);
+        // Prices as written, discounts as plain decimals (a whole factor reads 1.0).
+        QCOMPARE(page.priceButtons()[0]->params().text, std::optional<QString>(QStringLiteral("12.5")));
+        QStringList discounts;
+        for (const QLabel *l : page.findChildren<QLabel *>(QStringLiteral("discountText")))
+            discounts << l->text();
+        QCOMPARE(discounts, QStringList({"0.9", "1.0", "0.8"}));
         PriceTrackPriceDialog *dialog = openPrices(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->editors().size(), 3);
