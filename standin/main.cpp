@@ -6,6 +6,7 @@
 #include "standin_config_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
+#include "standin_admin_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char **argv) {
     standin::installPartnerRoutes(server);
     standin::installCatalogueRoutes(server);
     standin::installConfigRoutes(server);
+    standin::installAdminRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

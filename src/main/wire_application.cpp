@@ -18,6 +18,7 @@
 #include "util/sys_email.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
+#include "widgets/dialog/share_mall_dialog.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ void wireApplication() {
     // What the core asks of the user.
     ToastWidget::install();
     installDialogHooks();
+    installShareDialogs();
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;
     SysEmail::openEmailConfigPage = [] { Routes::inst().to(new EmailConfigPage); };

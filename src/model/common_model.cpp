@@ -1,6 +1,146 @@
 #include "model/common_model.h"
 
+#include "entity/home/sys_global_control_entity.h"
+#include "model/firm.h"
 #include "network/dio_utils.h"
+#include "util/audio_util.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/server_area.h"
+
+namespace {
+template <class T> Json orNull(const std::optional<T> &v) { return v ? Json(*v) : Json(nullptr); }
+
+QString jsonString(const Json &data, const char *key) {
+    const auto it = data.find(key);
+    if (it == data.end() || it->is_null())
+        return QString();
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePath, std::optional<qint64> ownerId) {
+    Json body = Json::object();
+    body["page_path"] = pagePath.toStdString();
+    if (ownerId)
+        body["owner_id"] = *ownerId;
+    std::optional<QString> result;
+    SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) {
+        result = answer.is_object() ? jsonString(answer, "data") : QString();
+    };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mina/share/page"), std::nullopt, body,
+                                            onSuccess);
+    co_return result;
+}
+
+QCoro::Task<void> CommonModel::shareWechatMall(QString title, QString pagePath, std::optional<QString> wechatImage) {
+    if (shareHooks.wechatMall)
+        co_await shareHooks.wechatMall(std::move(title), std::move(pagePath), std::move(wechatImage));
+    else
+        qDebug("share: no mini-program share dialog installed");
+}
+
+QCoro::Task<void> CommonModel::shareWebMall(QString link, QString title) {
+    if (shareHooks.webMall)
+        co_await shareHooks.webMall(std::move(link), std::move(title));
+    else
+        qDebug("share: no web share dialog installed");
+}
+
+QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goodsIds, qint64 sceneId) {
+    Json query = Json::object();
+    query["owner_id"] = orNull(Firm::data.ownerId);
+    query["scene_id"] = sceneId;
+    query["server"] = ServerArea::currArea().key.toStdString();
+    if (goodsIds.size() == 1) {
+        query["share_type"] = 1;
+        query["goods_id"] = goodsIds.first();
+    } else {
+        QStringList ids;
+        for (qint64 id : goodsIds)
+            ids << QString::number(id);
+        query["share_type"] = 2;
+        query["goods_id_list"] = ids.join(QLatin1Char(',')).toStdString();
+    }
+    std::optional<Json> result;
+    SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) {
+        if (!answer.is_object())
+            return;
+        const auto it = answer.find("data");
+        if (it != answer.end() && !it->is_null())
+            result = *it;
+    };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mina/share/goods"), query, std::nullopt,
+                                            onSuccess);
+    co_return result;
+}
+
+bool CommonModel::isCloudBarcode(const QString &barcode) {
+    return barcode.size() == 13 && barcode.startsWith(QLatin1String("69"));
+}
+
+GoodsListData CommonModel::cloudGoodsFromAnswer(const Json &data) {
+    GoodsListData goods;
+    if (!data.is_object())
+        return goods;
+    goods.barcode = jsonString(data, "code");
+    goods.name = jsonString(data, "goodsName");
+    goods.photo = jsonString(data, "img");
+    const auto price = data.find("price");
+    if (price != data.end() && price->is_number())
+        goods.defPrice = price->get<double>();
+    else if (price != data.end() && price->is_string())
+        goods.defPrice = strToDouble(QString::fromStdString(price->get<std::string>()));
+    goods.description = jsonString(data, "remark");
+    QString unit;
+    for (const QChar c : jsonString(data, "unitName")) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x4E00 && u <= 0x9FA5) || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+            unit.append(c);
+    }
+    goods.unitName = unit;
+    return goods;
+}
+
+QCoro::Task<std::optional<GoodsListData>> CommonModel::getCloudGoods(QString barcode, bool silent) {
+    std::optional<GoodsListData> result;
+    if (isCloudBarcode(barcode)) {
+        Json query = Json::object();
+        query["barcode"] = barcode.toStdString();
+        SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) {
+            const auto it = answer.is_object() ? answer.find("data") : answer.end();
+            if (it != answer.end() && it->is_object())
+                result = cloudGoodsFromAnswer(*it);
+        };
+        // Not found is an ordinary answer here: the caller hears the sound and sees nothing.
+        ErrorCallback<Json> onErr = [](std::optional<qint64>, std::optional<QString>, const std::optional<Json> &) {};
+        co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("base/cloud/goods"), query, std::nullopt,
+                                                onSuccess, onErr);
+    }
+    if (!silent) {
+        // (the name is chosen first: no co_await inside ?: with GCC 12)
+        QString sound = QStringLiteral("error.wav");
+        if (result)
+            sound = QStringLiteral("ok.wav");
+        co_await AudioUtil::playAssetSound(sound);
+    }
+    co_return result;
+}
+
+QCoro::Task<void> CommonModel::setMacosControl() {
+    bool publishing = false;
+    SuccessCallback<SysGlobalControlEntity> onSuccess = [&publishing](const SysGlobalControlEntity &e,
+                                                                      std::optional<qint64>) {
+        publishing = sysControlPublishing(e.data);
+    };
+    co_await DioUtils::requestNetwork<SysGlobalControlEntity>(Method::GET, QStringLiteral("sys/login/control"),
+                                                              Json::object(), std::nullopt, onSuccess);
+    if (publishing)
+        ENV::isPublishing = true;
+}
 
 QCoro::Task<QList<HelpData>> CommonModel::getHelpList() {
     QList<HelpData> list;
@@ -9,5 +149,46 @@ QCoro::Task<QList<HelpData>> CommonModel::getHelpList() {
     };
     co_await DioUtils::requestNetwork<HelpEntity>(Method::GET, QStringLiteral("other/help/list"), Json::object(),
                                                   std::nullopt, onSuccess);
+    co_return list;
+}
+
+QCoro::Task<QList<BlockData>> CommonModel::loadBlockList() {
+    Json query = Json::object();
+    query["user_id"] = orNull(Firm::data.userId);
+    query["trade_id"] = orNull(Firm::data.tradeId);
+    QList<BlockData> list;
+    SuccessCallback<BlockEntity> onSuccess = [&list](const BlockEntity &e, std::optional<qint64>) {
+        const QList<BlockData> blocks = e.data.value_or(QList<BlockData>());
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            BlockData b = blocks[i];
+            b.title = Language::trans(b.rawTitle);
+            b.index = b.sortId.value_or(i);
+            list.append(std::move(b));
+        }
+    };
+    co_await DioUtils::requestNetwork<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query, std::nullopt,
+                                                   onSuccess);
+    co_return list;
+}
+
+QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString code) {
+    Json query = Json::object();
+    query["code"] = code.toStdString();
+    std::optional<LogisticsData> result;
+    SuccessCallback<LogisticsEntity> onSuccess = [&result](const LogisticsEntity &e, std::optional<qint64>) {
+        result = e.data;
+    };
+    co_await DioUtils::requestNetwork<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), query,
+                                                       std::nullopt, onSuccess);
+    co_return result;
+}
+
+QCoro::Task<QList<SysAdData>> CommonModel::loadAdList() {
+    QList<SysAdData> list;
+    SuccessCallback<SysAdEntity> onSuccess = [&list](const SysAdEntity &e, std::optional<qint64>) {
+        list = e.data.value_or(QList<SysAdData>());
+    };
+    co_await DioUtils::requestNetwork<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"), std::nullopt,
+                                                   std::nullopt, onSuccess);
     co_return list;
 }

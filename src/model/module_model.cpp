@@ -31,3 +31,40 @@ QCoro::Task<ModuleMap> ModuleModel::loadModuleList(bool *ok) {
         *ok = received;
     co_return map;
 }
+
+QCoro::Task<QList<RoleData>> ModuleModel::loadRoleList() {
+    QList<RoleData> list;
+    SuccessCallback<RoleEntity> onSuccess = [&list](const RoleEntity &answer, std::optional<qint64>) {
+        for (RoleData r : answer.data.value_or(QList<RoleData>())) {
+            r.name = Language::trans(r.rawName);
+            list.append(std::move(r));
+        }
+    };
+    co_await DioUtils::requestNetwork<RoleEntity>(Method::GET, QStringLiteral("sys/module/role"), Json::object(),
+                                                  std::nullopt, onSuccess);
+    co_return list;
+}
+
+QCoro::Task<bool> ModuleModel::moveToOften(qint64 moduleId, bool often) {
+    Json body = Json::object();
+    body["module_id"] = moduleId;
+    body["often"] = often;
+    bool ok = false;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/module/to_often"), std::nullopt, body,
+                                            onSuccess);
+    co_return ok;
+}
+
+QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds) {
+    Json ids = Json::array();
+    for (qint64 id : moduleIds)
+        ids.push_back(id);
+    Json body = Json::object();
+    body["module_id_list"] = std::move(ids);
+    bool ok = false;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/module/often"), std::nullopt, body,
+                                            onSuccess);
+    co_return ok;
+}

@@ -1,10 +1,10 @@
 #pragma once
-// Server calls about the firm's modules. Further operations (roles, often-used modules) come
-// with the staff screens.
+// Server calls about the firm's modules, the role templates and the user's often-used modules.
 #include "entity/base/owner_entity.h"
 #include "util/ordered_map.h"
 
 #include <QCoroTask>
+#include <QList>
 
 using ModuleMap = OrderedMap<qint64, ModuleData>;
 
@@ -17,4 +17,11 @@ public:
     // The shown name of a module: the firm's colour and size names for 105 and 106, else the
     // translation of the name as sent.
     static QString shownName(const ModuleData &module);
+    // GET "sys/module/role"; each role's shown name translated. Empty on failure.
+    static QCoro::Task<QList<RoleData>> loadRoleList();
+    // Adds the module to the user's often-used ones (often) or removes it. The caller
+    // publishes "refreshOftenModule".
+    static QCoro::Task<bool> moveToOften(qint64 moduleId, bool often);
+    // Replaces the whole often-used list.
+    static QCoro::Task<bool> saveOftenModule(QList<qint64> moduleIds);
 };

@@ -10,6 +10,8 @@ class ENV {
 public:
     static inline bool isDesktop = false;
     static inline bool isDarkMode = false;
+    // The service reviews this build: sign-in offers the password only. Only ever set true.
+    static inline bool isPublishing = false;
     static inline double fontScaleFactor = 1.0;
     static inline std::optional<PackageInfo> packageInfo;
     static inline std::optional<QString> tempDir;

@@ -1,0 +1,73 @@
+#include "model/price_track_edit_state.h"
+
+#include "model/price_track_model.h"
+#include "util/decimal.h"
+#include "util/firm_format.h"
+#include "util/pub_function.h"
+
+#include <QPointer>
+
+PriceTrackEditState::PriceTrackEditState(std::shared_ptr<PriceTrackDetailData> record, TpData tp, qint64 goodsId,
+                                         QObject *parent)
+    : QObject(parent), m_record(record ? std::move(record) : std::make_shared<PriceTrackDetailData>()),
+      m_tp(std::move(tp)), m_goodsId(goodsId) {
+    m_editLines = m_record->detail;
+}
+
+double PriceTrackEditState::finalPrice(double price, std::optional<double> discount, std::optional<int> places) {
+    Decimal product = Decimal::fromDouble(price) * Decimal::fromDouble(discount.value_or(1.0));
+    if (!product.isValid())
+        return 0;
+    if (places)
+        product = product.rounded(*places, Decimal::Rounding::HalfAwayFromZero);
+    return product.toDouble();
+}
+
+void PriceTrackEditState::beginEdit() { m_editLines = m_record->detail; }
+
+void PriceTrackEditState::setPriceText(int line, const QString &text) {
+    if (line < 0 || line >= m_editLines.size())
+        return;
+    PriceTrackDetailDataDetail &l = m_editLines[line];
+    const double price = strToDouble(text);
+    l.price = price;
+    l.finalPrice = finalPrice(price, l.discount, firmFormat().decimalPrice);
+}
+
+QCoro::Task<bool> PriceTrackEditState::save() {
+    QPointer<PriceTrackEditState> self(this);
+    const QList<PriceTrackDetailDataDetail> sent = m_editLines;
+    nlohmann::ordered_json query = nlohmann::ordered_json::object();
+    const auto orNull = [](const std::optional<qint64> &v) {
+        return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+    };
+    query["tp_id"] = orNull(m_tp.id);
+    query["tp_type"] = orNull(m_tp.type);
+    query["goods_id"] = m_goodsId;
+    query["level_id"] = orNull(m_record->levelId);
+    std::shared_ptr<PriceTrackDetailData> record = m_record;
+    const bool ok = co_await PriceTrackModel::updateTrackPrice(sent, std::move(query));
+    if (ok) {
+        record->detail = sent;
+        if (self)
+            Q_EMIT self->recordChanged();
+    }
+    co_return ok;
+}
+
+void PriceTrackEditState::chooseSort(int index) {
+    m_sortPrice = index;
+    m_sortAsc = m_sortAsc == 0 ? 1 : 0;
+}
+
+QCoro::Task<void> PriceTrackEditState::loadBillList() {
+    QPointer<PriceTrackEditState> self(this);
+    const quint64 request = ++m_billRequest;
+    QList<PriceTrackBillData> list =
+        co_await PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0));
+    // Gone, or a later choice has sent its own request: this answer is out of date.
+    if (!self || request != self->m_billRequest)
+        co_return;
+    m_billList = std::move(list);
+    Q_EMIT billListChanged();
+}
