@@ -3,6 +3,7 @@
 // --config-out writes the application's config (regions and keys) pointing at this server;
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
+#include "standin_excel_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_object_store.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv) {
     standin::installMailRoutes(server);
     standin::installPartnerRoutes(server);
     standin::installCatalogueRoutes(server);
+    standin::installExcelRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {
