@@ -58,6 +58,7 @@ class TstExcelImportForms : public QObject {
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::shared_ptr<FakeFilePicker> m_picker = std::make_shared<FakeFilePicker>();
     std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
+    FormTabController m_tabs;
 
     // The answer dialog of an upload, once shown.
     QWidget *answerDialog() {
@@ -80,6 +81,15 @@ private Q_SLOTS:
         f.write(standin::simpleWorkbook({{QStringLiteral("编号")}}));
         m_picker->path = p;
         Firm::data.ownerId = 2001;
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormRoutes::installTabController(&m_tabs);
+        ModuleData goods;
+        goods.id = 101;
+        goods.name = QStringLiteral("货品资料");
+        goods.formNames = QStringLiteral("GoodsListForm");
+        goods.power = true;
+        goods.formArguments = nlohmann::ordered_json{{"mall", 0}};
+        Firm::moduleList.insert(101, goods);
     }
 
     void steps_data() {
@@ -100,6 +110,7 @@ private Q_SLOTS:
         const RouteArgs args = title.isEmpty() ? RouteArgs() : RouteArgs{{"title", title.toStdString()}};
         std::unique_ptr<QWidget> form(FormRouteList::buildForm(route, args));
         QCOMPARE(Routes::pageName(form.get()), route);
+        QVERIFY(qobject_cast<ExcelGoodsForm *>(form.get()) || qobject_cast<ExcelTpForm *>(form.get()));
         form->resize(1000, 600);
         form->show();
         QCOMPARE(texts(form.get(), QStringLiteral("stepText")).size(), 3);
@@ -107,7 +118,7 @@ private Q_SLOTS:
             QVERIFY2(buttonOf(form.get(), b), qPrintable(b));
         QVERIFY(form->findChild<QWidget *>(QStringLiteral("home/excel")));
         if (auto *tp = qobject_cast<ExcelTpForm *>(form.get()))
-            QCOMPARE(ExcelTpForm::moduleId(tp->title()), title == QLatin1String("客户") ? 312 : 206);
+            QCOMPARE(ExcelTpForm::moduleId(tp->title()), title == QStringLiteral("客户") ? 312 : 206);
     }
 
     // Rows not imported: the count, the service's message as text, the download that leaves the
