@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
@@ -66,7 +67,8 @@ struct Figure {
     QString error;
 };
 
-Figure timeRead(const QString &path, qint64 keepRows) {
+// One read in this process (a child of the benchmark, so that its peak is its own).
+Figure readHere(const QString &path, qint64 keepRows) {
     XlsxLimits limits;
     limits.keepRows = keepRows;
     resetPeak();
@@ -81,6 +83,22 @@ Figure timeRead(const QString &path, qint64 keepRows) {
             f.rows = s->rowCount;
         else
             f.error = std::get<XlsxError>(out).message;
+    }
+    return f;
+}
+
+Figure timeRead(const QString &path, qint64 keepRows) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--read"), path, QString::number(keepRows)});
+    child.waitForFinished(-1);
+    const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+    Figure f;
+    if (parts.size() >= 4) {
+        f.ms = parts[0].toDouble();
+        f.peakKb = parts[1].toLong();
+        f.rows = parts[2].toLongLong();
+        f.error = parts[3].chopped(1);
     }
     return f;
 }
@@ -128,6 +146,11 @@ QString writeHostile(const QString &dir) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--read") {
+        const Figure f = readHere(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+        std::printf("%.1f\t%ld\t%lld\t%s\n", f.ms, f.peakKb, (long long)f.rows, qPrintable(f.error + QLatin1Char('.')));
+        return 0;
+    }
     QTemporaryDir dir;
     const QString small = writeBook(dir.path(), 10000);
     const QString large = writeBook(dir.path(), 100000);
@@ -140,7 +163,7 @@ int main(int argc, char *argv[]) {
     std::printf("all      10,000 rows: %8.1f ms  peak +%6ld kB\n", sa.ms, sa.peakKb);
     std::printf("all     100,000 rows: %8.1f ms  peak +%6ld kB\n", la.ms, la.peakKb);
     std::printf("time 100,000/10,000 (bounded): %.2f (target <= 12)\n", l.ms / qMax(0.001, s.ms));
-    std::printf("peak 100,000/10,000 (bounded): %.2f (target <= 2)\n",
+    std::printf("peak 100,000/10,000 (bounded): %.2f (target <= 2; each read in its own process)\n",
                 double(qMax(1L, l.peakKb)) / double(qMax(1L, s.peakKb)));
     const QString hostile = writeHostile(dir.path());
     const Figure h = timeRead(hostile, XlsxLimits::kImportKeepRows);
