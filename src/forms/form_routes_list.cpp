@@ -1,4 +1,6 @@
 #include "forms/form_routes_list.h"
+#include "forms/base/excel_goods_form.h"
+#include "forms/base/excel_tp_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -127,8 +129,14 @@ RouteTable buildRoutes() {
               r.requiredText("title");
           }));
     t.add(S("/StockQueryForm"), plain(S("StockQueryForm")));
-    t.add(S("/ExcelGoodsForm"), plain(S("ExcelGoodsForm")));
-    t.add(S("/ExcelTpForm"), reading(S("ExcelTpForm"), [](ArgReader &r) { r.requiredText("title"); }));
+    t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
+    t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("title");
+        if (!r.ok)
+            return nullptr;
+        return new ExcelTpForm(QString::fromStdString(r.out["title"].get<std::string>()));
+    });
     t.add(S("/PriceTrackForm"), plain(S("PriceTrackForm")));
     t.add(S("/GoodsBillForm"), billRoute(S("GoodsBillForm"), true));
     t.add(S("/MoneyBillForm"), billRoute(S("MoneyBillForm"), true));

@@ -44,6 +44,14 @@ struct ExcelCellStyle {
     std::optional<QString> fontColor; // ARGB hex, "FF1094E2"
 };
 
+// How the service answered an import upload: the rows it could not take (code), its message
+// and, when rows failed, the workbook listing them (base64).
+struct ExcelImportAnswer {
+    qint64 code = 0;
+    QString message;
+    QString data;
+};
+
 class ExcelModel {
 public:
     // One spreadsheet row: texts, integers, reals; an invalid QVariant leaves its cell empty.
@@ -73,6 +81,29 @@ public:
                                                QStringList fields, QStringList columns, bool loadedAll, QString title);
     // Sample prices of the goods import template, one per price level of the firm.
     static QList<qint64> getPriceCols(double base);
+
+    // ---- goods and partner imports ----
+    // Upload limits of the goods import, in bytes: the largest file, and the size from which
+    // the user is told how long it takes (one minute per 80,000 to 120,000 bytes).
+    static constexpr qint64 kMaxGoodsUploadBytes = 1000000;
+    static constexpr qint64 kAskGoodsUploadBytes = 80000;
+    // The goods template: notes, header and samples, and the styles of its first ten rows.
+    static QList<Row> goodsTemplateRows();
+    static QHash<int, ExcelCellStyle> goodsTemplateStyles();
+    static QCoro::Task<void> downloadExcelGoods();
+    // The upload of a filled goods template: right, file, size gates, upload, price levels.
+    // The answer of an upload the service took (the caller shows it), else none.
+    static QCoro::Task<std::optional<ExcelImportAnswer>> uploadExcelGoods();
+    // The partner template of a kind ("客户", else suppliers) and its upload.
+    static QList<Row> tpTemplateRows(const QString &title);
+    static QHash<int, ExcelCellStyle> tpTemplateStyles();
+    static QCoro::Task<void> shareExcelTp(QString title);
+    static QCoro::Task<std::optional<ExcelImportAnswer>> uploadExcelTp(QString title);
+    static bool isCustomerKind(const QString &title) { return title == QStringLiteral("客户"); }
+    static QString tpUploadPath(const QString &title);
+    // Offers the workbook of the rows not imported under name + six random digits; a text
+    // that is not strict base64 of an xlsx archive writes nothing and says so.
+    static QCoro::Task<bool> saveNotImported(QString base64, QString name);
 
     // The workbook bytes of the rows (empty when the writer fails). Rows with no values at
     // all are skipped; a row of one empty text is an empty spreadsheet row.

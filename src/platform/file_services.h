@@ -15,7 +15,7 @@ struct PickedFile {
     qint64 size = 0;
 };
 
-enum class PickType { image, video, any };
+enum class PickType { image, video, any, spreadsheet }; // spreadsheet: xls and xlsx
 
 class FilePickerService : public PlatformService {
 public:

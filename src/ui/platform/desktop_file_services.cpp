@@ -19,6 +19,8 @@ QString filterOf(PickType type) {
         return QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)");
     case PickType::video:
         return QStringLiteral("Videos (*.mp4 *.mov *.m4v *.avi *.mkv *.webm)");
+    case PickType::spreadsheet:
+        return QStringLiteral("Excel (*.xls *.xlsx)");
     case PickType::any:
         break;
     }

@@ -1,0 +1,35 @@
+#pragma once
+// The goods import form: download the template, fill it, upload it. The partner import form
+// (ExcelTpForm) shares its three step cards and the answer dialog's frame.
+#include "model/excel_model.h"
+
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+namespace excelimport {
+// One step card: a round badge with its number, a text and the card's own widget below.
+QWidget *stepCard(int step, const QString &text, QWidget *below);
+// A button of a step card, with the download icon.
+QWidget *stepButton(const QString &text, std::function<void()> onPressed, const QString &objectName);
+// The spreadsheet picture of the middle card.
+QWidget *sheetPicture();
+struct AnswerButton {
+    QString text;
+    std::function<void()> onPressed; // run when pressed
+    bool closes = true;              // false: the dialog stays open
+};
+// The import's answer: a centred title, its texts as plain text and a row of buttons.
+QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButton> buttons, bool dismissible);
+} // namespace excelimport
+
+class ExcelGoodsForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 108;
+    explicit ExcelGoodsForm(QWidget *parent = nullptr);
+    // Runs the upload and shows the service's answer.
+    static QCoro::Task<void> upload();
+};

@@ -1,0 +1,188 @@
+// labels: gui integration
+// The goods and partner import forms: their three steps, and the answer dialog after an
+// upload to the stand-in, with its buttons and the service's message as plain text.
+#include "widget_test_main.h"
+#include "fake_services.h"
+#include "forms/base/excel_goods_form.h"
+#include "forms/base/excel_tp_form.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/firm.h"
+#include "platform/file_services.h"
+#include "standin_excel_routes.h"
+#include "standin_fixture.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/widget_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using standin::Fault;
+
+namespace {
+class FakeFilePicker : public FilePickerService {
+public:
+    std::optional<QString> path;
+    QCoro::Task<QList<PickedFile>> pickFiles(PickType, bool) override {
+        QList<PickedFile> out;
+        if (path)
+            out << PickedFile{*path, QFileInfo(*path).fileName(), QFileInfo(*path).size()};
+        co_return out;
+    }
+};
+
+QStringList texts(QWidget *w, const QString &name) {
+    QStringList out;
+    for (QLabel *l : w->findChildren<QLabel *>(name))
+        out << l->text();
+    return out;
+}
+
+ExIconButton *buttonOf(QWidget *w, const QString &text) {
+    for (ExIconButton *b : w->findChildren<ExIconButton *>()) {
+        for (QLabel *l : b->findChildren<QLabel *>())
+            if (l->text() == text)
+                return b;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstExcelImportForms : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::shared_ptr<FakeFilePicker> m_picker = std::make_shared<FakeFilePicker>();
+    std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
+    FormTabController m_tabs;
+
+    // The answer dialog of an upload, once shown.
+    QWidget *answerDialog() {
+        QWidget *found = nullptr;
+        [&] { QTRY_VERIFY((found = DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("excelImportAnswer")) : nullptr)); }();
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installExcelRoutes(m_standin->server());
+        m_standin->signIn();
+        PlatformServices::instance().registerService(m_picker);
+        PlatformServices::instance().registerService(m_selector);
+        const QString p = m_dir.filePath(QStringLiteral("goods.xlsx"));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(standin::simpleWorkbook({{QStringLiteral("编号")}}));
+        m_picker->path = p;
+        Firm::data.ownerId = 2001;
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormRoutes::installTabController(&m_tabs);
+        ModuleData goods;
+        goods.id = 101;
+        goods.name = QStringLiteral("货品资料");
+        goods.formNames = QStringLiteral("GoodsListForm");
+        goods.power = true;
+        goods.formArguments = nlohmann::ordered_json{{"mall", 0}};
+        Firm::moduleList.insert(101, goods);
+    }
+
+    void steps_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("goods") << QStringLiteral("ExcelGoodsForm") << QString()
+                               << QStringList{QStringLiteral("下载货品excel模板文件"), QStringLiteral("上传带货品的excel文件")};
+        QTest::newRow("customers") << QStringLiteral("ExcelTpForm") << QStringLiteral("客户")
+                                   << QStringList{QStringLiteral("下载客户的excel模板文件"), QStringLiteral("上传带客户的excel文件")};
+        QTest::newRow("suppliers") << QStringLiteral("ExcelTpForm") << QStringLiteral("供应商")
+                                   << QStringList{QStringLiteral("下载供应商的excel模板文件"), QStringLiteral("上传带供应商的excel文件")};
+    }
+    void steps() {
+        QFETCH(QString, route);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        const RouteArgs args = title.isEmpty() ? RouteArgs() : RouteArgs{{"title", title.toStdString()}};
+        std::unique_ptr<QWidget> form(FormRouteList::buildForm(route, args));
+        QCOMPARE(Routes::pageName(form.get()), route);
+        QVERIFY(qobject_cast<ExcelGoodsForm *>(form.get()) || qobject_cast<ExcelTpForm *>(form.get()));
+        form->resize(1000, 600);
+        form->show();
+        QCOMPARE(texts(form.get(), QStringLiteral("stepText")).size(), 3);
+        for (const QString &b : buttons)
+            QVERIFY2(buttonOf(form.get(), b), qPrintable(b));
+        QVERIFY(form->findChild<QWidget *>(QStringLiteral("home/excel")));
+        if (auto *tp = qobject_cast<ExcelTpForm *>(form.get()))
+            QCOMPARE(ExcelTpForm::moduleId(tp->title()), title == QStringLiteral("客户") ? 312 : 206);
+    }
+
+    // Rows not imported: the count, the service's message as text, the download that leaves the
+    // dialog open, and "返回".
+    void goodsAnswerWithFailures() {
+        Fault f;
+        f.kind = Fault::Kind::Status;
+        f.path = QStringLiteral("other/upload/goods_excel");
+        f.status = 200;
+        f.body = QByteArray(R"({"retCode":3,"msg":"<b>7</b>条成功","data":")") +
+                 standin::simpleWorkbook({{QStringLiteral("a")}}).toBase64() + "\"}";
+        m_standin->server().addFault(f);
+        ExcelGoodsForm::upload();
+        QWidget *dialog = answerDialog();
+        QVERIFY(dialog);
+        QCOMPARE(texts(dialog, QStringLiteral("answerTitle")), QStringList{QStringLiteral("提示")});
+        const QStringList shown = texts(dialog, QStringLiteral("answerText"));
+        QCOMPARE(shown.first(), QStringLiteral("已完成导入，<b>7</b>条成功，请到货品资料模块中查看导入的货品"));
+        for (QLabel *l : dialog->findChildren<QLabel *>(QStringLiteral("answerText")))
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+        QVERIFY(shown.last().startsWith(QStringLiteral("有3个货品导入失败")));
+        m_selector->path = m_dir.filePath(QStringLiteral("failed.xlsx"));
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("查看未导入货品列表")), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(*m_selector->path));
+        // The tips of the saved file, then the answer is still there.
+        QTRY_VERIFY(DialogRoute::stack().size() >= 2);
+        QPointer<QWidget> kept(dialog);
+        DialogRoute::top()->pop(true);
+        QTRY_COMPARE(DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("excelImportAnswer")) : nullptr, kept.data());
+        QVERIFY(!buttonOf(dialog, QStringLiteral("进入货品资料")));
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("返回")), Qt::LeftButton);
+        QTRY_VERIFY(!kept);
+    }
+
+    // All taken: "进入货品资料" opens the plain goods list tab.
+    void goodsAnswerAllTaken() {
+        ExcelGoodsForm::upload();
+        QWidget *dialog = answerDialog();
+        QVERIFY(dialog);
+        QVERIFY(!buttonOf(dialog, QStringLiteral("查看未导入货品列表")));
+        const int before = FormRoutes::formTabController().count();
+        QPointer<QWidget> kept(dialog);
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("进入货品资料")), Qt::LeftButton);
+        QTRY_VERIFY(!kept);
+        QCOMPARE(FormRoutes::formTabController().count(), before + 1);
+        QWidget *tab = FormRoutes::formTabController().tabs().last().content;
+        QCOMPARE(Routes::pageName(tab), QStringLiteral("GoodsListForm"));
+    }
+
+    // Partners with failures: only the download button, closed by a click beside it.
+    void partnerAnswer() {
+        m_standin->server().setProperty("excelFailedRows", 2);
+        ExcelTpForm::upload(QStringLiteral("客户"));
+        QWidget *dialog = answerDialog();
+        QVERIFY(dialog);
+        QCOMPARE(texts(dialog, QStringLiteral("answerTitle")), QStringList{QStringLiteral("客户 导入")});
+        QCOMPARE(dialog->findChildren<ExIconButton *>(QStringLiteral("answerButton")).size(), 1);
+        QVERIFY(buttonOf(dialog, QStringLiteral("查看未导入往来单位列表")));
+        QPointer<QWidget> kept(dialog);
+        QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(!kept);
+        m_standin->server().setProperty("excelFailedRows", 0);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstExcelImportForms)
+#include "tst_excel_import_forms.moc"
