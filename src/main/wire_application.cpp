@@ -13,6 +13,7 @@
 #include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
+#include "widgets/dialog/catalogue_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
@@ -25,6 +26,7 @@ void wireApplication() {
     // What the core asks of the user.
     ToastWidget::install();
     installDialogHooks();
+    installCatalogueDialogs();
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;
 
