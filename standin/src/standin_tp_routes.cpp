@@ -27,8 +27,10 @@ QueryItems without(const QueryItems &query, const QStringList &keys) {
 }
 
 Reply listTp(const Request &req, Server &s) {
-    const QStringList types =
-        req.queryValue(QStringLiteral("type_list")).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // "0,1", or an empty list ("[]" as the client writes it): every type.
+    QString typeText = req.queryValue(QStringLiteral("type_list")).value_or(QString());
+    typeText.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QStringList types = typeText.split(QLatin1Char(','), Qt::SkipEmptyParts);
     // Filtered first (type_list is no field of a row), then paged.
     QueryResult r = s.store().select(
         kTp, without(req.query, {QStringLiteral("type_list"), QStringLiteral("page"), QStringLiteral("page_size")}),
