@@ -564,6 +564,28 @@ private Q_SLOTS:
         QCOMPARE(Firm::priceLevelList.size(), 1);
     }
 
+    void theLoadAnsweredLastWins() {
+        // The first load's answer (levels 1 and 2) arrives after the second's (level 3 only).
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = "base/price/level";
+        slow.delayMs = 300;
+        server().addFault(slow);
+        bool firstDone = false;
+        [](bool &done) -> QCoro::Task<void> {
+            co_await PriceLevelModel::loadPriceLevel();
+            done = true;
+        }(firstDone);
+        QTRY_COMPARE(server().requestsTo("base/price/level").size(), 1);
+        rows("price_level") = {Json::parse(R"({"id": 3, "name": "进货价", "type": "P"})")};
+        testenv::wait(PriceLevelModel::loadPriceLevel());
+        QCOMPARE(Firm::priceLevelList.size(), 1);
+        QVERIFY(!firstDone);
+        QTRY_VERIFY(firstDone);
+        QCOMPARE(Firm::priceLevelList.size(), 2);
+        QCOMPARE(Firm::defaultPriceLevel->id, std::optional<qint64>(2));
+    }
+
     void partnerLookUps() {
         QCOMPARE(testenv::wait(TpModel::loadTp(12))->name, std::optional<QString>("李四"));
         QVERIFY(!testenv::wait(TpModel::loadTp(404)));
