@@ -16,6 +16,7 @@
 #include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
+#include "widgets/dialog/catalogue_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/dialog/share_mall_dialog.h"
@@ -30,6 +31,7 @@ void wireApplication() {
     ToastWidget::install();
     installDialogHooks();
     installShareDialogs();
+    installCatalogueDialogs();
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;
     SysEmail::openEmailConfigPage = [] { Routes::inst().to(new EmailConfigPage); };

@@ -28,6 +28,20 @@ QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadList(std::optional<qint6
     co_return list;
 }
 
+QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadItemList(qint64 parId, std::optional<int> page, int pageSize) {
+    Json query = Json::object();
+    query["par_id"] = parId;
+    if (page) {
+        query["page"] = *page;
+        query["page_size"] = pageSize;
+    }
+    const std::optional<GoodsClassEntity> answer = co_await getClasses(query);
+    QList<GoodsClassData> list;
+    if (answer && answer->data)
+        list = *answer->data;
+    co_return list;
+}
+
 QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parId, QString name,
                                                                      std::optional<qint64> currId) {
     Json body = Json::object();

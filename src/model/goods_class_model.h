@@ -11,6 +11,9 @@ public:
     // GET with "par_id" when a parent is given: its children; without: every class of the
     // firm, all levels. Empty when the call fails or the answer has no data.
     static QCoro::Task<QList<GoodsClassData>> loadList(std::optional<qint64> parId = std::nullopt);
+    // One level, paged or not: "par_id" always, "page" and "page_size" only with a page.
+    static QCoro::Task<QList<GoodsClassData>> loadItemList(qint64 parId, std::optional<int> page = std::nullopt,
+                                                           int pageSize = 1000);
     // POST "par_id", "curr_id" (null when none: the new class goes last), "name", "ret_value":
     // the new class (the first of the answer's data). A refusal shows the service's message
     // in a tips dialog and gives none.

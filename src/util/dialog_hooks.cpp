@@ -9,6 +9,15 @@ QCoro::Task<void> noTips(TipsRequest r) {
 }
 QCoro::Task<bool> noConfirm(ConfirmRequest) { co_return false; }
 QCoro::Task<std::optional<QString>> noInput(InputRequest) { co_return std::nullopt; }
+QCoro::Task<std::optional<SwitchInputAnswer>> noSwitchInput(SwitchInputRequest) { co_return std::nullopt; }
+// Without a dialog of its own the refusal is at least told as tips.
+QCoro::Task<void> refusalAsTips(BillRefusalRequest r) {
+    TipsRequest tips;
+    tips.content = r.message;
+    co_await DialogHooks::showTips(tips);
+}
+QCoro::Task<std::optional<Json>> noPick(RecordPickRequest) { co_return std::nullopt; }
+QCoro::Task<bool> noWarning(WarningConfirmRequest) { co_return false; }
 } // namespace
 
 std::function<QCoro::Task<void>(TipsRequest)> DialogHooks::showTips = noTips;
@@ -18,6 +27,11 @@ std::function<void(std::optional<QString>)> DialogHooks::showProgress = [](std::
 std::function<void()> DialogHooks::hideProgress = [] {};
 std::function<void(ToastRequest)> DialogHooks::showToast = [](ToastRequest) {};
 std::function<void()> DialogHooks::dismissToasts = [] {};
+std::function<QCoro::Task<std::optional<SwitchInputAnswer>>(SwitchInputRequest)> DialogHooks::showSwitchInput =
+    noSwitchInput;
+std::function<QCoro::Task<void>(BillRefusalRequest)> DialogHooks::showBillRefusal = refusalAsTips;
+std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> DialogHooks::pickRecord = noPick;
+std::function<QCoro::Task<bool>(WarningConfirmRequest)> DialogHooks::confirmWarning = noWarning;
 
 void DialogHooks::reset() {
     showTips = noTips;
@@ -27,4 +41,8 @@ void DialogHooks::reset() {
     hideProgress = [] {};
     showToast = [](ToastRequest) {};
     dismissToasts = [] {};
+    showSwitchInput = noSwitchInput;
+    showBillRefusal = refusalAsTips;
+    pickRecord = noPick;
+    confirmWarning = noWarning;
 }

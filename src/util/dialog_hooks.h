@@ -3,6 +3,8 @@
 // toasts. The core holds only these seams; the UI library installs its dialogs at start-up
 // (wireApplication) and tests install scripted fakes. Without an installer nothing is shown:
 // tips end at once, a confirmation is refused, input is cancelled.
+#include "json/json_value.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <functional>
@@ -36,6 +38,48 @@ struct ToastRequest {
     std::optional<ToastPosition> position;
 };
 
+// A name with a switch under it (a price level's name and its price tracking).
+struct SwitchInputRequest {
+    QString title;    // first line, bold
+    QString subtitle; // second line, as an example
+    std::optional<QString> initial;
+    int maxLength = 50;
+    bool enablePaste = true;
+    QString switchLabel; // a span between two "┋" is drawn small and grey
+    bool switchOn = false;
+};
+struct SwitchInputAnswer {
+    QString text;
+    bool switchOn = false;
+};
+
+// A refusal that names a bill: the message and a way to open that bill.
+struct BillRefusalRequest {
+    QString title;
+    QString message; // spans between two "┋" stand out
+    qint64 billId = 0;
+    qint64 typeId = 0;
+};
+
+// A paged list picker over a service list (single choice).
+struct RecordPickRequest {
+    QString title;
+    QString apiPath;
+    int pageSize = 20;
+    QString recentKey;
+    int recentCount = 9;
+    // Draws a row from the record and the search word in force.
+    std::function<QString(const Json &record, const QString &searchWord)> rowText;
+    std::function<QString(const Json &record)> rowTrailing; // empty: nothing at the right end
+};
+
+// A warning panel with "放弃" and a confirm button.
+struct WarningConfirmRequest {
+    QString title;
+    QString content; // "┋" and "‡" spans stand out in two colours
+    QString confirm;
+};
+
 class DialogHooks {
 public:
     static std::function<QCoro::Task<void>(TipsRequest)> showTips;
@@ -47,6 +91,13 @@ public:
     static std::function<void()> hideProgress;
     static std::function<void(ToastRequest)> showToast;
     static std::function<void()> dismissToasts;
+    // The text and the switch when confirmed, none when cancelled.
+    static std::function<QCoro::Task<std::optional<SwitchInputAnswer>>(SwitchInputRequest)> showSwitchInput;
+    // Ends when the dialog closed (by its button, which opens the bill, or otherwise).
+    static std::function<QCoro::Task<void>(BillRefusalRequest)> showBillRefusal;
+    // The chosen record, none when left without a choice.
+    static std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> pickRecord;
+    static std::function<QCoro::Task<bool>(WarningConfirmRequest)> confirmWarning;
 
     // Back to the defaults that show nothing.
     static void reset();

@@ -1,5 +1,6 @@
 #include "standin_catalogue_routes.h"
 
+#include "standin_base_data_routes.h"
 #include "standin_server.h"
 
 #include <algorithm>
@@ -326,6 +327,7 @@ void installCatalogueRoutes(Server &server) {
     if (server.property("standinCatalogueRoutes").toBool())
         return;
     server.setProperty("standinCatalogueRoutes", true);
+    installBaseDataRoutes(server);
     const QString list = QStringLiteral("base/goods_class/list");
     server.addHandler(QStringLiteral("GET"), list, listClasses);
     server.addHandler(QStringLiteral("POST"), list, addClass);

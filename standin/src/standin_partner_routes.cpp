@@ -1,6 +1,7 @@
 #include "standin_partner_routes.h"
 
 #include "standin_server.h"
+#include "standin_tp_routes.h"
 
 namespace standin {
 
@@ -22,14 +23,14 @@ void installPartnerRoutes(Server &server) {
     if (server.property("standinPartnerRoutes").toBool())
         return;
     server.setProperty("standinPartnerRoutes", true);
+    installTpRoutes(server);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/top"), [](const Request &req, Server &s) {
-        const auto type = req.queryValue(QStringLiteral("type"));
-        if (!type || type->isEmpty())
-            return Reply::envelope(-1, QStringLiteral("参数错误"));
+        // No type (an empty value): the pinned partners of both kinds.
+        const QString type = req.queryValue(QStringLiteral("type")).value_or(QString());
         Json rows = Json::array();
         for (const Json &pin : s.store().collection(QStringLiteral("tp_top")).rows) {
             const auto partner = s.store().find(QStringLiteral("tp"), Store::text(pin.value("id", Json())));
-            if (partner && Store::text(partner->value("type", Json())) == *type)
+            if (partner && (type.isEmpty() || Store::text(partner->value("type", Json())) == type))
                 rows.push_back(*partner);
         }
         return Reply::envelope(0, QStringLiteral("操作成功"), rows);

@@ -33,6 +33,25 @@ ScriptedDialogs::ScriptedDialogs() {
         std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
         co_return answer;
     };
+    DialogHooks::showSwitchInput = [this](SwitchInputRequest r) -> QCoro::Task<std::optional<SwitchInputAnswer>> {
+        switchInputs << r;
+        std::optional<SwitchInputAnswer> answer = switchAnswers.isEmpty() ? std::nullopt : switchAnswers.takeFirst();
+        co_return answer;
+    };
+    DialogHooks::showBillRefusal = [this](BillRefusalRequest r) -> QCoro::Task<void> {
+        billRefusals << r;
+        co_return;
+    };
+    DialogHooks::pickRecord = [this](RecordPickRequest r) -> QCoro::Task<std::optional<Json>> {
+        picks << r;
+        std::optional<Json> answer = pickAnswers.isEmpty() ? std::nullopt : pickAnswers.takeFirst();
+        co_return answer;
+    };
+    DialogHooks::confirmWarning = [this](WarningConfirmRequest r) -> QCoro::Task<bool> {
+        warnings << r;
+        const bool answer = warningAnswers.isEmpty() ? false : warningAnswers.takeFirst();
+        co_return answer;
+    };
     DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
     DialogHooks::hideProgress = [this] { ++progressHidden; };
 }

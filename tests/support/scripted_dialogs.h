@@ -27,6 +27,13 @@ public:
     QList<bool> confirmAnswers;                   // taken in order; refused when empty
     QList<std::optional<QString>> inputAnswers;   // taken in order; cancelled when empty
     QStringList inputs;
+    QList<SwitchInputRequest> switchInputs;
+    QList<std::optional<SwitchInputAnswer>> switchAnswers; // taken in order; cancelled when empty
+    QList<BillRefusalRequest> billRefusals;
+    QList<RecordPickRequest> picks;
+    QList<std::optional<Json>> pickAnswers;               // taken in order; nothing chosen when empty
+    QList<WarningConfirmRequest> warnings;
+    QList<bool> warningAnswers;                           // taken in order; refused when empty
     int progressShown = 0;
     int progressHidden = 0;
 

@@ -1,0 +1,148 @@
+#include "standin_tp_routes.h"
+
+#include "standin_server.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+const QString kTp = QStringLiteral("tp");
+
+Json member(const Json &body, const char *key) {
+    if (!body.is_object())
+        return Json();
+    const auto it = body.find(key);
+    return it == body.end() ? Json() : *it;
+}
+
+Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
+
+QueryItems without(const QueryItems &query, const QStringList &keys) {
+    QueryItems out;
+    for (const auto &item : query)
+        if (!keys.contains(item.first))
+            out.append(item);
+    return out;
+}
+
+Reply listTp(const Request &req, Server &s) {
+    // "0,1", or an empty list ("[]" as the client writes it): every type.
+    QString typeText = req.queryValue(QStringLiteral("type_list")).value_or(QString());
+    typeText.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QStringList types = typeText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Filtered first (type_list is no field of a row), then paged.
+    QueryResult r = s.store().select(
+        kTp, without(req.query, {QStringLiteral("type_list"), QStringLiteral("page"), QStringLiteral("page_size")}),
+        {QStringLiteral("name"), QStringLiteral("tel"), QStringLiteral("code")});
+    QList<Json> all;
+    for (const Json &row : r.rows)
+        if (types.isEmpty() || types.contains(Store::text(row.value("type", Json()))))
+            all << row;
+    const qint64 page = std::max<qint64>(1, req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toLongLong());
+    const qint64 size = req.queryValue(QStringLiteral("page_size")).value_or(QString()).toLongLong();
+    Json data = Json::array();
+    for (qint64 i = size > 0 ? (page - 1) * size : 0; i < (size > 0 ? std::min<qint64>(all.size(), page * size) : all.size()); ++i)
+        data.push_back(all[int(i)]);
+    return Reply::envelope(0, QStringLiteral("操作成功"), data);
+}
+
+Reply addTp(const Request &req, Server &s) {
+    const Json body = req.json();
+    const Json name = member(body, "name");
+    if (!name.is_string() || QString::fromStdString(name.get<std::string>()).trimmed().isEmpty())
+        return refuse(QStringLiteral("名称不能为空"));
+    const Json type = member(body, "tp_type");
+    if (Store::text(type) != QLatin1String("0") && Store::text(type) != QLatin1String("1"))
+        return refuse(QStringLiteral("往来单位类型无效"));
+    const Json row = s.store().create(kTp, Json{{"name", name},
+                                                {"tel", member(body, "tel").is_string() ? member(body, "tel") : Json("")},
+                                                {"type", type},
+                                                {"level_id", member(body, "level_id")},
+                                                {"status", 1},
+                                                {"debt", 0}});
+    return Reply::envelope(0, QStringLiteral("保存成功"), Json{{"id", row.value("id", Json())}});
+}
+
+Reply updateTp(const Request &req, Server &s) {
+    const Json body = req.json();
+    const Json id = member(body, "id");
+    if (id.is_null() || !s.store().find(kTp, Store::text(id)))
+        return refuse(QStringLiteral("记录不存在"));
+    Json change = Json::object();
+    for (auto it = body.begin(); it != body.end(); ++it)
+        if (!it->is_null())
+            change[it.key()] = *it;
+    s.store().update(kTp, change);
+    return Reply::envelope(0, QStringLiteral("保存成功"));
+}
+
+Reply mergeTp(const Request &req, Server &s) {
+    const Json body = req.json();
+    const QString src = Store::text(member(body, "src_id"));
+    const QString dst = Store::text(member(body, "dst_id"));
+    if (src.isEmpty() || dst.isEmpty())
+        return refuse(QStringLiteral("参数错误"));
+    if (src == dst)
+        return refuse(QStringLiteral("合并客户相同！无需合并。"));
+    if (!s.store().find(kTp, src) || !s.store().find(kTp, dst))
+        return refuse(QStringLiteral("记录不存在"));
+    s.store().remove(kTp, {src});
+    for (Json &bill : s.store().collection(QStringLiteral("tp_acnt_bill")).rows)
+        if (Store::text(bill.value("tp_id", Json())) == src)
+            bill["tp_id"] = member(body, "dst_id");
+    return Reply::envelope(0, QStringLiteral("合并成功"));
+}
+
+// The row of a partner in a store keyed by partner id.
+Reply partnerRow(const Request &req, Server &s, const QString &store, const Json &empty) {
+    const auto id = req.queryValue(QStringLiteral("tp_id"));
+    if (!id || id->isEmpty())
+        return refuse(QStringLiteral("参数错误"));
+    const auto row = s.store().find(store, *id);
+    return Reply::envelope(0, QStringLiteral("操作成功"), row ? *row : empty);
+}
+
+Reply accountBills(const Request &req, Server &s) {
+    const auto id = req.queryValue(QStringLiteral("tp_id"));
+    const auto flag = req.queryValue(QStringLiteral("cash_or_pay"));
+    if (!id || id->isEmpty() || !flag)
+        return refuse(QStringLiteral("参数错误"));
+    Json data = Json::array();
+    for (const Json &bill : s.store().collection(QStringLiteral("tp_acnt_bill")).rows)
+        if (Store::text(bill.value("tp_id", Json())) == *id && Store::text(bill.value("cash_or_pay", Json())) == *flag)
+            data.push_back(bill);
+    return Reply::envelope(0, QStringLiteral("操作成功"), data);
+}
+
+Reply searchApply(const Request &req, Server &s) {
+    const QString tel = req.queryValue(QStringLiteral("tel")).value_or(QString());
+    if (tel.isEmpty())
+        return refuse(QStringLiteral("请输入手机号码"));
+    for (const Json &row : s.store().collection(QStringLiteral("mina_apply")).rows)
+        if (Store::text(row.value("tel", Json())) == tel)
+            return Reply::envelope(0, QStringLiteral("操作成功"), row);
+    return Reply::envelope(0, QStringLiteral("操作成功"));
+}
+} // namespace
+
+void installTpRoutes(Server &server) {
+    if (server.property("standinTpRoutes").toBool())
+        return;
+    server.setProperty("standinTpRoutes", true);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/list"), listTp);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("base/tp/list"), addTp);
+    server.addHandler(QStringLiteral("PUT"), QStringLiteral("base/tp/list"), updateTp);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("base/tp/merge"), mergeTp);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/total"), [](const Request &r, Server &s) {
+        return partnerRow(r, s, QStringLiteral("tp_account"),
+                          Json{{"acnt_count", 0}, {"acnt_total", 0}, {"bill_count", 0}, {"bill_total", 0}, {"debt", 0}});
+    });
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/bill"), accountBills);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("mall/points/total"), [](const Request &r, Server &s) {
+        return partnerRow(r, s, QStringLiteral("tp_points"), Json::object());
+    });
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("mina/apply/search"), searchApply);
+}
+
+} // namespace standin
