@@ -10,13 +10,13 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/input_dialog.h"
+#include "widgets/list/row_stack.h"
 #include "widgets/list/selector_pieces.h"
 #include "widgets/text/wrap_label.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -127,13 +127,11 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
     col->addWidget(m_header);
 
     m_gridBox = new QWidget;
-    m_grid = new QGridLayout;
-    m_grid->setSpacing(5);
-    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid = new RowStack({.columns = std::max(1, st.columns), .spacing = 5});
     m_gridColumn = new QVBoxLayout(m_gridBox);
     m_gridColumn->setContentsMargins(st.padding.margins());
     m_gridColumn->setSpacing(0);
-    m_gridColumn->addLayout(m_grid);
+    m_gridColumn->addWidget(m_grid);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("sheetGrid"));
     m_scroll->setWidgetResizable(true);
@@ -295,11 +293,8 @@ QWidget *BottomDataSheet::buildCell(int i) {
 void BottomDataSheet::refreshCell(int i) {
     if (i < 0 || i >= m_cells.size() || i >= m_entries.size())
         return;
-    QWidget *old = m_cells.at(i);
     QWidget *tile = buildCell(i);
-    delete m_grid->replaceWidget(old, tile);
-    old->hide();
-    old->deleteLater();
+    m_grid->replace(i, tile);
     m_cells[i] = tile;
     editButtonsChanged();
 }
@@ -317,17 +312,11 @@ void BottomDataSheet::rebuild() {
     const int keep = bar->value();
     const QSignalBlocker block(bar);
     // Cells already built stay; fewer entries (a reload) start the grid afresh.
-    if (m_cells.size() > m_entries.size()) {
-        selector::clearLayout(m_grid);
+    if (m_cells.size() > m_entries.size())
         m_cells.clear();
-        m_addTile = nullptr;
-    }
-    if (m_addTile) {
-        m_grid->removeWidget(m_addTile);
-        m_addTile->hide();
-        m_addTile->deleteLater();
-        m_addTile = nullptr;
-    }
+    // The add tile follows the cells; it is made again after them.
+    m_grid->truncate(int(m_cells.size()));
+    m_addTile = nullptr;
     // Everything under the grid goes; the grid layout itself stays first.
     while (m_gridColumn->count() > 1) {
         QLayoutItem *item = m_gridColumn->takeAt(1);
@@ -340,12 +329,10 @@ void BottomDataSheet::rebuild() {
     m_footer = nullptr;
 
     const SheetStyle &st = m_a.style;
-    const int columns = std::max(1, st.columns);
     for (int i = int(m_cells.size()); i < m_entries.size(); ++i) {
         QWidget *tile = buildCell(i);
         m_cells.append(tile);
-        m_grid->addWidget(tile, i / columns, i % columns);
-        tile->show(); // counted by the layout now, so the scroll range grows with the page
+        m_grid->append(tile);
     }
     editButtonsChanged();
     if (st.isAdd && !st.addAtBottom) {
@@ -358,13 +345,10 @@ void BottomDataSheet::rebuild() {
         dp.dashColor = WidgetTheme::primary();
         auto *dashed = new DashedContainer(inner, dp);
         dashed->setFixedHeight(int(st.itemHeight));
-        const int i = int(m_entries.size());
-        m_grid->addWidget(dashed, i / columns, i % columns);
+        m_grid->append(dashed);
         m_addCell = inner;
         m_addTile = dashed;
     }
-    for (int c = 0; c < columns; ++c)
-        m_grid->setColumnStretch(c, 1);
 
     const bool any = !m_entries.isEmpty();
     if (any) {

@@ -20,7 +20,7 @@
 
 class ExIconButton;
 class ListFooter;
-class QGridLayout;
+class RowStack;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -154,7 +154,7 @@ private:
     QWidget *m_header = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_gridBox = nullptr;
-    QGridLayout *m_grid = nullptr;
+    RowStack *m_grid = nullptr; // the cells, `columns` to a line
     QVBoxLayout *m_gridColumn = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_bottomBar = nullptr;

@@ -10,6 +10,7 @@
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/row_stack.h"
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
@@ -106,6 +107,8 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
     m_listLayout = new QVBoxLayout(m_listBox);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
+    m_rowStack = new RowStack({.dividers = true});
+    m_listLayout->addWidget(m_rowStack);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("selectorList"));
     m_scroll->setWidgetResizable(true);
@@ -504,9 +507,7 @@ void SuperSelector::restyleRows(const Json *changed) {
         if (old->property("selected").toBool() == isSelected(m_rows.at(i)))
             continue;
         QWidget *row = buildRow(i);
-        delete m_listLayout->replaceWidget(old, row);
-        old->hide();
-        old->deleteLater();
+        m_rowStack->replace(i, row);
         m_rowWidgets[i] = row;
     }
 }
@@ -520,9 +521,8 @@ void SuperSelector::syncList() {
     const bool showNotFound = m_rows.isEmpty() && !m_loading && m_p.onAdd;
     // Rows already built stay; a reset (fewer rows) or the not-found panel starts afresh.
     if (showNotFound || m_rowWidgets.size() > m_rows.size()) {
-        clearLayout(m_listLayout);
+        m_rowStack->clear();
         m_rowWidgets.clear();
-        m_footer = nullptr;
     }
     // The not-found panel carries the add button with the typed text.
     clearLayout(m_notFound->layout());
@@ -549,7 +549,7 @@ void SuperSelector::syncList() {
     if (showNotFound)
         return;
 
-    // The footer and the stretch under it end the layout; new rows go before them.
+    // The footer and the stretch under it follow the rows; they are made again.
     if (m_footer) {
         selector::dropTail(m_listLayout, 2);
         m_footer = nullptr;
@@ -557,8 +557,7 @@ void SuperSelector::syncList() {
     for (int i = int(m_rowWidgets.size()); i < m_rows.size(); ++i) {
         QWidget *rowWidget = buildRow(i);
         m_rowWidgets.append(rowWidget);
-        m_listLayout->addWidget(rowWidget);
-        m_listLayout->addWidget(divider());
+        m_rowStack->append(rowWidget);
     }
     ListFooterParams fp;
     // The total is said only once the list has ended.

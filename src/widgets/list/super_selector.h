@@ -23,6 +23,7 @@ class QVBoxLayout;
 class TextEditor;
 class ExIconButton;
 class ListFooter;
+class RowStack;
 
 struct SuperSelectorParams {
     QString apiPath;              // "base/tp/list", "bill/search_list", ...
@@ -147,6 +148,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_listBox = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    RowStack *m_rowStack = nullptr;
     QWidget *m_notFound = nullptr;
     ExIconButton *m_add = nullptr;
     ListFooter *m_footer = nullptr;

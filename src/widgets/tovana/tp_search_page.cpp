@@ -9,6 +9,7 @@
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/row_stack.h"
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
@@ -95,6 +96,8 @@ TpSearchPage::TpSearchPage(QString hintText, QWidget *parent) : QWidget(parent) 
     m_listLayout = new QVBoxLayout(m_listBox);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
+    m_rowStack = new RowStack({.dividers = true});
+    m_listLayout->addWidget(m_rowStack);
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -285,10 +288,10 @@ void TpSearchPage::rebuildList() {
     // Rows already built stay (the marks follow the search, which resets the rows); the
     // footer and the stretch after it are replaced.
     if (m_rowWidgets.size() > m_rows.size() || m_builtFor != m_search->text()) {
-        selector::clearLayout(m_listLayout);
+        m_rowStack->clear();
         m_rowWidgets.clear();
-        m_footer = nullptr;
-    } else if (m_footer) {
+    }
+    if (m_footer) {
         selector::dropTail(m_listLayout, 2);
         m_footer = nullptr;
     }
@@ -313,8 +316,7 @@ void TpSearchPage::rebuildList() {
         auto *row = new ExIconButton(bp);
         row->setObjectName(QStringLiteral("partnerRow"));
         m_rowWidgets.append(row);
-        m_listLayout->addWidget(row);
-        m_listLayout->addWidget(selector::divider());
+        m_rowStack->append(row);
     }
     ListFooterParams fp;
     fp.finished = m_finished;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ListFooter;
+class RowStack;
 class QScrollArea;
 class QVBoxLayout;
 class TextEditor;
@@ -98,6 +99,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_listBox = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    RowStack *m_rowStack = nullptr;
     ListFooter *m_footer = nullptr;
     QList<QWidget *> m_rowWidgets;
     QString m_builtFor; // the field's text the built rows are marked for

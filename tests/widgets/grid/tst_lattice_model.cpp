@@ -220,6 +220,71 @@ private Q_SLOTS:
         QVERIFY(!row->removeCell("a"));
     }
 
+    // Compact cells give back the value as it was stored: its exact type, a null text apart
+    // from an empty one, and anything else whole.
+    void storedValueKeepsItsForm_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("flag") << QVariant(true);
+        QTest::newRow("int") << QVariant(int(-7));
+        QTest::newRow("uint") << QVariant(uint(7));
+        QTest::newRow("long long") << QVariant(qint64(1) << 40);
+        QTest::newRow("unsigned long long") << QVariant(quint64(-1));
+        QTest::newRow("real") << QVariant(0.1);
+        QTest::newRow("float") << QVariant(1.5f);
+        QTest::newRow("text") << QVariant(QStringLiteral("红色 shirt 13"));
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("typed null") << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("list") << QVariant(QVariantList{1, "a"});
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+    }
+    void storedValueKeepsItsForm() {
+        QFETCH(QVariant, value);
+        auto row = LatticeRow::create({{"before", "x"}, {"v", value}, {"after", "y"}});
+        const QVariant back = row->value("v");
+        QCOMPARE(back.typeId(), value.typeId());
+        QCOMPARE(back.isNull(), value.isNull());
+        QCOMPARE(back, value);
+        if (value.typeId() == QMetaType::QString)
+            QCOMPARE(back.toString().isNull(), value.toString().isNull());
+        QCOMPARE(row->value("before"), QVariant("x"));
+        QCOMPARE(row->value("after"), QVariant("y"));
+    }
+
+    // A row's texts share one store: texts set again and again are dropped from it in time,
+    // and the others, the keys and the row link stay as they were.
+    void textsRewrittenKeepTheRest() {
+        auto row = LatticeRow::create({{"a", "alpha"}, {"n", 3}, {"b", "beta"}});
+        const LatticeKey keyA = row->cell("a")->key(), keyB = row->cell("b")->key();
+        for (int i = 0; i < 2000; ++i)
+            row->setCell("a", QStringLiteral("value number %1").arg(i));
+        QCOMPARE(row->value("a"), QVariant("value number 1999"));
+        QCOMPARE(row->value("b"), QVariant("beta"));
+        QCOMPARE(row->value("n"), QVariant(3));
+        QVERIFY(row->memoryUsage() < 2000);
+        QCOMPARE(row->cell("a")->key(), keyA);
+        QCOMPARE(row->cell("b")->key(), keyB);
+        QCOMPARE(row->cell("b")->textView(), QStringView(u"beta"));
+        row->setCell("b", 2.5); // a text becomes a number
+        QVERIFY(!row->cell("b")->isText());
+        QCOMPARE(row->value("b"), QVariant(2.5));
+        // A removed cell made again is another cell; keys of two rows never meet.
+        QVERIFY(row->removeCell("a"));
+        row->setCell("a", "again");
+        QVERIFY(row->cell("a")->key() != keyA);
+        auto other = LatticeRow::create({{"a", "alpha"}});
+        QVERIFY(other->cell("a")->key() != row->cell("a")->key());
+        QVERIFY(other->cell("a")->key() != other->key());
+        // Many fields added one by one move the cells; each still knows its row.
+        for (int i = 0; i < 100; ++i)
+            row->setCell(QStringLiteral("f%1").arg(i), i);
+        QCOMPARE(row->cell("f99")->row(), row.get());
+        QCOMPARE(row->cell("b")->row(), row.get());
+        QCOMPARE(row->value("f42"), QVariant(42));
+        QCOMPARE(row->value("a"), QVariant("again"));
+    }
+
     void valueText_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text");

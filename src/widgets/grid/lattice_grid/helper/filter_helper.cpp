@@ -121,11 +121,11 @@ bool containsFolded(QStringView base, QStringView needle) {
 
 // The text a filter searches, without copying a stored text.
 bool matches(const Condition &c, const LatticeColumn &column, const LatticeCell *cell) {
-    if (cell && !column.formatter && LatticeValue::isText(cell->value())) {
-        const QString &text = *static_cast<const QString *>(cell->value().constData());
+    if (cell && !column.formatter && cell->isText()) {
+        const QStringView text = cell->textView();
         if (c.contains && c.simple && !hasSurrogates(text))
             return containsFolded(text, c.folded);
-        return c.type->compare(text, c.search, &column);
+        return c.type->compare(text.toString(), c.search, &column);
     }
     const QString text = FilterHelper::cellText(column, cell);
     if (c.contains && c.simple && !hasSurrogates(text))

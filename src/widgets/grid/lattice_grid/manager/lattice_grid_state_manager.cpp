@@ -190,6 +190,7 @@ void LatticeGridStateManager::prepareRows(const std::vector<LatticeColumnPtr> &c
         }
         if (numberFrom)
             row->sortIdx = n++;
+        row->squeeze(); // filled: its text store's spare room goes back
     }
     if (missing)
         qCWarning(lcGrid) << "rows lacked" << missing << "cells of their columns; filled with default values";

@@ -1,11 +1,13 @@
 #pragma once
 // Rows and cells of the grid. A row keeps its cells in a vector indexed by field ordinal;
-// the field -> ordinal map (LatticeFieldIndex) is shared by every row of a grid, so a row
-// costs one vector and a cell 64 bytes (value, sort value, row link, key).
+// the field -> ordinal map (LatticeFieldIndex) is shared by every row of a grid, and so are
+// the columns (their kinds), so a row costs one vector of 16-byte cells and one block of
+// UTF-16 for all its texts.
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 
 #include <QHash>
 #include <QStringList>
+#include <QStringView>
 #include <atomic>
 #include <initializer_list>
 #include <memory>
@@ -46,20 +48,14 @@ private:
 };
 using LatticeFieldIndexPtr = std::shared_ptr<LatticeFieldIndex>;
 
-// The cached sort value of a cell in 16 bytes: most sort values are the stored value itself
-// or a number, so only the rest are kept in a boxed QVariant.
+// A cached sort value that is neither the stored value itself nor none (a number or
+// something boxed); kept beside the row, not in its cell.
 class LatticeSortValue {
 public:
     LatticeSortValue() = default;
-    LatticeSortValue(const LatticeSortValue &o) { copyFrom(o); }
+    LatticeSortValue(const LatticeSortValue &) = delete;
+    LatticeSortValue &operator=(const LatticeSortValue &) = delete;
     LatticeSortValue(LatticeSortValue &&o) noexcept : m_u(o.m_u), m_kind(o.m_kind) { o.m_kind = Unset; }
-    LatticeSortValue &operator=(const LatticeSortValue &o) {
-        if (this != &o) {
-            reset();
-            copyFrom(o);
-        }
-        return *this;
-    }
     LatticeSortValue &operator=(LatticeSortValue &&o) noexcept {
         if (this != &o) {
             reset();
@@ -71,15 +67,12 @@ public:
     }
     ~LatticeSortValue() { reset(); }
 
-    bool isSet() const { return m_kind != Unset; }
     void reset();
-    // Stores the sort value computed for a cell holding `value`.
-    void set(const QVariant &sortValue, const QVariant &value);
-    QVariant get(const QVariant &value) const;
+    void set(const QVariant &sortValue);
+    QVariant get() const;
 
 private:
-    enum Kind : quint8 { Unset, None, SameAsValue, Int, Real, Boxed };
-    void copyFrom(const LatticeSortValue &o);
+    enum Kind : quint8 { Unset, Int, Real, Boxed };
     union {
         qint64 i;
         double d;
@@ -88,17 +81,25 @@ private:
     Kind m_kind = Unset;
 };
 
+// A cell in 16 bytes: the value itself when it is a flag or a number, a place in its row's
+// text store when it is a text, a boxed QVariant for anything else. The row and the column
+// are found from the slot (the row's slot 0 holds the row), the key from the row's key and a
+// serial number of the cell within its row.
 class LatticeCell {
 public:
     LatticeCell() = default;
-    LatticeCell(LatticeCell &&) noexcept = default;
-    LatticeCell &operator=(LatticeCell &&) noexcept = default;
+    LatticeCell(LatticeCell &&o) noexcept;
+    LatticeCell &operator=(LatticeCell &&o) noexcept;
     LatticeCell(const LatticeCell &) = delete;
     LatticeCell &operator=(const LatticeCell &) = delete;
+    ~LatticeCell();
 
-    LatticeKey key() const { return m_key; }
-    bool isPresent() const { return m_key != 0; }
-    const QVariant &value() const { return m_value; }
+    LatticeKey key() const;
+    bool isPresent() const { return m_kind != Absent; }
+    QVariant value() const;
+    // Whether the value is a text, and that text without a copy (valid until the row changes).
+    bool isText() const { return m_kind == Text; }
+    QStringView textView() const;
     // An equal value (numbers by value: 1 equals 1.0) changes nothing; another one is stored
     // and drops the cached sort value.
     void setValue(const QVariant &value);
@@ -107,24 +108,43 @@ public:
     // changes.
     QVariant valueForSorting() const;
     // The row holding this cell.
-    LatticeRow *row() const { return m_row; }
+    LatticeRow *row() const { return (this - m_ordinal - 1)->m_u.owner; }
     // Counts every change of any cell's value (set, created, removed): what is computed from
     // values (the totals) is computed again only when it moved.
     static quint64 valueWrites() { return s_valueWrites.load(std::memory_order_relaxed); }
     // The column of this cell's field; null until the row is in a grid (or for a field that
     // no column shows).
     LatticeColumn *column() const;
-    int ordinal() const;
+    int ordinal() const { return m_ordinal; }
 
 private:
     friend class LatticeRow;
+    enum Kind : quint8 { Absent, Invalid, Bool, Int, UInt, LongLong, ULongLong, Double, Float, Text, Boxed };
+    enum Flag : quint8 { NullText = 1, SortSame = 2, SortNone = 4, SortAside = 8 };
+    static constexpr quint8 kSortFlags = SortSame | SortNone | SortAside;
     static void noteWrite() { s_valueWrites.fetch_add(1, std::memory_order_relaxed); }
     static inline std::atomic<quint64> s_valueWrites{0};
-    QVariant m_value;
-    mutable LatticeSortValue m_sort;
-    LatticeRow *m_row = nullptr;
-    LatticeKey m_key = 0; // 0: no cell in this slot
+    bool sameAs(const QVariant &value) const;
+    // Drops the value (a boxed one is freed, a text left to the row's store) and the sort cache.
+    void dropValue();
+    void store(const QVariant &value);
+    union {
+        qint64 i;
+        quint64 u;
+        double d;
+        QVariant *box;
+        LatticeRow *owner; // slot 0 of a row
+        struct {
+            quint32 offset;
+            quint32 length;
+        } text;
+    } m_u{0};
+    quint32 m_serial = 0;
+    quint16 m_ordinal = 0;
+    Kind m_kind = Absent;
+    mutable quint8 m_flags = 0;
 };
+static_assert(sizeof(LatticeCell) == 16);
 
 class LatticeRow {
 public:
@@ -137,6 +157,7 @@ public:
     }
     LatticeRow(const LatticeRow &) = delete;
     LatticeRow &operator=(const LatticeRow &) = delete;
+    ~LatticeRow();
 
     LatticeKey key() const { return m_key; }
     std::optional<int> sortIdx;
@@ -160,10 +181,10 @@ public:
     std::vector<const LatticeCell *> cells() const;
     int cellCount() const;
     // Slot access by ordinal; a slot may hold no cell (isPresent() false).
-    int slotCount() const { return int(m_cells.size()); }
+    int slotCount() const { return int(m_cells.size()) - 1; }
     LatticeCell *cellAt(int ordinal) {
-        return ordinal >= 0 && ordinal < int(m_cells.size()) && m_cells[size_t(ordinal)].isPresent()
-                   ? &m_cells[size_t(ordinal)]
+        return ordinal >= 0 && ordinal + 1 < int(m_cells.size()) && m_cells[size_t(ordinal) + 1].isPresent()
+                   ? &m_cells[size_t(ordinal) + 1]
                    : nullptr;
     }
     const LatticeCell *cellAt(int ordinal) const { return const_cast<LatticeRow *>(this)->cellAt(ordinal); }
@@ -176,13 +197,30 @@ public:
     void adoptIndex(const LatticeFieldIndexPtr &index, const std::vector<int> &mapping);
     static std::vector<int> mappingTo(const LatticeFieldIndex &from, LatticeFieldIndex &to);
 
+    // Gives back the text store's spare room (once a row is filled).
+    void squeeze();
     // Rough bytes held by this row and its cells (for the benchmark).
     size_t memoryUsage() const;
 
 private:
     friend class LatticeCell;
+    struct SortEntry {
+        int ordinal;
+        LatticeSortValue value;
+    };
     LatticeCell &slot(int ordinal);
+    quint32 addText(QStringView text);
+    void dropText(quint32 length);
+    void compactText();
+    LatticeSortValue *sortEntry(int ordinal);
+    void dropSortEntry(int ordinal);
+    // Slot 0 holds this row (for LatticeCell::row); the cell of ordinal k is in slot k + 1.
     std::vector<LatticeCell> m_cells;
     LatticeFieldIndexPtr m_index;
     LatticeKey m_key;
+    // Every text of the row, one after the other; dropped texts stay until they are half.
+    char16_t *m_text = nullptr;
+    quint32 m_textSize = 0, m_textCap = 0, m_textDropped = 0;
+    quint32 m_nextSerial = 0;
+    std::unique_ptr<std::vector<SortEntry>> m_sortAside;
 };
