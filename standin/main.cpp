@@ -4,6 +4,7 @@
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
 #include "standin_config_routes.h"
+#include "standin_print_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_object_store.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv) {
     standin::installPartnerRoutes(server);
     standin::installCatalogueRoutes(server);
     standin::installConfigRoutes(server);
+    standin::installPrintRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

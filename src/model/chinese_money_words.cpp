@@ -99,7 +99,7 @@ std::optional<QString> ConvertNumberToChineseMoneyWords::toChinese(const QString
         words = decimals.isEmpty() ? QStringLiteral("零元") : decimals;
     else
         words = getChineseInteger(*intDigits, isWanYuan(integer)) + decimals;
-    if (negative && words != QLatin1String("零元"))
+    if (negative && words != QStringLiteral("零元"))
         words.prepend(u'负');
     return words;
 }

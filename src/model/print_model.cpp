@@ -265,7 +265,7 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
 
     PrintCell &first = *cells.first();
     const QString firstStyle = styleOf(first);
-    const bool repeat = firstStyle == QLatin1String("循环字符");
+    const bool repeat = firstStyle == QStringLiteral("循环字符");
     const bool gridLine = firstStyle == kGridLine;
     if (repeat) {
         const QString v = first.field.value;
@@ -321,11 +321,11 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
             const QString style = styleOf(*c);
             QString t;
             if (type == kTypeField || type == kTypeTotal) {
-                if (style == QLatin1String("添加合计"))
+                if (style == QStringLiteral("添加合计"))
                     t = isDesign ? c->field.value : QString();
-                else if (style == QLatin1String("普通文本"))
+                else if (style == QStringLiteral("普通文本"))
                     t = c->field.exValue + (isDesign ? QStringLiteral("------") : c->field.value);
-                else if (style == QLatin1String("中文大写"))
+                else if (style == QStringLiteral("中文大写"))
                     t = c->field.exValue +
                         (isDesign ? QStringLiteral("大写")
                                   : ConvertNumberToChineseMoneyWords::toChinese(c->field.value).value_or(QString()));
