@@ -77,7 +77,8 @@ QString checkRows(const Json &rows, qint64 firmId, Server &s) {
         if (!v.is_string() || v.get<std::string>().empty())
             return true;
         const QString key = QString::fromStdString(v.get<std::string>());
-        if (key.startsWith(QLatin1String("sys/template/")))
+        // Only storage keys are checked; any other text is kept as the client sent it.
+        if (!key.startsWith(QLatin1String("template/")))
             return true;
         return key.startsWith(folder) && objectStore(s).objects().contains(key);
     };
