@@ -29,8 +29,8 @@ class BM;
 class CartGoods;
 class GoodsSku;
 
-// The SKU dimension the compact cart pages show.
-enum class GoodsItemType { SPEC, COLOR, SIZE, BATCH };
+// The SKU dimension the compact cart pages show (GoodsItemType) is one of the shared enums.
+#include "util/pub_enums.h"
 
 // Keys of a SKU id or name map.
 namespace SkuKey {

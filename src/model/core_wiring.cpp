@@ -3,6 +3,7 @@
 #include "model/base_field.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "model/firm.h"
+#include "model/print_cell.h"
 #include "network/session_hooks.h"
 #include "util/language.h"
 #include "util/server_area.h"
@@ -30,6 +31,8 @@ void wireCore() {
         // The frame starts with simplified Chinese when no switch succeeded.
         if (!Language::frameLocale())
             Language::setFrameLocale(Language::fallbackLocale());
+        // The print settings' defaults depend on the language; read once for every screen.
+        PrintSettings::load();
     };
     startup.languageCode = [] { return Language::currLan().code; };
     startup.reapplyLanguage = [] { Language::changeLan(); };
