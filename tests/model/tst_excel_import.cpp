@@ -75,6 +75,14 @@ class TstExcelImport : public QObject {
         return p;
     }
 
+    // Other fixtures add accounts of their own; the one signed in is found by its code.
+    standin::Account &signedIn() {
+        for (auto &a : server().accounts())
+            if (a.code == u"13800000001")
+                return a;
+        qFatal("no signed-in account");
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         wireCore();
@@ -250,12 +258,12 @@ private Q_SLOTS:
         testenv::ScriptedDialogs dialogs;
         m_picker->path = workbookFile();
         // Refused by the service: the user's right is its to decide.
-        server().accounts()[0].firm["excel_import"] = false;
+        signedIn().firm["excel_import"] = false;
         QVERIFY(!testenv::wait(ExcelModel::uploadExcelGoods()));
         QCOMPARE(dialogs.tips, QStringList{QStringLiteral("货品导入失败！\n你没有excel导入权限")});
         QVERIFY(server().requestsTo(QStringLiteral("base/price/level")).isEmpty());
         QCOMPARE(dialogs.progressHidden >= 1, true);
-        server().accounts()[0].firm.erase("excel_import");
+        signedIn().firm.erase("excel_import");
 
         auto answer = testenv::wait(ExcelModel::uploadExcelGoods());
         QVERIFY(answer);
