@@ -3,9 +3,9 @@
 #include "json/json_record.h"
 
 JSON_RECORD(PriceTrackData,
-    F("discount", discount),
+    F("specId", specId),
     F("price", price),
-    F("specId", specId));
+    F("discount", discount));
 
 JSON_RECORD(PriceTrackEntity,
     F("data", data),
