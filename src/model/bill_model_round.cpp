@@ -26,11 +26,15 @@ Decimal share(const Decimal &amount, const Decimal &num, const Decimal &den)
 void BM::appendAutoBillRound(int power)
 {
     const qint64 roundType = Firm::config ? Firm::config->roundType : 0;
-    const Decimal::Rounding mode = roundType == 1   ? Decimal::Rounding::Down
-                                   : roundType == 2 ? Decimal::Rounding::Up
-                                                    : Decimal::Rounding::HalfAwayFromZero;
-    // Cut on the exact deal total: 0.29 down to 0.01 stays 0.29.
+    // Cut on the exact deal total: 0.29 down to 0.01 stays 0.29. Down and up go toward lower
+    // and higher amounts, so on a negative total (returns) they cut away from and toward zero.
     const Decimal deal = dec(cartTotal);
+    const bool negative = deal.signum() < 0;
+    const Decimal::Rounding lower = negative ? Decimal::Rounding::Up : Decimal::Rounding::Down;
+    const Decimal::Rounding higher = negative ? Decimal::Rounding::Down : Decimal::Rounding::Up;
+    const Decimal::Rounding mode = roundType == 1   ? lower
+                                   : roundType == 2 ? higher
+                                                    : Decimal::Rounding::HalfAwayFromZero;
     const Decimal rounded = deal.rounded(power, mode);
     autoBillRound = billmath::total(deal - rounded);
     if (autoBillRound == 0) {

@@ -237,6 +237,7 @@ private Q_SLOTS:
         QTest::newRow("0.07 up to 0.01") << qint64(4) << qint64(0) << 2 << qint64(2) << 0.07 << none << 0.07;
         QTest::newRow("300 up to 100") << qint64(4) << qint64(0) << -2 << qint64(2) << 300.0 << none << 300.0;
         QTest::newRow("sales to 100, up") << qint64(4) << qint64(5) << 0 << qint64(2) << 301.0 << -99.0 << 400.0;
+        QTest::newRow("negative, down to 1") << qint64(4) << qint64(3) << 0 << qint64(1) << -10.4 << 0.6 << -11.0;
     }
     void rounding() {
         QFETCH(qint64, type);
