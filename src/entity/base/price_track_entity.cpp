@@ -3,9 +3,9 @@
 #include "json/json_record.h"
 
 JSON_RECORD(PriceTrackData,
-    F("specId", specId),
+    F("discount", discount),
     F("price", price),
-    F("discount", discount));
+    F("specId", specId));
 
 JSON_RECORD(PriceTrackEntity,
     F("data", data),

@@ -3,9 +3,9 @@
 #include "json/json_record_traits.h"
 
 struct PriceTrackData {
-    std::optional<qint64> specId;
-    std::optional<double> price;    // null: no price known
     std::optional<double> discount; // null: no discount known
+    std::optional<double> price;    // null: no price known
+    std::optional<qint64> specId;
 };
 JSON_RECORD_DECL(PriceTrackData);
 
