@@ -228,11 +228,7 @@ qint64 BM::tpLevelId() const
 
 bool BM::editBeforeSend() const { return status == 0 || (typeId == 4 && status != 2); }
 
-void BM::setBillDebt(double debt) { m_billDebt = debt; }
-
-void BM::refreshTotal() {}
-
-double BM::getPreferential() const { return 0; }
+void BM::setBillDebt(double debt) { m_billDebt = (typeId == 2 || typeId == 5) && debt != 0 ? -debt : debt; }
 
 void BM::deleteCartGoods(CartGoods *line)
 {

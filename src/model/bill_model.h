@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -261,9 +262,40 @@ public:
     double billDebt() const { return m_billDebt; }
     void setBillDebt(double debt);
 
-    // --- bodies in the totals, line and saved-bill issues ---
+    // Restoring a cached bill: the group, then the debt (and with expenses the amount due).
+    void setCash(const BillSubject &group);
+    void setExpenses(const BillSubject &group);
+
+    // --- totals, prices, discounts and rounding ---
+    // The one full recomputation that ends every change of the bill.
     void refreshTotal();
+    // Re-prices every line for the level, one request at a time, under a progress indicator.
+    QCoro::Task<void> refreshCartGoodsPrice(qint64 levelId);
+    // Rounds the deal total to the unit 10^-power; the difference is the "640300" line.
+    void appendAutoBillRound(int power);
+    void cancelAutoBillRound();
+    void setBillDiscount(double rate);
+    // Mode 0 spreads a reduction, 1 a target deal total; any other mode is only stored.
+    void setBillRound(qint64 mode, double reduction, double target);
+    void setGoodsRound(double reduction);
+    void setBillCartTotal(double target);
+    void restoreGoodsPrice();
+    // The reduction of a receipt or payment ("640300"); 0 for other types.
     double getPreferential() const;
+    void setPreferential(double amount);
+
+    // --- write-off of open bills (receipts and payments) ---
+    // The partner's open bills: GET "report/account/bill". Replaceable (tests, the partner calls).
+    using AccountBillLoader = std::function<QCoro::Task<QList<TpAcntBillData>>(
+        qint64 tpId, bool cashOrPay, std::optional<QDateTime> endTime, std::optional<QDateTime> startTime)>;
+    static AccountBillLoader accountBillLoader;
+    QCoro::Task<void> refreshWriteOffBill(std::optional<QDateTime> startTime = std::nullopt,
+                                          std::optional<QDateTime> endTime = std::nullopt);
+    // Spreads what was paid plus the reduction: returns first, then the open bills in order.
+    void autoAllocWriteTotal();
+    // The code of the receipt or payment that wrote the bill off; empty when none.
+    static QCoro::Task<QString> getWriteOffBillCode(qint64 billId);
+
     void deleteCartGoods(CartGoods *line);
     void updateInvoice();
 

@@ -12,6 +12,7 @@ namespace cartmath {
 std::optional<int> qtyPlaces() { return firmFormat().decimalQty; }
 std::optional<int> pricePlaces() { return firmFormat().decimalPrice; }
 std::optional<int> totalPlaces() { return firmFormat().decimalTotal; }
+std::optional<int> discountPlaces() { return firmFormat().decimalDiscount; }
 } // namespace cartmath
 
 namespace {

@@ -10,6 +10,7 @@
 //
 // Quantities, prices and amounts are read exactly, computed in Decimal and rounded to the
 // firm's digits before they are stored.
+#include "entity/base/price_track_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/report/stock_goods_batch_entity.h"
 
@@ -159,6 +160,12 @@ public:
     // After a batch removal: no batch left deletes the SKU, else its quantity is their sum.
     void settleAfterBatchRemoval();
 
+    // Batches: their cost price × quantity; else the cost price × quantity (exact).
+    double costTotal() const;
+    // A deal total typed for the SKU: the deal price (and with calcPrice the price) is
+    // computed back from it, and the price rounding goes into the reduction.
+    void updateTotal(bool calcPrice, double newTotal);
+
 private:
     double m_qty = 0;
     double m_dualQty = 0;
@@ -277,10 +284,36 @@ public:
     double getGoodsSkuStock(SkuIdMap &idMap) const;
     double getGoodsSkuDualStock(SkuIdMap &idMap) const;
 
+    // --- totals ---
+    // Recomputes the SKUs' amounts and the line's sums from the SKUs.
+    void refreshTotal();
+    double costTotal() const;
+    double costPrice() const; // per base unit; 0 without quantity
+    // Spreads a deal total over the SKUs by their deal totals (else quantities).
+    void updateTotal(double target, bool calcPrice = false);
+
+    // --- prices ---
+    // Deal price per base unit and price of the spec entries: one value or "low~high";
+    // "***" where the user may not see cost prices.
+    QString cartPrice() const;
+    QString price() const;
+    // GET "base/price/track" for the level (the level is stored first); empty on failure.
+    QCoro::Task<QList<PriceTrackData>> _getTrackPrice(qint64 levelId);
+    // Re-prices the spec entries and SKUs from the price history; gifts are left alone.
+    QCoro::Task<void> setsPriceType(qint64 levelId);
+    double getSpecPrice(qint64 specId, std::optional<qint64> colorId = std::nullopt,
+                        std::optional<qint64> sizeId = std::nullopt) const;
+    void updateGoodsCartPrice(qint64 specId, double newPrice, std::optional<qint64> colorId = std::nullopt,
+                              std::optional<qint64> sizeId = std::nullopt);
+    void updateGoodsPrice(const QString &text);
+    void setGoodsDiscount(const QString &text);
+    double getGoodsSkuDiscount(qint64 specId, qint64 colorId, qint64 sizeId) const;
+
 Q_SIGNALS:
     void changed();
 
 private:
+    void clearPromoteTips();
     qint64 m_cartState = 0;
 };
 
@@ -289,4 +322,5 @@ namespace cartmath {
 std::optional<int> qtyPlaces();
 std::optional<int> pricePlaces();
 std::optional<int> totalPlaces();
+std::optional<int> discountPlaces();
 } // namespace cartmath

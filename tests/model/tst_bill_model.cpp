@@ -356,8 +356,16 @@ private Q_SLOTS:
 
     void tickingAPayment() {
         m_bill->typeId = 4;
-        m_bill->finalTotal = 100;
+        // Ticking recomputes the bill, so the amount due of 100 comes from a line.
+        auto *goods = new CartGoods(m_bill.get());
+        auto sku = std::make_shared<GoodsSku>(goods);
+        sku->price = sku->cartPrice = 100;
+        sku->setQty(1);
+        goods->itemList.append(sku);
+        m_bill->cartGoodsList.append(goods);
         m_bill->orderMoney = 20;
+        m_bill->refreshTotal();
+        QCOMPARE(m_bill->finalTotal, 100.0);
         BillSubject &cash = m_bill->cash;
         line(cash, QStringLiteral("1001"), QStringLiteral("现金"), 0, 0);
         line(cash, QStringLiteral("1002"), QStringLiteral("银行"), 0, 0);

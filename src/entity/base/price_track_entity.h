@@ -1,11 +1,11 @@
 #pragma once
-// A partner's tracked last prices of one goods, one per specification ("base/price/track").
+// One row of a partner's price history for a goods: the last price and discount of a spec.
 #include "json/json_record_traits.h"
 
 struct PriceTrackData {
-    std::optional<double> discount; // null counts as 1
-    std::optional<double> price;    // null counts as 0
-    std::optional<qint64> specId;   // the service sends this key in camel case
+    std::optional<double> discount; // null: no discount known
+    std::optional<double> price;    // null: no price known
+    std::optional<qint64> specId;
 };
 JSON_RECORD_DECL(PriceTrackData);
 

@@ -1,0 +1,159 @@
+// The recomputation of a bill's amounts: each line from its SKUs, then the bill from its lines
+// and money lines. Nothing is updated incrementally; every change ends here.
+#include "entity/bill/bt.h"
+#include "model/bill_math.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+
+using namespace billmath;
+
+// ---- costs ------------------------------------------------------------------------------
+
+double GoodsSku::costTotal() const
+{
+    Decimal sum;
+    if (!batchs.isEmpty()) {
+        for (const auto &batch : batchs)
+            sum += dec(batch->price) * dec(batch->qty());
+    } else {
+        sum = dec(billCostPrice) * dec(m_qty);
+    }
+    return sum.toDouble();
+}
+
+double CartGoods::costTotal() const
+{
+    Decimal sum;
+    for (const auto &sku : itemList)
+        sum += dec(sku->costTotal()) * dec(sku->unitRate);
+    return sum.toDouble();
+}
+
+double CartGoods::costPrice() const
+{
+    if (qty == 0)
+        return 0;
+    return quotient(dec(costTotal()), dec(qty), cartmath::pricePlaces()).toDouble();
+}
+
+// ---- one line ---------------------------------------------------------------------------
+
+void CartGoods::refreshTotal()
+{
+    Decimal lineQty, lineSpecQty, lineRound, lineTotal, linePriceTotal, lineCartTotal, lineDiff, lineDual;
+    Decimal custom[3];
+    for (const auto &sku : std::as_const(itemList)) {
+        if (sku->unitRate == 0) {
+            sku->price = 0;
+            sku->cartPrice = 0;
+        }
+        const Decimal q = dec(sku->qty());
+        sku->total = billmath::total(dec(sku->price) * q);
+        sku->cartTotal = billmath::total(q * dec(sku->cartPrice) * dec(sku->discount()) - dec(sku->round));
+        lineQty += cut(q * dec(sku->unitRate), cartmath::qtyPlaces());
+        lineSpecQty += q;
+        lineRound += dec(sku->round);
+        lineTotal += dec(sku->total);
+        lineCartTotal += dec(sku->cartTotal);
+        lineDiff += dec(sku->diffQty);
+        lineDual += dec(sku->dualQty());
+        linePriceTotal += dec(sku->cartPrice) * q;
+        // A masked value ("***") or a text that is no number reads as 0.
+        custom[0] += dec(strToDouble(sku->custom1));
+        custom[1] += dec(strToDouble(sku->custom2));
+        custom[2] += dec(strToDouble(sku->custom3));
+    }
+    qty = billmath::qty(lineQty);
+    specQty = lineSpecQty.toDouble();
+    round = lineRound.toDouble();
+    total = billmath::total(lineTotal);
+    cartPriceTotal = billmath::total(linePriceTotal);
+    cartTotal = billmath::total(lineCartTotal);
+    diffQty = lineDiff.toDouble();
+    dualQty = lineDual.toDouble();
+    sumCustom1 = custom[0].toDouble();
+    sumCustom2 = custom[1].toDouble();
+    sumCustom3 = custom[2].toDouble();
+    discount = total == 0 ? 1.0 : quotient(dec(cartTotal) + dec(round), dec(total), cartmath::discountPlaces()).toDouble();
+}
+
+// ---- the bill ---------------------------------------------------------------------------
+
+void BM::refreshTotal()
+{
+    sumQty = sumSpecQty = sumTotal = cartTotal = discountTotal = expandQty = expandCartTotal = round = cartPriceTotal = 0;
+    sumCustom1 = sumCustom2 = sumCustom3 = 0;
+
+    if (!BT::isGoodsBill(typeId)) {
+        const BillSubject *group = nullptr;
+        if (typeId == 13 || typeId == 14)
+            group = &cash;
+        else if (typeId == 15 || typeId == 16)
+            group = &expenses;
+        else if (typeId == 17 || typeId == 18)
+            group = &account;
+        if (group) {
+            sumTotal = cartTotal = finalTotal = group->sumMoney;
+            round = discountTotal = 0;
+        }
+        return;
+    }
+
+    Decimal q, specQ, sum, cart, priceSum, rnd, exQty, exCart, custom[3];
+    for (CartGoods *line : std::as_const(cartGoodsList)) {
+        line->refreshTotal();
+        if (line->expand) {
+            exQty += dec(line->qty);
+            exCart += dec(line->cartTotal);
+        } else {
+            q += dec(line->qty);
+            specQ += dec(line->specQty);
+            sum += dec(line->total);
+            cart += dec(line->cartTotal);
+            priceSum += dec(line->cartPriceTotal);
+            rnd += dec(line->round);
+        }
+        custom[0] += dec(line->sumCustom1);
+        custom[1] += dec(line->sumCustom2);
+        custom[2] += dec(line->sumCustom3);
+    }
+    sumQty = billmath::qty(q);
+    sumSpecQty = billmath::qty(specQ);
+    expandQty = billmath::qty(exQty);
+    sumTotal = billmath::total(sum);
+    round = billmath::total(rnd);
+    cartTotal = billmath::total(cart);
+    expandCartTotal = billmath::total(exCart);
+    cartPriceTotal = billmath::total(priceSum);
+    sumCustom1 = custom[0].toDouble();
+    sumCustom2 = custom[1].toDouble();
+    sumCustom3 = custom[2].toDouble();
+
+    discountTips.clear();
+    const qint64 billRound = Firm::config ? Firm::config->billRound : 0;
+    if ((typeId == 4 || typeId == 5 || typeId == 6) && billRound > 0)
+        appendAutoBillRound(int(3 - billRound));
+    if (sumTotal != cartTotal)
+        discountTips = tt(QStringLiteral("共")) + QStringLiteral(":") +
+                       roundToTotal((dec(sumTotal) - dec(cartTotal)).toDouble());
+    discountTotal = billmath::total(dec(cartTotal) - dec(sumTotal));
+    finalTotal = billmath::total(dec(cartTotal) + dec(expenses.effectMoney));
+    setBillDebt(billmath::total(dec(finalTotal) - dec(cash.sumMoney) - dec(otherWriteMoney) - dec(orderMoney)));
+}
+
+void BM::setCash(const BillSubject &group)
+{
+    cash = group;
+    cash.bm = this;
+    setBillDebt((dec(finalTotal) - dec(cash.sumMoney)).toDouble());
+}
+
+void BM::setExpenses(const BillSubject &group)
+{
+    expenses = group;
+    expenses.bm = this;
+    finalTotal = billmath::total(dec(cartTotal) + dec(expenses.effectMoney));
+    setBillDebt(billmath::total(dec(finalTotal) - dec(cash.sumMoney)));
+}

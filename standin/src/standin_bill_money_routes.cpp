@@ -1,0 +1,84 @@
+#include "standin_bill_money_routes.h"
+
+#include "standin_server.h"
+
+#include <QRegularExpression>
+
+namespace standin {
+
+namespace {
+// The whole-number parameter, or none when it is missing or not a whole number.
+std::optional<qint64> intParam(const Request &req, const QString &key) {
+    const auto v = req.queryValue(key);
+    if (!v)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v->toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+bool timeParamOk(const Request &req, const QString &key) {
+    static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?$)"));
+    const auto v = req.queryValue(key);
+    return !v || form.match(*v).hasMatch();
+}
+
+Reply refused() { return Reply::envelope(-1, QStringLiteral("参数错误")); }
+} // namespace
+
+void installBillMoneyRoutes(Server &server) {
+    if (server.property("standinBillMoneyRoutes").toBool())
+        return;
+    server.setProperty("standinBillMoneyRoutes", true);
+
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/price/track"), [](const Request &req, Server &s) {
+        for (const char *key : {"bill_type_id", "goods_id", "tp_id", "tp_level_id", "whse_id"})
+            if (!intParam(req, QString::fromLatin1(key)))
+                return refused();
+        const QString goods = QString::number(*intParam(req, QStringLiteral("goods_id")));
+        const QString level = QString::number(*intParam(req, QStringLiteral("tp_level_id")));
+        const QString tp = QString::number(*intParam(req, QStringLiteral("tp_id")));
+        Json rows = Json::array();
+        for (const Json &row : s.store().collection(QStringLiteral("price_track")).rows) {
+            if (Store::text(row.value("goods_id", Json())) != goods ||
+                Store::text(row.value("tp_level_id", Json())) != level)
+                continue;
+            if (row.contains("tp_id") && Store::text(row.value("tp_id", Json())) != tp)
+                continue;
+            rows.push_back({{"specId", row.value("specId", Json())},
+                            {"price", row.value("price", Json())},
+                            {"discount", row.value("discount", Json())}});
+        }
+        return Reply::envelope(0, QStringLiteral("操作成功"), rows);
+    });
+
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/bill"), [](const Request &req, Server &s) {
+        const auto tp = intParam(req, QStringLiteral("tp_id"));
+        const auto side = req.queryValue(QStringLiteral("cash_or_pay"));
+        if (!tp || !side || (*side != QLatin1String("true") && *side != QLatin1String("false")) ||
+            !timeParamOk(req, QStringLiteral("start_time")) || !timeParamOk(req, QStringLiteral("end_time")))
+            return refused();
+        Json rows = Json::array();
+        for (Json row : s.store().collection(QStringLiteral("account_bill")).rows) {
+            if (Store::text(row.value("tp_id", Json())) != QString::number(*tp) ||
+                Store::text(row.value("cash_or_pay", Json())) != *side)
+                continue;
+            row.erase("tp_id");
+            row.erase("cash_or_pay");
+            rows.push_back(row);
+        }
+        return Reply::envelope(0, QStringLiteral("操作成功"), rows);
+    });
+
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/search_write_off"), [](const Request &req, Server &s) {
+        const auto bill = intParam(req, QStringLiteral("bill_id"));
+        if (!bill)
+            return refused();
+        for (const Json &row : s.store().collection(QStringLiteral("write_off_code")).rows)
+            if (Store::text(row.value("bill_id", Json())) == QString::number(*bill))
+                return Reply::envelope(0, QStringLiteral("操作成功"), row.value("code", Json()));
+        return Reply::envelope(0, QStringLiteral("操作成功"));
+    });
+}
+
+} // namespace standin
