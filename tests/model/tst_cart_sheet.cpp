@@ -169,7 +169,7 @@ private Q_SLOTS:
         Firm::data.viewCostPrice = false;
         QCOMPARE(CartSheet::priceText(*l, 1), QStringLiteral("***"));
         QCOMPARE(CartSheet::amountText(*l, 10), QStringLiteral("***"));
-        QCOMPARE(CartSheet::amountText(*l, 4), QStringLiteral("20.00"));
+        QCOMPARE(CartSheet::amountText(*l, 4), QStringLiteral("20"));
     }
 
     // ---- row kinds and badges ----
@@ -365,8 +365,9 @@ private Q_SLOTS:
         // Minus at 0 leaves nothing behind; the last one going takes the line.
         state.updateSizeQty(1, 0, -1);
         QVERIFY(!l->findSku(ids(61, 72, 81)));
-        state.typeColorQty(0, QStringLiteral("0")); // 3 and 6 minus the average 5 would go below 0
-        QCOMPARE(state.colors.at(0).qty, 9.0);
+        // Typed 0 moves every size by minus the average 5: 3 would go below 0 and stays, 6 becomes 1.
+        state.typeColorQty(0, QStringLiteral("0"));
+        QCOMPARE(state.colors.at(0).qty, 4.0);
         state.typeSizeQty(0, 0, QStringLiteral("0"));
         state.typeSizeQty(0, 1, QStringLiteral("0"));
         QVERIFY(!m_bill->hasLine(l));

@@ -78,12 +78,12 @@ private Q_SLOTS:
         QVERIFY(editor);
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
         QTest::mouseClick(page.findChild<QtyEditor *>(QStringLiteral("qty_0"))->plusButton(), Qt::LeftButton);
-        QCOMPARE(text(&page, "sheetQty"), QStringLiteral("2.00"));
-        QCOMPARE(text(&page, "sheetPrice"), masked ? QStringLiteral("***") : QStringLiteral("10.00"));
-        QCOMPARE(text(&page, "sheetAmount"), masked ? QStringLiteral("***") : QStringLiteral("20.00"));
+        QCOMPARE(text(&page, "sheetQty"), QStringLiteral("2"));
+        QCOMPARE(text(&page, "sheetPrice"), masked ? QStringLiteral("***") : QStringLiteral("10"));
+        QCOMPARE(text(&page, "sheetAmount"), masked ? QStringLiteral("***") : QStringLiteral("20"));
         auto *price = page.findChild<QPushButton *>(QStringLiteral("price_0"));
         QVERIFY(price);
-        QCOMPARE(price->text(), masked ? QStringLiteral("***") : QStringLiteral("10.00"));
+        QCOMPARE(price->text(), masked ? QStringLiteral("***") : QStringLiteral("10"));
     }
 
     void closingWithoutSkuRemovesLine() {
