@@ -1,0 +1,415 @@
+#include "model/cart_sheet_model.h"
+
+#include "entity/bill/bt.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "util/audio_util.h"
+#include "util/decimal.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+Decimal dec(double v) { return Decimal::fromDouble(v); }
+double stored(const Decimal &value, std::optional<int> places)
+{
+    return (places ? value.rounded(*places) : value).toDouble();
+}
+bool isGoodsBill(qint64 type)
+{
+    static const QList<qint64> goods{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};
+    return goods.contains(type);
+}
+} // namespace
+
+std::optional<int> skuKeyOf(GoodsItemType type)
+{
+    switch (type) {
+    case GoodsItemType::SPEC: return SkuKey::spec;
+    case GoodsItemType::SIZE: return SkuKey::size;
+    case GoodsItemType::COLOR: return SkuKey::colour;
+    case GoodsItemType::BATCH: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// ---- the sheet's rules ----------------------------------------------------------------
+
+namespace CartSheet {
+
+CartPageKind goCartGoodsPage(const CartGoods &line, qint64 billType, bool expand)
+{
+    if (Firm::data.tradeId.value_or(0) == 1 && isGoodsBill(billType) && line.effectiveColorCount() > 0 &&
+        line.effectiveSizeCount() > 0)
+        return CartPageKind::Dress;
+    if ((line.batchState || line.expState) && billType != 3 && billType != 6) {
+        if (billType == 10)
+            return CartPageKind::BatchIn;
+        if (billType == 11)
+            return expand ? CartPageKind::BatchIn : CartPageKind::BatchOut;
+        if (QList<qint64>{4, 2, 9, 7, 6}.contains(billType))
+            return CartPageKind::BatchOut;
+        return CartPageKind::BatchIn;
+    }
+    return CartPageKind::Normal;
+}
+
+bool maskPrice(qint64 billType)
+{
+    static const QList<qint64> costTypes{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
+    return costTypes.contains(billType) && !Firm::data.viewCostPrice.value_or(false);
+}
+
+DiscountEntry discountEntry(qint64 billType)
+{
+    if (QList<qint64>{8, 9, 10, 19}.contains(billType))
+        return DiscountEntry::Ignored;
+    if (billType == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+        Toast::show(tt(QStringLiteral("你没有权限修改单价折扣！")));
+        return DiscountEntry::Refused;
+    }
+    return DiscountEntry::Ask;
+}
+
+void applyDiscount(CartGoods &line, const QString &text)
+{
+    CartLineOps::setGoodsDiscount(line, text);
+    CartLineOps::notify(line);
+}
+
+QString discountText(const CartGoods &line)
+{
+    if (line.discount == 1)
+        return tt(QStringLiteral("无"));
+    return QStringLiteral("┋") + roundToDiscount(line.discount) + QStringLiteral("┋");
+}
+
+QString priceText(const CartGoods &line, qint64 billType)
+{
+    if (maskPrice(billType))
+        return QStringLiteral("***");
+    // The lowest and highest price of the line's specifications.
+    QList<double> prices;
+    for (const auto &spec : line.specList())
+        prices << CartLineOps::getSpecPrice(line, spec.id.value_or(0));
+    if (prices.isEmpty())
+        return line.qty == 0 ? QString() : roundToPrice(line.cartTotal / line.qty);
+    const auto [lo, hi] = std::minmax_element(prices.begin(), prices.end());
+    if (*lo == *hi)
+        return roundToPrice(*lo);
+    return roundToPrice(*lo) + QStringLiteral("~") + roundToPrice(*hi);
+}
+
+QString amountText(const CartGoods &line, qint64 billType)
+{
+    if (maskPrice(billType))
+        return QStringLiteral("***");
+    return roundToTotal(line.cartTotal, {.def = QStringLiteral("0")});
+}
+
+void setComment(CartGoods &line, const QString &text)
+{
+    line.comment = text;
+    line.setCartState(line.cartState());
+}
+
+double typedNumber(const QString &text)
+{
+    const Decimal value = Decimal::parse(text.trimmed());
+    return value.isValid() ? value.toDouble() : 0.0;
+}
+
+} // namespace CartSheet
+
+// ---- the line's price and total operations used here ------------------------------------
+
+namespace CartLineOps {
+
+void refreshTotal(CartGoods &line)
+{
+    Decimal qty, cartTotal, total;
+    for (const auto &sku : std::as_const(line.itemList)) {
+        const Decimal skuQty = dec(sku->qty());
+        sku->total = stored(dec(sku->price) * skuQty, cartmath::totalPlaces());
+        sku->cartTotal =
+            stored(dec(sku->cartPrice) * skuQty * dec(sku->discount()) - dec(sku->round), cartmath::totalPlaces());
+        qty += skuQty * dec(sku->unitRate == 0 ? 1 : sku->unitRate);
+        total += dec(sku->total);
+        cartTotal += dec(sku->cartTotal);
+    }
+    line.qty = stored(qty, cartmath::qtyPlaces());
+    line.total = total.toDouble();
+    line.cartTotal = cartTotal.toDouble();
+    double d = 1;
+    if (!total.isZero())
+        d = cartTotal.divided(total, 6).toDouble();
+    line.discount = line.itemList.isEmpty() ? line.discount : (total.isZero() ? 1 : d);
+}
+
+double getSpecPrice(const CartGoods &line, qint64 specId, qint64 colorId, qint64 sizeId)
+{
+    if (line.cartState() == CartState::gift)
+        return 0;
+    for (const auto &sku : line.itemList) {
+        if (sku->specId() != specId || sku->cartState() != line.cartState())
+            continue;
+        if (colorId != 0 && sku->colorId() != colorId)
+            continue;
+        if (sizeId != 0 && sku->sizeId() != sizeId)
+            continue;
+        return stored(dec(sku->cartPrice), cartmath::pricePlaces());
+    }
+    for (const auto &spec : line.specList())
+        if (spec.id.value_or(0) == specId)
+            return stored(dec(spec.price), cartmath::pricePlaces());
+    return stored(dec(line.defPrice), cartmath::pricePlaces());
+}
+
+void updateGoodsCartPrice(CartGoods &line, qint64 specId, double price, qint64 colorId, qint64 sizeId)
+{
+    const double p = stored(dec(price), cartmath::pricePlaces());
+    for (auto &spec : line.goodsRecord->spec)
+        if (spec.id.value_or(0) == specId)
+            spec.price = p;
+    for (const auto &sku : std::as_const(line.itemList)) {
+        if (sku->specId() != specId || sku->cartState() != line.cartState() || sku->cartState() == CartState::gift)
+            continue;
+        if ((colorId != 0 && sku->colorId() != colorId) || (sizeId != 0 && sku->sizeId() != sizeId))
+            continue;
+        sku->price = p;
+        sku->cartPrice = p;
+    }
+    if (line.bill)
+        line.bill->promoteTips.clear();
+}
+
+void setGoodsDiscount(CartGoods &line, const QString &text)
+{
+    const double rate = text.trimmed().isEmpty() ? 1.0 : CartSheet::typedNumber(text);
+    line.discount = rate;
+    for (const auto &sku : std::as_const(line.itemList))
+        if (sku->cartState() == CartState::normal)
+            sku->setDiscount(rate);
+    if (line.bill)
+        line.bill->promoteTips.clear();
+}
+
+void notify(CartGoods &line)
+{
+    refreshTotal(line);
+    Q_EMIT line.changed();
+}
+
+} // namespace CartLineOps
+
+// ---- SKU chooser head -----------------------------------------------------------------
+
+CartSkuHeadState::CartSkuHeadState(CartGoods *line_, GoodsItemType rowKind_, BM *bill_)
+    : line(line_), rowKind(rowKind_), bill(bill_)
+{
+}
+
+void CartSkuHeadState::initHList()
+{
+    hList.clear();
+    const qint64 type = bill ? bill->typeId : 0;
+    if (line->effectiveSpecCount() > 0) {
+        QList<HSelectItem> chips;
+        if (type == 10 && line->unitType == 3) {
+            (*selectIdMap)[SkuKey::spec] = line->defaultSpecId;
+            (*selectNameMap)[SkuKey::spec] = line->defaultSpecName;
+            chips << HSelectItem{line->defaultSpecId, line->defaultSpecName};
+        } else if (!line->specList().isEmpty()) {
+            // A record that did not load has counts but no list: nothing to choose from.
+            (*selectIdMap)[SkuKey::spec] = line->specList().first().id.value_or(0);
+            (*selectNameMap)[SkuKey::spec] = line->specList().first().name;
+            for (const auto &spec : line->specList())
+                chips << HSelectItem{spec.id.value_or(0), spec.name};
+        }
+        hList.append({SkuKey::spec, chips});
+    }
+    if (!line->colorList().isEmpty()) {
+        (*selectIdMap)[SkuKey::colour] = line->colorList().first().id.value_or(0);
+        (*selectNameMap)[SkuKey::colour] = line->colorList().first().name;
+        QList<HSelectItem> chips;
+        for (const auto &c : line->colorList())
+            chips << HSelectItem{c.id.value_or(0), c.name};
+        hList.append({SkuKey::colour, chips});
+    }
+    if (!line->sizeList().isEmpty()) {
+        (*selectIdMap)[SkuKey::size] = line->sizeList().first().id.value_or(0);
+        (*selectNameMap)[SkuKey::size] = line->sizeList().first().name;
+        QList<HSelectItem> chips;
+        for (const auto &s : line->sizeList())
+            chips << HSelectItem{s.id.value_or(0), s.name};
+        hList.append({SkuKey::size, chips});
+    }
+}
+
+double CartSkuHeadState::getHListQty(const SkuIdMap &partial) const
+{
+    Decimal sum;
+    for (const auto &sku : line->itemList) {
+        if (sku->cartState() != line->cartState())
+            continue;
+        bool match = true;
+        for (auto it = partial.begin(); it != partial.end() && match; ++it)
+            match = sku->idMap.value(it.key()) == it.value();
+        if (match)
+            sum += dec(sku->qty());
+    }
+    return sum.toDouble();
+}
+
+void CartSkuHeadState::refreshBadges()
+{
+    const auto rowKey = skuKeyOf(rowKind);
+    for (auto &[dim, chips] : hList) {
+        for (auto &chip : chips) {
+            SkuIdMap partial;
+            if (dim == SkuKey::spec) {
+                partial = {{SkuKey::spec, chip.id}};
+            } else if (dim == SkuKey::colour) {
+                partial = {{SkuKey::spec, selectIdMap->value(SkuKey::spec)}, {SkuKey::colour, chip.id}};
+            } else {
+                partial = {{SkuKey::spec, selectIdMap->value(SkuKey::spec)},
+                           {SkuKey::colour, selectIdMap->value(SkuKey::colour)},
+                           {SkuKey::size, chip.id}};
+            }
+            if (rowKey)
+                partial.remove(*rowKey);
+            chip.qty = getHListQty(partial);
+        }
+    }
+}
+
+QList<int> CartSkuHeadState::shownDimensions() const
+{
+    QList<int> out;
+    const auto rowKey = skuKeyOf(rowKind);
+    for (const auto &[dim, chips] : hList)
+        if ((!rowKey || *rowKey != dim) && chips.size() > 1)
+            out << dim;
+    return out;
+}
+
+const QList<HSelectItem> *CartSkuHeadState::chips(int dimension) const
+{
+    for (const auto &entry : hList)
+        if (entry.first == dimension)
+            return &entry.second;
+    return nullptr;
+}
+
+bool CartSkuHeadState::choose(int dimension, int index)
+{
+    const auto *list = chips(dimension);
+    if (!list || index < 0 || index >= list->size())
+        return false;
+    const HSelectItem &chip = list->at(index);
+    if (selectIdMap->value(dimension) == chip.id)
+        return false;
+    (*selectIdMap)[dimension] = chip.id;
+    (*selectNameMap)[dimension] = chip.name;
+    if (onChange)
+        onChange(selectIdMap, selectNameMap);
+    refreshBadges();
+    return true;
+}
+
+// ---- serial numbers -------------------------------------------------------------------
+
+namespace SnText {
+QStringList split(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("\r\n|\r|\n|,|\uFF0C"));
+    QStringList pieces = text.split(separators);
+    pieces.removeIf([](const QString &p) { return p.trimmed().isEmpty(); });
+    return pieces;
+}
+} // namespace SnText
+
+CartSnInputState::CartSnInputState(QStringList *snList_, QStringList stockSnList_, bool checkStock_, bool editable_)
+    : snList(snList_), stockSnList(std::move(stockSnList_)), checkStock(checkStock_), editable(editable_),
+      m_stock(stockSnList.begin(), stockSnList.end())
+{
+}
+
+void CartSnInputState::submitSnCode(const QString &text)
+{
+    const QStringList parts = SnText::split(text);
+    if (parts.isEmpty()) {
+        // Blanks and separators only: nothing is a serial number.
+        fieldText.clear();
+        return;
+    }
+    for (const QString &part : parts)
+        addSnCode(part);
+}
+
+bool CartSnInputState::addSnCode(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    if (checkStock) {
+        if (m_stock.contains(text)) {
+            if (snList->contains(text))
+                snList->removeOne(text);
+            else
+                snList->append(text);
+            fieldText.clear();
+            AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
+            return true;
+        }
+        Toast::show(ttArgs(QStringLiteral("【%s】\n库存无此序列号, 不能出库！"), {text}));
+    } else {
+        if (!snList->contains(text)) {
+            AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
+            snList->append(text);
+            fieldText.clear();
+            return true;
+        }
+        Toast::show(tt(QStringLiteral("已经输入此序列号!, 不能重复添加")));
+    }
+    AudioUtil::playAssetSound(QStringLiteral("error.wav"));
+    fieldText.clear();
+    return false;
+}
+
+QList<CartSnInputState::Button> CartSnInputState::buttons() const
+{
+    QList<Button> out;
+    if (!checkStock) {
+        for (const QString &sn : *snList)
+            out << Button{sn, Kind::Chosen};
+        return out;
+    }
+    const QSet<QString> chosen(snList->begin(), snList->end());
+    QSet<QString> seen;
+    out.reserve(stockSnList.size() + snList->size());
+    for (const QString &sn : stockSnList)
+        if (!seen.contains(sn)) {
+            seen.insert(sn);
+            out << Button{sn, chosen.contains(sn) ? Kind::Chosen : Kind::Stock};
+        }
+    for (const QString &sn : *snList)
+        if (!seen.contains(sn)) {
+            seen.insert(sn);
+            out << Button{sn, Kind::NotInStock};
+        }
+    return out;
+}
+
+void CartSnInputState::tap(const QString &sn)
+{
+    if (!editable)
+        return;
+    if (!checkStock || snList->contains(sn)) {
+        snList->removeOne(sn);
+        return;
+    }
+    snList->append(sn);
+}

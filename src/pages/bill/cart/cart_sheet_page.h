@@ -1,0 +1,134 @@
+#pragma once
+// The sheet that edits one goods line of a bill: its head, the cart page that fits the
+// goods (normal, colour and size, batch out, batch in), the line kind, the comment, the
+// line's warehouses and a bottom bar with quantity, price, discount and amount. The pages
+// draw the states of model/cart_sheet_model.h and redraw whenever the line changes.
+#include "model/cart_sheet_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class BM;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The chips that pick the SKU dimensions the page's rows do not list.
+class CartSelectSkuHead : public QWidget {
+    Q_OBJECT
+public:
+    CartSelectSkuHead(CartGoods *line, GoodsItemType rowKind, BM *bill, QWidget *parent = nullptr);
+    CartSkuHeadState state;
+    void rebuild();
+Q_SIGNALS:
+    void chosen(CartSkuHeadState::IdMapPtr ids, CartSkuHeadState::NameMapPtr names);
+
+private:
+    QVBoxLayout *m_lay;
+};
+
+// A cart page: rebuilt from its state on every change of the line.
+class CartPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void rebuild() = 0;
+
+protected:
+    void clearBody();
+    QVBoxLayout *body();
+
+private:
+    QVBoxLayout *m_body = nullptr;
+};
+
+class CartNormal : public CartPage {
+    Q_OBJECT
+public:
+    CartNormal(bool expand, CartGoods *line, BM *bill, QWidget *parent = nullptr);
+    CartNormalState state;
+    CartSelectSkuHead *head;
+    void rebuild() override;
+
+private:
+    QCoro::Task<void> openSn(int row);
+    QCoro::Task<void> editPrice(int row);
+    QWidget *m_rows;
+};
+
+class SizeListWidget : public QWidget {
+    Q_OBJECT
+public:
+    SizeListWidget(CartDressState *state, int color, QWidget *parent = nullptr);
+};
+
+class CartDress : public CartPage {
+    Q_OBJECT
+public:
+    CartDress(CartGoods *line, BM *bill, QWidget *parent = nullptr);
+    CartDressState state;
+    void rebuild() override;
+};
+
+class CartBatchOut : public CartPage {
+    Q_OBJECT
+public:
+    CartBatchOut(CartGoods *line, BM *bill, QWidget *parent = nullptr);
+    CartBatchOutState state;
+    CartSelectSkuHead *head;
+    void rebuild() override;
+};
+
+class CartBatchIn : public CartPage {
+    Q_OBJECT
+public:
+    CartBatchIn(CartGoods *line, BM *bill, QWidget *parent = nullptr);
+    CartBatchInState state;
+    CartSelectSkuHead *head;
+    void rebuild() override;
+    QCoro::Task<void> openGoodsBatchInput(GoodsBatch *batch);
+};
+
+// The batch form: code, production date and quantity of one batch.
+class CartBatchInput : public QWidget {
+    Q_OBJECT
+public:
+    CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMap, SkuNameMap nameMap, QWidget *parent = nullptr);
+    CartBatchInputState state;
+
+private:
+    void refreshNote();
+    QLabel *m_note;
+};
+
+class CartSheetPage : public QWidget {
+    Q_OBJECT
+public:
+    CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *parent = nullptr);
+
+    // Shows the sheet for the line and waits; afterwards a line without SKUs leaves the bill.
+    static QCoro::Task<void> showSheet(bool expand, CartGoods *line, BM *bill);
+    static void afterClose(CartGoods *line, BM *bill);
+
+    // The page for the middle area, made once per sheet.
+    CartPage *goCartGoodsPage(qint64 billType);
+    CartPage *cartPage() const { return m_page; }
+
+private:
+    void refresh();
+    QCoro::Task<void> editDiscount();
+    QCoro::Task<void> editComment();
+    QCoro::Task<void> chooseWarehouse(bool second);
+
+    bool m_expand;
+    QPointer<CartGoods> m_line;
+    BM *m_bill;
+    CartPage *m_page = nullptr;
+    QLabel *m_stock;
+    QWidget *m_kinds;
+    QPushButton *m_comment;
+    QList<QPushButton *> m_whse;
+    QLabel *m_qty, *m_price, *m_discount, *m_amount;
+};
