@@ -5,6 +5,7 @@
 #include "standin_catalogue_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
+#include "standin_report_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
     standin::installConfigRoutes(server);
     standin::installAdminRoutes(server);
     standin::installExcelRoutes(server);
+    standin::installReportRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {
