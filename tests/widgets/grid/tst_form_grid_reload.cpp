@@ -4,6 +4,7 @@
 #include "widget_test_main.h"
 #include "util/dialog_hooks.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_fixture.h"
 
 #include <QCoroTimer>
