@@ -6,6 +6,7 @@
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
+#include "standin_report_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv) {
     standin::installAdminRoutes(server);
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);
+    standin::installReportRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -1,15 +1,198 @@
 #include "model/report_model.h"
 
+#include "model/bill_list_drawer_data.h"
+#include "util/time_utils.h"
+
 #include <QStringList>
 
 namespace {
-std::string joinIds(const QList<qint64> &ids) {
+using Json = ReportDrawerData::Json;
+
+template <class T> std::string joinIds(const QList<T> &rows, const std::function<std::optional<qint64>(const T &)> &idOf) {
     QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
+    for (const T &row : rows)
+        if (const auto id = idOf(row))
+            parts << QString::number(*id);
     return parts.join(QLatin1Char(',')).toStdString();
 }
+
+std::string joinInts(const QList<qint64> &ids) {
+    return joinIds<qint64>(ids, [](const qint64 &id) { return std::optional<qint64>(id); });
+}
+
+template <class T> Json recordOrNull(const std::optional<T> &record, std::optional<Json> (*write)(const T &)) {
+    if (!record)
+        return Json();
+    return write(*record).value_or(Json());
+}
+
+bool readInt(const Json &json, const char *key, int &out) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_number_integer())
+        return false;
+    out = it->get<int>();
+    return true;
+}
+
+bool readText(const Json &json, const char *key, QString &out) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_string())
+        return false;
+    out = QString::fromStdString(it->get<std::string>());
+    return true;
+}
+
+template <class T>
+bool readList(const Json &json, const char *key, QList<T> &out, std::optional<T> (*read)(const Json &)) {
+    const auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return true;
+    if (!it->is_array())
+        return false;
+    for (const Json &entry : *it) {
+        std::optional<T> row = entry.is_object() ? read(entry) : std::nullopt;
+        if (!row)
+            return false;
+        out.append(*row);
+    }
+    return true;
+}
+
+template <class T> bool readRecord(const Json &json, const char *key, std::optional<T> &out, std::optional<T> (*read)(const Json &)) {
+    const auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return true;
+    if (!it->is_object())
+        return false;
+    out = read(*it);
+    return out.has_value();
+}
+
+// The stored day; none for an empty or unreadable text.
+std::optional<QDate> readDay(const Json &json, const char *key) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_string())
+        return std::nullopt;
+    const auto date = TimeUtils::checkToDate(QString::fromStdString(it->get<std::string>()));
+    if (!date || !date->isValid())
+        return std::nullopt;
+    return date->date();
+}
 } // namespace
+
+Json ReportDrawerData::toJson() const {
+    Json json = Json::object();
+    json["status"] = status;
+    json["settle"] = settle;
+    json["source"] = source;
+    Json goods = Json::array();
+    for (const GoodsListData &g : goodsList)
+        goods.push_back(GoodsListDataToJson(g).value_or(Json()));
+    json["goods_list"] = goods;
+    Json tps = Json::array();
+    for (const TpData &tp : tpList)
+        tps.push_back(TpDataToJson(tp).value_or(Json()));
+    json["tp_list"] = tps;
+    json["warehouse"] = recordOrNull<WhseData>(warehouse, &WhseDataToJson);
+    json["shop_data"] = recordOrNull<ShopListData>(shop, &ShopListDataToJson);
+    json["owner"] = recordOrNull<OwnerData>(owner, &OwnerDataToJson);
+    json["goods_class"] = recordOrNull<GoodsClassData>(goodsClass, &GoodsClassDataToJson);
+    Json types = Json::array();
+    for (const auto &id : typeIdList)
+        types.push_back(id ? Json(*id) : Json());
+    json["type_id_list"] = types;
+    json["attr_dict"] = attrDict.is_object() ? attrDict : Json::object();
+    Json labels = Json::array();
+    for (qint64 id : labelIdList)
+        labels.push_back(id);
+    json["label_id_list"] = labels;
+    json["min_qty"] = minQty.toStdString();
+    json["max_qty"] = maxQty.toStdString();
+    json["min_total"] = minTotal.toStdString();
+    json["max_total"] = maxTotal.toStdString();
+    json["beg_date"] = timeToDate(startTime).toStdString();
+    json["end_date"] = timeToDate(endTime).toStdString();
+    json["comment"] = comment.toStdString();
+    json["delivery_name"] = deliveryName.toStdString();
+    return json;
+}
+
+bool ReportDrawerData::readInto(const Json &json, ReportDrawerData &r) {
+    if (!json.is_object())
+        return false;
+    if (!readInt(json, "status", r.status) || !readInt(json, "settle", r.settle) || !readInt(json, "source", r.source))
+        return false;
+    if (!readList<GoodsListData>(json, "goods_list", r.goodsList, &GoodsListDataFromJson) ||
+        !readList<TpData>(json, "tp_list", r.tpList, &TpDataFromJson))
+        return false;
+    if (!readRecord<WhseData>(json, "warehouse", r.warehouse, &WhseDataFromJson) ||
+        !readRecord<ShopListData>(json, "shop_data", r.shop, &ShopListDataFromJson) ||
+        !readRecord<OwnerData>(json, "owner", r.owner, &OwnerDataFromJson) ||
+        !readRecord<GoodsClassData>(json, "goods_class", r.goodsClass, &GoodsClassDataFromJson))
+        return false;
+    const auto types = json.find("type_id_list");
+    if (types == json.end() || !types->is_array())
+        return false;
+    for (const Json &id : *types) {
+        if (id.is_null())
+            r.typeIdList.append(std::nullopt);
+        else if (id.is_number_integer())
+            r.typeIdList.append(id.get<qint64>());
+        else
+            return false;
+    }
+    const auto labels = json.find("label_id_list");
+    if (labels == json.end() || !labels->is_array())
+        return false;
+    for (const Json &id : *labels) {
+        if (!id.is_number_integer())
+            return false;
+        r.labelIdList.append(id.get<qint64>());
+    }
+    if (const auto attrs = json.find("attr_dict"); attrs != json.end() && !attrs->is_null()) {
+        if (!attrs->is_object())
+            return false;
+        for (const auto &[key, ids] : attrs->items()) {
+            if (!ids.is_array())
+                return false;
+            for (const Json &id : ids)
+                if (!id.is_number_integer())
+                    return false;
+        }
+        r.attrDict = *attrs;
+    }
+    if (!readText(json, "min_qty", r.minQty) || !readText(json, "max_qty", r.maxQty) ||
+        !readText(json, "min_total", r.minTotal) || !readText(json, "max_total", r.maxTotal))
+        return false;
+    // Only the day is stored: the range covers the whole of both days.
+    if (const auto day = readDay(json, "beg_date"))
+        r.startTime = QDateTime(*day, QTime(0, 0));
+    if (const auto day = readDay(json, "end_date"))
+        r.endTime = QDateTime(*day, QTime(23, 59, 59));
+    return readText(json, "comment", r.comment) && readText(json, "delivery_name", r.deliveryName);
+}
+
+std::optional<ReportDrawerData> ReportDrawerData::fromJson(const Json &json) {
+    ReportDrawerData record;
+    if (!readInto(json, record))
+        return std::nullopt;
+    return record;
+}
+
+BillListDrawerData ReportDrawerData::clone() const {
+    BillListDrawerData copy;
+    static_cast<ReportDrawerData &>(copy) = *this;
+    copy.placer.reset();
+    copy.sender.reset();
+    return copy;
+}
+
+std::optional<BillListDrawerData> BillListDrawerData::fromJson(const Json &json) {
+    BillListDrawerData record;
+    if (!readInto(json, record))
+        return std::nullopt;
+    return record;
+}
 
 ReportModel::ReportModel() : filter(std::make_shared<ReportDrawerData>()) {}
 
@@ -20,13 +203,13 @@ QString ReportModel::queryDateTime(const QDateTime &time) {
 ReportModel::Json &ReportModel::buildCommonParams(Json &query, const QString &searchStr) const {
     if (!query.is_object())
         query = Json::object();
-    const ReportDrawerData &f = filter ? *filter : ReportDrawerData();
-    if (!searchStr.isEmpty())
-        query["q"] = searchStr.toStdString();
+    const ReportDrawerData fresh;
+    const ReportDrawerData &f = filter ? *filter : fresh;
     const auto text = [&query](const char *key, const QString &value) {
         if (!value.isEmpty())
             query[key] = value.toStdString();
     };
+    text("q", searchStr);
     text("min_qty", f.minQty);
     text("max_qty", f.maxQty);
     text("min_total", f.minTotal);
@@ -41,14 +224,14 @@ ReportModel::Json &ReportModel::buildCommonParams(Json &query, const QString &se
         if (value)
             query[key] = *value;
     };
-    id("whse_id", f.whseId);
-    id("owner_id", f.ownerId);
-    id("shop_id", f.shopId);
-    id("goods_class_id", f.goodsClassId);
-    if (!f.tpIdList.isEmpty())
-        query["tp_id_list"] = joinIds(f.tpIdList);
-    if (!f.goodsIdList.isEmpty())
-        query["goods_id_list"] = joinIds(f.goodsIdList);
+    id("whse_id", f.warehouse ? f.warehouse->id : std::nullopt);
+    id("owner_id", f.owner ? f.owner->id : std::nullopt);
+    if (!f.tpList.isEmpty())
+        query["tp_id_list"] = joinIds<TpData>(f.tpList, [](const TpData &t) { return t.id; });
+    id("goods_class_id", f.goodsClass ? f.goodsClass->id : std::nullopt);
+    id("shop_id", f.shop ? f.shop->id : std::nullopt);
+    if (!f.goodsList.isEmpty())
+        query["goods_id_list"] = joinIds<GoodsListData>(f.goodsList, [](const GoodsListData &g) { return g.id; });
     if (f.status < 3)
         query["status"] = f.status;
     if (f.settle < 3)
@@ -58,16 +241,17 @@ ReportModel::Json &ReportModel::buildCommonParams(Json &query, const QString &se
     if (f.attrDict.is_object() && !f.attrDict.empty())
         query["attr_dict"] = f.attrDict.dump();
     if (!f.typeIdList.isEmpty())
-        query["type_id_list"] = joinIds(f.typeIdList);
+        query["type_id_list"] =
+            joinIds<std::optional<qint64>>(f.typeIdList, [](const std::optional<qint64> &t) { return t; });
     if (!f.labelIdList.isEmpty())
-        query["label_id_list"] = joinIds(f.labelIdList);
+        query["label_id_list"] = joinInts(f.labelIdList);
     return query;
 }
 
 void ReportModel::init30DayRange() {
     if (!filter)
         filter = std::make_shared<ReportDrawerData>();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TimeUtils::now();
     filter->startTime = QDateTime(now.addSecs(-2592000).date(), QTime(0, 0));
-    filter->endTime = QDateTime(now.date(), QTime(23, 59));
+    filter->endTime = QDateTime(now.date(), QTime(23, 59, 59));
 }

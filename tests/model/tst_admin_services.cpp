@@ -52,6 +52,12 @@ QString sentBody(const standin::Request &r) {
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
+TpData tpWithId(qint64 id) {
+    TpData tp;
+    tp.id = id;
+    return tp;
+}
+
 PriceTrackDetailDataDetail line(qint64 spec, std::optional<double> price, std::optional<double> discount,
                                 std::optional<double> finalPrice) {
     PriceTrackDetailDataDetail l;
@@ -134,7 +140,7 @@ class TstAdminServices : public QObject {
                  m_custModel.filter->startTime = at(2026, 11, 1);
                  m_custModel.filter->endTime = at(2026, 12, 31, 23, 59);
                  m_custModel.filter->status = 1;
-                 m_custModel.filter->tpIdList = {501, 502};
+                 m_custModel.filter->tpList = {tpWithId(501), tpWithId(502)};
                  wait(m_custModel.getCustSaleList(1, 50, QStringLiteral("华")));
              }},
             {"custInfo", [this] { wait(m_custModel.getCustSaleInfo(501)); }},

@@ -365,7 +365,14 @@ void FormGridController::addDataColumns(const Json &first) {
 
 QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QString> sortFieldArg,
                                                     std::optional<LatticeColumnSort> sort) {
-    if (!m_initialized || m_isLoading || (m_isLastPage && !reset))
+    if (!m_initialized)
+        co_return;
+    if (m_isLoading) {
+        if (reset)
+            m_pendingReload = PendingReload{sortFieldArg, sort};
+        co_return;
+    }
+    if (m_isLastPage && !reset)
         co_return;
     QPointer<FormGridController> self(this);
     if (sortFieldArg)
@@ -379,10 +386,17 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         }
     }
     if (reset) {
+        ++m_generation;
         if (m_beforeReload && !sortFieldArg) {
+            m_isLoading = true;
             co_await m_beforeReload();
             if (!self || !m_state)
                 co_return;
+            m_isLoading = false;
+            if (m_pendingReload) {
+                co_await runPendingReload();
+                co_return;
+            }
         }
         m_state->clearAllRows(false);
         m_page = 1;
@@ -406,6 +420,11 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         co_return;
     m_isLoading = false;
     m_state->setShowLoading(false, false);
+    if (m_pendingReload) {
+        // Rows of a filter the user has already left: the newer reload replaces them.
+        co_await runPendingReload();
+        co_return;
+    }
     if (!maps.isEmpty()) {
         addDataColumns(maps.first());
         ++m_page;
@@ -437,6 +456,23 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         }
     }
     m_state->notifyListeners();
+}
+
+QCoro::Task<void> FormGridController::runPendingReload() {
+    const PendingReload next = *m_pendingReload;
+    m_pendingReload.reset();
+    co_await buildGridData(true, next.sortField, next.sort);
+}
+
+QCoro::Task<void> FormGridController::loadSums(std::function<QCoro::Task<Json>()> load,
+                                               std::function<void(const Json &)> apply) {
+    if (!load)
+        co_return;
+    QPointer<FormGridController> self(this);
+    const quint64 generation = m_generation;
+    const Json sums = co_await load();
+    if (self && generation == m_generation && apply)
+        apply(sums);
 }
 
 void FormGridController::fillFormulaCells(LatticeRow &row) const {

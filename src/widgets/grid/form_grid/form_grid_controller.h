@@ -89,9 +89,16 @@ public:
     std::vector<LatticeRowPtr> rows() const;
 
     // ---- loading and rows ----
-    // Loads a page: with reset page 1 again (the rows are cleared); else the next page.
+    // Loads a page: with reset page 1 again (the rows are cleared); else the next page. One
+    // load at a time, the awaited sum loader included: a reload asked for meanwhile runs when
+    // the load ends (only the latest), and the older load's rows are dropped; a next page
+    // asked for meanwhile is dropped.
     QCoro::Task<void> buildGridData(bool reset = true, std::optional<QString> sortField = std::nullopt,
                                     std::optional<LatticeColumnSort> sort = std::nullopt);
+    // Counts the reloads from page 1; a sum answer of an older one is out of date.
+    quint64 reloadGeneration() const { return m_generation; }
+    // Runs a sum load and applies its answer only when no reload started meanwhile.
+    QCoro::Task<void> loadSums(std::function<QCoro::Task<Json>()> load, std::function<void(const Json &)> apply);
     LatticeRowPtr buildRow(const Json &map, int number) const;
     std::vector<LatticeRowPtr> buildRows(const QList<Json> &maps) const;
     LatticeRowPtr buildEmptyRow(const Json &values) const;
@@ -175,4 +182,11 @@ private:
     std::optional<QString> m_sortField;
     std::optional<int> m_sortIndex;
     LatticeRowPtr m_menuRow;
+    struct PendingReload {
+        std::optional<QString> sortField;
+        std::optional<LatticeColumnSort> sort;
+    };
+    std::optional<PendingReload> m_pendingReload;
+    quint64 m_generation = 0;
+    QCoro::Task<void> runPendingReload();
 };

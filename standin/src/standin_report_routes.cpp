@@ -1,0 +1,185 @@
+#include "standin_report_routes.h"
+
+#include "standin_server.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
+Reply ok(const Json &data) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
+
+std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
+std::optional<qint64> queryInt(const Request &req, const char *key) {
+    const auto v = query(req, key);
+    bool okay = false;
+    const qint64 n = v ? v->toLongLong(&okay) : 0;
+    return okay ? std::optional<qint64>(n) : std::nullopt;
+}
+QList<Json> &lines(Server &s) { return s.store().collection(QStringLiteral("report_bill_lines")).rows; }
+
+QDateTime queryTime(const QString &text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// A row's id under key is among the ids of the query key (joined with ",").
+bool inList(const Request &req, const char *queryKey, const Json &row, const char *rowKey) {
+    const auto v = query(req, queryKey);
+    if (!v)
+        return true;
+    const qint64 id = row.value(rowKey, qint64(-1));
+    for (const QString &part : v->split(QLatin1Char(',')))
+        if (part.toLongLong() == id)
+            return true;
+    return false;
+}
+bool equals(const Request &req, const char *queryKey, const Json &row, const char *rowKey) {
+    const auto v = queryInt(req, queryKey);
+    return !v || row.value(rowKey, qint64(-1)) == *v;
+}
+
+// The checks of every report request; an empty text when they pass.
+QString checkKinds(const Request &req, bool paged) {
+    if (paged && (!queryInt(req, "page") || !queryInt(req, "page_size") || *queryInt(req, "page") < 1 ||
+                  *queryInt(req, "page_size") < 1))
+        return QStringLiteral("分页参数错误");
+    for (const char *key : {"start_time", "end_time"})
+        if (const auto v = query(req, key); v && !queryTime(*v).isValid())
+            return QStringLiteral("日期格式错误");
+    if (query(req, "asc") && query(req, "desc"))
+        return QStringLiteral("排序参数错误");
+    if (const auto v = query(req, "attr_dict")) {
+        const Json dict = Json::parse(v->toStdString(), nullptr, false);
+        if (!dict.is_object())
+            return QStringLiteral("属性参数错误");
+        for (const auto &[k, ids] : dict.items())
+            if (!ids.is_array())
+                return QStringLiteral("属性参数错误");
+    }
+    for (const char *key : {"status", "settle", "source", "type_id", "whse_id", "owner_id", "shop_id", "goods_class_id"})
+        if (query(req, key) && !queryInt(req, key))
+            return QStringLiteral("参数错误");
+    return QString();
+}
+
+// The lines the common keys (and "type_id") leave.
+QList<Json> selected(const Request &req, Server &s) {
+    const auto start = query(req, "start_time");
+    const auto end = query(req, "end_time");
+    const auto q = query(req, "q");
+    QList<Json> out;
+    for (const Json &row : lines(s)) {
+        const QDateTime date = QDateTime::fromString(QString::fromStdString(row.value("date", "")), Qt::ISODate);
+        if (start && date < queryTime(*start))
+            continue;
+        if (end && date > queryTime(*end))
+            continue;
+        if (!inList(req, "tp_id_list", row, "tp_id") || !inList(req, "goods_id_list", row, "goods_id") ||
+            !inList(req, "type_id_list", row, "type_id") || !equals(req, "type_id", row, "type_id") ||
+            !equals(req, "whse_id", row, "whse_id") || !equals(req, "owner_id", row, "owner_id") ||
+            !equals(req, "shop_id", row, "shop_id") || !equals(req, "goods_class_id", row, "class_id") ||
+            !equals(req, "status", row, "status") || !equals(req, "settle", row, "settle") ||
+            !equals(req, "source", row, "source"))
+            continue;
+        if (q && !q->isEmpty() && !QString::fromStdString(row.value("goods_name", "")).contains(*q) &&
+            !QString::fromStdString(row.value("bill_code", "")).contains(*q))
+            continue;
+        out.append(row);
+    }
+    return out;
+}
+
+Json sumOf(const QList<Json> &rows) {
+    Json sums = Json::object();
+    for (const char *key : {"qty", "cart_total", "profit", "pay_total", "receipt_total"}) {
+        double total = 0;
+        for (const Json &row : rows)
+            total += row.value(key, 0.0);
+        sums[key] = total;
+    }
+    return sums;
+}
+
+Reply answer(const Request &req, Server &s, bool sum, int delayMs) {
+    const QString fault = checkKinds(req, !sum);
+    if (!fault.isEmpty())
+        return refused(fault);
+    QList<Json> rows = selected(req, s);
+    Reply reply;
+    if (sum) {
+        reply = ok(sumOf(rows));
+    } else {
+        const auto asc = query(req, "asc");
+        const auto desc = query(req, "desc");
+        if (asc || desc) {
+            const std::string key = (asc ? *asc : *desc).toStdString();
+            std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
+                const Json &x = a.contains(key) ? a[key] : Json();
+                const Json &y = b.contains(key) ? b[key] : Json();
+                return asc ? x < y : y < x;
+            });
+        }
+        const qint64 page = *queryInt(req, "page");
+        const qint64 size = *queryInt(req, "page_size");
+        const qsizetype from = qsizetype((page - 1) * size);
+        Json data = Json::array();
+        for (qsizetype i = from; i < rows.size() && i < from + size; ++i)
+            data.push_back(rows[i]);
+        reply = ok(data);
+    }
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+QString delayKey(const QString &path) { return QStringLiteral("reportDelay:") + path; }
+
+void reportPath(Server &server, const QString &path) {
+    for (bool sum : {false, true}) {
+        server.addHandler(QStringLiteral("GET"), sum ? path + QStringLiteral("/sum") : path,
+                          [path, sum](const Request &req, Server &s) {
+                              const int delay = s.property(delayKey(path).toUtf8().constData()).toInt();
+                              return answer(req, s, sum, delay);
+                          });
+    }
+}
+
+// A plain list of a store, paged when asked, narrowed by "q" on the name.
+void listPath(Server &server, const QString &path, const QString &store, const char *required = nullptr) {
+    server.addHandler(QStringLiteral("GET"), path, [store, required](const Request &req, Server &s) {
+        if (required && !query(req, required))
+            return refused(QStringLiteral("参数错误"));
+        const auto q = query(req, "q");
+        QList<Json> rows;
+        for (const Json &row : s.store().collection(store).rows)
+            if (!q || q->isEmpty() || QString::fromStdString(row.value("name", "")).contains(*q))
+                rows.append(row);
+        const qint64 page = queryInt(req, "page").value_or(1);
+        const qint64 size = queryInt(req, "page_size").value_or(rows.size());
+        Json data = Json::array();
+        for (qsizetype i = qsizetype((page - 1) * size); i >= 0 && i < rows.size() && i < (page * size); ++i)
+            data.push_back(rows[i]);
+        return ok(data);
+    });
+}
+} // namespace
+
+void setReportDelay(Server &server, const QString &path, int ms) {
+    server.setProperty(delayKey(path).toUtf8().constData(), ms);
+}
+
+void installReportRoutes(Server &server) {
+    if (server.property("standinReportRoutes").toBool())
+        return;
+    server.setProperty("standinReportRoutes", true);
+    for (const char *path : {"report/center/bill", "report/order/total", "report/center/detail",
+                             "report/center/account", "report/center/overall"})
+        reportPath(server, QString::fromLatin1(path));
+    listPath(server, QStringLiteral("base/goods/list"), QStringLiteral("report_goods"), "default_lvl_id");
+    listPath(server, QStringLiteral("base/warehouse/list"), QStringLiteral("report_warehouse"));
+    listPath(server, QStringLiteral("base/shop/list"), QStringLiteral("report_shop"));
+}
+
+} // namespace standin
