@@ -9,6 +9,7 @@
 #include "standin_admin_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
+#include "standin_staff_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
     standin::installCatalogueRoutes(server);
     standin::installConfigRoutes(server);
     standin::installAdminRoutes(server);
+    standin::installStaffRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

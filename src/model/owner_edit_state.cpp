@@ -400,3 +400,13 @@ QCoro::Task<bool> OwnerEditState::save() {
     }
     co_return true;
 }
+
+Json ownerGridRow(const OwnerData &record) {
+    Json row = recordToJson(record).value_or(Json::object());
+    const bool login = record.login.value_or(false);
+    if (!login)
+        for (const OwnerRight &r : OwnerEditState::rightTable())
+            row[r.key] = false;
+    row["type"] = login ? tt(QStringLiteral("业务员+操作员")).toStdString() : tt(QStringLiteral("业务员")).toStdString();
+    return row;
+}

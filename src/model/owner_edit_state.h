@@ -114,3 +114,7 @@ private:
     QList<ScopeEntry> m_allLabels;
     std::array<QList<ScopeEntry>, 5> m_scopes;
 };
+
+// A row of the desktop staff grid: a member who may not sign in shows no right as granted,
+// and "type" tells a salesman from an operator.
+Json ownerGridRow(const OwnerData &record);
