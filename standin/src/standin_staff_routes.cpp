@@ -66,7 +66,9 @@ void seed(Server &server) {
                 {Json{{"address", "一号路1号"}, {"create_time", "2026-01-05 09:00:00"}, {"firm_id", 1001}, {"id", 7},
                       {"name", "主仓库"}, {"status", 1}, {"sys", true}, {"tel", "0571-1"}},
                  Json{{"address", ""}, {"create_time", "2026-02-01 10:30:00"}, {"firm_id", 1001}, {"id", 8},
-                      {"name", "二号仓"}, {"status", 1}, {"sys", false}, {"tel", ""}}});
+                      {"name", "二号仓"}, {"status", 1}, {"sys", false}, {"tel", ""}},
+                 Json{{"address", ""}, {"create_time", "2026-03-01 08:00:00"}, {"firm_id", 1001}, {"id", 9},
+                      {"name", "Store A"}, {"status", 0}, {"sys", false}, {"tel", ""}}});
     if (st.collection(QStringLiteral("attr_value")).rows.isEmpty())
         st.seed(QStringLiteral("attr_value"),
                 {Json{{"id", 51}, {"name", "红色"}, {"type_id", 5}, {"type_name", "颜色"}},
