@@ -52,6 +52,9 @@ private Q_SLOTS:
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installAdminRoutes(server());
         standin::installStaffRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
     }
     void cleanupTestCase() {
@@ -70,6 +73,8 @@ private Q_SLOTS:
         owner.shopId = 1;
         Firm::defaultOwner = owner;
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
         Firm::warehouseList = testenv::wait(WarehouseModel::loadList({.pageSize = 1000}));
         server().clearRequests();
         m_dialogs->toasts.clear();
