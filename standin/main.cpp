@@ -12,6 +12,7 @@
 #include "standin_admin_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
+#include "standin_staff_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ int main(int argc, char **argv) {
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);
     standin::installReportRoutes(server);
+    standin::installStaffRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -152,12 +152,14 @@ QCoro::Task<QList<HelpData>> CommonModel::getHelpList() {
     co_return list;
 }
 
-QCoro::Task<QList<BlockData>> CommonModel::loadBlockList() {
+QCoro::Task<QList<BlockData>> CommonModel::loadBlockList(bool *ok) {
     Json query = Json::object();
     query["user_id"] = orNull(Firm::data.userId);
     query["trade_id"] = orNull(Firm::data.tradeId);
     QList<BlockData> list;
-    SuccessCallback<BlockEntity> onSuccess = [&list](const BlockEntity &e, std::optional<qint64>) {
+    bool received = false;
+    SuccessCallback<BlockEntity> onSuccess = [&list, &received](const BlockEntity &e, std::optional<qint64>) {
+        received = true;
         const QList<BlockData> blocks = e.data.value_or(QList<BlockData>());
         for (qsizetype i = 0; i < blocks.size(); ++i) {
             BlockData b = blocks[i];
@@ -168,6 +170,8 @@ QCoro::Task<QList<BlockData>> CommonModel::loadBlockList() {
     };
     co_await DioUtils::requestNetwork<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query, std::nullopt,
                                                    onSuccess);
+    if (ok)
+        *ok = received;
     co_return list;
 }
 

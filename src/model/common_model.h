@@ -48,7 +48,8 @@ public:
     static QCoro::Task<QList<HelpData>> getHelpList();
     // GET "home/block/list" for the signed-in user and trade; titles translated, "index" the
     // position or the block's "sort_id".
-    static QCoro::Task<QList<BlockData>> loadBlockList();
+    // `ok` (kept alive by the awaiting caller) tells a failure from an empty list.
+    static QCoro::Task<QList<BlockData>> loadBlockList(bool *ok = nullptr);
     // GET "base/cloud/logistics" of a courier number.
     static QCoro::Task<std::optional<LogisticsData>> loadLogistics(QString code);
     // GET "home/block/ad".

@@ -28,7 +28,7 @@ QCoro::Task<std::optional<Json>> call(Method method, QString path, std::optional
 }
 } // namespace
 
-QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList() {
+QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList(bool *ok) {
     std::optional<LabelGroupEntity> answer;
     SuccessCallback<LabelGroupEntity> onSuccess = [&answer](const LabelGroupEntity &e, std::optional<qint64>) {
         answer = e;
@@ -38,6 +38,8 @@ QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList() {
     QList<LabelGroupData> groups;
     if (answer && answer->data)
         groups = *answer->data;
+    if (ok)
+        *ok = answer.has_value();
     co_return groups;
 }
 

@@ -9,7 +9,8 @@
 class CustLabelModel {
 public:
     // GET "base/customer/label_group": the groups with their labels; empty on failure.
-    static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList();
+    // `ok` (kept alive by the awaiting caller) tells a failure from an empty list.
+    static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList(bool *ok = nullptr);
     // POST "base/customer/label" with "id" (null for a new label), "name" and "type_name": the
     // answer (its "data" holds the saved label's "id"), or none when the service refused it
     // (its message shown as a toast). A name or group name of 50 characters or more is not

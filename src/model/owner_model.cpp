@@ -67,7 +67,11 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Sa
     body["id"] = orNull(options.id);
     body["name"] = name.toStdString();
     body["tel"] = options.tel.toStdString();
-    body["shop_id"] = Firm::defaultOwner ? orNull(Firm::defaultOwner->shopId) : Json(nullptr);
+    // An edited salesperson stays in his own shop.
+    if (options.id && options.shopId)
+        body["shop_id"] = *options.shopId;
+    else
+        body["shop_id"] = Firm::defaultOwner ? orNull(Firm::defaultOwner->shopId) : Json(nullptr);
     body["status"] = options.status ? 1 : 0;
     std::optional<OwnerData> result;
     SuccessCallback<OwnerEntity> onSuccess = [&result](const OwnerEntity &e, std::optional<qint64>) {

@@ -27,6 +27,8 @@ struct SaveOwnerOptions {
     std::optional<qint64> id;
     bool status = true;
     QString tel;
+    // The record's own shop, sent on update; a new salesperson takes the default staff member's.
+    std::optional<qint64> shopId;
 };
 
 // The full staff record as the editor saves it; the ids of the lists joined by ",".

@@ -1,5 +1,6 @@
 #pragma once
-// Server calls for warehouses. Saving and deleting come with the warehouse screens.
+// Server calls for warehouses. Every successful save or delete refreshes Firm::warehouseList
+// in the background.
 #include "entity/base/whse_entity.h"
 
 #include <QCoroTask>
@@ -14,8 +15,27 @@ struct WarehouseListQuery {
     bool skipPower = false; // sent only when set
 };
 
+struct WhseSaveOptions {
+    QString address;
+    std::optional<qint64> id; // none: a new warehouse
+    bool status = true;
+    QString tel;
+};
+
 class WarehouseModel {
 public:
     // GET "base/warehouse/list"; empty when the call fails or the answer has no list.
     static QCoro::Task<QList<WhseData>> loadList(WarehouseListQuery query = {});
+    // DELETE {"id_list": [id]}; a refusal is shown in a tips dialog and gives false.
+    static QCoro::Task<bool> deleteData(qint64 id);
+    // POST "base/warehouse/list" (id, name, tel, status, address): the saved warehouse, or none
+    // (an empty name, a duplicate name not confirmed, or a refusal shown as a toast).
+    static QCoro::Task<std::optional<WhseData>> saveWhseInfo(QString name, WhseSaveOptions options = {});
+    // Firm::warehouseList again (1000 a page); an answer of an ended session is dropped.
+    static QCoro::Task<void> reloadFirmList();
+
+    // A warehouse of Firm::warehouseList with exactly this name and another id.
+    static bool hasDuplicate(const QString &name, std::optional<qint64> id);
+    // The tips that forbid deleting the default bill warehouse, or none when it may go.
+    static std::optional<QString> deleteGuard(qint64 id, const QString &name);
 };

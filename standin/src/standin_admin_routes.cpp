@@ -60,6 +60,42 @@ bool isInt(const Json &body, const char *key) {
 
 // ---- staff --------------------------------------------------------------------------------
 
+bool keysInOrder(const Json &body, std::initializer_list<const char *> keys) {
+    if (body.size() != keys.size())
+        return false;
+    auto it = body.begin();
+    for (const char *k : keys)
+        if ((it++).key() != k)
+            return false;
+    return true;
+}
+bool intOrNull(const Json &v) { return v.is_null() || v.is_number_integer(); }
+
+// The full staff record: 27 keys in the service's order with their types.
+bool isStaffBody(const Json &b) {
+    static const std::initializer_list<const char *> keys = {
+        "id", "shop_id", "name", "code", "tel", "admin", "login", "view_cost_price", "modify_sale_price",
+        "modify_bill", "view_other_bill", "module_list", "block_list", "attr_list", "tp_label_list",
+        "spl_label_list", "whse_list", "shop_list", "user_id", "delete_bill", "receipt_bill", "place_bill",
+        "modify_template", "modify_goods", "modify_tp", "excel_import", "excel_export"};
+    if (!keysInOrder(b, keys))
+        return false;
+    for (auto it = b.begin(); it != b.end(); ++it) {
+        const std::string &k = it.key();
+        const bool ok = (k == "id" || k == "shop_id" || k == "user_id") ? intOrNull(*it)
+                        : (k == "name" || k == "code" || k == "tel" || k.ends_with("_list")) ? it->is_string()
+                                                                                               : it->is_boolean();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+// A plain salesperson: id, name, tel, shop_id, status.
+bool isSalesmanBody(const Json &b) {
+    return keysInOrder(b, {"id", "name", "tel", "shop_id", "status"}) && intOrNull(b["id"]) && b["tel"].is_string() &&
+           intOrNull(b["shop_id"]);
+}
+
 void staffRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/owner/list"), [](const Request &req, Server &s) {
         const auto p = paging(req);
@@ -74,7 +110,7 @@ void staffRoutes(Server &server) {
     });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/owner/list"), [](const Request &req, Server &s) {
         Json body = req.json();
-        if (!body.is_object() || !body.contains("id") || !body.contains("name"))
+        if (!body.is_object() || !(isStaffBody(body) || isSalesmanBody(body)))
             return refused(QStringLiteral("参数错误"));
         if (!body["name"].is_string() || body["name"].get<std::string>().empty())
             return refused(QStringLiteral("名称不能为空"));

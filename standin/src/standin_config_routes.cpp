@@ -156,6 +156,17 @@ Reply firmInfo(const Request &req, Server &s) {
         return refuse(QStringLiteral("账号不存在"));
     Json data = acc->firm.is_object() ? acc->firm : Json::object();
     data["code"] = acc->code.toStdString();
+    // The user signs in with what was last saved for his staff record.
+    if (data.contains("user_id") && s.store().has(QStringLiteral("owner")))
+        for (const Json &row : s.store().collection(QStringLiteral("owner")).rows)
+            if (row.value("user_id", Json()) == data["user_id"])
+                for (const char *key : {"admin", "login", "view_cost_price", "modify_sale_price", "modify_bill",
+                                        "view_other_bill", "module_list", "block_list", "attr_list", "tp_label_list",
+                                        "spl_label_list", "whse_list", "shop_list", "delete_bill", "receipt_bill",
+                                        "place_bill", "modify_template", "modify_goods", "modify_tp", "excel_import",
+                                        "excel_export"})
+                    if (row.contains(key))
+                        data[key] = row[key];
     return Reply::envelope(0, QStringLiteral("ok"), data);
 }
 
