@@ -59,6 +59,7 @@ struct BillRefusalRequest {
     QString message; // spans between two "┋" stand out
     qint64 billId = 0;
     qint64 typeId = 0;
+    std::function<void()> beforeOpen; // runs when the bill is chosen, before its form opens
 };
 
 // A paged list picker over a service list (single choice).

@@ -72,8 +72,10 @@ QCoro::Task<void> billRefusal(BillRefusalRequest r) {
     lay->addWidget(new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, QColor(0xFFFF8C00), true))}, r.message));
     ExIconButtonParams bp;
     bp.text = tt(QStringLiteral("查看单据"));
-    bp.onPressed = [box, billId = r.billId, typeId = r.typeId] {
+    bp.onPressed = [box, billId = r.billId, typeId = r.typeId, before = r.beforeOpen] {
         closeDialog(box);
+        if (before)
+            before();
         BillFormOptions options;
         options.billId = billId;
         FormRoutes::goBillForm(typeId, options);

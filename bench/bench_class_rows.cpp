@@ -1,0 +1,80 @@
+// The class list's rows: one open class with n children (and a few open grandchildren under
+// the first of them), then the insert-index search of an add beside that class and the
+// collapse that drops every descendant. Prints the median ms of each for 200 and 2,000
+// children and their ratio. Target: linear, ratio <= 12.
+#include "model/goods_class_rows.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+GoodsClassData cls(qint64 id, qint64 parId, const QString &name) {
+    GoodsClassData c;
+    c.id = id;
+    c.parId = parId;
+    c.name = name;
+    return c;
+}
+
+GoodsClassRows opened(int children) {
+    GoodsClassRows m([](qint64) -> QCoro::Task<QList<GoodsClassData>> { co_return QList<GoodsClassData>{}; });
+    QList<GoodsClassData> top;
+    for (int i = 1; i <= 20; ++i)
+        top << cls(i, 0, QStringLiteral("分类%1").arg(i));
+    m.setTop(top);
+    QList<GoodsClassData> kids;
+    for (int i = 0; i < children; ++i)
+        kids << cls(1000 + i, 1, QStringLiteral("下级%1").arg(i));
+    m.expandWith(0, kids);
+    QList<GoodsClassData> grand;
+    for (int i = 0; i < 10; ++i)
+        grand << cls(100000 + i, 1000, QStringLiteral("三级%1").arg(i));
+    m.expandWith(1, grand);
+    return m;
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Times {
+    double insert;
+    double collapse;
+};
+
+Times measure(int children) {
+    std::vector<double> ins, col;
+    for (int r = 0; r < 21; ++r) {
+        GoodsClassRows m = opened(children);
+        auto t0 = std::chrono::steady_clock::now();
+        volatile int at = m.insertIndex(0);
+        (void)at;
+        ins.push_back(msSince(t0));
+        t0 = std::chrono::steady_clock::now();
+        m.collapse(0);
+        col.push_back(msSince(t0));
+    }
+    return {median(ins), median(col)};
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const Times small = measure(200);
+    const Times big = measure(2000);
+    std::printf("insert index: 200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f\n", small.insert, big.insert,
+                big.insert / std::max(small.insert, 1e-6));
+    std::printf("collapse:     200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f\n", small.collapse, big.collapse,
+                big.collapse / std::max(small.collapse, 1e-6));
+    return 0;
+}
