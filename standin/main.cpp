@@ -3,6 +3,7 @@
 // --config-out writes the application's config (regions and keys) pointing at this server;
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
+#include "standin_customer_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
     standin::installMailRoutes(server);
     standin::installPartnerRoutes(server);
     standin::installCatalogueRoutes(server);
+    standin::installCustomerRoutes(server);
     standin::installConfigRoutes(server);
     standin::installAdminRoutes(server);
     standin::installExcelRoutes(server);

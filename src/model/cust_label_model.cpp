@@ -43,8 +43,20 @@ QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList(bool *ok) 
     co_return groups;
 }
 
+QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId) {
+    Json query = Json::object();
+    query["tp_id"] = tpId;
+    QList<CustomerLabelData> labels;
+    SuccessCallback<CustomerLabelEntity> onSuccess = [&labels](const CustomerLabelEntity &e, std::optional<qint64>) {
+        labels = e.data.value_or(QList<CustomerLabelData>());
+    };
+    co_await DioUtils::requestNetwork<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), query,
+                                                           std::nullopt, onSuccess);
+    co_return labels;
+}
+
 QCoro::Task<std::optional<Json>> CustLabelModel::postLabel(QString name, QString typeName, std::optional<qint64> id) {
-    if (name.size() >= kMaxLabelText || typeName.size() >= kMaxLabelText) {
+    if (name.size() > kMaxLabelText || typeName.size() > kMaxLabelText) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("标签文字长度不超过50个字符"));
         DialogHooks::showTips(tips);

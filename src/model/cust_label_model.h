@@ -11,10 +11,12 @@ public:
     // GET "base/customer/label_group": the groups with their labels; empty on failure.
     // `ok` (kept alive by the awaiting caller) tells a failure from an empty list.
     static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList(bool *ok = nullptr);
+    // GET "base/customer/label" with "tp_id": the labels the partner carries; empty when none.
+    static QCoro::Task<QList<CustomerLabelData>> loadCustLabel(qint64 tpId);
     // POST "base/customer/label" with "id" (null for a new label), "name" and "type_name": the
     // answer (its "data" holds the saved label's "id"), or none when the service refused it
-    // (its message shown as a toast). A name or group name of 50 characters or more is not
-    // sent: the tips "标签文字长度不超过50个字符" are shown instead.
+    // (its message shown as a toast). A name or group name above 50 characters is not sent:
+    // the tips "标签文字长度不超过50个字符" are shown instead.
     static QCoro::Task<std::optional<Json>> postLabel(QString name, QString typeName,
                                                       std::optional<qint64> id = std::nullopt);
     // The saved label's id in an answer of postLabel, or none.

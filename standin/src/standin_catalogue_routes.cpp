@@ -218,7 +218,7 @@ QList<Json> &labels(Server &s) { return s.store().collection(kLabels).rows; }
 std::optional<Reply> badLabelText(const QString &text) {
     if (text.trimmed().isEmpty())
         return Reply::envelope(-1, QStringLiteral("标签名称不能为空"));
-    if (text.size() >= 50)
+    if (text.size() > 50)
         return Reply::envelope(-1, QStringLiteral("标签文字长度不超过50个字符"));
     return std::nullopt;
 }

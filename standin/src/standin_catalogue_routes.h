@@ -9,7 +9,7 @@
 //
 // Refusals, as the service makes them: a class name that is empty, longer than 50 characters
 // or already used by a sibling; a fourth level; an unknown parent or class; deleting a class
-// that has sub-classes. A label or group name that is empty or of 50 characters or more; a
+// that has sub-classes. A label or group name that is empty or longer than 50 characters; a
 // label name already in its group; renaming a group to a name another group has.
 namespace standin {
 

@@ -611,7 +611,7 @@ private Q_SLOTS:
         auto *panel = labelPanel();
         QTRY_VERIFY(!panel->frame()->model()->isEmpty());
         auto add = panel->addNewLabel(*panel->frame()->model()->findNode(QStringLiteral("渠道")), false);
-        typeAndOk(QString(50, QLatin1Char('x')));
+        typeAndOk(QString(51, QLatin1Char('x')));
         QTRY_COMPARE(tipsText(), QStringLiteral("标签文字长度不超过50个字符"));
         QVERIFY(server().requestsTo(QStringLiteral("base/customer/label")).isEmpty());
         closeRoutes();

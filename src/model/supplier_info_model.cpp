@@ -1,0 +1,96 @@
+#include "model/supplier_info_model.h"
+
+#include "model/cust_label_model.h"
+#include "model/firm.h"
+#include "model/tp_model.h"
+#include "network/dio_utils.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kMaxIniPayable = 999999999.0;
+}
+
+QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData> given) {
+    if (!given)
+        co_return;
+    const SupplierData r = *given;
+    record = r;
+    name = r.name;
+    tel = r.tel;
+    iniDebt = roundToTotal(r.iniDebt.value_or(0.0));
+    comment = r.comment;
+    email = r.email;
+    enabled = r.status == 1;
+    if (!r.id)
+        co_return;
+    totals = co_await TpModel::loadAccountTotal(*r.id);
+    labels = co_await CustLabelModel::loadCustLabel(*r.id);
+}
+
+Json SupplierInfoModel::saveBody(std::optional<qint64> supplierId) const {
+    Json body = Json::object();
+    body["id"] = supplierId ? Json(*supplierId) : Json();
+    body["name"] = name.toStdString();
+    body["tel"] = tel.toStdString();
+    body["email"] = email.toStdString();
+    // The service reads the typed text itself.
+    body["debt"] = iniDebt.isEmpty() ? Json(0) : Json(iniDebt.toStdString());
+    body["discount"] = discount.isEmpty() ? Json(1) : Json(discount.toStdString());
+    body["comment"] = comment.toStdString();
+    body["status"] = enabled ? 1 : 0;
+    QStringList ids;
+    for (const CustomerLabelData &l : labels)
+        if (l.id)
+            ids << QString::number(*l.id);
+    body["label_id_str"] = ids.join(QLatin1Char(',')).toStdString();
+    return body;
+}
+
+QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std::optional<qint64> supplierId) {
+    if (!Firm::data.modifyTp.value_or(false)) {
+        Toast::show(tt(QStringLiteral("你没有权限修改往来单位")));
+        co_return std::nullopt;
+    }
+    if (std::fabs(strToDouble(iniDebt)) > kMaxIniPayable) {
+        Toast::show(tt(QStringLiteral("期初应付 金额过大，无法保存！")));
+        co_return std::nullopt;
+    }
+    std::optional<SupplierData> saved;
+    SuccessCallback<SupplierEntity> onSuccess = [&saved](const SupplierEntity &e, std::optional<qint64>) {
+        if (e.data && !e.data->isEmpty())
+            saved = e.data->first();
+    };
+    co_await DioUtils::requestNetwork<SupplierEntity>(Method::POST, QStringLiteral("base/supplier/list"), std::nullopt,
+                                                      saveBody(supplierId), onSuccess);
+    if (saved) {
+        QStringList names;
+        for (const CustomerLabelData &l : labels)
+            names << l.name.value_or(QString());
+        saved->labels = names.join(QLatin1Char(','));
+    }
+    co_return saved;
+}
+
+bool SupplierInfoModel::showsIniDebtField() const {
+    return (totals ? totals->billCount : 0) < 1 && (totals ? totals->acntCount : 0) < 1;
+}
+
+QString SupplierInfoModel::tradeText() const {
+    const auto or0 = [](const QString &s) { return s.isEmpty() ? QStringLiteral("0") : s; };
+    const AcntTotalData t = totals.value_or(AcntTotalData{});
+    return ttArgs(QStringLiteral("交易%s单%s\n付款%s笔%s"),
+                  {toIntStr(t.billCount, {.def = QStringLiteral("0")}), or0(roundToCurrency(t.billTotal)),
+                   toIntStr(t.acntCount, {.def = QStringLiteral("0")}), or0(roundToCurrency(-t.acntTotal))});
+}
+
+void SupplierInfoModel::resetForNext() {
+    name.clear();
+    tel.clear();
+    iniDebt.clear();
+    discount.clear();
+    comment.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One supplier record while its page shows or edits it.
+#include "entity/base/customer_entity.h"
+#include "entity/base/customer_side_entity.h"
+#include "entity/report/acnt_total_entity.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class SupplierInfoModel {
+public:
+    // Fills the fields; with an id also the totals, then the labels. None changes nothing.
+    QCoro::Task<void> loadSupplierInfo(std::optional<SupplierData> record);
+    // POST "base/supplier/list": the saved record with "labels" set, or none.
+    QCoro::Task<std::optional<SupplierData>> saveSupplierInfo(std::optional<qint64> supplierId);
+    Json saveBody(std::optional<qint64> supplierId) const;
+
+    bool showsIniDebtField() const;
+    // "交易%s单%s\n付款%s笔%s": the payments negated.
+    QString tradeText() const;
+    void resetForNext();
+
+    QString name;
+    QString tel;
+    QString iniDebt = QStringLiteral("0.0");
+    QString discount;
+    QString comment;
+    QString email;
+    bool enabled = true;
+    std::optional<AcntTotalData> totals;
+    QList<CustomerLabelData> labels;
+    std::optional<SupplierData> record;
+};
