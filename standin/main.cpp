@@ -7,6 +7,7 @@
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
+#include "standin_block_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
     standin::installCatalogueRoutes(server);
     standin::installConfigRoutes(server);
     standin::installAdminRoutes(server);
+    standin::installBlockRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

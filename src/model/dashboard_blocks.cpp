@@ -480,13 +480,15 @@ template <class Row>
 QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     using Entity = typename EntityOf<Row>::type;
     const quint64 serial = m_latest.begin();
-    const Json q = query();
+    // A named value: gcc destroys a temporary of a co_await expression twice.
+    std::optional<Json> q;
+    if (Json built = query(); !built.is_null())
+        q = std::move(built);
     std::optional<QList<Row>> answer;
     SuccessCallback<Entity> onSuccess = [&answer](const Entity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<Row>());
     };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path(), q.is_null() ? std::nullopt : std::optional<Json>(q),
-                                              std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess);
     if (!answer || !m_latest.current(serial))
         co_return false;
     rows = std::move(*answer);
