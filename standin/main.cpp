@@ -11,6 +11,7 @@
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
+#include "standin_block_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv) {
     standin::installPrintRoutes(server);
     standin::installReportRoutes(server);
     standin::installStaffRoutes(server);
+    standin::installBlockRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

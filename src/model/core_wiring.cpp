@@ -2,8 +2,10 @@
 
 #include "model/base_field.h"
 #include "entity/bill/bill_goods_entity.h"
+#include "model/common_model.h"
 #include "model/firm.h"
 #include "model/print_cell.h"
+#include "model/home_block_sheet.h"
 #include "network/session_hooks.h"
 #include "util/language.h"
 #include "util/server_area.h"
@@ -48,4 +50,6 @@ void wireCore() {
         Firm::retranslate();
         BaseField::transFieldTitle();
     };
+    // The compact home page lists the blocks the column lists.
+    HomeBlockSheet::loadBlockList = CommonModel::loadBlockList;
 }

@@ -11,6 +11,7 @@
 #include "entity/base/unit_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_entity.h"
+#include "entity/home/block_sale_entity.h"
 #include "entity/home/firm_data_config.h"
 #include "entity/home/firm_entity.h"
 #include "entity/home/firm_info_entity.h"
@@ -66,6 +67,8 @@ public:
     static inline QList<HelpData> helpList;
     static inline QList<SysTradeData> tradeList;
     static inline QList<BlockData> blockList;
+    // The sales figures last shown by a sales block; kept for the whole process.
+    static inline BlockSaleData foreSaleData;
     static inline std::optional<FirmDataMallConfig> mallConfig;
     static inline std::optional<ReceiptConfigEntity> receiptConfig;
     static inline std::optional<TpData> defaultCustomer;

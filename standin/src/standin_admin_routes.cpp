@@ -1,5 +1,6 @@
 #include "standin_admin_routes.h"
 
+#include "standin_block_routes.h"
 #include "standin_server.h"
 
 #include <QCryptographicHash>
@@ -47,6 +48,13 @@ Json accountFirm(const Request &req, Server &s) {
         auth = auth.mid(7);
     const auto account = s.account(s.accountOfToken(QString::fromUtf8(auth)));
     return account ? account->firm : Json::object();
+}
+// The signed-in account's code: what a saved dashboard choice belongs to.
+Json accountCode(const Request &req, Server &s) {
+    QByteArray auth = req.header("Authorization");
+    if (auth.startsWith("Bearer "))
+        auth = auth.mid(7);
+    return s.accountOfToken(QString::fromUtf8(auth)).toStdString();
 }
 bool mayViewCost(const Request &req, Server &s) {
     const Json firm = accountFirm(req, s);
@@ -155,6 +163,9 @@ void staffRoutes(Server &server) {
         const bool asc = hasQuery(req, "asc"), desc = hasQuery(req, "desc");
         if (asc == desc)
             return refused(QStringLiteral("排序参数错误"));
+        for (const char *key : {"start_time", "end_time"})
+            if (query(req, key) && !checkedQueryTime(req, key))
+                return refused(QStringLiteral("日期格式错误"));
         const std::string field = (asc ? *query(req, "asc") : *query(req, "desc")).toStdString();
         QList<Json> rows = rowsOf(s, "performance");
         if (const auto owner = query(req, "owner_id"))
@@ -244,9 +255,37 @@ void commonRoutes(Server &server) {
         QStringLiteral("GET"), QStringLiteral("sys/login/control"),
         [](const Request &, Server &s) { return ok(array(rowsOf(s, "login_control"))); }, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/list"), [](const Request &req, Server &s) {
-        if (!queryInt(req, "user_id") || !queryInt(req, "trade_id"))
+        const auto user = queryInt(req, "user_id");
+        if (!user || !queryInt(req, "trade_id"))
             return refused(QStringLiteral("参数错误"));
-        return ok(array(rowsOf(s, "home_block")));
+        QList<Json> rows = rowsOf(s, "home_block");
+        // A saved choice numbers the chosen blocks by their place and leaves the rest unchosen.
+        const Json who = accountCode(req, s);
+        for (const Json &c : rowsOf(s, "home_block_choice"))
+            if (c.value("id", Json()) == who) {
+                const Json ids = c.value("id_list", Json::array());
+                for (Json &r : rows) {
+                    r.erase("sort_id");
+                    for (size_t i = 0; i < ids.size(); ++i)
+                        if (ids[i] == r.value("id", Json()))
+                            r["sort_id"] = qint64(i);
+                }
+            }
+        return ok(array(rows));
+    });
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("home/block/list"), [](const Request &req, Server &s) {
+        const Json body = req.json();
+        const auto it = body.is_object() ? body.find("id_list") : body.end();
+        if (!body.is_object() || it == body.end() || !it->is_array() ||
+            !std::all_of(it->begin(), it->end(), [](const Json &v) { return v.is_number_integer(); }))
+            return refused(QStringLiteral("参数错误"));
+        if (it->size() > 10)
+            return refused(QStringLiteral("首页最多设置10个栏目"));
+        const Json user = accountCode(req, s);
+        QList<Json> &choices = rowsOf(s, "home_block_choice");
+        choices.removeIf([&](const Json &c) { return c.value("id", Json()) == user; });
+        choices.append(Json{{"id", user}, {"id_list", *it}});
+        return ok();
     });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/ad"), [](const Request &, Server &s) {
         return ok(array(rowsOf(s, "home_ad")));

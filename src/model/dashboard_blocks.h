@@ -1,0 +1,350 @@
+#pragma once
+// The dashboard column without its screens: the block factory's decision, the column's width
+// rules and chooser outcome, and one model per block kind that loads, keeps and shapes the
+// block's figures. Screens own a model through a shared pointer and redraw when a load says
+// it changed something.
+//
+// Every loader drops the answer of a request that a later request of the same model replaced
+// (a quick tab or period switch), so a block never shows the figures of another tab.
+#include "entity/base/owner_entity.h"
+#include "entity/home/block_sale_entity.h"
+#include "entity/home/cust_debt_entity.h"
+#include "entity/home/customer_lost_entity.h"
+#include "entity/home/goods_exp_warn_entity.h"
+#include "entity/home/goods_rank_entity.h"
+#include "entity/home/goods_stock_warn_entity.h"
+#include "entity/home/money_account_entity.h"
+#include "entity/home/my_performance_entity.h"
+#include "entity/home/sale_trend_entity.h"
+#include "entity/home/stock_ratio_entity.h"
+#include "entity/home/sys_ad_entity.h"
+#include "entity/other/help_entity.h"
+#include "entity/report/customer_birthday_entity.h"
+#include "entity/report/customer_trend_entity.h"
+#include "entity/report/performance_entity.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace dashboard {
+
+using Json = nlohmann::ordered_json;
+
+// ---- the column ---------------------------------------------------------------------------
+
+// The view a block entry becomes: its class name, or "" for an empty element of no size.
+QString blockKind(qint64 id, bool desktop);
+// One built entry of the factory: the entry and the view it becomes.
+struct BlockSlot {
+    BlockData block;
+    QString kind;
+};
+// The factory's walk: state 2 is left out on the desktop; every other entry yields a slot.
+QList<BlockSlot> factorySlots(const QList<BlockData> &blocks, bool desktop);
+
+enum class ColumnShape { Full, Dots, Nothing };
+struct ColumnWidth {
+    static constexpr const char *prefKey = "mainFormRightWidth";
+    static constexpr double defaultWidth = 340;
+    // 260 on a tablet, else the stored width (default 340); below 0 reads as 0.
+    static double initial(bool pad);
+    // The width after a drag of dx (towards the centre is negative dx), at most half the
+    // window while shown, never below 0; stored at once.
+    static double drag(double width, double dx, double windowWidth);
+    static ColumnShape shape(double width);
+    // The block list is loaded only from a width of 10.
+    static bool loads(double width) { return width >= 10; }
+};
+
+// What the chooser's answer led to.
+enum class ChoiceOutcome { Closed, TooMany, Saved };
+// None: closed. More than 10: the toast, nothing saved. Otherwise saved; the caller reloads
+// the column whatever the save answered.
+QCoro::Task<ChoiceOutcome> applyChoice(std::optional<QList<BlockData>> chosen);
+// The column's load: the answer kept as the session's block list, the chosen entries by
+// "sort_id".
+QCoro::Task<QList<BlockData>> loadColumn();
+
+// Where a tap leads: a desktop tab (form, title, tab arguments) or a page, each with the
+// arguments the form or page is built with.
+struct TapTarget {
+    QString route;
+    Json arguments;                    // what the form or page is built with
+    Json tabArguments;                 // the module match of a tab
+    std::optional<QString> title;      // the tab's title; else the module's name
+    bool tab = false;                  // desktop tab, else a page
+};
+
+// ---- request ordering ---------------------------------------------------------------------
+
+// Numbers the requests of one model; only the latest one's answer is applied.
+class LatestOnly {
+public:
+    quint64 begin() { return ++m_serial; }
+    bool current(quint64 serial) const { return serial == m_serial; }
+
+private:
+    quint64 m_serial = 0;
+};
+
+// ---- blocks -------------------------------------------------------------------------------
+
+// 101: today's sales.
+class SaleBlockModel {
+public:
+    // Starts from the figures last shown anywhere in the process.
+    SaleBlockModel();
+    BlockSaleData saleData;
+    // True when an answer with data replaced the figures.
+    QCoro::Task<bool> loadData();
+    // The count has arrived: these figures are where the next sales block starts from.
+    void countArrived() const;
+    static TapTarget cardTarget();
+    TapTarget receiptsTarget() const;
+
+private:
+    LatestOnly m_latest;
+};
+
+// Counting amount: start and end, the value shown, the callback rule.
+class NumberCount {
+public:
+    NumberCount(double from, double to) : m_from(from), m_to(to), m_value(from) {}
+    double value() const { return m_value; }
+    double end() const { return m_to; }
+    // A new end value restarts the count from the value shown; an unchanged one does nothing.
+    // True when a count restarted.
+    bool setEnd(double to);
+    // The value at progress t (0..1, ease-out); true when the arrival callback is due.
+    bool step(double t);
+
+private:
+    double m_from;
+    double m_to;
+    double m_value;
+};
+
+// 203: sales per staff member.
+class OwnerSaleModel {
+public:
+    OwnerSaleModel();
+    static QStringList tabs();
+    int tab = 3; // "今日"
+    QDateTime start;
+    QDateTime end;
+    QList<PerformanceData> rows;
+    double total = 0;
+    // Sets the period of a tab (0 year, 1 quarter, 2 month, 3 today).
+    void setTab(int index);
+    QCoro::Task<bool> loadData();
+    // A member's share of the total, 0..1 (0 when the total is 0), and its ring text.
+    double share(const PerformanceData &row) const;
+    QString shareText(const PerformanceData &row) const;
+    static TapTarget moreTarget(bool desktop);
+    TapTarget rowTarget(const PerformanceData &row) const;
+
+private:
+    LatestOnly m_latest;
+};
+
+struct BarGroup {
+    int x = 0;
+    double value = 0;
+};
+
+// 212: the signed-in user's own sales.
+class MyPerformanceModel {
+public:
+    MyPerformanceModel();
+    QDateTime begin;
+    QDateTime end;
+    int quarter = 0; // 0 month mode, 1 quarter mode
+    int getList = 0; // 1 once the chart was asked for
+    std::optional<MyPerformanceData> answer;
+    QList<BarGroup> bars;
+    double maxValue = 0;
+    double minValue = 0;
+    // "月" (this month) or "季" (this quarter).
+    void setMode(int quarterMode);
+    QCoro::Task<bool> loadData();
+    // The bars of an answer: the first 13, unreadable dates skipped.
+    void buildBars(const MyPerformanceData &data);
+    QString barLabel(int x) const;
+    double sumTotal() const { return answer ? answer->sumTotal.value_or(0) : 0; }
+    // A tapped bar sets the period to its month; false when it has no readable date.
+    bool tapBar(int index);
+    // The period detail's request: GET "report/performance/list" for the user's owner id.
+    QCoro::Task<std::optional<PerformanceData>> periodRecord() const;
+    static std::optional<QDateTime> readDate(const QString &text);
+
+private:
+    LatestOnly m_latest;
+};
+
+// 202: sales and receipts trend.
+class SaleTrendModel {
+public:
+    QString dateType = QStringLiteral("day");
+    int pageSize = 30;
+    QList<SaleTrendData> points;
+    std::optional<double> top;
+    std::optional<double> bottom;
+    double saleSum = 0;
+    double cashSum = 0;
+    QList<QPointF> saleSeries;
+    QList<QPointF> cashSeries;
+    QCoro::Task<bool> loadSaleData(QString type);
+    QCoro::Task<bool> loadData() { return loadSaleData(dateType); }
+    // Range, sums and series of an answer.
+    void compute(const QList<SaleTrendData> &answer);
+    // The label below x: the day of the month, or the month in two digits.
+    QString label(int x) const;
+    static TapTarget chartTarget(bool desktop);
+
+private:
+    LatestOnly m_latest;
+};
+
+// 201: goods ranking of the last 30 days.
+class GoodsRankModel {
+public:
+    QString rankType = QStringLiteral("total");
+    QList<GoodsRankData> rows;
+    QCoro::Task<bool> loadRankList(QString type);
+    // A refresh keeps the selected type.
+    QCoro::Task<bool> loadData() { return loadRankList(rankType); }
+    static TapTarget rowTarget(const GoodsRankData &row, bool desktop);
+    static TapTarget moreTarget(bool desktop);
+
+private:
+    LatestOnly m_latest;
+};
+
+struct StockGroup {
+    QString name;
+    double value = 0;
+};
+
+// 204: stock distribution.
+class StockRatioModel {
+public:
+    QList<StockRatioData> rows;
+    QString totalType = QStringLiteral("total");
+    QString classType = QStringLiteral("class");
+    QList<StockGroup> groups;
+    double grandTotal = 0;
+    // A reload resets both switches.
+    QCoro::Task<bool> loadData();
+    void groupData(std::optional<QString> total = std::nullopt, std::optional<QString> cls = std::nullopt);
+    // "value (share%)" of group i.
+    QString legendValue(int i) const;
+    // ARGB of group i.
+    static quint32 paletteColor(int i);
+
+private:
+    LatestOnly m_latest;
+};
+
+// 205: goods above and below their stock limits.
+class StockWarnModel {
+public:
+    QList<GoodsStockWarnDataUpperList> upperList;
+    QList<GoodsStockWarnDataLowerList> lowerList;
+    QCoro::Task<bool> loadData();
+
+private:
+    LatestOnly m_latest;
+};
+
+// The list-valued blocks that ask one path and keep its list (empty without one).
+template <class Row>
+class ListBlockModel {
+public:
+    QList<Row> rows;
+    QCoro::Task<bool> loadData();
+    // The path and query of the current state.
+    virtual QString path() const = 0;
+    virtual Json query() const { return Json(); }
+    virtual ~ListBlockModel() = default;
+
+protected:
+    LatestOnly m_latest;
+};
+
+class ExpWarnModel : public ListBlockModel<GoodsExpWarnData> {
+public:
+    QString path() const override { return QStringLiteral("home/block/goods_exp_warn"); }
+};
+class CustDebtModel : public ListBlockModel<CustDebtData> {
+public:
+    QString path() const override { return QStringLiteral("home/block/customer_debt"); }
+};
+class CustLostModel : public ListBlockModel<CustomerLostData> {
+public:
+    QString path() const override { return QStringLiteral("home/block/customer_lost"); }
+    // From now minus "lost_cust_days" (30 when the firm sets none) to the end of today.
+    Json query() const override;
+};
+class CustBirthdayModel : public ListBlockModel<CustomerBirthdayData> {
+public:
+    QString path() const override { return QStringLiteral("home/block/customer_birthday"); }
+    Json query() const override { return Json{{"page", 1}, {"page_size", 5}}; }
+};
+class MoneyAccountModel : public ListBlockModel<MoneyAccountData> {
+public:
+    QDateTime start;
+    QDateTime end;
+    QString path() const override { return QStringLiteral("home/block/money_account"); }
+    Json query() const override;
+    QCoro::Task<bool> loadAccounts();
+};
+
+// 208: customer trend.
+class CustTrendModel {
+public:
+    QString dateType = QStringLiteral("month");
+    QList<CustomerTrendData> rows;
+    std::optional<CustomerTrendData> last;
+    double allCount = 0;
+    // An empty answer keeps the previous last entry and total.
+    QCoro::Task<bool> loadData();
+
+private:
+    LatestOnly m_latest;
+};
+
+// 104: the first three help items and a blank "更多" entry.
+class HelpBlockModel {
+public:
+    QList<HelpDataItems> items;
+    QCoro::Task<bool> loadData();
+    QCoro::Task<bool> loadHelpList() { return loadData(); }
+
+private:
+    LatestOnly m_latest;
+};
+
+// 102: the often-used modules of the session, by "sort_id".
+class OftenBlockModel {
+public:
+    QList<ModuleData> modules;
+    void loadData();
+};
+
+// 500: adverts.
+class AdBlockModel {
+public:
+    QList<SysAdData> rows;
+    QCoro::Task<bool> loadData();
+
+private:
+    LatestOnly m_latest;
+};
+
+} // namespace dashboard

@@ -1,0 +1,412 @@
+#include "pages/home/block/home_block_state.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/dashboard_blocks.h"
+#include "model/firm.h"
+#include "model/report_model.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace dashboard;
+
+HomeBlockState::HomeBlockState(QWidget *parent) : QWidget(parent) {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("blockTitle"));
+    QFont f = m_title->font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    m_title->setFont(f);
+    m_title->hide();
+    outer->addWidget(m_title);
+    m_body = new QVBoxLayout;
+    outer->addLayout(m_body);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, WidgetTheme::card());
+    setPalette(p);
+}
+
+void HomeBlockState::setTitle(const QString &title) {
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+}
+
+void HomeBlockState::clearBody() {
+    while (QLayoutItem *it = m_body->takeAt(0)) {
+        if (QWidget *w = it->widget())
+            w->deleteLater();
+        if (QLayout *l = it->layout()) {
+            while (QLayoutItem *c = l->takeAt(0)) {
+                if (c->widget())
+                    c->widget()->deleteLater();
+                delete c;
+            }
+        }
+        delete it;
+    }
+}
+
+namespace {
+
+// Opens a tap target: a desktop tab through the module check, or a page.
+void open(const TapTarget &t) {
+    QWidget *form = FormRouteList::buildForm(t.route, t.arguments);
+    if (t.tab) {
+        FormRoutes::newTab(form, t.route, t.title, t.tabArguments);
+        return;
+    }
+    Routes::inst().to(form);
+}
+
+QLabel *label(const QString &text, QWidget *parent, const QString &name = QString()) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    return l;
+}
+
+QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::function<void()> onClick) {
+    auto *b = new QPushButton(text, parent);
+    b->setCheckable(true);
+    b->setChecked(on);
+    b->setFlat(true);
+    QObject::connect(b, &QPushButton::clicked, b, [onClick](bool) { onClick(); });
+    return b;
+}
+
+// Runs a model's load and redraws while the block lives; the model outlives the block's
+// answer through the shared pointer the coroutine holds.
+template <class Model, class Load>
+QCoro::Task<void> loadAndRedraw(QPointer<HomeBlockState> self, std::shared_ptr<Model> model, Load load,
+                                std::function<void()> redraw) {
+    const bool changed = co_await load(*model);
+    if (self && changed)
+        redraw();
+}
+
+// ---- 101 ----------------------------------------------------------------------------------
+
+class BlockSale : public HomeBlockState {
+public:
+    explicit BlockSale(QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(QStringLiteral("BlockSale"));
+        const double from = Firm::foreSaleData.total.value_or(0);
+        m_count = std::make_unique<NumberCount>(from, m_model->saleData.total.value_or(0));
+        m_anim.setDuration(500);
+        m_anim.setStartValue(0.0);
+        m_anim.setEndValue(1.0);
+        connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            if (m_count->step(v.toDouble()))
+                m_model->countArrived();
+            m_amount->setText(roundToCurrency(m_count->value()));
+        });
+        setTitle(tt(QStringLiteral("今日销售")));
+        m_amount = label(roundToCurrency(from), this, QStringLiteral("saleAmount"));
+        QFont f = m_amount->font();
+        f.setPixelSize(26);
+        m_amount->setFont(f);
+        m_bills = label(QString(), this, QStringLiteral("saleCount"));
+        m_receipts = label(QString(), this, QStringLiteral("saleReceipts"));
+        auto *refresh = new QPushButton(tt(QStringLiteral("刷新")), this);
+        refresh->setObjectName(QStringLiteral("saleRefresh"));
+        connect(refresh, &QPushButton::clicked, this, [this] { loadData(); });
+        body()->addWidget(m_amount);
+        body()->addWidget(m_bills);
+        body()->addWidget(m_receipts);
+        body()->addWidget(refresh, 0, Qt::AlignRight);
+        redraw();
+    }
+    void loadData() override {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](SaleBlockModel &m) { return m.loadData(); },
+                      [this] { redraw(); });
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (m_receipts->geometry().contains(e->pos()))
+            open(m_model->receiptsTarget());
+        else
+            open(SaleBlockModel::cardTarget());
+    }
+
+private:
+    void redraw() {
+        const BlockSaleData &d = m_model->saleData;
+        m_bills->setText(tt(QStringLiteral("共")) + QLatin1Char(' ') + QString::number(d.count.value_or(0)) +
+                         QLatin1Char(' ') + tt(QStringLiteral("笔")));
+        m_receipts->setText(ttArgs(QStringLiteral("销售回款共 %s 笔，合计 %s"),
+                                   {toIntStr(d.backCount.value_or(0)), roundToCurrency(d.backTotal.value_or(0))}));
+        if (m_count->setEnd(d.total.value_or(0)) || m_anim.state() != QAbstractAnimation::Running) {
+            m_anim.stop();
+            m_anim.start();
+        }
+    }
+    std::shared_ptr<SaleBlockModel> m_model = std::make_shared<SaleBlockModel>();
+    std::unique_ptr<NumberCount> m_count;
+    QVariantAnimation m_anim;
+    QLabel *m_amount = nullptr;
+    QLabel *m_bills = nullptr;
+    QLabel *m_receipts = nullptr;
+};
+
+// ---- 203 ----------------------------------------------------------------------------------
+
+class BlockOwnerSale : public HomeBlockState {
+public:
+    explicit BlockOwnerSale(QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(QStringLiteral("BlockOwnerSale"));
+        setTitle(tt(QStringLiteral("业绩统计")));
+        redraw();
+    }
+    void loadData() override {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](OwnerSaleModel &m) { return m.loadData(); },
+                      [this] { redraw(); });
+    }
+
+private:
+    void redraw() {
+        clearBody();
+        auto *tabs = new QHBoxLayout;
+        const QStringList names = OwnerSaleModel::tabs();
+        for (int i = 0; i < names.size(); ++i)
+            tabs->addWidget(tabButton(names[i], i == m_model->tab, this, [this, i] {
+                m_model->setTab(i);
+                loadData();
+            }));
+        body()->addLayout(tabs);
+        body()->addWidget(label(tt(QStringLiteral("销售金额")) + QLatin1Char('\n') + roundToCurrency(m_model->total), this,
+                                QStringLiteral("ownerTotal")));
+        for (const PerformanceData &r : m_model->rows) {
+            auto *row = new QPushButton(r.name.value_or(QString()) + QStringLiteral("    ") +
+                                            roundToTotal(r.saleTotal.value_or(0)) + QStringLiteral("    ") +
+                                            m_model->shareText(r),
+                                        this);
+            row->setObjectName(QStringLiteral("ownerRow"));
+            row->setFlat(true);
+            connect(row, &QPushButton::clicked, this, [this, r] { open(m_model->rowTarget(r)); });
+            body()->addWidget(row);
+        }
+        auto *more = new QPushButton(tt(QStringLiteral("更多")), this);
+        connect(more, &QPushButton::clicked, this, [] { open(OwnerSaleModel::moreTarget(ENV::isDesktop)); });
+        body()->addWidget(more);
+    }
+    std::shared_ptr<OwnerSaleModel> m_model = std::make_shared<OwnerSaleModel>();
+};
+
+// ---- 212 ----------------------------------------------------------------------------------
+
+class BlockMyPerformance : public HomeBlockState {
+public:
+    explicit BlockMyPerformance(QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(QStringLiteral("BlockMyPerformance"));
+        setTitle(tt(QStringLiteral("我的业绩")));
+        redraw();
+    }
+    void loadData() override {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](MyPerformanceModel &m) { return m.loadData(); },
+                      [this] { redraw(); });
+    }
+
+private:
+    void redraw() {
+        clearBody();
+        auto *tabs = new QHBoxLayout;
+        const QStringList names{tt(QStringLiteral("月")), tt(QStringLiteral("季"))};
+        for (int i = 0; i < 2; ++i)
+            tabs->addWidget(tabButton(names[i], i == m_model->quarter, this, [this, i] {
+                m_model->setMode(i);
+                loadData();
+            }));
+        body()->addLayout(tabs);
+        if (m_model->getList == 1 && !m_model->bars.isEmpty()) {
+            auto *bars = new QHBoxLayout;
+            for (int i = 0; i < m_model->bars.size(); ++i) {
+                const BarGroup &g = m_model->bars[i];
+                auto *b = new QPushButton(roundToTotal(g.value) + QLatin1Char('\n') + m_model->barLabel(g.x), this);
+                b->setFlat(true);
+                connect(b, &QPushButton::clicked, this, [this, i] {
+                    if (m_model->tapBar(i))
+                        periodDetail();
+                });
+                bars->addWidget(b);
+            }
+            body()->addLayout(bars);
+        } else {
+            auto *chart = new QPushButton(tt(QStringLiteral("趋势分析")), this);
+            chart->setObjectName(QStringLiteral("trendButton"));
+            connect(chart, &QPushButton::clicked, this, [this] {
+                m_model->getList = 1;
+                loadData();
+            });
+            body()->addWidget(chart);
+        }
+        const QString tab = m_model->quarter ? tt(QStringLiteral("季")) : tt(QStringLiteral("月"));
+        auto *sum = new QPushButton(roundToCurrency(m_model->sumTotal()) + QLatin1Char('\n') +
+                                        ttArgs(QStringLiteral("本 %s 销售"), {tab}),
+                                    this);
+        sum->setObjectName(QStringLiteral("mySum"));
+        sum->setFlat(true);
+        connect(sum, &QPushButton::clicked, this, [this] { periodDetail(); });
+        body()->addWidget(sum);
+    }
+    QCoro::Task<void> periodDetail() {
+        QPointer<BlockMyPerformance> self = this;
+        auto model = m_model;
+        const auto record = co_await model->periodRecord();
+        if (!self || !record)
+            co_return;
+        Json args{{"id", record->id ? Json(*record->id) : Json()}, {"name", record->name.value_or(QString()).toStdString()},
+                  {"startTime", ReportModel::queryDateTime(model->begin).toStdString()},
+                  {"endTime", ReportModel::queryDateTime(model->end).toStdString()}};
+        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("PerformanceInfoPage"), args));
+    }
+    std::shared_ptr<MyPerformanceModel> m_model = std::make_shared<MyPerformanceModel>();
+};
+
+// ---- 202 ----------------------------------------------------------------------------------
+
+class BlockSaleTrend : public HomeBlockState {
+public:
+    explicit BlockSaleTrend(QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(QStringLiteral("BlockSaleTrend"));
+        setTitle(tt(QStringLiteral("销售回款趋势")));
+        redraw();
+    }
+    void loadData() override { load(m_model->dateType); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { open(SaleTrendModel::chartTarget(ENV::isDesktop)); }
+
+private:
+    void load(const QString &type) {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [type](SaleTrendModel &m) { return m.loadSaleData(type); },
+                      [this] { redraw(); });
+    }
+    void redraw() {
+        clearBody();
+        auto *tabs = new QHBoxLayout;
+        tabs->addWidget(tabButton(tt(QStringLiteral("日")), m_model->dateType == QLatin1String("day"), this,
+                                  [this] { load(QStringLiteral("day")); }));
+        tabs->addWidget(tabButton(tt(QStringLiteral("月")), m_model->dateType != QLatin1String("day"), this,
+                                  [this] { load(QStringLiteral("month")); }));
+        body()->addLayout(tabs);
+        auto *sums = new QHBoxLayout;
+        sums->addWidget(label(tt(QStringLiteral("累计销售")) + QLatin1Char('\n') + roundToCurrency(m_model->saleSum), this,
+                              QStringLiteral("trendSale")));
+        sums->addWidget(label(tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + roundToCurrency(m_model->cashSum), this,
+                              QStringLiteral("trendCash")));
+        body()->addLayout(sums);
+        QStringList labels;
+        for (int x = 0; x < m_model->points.size(); ++x)
+            labels << m_model->label(x);
+        body()->addWidget(label(labels.join(QLatin1Char(' ')), this, QStringLiteral("trendLabels")));
+    }
+    std::shared_ptr<SaleTrendModel> m_model = std::make_shared<SaleTrendModel>();
+};
+
+// ---- 201 ----------------------------------------------------------------------------------
+
+class BlockGoodsRank : public HomeBlockState {
+public:
+    explicit BlockGoodsRank(QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(QStringLiteral("BlockGoodsRank"));
+        setTitle(tt(QStringLiteral("近30天销售排行")));
+        redraw();
+    }
+    void loadData() override { load(m_model->rankType); }
+
+private:
+    void load(const QString &type) {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [type](GoodsRankModel &m) { return m.loadRankList(type); },
+                      [this] { redraw(); });
+    }
+    void redraw() {
+        clearBody();
+        auto *tabs = new QHBoxLayout;
+        tabs->addWidget(tabButton(tt(QStringLiteral("金额")), m_model->rankType == QLatin1String("total"), this,
+                                  [this] { load(QStringLiteral("total")); }));
+        tabs->addWidget(tabButton(tt(QStringLiteral("数量")), m_model->rankType == QLatin1String("qty"), this,
+                                  [this] { load(QStringLiteral("qty")); }));
+        body()->addLayout(tabs);
+        for (const GoodsRankData &r : m_model->rows) {
+            auto *row = new QPushButton(r.code.value_or(QString()) + QLatin1Char(' ') + r.name.value_or(QString()) +
+                                            QStringLiteral("  ") + tt(QStringLiteral("数量")) + QLatin1Char(' ') +
+                                            roundToTotal(r.qty.value_or(0)) + QStringLiteral("  ") +
+                                            tt(QStringLiteral("金额")) + QLatin1Char(' ') + roundToTotal(r.total.value_or(0)),
+                                        this);
+            row->setObjectName(QStringLiteral("rankRow"));
+            row->setFlat(true);
+            connect(row, &QPushButton::clicked, this, [r] { open(GoodsRankModel::rowTarget(r, ENV::isDesktop)); });
+            body()->addWidget(row);
+        }
+        auto *more = new QPushButton(tt(QStringLiteral("更多")), this);
+        connect(more, &QPushButton::clicked, this, [] { open(GoodsRankModel::moreTarget(ENV::isDesktop)); });
+        body()->addWidget(more);
+    }
+    std::shared_ptr<GoodsRankModel> m_model = std::make_shared<GoodsRankModel>();
+};
+
+// The blocks whose screens come later: their title on a card, nothing loaded.
+class TitledBlock : public HomeBlockState {
+public:
+    TitledBlock(const QString &kind, const QString &title, QWidget *parent) : HomeBlockState(parent) {
+        setObjectName(kind);
+        setTitle(title);
+    }
+    void loadData() override { ++m_loads; }
+};
+
+} // namespace
+
+QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent) {
+    QList<BlockItem> items;
+    for (const BlockSlot &s : factorySlots(blocks, ENV::isDesktop)) {
+        HomeBlockState *b = nullptr;
+        if (s.kind == QLatin1String("BlockSale"))
+            b = new BlockSale(parent);
+        else if (s.kind == QLatin1String("BlockOwnerSale"))
+            b = new BlockOwnerSale(parent);
+        else if (s.kind == QLatin1String("BlockMyPerformance"))
+            b = new BlockMyPerformance(parent);
+        else if (s.kind == QLatin1String("BlockSaleTrend"))
+            b = new BlockSaleTrend(parent);
+        else if (s.kind == QLatin1String("BlockGoodsRank"))
+            b = new BlockGoodsRank(parent);
+        else if (!s.kind.isEmpty())
+            b = new TitledBlock(s.kind, s.block.title.value_or(QString()), parent);
+        if (b) {
+            if (s.kind == QLatin1String("BlockMyPerformance"))
+                b->setContentsMargins(10, 10, 10, 10);
+            items.append(BlockItem{b, b});
+            continue;
+        }
+        auto *empty = new QWidget(parent);
+        empty->setFixedSize(0, 0);
+        items.append(BlockItem{empty, nullptr});
+    }
+    return items;
+}
+
+void refreshBlockItems(const QList<BlockItem> &items) {
+    for (const BlockItem &i : items)
+        if (i.blockKey)
+            i.blockKey->loadData();
+}
