@@ -51,5 +51,5 @@ void wireCore() {
         BaseField::transFieldTitle();
     };
     // The compact home page lists the blocks the column lists.
-    HomeBlockSheet::loadBlockList = CommonModel::loadBlockList;
+    HomeBlockSheet::loadBlockList = [] { return CommonModel::loadBlockList(); };
 }

@@ -3,7 +3,8 @@
 // declaration order; where a position is stored or sent, the values keep that order. The
 // text form of a value is the enumeration's name, ".", and the value's name
 // ("TableStyle.TOTAL"). Method, PermissionType, GroupPosition, FlexAxis, KeyType,
-// ButtonInfoStyle and ImgSource live with the code that owns them.
+// ButtonInfoStyle and ImgSource live with the code that owns them, as do the screen-only
+// TimeScopeType, SheetPosition, CheckStatus, CalcListType and ActionColumn (widget headers).
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,11 +19,6 @@ enum class WrapType { wrap, cut, expand, bottom };
 enum class PrinterTypes { ESC, TSC, CLOUD };
 enum class InfoAction { ADD, EDIT };
 enum class GoodsItemType { SPEC, COLOR, SIZE, BATCH };
-enum class TimeScopeType { scope, section, all };
-enum class SheetPosition { top, bottom };
-enum class CheckStatus { checked, unchecked };
-enum class CalcListType { sign, value };
-enum class ActionColumn { check, del, modify, number, top };
 
 template <class E> struct EnumInfo;
 #define ERP_ENUM_INFO(E, ...)                                                                                          \
@@ -36,11 +32,6 @@ ERP_ENUM_INFO(WrapType, "wrap", "cut", "expand", "bottom")
 ERP_ENUM_INFO(PrinterTypes, "ESC", "TSC", "CLOUD")
 ERP_ENUM_INFO(InfoAction, "ADD", "EDIT")
 ERP_ENUM_INFO(GoodsItemType, "SPEC", "COLOR", "SIZE", "BATCH")
-ERP_ENUM_INFO(TimeScopeType, "scope", "section", "all")
-ERP_ENUM_INFO(SheetPosition, "top", "bottom")
-ERP_ENUM_INFO(CheckStatus, "checked", "unchecked")
-ERP_ENUM_INFO(CalcListType, "sign", "value")
-ERP_ENUM_INFO(ActionColumn, "check", "del", "modify", "number", "top")
 #undef ERP_ENUM_INFO
 
 // The value's name ("TOTAL").

@@ -80,7 +80,7 @@ private Q_SLOTS:
     void enums() {
         QCOMPARE(enumText(TableStyle::LEVEL), QStringLiteral("TableStyle.LEVEL"));
         QCOMPARE(enumText(WrapType::bottom), QStringLiteral("WrapType.bottom"));
-        QCOMPARE(enumName(ActionColumn::del), QStringLiteral("del"));
+        QCOMPARE(enumName(GoodsItemType::BATCH), QStringLiteral("BATCH"));
         // Stored positions.
         QCOMPARE(int(TableStyle::DETAIL), 1);
         QCOMPARE(int(TableBorderStyle::FULL), 3);
