@@ -1,6 +1,7 @@
 #include "standin_admin_routes.h"
 
 #include "standin_block_routes.h"
+#include "standin_query.h"
 #include "standin_server.h"
 
 #include <QCryptographicHash>
@@ -14,21 +15,6 @@ Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("
 
 std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
 bool hasQuery(const Request &req, const char *key) { return query(req, key).has_value(); }
-// Present with a whole number.
-std::optional<qint64> queryInt(const Request &req, const char *key) {
-    const auto v = query(req, key);
-    bool okay = false;
-    const qint64 n = v ? v->toLongLong(&okay) : 0;
-    return okay ? std::optional<qint64>(n) : std::nullopt;
-}
-// "page" (from 1) and "page_size" (above 0): both or the request is refused.
-std::optional<std::pair<qint64, qint64>> paging(const Request &req) {
-    const auto page = queryInt(req, "page");
-    const auto size = queryInt(req, "page_size");
-    if (!page || !size || *page < 1 || *size < 1)
-        return std::nullopt;
-    return std::make_pair(*page, *size);
-}
 QList<Json> pageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
     const qsizetype from = qsizetype((p.first - 1) * p.second);
     return from >= rows.size() ? QList<Json>() : rows.mid(from, qsizetype(p.second));

@@ -1,5 +1,6 @@
 #include "standin_block_routes.h"
 
+#include "standin_query.h"
 #include "standin_server.h"
 
 #include <QDateTime>
@@ -12,12 +13,6 @@ namespace {
 Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
 Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
 std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
-std::optional<qint64> queryInt(const Request &req, const char *key) {
-    const auto v = query(req, key);
-    bool okay = false;
-    const qint64 n = v ? v->toLongLong(&okay) : 0;
-    return okay ? std::optional<qint64>(n) : std::nullopt;
-}
 bool paged(const Request &req) {
     const auto page = queryInt(req, "page"), size = queryInt(req, "page_size");
     return page && size && *page >= 1 && *size >= 1;

@@ -1,5 +1,6 @@
 #include "standin_report_routes.h"
 
+#include "standin_query.h"
 #include "standin_server.h"
 
 #include <QDateTime>
@@ -13,12 +14,6 @@ Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
 Reply ok(const Json &data) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
 
 std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
-std::optional<qint64> queryInt(const Request &req, const char *key) {
-    const auto v = query(req, key);
-    bool okay = false;
-    const qint64 n = v ? v->toLongLong(&okay) : 0;
-    return okay ? std::optional<qint64>(n) : std::nullopt;
-}
 QList<Json> &lines(Server &s) { return s.store().collection(QStringLiteral("report_bill_lines")).rows; }
 
 QDateTime queryTime(const QString &text) {

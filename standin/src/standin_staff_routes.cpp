@@ -1,26 +1,12 @@
 #include "standin_staff_routes.h"
 
+#include "standin_query.h"
 #include "standin_server.h"
 
 namespace standin {
 
 namespace {
 Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
-
-std::optional<qint64> queryInt(const Request &req, const char *key) {
-    const auto v = req.queryValue(QString::fromLatin1(key));
-    bool okay = false;
-    const qint64 n = v ? v->toLongLong(&okay) : 0;
-    return okay ? std::optional<qint64>(n) : std::nullopt;
-}
-
-std::optional<std::pair<qint64, qint64>> paging(const Request &req) {
-    const auto page = queryInt(req, "page");
-    const auto size = queryInt(req, "page_size");
-    if (!page || !size || *page < 1 || *size < 1)
-        return std::nullopt;
-    return std::make_pair(*page, *size);
-}
 
 Json pageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
     Json a = Json::array();
