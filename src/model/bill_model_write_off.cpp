@@ -2,6 +2,7 @@
 // spread of what was paid, and the look-up of the receipt that wrote a bill off.
 #include "model/bill_math.h"
 #include "model/bill_model.h"
+#include "model/report_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/state_notify.h"
@@ -13,10 +14,7 @@ using namespace billmath;
 
 namespace {
 // Local time with milliseconds, as the service reads a date-time in a query.
-std::string queryTime(const QDateTime &time)
-{
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
-}
+std::string queryTime(const QDateTime &time) { return ReportModel::queryDateTime(time).toStdString(); }
 
 // What is still open on a bill: due − paid + the advance taken over from its order.
 Decimal openAmount(const TpAcntBillData &bill)

@@ -14,10 +14,6 @@
 
 namespace {
 Decimal dec(double v) { return Decimal::fromDouble(v); }
-double stored(const Decimal &value, std::optional<int> places)
-{
-    return (places ? value.rounded(*places) : value).toDouble();
-}
 bool isGoodsBill(qint64 type)
 {
     static const QList<qint64> goods{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};
@@ -128,74 +124,23 @@ double typedNumber(const QString &text)
 
 namespace CartLineOps {
 
-void refreshTotal(CartGoods &line)
-{
-    Decimal qty, cartTotal, total;
-    for (const auto &sku : std::as_const(line.itemList)) {
-        const Decimal skuQty = dec(sku->qty());
-        sku->total = stored(dec(sku->price) * skuQty, cartmath::totalPlaces());
-        sku->cartTotal =
-            stored(dec(sku->cartPrice) * skuQty * dec(sku->discount()) - dec(sku->round), cartmath::totalPlaces());
-        qty += skuQty * dec(sku->unitRate == 0 ? 1 : sku->unitRate);
-        total += dec(sku->total);
-        cartTotal += dec(sku->cartTotal);
-    }
-    line.qty = stored(qty, cartmath::qtyPlaces());
-    line.total = total.toDouble();
-    line.cartTotal = cartTotal.toDouble();
-    double d = 1;
-    if (!total.isZero())
-        d = cartTotal.divided(total, 6).toDouble();
-    line.discount = line.itemList.isEmpty() ? line.discount : (total.isZero() ? 1 : d);
-}
+namespace {
+std::optional<qint64> anyIfZero(qint64 id) { return id == 0 ? std::nullopt : std::optional<qint64>(id); }
+} // namespace
+
+void refreshTotal(CartGoods &line) { line.refreshTotal(); }
 
 double getSpecPrice(const CartGoods &line, qint64 specId, qint64 colorId, qint64 sizeId)
 {
-    if (line.cartState() == CartState::gift)
-        return 0;
-    for (const auto &sku : line.itemList) {
-        if (sku->specId() != specId || sku->cartState() != line.cartState())
-            continue;
-        if (colorId != 0 && sku->colorId() != colorId)
-            continue;
-        if (sizeId != 0 && sku->sizeId() != sizeId)
-            continue;
-        return stored(dec(sku->cartPrice), cartmath::pricePlaces());
-    }
-    for (const auto &spec : line.specList())
-        if (spec.id.value_or(0) == specId)
-            return stored(dec(spec.price), cartmath::pricePlaces());
-    return stored(dec(line.defPrice), cartmath::pricePlaces());
+    return line.getSpecPrice(specId, anyIfZero(colorId), anyIfZero(sizeId));
 }
 
 void updateGoodsCartPrice(CartGoods &line, qint64 specId, double price, qint64 colorId, qint64 sizeId)
 {
-    const double p = stored(dec(price), cartmath::pricePlaces());
-    for (auto &spec : line.goodsRecord->spec)
-        if (spec.id.value_or(0) == specId)
-            spec.price = p;
-    for (const auto &sku : std::as_const(line.itemList)) {
-        if (sku->specId() != specId || sku->cartState() != line.cartState() || sku->cartState() == CartState::gift)
-            continue;
-        if ((colorId != 0 && sku->colorId() != colorId) || (sizeId != 0 && sku->sizeId() != sizeId))
-            continue;
-        sku->price = p;
-        sku->cartPrice = p;
-    }
-    if (line.bill)
-        line.bill->promoteTips.clear();
+    line.updateGoodsCartPrice(specId, price, anyIfZero(colorId), anyIfZero(sizeId));
 }
 
-void setGoodsDiscount(CartGoods &line, const QString &text)
-{
-    const double rate = text.trimmed().isEmpty() ? 1.0 : CartSheet::typedNumber(text);
-    line.discount = rate;
-    for (const auto &sku : std::as_const(line.itemList))
-        if (sku->cartState() == CartState::normal)
-            sku->setDiscount(rate);
-    if (line.bill)
-        line.bill->promoteTips.clear();
-}
+void setGoodsDiscount(CartGoods &line, const QString &text) { line.setGoodsDiscount(text); }
 
 void notify(CartGoods &line)
 {

@@ -40,7 +40,7 @@ void setComment(CartGoods &line, const QString &text);
 double typedNumber(const QString &text);
 } // namespace CartSheet
 
-// What the cart pages need of the line's price and total operations.
+// The line's price and total operations as the cart pages call them (an id of 0: any).
 namespace CartLineOps {
 void refreshTotal(CartGoods &line);
 double getSpecPrice(const CartGoods &line, qint64 specId, qint64 colorId = 0, qint64 sizeId = 0);
