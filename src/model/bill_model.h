@@ -285,10 +285,7 @@ public:
     void setPreferential(double amount);
 
     // --- write-off of open bills (receipts and payments) ---
-    // The partner's open bills: GET "report/account/bill". Replaceable (tests, the partner calls).
-    using AccountBillLoader = std::function<QCoro::Task<QList<TpAcntBillData>>(
-        qint64 tpId, bool cashOrPay, std::optional<QDateTime> endTime, std::optional<QDateTime> startTime)>;
-    static AccountBillLoader accountBillLoader;
+    // A draft lists the partner's open bills (TpModel::loadAccountBill: 0 for a receipt, else 1).
     QCoro::Task<void> refreshWriteOffBill(std::optional<QDateTime> startTime = std::nullopt,
                                           std::optional<QDateTime> endTime = std::nullopt);
     // Spreads what was paid plus the reduction: returns first, then the open bills in order.

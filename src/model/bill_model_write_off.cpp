@@ -2,7 +2,7 @@
 // spread of what was paid, and the look-up of the receipt that wrote a bill off.
 #include "model/bill_math.h"
 #include "model/bill_model.h"
-#include "model/report_model.h"
+#include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/state_notify.h"
@@ -13,39 +13,13 @@
 using namespace billmath;
 
 namespace {
-// Local time with milliseconds, as the service reads a date-time in a query.
-std::string queryTime(const QDateTime &time) { return ReportModel::queryDateTime(time).toStdString(); }
-
 // What is still open on a bill: due − paid + the advance taken over from its order.
 Decimal openAmount(const TpAcntBillData &bill)
 {
     return cut(dec(bill.finalTotal) - dec(bill.cashMoney) + dec(bill.orderMoney), cartmath::totalPlaces());
 }
 
-// The partner's open bills straight from the service; to be replaced by the partner calls'
-// own loader once they have one.
-QCoro::Task<QList<TpAcntBillData>> loadAccountBillDirect(qint64 tpId, bool cashOrPay, std::optional<QDateTime> endTime,
-                                                         std::optional<QDateTime> startTime)
-{
-    Json query = Json::object();
-    query["tp_id"] = tpId;
-    query["cash_or_pay"] = cashOrPay;
-    if (startTime)
-        query["start_time"] = queryTime(*startTime);
-    if (endTime)
-        query["end_time"] = queryTime(*endTime);
-    auto rows = std::make_shared<QList<TpAcntBillData>>();
-    SuccessCallback<TpAcntBillEntity> onSuccess = [rows](const TpAcntBillEntity &answer, std::optional<qint64>) {
-        *rows = answer.data.value_or(QList<TpAcntBillData>());
-    };
-    co_await DioUtils::requestNetwork<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"), query,
-                                                        std::nullopt, onSuccess);
-    QList<TpAcntBillData> out = *rows;
-    co_return out;
-}
 } // namespace
-
-BM::AccountBillLoader BM::accountBillLoader = loadAccountBillDirect;
 
 QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, std::optional<QDateTime> endTime)
 {
@@ -73,7 +47,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
             writeOffBills.append(bill);
         }
     } else {
-        QList<TpAcntBillData> open = co_await accountBillLoader(*tp.id, typeId != 14, endTime, startTime);
+        QList<TpAcntBillData> open = co_await TpModel::loadAccountBill(*tp.id, typeId == 14 ? 0 : 1, endTime, startTime);
         if (!self) {
             Toast::dismissAll();
             co_return;

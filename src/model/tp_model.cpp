@@ -1,4 +1,5 @@
 #include "model/tp_model.h"
+#include "model/report_model.h"
 
 #include "entity/base/id_entity.h"
 #include "model/firm.h"
@@ -239,7 +240,7 @@ QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
 QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 cashOrPay,
                                                             std::optional<QDateTime> endTime,
                                                             std::optional<QDateTime> startTime) {
-    const auto stamp = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); };
+    const auto stamp = [](const QDateTime &t) { return ReportModel::queryDateTime(t).toStdString(); };
     Json query = Json::object();
     query["tp_id"] = tpId;
     query["cash_or_pay"] = cashOrPay;

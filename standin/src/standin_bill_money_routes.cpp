@@ -2,8 +2,6 @@
 
 #include "standin_server.h"
 
-#include <QRegularExpression>
-
 namespace standin {
 
 namespace {
@@ -15,12 +13,6 @@ std::optional<qint64> intParam(const Request &req, const QString &key) {
     bool ok = false;
     const qint64 n = v->toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-bool timeParamOk(const Request &req, const QString &key) {
-    static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?$)"));
-    const auto v = req.queryValue(key);
-    return !v || form.match(*v).hasMatch();
 }
 
 Reply refused() { return Reply::envelope(-1, QStringLiteral("参数错误")); }
@@ -48,24 +40,6 @@ void installBillMoneyRoutes(Server &server) {
             rows.push_back({{"specId", row.value("specId", Json())},
                             {"price", row.value("price", Json())},
                             {"discount", row.value("discount", Json())}});
-        }
-        return Reply::envelope(0, QStringLiteral("操作成功"), rows);
-    });
-
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/bill"), [](const Request &req, Server &s) {
-        const auto tp = intParam(req, QStringLiteral("tp_id"));
-        const auto side = req.queryValue(QStringLiteral("cash_or_pay"));
-        if (!tp || !side || (*side != QLatin1String("true") && *side != QLatin1String("false")) ||
-            !timeParamOk(req, QStringLiteral("start_time")) || !timeParamOk(req, QStringLiteral("end_time")))
-            return refused();
-        Json rows = Json::array();
-        for (Json row : s.store().collection(QStringLiteral("account_bill")).rows) {
-            if (Store::text(row.value("tp_id", Json())) != QString::number(*tp) ||
-                Store::text(row.value("cash_or_pay", Json())) != *side)
-                continue;
-            row.erase("tp_id");
-            row.erase("cash_or_pay");
-            rows.push_back(row);
         }
         return Reply::envelope(0, QStringLiteral("操作成功"), rows);
     });

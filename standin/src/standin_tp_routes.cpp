@@ -1,6 +1,9 @@
 #include "standin_tp_routes.h"
 
+#include "standin_query.h"
 #include "standin_server.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -103,15 +106,27 @@ Reply partnerRow(const Request &req, Server &s, const QString &store, const Json
     return Reply::envelope(0, QStringLiteral("操作成功"), row ? *row : empty);
 }
 
+// "cash_or_pay" is the side as a whole number (0 the customer's bills, 1 the supplier's); the
+// times, when given, are "yyyy-MM-dd HH:mm:ss.zzz[zzz]".
 Reply accountBills(const Request &req, Server &s) {
-    const auto id = req.queryValue(QStringLiteral("tp_id"));
-    const auto flag = req.queryValue(QStringLiteral("cash_or_pay"));
-    if (!id || id->isEmpty() || !flag)
+    static const QRegularExpression timeForm(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})?$)"));
+    const auto timeOk = [&req](const char *key) {
+        const auto v = req.queryValue(QString::fromLatin1(key));
+        return !v || timeForm.match(*v).hasMatch();
+    };
+    const auto id = queryInt(req, "tp_id");
+    const auto side = queryInt(req, "cash_or_pay");
+    if (!id || !side || !timeOk("start_time") || !timeOk("end_time"))
         return refuse(QStringLiteral("参数错误"));
     Json data = Json::array();
-    for (const Json &bill : s.store().collection(QStringLiteral("tp_acnt_bill")).rows)
-        if (Store::text(bill.value("tp_id", Json())) == *id && Store::text(bill.value("cash_or_pay", Json())) == *flag)
-            data.push_back(bill);
+    for (Json bill : s.store().collection(QStringLiteral("tp_acnt_bill")).rows) {
+        if (Store::text(bill.value("tp_id", Json())) != QString::number(*id) ||
+            Store::text(bill.value("cash_or_pay", Json())) != QString::number(*side))
+            continue;
+        bill.erase("tp_id");
+        bill.erase("cash_or_pay");
+        data.push_back(bill);
+    }
     return Reply::envelope(0, QStringLiteral("操作成功"), data);
 }
 

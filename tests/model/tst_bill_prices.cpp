@@ -7,6 +7,7 @@
 #include "model/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_money_routes.h"
+#include "standin_tp_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
 #include "util/firm_format.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installBillMoneyRoutes(server());
+        standin::installTpRoutes(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_price_write_off.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
     }
@@ -276,7 +278,7 @@ private Q_SLOTS:
         StateNotify::inst().cancel(QStringLiteral("refreshWriteOffBill"), this);
         QCOMPARE(published, 1);
         QCOMPARE(lastQuery(QStringLiteral("report/account/bill")),
-                 (QMap<QString, QString>{{"tp_id", "7"}, {"cash_or_pay", "false"}}));
+                 (QMap<QString, QString>{{"tp_id", "7"}, {"cash_or_pay", "0"}}));
         QCOMPARE(m_bill->writeOffBills.size(), 2);
         const TpAcntBillData &first = m_bill->writeOffBills.first();
         QCOMPARE(first.id, std::optional<qint64>(301));
@@ -297,7 +299,7 @@ private Q_SLOTS:
         const QDateTime end(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
         testenv::wait(m_bill->refreshWriteOffBill(start, end));
         const auto query = lastQuery(QStringLiteral("report/account/bill"));
-        QCOMPARE(query.value("cash_or_pay"), QStringLiteral("true"));
+        QCOMPARE(query.value("cash_or_pay"), QStringLiteral("1"));
         QCOMPARE(query.value("start_time"), QStringLiteral("2026-12-01 00:00:00.000"));
         QCOMPARE(query.value("end_time"), QStringLiteral("2026-12-31 23:59:59.999"));
         QCOMPARE(m_bill->writeOffBills.size(), 1);

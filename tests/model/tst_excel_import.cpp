@@ -9,6 +9,7 @@
 #include "model/xlsx_reader.h"
 #include "platform/file_services.h"
 #include "scripted_dialogs.h"
+#include "standin_base_data_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installExcelRoutes(server());
+        standin::installBaseDataRoutes(server());
         m_standin->signIn();
         PlatformServices::instance().registerService(m_picker);
         PlatformServices::instance().registerService(m_selector);
