@@ -144,3 +144,20 @@ const char *jsonKindName(const Json &value) {
         return "unknown";
     }
 }
+
+std::optional<qint64> jsonInt(const Json &map, const char *key) {
+    if (!map.is_object())
+        return std::nullopt;
+    const auto it = map.find(key);
+    if (it == map.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ QString jsonText(const Json &value);
 
 // A short name of the value's kind for messages ("String", "int", "double", "bool", "List", "Map", "Null").
 const char *jsonKindName(const Json &value);
+
+// The whole number under a key of an object: an integer, or a text of one; none otherwise.
+std::optional<qint64> jsonInt(const Json &map, const char *key);
 
 inline QString jsonQString(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 inline std::string jsonStdString(const QString &s) { return s.toStdString(); }

@@ -8,7 +8,7 @@
 
 namespace {
 const QString kType = QStringLiteral("base/attr/type");
-const QString kList = QStringLiteral("base/attr/list");
+const QString kAttrList = QStringLiteral("base/attr/list");
 } // namespace
 
 QCoro::Task<QList<AttrTypeData>> AttrModel::loadAttrType(int page, int pageSize, std::optional<qint64> typeId) {
@@ -97,7 +97,7 @@ QCoro::Task<QList<AttrData>> AttrModel::getAttrList(AttrListQuery query) {
     SuccessCallback<AttrEntity> onSuccess = [&list](const AttrEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<AttrData>());
     };
-    co_await DioUtils::requestNetwork<AttrEntity>(Method::GET, kList, q, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<AttrEntity>(Method::GET, kAttrList, q, std::nullopt, onSuccess);
     co_return list;
 }
 
@@ -113,7 +113,7 @@ QCoro::Task<std::optional<qint64>> AttrModel::saveAttr(QString name, qint64 type
     };
     ErrorCallback<IdEntity> onErr = [](std::optional<qint64>, std::optional<QString> message,
                                        const std::optional<IdEntity> &) { Toast::show(message); };
-    co_await DioUtils::requestNetwork<IdEntity>(id ? Method::PUT : Method::POST, kList, std::nullopt, body, onSuccess,
+    co_await DioUtils::requestNetwork<IdEntity>(id ? Method::PUT : Method::POST, kAttrList, std::nullopt, body, onSuccess,
                                                 onErr);
     co_return stored;
 }
@@ -123,7 +123,7 @@ QCoro::Task<bool> AttrModel::deleteAttr(qint64 id) {
     SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
     Json body = Json::object();
     body["id"] = id;
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kAttrList, std::nullopt, body, onSuccess);
     co_return deleted;
 }
 

@@ -12,6 +12,9 @@ namespace billmath {
 constexpr int kFreePlaces = 12;
 
 inline Decimal dec(double v) { return Decimal::fromDouble(v); }
+// Sum and difference of two reals, exact.
+inline double sum(double a, double b) { return (dec(a) + dec(b)).toDouble(); }
+inline double diff(double a, double b) { return (dec(a) - dec(b)).toDouble(); }
 inline Decimal cut(const Decimal &v, std::optional<int> places) { return places ? v.rounded(*places) : v; }
 inline double stored(const Decimal &v, std::optional<int> places) { return cut(v, places).toDouble(); }
 inline double qty(const Decimal &v) { return stored(v, cartmath::qtyPlaces()); }

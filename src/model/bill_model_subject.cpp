@@ -1,4 +1,5 @@
 // The money lines of a bill: accounts, income and expense subjects.
+#include "model/bill_math.h"
 #include "model/bill_model.h"
 
 #include "model/subject_model.h"
@@ -11,7 +12,7 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-Decimal dec(double v) { return Decimal::fromDouble(v); }
+using billmath::dec;
 double storedTotal(const Decimal &value)
 {
     const auto places = firmFormat().decimalTotal;

@@ -1,3 +1,4 @@
+#include "model/bill_math.h"
 #include "model/cart_model.h"
 
 #include "entity/bill/bt.h"
@@ -16,11 +17,8 @@ std::optional<int> discountPlaces() { return firmFormat().decimalDiscount; }
 } // namespace cartmath
 
 namespace {
-double stored(const Decimal &value, std::optional<int> places)
-{
-    return (places ? value.rounded(*places) : value).toDouble();
-}
-Decimal dec(double v) { return Decimal::fromDouble(v); }
+using billmath::dec;
+using billmath::stored;
 } // namespace
 
 SkuIdMap &expandSkuMap(SkuIdMap &map)

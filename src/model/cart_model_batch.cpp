@@ -1,4 +1,5 @@
 // Batches, serial numbers and the stock look-ups of a goods line.
+#include "model/bill_math.h"
 #include "model/cart_model.h"
 
 #include "model/bill_model.h"
@@ -10,11 +11,8 @@
 #include <QRegularExpression>
 
 namespace {
-double stored(const Decimal &value, std::optional<int> places)
-{
-    return (places ? value.rounded(*places) : value).toDouble();
-}
-Decimal dec(double v) { return Decimal::fromDouble(v); }
+using billmath::dec;
+using billmath::stored;
 bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == 10; }
 
 std::optional<QDateTime> readDate(const QString &text, const QString &format)

@@ -1,4 +1,5 @@
 // The batch carts: batch out (picks from the batches in stock) and batch in (enters batches).
+#include "model/bill_math.h"
 #include "model/cart_sheet_model.h"
 
 #include "model/bill_model.h"
@@ -14,9 +15,9 @@
 #include <cmath>
 
 namespace {
-Decimal dec(double v) { return Decimal::fromDouble(v); }
-double sum(double a, double b) { return (dec(a) + dec(b)).toDouble(); }
-double diff(double a, double b) { return (dec(a) - dec(b)).toDouble(); }
+using billmath::dec;
+using billmath::sum;
+using billmath::diff;
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
 
 void firstMaps(const CartGoods &line, SkuIdMap &ids, SkuNameMap &names)

@@ -1,3 +1,4 @@
+#include "model/bill_math.h"
 #include "model/cart_sheet_model.h"
 
 #include "entity/bill/bt.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-Decimal dec(double v) { return Decimal::fromDouble(v); }
+using billmath::dec;
 bool isGoodsBill(qint64 type)
 {
     static const QList<qint64> goods{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};

@@ -1,4 +1,5 @@
 // The normal cart and the colour and size cart.
+#include "model/bill_math.h"
 #include "model/cart_sheet_model.h"
 
 #include "entity/bill/bt.h"
@@ -9,8 +10,8 @@
 #include <cmath>
 
 namespace {
-Decimal dec(double v) { return Decimal::fromDouble(v); }
-double sum(double a, double b) { return (dec(a) + dec(b)).toDouble(); }
+using billmath::dec;
+using billmath::sum;
 qint64 billType(const BM *bill) { return bill ? bill->typeId : 0; }
 // A typed count on an exchange-in SKU is stored negative, whatever sign was typed.
 double typedTarget(double typed, qint64 cartState)

@@ -87,7 +87,7 @@ QCoro::Task<bool> confirm(const QString &text) {
     co_return co_await DialogHooks::showConfirm(std::move(ask));
 }
 
-QCoro::Task<void> tips(const QString &text) {
+QCoro::Task<void> showTipsText(const QString &text) {
     if (!DialogHooks::showTips)
         co_return;
     TipsRequest request{text};
@@ -345,7 +345,7 @@ QCoro::Task<bool> OwnerEditState::save() {
             co_return false;
         }
         if (!LoginModel::matchedTel(code) && !LoginModel::matchedEmail(code)) {
-            co_await tips(tt(QStringLiteral("员工登录账号必须输入正确的手机号或邮箱地址！因为需要接收系统验证码。")));
+            co_await showTipsText(tt(QStringLiteral("员工登录账号必须输入正确的手机号或邮箱地址！因为需要接收系统验证码。")));
             co_return false;
         }
         if (isNew()) {
@@ -354,7 +354,7 @@ QCoro::Task<bool> OwnerEditState::save() {
                 co_return false;
             if (found->id) {
                 const QString text = ttArgs(QStringLiteral("员工登录账号【%s】在系统中已经注册，不能使用！"), QStringList(code));
-                co_await tips(text);
+                co_await showTipsText(text);
                 co_return false;
             }
         }
@@ -366,12 +366,12 @@ QCoro::Task<bool> OwnerEditState::save() {
     if (!m_failed.isEmpty()) {
         const QString text = ttArgs(QStringLiteral("%s没有加载成功，为免改变员工的权限范围，现在不能保存，请关闭后重新打开再试。"),
                                     QStringList(m_failed.join(QStringLiteral("、"))));
-        co_await tips(text);
+        co_await showTipsText(text);
         co_return false;
     }
     const std::optional<qint64> ownShop = shopId();
     if (!ownShop) {
-        co_await tips(tt(QStringLiteral("没有可选的机构，请先选择员工所属机构再保存。")));
+        co_await showTipsText(tt(QStringLiteral("没有可选的机构，请先选择员工所属机构再保存。")));
         co_return false;
     }
     QList<ScopeEntry> &shopScope = scopeRef(OwnerScope::Shop);

@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/sku_group_edit_state.h"
 
 #include "model/firm.h"
@@ -7,21 +8,6 @@
 
 namespace {
 QString duplicateQuestion(const QString &text) { return ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {text}); }
-
-std::optional<qint64> intOf(const Json &map, const char *key) {
-    if (!map.is_object() || !map.contains(key))
-        return std::nullopt;
-    const Json &v = map[key];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 
 struct Refusal {
     QString msg;
@@ -34,9 +20,9 @@ Refusal refusalOf(const Json &result) {
     Refusal r;
     if (result.is_object() && result.contains("msg") && result["msg"].is_string())
         r.msg = QString::fromStdString(result["msg"].get<std::string>());
-    r.code = intOf(result, "code");
-    r.billId = intOf(result, "id");
-    r.billType = intOf(result, "type_id");
+    r.code = jsonInt(result, "code");
+    r.billId = jsonInt(result, "id");
+    r.billType = jsonInt(result, "type_id");
     return r;
 }
 

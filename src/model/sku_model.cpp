@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/sku_model.h"
 
 #include "network/dio_utils.h"
@@ -5,24 +6,8 @@
 #include "util/language.h"
 
 namespace {
-const QString kList = QStringLiteral("base/sku/list");
+const QString kSkuList = QStringLiteral("base/sku/list");
 
-std::optional<qint64> intOf(const Json &map, const char *key) {
-    if (!map.is_object())
-        return std::nullopt;
-    const auto it = map.find(key);
-    if (it == map.end())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 } // namespace
 
 QCoro::Task<QList<SkuGroupData>> SkuModel::loadGroupList(int page, int pageSize, qint64 typeId,
@@ -37,7 +22,7 @@ QCoro::Task<QList<SkuGroupData>> SkuModel::loadGroupList(int page, int pageSize,
     SuccessCallback<SkuGroupEntity> onSuccess = [&list](const SkuGroupEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<SkuGroupData>());
     };
-    co_await DioUtils::requestNetwork<SkuGroupEntity>(Method::GET, kList, q, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<SkuGroupEntity>(Method::GET, kSkuList, q, std::nullopt, onSuccess);
     co_return list;
 }
 
@@ -63,7 +48,7 @@ QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> gr
         result["msg"] = message.value_or(QString()).toStdString();
         result["code"] = code ? Json(*code) : Json();
     };
-    co_await DioUtils::requestNetwork<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT, kList,
+    co_await DioUtils::requestNetwork<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT, kSkuList,
                                             std::nullopt, body, {}, onErr);
     co_return result;
 }
@@ -83,11 +68,11 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId) {
                 data = *it;
         }
     };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kList, std::nullopt, body, {}, onErr);
+    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kSkuList, std::nullopt, body, {}, onErr);
     if (!refusal)
         co_return;
-    const std::optional<qint64> billId = intOf(data, "id");
-    const std::optional<qint64> billType = intOf(data, "type_id");
+    const std::optional<qint64> billId = jsonInt(data, "id");
+    const std::optional<qint64> billType = jsonInt(data, "type_id");
     if (billId && billType) {
         BillRefusalRequest r;
         r.title = tt(QStringLiteral("删除失败"));
@@ -139,7 +124,7 @@ QCoro::Task<std::optional<qint64>> SkuModel::postSingleSku(qint64 typeId, qint64
     SuccessCallback<Json> onSuccess = [&id](const Json &answer, std::optional<qint64>) {
         const auto it = answer.is_object() ? answer.find("data") : answer.end();
         if (it != answer.end())
-            id = intOf(*it, "id");
+            id = jsonInt(*it, "id");
     };
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/sku"), std::nullopt, body, onSuccess);
     co_return id;

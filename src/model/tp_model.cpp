@@ -9,7 +9,7 @@
 #include "util/pub_function.h"
 
 namespace {
-const QString kList = QStringLiteral("base/tp/list");
+const QString kTpList = QStringLiteral("base/tp/list");
 
 QString textOf(const Json &row, const char *key) {
     if (!row.is_object())
@@ -101,7 +101,7 @@ QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id) {
         if (answer.data && !answer.data->isEmpty())
             found = answer.data->first();
     };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kList, query, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpList, query, std::nullopt, onSuccess);
     co_return found;
 }
 
@@ -115,7 +115,7 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(int page, int pageSize, QString
     SuccessCallback<TpEntity> onSuccess = [&list](const TpEntity &answer, std::optional<qint64>) {
         list = answer.data.value_or(QList<TpData>());
     };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kList, query, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpList, query, std::nullopt, onSuccess);
     co_return list;
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<std::optional<qint64>> TpModel::addTp(QString name) {
         if (answer.data)
             id = answer.data->id;
     };
-    co_await DioUtils::requestNetwork<IdEntity>(Method::POST, kList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<IdEntity>(Method::POST, kTpList, std::nullopt, body, onSuccess);
     co_return id;
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id) {
     body["email"] = email.toStdString();
     bool done = false;
     SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, kList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<Json>(Method::PUT, kTpList, std::nullopt, body, onSuccess);
     co_return done;
 }
 

@@ -6,7 +6,7 @@
 #include "util/toast.h"
 
 namespace {
-const QString kList = QStringLiteral("base/unit/list");
+const QString kUnitList = QStringLiteral("base/unit/list");
 
 Json idsJson(const QList<qint64> &ids) {
     Json out = Json::array();
@@ -39,7 +39,7 @@ QCoro::Task<QList<UnitData>> UnitModel::loadList(int page, UnitListQuery query) 
     SuccessCallback<UnitEntity> onSuccess = [&list](const UnitEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<UnitData>());
     };
-    co_await DioUtils::requestNetwork<UnitEntity>(Method::GET, kList, q, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<UnitEntity>(Method::GET, kUnitList, q, std::nullopt, onSuccess);
     co_return list;
 }
 
@@ -140,7 +140,7 @@ QCoro::Task<std::optional<UnitData>> UnitModel::saveUnit(InfoAction action, std:
                                                  const std::optional<UnitEntity> &) {
         refusal = message.value_or(QString());
     };
-    co_await DioUtils::requestNetwork<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT, kList,
+    co_await DioUtils::requestNetwork<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT, kUnitList,
                                                   std::nullopt, body, onSuccess, onErr);
     if (refusal) {
         TipsRequest tips;
@@ -160,7 +160,7 @@ QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> idList) {
     body["id_list"] = idsJson(idList);
     bool deleted = false;
     SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kUnitList, std::nullopt, body, onSuccess);
     co_return deleted;
 }
 

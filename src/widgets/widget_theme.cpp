@@ -3,6 +3,7 @@
 #include "util/env.h"
 #include "ui/util/icon_provider.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QRectF>
 #include <QWidget>
@@ -54,6 +55,17 @@ TextStyle textStyle(double size, QColor color, bool bold) {
 double textPoints(double logicalPixels) {
     const double scale = ENV::fontScaleFactor > 0 ? ENV::fontScaleFactor : 1.0;
     return logicalPixels * scale * 0.75;
+}
+
+QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &name) {
+    auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(style.font());
+    if (style.color.isValid())
+        setTextColor(l, style.color);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
 }
 
 void setTextColor(QWidget *w, const QColor &c) {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+class QLabel;
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -29,12 +31,16 @@ QColor icon();
 QColor buttonOverlay(); // pressed/hover overlay of flat buttons
 QColor drawer();        // side drawer background
 inline QColor grey() { return QColor::fromRgba(0xFFA5A5A5); }
+// The pink of the sign-in and registration screens.
+inline QColor loginAccent() { return QColor::fromRgba(0xFFFF719F); }
 } // namespace WidgetTheme
 
 // A text style of a size, a colour (invalid: the surrounding one) and a weight.
 TextStyle textStyle(double size, QColor color = {}, bool bold = false);
 // Font points of a size in logical pixels at the frame's text scale.
 double textPoints(double logicalPixels);
+// A label of plain text (never rich text from the service) in a style, with an object name when given.
+QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &name = {});
 // Sets the colour a widget and its children write text in (a disabled look at 38 %).
 void setTextColor(QWidget *w, const QColor &c);
 // Paints one icon of the application's icon font, centred in `rect`.

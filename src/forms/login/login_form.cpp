@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent = QColor::fromRgba(0xFFFF719F);
 const QString kRemember = QStringLiteral("rememberState");
 
 // The window's background: the sign-in picture over a diagonal gradient.
@@ -273,7 +272,7 @@ QWidget *LoginForm::body() {
     setTextColor(caption, Qt::white);
     ExIconButtonParams mp;
     mp.child = caption;
-    mp.fillColor = kAccent;
+    mp.fillColor = WidgetTheme::loginAccent();
     mp.height = 40;
     mp.borderRadius = BorderRadius::circular(5);
     mp.skipTraversal = false;

@@ -16,8 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent = QColor::fromRgba(0xFFFF719F);
-const QColor kGrey = QColor::fromRgba(0xFFCFCFCF);
+const QColor kSmsGrey = QColor::fromRgba(0xFFCFCFCF);
 } // namespace
 
 LoginSmsForm::LoginSmsForm(QString account, QWidget *parent) : QWidget(parent), m_account(std::move(account)) {
@@ -55,7 +54,7 @@ LoginSmsForm::LoginSmsForm(QString account, QWidget *parent) : QWidget(parent), 
 
 void LoginSmsForm::refreshView() {
     m_passwordPart->setVisible(m_verified);
-    loginui::setButtonColor(m_enter, m_verified ? kAccent : kGrey);
+    loginui::setButtonColor(m_enter, m_verified ? WidgetTheme::loginAccent() : kSmsGrey);
     if (m_verified)
         m_password->setFocus();
 }

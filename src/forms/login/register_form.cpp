@@ -27,8 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent = QColor::fromRgba(0xFFFF719F);
-const QColor kGrey = QColor::fromRgba(0xFFA6A6A6);
+const QColor kRegisterGrey = QColor::fromRgba(0xFFA6A6A6);
 
 QString label(const char *text) { return tt(QString::fromUtf8(text)) + QStringLiteral("："); }
 } // namespace
@@ -54,7 +53,7 @@ RegisterForm::RegisterForm(QString account, bool isTel, QWidget *parent)
     const QString kind = m_isTel ? tt(QStringLiteral("手机号")) : tt(QStringLiteral("邮箱"));
     SuperRichTextParams rp;
     rp.style = textStyle(14);
-    const MarkerText marker(QStringLiteral("┋"), textStyle(14, kAccent, true));
+    const MarkerText marker(QStringLiteral("┋"), textStyle(14, WidgetTheme::loginAccent(), true));
     auto *sent = new SuperRichText({marker}, ttArgs(QStringLiteral("已向您的%s ┋%s┋ 发送了验证码，收到后请输入里面的4位验证码..."),
                                                    {kind, m_account}),
                                    rp, this);
@@ -157,7 +156,7 @@ void RegisterForm::chooseTrade(int index) {
 void RegisterForm::refreshView() {
     m_details->setVisible(m_verified);
     m_gap->setVisible(!m_verified);
-    loginui::setButtonColor(m_enter, m_verified ? kAccent : kGrey);
+    loginui::setButtonColor(m_enter, m_verified ? WidgetTheme::loginAccent() : kRegisterGrey);
 }
 
 QCoro::Task<void> RegisterForm::onCodeChanged(QString text) {

@@ -33,7 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent = QColor::fromRgba(0xFFFF719F);
 
 // Runs diagonally from the primary colour (bottom left) to the deep primary (top right).
 class LoginPageBackground : public QWidget {
@@ -239,7 +238,7 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     setTextColor(m_caption, Qt::white);
     ExIconButtonParams mp;
     mp.child = m_caption;
-    mp.fillColor = kAccent;
+    mp.fillColor = WidgetTheme::loginAccent();
     mp.height = 45;
     mp.borderRadius = BorderRadius::circular(5);
     mp.skipTraversal = false;

@@ -11,17 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &name = {}) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 // A widget that reports left clicks.
 class TapArea : public QWidget {
 public:

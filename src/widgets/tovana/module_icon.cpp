@@ -20,16 +20,6 @@ std::optional<ModuleData> findModule(qint64 id) {
     return ModuleServices::module ? ModuleServices::module(id) : std::nullopt;
 }
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &name) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
-    l->setObjectName(name);
-    return l;
-}
-
 // An image drawn to fit its box, clipped to a circle when asked.
 class ImageBox : public QWidget {
 public:

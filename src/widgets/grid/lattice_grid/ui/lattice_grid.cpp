@@ -28,15 +28,6 @@
 
 namespace {
 
-Qt::Alignment alignmentOf(LatticeColumnTextAlign a) {
-    switch (a) {
-    case LatticeColumnTextAlign::center: return Qt::AlignHCenter;
-    case LatticeColumnTextAlign::right:
-    case LatticeColumnTextAlign::end: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
-    }
-}
-
 void drawText(QPainter &p, const QRectF &r, const QString &text, const LatticeTextStyle &style, Qt::Alignment align) {
     if (text.isEmpty() || r.width() <= 0)
         return;
@@ -100,6 +91,16 @@ bool hasDateButton(const LatticeGridStateManager &s, const LatticeColumn &c, con
 }
 
 } // namespace
+
+Qt::Alignment latticeAlignment(LatticeColumnTextAlign a) {
+    switch (a) {
+    case LatticeColumnTextAlign::center: return Qt::AlignHCenter;
+    case LatticeColumnTextAlign::right:
+    case LatticeColumnTextAlign::end: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
 
 // ---- set-up ----
 
@@ -1149,7 +1150,7 @@ void LatticeGrid::paintTitleCell(QPainter &p, const LatticeColumn &column, const
     const TitleParts parts = titleParts(column, r);
     if (parts.checkBox)
         paintCheckBox(p, *parts.checkBox, m_checkAll);
-    drawText(p, parts.text, column.title, style.columnTextStyle, alignmentOf(column.titleTextAlign));
+    drawText(p, parts.text, column.title, style.columnTextStyle, latticeAlignment(column.titleTextAlign));
     if (parts.filterIcon)
         IconProvider::paint(&p, *parts.filterIcon, kFilterIcon, style.iconColor, style.iconSize);
     if (parts.sortIcon && column.sort != LatticeColumnSort::none) {
@@ -1193,7 +1194,7 @@ void LatticeGrid::paintDragFeedback(QPainter &p) {
     p.setPen(QPen(style.gridBorderColor, 1));
     p.drawRect(box);
     p.restore();
-    drawText(p, box.adjusted(10, 0, -10, 0), c->title, ts, alignmentOf(c->titleTextAlign));
+    drawText(p, box.adjusted(10, 0, -10, 0), c->title, ts, latticeAlignment(c->titleTextAlign));
 }
 
 void LatticeGrid::paintRows(QPainter &p, Block block, const QRectF &rect) {
@@ -1308,7 +1309,7 @@ void LatticeGrid::paintCell(QPainter &p, const QRectF &r, const LatticeColumn &c
         p.setRenderHint(QPainter::Antialiasing, false);
         content.setLeft(box.right() + 4);
     }
-    drawText(p, content, column.formattedValueForDisplay(cell), textStyle, alignmentOf(column.textAlign));
+    drawText(p, content, column.formattedValueForDisplay(cell), textStyle, latticeAlignment(column.textAlign));
 }
 
 void LatticeGrid::paintBodyLastItem(QPainter &p, double y, double width) {

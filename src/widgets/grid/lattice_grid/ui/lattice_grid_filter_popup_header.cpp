@@ -11,7 +11,7 @@
 #include <QPointer>
 
 namespace {
-constexpr int kAddIcon = 0xE622;
+constexpr int kFilterAddIcon = 0xE622;
 constexpr int kRemoveIcon = 0xE603;
 constexpr int kClearIcon = 0xE798;
 
@@ -49,7 +49,7 @@ LatticeGridFilterPopupHeader::LatticeGridFilterPopupHeader(LatticeGridStateManag
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(5, 0, 5, 0);
     row->setSpacing(5);
-    m_add = iconButton(kAddIcon, style, style.iconColor, std::move(handleAddButton), this);
+    m_add = iconButton(kFilterAddIcon, style, style.iconColor, std::move(handleAddButton), this);
     m_add->setObjectName(QStringLiteral("addFilter"));
     m_add->setToolTip(tt(QStringLiteral("添加")));
     m_remove = iconButton(kRemoveIcon, style, style.iconColor, std::move(handleRemoveButton), this);

@@ -9,15 +9,6 @@
 
 namespace {
 
-Qt::Alignment alignmentOf(LatticeColumnTextAlign a) {
-    switch (a) {
-    case LatticeColumnTextAlign::center: return Qt::AlignHCenter;
-    case LatticeColumnTextAlign::right:
-    case LatticeColumnTextAlign::end: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
-    }
-}
-
 // Kinds whose type writes numbers itself; the others get the firm's amount decimals.
 bool writesNumbers(LatticeColumnKind k) {
     return k == LatticeColumnKind::integer || k == LatticeColumnKind::real || k == LatticeColumnKind::calc ||
@@ -174,7 +165,7 @@ void LatticeSumFooter::paint(QPainter &p, const QRectF &rect, double offset) con
         const QFontMetricsF fm(ts.font);
         const QString shown =
             fm.horizontalAdvance(text) > content.width() ? fm.elidedText(text, Qt::ElideRight, content.width()) : text;
-        p.drawText(content, int(alignmentOf(c.textAlign) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        p.drawText(content, int(latticeAlignment(c.textAlign) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }
     p.restore();
 }

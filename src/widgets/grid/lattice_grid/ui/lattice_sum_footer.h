@@ -15,6 +15,9 @@
 #include <QRectF>
 #include <vector>
 
+// Where a column writes its text (start and end read as left and right).
+Qt::Alignment latticeAlignment(LatticeColumnTextAlign a);
+
 class LatticeGridStateManager;
 class QPainter;
 
