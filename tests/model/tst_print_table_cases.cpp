@@ -303,6 +303,31 @@ private Q_SLOTS:
         QVERIFY(!rows.isEmpty());
     }
 
+    // Printing a template builds its table rows from the key map's goods and keeps what the
+    // build wrote into the goods lines there.
+    void printRowsTakeTheTable() {
+        auto side = skuCol(QStringLiteral("size_name"), QStringLiteral("尺码"), {}, QStringLiteral("size_id"));
+        side.style = QStringLiteral("横排展示");
+        auto table = tableRow({nameCol(), side, skuCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 1,
+                              3, false, QList<TmpDataRowTotal>{total(QStringLiteral("0"), QStringLiteral("qty"), QStringLiteral("qty"))});
+        table->templateRow->total->first().subEntity = QStringLiteral("item_list");
+        table->templateRow->rowOrder = 1;
+        PrtTemplateData t;
+        t.id = 5;
+        t.pageType = 1;
+        t.row = {*table->templateRow};
+        QVERIFY(model().initTemplate(t));
+        model().moduleData = Json::object();
+        model().moduleData["goods"] = makeCase(QStringLiteral("sizes side by side")).goods;
+        QCoro::waitFor(model().buildPrintRowList());
+        const QStringList rows = compact(model().printRowList);
+        QCOMPARE(rows.first(), QStringLiteral("-:┏━┳━┳━┳━┳━┓"));
+        // The SKU quantities summed under the name; beside the sizes the placeholders stay blank.
+        QVERIFY2(rows.contains(QStringLiteral("-:6||||")), qPrintable(rows.join(u'\n')));
+        QVERIFY(model().moduleData["goods"][1].contains("horzList"));
+        QCOMPARE(model().tableHeadCells.size(), 5);
+    }
+
     // A missing SKU list or data entity is empty; a total whose entity is missing or no number
     // prints nothing; an id that is no whole number counts as 0.
     void guards() {
