@@ -7,8 +7,8 @@
 #include "model/print_model.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QCoroTask>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -36,9 +36,12 @@ PrintRowPtr cascadeRow() {
     tr->rowTableBorder = 3;
     tr->rowTableHideTitle = false;
     tr->firstRowHeight = 1;
-    tr->field = {col("row_no", "序号", "", false),          col("name", "货品", "", false),
-                 col("color_name", "颜色", "", true, "color_id"), col("size_name", "尺码", "", true, "size_id"),
-                 col("qty", "数量", "qty", true),            col("price", "单价", "price", true),
+    tr->field = {col("row_no", "序号", "", false),
+                 col("name", "货品", "", false),
+                 col("color_name", "颜色", "", true, "color_id"),
+                 col("size_name", "尺码", "", true, "size_id"),
+                 col("qty", "数量", "qty", true),
+                 col("price", "单价", "price", true),
                  col("cart_total", "金额", "total", true)};
     TmpDataRowTotal qty;
     qty.cols = QStringLiteral("2");
@@ -59,12 +62,22 @@ Json goods(int lines) {
     for (int l = 0; l < lines; ++l) {
         Json items = Json::array();
         for (int s = 0; s < 5; ++s)
-            items.push_back(Json{{"color_id", s % 2 + 1}, {"size_id", s + 1}, {"spec_id", 0},
-                                 {"color_name", s % 2 ? "白色" : "红色"}, {"size_name", std::to_string(36 + s)},
-                                 {"qty", 1 + s}, {"price", 10.5 + s}, {"cart_price", 9.5 + s},
-                                 {"total", (1 + s) * (10.5 + s)}, {"cart_total", (1 + s) * (9.5 + s)}});
-        list.push_back(Json{{"name", "货品" + std::to_string(l)}, {"qty", 15}, {"spec_count", 1},
-                            {"size_count", 5}, {"color_count", 2}, {"item_list", items}});
+            items.push_back(Json{{"color_id", s % 2 + 1},
+                                 {"size_id", s + 1},
+                                 {"spec_id", 0},
+                                 {"color_name", s % 2 ? "白色" : "红色"},
+                                 {"size_name", std::to_string(36 + s)},
+                                 {"qty", 1 + s},
+                                 {"price", 10.5 + s},
+                                 {"cart_price", 9.5 + s},
+                                 {"total", (1 + s) * (10.5 + s)},
+                                 {"cart_total", (1 + s) * (9.5 + s)}});
+        list.push_back(Json{{"name", "货品" + std::to_string(l)},
+                            {"qty", 15},
+                            {"spec_count", 1},
+                            {"size_count", 5},
+                            {"color_count", 2},
+                            {"item_list", items}});
     }
     return list;
 }

@@ -1,5 +1,6 @@
-// The body of a goods table: the head row and the rows of each goods line in the summary,
-// detail (with or without sizes side by side) and cascade styles, then totals and borders.
+// The body of a goods table: the head row and the rows of each goods line in the summary and
+// detail styles, then totals, borders and continuation lines. The grouped styles are in
+// print_table_groups.cpp.
 #include "model/print_model.h"
 #include "model/print_table_util.h"
 
@@ -11,59 +12,13 @@
 
 using namespace printtable;
 
-struct PrintModel::TableBuild {
-    PrintRowPtr row;
-    TableStyle style = TableStyle::TOTAL;
-    qint64 showRepeat = 0;
-    QString P, V, K;
-    int n = 1;
-    int N = 0;
-    PrintGroupStore G;
-    QList<int> fieldPos; // each column of tableFieldList at its place in the template row
-};
-
 namespace {
-const QString kHorz = QStringLiteral("横排展示");
-const QString kPackage = QStringLiteral("组合展示");
-const QString kLevel1 = QStringLiteral("一级明细");
-const QString kLevel2 = QStringLiteral("二级明细");
-const QString kRowNo = QStringLiteral("row_no");
-const QString kPhoto = QStringLiteral("photo");
-const QStringList kAccumulated = {QStringLiteral("qty"),   QStringLiteral("total"), QStringLiteral("cart_total"),
-                                  QStringLiteral("round"), QStringLiteral("price"), QStringLiteral("discount")};
-
-using Field = PrtTemplateDataRowField;
-
-QString styleOf(const Field &f) { return f.style.value_or(QString()); }
-QString subOf(const Field &f) { return f.subEntity.value_or(QString()); }
-
-PrintCellPtr cellOf(const QString &text, const Field &f) { return std::make_shared<PrintCell>(text, f); }
-
-QString valueText(const Json &map, const Field &c) { return PrintModel::formatPrint(entry(map, c.key), c.formatType); }
-
-bool hasValue(const Json &map, const QString &key) {
-    const Json &v = entry(map, key);
-    return !v.is_null() && !rawText(v).isEmpty();
-}
-
-// A goods line's SKU list or batch list that is present and holds something.
-bool nonEmptyEntry(const Json &map, const QString &key) {
-    if (key.isEmpty())
-        return false;
-    const Json &v = entry(map, key);
-    if (v.is_null())
-        return false;
-    if (v.is_array() || v.is_object())
-        return !v.empty();
-    return !rawText(v).isEmpty();
-}
-
 // qty × price of a batch copy; a masked price stays masked.
 Json product(const Json &qty, const Json &price) {
     if (isMasked(qty) || isMasked(price))
         return Json(kMask);
-    const Decimal d = Decimal::fromDouble(dynamicToDouble(NumValue(qty))) *
-                      Decimal::fromDouble(dynamicToDouble(NumValue(price)));
+    const Decimal d =
+        Decimal::fromDouble(dynamicToDouble(NumValue(qty))) * Decimal::fromDouble(dynamicToDouble(NumValue(price)));
     return Json(d.toDouble());
 }
 
@@ -114,24 +69,6 @@ bool skuBefore(const Json &a, const Json &b) {
     return false;
 }
 
-struct GroupIds {
-    qint64 state = 0, color = 0, size = 0, spec = 0;
-    static GroupIds of(const Json &l) {
-        return {intOf(entry(l, QStringLiteral("cart_state"))), intOf(entry(l, QStringLiteral("color_id"))),
-                intOf(entry(l, QStringLiteral("size_id"))), intOf(entry(l, QStringLiteral("spec_id")))};
-    }
-    bool sameGroup(const GroupIds &o, const QString &pivot) const {
-        if (state != o.state)
-            return false;
-        if (pivot == QLatin1String("size_id"))
-            return color == o.color && spec == o.spec;
-        if (pivot == QLatin1String("color_id"))
-            return size == o.size && spec == o.spec;
-        if (pivot == QLatin1String("spec_id"))
-            return color == o.color && size == o.size;
-        return true;
-    }
-};
 } // namespace
 
 PrintRowPtr PrintModel::appendTableRow(const QList<PrintCellPtr> &cells, const PrintRow &row,
@@ -140,19 +77,6 @@ PrintRowPtr PrintModel::appendTableRow(const QList<PrintCellPtr> &cells, const P
     tableRowList << built;
     return built;
 }
-
-namespace {
-// A row of one cell over the whole table width. It is no data row: totals keep taking their
-// columns from the last row of the table's own columns.
-PrintRowPtr appendWholeLine(PrintModel &m, const QString &text, const Field &column, const PrintRow &row,
-                            const PrintTableRowArgs &args = {}) {
-    const QList<PrintCellPtr> kept = m.fieldRowCells;
-    auto built = m.addTableRow({cellOf(text, column)}, row, args);
-    m.tableRowList << built;
-    m.fieldRowCells = kept;
-    return built;
-}
-} // namespace
 
 void PrintModel::_attachStateStr(const QList<PrintCellPtr> &cells, const Json &line) const {
     const qint64 state = intOf(entry(line, QStringLiteral("cart_state")));
@@ -176,58 +100,6 @@ QString PrintModel::_packageFieldStr(const PrtTemplateDataRowField &c, const Jso
         out.replace(u'{' + QString::number(i) + u'}', formatPrint(entry(source, keys[i]), c.formatType));
     return out;
 }
-
-void PrintModel::_groupByData(PrintGroupStore &store, const std::optional<qint64> &groupId, const Json &line,
-                              const QString &key) const {
-    PrintGroupValues &g = store[groupId];
-    const std::string k = key.toStdString();
-    const Json &v = entry(line, key);
-    const bool held = g.values.contains(k);
-    const bool sum = key == QLatin1String("qty") || key == QLatin1String("total") ||
-                     key == QLatin1String("cart_total") || key == QLatin1String("round");
-    const bool range = key == QLatin1String("price") || key == QLatin1String("discount");
-    // A masked amount is never computed on: the group shows the mask.
-    if ((sum || range) && (isMasked(v) || (held && isMasked(g.values[k])))) {
-        g.values[k] = kMask;
-        g.sums.remove(key);
-        g.ranges.remove(key);
-        return;
-    }
-    if (sum) {
-        const Decimal d = Decimal::fromDouble(dynamicToDouble(NumValue(v)));
-        if (!held) {
-            g.values[k] = v;
-            g.sums[key] = d.toString();
-            return;
-        }
-        const Decimal total = Decimal::parse(g.sums.value(key, QStringLiteral("0"))) + d;
-        g.sums[key] = total.toString();
-        g.values[k] = total.toDouble();
-        return;
-    }
-    if (range) {
-        QString format;
-        for (const auto &f : tableFieldList)
-            if (f.key == key) {
-                format = f.formatType;
-                break;
-            }
-        const double x = strToDouble(NumValue(v));
-        if (!held || !g.ranges.contains(key)) {
-            g.ranges[key] = {x, x};
-            g.values[k] = s(formatPrint(v, format));
-            return;
-        }
-        auto &[lo, hi] = g.ranges[key];
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-        const QString low = formatPrint(Json(lo), format);
-        g.values[k] = s(lo == hi ? low : low + u'~' + formatPrint(Json(hi), format));
-        return;
-    }
-    g.values[k] = v;
-}
-
 QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json list, QString entity) {
     tableRowList.clear();
     extraLineList.clear();
@@ -283,8 +155,8 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
                 std::stable_sort(skus.begin(), skus.end(), skuBefore);
                 for (const Json &l : skus) {
                     const Json &key = entry(l, b.P);
-                    const bool seen = std::any_of(entries.begin(), entries.end(),
-                                                  [&](const Json &e) { return e["key"] == key; });
+                    const bool seen =
+                        std::any_of(entries.begin(), entries.end(), [&](const Json &e) { return e["key"] == key; });
                     if (!seen)
                         entries.push_back(Json{{"key", key}, {"value", entry(l, b.V)}});
                 }
@@ -299,7 +171,8 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
     }
 
     const bool showTitle = tr.rowTableHideTitle.has_value() && !*tr.rowTableHideTitle;
-    if (showTitle && (list.empty() || b.style == TableStyle::TOTAL || (b.style == TableStyle::DETAIL && b.P.isEmpty()))) {
+    if (showTitle &&
+        (list.empty() || b.style == TableStyle::TOTAL || (b.style == TableStyle::DETAIL && b.P.isEmpty()))) {
         QList<PrintCellPtr> cells;
         for (const Field &c : std::as_const(tableFieldList))
             cells << cellOf(c.wrap == qint64(WrapType::bottom) ? QString() : c.title.value_or(QString()), c);
@@ -494,213 +367,5 @@ QCoro::Task<void> PrintModel::buildDetailLine(TableBuild &b, Json &g) {
         const Field &c = tableFieldList[ci];
         appendWholeLine(*this, c.title.value_or(QString()) + QStringLiteral("：") + rawText(entry(g, c.key)), c,
                         *b.row);
-    }
-}
-
-QCoro::Task<void> PrintModel::buildSideBySideLine(TableBuild &b, Json &g) {
-    Json &lines = g[b.K.toStdString()];
-    const Json &horz = entry(g, QStringLiteral("horzList"));
-    // Every goods line starts its own groups: nothing is carried over from the line before.
-    b.G.clear();
-
-    QList<PrintCellPtr> head;
-    for (const Field &c : std::as_const(tableFieldList)) {
-        if (styleOf(c) == kHorz) {
-            for (int k = 0; k < b.n; ++k)
-                head << cellOf(horz.is_array() && k < int(horz.size()) ? rawText(horz[k]["value"]) : QString(), c);
-        } else if (!nonEmptyEntry(g, subOf(c))) {
-            if (styleOf(c) == kPackage)
-                head << cellOf(_packageFieldStr(c, g, b.G[0].values), c);
-            else if (c.key == kPhoto)
-                head << cellOf(QString(), c); // the photo prints on the group rows
-            else
-                head << cellOf(valueText(g, c), c);
-        } else {
-            head << cellOf(c.title.value_or(QString()), c);
-        }
-    }
-    PrintTableRowArgs headArgs;
-    headArgs.horzHeadRow = true;
-    appendTableRow(head, *b.row, headArgs);
-
-    QStringList q(b.n, QString());
-    GroupIds open = GroupIds::of(lines.empty() ? Json::object() : lines.front());
-    const Json *last = nullptr;
-
-    const auto printGroup = [&]() -> QCoro::Task<void> {
-        QList<PrintCellPtr> cells;
-        const PrintGroupValues &gv = b.G[0];
-        for (const Field &c : std::as_const(tableFieldList)) {
-            const QString style = styleOf(c);
-            if (c.key == kPhoto) {
-                auto photo = cellOf(QString(), c);
-                co_await photo->initImageInfo(rawText(entry(g, kPhoto)));
-                cells << photo;
-            } else if (style == kHorz) {
-                for (const QString &t : std::as_const(q))
-                    cells << cellOf(t, c);
-            } else if (gv.values.contains(c.key.toStdString())) {
-                cells << cellOf(formatPrint(entry(gv.values, c.key), c.formatType), c);
-            } else if (style == kLevel1) {
-                cells << cellOf(nonEmptyEntry(g, subOf(c)) ? valueText(g, c) : QString(), c);
-            } else if (style == kLevel2) {
-                cells << cellOf(last ? valueText(*last, c) : QString(), c);
-            } else if (style == kPackage && nonEmptyEntry(g, subOf(c))) {
-                cells << cellOf(_packageFieldStr(c, g, gv.values), c);
-            } else {
-                cells << cellOf(QString(), c);
-            }
-        }
-        appendTableRow(cells, *b.row);
-    };
-
-    for (const Json &l : lines) {
-        const GroupIds ids = GroupIds::of(l);
-        if (!ids.sameGroup(open, b.P)) {
-            co_await printGroup();
-            q = QStringList(b.n, QString());
-            b.G[0] = PrintGroupValues{};
-            open = ids;
-        }
-        const Json &pv = entry(l, b.P);
-        if (!pv.is_null() && horz.is_array()) {
-            for (int k = 0; k < int(horz.size()) && k < b.n; ++k)
-                if (horz[k]["key"] == pv) {
-                    q[k] = formatPrint(entry(l, QStringLiteral("qty")), QStringLiteral("qty"));
-                    break;
-                }
-        }
-        if (l.is_object() && l.contains("spec_id"))
-            for (const QString &key : kAccumulated)
-                _groupByData(b.G, 0, l, key);
-        last = &l;
-    }
-    co_await printGroup();
-}
-
-QCoro::Task<void> PrintModel::buildLevelLine(TableBuild &b, Json &g) {
-    Json single = Json::array();
-    Json *linesPtr = &single;
-    if (!b.K.isEmpty()) {
-        const std::string k = b.K.toStdString();
-        if (g.contains(k) && g[k].is_array())
-            linesPtr = &g[k];
-    } else {
-        single.push_back(g);
-    }
-    const Json &lines = *linesPtr;
-
-    int nameIdx = 0;
-    for (int j = 0; j < tableFieldList.size(); ++j)
-        if (tableFieldList[j].entity == QStringLiteral("goods") && tableFieldList[j].key == QLatin1String("name")) {
-            nameIdx = j;
-            break;
-        }
-
-    QList<PrintCellPtr> head;
-    QStringList combinedKeys;
-    for (const Field &c : std::as_const(tableFieldList)) {
-        if (c.key == kRowNo) {
-            head << cellOf(QString::number(++b.N), c);
-        } else if (c.key == kPhoto) {
-            auto photo = cellOf(QString(), c);
-            const QString url = rawText(entry(g, kPhoto));
-            if (!url.isEmpty())
-                co_await photo->initImageInfo(url);
-            head << photo;
-        } else if (styleOf(c) == kPackage) {
-            head << cellOf(_packageFieldStr(c, g, Json::object()), c);
-            combinedKeys << c.key.split(u',');
-        } else {
-            head << cellOf(valueText(g, c), c);
-        }
-    }
-
-    QList<Field> skuColumns;
-    const auto countIs = [&](const char *key, qint64 n) {
-        const Json &v = entry(g, QString::fromLatin1(key));
-        return v.is_number() && intOf(v) == n;
-    };
-    for (const Field &c : std::as_const(tableSkuFieldList)) {
-        if ((c.pivotKey == QLatin1String("spec_id") && countIs("spec_count", 1)) ||
-            (c.pivotKey == QLatin1String("size_id") && countIs("size_count", 0)) ||
-            (c.pivotKey == QLatin1String("color_id") && countIs("color_count", 0)))
-            continue;
-        skuColumns << c;
-    }
-
-    _attachStateStr(head, g);
-    PrintTableRowArgs headArgs;
-    headArgs.rowHeight = int(b.row->templateRow->firstRowHeight.value_or(0));
-    headArgs.levelHeadRow = !skuColumns.isEmpty();
-    appendTableRow(head, *b.row, headArgs);
-    if (skuColumns.isEmpty() || tableFieldList.isEmpty())
-        co_return;
-
-    const QString groupKey = skuColumns.first().pivotKey;
-    const QString nameKey = skuColumns.first().key;
-    PrintGroupStore valueStore, combinedStore;
-    QList<std::optional<qint64>> order;
-    const auto groupOf = [&](const Json &l) -> std::optional<qint64> {
-        const Json &v = entry(l, groupKey);
-        if (v.is_null())
-            return std::nullopt;
-        return intOf(v);
-    };
-    for (const Json &l : lines) {
-        const auto id = groupOf(l);
-        if (!order.contains(id))
-            order << id;
-        for (const Field &c : std::as_const(tableFieldList)) {
-            if (styleOf(c) == kPackage)
-                for (const QString &key : std::as_const(combinedKeys))
-                    _groupByData(combinedStore, id, l, key);
-            if (!subOf(c).isEmpty())
-                _groupByData(valueStore, id, l, c.key);
-        }
-    }
-
-    for (const auto &id : std::as_const(order)) {
-        QString detail;
-        QString groupName;
-        bool named = false;
-        for (const Json &l : lines) {
-            if (groupOf(l) != id)
-                continue;
-            if (!named) {
-                groupName = rawText(entry(l, nameKey));
-                named = true;
-            }
-            if (dynamicToDouble(NumValue(entry(l, QStringLiteral("qty")))) == 0)
-                continue;
-            const QString qty = formatPrint(entry(l, QStringLiteral("qty")), QStringLiteral("qty"));
-            if (skuColumns.size() == 2)
-                detail += rawText(entry(l, skuColumns[1].key)) + u'x' + qty + QStringLiteral("，");
-            else if (skuColumns.size() == 3)
-                detail += rawText(entry(l, skuColumns[1].key)) + u'.' + rawText(entry(l, skuColumns[2].key)) + u'x' +
-                          qty + QStringLiteral("，");
-        }
-        QList<PrintCellPtr> cells;
-        cells << cellOf(groupName, tableFieldList[nameIdx]);
-        const PrintGroupValues &values = valueStore[id];
-        for (int j = 0; j < tableFieldList.size(); ++j) {
-            if (j == nameIdx)
-                continue;
-            const Field &c = tableFieldList[j];
-            if (c.key == kRowNo)
-                cells << cellOf(QString::number(++b.N), c);
-            else if (styleOf(c) == kPackage)
-                cells << cellOf(_packageFieldStr(c, g, combinedStore[id].values), c);
-            else if (subOf(c).isEmpty())
-                cells << cellOf(QString(), c);
-            else
-                cells << cellOf(formatPrint(entry(values.values, c.key), c.formatType), c);
-        }
-        appendTableRow(cells, *b.row);
-        if (!detail.isEmpty()) {
-            PrintTableRowArgs args;
-            args.levelDetailRow = true;
-            appendWholeLine(*this, detail, tableFieldList[nameIdx], *b.row, args);
-        }
     }
 }

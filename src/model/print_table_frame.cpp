@@ -1,9 +1,13 @@
-// The total row under a goods table and the table's horizontal border lines.
+// The total row under a goods table, the table's horizontal border lines, and the designer's
+// rows: one built row per template row, drawn with the fields' titles, and the example table
+// of the table row being edited.
 #include "model/print_model.h"
 #include "model/print_table_util.h"
 
 #include "util/decimal.h"
 #include "util/pub_function.h"
+
+#include <algorithm>
 
 using namespace printtable;
 
@@ -186,8 +190,8 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
     };
     const auto horz = [](const QList<PrintCellPtr> &cells, const char16_t *l, const char16_t *m, const char16_t *r,
                          const char16_t *j) {
-        return getHorzTableChar(cells, {QString::fromUtf16(l), QString::fromUtf16(m), QString::fromUtf16(r),
-                                        QString::fromUtf16(j)});
+        return getHorzTableChar(
+            cells, {QString::fromUtf16(l), QString::fromUtf16(m), QString::fromUtf16(r), QString::fromUtf16(j)});
     };
     const auto totalRow = [&]() -> PrintRowPtr {
         for (const auto &r : std::as_const(R))
@@ -248,4 +252,58 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
     const QList<PrintCellPtr> bottom = t ? t->cells : H;
     const char16_t *j = R.last()->levelDetailRow ? u"━" : u"┻";
     R.append(line(horz(bottom, u"┗", u"━", u"┛", j), false, true));
+}
+
+// ---- designer rows ----
+
+namespace {
+// In the designer a field shows its title, or its value when it has no title.
+QString designText(const PrtTemplateDataRowField &f) { return f.title ? *f.title : f.value; }
+} // namespace
+
+void PrintModel::buildTemplateRowList() {
+    isDesign = true;
+    templateRowList.clear();
+    for (const auto &tr : std::as_const(templateRows)) {
+        QList<PrintCellPtr> cells;
+        for (const auto &f : std::as_const(tr->field))
+            cells << std::make_shared<PrintCell>(designText(f), f);
+        auto row = std::make_shared<PrintRow>(tr);
+        row->oldImage = tr->rowImage.value_or(QString());
+        templateRowList << _buildPrintRow(cells, row);
+    }
+}
+
+void PrintModel::insertTemplateRow(const QList<PrintCellPtr> &cells, PrintRowPtr row) {
+    templateRowList << _buildPrintRow(cells, row);
+    std::stable_sort(templateRowList.begin(), templateRowList.end(), [](const PrintRowPtr &a, const PrintRowPtr &b) {
+        return a->templateRow->rowOrder.value_or(0) < b->templateRow->rowOrder.value_or(0);
+    });
+    Q_EMIT changed();
+}
+
+void PrintModel::editTemplateRow(PrintRowPtr row) {
+    if (row->cells.isEmpty()) {
+        deletePrintRow(row);
+    } else {
+        // Data cells start again from their fields, so a second fitting adds no second border.
+        for (const auto &c : std::as_const(row->cells))
+            if (c->field.type == QStringLiteral("field"))
+                c->text = designText(c->field);
+        _buildPrintRow(row->cells, row);
+    }
+    Q_EMIT changed();
+}
+
+void PrintModel::deletePrintRow(PrintRowPtr row) {
+    templateRowList.removeOne(row);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PrintModel::buildExampleTable(PrintRowPtr row, bool refresh) {
+    const std::string key = "example";
+    const Json list = moduleData.is_object() && moduleData.contains(key) ? moduleData[key] : Json::array();
+    tableRowList = co_await buildTableData(row, list, QString::fromStdString(key));
+    if (refresh)
+        Q_EMIT changed();
 }

@@ -41,8 +41,8 @@ inline PrtTemplateDataRowField skuCol(const QString &key, const QString &title, 
     return f;
 }
 
-inline TmpDataRowTotal total(const QString &cols, const QString &key, const QString &format,
-                             const QString &title = {}, const QString &entity = QStringLiteral("goods")) {
+inline TmpDataRowTotal total(const QString &cols, const QString &key, const QString &format, const QString &title = {},
+                             const QString &entity = QStringLiteral("goods")) {
     TmpDataRowTotal t;
     t.cols = cols;
     t.key = key;

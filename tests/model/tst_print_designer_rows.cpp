@@ -52,7 +52,7 @@ class TstPrintDesignerRows : public QObject {
         QVERIFY(model().initTemplate(t));
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();

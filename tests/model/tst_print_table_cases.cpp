@@ -76,12 +76,10 @@ Case makeCase(const QString &name) {
     const QList<PrtTemplateDataRowField> cascadeCols = {rowNo(), nameCol(), colour, size, qtySku};
 
     if (name == QLatin1String("numbering without repetition") || name == QLatin1String("numbering with repetition")) {
-        auto row = tableRow({rowNo(), goodsCol(QStringLiteral("code"), QStringLiteral("编码")), nameCol(), size, qtySku},
-                            1, 0, false);
-        row->templateRow->rowTableShowRepeat = name.endsWith(QLatin1String("with repetition")) &&
-                                                       !name.contains(QLatin1String("without"))
-                                                   ? 1
-                                                   : 0;
+        auto row = tableRow(
+            {rowNo(), goodsCol(QStringLiteral("code"), QStringLiteral("编码")), nameCol(), size, qtySku}, 1, 0, false);
+        row->templateRow->rowTableShowRepeat =
+            name.endsWith(QLatin1String("with repetition")) && !name.contains(QLatin1String("without")) ? 1 : 0;
         return {row, threeSizes};
     }
     if (name == QLatin1String("gift and return marks"))
@@ -103,8 +101,7 @@ Case makeCase(const QString &name) {
     if (name == QLatin1String("hidden title absent"))
         return {tableRow({nameCol(), qtyGoods}, 0), parse(R"([{"name":"衬衫","qty":1}])")};
     if (name == QLatin1String("sizes side by side"))
-        return {tableRow({nameCol(), colour, side, qtySku}, 1),
-                parse(R"([
+        return {tableRow({nameCol(), colour, side, qtySku}, 1), parse(R"([
             {"name":"A","item_list":[
                 {"color_id":1,"size_id":2,"spec_id":0,"color_name":"红色","size_name":"M","qty":1},
                 {"color_id":1,"size_id":1,"spec_id":0,"color_name":"红色","size_name":"S","qty":2}]},
@@ -143,10 +140,11 @@ Case makeCase(const QString &name) {
         QList<PrtTemplateDataRowField> cols;
         for (const char *k : {"a", "b", "c", "d", "e", "f"})
             cols << goodsCol(QString::fromLatin1(k), QString::fromLatin1(k).toUpper(), QStringLiteral("qty"));
-        return {tableRow(cols, 0, 3, std::nullopt,
-                         QList<TmpDataRowTotal>{total(QStringLiteral("3"), QStringLiteral("d"), QStringLiteral("qty")),
-                                                total(QStringLiteral("4,5"), QStringLiteral("e"), QStringLiteral("qty"))}),
-                parse(R"([{"a":1,"b":2,"c":3,"d":4,"e":5,"f":6}])")};
+        return {
+            tableRow(cols, 0, 3, std::nullopt,
+                     QList<TmpDataRowTotal>{total(QStringLiteral("3"), QStringLiteral("d"), QStringLiteral("qty")),
+                                            total(QStringLiteral("4,5"), QStringLiteral("e"), QStringLiteral("qty"))}),
+            parse(R"([{"a":1,"b":2,"c":3,"d":4,"e":5,"f":6}])")};
     }
     if (name == QLatin1String("exact decimal sum"))
         return {tableRow({nameCol(), goodsCol(QStringLiteral("qty"), QStringLiteral("数量"))}, 0, 0, std::nullopt,
@@ -163,13 +161,15 @@ Case makeCase(const QString &name) {
                 parse(R"([{"name":"A","cart_total":60},{"name":"B","cart_total":40}])")};
     }
     if (name == QLatin1String("line borders"))
-        return {tableRow({nameCol(), qtyGoods}, 0, 1, false,
-                         QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("qty"), QStringLiteral("qty"))}),
-                parse(R"([{"name":"衬衫","qty":1},{"name":"袜子","qty":2}])")};
+        return {
+            tableRow({nameCol(), qtyGoods}, 0, 1, false,
+                     QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("qty"), QStringLiteral("qty"))}),
+            parse(R"([{"name":"衬衫","qty":1},{"name":"袜子","qty":2}])")};
     if (name == QLatin1String("full borders"))
-        return {tableRow({nameCol(), qtyGoods}, 0, 3, false,
-                         QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("qty"), QStringLiteral("qty"))}),
-                parse(R"([{"name":"衬衫","qty":1},{"name":"袜子","qty":2}])")};
+        return {
+            tableRow({nameCol(), qtyGoods}, 0, 3, false,
+                     QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("qty"), QStringLiteral("qty"))}),
+            parse(R"([{"name":"衬衫","qty":1},{"name":"袜子","qty":2}])")};
     return {};
 }
 } // namespace
@@ -187,7 +187,7 @@ class TstPrintTableCases : public QObject {
         return QCoro::waitFor(task);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
@@ -214,37 +214,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("want");
         QTest::newRow("numbering without repetition")
             << QStringList{"-:序号|编码|名称|尺码|数量", "-:1|A1|衬衫|S|1", "-:|||M|2", "-:|||L|3", "-:2|B1|袜子|F|4"};
-        QTest::newRow("numbering with repetition")
-            << QStringList{"-:序号|编码|名称|尺码|数量", "-:1|A1|衬衫|S|1", "-:2|A1|衬衫|M|2", "-:3|A1|衬衫|L|3",
-                           "-:4|B1|袜子|F|4"};
+        QTest::newRow("numbering with repetition") << QStringList{
+            "-:序号|编码|名称|尺码|数量", "-:1|A1|衬衫|S|1", "-:2|A1|衬衫|M|2", "-:3|A1|衬衫|L|3", "-:4|B1|袜子|F|4"};
         QTest::newRow("gift and return marks") << QStringList{"-:1|衬衫（赠）|1", "-:2|裤子（退）|-1", "-:3|袜子|2"};
         QTest::newRow("two batches") << QStringList{"-:衬衫|P1|1|9.00", "-:|P2|2|18.00"};
-        QTest::newRow("bottom column")
-            << QStringList{"-:名称|数量|", "-:衬衫|1|", "-:备注：加急", "-:袜子|2|"};
+        QTest::newRow("bottom column") << QStringList{"-:名称|数量|", "-:衬衫|1|", "-:备注：加急", "-:袜子|2|"};
         QTest::newRow("hidden title absent") << QStringList{"-:衬衫|1"};
         QTest::newRow("sizes side by side")
             << QStringList{"X:A|颜色|S|M||数量", "-:|红色|2|1||3", "X:B|颜色|S|M|L|数量", "-:|红色|1|1|1|3"};
-        QTest::newRow("price range and returns last")
-            << QStringList{"X:A|颜色|S|M|数量|单价", "-:|红色|2|1|3|10.00~12.00", "-:|白色|1|1|2|10.00",
-                           "-:|红色|-1||-1|10.00"};
-        QTest::newRow("cascade groups and numbers")
-            << QStringList{"L:1|衬衫|3", "-:红色|2|3", "D:Sx2，Mx1，", "-:白色|3|", "L:4|裤子|1", "-:黑色|5|1",
-                           "D:Sx1，"};
+        QTest::newRow("price range and returns last") << QStringList{
+            "X:A|颜色|S|M|数量|单价", "-:|红色|2|1|3|10.00~12.00", "-:|白色|1|1|2|10.00", "-:|红色|-1||-1|10.00"};
+        QTest::newRow("cascade groups and numbers") << QStringList{
+            "L:1|衬衫|3", "-:红色|2|3", "D:Sx2，Mx1，", "-:白色|3|", "L:4|裤子|1", "-:黑色|5|1", "D:Sx1，"};
         QTest::newRow("cascade without sizes") << QStringList{"L:1|衬衫|3", "-:红色|2|3", "-:白色|3|"};
         QTest::newRow("cascade full borders")
-            << QStringList{"-:┏━┳━┳━┓", "L:1|衬衫|3", "-:┣━╋━╋━┫", "-:红色|2|3", "-:┣━┻━┻━┫", "D:Sx2，Mx1，",
-                           "-:┗━┛"};
+            << QStringList{"-:┏━┳━┳━┓", "L:1|衬衫|3", "-:┣━╋━╋━┫", "-:红色|2|3", "-:┣━┻━┻━┫", "D:Sx2，Mx1，", "-:┗━┛"};
         QTest::newRow("empty totals in design") << QStringList{"-:衬衫|1", "-:+|+"};
         QTest::newRow("six columns with a span")
             << QStringList{"-:┏━┳━┳━┳━┳━┳━┓", "-:1|2|3|4|5|6", "-:┣━╋━╋━╋━╋━┻━┫", "-:|||4|5", "-:┗━┻━┻━┻━┻━┛"};
         QTest::newRow("exact decimal sum") << QStringList{"-:A|1.1", "-:B|2.2", "-:|3.3"};
         QTest::newRow("currency and capital totals")
             << QStringList{"-:A||60.00", "-:B||40.00", "-:|大写:壹佰元|100.00"};
-        QTest::newRow("line borders")
-            << QStringList{"-:━", "-:名称|数量", "-:━", "-:衬衫|1", "-:袜子|2", "-:━", "-:|3", "-:━"};
-        QTest::newRow("full borders")
-            << QStringList{"-:┏━┳━┓", "-:名称|数量", "-:┣━╋━┫", "-:衬衫|1", "-:┣━╋━┫", "-:袜子|2", "-:┣━╋━┫",
-                           "-:|3", "-:┗━┻━┛"};
+        QTest::newRow("line borders") << QStringList{"-:━",      "-:名称|数量", "-:━",  "-:衬衫|1",
+                                                     "-:袜子|2", "-:━",         "-:|3", "-:━"};
+        QTest::newRow("full borders") << QStringList{"-:┏━┳━┓",  "-:名称|数量", "-:┣━╋━┫", "-:衬衫|1", "-:┣━╋━┫",
+                                                     "-:袜子|2", "-:┣━╋━┫",     "-:|3",    "-:┗━┻━┛"};
     }
     void cases() {
         QFETCH(QStringList, want);
@@ -308,8 +302,9 @@ private Q_SLOTS:
     void printRowsTakeTheTable() {
         auto side = skuCol(QStringLiteral("size_name"), QStringLiteral("尺码"), {}, QStringLiteral("size_id"));
         side.style = QStringLiteral("横排展示");
-        auto table = tableRow({nameCol(), side, skuCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 1,
-                              3, false, QList<TmpDataRowTotal>{total(QStringLiteral("0"), QStringLiteral("qty"), QStringLiteral("qty"))});
+        auto table = tableRow(
+            {nameCol(), side, skuCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 1, 3,
+            false, QList<TmpDataRowTotal>{total(QStringLiteral("0"), QStringLiteral("qty"), QStringLiteral("qty"))});
         table->templateRow->total->first().subEntity = QStringLiteral("item_list");
         table->templateRow->rowOrder = 1;
         PrtTemplateData t;
@@ -335,12 +330,12 @@ private Q_SLOTS:
         c.goods = parse(R"([{"name":"衬衫"},{"name":"袜子","item_list":null}])");
         QCOMPARE(compact(build(c)), QStringList{});
 
-        auto row = tableRow({nameCol(), goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 0,
-                            0, std::nullopt,
-                            QList<TmpDataRowTotal>{total(QStringLiteral("0"), QStringLiteral("nope"), QStringLiteral("qty"),
-                                                         {}, QStringLiteral("bill")),
-                                                   total(QStringLiteral("1"), QStringLiteral("code"), QStringLiteral("qty"),
-                                                         {}, QStringLiteral("bill"))});
+        auto row = tableRow(
+            {nameCol(), goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 0, 0,
+            std::nullopt,
+            QList<TmpDataRowTotal>{
+                total(QStringLiteral("0"), QStringLiteral("nope"), QStringLiteral("qty"), {}, QStringLiteral("bill")),
+                total(QStringLiteral("1"), QStringLiteral("code"), QStringLiteral("qty"), {}, QStringLiteral("bill"))});
         model().moduleData = Json::object();
         model().moduleData["bill"] = Json{{"code", "XS-1"}};
         const Json goods = parse(R"([{"name":"衬衫","qty":1}])");
@@ -352,7 +347,10 @@ private Q_SLOTS:
             {"color_id":0,"size_id":0,"spec_id":0,"size_name":"S","qty":2}]}])");
         auto side = skuCol(QStringLiteral("size_name"), QStringLiteral("尺码"), {}, QStringLiteral("size_id"));
         side.style = QStringLiteral("横排展示");
-        const auto sideRows = QCoro::waitFor(model().buildTableData(tableRow({nameCol(), side, skuCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))}, 1), odd));
+        const auto sideRows = QCoro::waitFor(model().buildTableData(
+            tableRow({nameCol(), side, skuCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"))},
+                     1),
+            odd));
         // The scan keeps side-by-side columns apart by the raw id; groups read ids as whole numbers.
         QCOMPARE(compact(sideRows), (QStringList{"X:A|S|S|数量", "-:|1|2|3"}));
     }

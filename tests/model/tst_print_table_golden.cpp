@@ -33,10 +33,12 @@ QList<Style> styles() {
     auto sideSize = size;
     sideSize.style = QStringLiteral("横排展示");
     return {
-        {QStringLiteral("summary"), 0,
+        {QStringLiteral("summary"),
+         0,
          {rowNo, name, colour, goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty")),
           goodsCol(QStringLiteral("cart_total"), QStringLiteral("金额"), QStringLiteral("total"), 2)},
-         3, 4},
+         3,
+         4},
         {QStringLiteral("detail"), 1, {rowNo, name, colour, size, qty, price, amount}, 4, 6},
         {QStringLiteral("side_by_side"), 1, {name, colour, sideSize, qty, amount}, 3, 4},
         // Colour and size become the cascade's SKU columns: the table keeps row_no, name, qty, price, amount.
@@ -80,7 +82,7 @@ class TstPrintTableGolden : public QObject {
         return dump(rows);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();

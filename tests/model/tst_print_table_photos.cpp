@@ -33,7 +33,7 @@ class TstPrintTablePhotos : public QObject {
         return bytes;
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
