@@ -4,7 +4,6 @@
 #include "model/print_table_util.h"
 
 #include "util/decimal.h"
-#include "util/language.h"
 #include "util/pub_function.h"
 
 #include <algorithm>
