@@ -188,7 +188,7 @@ QCoro::Task<void> PrintModel::buildPrintRowListLocked() {
             if (!tr->field.isEmpty() && tr->field.first().entity && !tr->field.first().entity->isEmpty())
                 entity = tr->field.first().entity->toStdString();
             const Json list = moduleData.contains(entity) ? moduleData[entity] : Json::array();
-            const QList<PrintRowPtr> built = co_await buildTableData(row, list);
+            const QList<PrintRowPtr> built = co_await buildTableData(row, list, QString::fromStdString(entity));
             printRowList << built;
             continue;
         }
@@ -225,13 +225,6 @@ QCoro::Task<void> PrintModel::buildPrintRowListLocked() {
         }
     }
     Q_EMIT changed();
-}
-
-QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json list) {
-    Q_UNUSED(row)
-    Q_UNUSED(list)
-    extraLineList.clear();
-    co_return QList<PrintRowPtr>{};
 }
 
 PrintRowPtr PrintModel::_buildPrintRow(const QList<PrintCellPtr> &cells, PrintRowPtr row, int rowHeight) {
@@ -406,7 +399,10 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
             PrintCell &c = *cells[i];
             const QString type = typeOf(c);
             const bool last = i == cells.size() - 1;
-            const bool framed = styleOf(c) != kGridLine && (type == kTypeText || type == kTypeField || type == kTypeTotal);
+            // A border line is the frame itself and already spans the whole width.
+            if (styleOf(c) == kGridLine)
+                continue;
+            const bool framed = type == kTypeText || type == kTypeField || type == kTypeTotal;
             if (framed || last)
                 c.text = kBorder + c.text;
             if (last)

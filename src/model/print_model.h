@@ -16,6 +16,7 @@
 #include "model/print_row.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -27,6 +28,15 @@
 class BM;
 class CartGoods;
 class GoodsSku;
+
+// Values accumulated over a group of SKU lines: sums are kept as exact decimal texts and
+// ranges as their lowest and highest value; `values` is what columns and patterns read.
+struct PrintGroupValues {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    QHash<QString, QString> sums;
+    QHash<QString, std::pair<double, double>> ranges;
+};
+using PrintGroupStore = std::map<std::optional<qint64>, PrintGroupValues>;
 
 struct PrintTableRowArgs {
     std::optional<int> rowIndex;
@@ -94,8 +104,27 @@ public:
     PrintRowPtr _buildPrintRow(const QList<PrintCellPtr> &cells, PrintRowPtr row, int rowHeight = 0);
     PrintRowPtr addTableRow(const QList<PrintCellPtr> &cells, const PrintRow &row, const PrintTableRowArgs &args = {});
     QList<PrintCellPtr> buildRowData(QList<PrintCellPtr> cells, PrintRow &row);
-    // Rows of a table body; the table builder fills this in.
-    QCoro::Task<QList<PrintRowPtr>> buildTableData(PrintRowPtr row, Json list);
+    // --- table builder ---
+    // The rows of a table body. The build rewrites the columns of the row's template row and
+    // the goods lines (sorted SKU lists, "horzList", batch copies); with `entity` the changed
+    // lines are written back to that key-map entry before the totals read the key map.
+    QCoro::Task<QList<PrintRowPtr>> buildTableData(PrintRowPtr row, Json list, QString entity = {});
+    void _attachStateStr(const QList<PrintCellPtr> &cells, const Json &line) const;
+    static QString _packageFieldStr(const PrtTemplateDataRowField &column, const Json &goods, const Json &map);
+    void _groupByData(PrintGroupStore &store, const std::optional<qint64> &groupId, const Json &line,
+                      const QString &key) const;
+    void _insertTableTotal(const PrintRow &row, const QString &pivotKey);
+    static QString formatTotalPrint(const Json &value, const QString &kind);
+    void _insertTableBorderChar(const PrintRow &row);
+    static QString _mergeTotalTabChar(QString line, const QList<PrintCellPtr> &head,
+                                      const QList<TmpDataRowTotal> &totals);
+
+    // --- designer row list ---
+    void buildTemplateRowList();
+    void insertTemplateRow(const QList<PrintCellPtr> &cells, PrintRowPtr row);
+    void editTemplateRow(PrintRowPtr row);
+    void deletePrintRow(PrintRowPtr row);
+    QCoro::Task<void> buildExampleTable(PrintRowPtr row, bool refresh = true);
     static QString formatPrint(const Json &value, const QString &formatType);
     static QList<PrintCellPtr> copyEmptyCellList(const QList<PrintCellPtr> &cells);
     static PrintCellPtr tabCharCell(const QString &line);
@@ -128,6 +157,12 @@ private:
     QCoro::Task<void> acquireBuild();
     void releaseBuild();
     QCoro::Task<void> buildPrintRowListLocked();
+    struct TableBuild;
+    QCoro::Task<void> buildSummaryLine(TableBuild &b, Json &goods);
+    QCoro::Task<void> buildDetailLine(TableBuild &b, Json &goods);
+    QCoro::Task<void> buildSideBySideLine(TableBuild &b, Json &goods);
+    QCoro::Task<void> buildLevelLine(TableBuild &b, Json &goods);
+    PrintRowPtr appendTableRow(const QList<PrintCellPtr> &cells, const PrintRow &row, const PrintTableRowArgs &args = {});
 
     PrtTemplateData m_template;
     QSet<QString> m_localPictures;

@@ -21,6 +21,8 @@ struct TipsRequest {
 struct ConfirmRequest {
     QString content;
     QString confirm;
+    QString cancel;     // empty: the frame's default
+    bool defOk = true;  // the confirm button is the default one
     bool alignStart = false;
     bool dismissible = true;
 };

@@ -125,27 +125,27 @@ VideoData ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &upload
     const QString folder = QStringLiteral("goods");
     VideoData video = edited;
     auto dropKeys = [&] {
-        deleteList << video.fileKey;
-        video.fileKey.clear();
-        if (!video.thumbnailKey.isEmpty()) {
-            deleteList << video.thumbnailKey;
-            video.thumbnailKey.clear();
+        deleteList << video.video;
+        video.video.clear();
+        if (!video.videoThumbnail.isEmpty()) {
+            deleteList << video.videoThumbnail;
+            video.videoThumbnail.clear();
         }
     };
-    if (!video.fileKey.isEmpty() && !hasPath(video.path)) {
+    if (!video.video.isEmpty() && !hasPath(video.path)) {
         dropKeys();
         return video;
     }
     if (video.source != ImgSource::file && video.source != ImgSource::bytes)
         return video;
-    if (!video.fileKey.isEmpty())
+    if (!video.video.isEmpty())
         dropKeys();
     if (hasPath(video.path)) {
-        video.fileKey = objectKey(folder, newFileName(extensionOf(video.fileName)));
-        uploadMap.insert(video.fileKey, *video.path);
-        if (hasPath(video.thumbnail)) {
-            video.thumbnailKey = objectKey(folder, newFileName(extensionOf(*video.thumbnail)));
-            uploadMap.insert(video.thumbnailKey, *video.thumbnail);
+        video.video = objectKey(folder, newFileName(extensionOf(video.fileName)));
+        uploadMap.insert(video.video, *video.path);
+        if (hasPath(video.thumbnailPath)) {
+            video.videoThumbnail = objectKey(folder, newFileName(extensionOf(*video.thumbnailPath)));
+            uploadMap.insert(video.videoThumbnail, *video.thumbnailPath);
         }
     }
     return video;
@@ -362,7 +362,7 @@ QCoro::Task<void> ImageUtils::selectVideoFile(VideoData &video, qint64 limit) {
         Toast::show(error);
         co_return;
     }
-    video.thumbnail = *thumb;
+    video.thumbnailPath = *thumb;
     video.path = f.path;
     video.source = ImgSource::file;
     video.fileName = f.name;

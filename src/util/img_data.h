@@ -41,9 +41,11 @@ struct ImgData {
 // The goods video being edited: the local files picked and the keys they are stored under.
 struct VideoData {
     ImgSource source = ImgSource::file;
-    std::optional<QString> path;     // local video file
-    QString fileName;                // the picked file's name
-    QString fileKey;                 // object key of the video
-    std::optional<QString> thumbnail; // local thumbnail picture
-    QString thumbnailKey;            // object key of the thumbnail
+    // The local video file, or its object key once loaded.
+    std::optional<QString> path;
+    QString fileName; // the picked file's name; its extension is reused for the key
+    QString video;    // object key of the video as stored
+    // A local PNG thumbnail, or the stored key once loaded.
+    std::optional<QString> thumbnailPath;
+    QString videoThumbnail; // object key of the thumbnail as stored
 };

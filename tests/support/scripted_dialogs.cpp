@@ -25,6 +25,7 @@ ScriptedDialogs::ScriptedDialogs() {
     };
     DialogHooks::showConfirm = [this](ConfirmRequest r) -> QCoro::Task<bool> {
         confirms << r.content;
+        confirmRequests << r;
         const bool answer = confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
         co_return answer;
     };

@@ -24,6 +24,7 @@ public:
     int dismissals = 0;
     QStringList tips;
     QStringList confirms;
+    QList<ConfirmRequest> confirmRequests;        // the same, with their buttons
     QList<bool> confirmAnswers;                   // taken in order; refused when empty
     QList<std::optional<QString>> inputAnswers;   // taken in order; cancelled when empty
     QStringList inputs;

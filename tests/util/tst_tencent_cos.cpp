@@ -132,19 +132,19 @@ private Q_SLOTS:
 
     void planVideo() {
         VideoData v;
-        v.fileKey = QStringLiteral("goods/1001/v.mp4");
-        v.thumbnailKey = QStringLiteral("goods/1001/v.png");
+        v.video = QStringLiteral("goods/1001/v.mp4");
+        v.videoThumbnail = QStringLiteral("goods/1001/v.png");
         v.path = QStringLiteral("/tmp/clip.MP4");
         v.fileName = QStringLiteral("clip.MP4");
-        v.thumbnail = QStringLiteral("/tmp/t.png");
+        v.thumbnailPath = QStringLiteral("/tmp/t.png");
         QStringList deleteList;
         UploadMap map;
         const VideoData planned = ImageUtils::getCosVideoData(deleteList, map, v);
         QCOMPARE(deleteList, (QStringList{QStringLiteral("goods/1001/v.mp4"), QStringLiteral("goods/1001/v.png")}));
-        QVERIFY(planned.fileKey.endsWith(QLatin1String(".MP4")) && planned.fileKey.startsWith(QLatin1String("goods/1001/")));
-        QVERIFY(planned.thumbnailKey.endsWith(QLatin1String(".png")));
-        QCOMPARE(map.keys(), (QStringList{planned.fileKey, planned.thumbnailKey}));
-        QCOMPARE(v.fileKey, QStringLiteral("goods/1001/v.mp4"));
+        QVERIFY(planned.video.endsWith(QLatin1String(".MP4")) && planned.video.startsWith(QLatin1String("goods/1001/")));
+        QVERIFY(planned.videoThumbnail.endsWith(QLatin1String(".png")));
+        QCOMPARE(map.keys(), (QStringList{planned.video, planned.videoThumbnail}));
+        QCOMPARE(v.video, QStringLiteral("goods/1001/v.mp4"));
     }
 
     void singleUploadCarriesIssuedAuthorization() {

@@ -540,6 +540,9 @@ void installDialogHooks() {
         ConfirmDialogOptions o;
         if (!r.confirm.isEmpty())
             o.confirmTitle = r.confirm;
+        if (!r.cancel.isEmpty())
+            o.cancelTitle = r.cancel;
+        o.defOk = r.defOk;
         if (r.alignStart)
             o.textAlign = Qt::AlignLeft;
         o.barrierDismissible = r.dismissible;

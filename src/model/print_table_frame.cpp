@@ -1,0 +1,309 @@
+// The total row under a goods table, the table's horizontal border lines, and the designer's
+// rows: one built row per template row, drawn with the fields' titles, and the example table
+// of the table row being edited.
+#include "model/print_model.h"
+#include "model/print_table_util.h"
+
+#include "util/decimal.h"
+#include "util/pub_function.h"
+
+#include <algorithm>
+
+using namespace printtable;
+
+namespace {
+const QString kTotal = QStringLiteral("total");
+const QString kCalcPrefix = QStringLiteral("lattice_column_field_calc_");
+
+QList<int> colsOf(const TmpDataRowTotal &t) {
+    QList<int> out;
+    for (const QString &part : t.cols.split(u','))
+        out << int(strToInt(part));
+    return out;
+}
+
+bool isTotalRow(const PrintRowPtr &r) {
+    return !r->cells.isEmpty() && r->cells.first()->field.type.value_or(QString()) == kTotal;
+}
+} // namespace
+
+QString PrintModel::formatTotalPrint(const Json &value, const QString &kind) {
+    if (value.is_null())
+        return QString();
+    NumToStrOptions zero;
+    zero.emptyZero = true;
+    const bool numeric = kind == QLatin1String("qty") || kind == QLatin1String("total") ||
+                         kind == QLatin1String("currency") || kind == QLatin1String("price") ||
+                         kind == QLatin1String("discount");
+    if (!numeric)
+        return numToStr(NumValue(value), zero);
+    // The named kinds print numbers only; anything else prints nothing.
+    if (!value.is_number())
+        return QString();
+    const NumValue n(value);
+    if (kind == QLatin1String("qty"))
+        return roundToQty(n, zero);
+    if (kind == QLatin1String("price"))
+        return roundToPrice(n, zero);
+    if (kind == QLatin1String("discount"))
+        return roundToDiscount(n, zero);
+    return roundToTotal(n, zero); // "total" and "currency": no currency symbol in totals
+}
+
+void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey) {
+    const PrtTemplateDataRow &tr = *row.templateRow;
+    if (!tr.total)
+        return;
+    const QList<TmpDataRowTotal> &totals = *tr.total;
+    QList<QList<int>> cols;
+    for (const auto &t : totals)
+        cols << colsOf(t);
+
+    QList<PrintCellPtr> cells;
+    const TmpDataRowTotal *open = nullptr;
+    bool side = false;
+    for (int i = 0; i < fieldRowCells.size(); ++i) {
+        const PrtTemplateDataRowField &under = fieldRowCells[i]->field;
+        int ti = -1;
+        for (int k = 0; k < totals.size(); ++k)
+            if (cols[k].contains(i)) {
+                ti = k;
+                break;
+            }
+        if (ti < 0) {
+            if (!pivotKey.isEmpty() && under.pivotKey == pivotKey)
+                side = true;
+            PrtTemplateDataRowField f;
+            f.type = kTotal;
+            f.style = side ? QStringLiteral("空文本") : QStringLiteral("添加合计");
+            f.value = side ? QString() : QStringLiteral("+");
+            f.fieldId = under.fieldId;
+            f.title = under.title;
+            f.key = under.key;
+            f.exKey = under.exKey;
+            f.align = 1;
+            f.height = 0;
+            f.wrap = 0;
+            f.width = 0;
+            cells << std::make_shared<PrintCell>(QString(), f, QList<int>{i});
+            continue;
+        }
+        const TmpDataRowTotal &t = totals[ti];
+        if (!cells.isEmpty() && open == &t &&
+            (cells.last()->field.fieldId == t.fieldId || cells.last()->field.exKey == t.exKey))
+            continue;
+
+        QList<int> spans;
+        for (int c : cols[ti])
+            if (c <= tableFieldList.size() - 1)
+                spans << c;
+        QString kind = t.formatType;
+        if (kind.isEmpty() && t.key.startsWith(kCalcPrefix))
+            kind = QStringLiteral("total");
+        QString value;
+        if (t.entity == QLatin1String("goods")) {
+            Decimal sum;
+            bool masked = false;
+            const auto add = [&](const Json &line) {
+                const Json &v = entry(line, t.key);
+                if (isMasked(v))
+                    masked = true;
+                else
+                    sum += Decimal::fromDouble(dynamicToDouble(NumValue(v)));
+            };
+            const Json &goods = entry(moduleData, QStringLiteral("goods"));
+            if (!t.key.isEmpty() && goods.is_array()) {
+                for (const Json &g : goods) {
+                    if (t.subEntity.isEmpty()) {
+                        add(g);
+                        continue;
+                    }
+                    const Json &lines = entry(g, t.subEntity);
+                    if (lines.is_array())
+                        for (const Json &l : lines)
+                            add(l);
+                }
+            }
+            // A sum over an amount the user may not see shows the mask, never a partial sum.
+            value = masked ? QString::fromLatin1(kMask) : formatTotalPrint(Json(sum.toDouble()), kind);
+        } else if (!t.entity.isEmpty()) {
+            // A missing entry or a value that is no number prints nothing.
+            value = formatTotalPrint(entry(entry(moduleData, t.entity), t.key), kind);
+        }
+        PrtTemplateDataRowField f;
+        f.type = kTotal;
+        f.style = t.capital == 1 ? QStringLiteral("中文大写") : QStringLiteral("普通文本");
+        f.value = value;
+        f.exValue = t.exValue;
+        f.title = t.title;
+        f.fieldId = t.fieldId;
+        f.key = t.key;
+        f.exKey = t.exKey;
+        f.wrap = t.wrap;
+        f.align = under.align;
+        f.weight = 0;
+        f.height = 0;
+        f.width = 0;
+        cells << std::make_shared<PrintCell>(t.title, f, spans);
+        open = &t;
+    }
+    for (int i = 0; i < cells.size(); ++i)
+        cells[i]->field.colOrder = i;
+    appendTableRow(cells, row);
+}
+
+QString PrintModel::_mergeTotalTabChar(QString line, const QList<PrintCellPtr> &head,
+                                       const QList<TmpDataRowTotal> &totals) {
+    for (const auto &t : totals) {
+        const QList<int> cols = colsOf(t);
+        if (cols.size() < 2)
+            continue;
+        for (int i = 0; i + 1 < cols.size(); ++i) {
+            int sum = 0;
+            for (int k = 0; k <= cols[i] && k < head.size(); ++k)
+                sum += head[k]->width + 2;
+            const int x = sum / 2;
+            if (x >= 0 && x < line.size())
+                line[x] = QChar(u'┻');
+        }
+    }
+    return line;
+}
+
+void PrintModel::_insertTableBorderChar(const PrintRow &row) {
+    const PrtTemplateDataRow &tr = *row.templateRow;
+    const qint64 border = tr.rowTableBorder;
+    QList<PrintRowPtr> &R = tableRowList;
+    if (R.isEmpty() || border == 0 || tableFieldList.isEmpty())
+        return;
+    tableHeadCells = R.first()->cells;
+    const QList<PrintCellPtr> H = tableHeadCells;
+    const bool titled = tr.rowTableHideTitle.has_value() && !*tr.rowTableHideTitle;
+    const QList<TmpDataRowTotal> totals = tr.total.value_or(QList<TmpDataRowTotal>{});
+
+    const auto line = [&](const QString &text, bool start = false, bool end = false) {
+        PrintTableRowArgs args;
+        args.rowIndex = -1;
+        args.startTableLine = start;
+        args.endTableLine = end;
+        return addTableRow({tabCharCell(text)}, row, args);
+    };
+    const auto horz = [](const QList<PrintCellPtr> &cells, const char16_t *l, const char16_t *m, const char16_t *r,
+                         const char16_t *j) {
+        return getHorzTableChar(
+            cells, {QString::fromUtf16(l), QString::fromUtf16(m), QString::fromUtf16(r), QString::fromUtf16(j)});
+    };
+    const auto totalRow = [&]() -> PrintRowPtr {
+        for (const auto &r : std::as_const(R))
+            if (isTotalRow(r))
+                return r;
+        return nullptr;
+    };
+
+    if (border == qint64(TableBorderStyle::LINE)) {
+        const QString s = QString(u'━').repeated(maxCharLength.value_or(0) / 2);
+        if (titled)
+            R.insert(1, line(s));
+        R.insert(0, line(s));
+        R.append(line(s));
+        for (qsizetype i = 2; i < R.size();) {
+            if (R[i]->levelHeadRow) {
+                R.insert(i + 1, line(s));
+                R.insert(i, line(s));
+                i += 3;
+            } else {
+                ++i;
+            }
+        }
+        if (tr.total)
+            R.insert(R.size() - 2, line(s));
+        return;
+    }
+    if (border == qint64(TableBorderStyle::HEAD)) {
+        if (titled)
+            R.insert(1, line(horz(H, u"┣", u"━", u"┫", u"╋")));
+        R.insert(0, line(horz(H, u"┏", u"━", u"┓", u"┳"), true));
+        for (qsizetype i = 2; i < R.size();) {
+            const bool level = R[i]->levelHeadRow;
+            if (level || R[i]->horzHeadRow) {
+                R.insert(i + 1, line(horz(H, u"┣", u"━", u"┫", level ? u"┻" : u"╋")));
+                R.insert(i, line(horz(H, u"┣", u"━", u"┫", level ? u"┳" : u"╋")));
+                i += 3;
+            } else {
+                ++i;
+            }
+        }
+        if (const auto t = totalRow(); t && tr.total)
+            R.insert(R.size() - 1, line(_mergeTotalTabChar(horz(t->cells, u"┣", u"━", u"┫", u"╋"), H, totals)));
+    } else if (border == qint64(TableBorderStyle::FULL)) {
+        for (qsizetype i = 1; i < R.size(); i += 2) {
+            const char16_t *j = R[i]->levelDetailRow ? u"┻" : R[i - 1]->levelDetailRow ? u"┳" : u"╋";
+            R.insert(i, line(horz(H, u"┣", u"━", u"┫", j)));
+        }
+        R.insert(0, line(horz(H, u"┏", u"━", u"┓", u"┳"), true));
+        if (const auto t = totalRow()) {
+            R.removeAt(R.size() - 2);
+            R.insert(R.size() - 1, line(_mergeTotalTabChar(horz(t->cells, u"┣", u"━", u"┫", u"╋"), H, totals)));
+        }
+    } else {
+        return;
+    }
+    const auto t = totalRow();
+    const QList<PrintCellPtr> bottom = t ? t->cells : H;
+    const char16_t *j = R.last()->levelDetailRow ? u"━" : u"┻";
+    R.append(line(horz(bottom, u"┗", u"━", u"┛", j), false, true));
+}
+
+// ---- designer rows ----
+
+namespace {
+// In the designer a field shows its title, or its value when it has no title.
+QString designText(const PrtTemplateDataRowField &f) { return f.title ? *f.title : f.value; }
+} // namespace
+
+void PrintModel::buildTemplateRowList() {
+    isDesign = true;
+    templateRowList.clear();
+    for (const auto &tr : std::as_const(templateRows)) {
+        QList<PrintCellPtr> cells;
+        for (const auto &f : std::as_const(tr->field))
+            cells << std::make_shared<PrintCell>(designText(f), f);
+        auto row = std::make_shared<PrintRow>(tr);
+        row->oldImage = tr->rowImage.value_or(QString());
+        templateRowList << _buildPrintRow(cells, row);
+    }
+}
+
+void PrintModel::insertTemplateRow(const QList<PrintCellPtr> &cells, PrintRowPtr row) {
+    templateRowList << _buildPrintRow(cells, row);
+    std::stable_sort(templateRowList.begin(), templateRowList.end(), [](const PrintRowPtr &a, const PrintRowPtr &b) {
+        return a->templateRow->rowOrder.value_or(0) < b->templateRow->rowOrder.value_or(0);
+    });
+    Q_EMIT changed();
+}
+
+void PrintModel::editTemplateRow(PrintRowPtr row) {
+    if (row->cells.isEmpty()) {
+        deletePrintRow(row);
+    } else {
+        // Data cells start again from their fields, so a second fitting adds no second border.
+        for (const auto &c : std::as_const(row->cells))
+            if (c->field.type == QStringLiteral("field"))
+                c->text = designText(c->field);
+        _buildPrintRow(row->cells, row);
+    }
+    Q_EMIT changed();
+}
+
+void PrintModel::deletePrintRow(PrintRowPtr row) {
+    templateRowList.removeOne(row);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PrintModel::buildExampleTable(PrintRowPtr row, bool refresh) {
+    const std::string key = "example";
+    const Json list = moduleData.is_object() && moduleData.contains(key) ? moduleData[key] : Json::array();
+    tableRowList = co_await buildTableData(row, list, QString::fromStdString(key));
+    if (refresh)
+        Q_EMIT changed();
+}
