@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/common_model.h"
 
 #include "entity/home/sys_global_control_entity.h"
@@ -10,7 +11,6 @@
 #include "util/server_area.h"
 
 namespace {
-template <class T> Json orNull(const std::optional<T> &v) { return v ? Json(*v) : Json(nullptr); }
 
 QString jsonString(const Json &data, const char *key) {
     const auto it = data.find(key);
@@ -52,7 +52,7 @@ QCoro::Task<void> CommonModel::shareWebMall(QString link, QString title) {
 
 QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goodsIds, qint64 sceneId) {
     Json query = Json::object();
-    query["owner_id"] = orNull(Firm::data.ownerId);
+    query["owner_id"] = jsonOrNull(Firm::data.ownerId);
     query["scene_id"] = sceneId;
     query["server"] = ServerArea::currArea().key.toStdString();
     if (goodsIds.size() == 1) {
@@ -154,8 +154,8 @@ QCoro::Task<QList<HelpData>> CommonModel::getHelpList() {
 
 QCoro::Task<QList<BlockData>> CommonModel::loadBlockList(bool *ok) {
     Json query = Json::object();
-    query["user_id"] = orNull(Firm::data.userId);
-    query["trade_id"] = orNull(Firm::data.tradeId);
+    query["user_id"] = jsonOrNull(Firm::data.userId);
+    query["trade_id"] = jsonOrNull(Firm::data.tradeId);
     QList<BlockData> list;
     bool received = false;
     SuccessCallback<BlockEntity> onSuccess = [&list, &received](const BlockEntity &e, std::optional<qint64>) {

@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/dashboard_blocks.h"
 
 #include "model/common_model.h"
@@ -22,8 +23,6 @@ namespace dashboard {
 
 namespace {
 QString text(const QDateTime &t) { return ReportModel::queryDateTime(t); }
-Json orNull(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
-Json orNull(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
 Json period(const QDateTime &start, const QDateTime &end) {
     return Json{{"startTime", text(start).toStdString()}, {"endTime", text(end).toStdString()}};
 }
@@ -205,8 +204,8 @@ TapTarget OwnerSaleModel::moreTarget(bool desktop) {
 
 TapTarget OwnerSaleModel::rowTarget(const PerformanceData &row) const {
     Json args = period(start, end);
-    args["id"] = orNull(row.id);
-    args["name"] = orNull(row.name);
+    args["id"] = jsonOrNull(row.id);
+    args["name"] = jsonOrNull(row.name);
     return pageTarget(QStringLiteral("PerformanceInfoPage"), std::move(args));
 }
 
@@ -375,10 +374,10 @@ TapTarget GoodsRankModel::rowTarget(const GoodsRankData &row, bool desktop) {
     Json args = Json::object();
     if (desktop)
         args["totalType"] = "销售";
-    args["id"] = orNull(row.id);
-    args["code"] = orNull(row.code);
-    args["name"] = orNull(row.name);
-    args["photo"] = orNull(row.photo);
+    args["id"] = jsonOrNull(row.id);
+    args["code"] = jsonOrNull(row.code);
+    args["name"] = jsonOrNull(row.name);
+    args["photo"] = jsonOrNull(row.photo);
     if (!desktop)
         return pageTarget(QStringLiteral("GoodsSaleInfoPage"), std::move(args));
     TapTarget t = tabTarget(QStringLiteral("GoodsTotalInfoForm"), std::move(args), Json{{"totalType", "销售"}});

@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/firm.h"
 #include "util/service_config.h"
 
@@ -28,7 +29,6 @@ QList<qint64> idList(const QString &text) {
     return out;
 }
 
-Json orNull(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
 
 // The answer's "data" object, or none when the call failed or "data" is no object.
 QCoro::Task<std::optional<Json>> getDataObject(QString path, Json query) {
@@ -274,10 +274,10 @@ QCoro::Task<void> Firm::loadBillDefaultInfo() {
     const quint64 session = s_generation;
     const std::optional<FirmDataConfig> c = config;
     Json query = Json::object();
-    query["default_cust_id"] = orNull(c ? c->defaultCustId : std::nullopt);
-    query["default_spl_id"] = orNull(c ? c->defaultSplId : std::nullopt);
-    query["default_whse_id"] = orNull(c ? c->defaultWhseId : std::nullopt);
-    query["default_owner_id"] = orNull(data.ownerId ? data.ownerId : (c ? c->defaultOwnerId : std::nullopt));
+    query["default_cust_id"] = jsonOrNull(c ? c->defaultCustId : std::nullopt);
+    query["default_spl_id"] = jsonOrNull(c ? c->defaultSplId : std::nullopt);
+    query["default_whse_id"] = jsonOrNull(c ? c->defaultWhseId : std::nullopt);
+    query["default_owner_id"] = jsonOrNull(data.ownerId ? data.ownerId : (c ? c->defaultOwnerId : std::nullopt));
     const std::optional<Json> object = co_await getDataObject(QStringLiteral("other/config/default_bill_info"), query);
     if (!object || session != s_generation)
         co_return;
@@ -299,8 +299,8 @@ QCoro::Task<void> Firm::loadBillDefaultInfo() {
 QCoro::Task<void> Firm::loadGoodsDefaultInfo() {
     const quint64 session = s_generation;
     Json query = Json::object();
-    query["default_unit_id"] = orNull(config ? config->defaultUnitId : std::nullopt);
-    query["default_class_id"] = orNull(config ? config->defaultClassId : std::nullopt);
+    query["default_unit_id"] = jsonOrNull(config ? config->defaultUnitId : std::nullopt);
+    query["default_class_id"] = jsonOrNull(config ? config->defaultClassId : std::nullopt);
     std::optional<DefaultGoodsEntity> answer;
     SuccessCallback<DefaultGoodsEntity> onSuccess = [&answer](const DefaultGoodsEntity &e, std::optional<qint64>) {
         answer = e;

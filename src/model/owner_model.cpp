@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/owner_model.h"
 
 #include "model/firm.h"
@@ -10,7 +11,6 @@
 namespace {
 const QString ownerPath = QStringLiteral("base/owner/list");
 
-template <class T> Json orNull(const std::optional<T> &v) { return v ? Json(*v) : Json(nullptr); }
 } // namespace
 
 QCoro::Task<QList<OwnerData>> OwnerModel::loadList(OwnerListQuery q) {
@@ -64,14 +64,14 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Sa
         co_return std::nullopt;
     }
     Json body = Json::object();
-    body["id"] = orNull(options.id);
+    body["id"] = jsonOrNull(options.id);
     body["name"] = name.toStdString();
     body["tel"] = options.tel.toStdString();
     // An edited salesperson stays in his own shop.
     if (options.id && options.shopId)
         body["shop_id"] = *options.shopId;
     else
-        body["shop_id"] = Firm::defaultOwner ? orNull(Firm::defaultOwner->shopId) : Json(nullptr);
+        body["shop_id"] = Firm::defaultOwner ? jsonOrNull(Firm::defaultOwner->shopId) : Json(nullptr);
     body["status"] = options.status ? 1 : 0;
     std::optional<OwnerData> result;
     SuccessCallback<OwnerEntity> onSuccess = [&result](const OwnerEntity &e, std::optional<qint64>) {
@@ -107,8 +107,8 @@ QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushM
 
 Json OwnerModel::userInfoBody(const OwnerSaveInfo &i) {
     Json b = Json::object();
-    b["id"] = orNull(i.id);
-    b["shop_id"] = orNull(i.shopId);
+    b["id"] = jsonOrNull(i.id);
+    b["shop_id"] = jsonOrNull(i.shopId);
     b["name"] = i.name.toStdString();
     b["code"] = i.code.toStdString();
     b["tel"] = i.tel.toStdString();
@@ -125,7 +125,7 @@ Json OwnerModel::userInfoBody(const OwnerSaveInfo &i) {
     b["spl_label_list"] = i.splLabelList.toStdString();
     b["whse_list"] = i.whseList.toStdString();
     b["shop_list"] = i.shopList.toStdString();
-    b["user_id"] = orNull(i.userId);
+    b["user_id"] = jsonOrNull(i.userId);
     b["delete_bill"] = i.deleteBill;
     b["receipt_bill"] = i.receiptBill;
     b["place_bill"] = i.placeBill;

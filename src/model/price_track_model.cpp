@@ -1,3 +1,4 @@
+#include "json/json_value.h"
 #include "model/price_track_model.h"
 
 #include "network/dio_utils.h"
@@ -5,7 +6,6 @@
 namespace {
 const QString detailPath = QStringLiteral("report/price_track/detail");
 
-template <class T> Json orNull(const std::optional<T> &v) { return v ? Json(*v) : Json(nullptr); }
 } // namespace
 
 QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(int page, int pageSize, std::optional<QString> desc) {
@@ -29,8 +29,8 @@ QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::op
     query["page"] = page;
     query["page_size"] = pageSize;
     if (tp) {
-        query["tp_id"] = orNull(tp->id);
-        query["tp_type"] = orNull(tp->type);
+        query["tp_id"] = jsonOrNull(tp->id);
+        query["tp_type"] = jsonOrNull(tp->type);
     }
     if (goodsId)
         query["goods_id"] = *goodsId;
@@ -65,10 +65,10 @@ QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDe
     Json trackData = Json::array();
     for (const PriceTrackDetailDataDetail &line : lines) {
         Json item = Json::object();
-        item["spec_id"] = orNull(line.specId);
-        item["price"] = orNull(line.price);
-        item["discount"] = orNull(line.discount);
-        item["final_price"] = orNull(line.finalPrice);
+        item["spec_id"] = jsonOrNull(line.specId);
+        item["price"] = jsonOrNull(line.price);
+        item["discount"] = jsonOrNull(line.discount);
+        item["final_price"] = jsonOrNull(line.finalPrice);
         trackData.push_back(std::move(item));
     }
     Json body = Json::object();

@@ -1,4 +1,5 @@
 // The bill key map of the print engine and its built-in example goods.
+#include "model/print_table_util.h"
 #include "model/print_model.h"
 
 #include "entity/base/customer_entity.h"
@@ -13,7 +14,7 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-std::string s(const QString &text) { return text.toStdString(); }
+using printtable::s;
 Json opt(const std::optional<qint64> &v) { return v ? Json(*v) : Json(); }
 Json optText(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(); }
 

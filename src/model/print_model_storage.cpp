@@ -26,7 +26,7 @@ QCoro::Task<bool> succeeds(Method method, QString path, Json body) {
     co_return ok;
 }
 
-std::optional<qint64> intOf(const Json &v) {
+std::optional<qint64> idOf(const Json &v) {
     if (v.is_number_integer())
         return v.get<qint64>();
     if (v.is_string()) {
@@ -166,7 +166,7 @@ QCoro::Task<qint64> PrintModel::saveTemplate(QString name, QList<qint64> billTyp
             result = code.value_or(0);
             const auto data = whole.is_object() ? whole.find("data") : whole.end();
             if (data != whole.end())
-                newId = intOf(*data);
+                newId = idOf(*data);
         };
         ErrorCallback<Json> onErr = [&](std::optional<qint64> code, std::optional<QString>, const std::optional<Json> &) {
             result = code && *code < 0 ? *code : kPictureNotStored;

@@ -1,3 +1,4 @@
+#include "model/print_table_util.h"
 #include "model/print_row.h"
 
 #include "entity/other/prt_field_entity.h"
@@ -7,8 +8,8 @@
 #include <QStringList>
 
 namespace {
-const QString kHorz = QStringLiteral("横排展示");
-const QString kLevel2 = QStringLiteral("二级明细");
+using printtable::kHorz;
+using printtable::kLevel2;
 
 Json fieldJson(const PrtTemplateDataRowField &f) { return PrtTemplateDataRowFieldToJson(f).value_or(Json()); }
 

@@ -5,7 +5,11 @@
 // arithmetic; its real is NaN, which no formatter shows.
 #include <QString>
 #include <QStringView>
+// Record sources define a one-letter field macro that boost would read as its own.
+#pragma push_macro("F")
+#undef F
 #include <boost/multiprecision/cpp_int.hpp>
+#pragma pop_macro("F")
 #include <compare>
 #include <string>
 
