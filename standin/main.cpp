@@ -8,6 +8,7 @@
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
 #include "standin_report_routes.h"
+#include "standin_goods_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv) {
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);
     standin::installReportRoutes(server);
+    standin::installGoodsRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);
     standin::installBlockRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
