@@ -538,7 +538,15 @@ void installGoodsRoutes(Server &server) {
     add("GET", "base/goods/info", [](const Request &r, Server &s) {
         const auto id = queryInt(r, "id");
         const auto g = id ? s.store().find(kGoods, QString::number(*id)) : std::nullopt;
-        return ok(g ? Json::array({*g}) : Json::array());
+        Json data = Json::array();
+        if (g) {
+            Json info = Json::object();
+            for (const char *k : {"id", "name", "code", "barcode", "class_id", "def_price", "status"})
+                if (g->contains(k))
+                    info[k] = (*g)[k];
+            data.push_back(info);
+        }
+        return ok(data);
     });
     add("GET", "base/goods/combo/list", comboList);
     add("DELETE", "base/goods/combo/list", [](const Request &r, Server &s) {
