@@ -7,6 +7,7 @@
 #include "util/time_utils.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace {
 const QString kList = QStringLiteral("base/goods/list");
@@ -115,27 +116,51 @@ void GoodsListModel::setSortType(int index) {
 }
 
 void GoodsListModel::addSelected(const GoodsListData &row) {
-    m_selectedIds.insert(row.id.value_or(-1));
+    const quint64 serial = ++m_nextSerial;
+    m_live.insert(row.id.value_or(-1), serial);
     m_selected.append(row);
+    m_serials.append(serial);
+}
+
+void GoodsListModel::clearSelection() {
+    m_selected.clear();
+    m_serials.clear();
+    m_live.clear();
+    m_stale = 0;
+}
+
+void GoodsListModel::compact() const {
+    if (m_stale == 0)
+        return;
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        if (m_live.value(m_selected[i].id.value_or(-1)) != m_serials[i])
+            continue;
+        if (out != i) {
+            m_selected[out] = std::move(m_selected[i]);
+            m_serials[out] = m_serials[i];
+        }
+        ++out;
+    }
+    m_selected.resize(out);
+    m_serials.resize(out);
+    m_stale = 0;
+}
+
+const QList<GoodsListData> &GoodsListModel::selectedList() const {
+    compact();
+    return m_selected;
 }
 
 void GoodsListModel::selectSingleGoods(qsizetype index) {
     if (index < 0 || index >= goodsList.size())
         return;
     const GoodsListData &row = goodsList[index];
-    const qint64 id = row.id.value_or(-1);
-    if (m_selectedIds.remove(id)) {
-        // Only the removal walks the list; membership is the set's.
-        for (qsizetype i = m_selected.size() - 1; i >= 0; --i) {
-            if (m_selected[i].id.value_or(-1) == id) {
-                m_selected.removeAt(i);
-                break;
-            }
-        }
-    } else {
+    if (m_live.remove(row.id.value_or(-1)))
+        ++m_stale;
+    else
         addSelected(row);
-    }
-    selectCount = m_selected.size();
+    selectCount = m_live.size();
     editAll = false;
     Q_EMIT changed();
 }
@@ -143,30 +168,34 @@ void GoodsListModel::selectSingleGoods(qsizetype index) {
 QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
     editAll = on;
     if (!on) {
-        m_selected.clear();
-        m_selectedIds.clear();
+        clearSelection();
         selectCount = 0;
         Q_EMIT changed();
         co_return;
     }
-    m_selected.reserve(goodsList.size());
-    for (const GoodsListData &row : goodsList)
-        if (!m_selectedIds.contains(row.id.value_or(-1)))
-            addSelected(row);
-    selectCount = m_selected.size();
-    Q_EMIT changed();
+    selectLoadedRows();
+    QPointer<GoodsListModel> self(this);
     const qint64 count = co_await getGoodsCount();
-    // Switched off again while the count was on its way: the count is not for this selection.
-    if (editAll) {
+    // Gone with its screen, or switched off again while the count was on its way.
+    if (self && editAll) {
         selectCount = count;
         Q_EMIT changed();
     }
 }
 
+void GoodsListModel::selectLoadedRows() {
+    m_selected.reserve(m_selected.size() + goodsList.size());
+    for (const GoodsListData &row : goodsList)
+        if (!m_live.contains(row.id.value_or(-1)))
+            addSelected(row);
+    selectCount = m_live.size();
+    Q_EMIT changed();
+}
+
 QList<qint64> GoodsListModel::selectedIds() const {
     QList<qint64> ids;
     ids.reserve(m_selected.size());
-    for (const GoodsListData &row : m_selected)
+    for (const GoodsListData &row : selectedList())
         if (row.id)
             ids << *row.id;
     return ids;
@@ -202,11 +231,13 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
         body["shelves_tp"] = levelIdList->toStdString();
     bool done = false;
     SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
+    QPointer<GoodsListModel> self(this);
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), queryParams, body,
                                             onSuccess, {}, false);
-    if (!done)
-        co_return false;
+    if (!done || !self)
+        co_return done;
     const QString now = timeToDateTime(QDateTime::currentDateTime(), TimeUtils::dateTimeFormat());
+    compact();
     for (GoodsListData &row : m_selected) {
         row.onShelves = dstShelves;
         if (moq)

@@ -13,7 +13,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -84,9 +84,11 @@ public:
     QCoro::Task<bool> batchEditShelves(bool dstShelves, std::optional<QString> levelIdList = std::nullopt,
                                        std::optional<double> moq = std::nullopt);
 
-    const QList<GoodsListData> &selectedList() const { return m_selected; }
-    bool isSelected(const GoodsListData &row) const { return m_selectedIds.contains(row.id.value_or(-1)); }
+    const QList<GoodsListData> &selectedList() const;
+    bool isSelected(const GoodsListData &row) const { return m_live.contains(row.id.value_or(-1)); }
     QList<qint64> selectedIds() const;
+    // The first half of select-all: every loaded row not yet chosen joins, in load order.
+    void selectLoadedRows();
 
     // ---- stateless operations ----
     // 0 nothing deleted, 1 deleted, 2 disabled instead.
@@ -112,6 +114,13 @@ Q_SIGNALS:
 
 private:
     void addSelected(const GoodsListData &row);
-    QList<GoodsListData> m_selected;
-    QSet<qint64> m_selectedIds;
+    void clearSelection();
+    // A toggled-off row stays in the list until the list is next read: each entry carries the
+    // serial it was added with, and only the live serial of its id counts.
+    void compact() const;
+    mutable QList<GoodsListData> m_selected;
+    mutable QList<quint64> m_serials;
+    QHash<qint64, quint64> m_live; // id → serial of its entry
+    mutable qsizetype m_stale = 0;
+    quint64 m_nextSerial = 0;
 };
