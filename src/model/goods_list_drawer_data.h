@@ -19,6 +19,12 @@ struct GoodsPriceRange {
 struct GoodsListDrawerData {
     using Json = nlohmann::ordered_json;
 
+    // Each caller keeps its own stored filter.
+    static constexpr const char *kGoodsListKey = "goodsListFilter";          // the goods list
+    static constexpr const char *kMallGoodsListKey = "mallGoodsListFilter";  // the shop's goods list
+    static constexpr const char *kMultiGoodsListKey = "multiGoodsListFilter"; // goods picked for a bill
+    static constexpr const char *kStockListKey = "stockListFilter";          // the stock query
+
     // Price-level id (decimal text) → range, in the order the levels were applied.
     QList<QPair<QString, GoodsPriceRange>> priceMap;
     QString minStock; // as typed; empty: no bound

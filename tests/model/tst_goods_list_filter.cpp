@@ -20,7 +20,7 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-const QString kKey = QStringLiteral("goodsListFilter");
+const QString kKey = QString::fromLatin1(GoodsListDrawerData::kGoodsListKey);
 
 PriceLevelData level(qint64 id, const char *name) {
     PriceLevelData l;

@@ -21,7 +21,7 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-const QString kKey = QStringLiteral("goodsListFilter");
+const QString kKey = QString::fromLatin1(GoodsListDrawerData::kGoodsListKey);
 }
 
 class TstGoodsListFilterPanel : public QObject {
