@@ -1,6 +1,6 @@
 // labels: gui integration
 // A report grid over the report centre of the stand-in: a filter change while the first
-// reload awaits its slow sums shows the new filter's rows once and ends with the new sums.
+// reload awaits its slow sums shows the new filter's rows once and only the new sums.
 #include "widget_test_main.h"
 #include "model/bill_total_model.h"
 #include "model/firm.h"
@@ -67,10 +67,7 @@ private Q_SLOTS:
         for (const auto &row : controller->rows())
             codes << row->value(QStringLiteral("bill_code")).toString();
         QCOMPARE(codes, QStringList({"XS0028", "XS0029", "XS0031", "XS0032", "XS0034", "XS0035"}));
-        // The first reload's own sums may show until the reload that follows replaces them; the
-        // footer ends with the new filter's.
-        QVERIFY(!sumsShown.isEmpty() && sumsShown.size() <= 2);
-        QCOMPARE(sumsShown.last(), 20.0);
+        QCOMPARE(sumsShown, QList<double>{20.0}); // the first reload's sums were dropped
         const auto rowCalls = server.requestsTo(QStringLiteral("report/center/bill"));
         QVERIFY(!rowCalls.isEmpty());
         QCOMPARE(rowCalls.last().queryValue(QStringLiteral("start_time")),
