@@ -8,6 +8,7 @@
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
 #include "standin_report_routes.h"
+#include "standin_goods_list_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv) {
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);
     standin::installReportRoutes(server);
+    standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);
     standin::installBlockRoutes(server);
     standin::installGoodsRoutes(server);

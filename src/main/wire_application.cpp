@@ -20,6 +20,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/dialog/share_mall_dialog.h"
+#include "widgets/dialog/goods_delete_dialogs.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ void wireApplication() {
     ToastWidget::install();
     installDialogHooks();
     installShareDialogs();
+    installGoodsDeleteDialogs();
     installCatalogueDialogs();
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;

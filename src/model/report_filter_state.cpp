@@ -6,8 +6,23 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 
+#include <QStringList>
+
 namespace {
+using Json = ReportDrawerData::Json;
+
 QString typeKey(qint64 typeId) { return QString::number(typeId); }
+
+QString textOf(const Json &row, const char *key) {
+    const auto it = row.is_object() ? row.find(key) : row.end();
+    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QString marked(QString text, const QString &search) {
+    if (!search.isEmpty())
+        text.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"));
+    return text;
+}
 } // namespace
 
 ReportFilterState::ReportFilterState(std::shared_ptr<ReportDrawerData> record, QString spKey)
@@ -189,4 +204,38 @@ void ReportFilterState::clearFilter(ReportDrawerData &r) {
     r.comment.clear();
     r.deliveryName.clear();
     r.specId.reset();
+}
+
+QString ReportFilterState::goodsRowText(const Json &row, const QString &search) {
+    const QString code = textOf(row, "code");
+    QString text = marked(code, search);
+    if (!search.isEmpty() && !code.isEmpty())
+        text += QStringLiteral("，");
+    text += marked(textOf(row, "name"), search) + QStringLiteral("，");
+    const QString barcode = textOf(row, "barcode");
+    if (!barcode.isEmpty())
+        text += tt(QStringLiteral("条码")) + QStringLiteral("：") + marked(barcode, search);
+    return text;
+}
+
+QString ReportFilterState::tpRowText(const Json &row, const QString &search) {
+    return marked(textOf(row, "tel"), search) + marked(textOf(row, "name"), search);
+}
+
+QString ReportFilterState::classRowText(const Json &row, const QString &search) {
+    return marked(textOf(row, "name"), search);
+}
+
+QString ReportFilterState::goodsNames() const {
+    QStringList names;
+    for (const GoodsListData &g : goodsList)
+        names << g.name;
+    return names.join(QLatin1Char(','));
+}
+
+QString ReportFilterState::tpNames() const {
+    QStringList names;
+    for (const TpData &tp : tpList)
+        names << tp.name.value_or(QString());
+    return names.join(QLatin1Char(','));
 }

@@ -56,6 +56,16 @@ public:
     // The record back to its defaults, the same list objects emptied.
     static void clearFilter(ReportDrawerData &record);
 
+    // The rows of the three pickers, each match of the search text between two "┋". A goods
+    // row: code, "，" (only while searching, after a code), name, "，", then "条码：" and the
+    // barcode when it has one.
+    static QString goodsRowText(const ReportDrawerData::Json &row, const QString &search);
+    static QString tpRowText(const ReportDrawerData::Json &row, const QString &search);
+    static QString classRowText(const ReportDrawerData::Json &row, const QString &search);
+    // What the goods and partner rows show: the names joined with ",".
+    QString goodsNames() const;
+    QString tpNames() const;
+
     std::shared_ptr<ReportDrawerData> record() const { return m_record; }
     QString spKey() const { return m_spKey; }
 

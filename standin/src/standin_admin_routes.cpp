@@ -216,16 +216,24 @@ void commonRoutes(Server &server) {
                                                          QCryptographicHash::Md5).toHex().left(12);
         return ok(Json(("mina/code/" + hash + ".png").toStdString()));
     });
-    server.addHandler(QStringLiteral("POST"), QStringLiteral("mina/share/goods"), [](const Request &req, Server &) {
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("mina/share/goods"), [](const Request &req, Server &s) {
+        // The code picture (a small PNG) and the code's id, which becomes the share's scene id.
+        const auto withCode = [&s](Json data) {
+            const qint64 id = s.property("standinShareCodeId").toLongLong() + 1;
+            s.setProperty("standinShareCodeId", id);
+            data["stream"] = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==";
+            data["id"] = 60000 + id;
+            return ok(data);
+        };
         if (!req.body.trimmed().isEmpty())
             return refused(QStringLiteral("参数错误"));
         if (!hasQuery(req, "owner_id") || !queryInt(req, "scene_id") || !hasQuery(req, "server"))
             return refused(QStringLiteral("参数错误"));
         const auto type = queryInt(req, "share_type");
         if (type == 1 && queryInt(req, "goods_id") && !hasQuery(req, "goods_id_list"))
-            return ok(Json{{"path", "mina/goods/" + query(req, "goods_id")->toStdString() + ".png"}});
+            return withCode(Json{{"path", "mina/goods/" + query(req, "goods_id")->toStdString() + ".png"}});
         if (type == 2 && hasQuery(req, "goods_id_list") && !hasQuery(req, "goods_id"))
-            return ok(Json{{"path", "mina/goods/list.png"}, {"goods_id_list", query(req, "goods_id_list")->toStdString()}});
+            return withCode(Json{{"path", "mina/goods/list.png"}, {"goods_id_list", query(req, "goods_id_list")->toStdString()}});
         return refused(QStringLiteral("分享类型错误"));
     });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/cloud/goods"), [](const Request &req, Server &s) {

@@ -414,6 +414,34 @@ private Q_SLOTS:
         QCOMPARE(ReportFigures::costText(QStringLiteral("12.00")), QStringLiteral("12.00"));
     }
 
+
+    // The picker rows: the goods row's "，" after the code only while searching, the barcode only
+    // when given; every match of the search text is marked.
+    void pickerRows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("goods, no search") << 0 << "" << "G801雪碧，";
+        QTest::newRow("goods, searched, barcode") << 1 << "80" << "G┋80┋1，雪碧，条码：69┋80┋";
+        QTest::newRow("goods without code") << 2 << "碧" << "雪┋碧┋，";
+        QTest::newRow("partner") << 3 << "13" << "┋13┋9华联";
+        QTest::newRow("class") << 4 << "饮" << "┋饮┋料";
+    }
+    void pickerRows() {
+        QFETCH(int, kind);
+        QFETCH(QString, search);
+        QFETCH(QString, expected);
+        const Json goodsRow{{"code", kind == 2 ? "" : "G801"}, {"name", "雪碧"}, {"barcode", kind == 1 ? "6980" : ""}};
+        QString text;
+        if (kind <= 2)
+            text = ReportFilterState::goodsRowText(goodsRow, search);
+        else if (kind == 3)
+            text = ReportFilterState::tpRowText(Json{{"tel", "139"}, {"name", "华联"}}, search);
+        else
+            text = ReportFilterState::classRowText(Json{{"name", "饮料"}}, search);
+        QCOMPARE(text, expected);
+    }
+
 private:
     static std::string M_sum(const char *answer) { return BillTotalModel::sumOf(Json::parse(answer)).dump(); }
 };

@@ -84,7 +84,25 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(m_rowCalls, QStringList{QStringLiteral("new:1")});
         QCOMPARE(shownFilters(*grid), QStringList{QStringLiteral("new")});
-        QCOMPARE(m_sumsShown.last(), QStringLiteral("new"));
+        QCOMPARE(m_sumsShown, QStringList{QStringLiteral("new")}); // the first reload's sums are dropped
+    }
+
+    // A filter change and then a header sort while the first sums are on their way: one reload
+    // follows, sorted by that field, with the new filter's sums.
+    void sortAfterAChangeDuringTheAwaitedSum() {
+        m_sumDelays = {120};
+        auto *controller = new FormGridController(m_frame->app.get());
+        auto grid = make(controller);
+        QTRY_VERIFY(m_sumCalls == 1);
+        m_filter = QStringLiteral("new");
+        controller->buildGridData(true);
+        controller->buildGridData(true, QStringLiteral("a"), LatticeColumnSort::ascending);
+        QTRY_VERIFY(!controller->isLoading() && m_sumCalls == 2 && m_rowCalls.size() == 1);
+        QTest::qWait(50);
+        QCOMPARE(m_rowCalls, QStringList{QStringLiteral("new:1")});
+        QCOMPARE(m_sumsShown, QStringList{QStringLiteral("new")});
+        QCOMPARE(controller->sortField(), std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(controller->sortIndex(), std::optional<int>(int(LatticeColumnSort::ascending)));
     }
 
     // Sums loaded apart from the page load: a late answer of the first reload is dropped.

@@ -368,8 +368,13 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
     if (!m_initialized)
         co_return;
     if (m_isLoading) {
-        if (reset)
-            m_pendingReload = PendingReload{sortFieldArg, sort};
+        if (reset) {
+            const bool withSums = !sortFieldArg || (m_pendingReload && m_pendingReload->withSums);
+            m_pendingReload = PendingReload{sortFieldArg, sort, withSums};
+            // Sums still on their way are of a filter the user has left; the reload asks anew.
+            if (withSums)
+                ++m_generation;
+        }
         co_return;
     }
     if (m_isLastPage && !reset)
@@ -461,6 +466,12 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
 QCoro::Task<void> FormGridController::runPendingReload() {
     const PendingReload next = *m_pendingReload;
     m_pendingReload.reset();
+    if (next.withSums && next.sortField) {
+        // A header sort asked after a filter change: sorted, and with the new filter's sums.
+        m_sortField = next.sortField;
+        co_await buildGridData(true, std::nullopt, next.sort);
+        co_return;
+    }
     co_await buildGridData(true, next.sortField, next.sort);
 }
 

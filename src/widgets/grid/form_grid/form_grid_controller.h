@@ -185,6 +185,7 @@ private:
     struct PendingReload {
         std::optional<QString> sortField;
         std::optional<LatticeColumnSort> sort;
+        bool withSums = false; // a reload that is not only a header sort asks the sums again
     };
     std::optional<PendingReload> m_pendingReload;
     quint64 m_generation = 0;

@@ -1,0 +1,257 @@
+#include "model/goods_list_model.h"
+
+#include "model/firm.h"
+#include "network/dio_utils.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+const QString kList = QStringLiteral("base/goods/list");
+
+QString dayText(const QDateTime &date, const char *time) {
+    return date.date().toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+} // namespace
+
+GoodsListModel::GoodsListModel(QObject *parent) : QObject(parent) {
+    for (const char *name : {"创建时间", "库存", "价格", "品名", "货号"})
+        sortNames << tt(QString::fromUtf8(name));
+    if (const auto stored = SpUtil::getObject(QString::fromLatin1(kSortPref)); stored && stored->is_object()) {
+        const auto index = stored->find("sort_index");
+        if (index != stored->end() && index->is_number_integer()) {
+            const int i = index->get<int>();
+            if (i >= 0 && i < sortFields.size())
+                sortIndex = i;
+        }
+        const auto asc = stored->find("sort_asc");
+        if (asc != stored->end() && asc->is_boolean())
+            sortAsc = asc->get<bool>();
+    }
+}
+
+QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pageSize, GoodsPageOptions options) {
+    Json query = Json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    query["default_lvl_id"] = Firm::config && Firm::config->defaultPriceLevelId ? Json(*Firm::config->defaultPriceLevelId) : Json();
+    if (options.whseId)
+        query["whse_id"] = *options.whseId;
+    const auto flag = [&query](const char *key, bool on) {
+        if (on)
+            query[key] = true;
+    };
+    flag("show_stock", options.showStock);
+    flag("get_price", options.getPrice);
+    flag("show_class", options.showClass);
+    flag("show_attr", options.showAttr);
+    flag("expand_sku", options.expandSku);
+    if (options.type)
+        query["type"] = *options.type;
+    if (options.gridSortField && options.gridSortAsc)
+        query[*options.gridSortAsc ? "asc" : "desc"] = options.gridSortField->toStdString();
+    else
+        query[sortAsc ? "asc" : "desc"] = sortFields.value(sortIndex, sortFields.first()).toStdString();
+    buildQueryParams(query);
+    queryParams = query;
+
+    QList<GoodsListData> rows;
+    SuccessCallback<GoodsListEntity> onSuccess = [&rows](const GoodsListEntity &e, std::optional<qint64>) { rows = e.data; };
+    co_await DioUtils::requestNetwork<GoodsListEntity>(Method::GET, kList, query, std::nullopt, onSuccess);
+    co_return rows;
+}
+
+GoodsListModel::Json &GoodsListModel::buildQueryParams(Json &query) const {
+    if (!query.is_object())
+        query = Json::object();
+    if (!searchText.isEmpty())
+        query["q"] = searchText.toStdString();
+    if (classId > 0)
+        query["class_id"] = classId;
+    const GoodsListDrawerData fresh;
+    const GoodsListDrawerData &f = drawerData ? *drawerData : fresh;
+    if (!f.priceMap.isEmpty()) {
+        Json prices = Json::object();
+        for (const auto &[level, range] : f.priceMap)
+            prices[level.toStdString()] = Json{{"min", range.min.toStdString()}, {"max", range.max.toStdString()}};
+        query["price_list"] = prices.dump();
+        query["get_price"] = true;
+    }
+    if (!f.minStock.isEmpty())
+        query["min_stock"] = f.minStock.toStdString();
+    if (!f.maxStock.isEmpty())
+        query["max_stock"] = f.maxStock.toStdString();
+    if (f.status < 2)
+        query["status"] = f.status;
+    if (f.onShelves < 2)
+        query["on_shelves"] = f.onShelves;
+    if (!f.attrList.isEmpty()) {
+        Json dict = Json::object();
+        for (const AttrPackageData &group : f.attrList) {
+            Json ids = Json::array();
+            for (const AttrPackageDataAttrList &value : group.attrList)
+                if (value.id)
+                    ids.push_back(*value.id);
+            dict[std::to_string(group.typeId.value_or(0))] = ids;
+        }
+        query["attr_dict"] = dict.dump();
+    }
+    if (f.begDate)
+        query["min_date"] = dayText(*f.begDate, "00:00:00").toStdString();
+    if (f.endDate)
+        query["max_date"] = dayText(*f.endDate, "23:59:59").toStdString();
+    return query;
+}
+
+void GoodsListModel::setSortType(int index) {
+    if (index == sortIndex)
+        sortAsc = !sortAsc;
+    else
+        sortAsc = false;
+    sortIndex = index;
+    SpUtil::putObject(QString::fromLatin1(kSortPref), Json{{"sort_index", index}, {"sort_asc", sortAsc}});
+}
+
+void GoodsListModel::addSelected(const GoodsListData &row) {
+    const quint64 serial = ++m_nextSerial;
+    m_live.insert(row.id.value_or(-1), serial);
+    m_selected.append(row);
+    m_serials.append(serial);
+}
+
+void GoodsListModel::clearSelection() {
+    m_selected.clear();
+    m_serials.clear();
+    m_live.clear();
+    m_stale = 0;
+}
+
+void GoodsListModel::compact() const {
+    if (m_stale == 0)
+        return;
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        if (m_live.value(m_selected[i].id.value_or(-1)) != m_serials[i])
+            continue;
+        if (out != i) {
+            m_selected[out] = std::move(m_selected[i]);
+            m_serials[out] = m_serials[i];
+        }
+        ++out;
+    }
+    m_selected.resize(out);
+    m_serials.resize(out);
+    m_stale = 0;
+}
+
+const QList<GoodsListData> &GoodsListModel::selectedList() const {
+    compact();
+    return m_selected;
+}
+
+void GoodsListModel::selectSingleGoods(qsizetype index) {
+    if (index < 0 || index >= goodsList.size())
+        return;
+    const GoodsListData &row = goodsList[index];
+    if (m_live.remove(row.id.value_or(-1)))
+        ++m_stale;
+    else
+        addSelected(row);
+    selectCount = m_live.size();
+    editAll = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
+    editAll = on;
+    if (!on) {
+        clearSelection();
+        selectCount = 0;
+        Q_EMIT changed();
+        co_return;
+    }
+    selectLoadedRows();
+    QPointer<GoodsListModel> self(this);
+    const qint64 count = co_await getGoodsCount();
+    // Gone with its screen, or switched off again while the count was on its way.
+    if (self && editAll) {
+        selectCount = count;
+        Q_EMIT changed();
+    }
+}
+
+void GoodsListModel::selectLoadedRows() {
+    m_selected.reserve(m_selected.size() + goodsList.size());
+    for (const GoodsListData &row : goodsList)
+        if (!m_live.contains(row.id.value_or(-1)))
+            addSelected(row);
+    selectCount = m_live.size();
+    Q_EMIT changed();
+}
+
+QList<qint64> GoodsListModel::selectedIds() const {
+    QList<qint64> ids;
+    ids.reserve(m_selected.size());
+    for (const GoodsListData &row : selectedList())
+        if (row.id)
+            ids << *row.id;
+    return ids;
+}
+
+QCoro::Task<qint64> GoodsListModel::getGoodsCount() const {
+    qint64 count = 0;
+    SuccessCallback<Json> onSuccess = [&count](const Json &answer, std::optional<qint64>) {
+        const auto data = answer.is_object() ? answer.find("data") : answer.end();
+        if (data == answer.end() || !data->is_object())
+            return;
+        const auto n = data->find("count");
+        if (n != data->end() && n->is_number_integer())
+            count = n->get<qint64>();
+    };
+    co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("base/goods/count"), queryParams, std::nullopt,
+                                            onSuccess);
+    co_return count;
+}
+
+QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optional<QString> levelIdList,
+                                                   std::optional<double> moq) {
+    Json body = Json::object();
+    body["edit_all"] = editAll;
+    Json ids = Json::array();
+    for (qint64 id : selectedIds())
+        ids.push_back(id);
+    body["id_list"] = ids;
+    body["dst_shelves"] = dstShelves;
+    if (moq)
+        body["dst_moq"] = *moq;
+    if (levelIdList)
+        body["shelves_tp"] = levelIdList->toStdString();
+    bool done = false;
+    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
+    QPointer<GoodsListModel> self(this);
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), queryParams, body,
+                                            onSuccess, {}, false);
+    if (!done || !self)
+        co_return done;
+    const QString now = timeToDateTime(QDateTime::currentDateTime(), TimeUtils::dateTimeFormat());
+    compact();
+    for (GoodsListData &row : m_selected) {
+        row.onShelves = dstShelves;
+        if (moq)
+            row.moq = *moq;
+        row.shelvesTime = now;
+    }
+    Q_EMIT changed();
+    co_return true;
+}
+
+QString GoodsListModel::joinIds(const QList<qint64> &ids) {
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}

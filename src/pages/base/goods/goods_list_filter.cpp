@@ -1,0 +1,199 @@
+#include "pages/base/goods/goods_list_filter.h"
+
+#include "util/language.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/editor/scope_editor.h"
+#include "widgets/editor/text_editor.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCloseIcon = 0xE620;
+constexpr int kRememberIcon = 0xE61A;
+constexpr int kQueryIcon = 0xE680;
+
+ExIconButton *titleButton(std::optional<int> icon, std::optional<QString> text, QString tooltip, const char *name,
+                          std::function<void()> onPressed) {
+    ExIconButtonParams p;
+    p.icon = icon;
+    p.text = std::move(text);
+    if (!tooltip.isEmpty())
+        p.tooltip = std::move(tooltip);
+    p.onPressed = std::move(onPressed);
+    p.padding = EdgeInsets::all(6);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel *sectionTitle(const QString &text) {
+    auto *l = new QLabel(text);
+    l->setObjectName(QStringLiteral("sectionTitle"));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+} // namespace
+
+GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey, QWidget *parent)
+    : QWidget(parent), m_state(new GoodsListFilterState(std::move(record), std::move(spKey), this)) {
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QHBoxLayout;
+    title->setContentsMargins(6, 4, 6, 4);
+    m_close = titleButton(kCloseIcon, std::nullopt, QString(), "filterClose", [this] { finish(false); });
+    m_reset = titleButton(std::nullopt, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")), "filterReset",
+                          [this] { reset(); });
+    m_remember = titleButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+                             "filterRemember", [this] { remember(); });
+    m_query = titleButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), "filterQuery", [this] { query(); });
+    title->addWidget(m_close);
+    title->addStretch();
+    title->addWidget(m_reset);
+    title->addWidget(m_remember);
+    title->addWidget(m_query);
+    lay->addLayout(title);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(m_body);
+    scroll->setWidget(m_body);
+    lay->addWidget(scroll, 1);
+    // Nothing can be applied before the controls hold the record.
+    for (QWidget *b : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_remember), static_cast<QWidget *>(m_query)})
+        b->setEnabled(false);
+    connect(m_state, &GoodsListFilterState::filled, this, [this] {
+        for (QWidget *b : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_remember), static_cast<QWidget *>(m_query)})
+            b->setEnabled(true);
+        rebuild();
+    });
+    m_state->initFilter();
+}
+
+GoodsListFilter::~GoodsListFilter() { m_state->close(); }
+
+void GoodsListFilter::rebuild() {
+    // A tap on a choice rebuilds from inside that button's handler: old rows go later.
+    while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_ranges.clear();
+    GoodsListFilterValues &v = m_state->values;
+    const auto range = [this](const QString &name, QString *min, QString *max) {
+        auto *lo = new TextEditingController(*min, this);
+        auto *hi = new TextEditingController(*max, this);
+        connect(lo, &TextEditingController::textChanged, this, [min](const QString &t) { *min = t; });
+        connect(hi, &TextEditingController::textChanged, this, [max](const QString &t) { *max = t; });
+        m_ranges.append(qMakePair(lo, hi));
+        auto *editor = new ScopeEditor(new QLabel(name), lo, hi);
+        lo->setParent(editor); // they go with their editor at the next rebuild
+        hi->setParent(editor);
+        m_bodyLayout->addWidget(editor);
+    };
+    for (GoodsFilterPriceRow &row : v.priceRows)
+        range(row.name, &row.min, &row.max);
+    range(tt(QStringLiteral("库存")), &v.minStock, &v.maxStock);
+
+    const auto choices = [this](const QString &title, const QStringList &names, int *value, const char *name) {
+        m_bodyLayout->addWidget(sectionTitle(title));
+        auto *row = new QWidget;
+        row->setObjectName(QString::fromLatin1(name));
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < names.size(); ++i) {
+            SelectButtonParams p;
+            p.caption = tt(names[i]);
+            p.selected = *value == i;
+            p.onPressed = [this, value, i] {
+                *value = i;
+                rebuild();
+            };
+            h->addWidget(selectButton(p));
+        }
+        m_bodyLayout->addWidget(row);
+    };
+    choices(tt(QStringLiteral("状态")), GoodsListFilterState::statusNames, &v.status, "statusChoices");
+    choices(tt(QStringLiteral("上架商城")), GoodsListFilterState::shelfNames, &v.onShelves, "shelfChoices");
+
+    for (qsizetype g = 0; g < v.attrGroups.size(); ++g) {
+        const AttrPackageData &group = v.attrGroups[g];
+        m_bodyLayout->addWidget(sectionTitle(group.typeName.value_or(QString())));
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("attrGroup"));
+        auto *grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        for (qsizetype i = 0; i < group.attrList.size(); ++i) {
+            SelectButtonParams p;
+            p.caption = group.attrList[i].name.value_or(QString());
+            p.selected = group.attrList[i].select;
+            p.onPressed = [this, g, i] {
+                m_state->toggleAttr(g, i);
+                rebuild();
+            };
+            grid->addWidget(selectButton(p), int(i / 3), int(i % 3));
+        }
+        m_bodyLayout->addWidget(box);
+    }
+
+    m_bodyLayout->addWidget(sectionTitle(tt(QStringLiteral("创建时间"))));
+    auto *dates = new QWidget;
+    auto *dh = new QHBoxLayout(dates);
+    dh->setContentsMargins(0, 0, 0, 0);
+    DateSelectorParams from;
+    from.date = v.begDate;
+    from.onChanged = [this](const QDateTime &d) { m_state->values.begDate = d; };
+    DateSelectorParams to;
+    to.date = v.endDate;
+    to.onChanged = [this](const QDateTime &d) { m_state->values.endDate = d; };
+    auto *fromSel = new DateSelector(from);
+    fromSel->setObjectName(QStringLiteral("begDate"));
+    auto *toSel = new DateSelector(to);
+    toSel->setObjectName(QStringLiteral("endDate"));
+    dh->addWidget(fromSel, 1);
+    dh->addWidget(new QLabel(QStringLiteral("~")));
+    dh->addWidget(toSel, 1);
+    m_bodyLayout->addWidget(dates);
+    m_bodyLayout->addStretch();
+}
+
+void GoodsListFilter::query() {
+    if (m_state->doFilter())
+        finish(true);
+}
+
+void GoodsListFilter::remember() {
+    if (m_state->remember())
+        finish(true);
+}
+
+void GoodsListFilter::reset() {
+    if (m_state->reset())
+        finish(true);
+}
+
+void GoodsListFilter::finish(bool applied) {
+    m_state->close();
+    closeDialog(this, applied ? QVariant(true) : QVariant());
+}
+
+QCoro::Task<bool> showGoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey) {
+    ScaffoldDialogOptions options;
+    options.width = 400;
+    const QVariant result = co_await showScaffoldDialog(new GoodsListFilter(std::move(record), std::move(spKey)), options);
+    co_return result.toBool();
+}

@@ -1,0 +1,130 @@
+// labels: gui integration
+// The goods share page as drawn: 20 goods on the poster of 25, the web shop's QR code on it,
+// the three share buttons with their tooltips, the poster captured as a PNG, a price typed
+// for a goods, and the deletion dialogs' choices.
+#include "widget_test_main.h"
+#include "model/firm.h"
+#include "pages/base/goods/goods_share_page.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "util/image_utils.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/goods_delete_dialogs.h"
+#include "widgets/widget_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+class TstGoodsSharePage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+
+    standin::Server &server() { return m_standin->server(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installGoodsListRoutes(server());
+        standin::installAdminRoutes(server());
+        QList<Json> goods;
+        for (int i = 1; i <= 25; ++i)
+            goods << Json{{"id", i}, {"name", QStringLiteral("货%1").arg(i).toStdString()}, {"photo", ""}, {"def_price", 50},
+                          {"price", Json::array({{{"price", 10 + i}, {"price_id", 2}}})}};
+        server().store().collection("goods").rows = goods;
+    }
+    void cleanupTestCase() {
+        m_standin.reset();
+        m_frame.reset();
+        Firm::reset();
+    }
+    void init() {
+        FirmData record;
+        record.firmId = 1001;
+        record.ownerId = 3001;
+        Firm::signIn(record);
+        PriceLevelData level;
+        level.id = 2;
+        level.name = QStringLiteral("批发价");
+        level.type = QStringLiteral("S");
+        Firm::priceLevelList = {level};
+        m_standin->signIn();
+        server().clearRequests();
+    }
+
+    void posterAndButtons() {
+        QList<qint64> ids;
+        for (int i = 1; i <= 25; ++i)
+            ids << i;
+        GoodsSharePage page({ids});
+        page.resize(480, 800);
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 25);
+        QTRY_COMPARE(page.posterRows().size(), 20);
+        QTRY_VERIFY(page.webMallCodeLabel() && !page.webMallCodeLabel()->pixmap().isNull());
+        QCOMPARE(page.levelMenu()->currentText(), QStringLiteral("批发价"));
+        QStringList tips;
+        for (ExIconButton *b : page.shareButtons())
+            tips << b->toolTip();
+        QCOMPARE(tips.value(0), QStringLiteral("将选择商品图片拼接成一张大图，并底部添加进入商城的二维码"));
+        QCOMPARE(tips.size(), 3);
+        // The struck-through default price before the lower share price.
+        QVERIFY(page.posterRows()[0]->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
+        const QByteArray png = testenv::wait(ImageUtils::captureImageBytes(page.poster(), 1));
+        QVERIFY(png.startsWith("\x89PNG"));
+    }
+
+    void typedPriceIsSaved() {
+        GoodsSharePage page({{1, 2}});
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        testenv::ScriptedDialogs dialogs;
+        dialogs.inputAnswers << QStringLiteral("8.5");
+        testenv::wait(page.editPrice(1));
+        QCOMPARE(page.state()->rows[1].price, 8.5);
+        testenv::wait(page.save());
+        const Json body = server().requestsTo("mina/share/save").last().json();
+        QCOMPARE(body["goods_list"][1]["price"].get<double>(), 8.5);
+        QVERIFY(dialogs.toasts.contains(QStringLiteral("分享已成功保存到分享管理中")));
+    }
+
+    void deletionDialogChoices_data() {
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("停用商品") << false << "stopGoodsButton" << int(GoodsRefusalChoice::stopGoods);
+        QTest::newRow("查看单据") << false << "openBillButton" << int(GoodsRefusalChoice::openBill);
+        QTest::newRow("refusal closed") << false << "closeButton" << int(GoodsRefusalChoice::close);
+        QTest::newRow("强制删除商品") << true << "forceDeleteButton" << int(GoodsWarningChoice::forceDelete);
+        QTest::newRow("放弃删除商品") << true << "giveUpButton" << int(GoodsWarningChoice::giveUp);
+        QTest::newRow("warning closed") << true << "closeButton" << int(GoodsWarningChoice::close);
+    }
+    void deletionDialogChoices() {
+        QFETCH(bool, warning);
+        QFETCH(QString, button);
+        QFETCH(int, choice);
+        GoodsDeleteRefusal r{QStringLiteral("货品已被单据┋XS-1┋使用"), QStringLiteral("XS-1"), 880, 4};
+        std::optional<QCoro::Task<GoodsRefusalChoice>> refusal;
+        std::optional<QCoro::Task<GoodsWarningChoice>> draft;
+        if (warning)
+            draft.emplace(showGoodsDraftWarning(r));
+        else
+            refusal.emplace(showGoodsRefusal(r));
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("goodsDeleteDialog")));
+        auto *b = DialogRoute::top()->findChild<ExIconButton *>(button);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        const int got = warning ? int(testenv::wait(std::move(*draft))) : int(testenv::wait(std::move(*refusal)));
+        QCOMPARE(got, choice);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstGoodsSharePage)
+#include "tst_goods_share_page.moc"
