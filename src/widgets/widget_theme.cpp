@@ -68,6 +68,13 @@ QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &n
     return l;
 }
 
+QLabel *treeDialogTitle(const QString &text) {
+    auto *title = new QLabel(text);
+    title->setFont(textStyle(14.2).font());
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
 void setTextColor(QWidget *w, const QColor &c) {
     QPalette pal = w->palette();
     QColor disabled = c;

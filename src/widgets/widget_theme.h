@@ -41,6 +41,8 @@ TextStyle textStyle(double size, QColor color = {}, bool bold = false);
 double textPoints(double logicalPixels);
 // A label of plain text (never rich text from the service) in a style, with an object name when given.
 QLabel *plainLabel(const QString &text, const TextStyle &style, const QString &name = {});
+// The centred title of a small dialog (the tree panels' editors).
+QLabel *treeDialogTitle(const QString &text);
 // Sets the colour a widget and its children write text in (a disabled look at 38 %).
 void setTextColor(QWidget *w, const QColor &c);
 // Paints one icon of the application's icon font, centred in `rect`.

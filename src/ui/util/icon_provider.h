@@ -11,6 +11,13 @@
 #include <span>
 
 class QPainter;
+
+// Code points of "iconfont" that several screens draw.
+namespace IconCode {
+constexpr char32_t close = 0xE620;       // a plain cross
+constexpr char32_t closeDialog = 0xE7BA; // the cross of a dialog's title
+constexpr char32_t clear = 0xE798;       // clear a field
+} // namespace IconCode
 class QRectF;
 
 struct IconEntry {

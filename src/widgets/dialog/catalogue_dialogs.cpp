@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "widgets/dialog/catalogue_dialogs.h"
 
 #include "forms/form_routes.h"
@@ -16,7 +17,6 @@
 #include <memory>
 
 namespace {
-constexpr int kCloseIcon = 0xE7BA;
 
 QLabel *label(const QString &text, const TextStyle &style, QWidget *parent = nullptr) {
     auto *l = new QLabel(text, parent);
@@ -63,7 +63,7 @@ QCoro::Task<void> billRefusal(BillRefusalRequest r) {
     auto *head = new QHBoxLayout;
     head->addWidget(label(r.title, textStyle(15, QColor(), true)), 1);
     ExIconButtonParams cp;
-    cp.icon = kCloseIcon;
+    cp.icon = IconCode::closeDialog;
     cp.onPressed = [box] { closeDialog(box); };
     auto *close = new ExIconButton(cp);
     close->setObjectName(QStringLiteral("closeButton"));

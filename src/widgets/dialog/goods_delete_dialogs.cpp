@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
 
 #include "forms/form_routes.h"
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCloseIcon = 0xE7BA;
 
 ExIconButton *choice(QWidget *box, const QString &text, const char *name, int value) {
     ExIconButtonParams p;
@@ -37,7 +37,7 @@ QWidget *frame(const QString &title, const QString &message, QVBoxLayout *&lay) 
     t->setFont(f);
     head->addWidget(t, 1);
     ExIconButtonParams cp;
-    cp.icon = kCloseIcon;
+    cp.icon = IconCode::closeDialog;
     cp.onPressed = [box] { closeDialog(box); };
     auto *close = new ExIconButton(cp);
     close->setObjectName(QStringLiteral("closeButton"));

@@ -107,10 +107,10 @@ QCoro::Task<std::optional<int>> imageMenu(QWidget *context) {
 }
 
 // Tiles in rows, wrapping at the width; tiles of a row keep a horizontal gap.
-class WrapLayout : public QLayout {
+class TileWrapLayout : public QLayout {
 public:
-    explicit WrapLayout(int hGap) : m_hGap(hGap) { setContentsMargins(0, 0, 0, 0); }
-    ~WrapLayout() override {
+    explicit TileWrapLayout(int hGap) : m_hGap(hGap) { setContentsMargins(0, 0, 0, 0); }
+    ~TileWrapLayout() override {
         while (QLayoutItem *i = takeAt(0))
             delete i;
     }
@@ -428,7 +428,7 @@ void SelectImageList::rebuild() {
             m_shown.append(m_p.images->at(i));
             m_shownAt.append(i);
         }
-    auto *wrap = new WrapLayout(qRound(m_p.tileSize / 10));
+    auto *wrap = new TileWrapLayout(qRound(m_p.tileSize / 10));
     m_body->setLayout(wrap);
     QPointer<SelectImageList> self(this);
     const QString downloadName = newUuid();

@@ -18,13 +18,6 @@
 namespace {
 QString keyOf(qint64 id) { return QString::number(id); }
 
-QLabel *dialogTitle(const QString &text) {
-    auto *title = new QLabel(text);
-    title->setFont(textStyle(14.2).font());
-    title->setAlignment(Qt::AlignCenter);
-    return title;
-}
-
 void showTips(const QString &text) {
     TipsDialogOptions tips;
     tips.content = text;
@@ -132,7 +125,7 @@ QCoro::Task<void> GoodsClassTreePanel::addNewClass(TreeNode node, bool child) {
         if (!text.isEmpty())
             queue.push(text);
     };
-    co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
+    co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString name) {
@@ -196,7 +189,7 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
     o.textAlign = Qt::AlignLeft;
     o.crossAxisAlignment = CrossAxisAlignment::start;
     o.maxLength = 20;
-    const std::optional<QString> text = co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
+    const std::optional<QString> text = co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
     if (!self || !text || text->isEmpty())
         co_return;
     // The tree shows the new name only once the service took it.

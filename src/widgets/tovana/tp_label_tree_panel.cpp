@@ -13,13 +13,6 @@
 #include <QPointer>
 
 namespace {
-QLabel *dialogTitle(const QString &text) {
-    auto *title = new QLabel(text);
-    title->setFont(textStyle(14.2).font());
-    title->setAlignment(Qt::AlignCenter);
-    return title;
-}
-
 InputDialogOptions nameOptions(int maxLength) {
     InputDialogOptions o;
     o.autoSelection = false;
@@ -138,7 +131,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
         if (!text.isEmpty())
             queue.push(text);
     };
-    auto dialog = showInputDialog(dialogTitle(tt(QStringLiteral("请输入属性名称"))), o);
+    auto dialog = showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入属性名称"))), o);
     *route = DialogRoute::top();
     co_await std::move(dialog);
 }
@@ -212,7 +205,7 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
     QPointer<TpLabelTreePanel> self(this);
     InputDialogOptions o = nameOptions(20);
     o.iniValue = node.label;
-    const std::optional<QString> text = co_await showInputDialog(dialogTitle(tt(QStringLiteral("请输入名称"))), o);
+    const std::optional<QString> text = co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入名称"))), o);
     if (!self || !text || text->isEmpty())
         co_return;
     const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key);

@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "widgets/tovana/tree_panel_frame.h"
 
 #include "util/env.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kCheckIcon = 0xE61A;
 constexpr int kExpandedAllIcon = 0xE649;
 constexpr int kCollapsedAllIcon = 0xE64C;
-constexpr int kClearIcon = 0xE798;
 constexpr int kRowHeight = 30;
 
 // A row: the label, bold in the primary colour with a check mark after it when selected, on
@@ -210,7 +210,7 @@ TreePanelFrame::TreePanelFrame(TreePanelFrameParams params, QWidget *parent)
     m_expandButton->setObjectName(QStringLiteral("expandAllButton"));
     m_expandedAllButton->setObjectName(QStringLiteral("expandAllButton"));
     ExIconButtonParams clear;
-    clear.icon = kClearIcon;
+    clear.icon = IconCode::clear;
     clear.iconSize = 18;
     clear.tooltip = m_p.clearTip;
     clear.onPressed = [this] { clearSelection(); };

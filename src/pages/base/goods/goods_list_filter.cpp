@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "pages/base/goods/goods_list_filter.h"
 
 #include "util/language.h"
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCloseIcon = 0xE620;
 constexpr int kRememberIcon = 0xE61A;
 constexpr int kQueryIcon = 0xE680;
 
@@ -51,7 +51,7 @@ GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QS
     lay->setContentsMargins(0, 0, 0, 0);
     auto *title = new QHBoxLayout;
     title->setContentsMargins(6, 4, 6, 4);
-    m_close = titleButton(kCloseIcon, std::nullopt, QString(), "filterClose", [this] { finish(false); });
+    m_close = titleButton(IconCode::close, std::nullopt, QString(), "filterClose", [this] { finish(false); });
     m_reset = titleButton(std::nullopt, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")), "filterReset",
                           [this] { reset(); });
     m_remember = titleButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),

@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "pages/base/goods/goods_share_page.h"
 
 #include "forms/form_routes.h"
@@ -27,7 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCloseIcon = 0xE620;
 const QString kPhotoStyle = QStringLiteral("?imageMogr2/crop/640x640/gravity/center");
 
 ExIconButton *button(const QString &text, const char *name, std::function<void()> onPressed,
@@ -124,7 +124,7 @@ GoodsSharePage::GoodsSharePage(GoodsShareParams params, QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     ExIconButtonParams cp;
-    cp.icon = kCloseIcon;
+    cp.icon = IconCode::close;
     cp.onPressed = [] { Routes::inst().back(); };
     auto *close = new ExIconButton(cp);
     close->setObjectName(QStringLiteral("shareClose"));

@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "pages/report/price/price_track_edit_page.h"
 
 #include "forms/form_routes.h"
@@ -23,7 +24,6 @@
 
 namespace {
 constexpr int kEditIcon = 0xE605;
-constexpr int kCloseIcon = 0xE620;
 
 QLabel *label(const QString &text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
               const QString &style = QString()) {
@@ -73,7 +73,7 @@ PriceTrackPriceDialog::PriceTrackPriceDialog(PriceTrackEditState *state, QWidget
                           state->record().levelName.value_or(QString())));
     head->addStretch();
     ExIconButtonParams close;
-    close.icon = kCloseIcon;
+    close.icon = IconCode::close;
     close.onPressed = [this] { closeDialog(this); };
     m_close = new ExIconButton(close);
     m_close->setObjectName(QStringLiteral("closePrices"));

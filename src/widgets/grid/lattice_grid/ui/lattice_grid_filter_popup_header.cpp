@@ -1,3 +1,4 @@
+#include "ui/util/icon_provider.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
 
 #include "util/language.h"
@@ -13,7 +14,6 @@
 namespace {
 constexpr int kFilterAddIcon = 0xE622;
 constexpr int kRemoveIcon = 0xE603;
-constexpr int kClearIcon = 0xE798;
 
 ExIconButton *iconButton(int icon, const LatticeGridStyleConfig &style, QColor color, std::function<void()> onPressed,
                          QWidget *parent) {
@@ -55,7 +55,7 @@ LatticeGridFilterPopupHeader::LatticeGridFilterPopupHeader(LatticeGridStateManag
     m_remove = iconButton(kRemoveIcon, style, style.iconColor, std::move(handleRemoveButton), this);
     m_remove->setObjectName(QStringLiteral("removeFilter"));
     m_remove->setToolTip(tt(QStringLiteral("删除")));
-    m_clear = iconButton(kClearIcon, style, QColor(Qt::red), std::move(handleClearButton), this);
+    m_clear = iconButton(IconCode::clear, style, QColor(Qt::red), std::move(handleClearButton), this);
     m_clear->setObjectName(QStringLiteral("clearFilter"));
     m_clear->setToolTip(tt(QStringLiteral("清空")));
     row->addWidget(m_add);
