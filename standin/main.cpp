@@ -9,6 +9,7 @@
 #include "standin_print_routes.h"
 #include "standin_report_routes.h"
 #include "standin_mail_routes.h"
+#include "standin_money_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv) {
     standin::installPrintRoutes(server);
     standin::installReportRoutes(server);
     standin::installStaffRoutes(server);
+    standin::installMoneyRoutes(server);
     standin::installBlockRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
