@@ -1,6 +1,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
+#include "forms/base/subject/subject_list_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -124,10 +125,13 @@ RouteTable buildRoutes() {
     t.add(S("/AttrListForm"), plain(S("AttrListForm")));
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
-    t.add(S("/SubjectListForm"), reading(S("SubjectListForm"), [](ArgReader &r) {
-              r.requiredText("parCode");
-              r.requiredText("title");
-          }));
+    t.add(S("/SubjectListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("parCode");
+        if (!r.ok)
+            return nullptr;
+        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
+    });
     t.add(S("/StockQueryForm"), plain(S("StockQueryForm")));
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
     t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {

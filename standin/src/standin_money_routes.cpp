@@ -226,14 +226,14 @@ Reply accountList(const Request &req, Server &s) {
             continue;
         if (!q.isEmpty() && !textOf(row, "name").contains(q) && !textOf(row, "code").contains(q))
             continue;
-        double total = row.value("moved", 0.0);
+        // Movements are booked in the first shop.
+        double total = 0.0;
         if (shopId)
-            total += initOf(row, *shopId);
+            total = initOf(row, *shopId) + (*shopId == 1 ? row.value("moved", 0.0) : 0.0);
         else
             for (const Json &shop : list)
-                total += initOf(row, shop.value("id", qint64(0)));
-        if (shopId && *shopId != 1 && !row.value("init", Json::object()).contains(std::to_string(*shopId)))
-            total = 0.0; // movements belong to the main shop
+                total += initOf(row, shop.value("id", qint64(0))) +
+                         (shop.value("id", qint64(0)) == 1 ? row.value("moved", 0.0) : 0.0);
         if (index++ < (p->first - 1) * p->second || qint64(out.size()) >= p->second)
             continue;
         Json r{{"code", row["code"]}, {"name", row["name"]}, {"sys", row.value("sys", false)},
