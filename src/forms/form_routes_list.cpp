@@ -8,6 +8,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/config/help_center_page.h"
+#include "pages/config/sys_config_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -151,7 +152,7 @@ RouteTable buildRoutes() {
               r.optionalInt("billSettle");
           }));
     t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
-    t.add(S("/SysConfigPage"), plain(S("SysConfigPage")));
+    t.add(S("/SysConfigPage"), page<SysConfigPage>());
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
