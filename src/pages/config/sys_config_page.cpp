@@ -19,6 +19,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/class_sheet.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QDateTime>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 using Json = nlohmann::ordered_json;
 
@@ -160,10 +162,15 @@ SysConfigPage::SysConfigPage(QWidget *parent) : InfoPageState(parent) {
 SysConfigPage::~SysConfigPage() = default;
 
 QWidget *SysConfigPage::title() {
+    auto *w = new QWidget;
+    auto *lay = new QHBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(T("系统设置"));
     label->setFont(textStyle(16, {}, true).font());
     label->setWordWrap(true);
-    return label;
+    lay->addWidget(label);
+    lay->addWidget(new ModuleVideoIcon(601));
+    return w;
 }
 
 QCoro::Task<void> SysConfigPage::loadData() {
@@ -276,9 +283,13 @@ QWidget *SysConfigPage::skuBlock() {
     block->setObjectName(QStringLiteral("sku"));
     auto *lay = new QVBoxLayout(block);
     lay->setContentsMargins(0, 6, 0, 0);
+    auto *head = new QHBoxLayout;
     auto *h = new QLabel(T("SKU设置"));
     h->setFont(textStyle(14, {}, true).font());
-    lay->addWidget(h);
+    head->addWidget(h);
+    head->addWidget(new ModuleVideoIcon(105));
+    head->addStretch(1);
+    lay->addLayout(head);
     lay->addWidget(greyLine(T("定义货品库存管理深度，即同一货品出入库可选择更细的规格")));
     struct Level {
         const char *label;
@@ -654,12 +665,15 @@ QCoro::Task<void> SysConfigPage::pickGoodsClass() {
 QCoro::Task<void> SysConfigPage::onSaveInfo() {
     QPointer<SysConfigPage> self(this);
     SysConfigSaveSteps steps;
-    steps.restartApp = [self] {
+    // A restart already took the page with the whole screen tree; nothing is left to close.
+    auto restarted = std::make_shared<bool>(false);
+    steps.restartApp = [self, restarted] {
+        *restarted = true;
         if (self)
             RestartWidget::restartApp(self);
     };
-    steps.closePage = [self] {
-        if (self)
+    steps.closePage = [self, restarted] {
+        if (self && !*restarted)
             Routes::inst().back(QVariant(true));
     };
     steps.toSignIn = [] {
