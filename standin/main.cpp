@@ -10,6 +10,7 @@
 #include "standin_report_routes.h"
 #include "standin_goods_list_routes.h"
 #include "standin_mail_routes.h"
+#include "standin_money_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv) {
     standin::installReportRoutes(server);
     standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);
+    standin::installMoneyRoutes(server);
     standin::installBlockRoutes(server);
     standin::installGoodsRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
