@@ -12,6 +12,7 @@
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
+#include "standin_bill_goods_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv) {
     standin::installReportRoutes(server);
     standin::installStaffRoutes(server);
     standin::installBlockRoutes(server);
+    standin::installBillGoodsRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

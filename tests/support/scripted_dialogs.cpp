@@ -54,6 +54,7 @@ ScriptedDialogs::ScriptedDialogs() {
     };
     DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
     DialogHooks::hideProgress = [this] { ++progressHidden; };
+    DialogHooks::hasScreen = [this] { return screenShown; };
 }
 
 ScriptedDialogs::~ScriptedDialogs() {
