@@ -87,7 +87,6 @@ std::optional<QColor> GoodsSku::stateColor(const QColor &primary) const
     }
 }
 
-void GoodsSku::updateCostAndStockQty() {}
 
 // ---- CartGoods --------------------------------------------------------------------------
 

@@ -17,7 +17,9 @@ double stored(const Decimal &value, std::optional<int> places)
 Decimal dec(double v) { return Decimal::fromDouble(v); }
 bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == 10; }
 
-std::optional<QDateTime> readDate(const QString &text, const QString &format)
+} // namespace
+
+std::optional<QDateTime> readBatchDate(const QString &text, const QString &format)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -25,7 +27,6 @@ std::optional<QDateTime> readDate(const QString &text, const QString &format)
         return iso;
     return parseDate(text, format);
 }
-} // namespace
 
 // ---- GoodsBatch -------------------------------------------------------------------------
 
@@ -61,7 +62,7 @@ QString GoodsBatch::prodDate() const
 
 void GoodsBatch::setProdDate(const QString &text)
 {
-    productionDate = readDate(text, dateFormat);
+    productionDate = readBatchDate(text, dateFormat);
 }
 
 QString GoodsBatch::expDate() const

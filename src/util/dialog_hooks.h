@@ -103,6 +103,8 @@ public:
     // The chosen record, none when left without a choice.
     static std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> pickRecord;
     static std::function<QCoro::Task<bool>(WarningConfirmRequest)> confirmWarning;
+    // Whether a window is up that can show a dialog (none before the UI is installed).
+    static std::function<bool()> hasScreen;
 
     // Back to the defaults that show nothing.
     static void reset();
