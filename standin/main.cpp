@@ -10,10 +10,12 @@
 #include "standin_report_routes.h"
 #include "standin_goods_list_routes.h"
 #include "standin_mail_routes.h"
+#include "standin_money_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
 #include "standin_goods_routes.h"
+#include "standin_bill_goods_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -62,8 +64,10 @@ int main(int argc, char **argv) {
     standin::installReportRoutes(server);
     standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);
+    standin::installMoneyRoutes(server);
     standin::installBlockRoutes(server);
     standin::installGoodsRoutes(server);
+    standin::installBillGoodsRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -1,12 +1,14 @@
 #include "forms/form_routes_list.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
+#include "forms/base/subject/subject_list_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/config/help_center_page.h"
+#include "pages/config/sys_config_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -124,10 +126,13 @@ RouteTable buildRoutes() {
     t.add(S("/AttrListForm"), plain(S("AttrListForm")));
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
-    t.add(S("/SubjectListForm"), reading(S("SubjectListForm"), [](ArgReader &r) {
-              r.requiredText("parCode");
-              r.requiredText("title");
-          }));
+    t.add(S("/SubjectListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("parCode");
+        if (!r.ok)
+            return nullptr;
+        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
+    });
     t.add(S("/StockQueryForm"), plain(S("StockQueryForm")));
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
     t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -147,7 +152,7 @@ RouteTable buildRoutes() {
               r.optionalInt("billSettle");
           }));
     t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
-    t.add(S("/SysConfigPage"), plain(S("SysConfigPage")));
+    t.add(S("/SysConfigPage"), page<SysConfigPage>());
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));

@@ -120,13 +120,6 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
         deliveryName = SpUtil::getString(QStringLiteral("deliveryName")).value_or(QString());
 }
 
-QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64>, std::optional<qint64>)
-{
-    // The partner of a new bill (given, default supplier or customer) is loaded with the
-    // partner changes of saved bills.
-    co_return;
-}
-
 void BM::clearData()
 {
     attachList.clear();
@@ -205,7 +198,7 @@ void BM::setInvoice(std::optional<qint64> value)
     const bool changed = value != m_invoice;
     m_invoice = value;
     if (status > 0 && id > 0 && changed)
-        updateInvoice();
+        BM::updateInvoice(id, value); // not awaited: the service's toast tells of a refusal
 }
 
 bool BM::showCost() const { return m_showCost && (typeId == 4 || typeId == 5 || typeId == 6); }
@@ -230,12 +223,3 @@ bool BM::editBeforeSend() const { return status == 0 || (typeId == 4 && status !
 
 void BM::setBillDebt(double debt) { m_billDebt = (typeId == 2 || typeId == 5) && debt != 0 ? -debt : debt; }
 
-void BM::deleteCartGoods(CartGoods *line)
-{
-    if (!hasLine(line))
-        return;
-    cartGoodsList.removeAll(line);
-    line->deleteLater();
-}
-
-void BM::updateInvoice() {}

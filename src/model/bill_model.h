@@ -7,14 +7,18 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_goods_entity.h"
+#include "entity/bill/bill_goods_stock_price_entity.h"
 #include "entity/bill/bill_info_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
 #include "entity/report/tp_acnt_bill_entity.h"
 #include "model/cart_model.h"
 #include "util/img_data.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -146,6 +150,50 @@ public:
     Json toJson() const;
     // Strict, as SubjectItem::fromJson; the parent code is empty and the effect 0 until recomputed.
     static std::optional<BillSubject> fromJson(const Json &json, BM *bill);
+};
+
+// A goods line made or found for a goods, or why none could be (a record without goods id).
+struct GoodsLineResult {
+    CartGoods *line = nullptr;
+    QString error;
+    explicit operator bool() const { return line != nullptr; }
+};
+
+// The optional keys of the goods picker list.
+struct SelectGoodsQuery {
+    std::optional<QString> barcode;
+    std::optional<qint64> classId;
+    bool expand = false; // the side the goods is for
+    std::optional<qint64> goodsType;
+    std::optional<QString> q;
+    std::optional<qint64> sortType;
+    std::optional<bool> sortAsc;
+};
+
+// Stock answer rows by goods, warehouse and SKU, and per goods and warehouse, built once
+// per answer so that writing it into many lines stays linear.
+class StockAnswerIndex {
+public:
+    explicit StockAnswerIndex(const QList<BillGoodsStockPriceData> &answer);
+    const QList<BillGoodsStockPriceData> &rows() const { return m_rows; }
+    // The first row of the SKU, or none.
+    const BillGoodsStockPriceData *find(qint64 goodsId, qint64 whseId, qint64 specId, qint64 colorId,
+                                        qint64 sizeId) const;
+    // The rows of the goods in the warehouse, in answer order.
+    QList<int> rowsOf(qint64 goodsId, qint64 whseId) const { return m_byGoods.value({goodsId, whseId}); }
+
+private:
+    struct SkuKey5 {
+        qint64 goods, whse, spec, color, size;
+        bool operator==(const SkuKey5 &) const = default;
+    };
+    friend size_t qHash(const SkuKey5 &k, size_t seed) noexcept
+    {
+        return qHashMulti(seed, k.goods, k.whse, k.spec, k.color, k.size);
+    }
+    QList<BillGoodsStockPriceData> m_rows;
+    QHash<SkuKey5, int> m_bySku;
+    QHash<QPair<qint64, qint64>, QList<int>> m_byGoods;
 };
 
 struct NewBillOptions {
@@ -293,8 +341,66 @@ public:
     // The code of the receipt or payment that wrote the bill off; empty when none.
     static QCoro::Task<QString> getWriteOffBillCode(qint64 billId);
 
+    // --- adding and removing goods lines ---
+    // The goods record for this bill and warehouse: cached, else asked for (an empty answer
+    // is an empty record, not cached).
+    QCoro::Task<std::shared_ptr<BillGoodsData>> loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId);
+    // Copies the record into the line; false, and the line untouched, without a goods id.
+    bool fillCardGoods(const std::shared_ptr<BillGoodsData> &record, CartGoods *line, bool side);
+    // A new filled line for the goods on that side, not yet in the bill.
+    QCoro::Task<GoodsLineResult> newCartGoods(bool side, qint64 goodsId);
+    // Replaces the line of the same auto id in place; else appends (desktop) or puts on top.
+    void addCartGoods(CartGoods *line);
+    // The line of the auto id on that side, refilled (not awaited); else a new line, added.
+    QCoro::Task<GoodsLineResult> findAddGoods(bool side, qint64 autoId, qint64 goodsId);
+    int getCartGoodsCount(bool side) const;
+    double getGoodsSumCartQty(qint64 goodsId) const;
+    GoodsSku *findSkuFromId(qint64 autoId, qint64 skuAutoId) const;
+    // Each removal empties the promotion hint and recomputes the totals.
     void deleteCartGoods(CartGoods *line);
-    void updateInvoice();
+    void deleteCartGoodsFromAutoId(qint64 autoId);
+    void deleteAllGoods();
+
+    // --- goods look-up lists ---
+    // Refused with a toast (empty list, nothing sent) without partner or the side's warehouse.
+    QCoro::Task<QList<BillGoodsData>> loadSelectGoodsList(int page, int pageSize, SelectGoodsQuery query = {});
+    // Fills topGoodsList; refuses silently, a failure keeps the list.
+    QCoro::Task<void> loadTopGoodsList();
+    QCoro::Task<QList<TpRecentGoodsData>> loadTpRecentGoods(QString skipGoodsIds, bool asc,
+                                                            std::optional<QString> sortKey = std::nullopt);
+
+    // --- stock of bill lines ---
+    // POST "bill/goods/stock/info" with the items; empty when the answer has none.
+    QCoro::Task<QList<BillGoodsStockPriceData>> getBillGoodsStockInfo(Json items);
+    // Stock and cost of every SKU on the side (true: the second side, by whseExId).
+    QCoro::Task<void> refreshBillGoodsStock(bool side);
+    static QCoro::Task<QList<GoodsStockDistributeData>> loadBillGoodsStockList(qint64 goodsId,
+                                                                               std::optional<qint64> specId);
+    static QCoro::Task<QList<GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId, qint64 whseId);
+    // The request items of one SKU of a line for both of its warehouses.
+    static Json stockItem(std::optional<qint64> whseId, qint64 goodsId, qint64 specId, qint64 colorId, qint64 sizeId,
+                          qint64 stockSpecId);
+
+    // --- actions on saved bills ---
+    // Needs "modify_bill"; sales bills written off ask first; true when the bill is a draft again.
+    QCoro::Task<bool> rollbackBill(qint64 billId);
+    static QCoro::Task<bool> forceEnd(QList<qint64> billIds);
+    static QCoro::Task<bool> restoreEnd(qint64 billId);
+    static QCoro::Task<bool> updateBillCode(qint64 billId, QString newCode);
+    // False without a request for an unsaved bill (id 0).
+    static QCoro::Task<bool> postBillActionLog(QString actionName, qint64 billId);
+    // The id of the order the goods of the bill came from, or none.
+    static QCoro::Task<std::optional<qint64>> getBillOrder(qint64 billId, qint64 goodsId);
+    static QCoro::Task<bool> modifyTpAddress(qint64 billId, qint64 addressId);
+    static QCoro::Task<bool> updateInvoice(qint64 billId, std::optional<qint64> invoice);
+    bool hasForceEnd() const;
+
+    // --- partner changes ---
+    // The same partner: nothing. Otherwise re-prices (when confirmed), addresses, staff, account.
+    QCoro::Task<void> changeTp(TpData newTp);
+    void clearTp();
+    QCoro::Task<void> refreshCustAddress(std::optional<qint64> addressId = std::nullopt);
+    QCoro::Task<void> refreshTpAccount();
 
 private:
     explicit BM(QObject *owner);

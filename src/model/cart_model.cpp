@@ -85,7 +85,6 @@ std::optional<QColor> GoodsSku::stateColor(const QColor &primary) const
     }
 }
 
-void GoodsSku::updateCostAndStockQty() {}
 
 // ---- CartGoods --------------------------------------------------------------------------
 

@@ -29,6 +29,8 @@
 class BM;
 class CartGoods;
 class GoodsSku;
+class StockAnswerIndex;
+struct BillGoodsStockPriceData;
 
 // The SKU dimension the compact cart pages show (GoodsItemType) is one of the shared enums.
 #include "util/pub_enums.h"
@@ -284,6 +286,16 @@ public:
     double getGoodsSkuStock(SkuIdMap &idMap) const;
     double getGoodsSkuDualStock(SkuIdMap &idMap) const;
 
+    // --- goods record and stock ---
+    // Reloads the goods record for the line's warehouse (cached) and refills the line; a line
+    // removed meanwhile is left alone.
+    QCoro::Task<void> loadAndFillInfo();
+    // Stock of one SKU, or of every spec × colour × size, in both of the line's warehouses.
+    QCoro::Task<void> refreshStock(GoodsSku *sku = nullptr);
+    // Writes a stock answer into the line when it stands on that side.
+    void updateStockInfo(const QList<BillGoodsStockPriceData> &answer, bool side);
+    void updateStockInfo(const StockAnswerIndex &answer, bool side);
+
     // --- totals ---
     // Recomputes the SKUs' amounts and the line's sums from the SKUs.
     void refreshTotal();
@@ -316,6 +328,9 @@ private:
     void clearPromoteTips();
     qint64 m_cartState = 0;
 };
+
+// A batch's production date: ISO first, then the format; none for an empty or unreadable text.
+std::optional<QDateTime> readBatchDate(const QString &text, const QString &format);
 
 namespace cartmath {
 // The firm's digits; none while the configuration is not loaded (then nothing is cut).

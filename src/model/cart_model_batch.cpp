@@ -15,7 +15,9 @@ using billmath::dec;
 using billmath::stored;
 bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == 10; }
 
-std::optional<QDateTime> readDate(const QString &text, const QString &format)
+} // namespace
+
+std::optional<QDateTime> readBatchDate(const QString &text, const QString &format)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -23,7 +25,6 @@ std::optional<QDateTime> readDate(const QString &text, const QString &format)
         return iso;
     return parseDate(text, format);
 }
-} // namespace
 
 // ---- GoodsBatch -------------------------------------------------------------------------
 
@@ -59,7 +60,7 @@ QString GoodsBatch::prodDate() const
 
 void GoodsBatch::setProdDate(const QString &text)
 {
-    productionDate = readDate(text, dateFormat);
+    productionDate = readBatchDate(text, dateFormat);
 }
 
 QString GoodsBatch::expDate() const

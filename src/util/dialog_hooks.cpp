@@ -32,6 +32,7 @@ std::function<QCoro::Task<std::optional<SwitchInputAnswer>>(SwitchInputRequest)>
 std::function<QCoro::Task<void>(BillRefusalRequest)> DialogHooks::showBillRefusal = refusalAsTips;
 std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> DialogHooks::pickRecord = noPick;
 std::function<QCoro::Task<bool>(WarningConfirmRequest)> DialogHooks::confirmWarning = noWarning;
+std::function<bool()> DialogHooks::hasScreen = [] { return false; };
 
 void DialogHooks::reset() {
     showTips = noTips;
@@ -45,4 +46,5 @@ void DialogHooks::reset() {
     showBillRefusal = refusalAsTips;
     pickRecord = noPick;
     confirmWarning = noWarning;
+    hasScreen = [] { return false; };
 }

@@ -74,6 +74,8 @@ struct RecordPickRequest {
     // Draws a row from the record and the search word in force.
     std::function<QString(const Json &record, const QString &searchWord)> rowText;
     std::function<QString(const Json &record)> rowTrailing; // empty: nothing at the right end
+    std::optional<Json> params;                             // extra query of every request
+    std::optional<QString> hintText;                        // none: the selector's own hint
 };
 
 // A warning panel with "放弃" and a confirm button.
@@ -101,6 +103,8 @@ public:
     // The chosen record, none when left without a choice.
     static std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> pickRecord;
     static std::function<QCoro::Task<bool>(WarningConfirmRequest)> confirmWarning;
+    // Whether a window is up that can show a dialog (none before the UI is installed).
+    static std::function<bool()> hasScreen;
 
     // Back to the defaults that show nothing.
     static void reset();

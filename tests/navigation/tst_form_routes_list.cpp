@@ -67,9 +67,8 @@ private Q_SLOTS:
                                    << R"({"billSource":null,"billStatus":2,"billSettle":null})";
         QTest::newRow("customers' statements") << "/StatementListForm" << R"({"tpType":1})" << R"({"tpType":1})";
         QTest::newRow("suppliers' statements") << "/StatementListForm" << R"({"tpType":2})" << R"({"tpType":2})";
-        QTest::newRow("subjects need both") << "/SubjectListForm" << R"({"parCode":"10"})" << "";
-        QTest::newRow("subjects") << "/SubjectListForm" << R"({"parCode":"60","title":"收入"})"
-                                  << R"({"parCode":"60","title":"收入"})";
+        QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
+        QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
         QTest::newRow("expiry always all") << "/BatchExpQueryForm" << R"({"expireType":30})" << R"({"expireType":0})";
         QTest::newRow("stock query ignores a map") << "/StockQueryForm" << R"({"x":1})" << "null";

@@ -55,6 +55,7 @@ ScriptedDialogs::ScriptedDialogs() {
     };
     DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
     DialogHooks::hideProgress = [this] { ++progressHidden; };
+    DialogHooks::hasScreen = [this] { return screenShown; };
 }
 
 ScriptedDialogs::~ScriptedDialogs() {

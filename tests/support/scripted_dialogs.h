@@ -37,6 +37,7 @@ public:
     QList<bool> warningAnswers;                           // taken in order; refused when empty
     int progressShown = 0;
     int progressHidden = 0;
+    bool screenShown = true; // what DialogHooks::hasScreen answers
 
     QString currentText() const { return current.value_or(QString()); }
     // The one installed now, if any.

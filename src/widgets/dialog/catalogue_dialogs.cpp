@@ -99,6 +99,10 @@ QCoro::Task<std::optional<Json>> pickRecord(RecordPickRequest r) {
     p.multiSelect = false;
     p.subKey = QStringLiteral("tel");
     p.title = label(r.title, textStyle(15, QColor(), true));
+    if (r.params)
+        p.params = r.params;
+    if (r.hintText)
+        p.hintText = r.hintText;
     const auto rowText = r.rowText;
     const auto trailing = r.rowTrailing;
     p.itemBuilder = [rowText, trailing](QWidget *, const Json &record, const QString &search) -> QWidget * {

@@ -559,4 +559,5 @@ void installDialogHooks() {
     };
     DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
     DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };
+    DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };
 }

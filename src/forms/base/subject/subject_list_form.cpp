@@ -1,0 +1,212 @@
+#include "forms/base/subject/subject_list_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/firm.h"
+#include "model/shop_model.h"
+#include "model/subject_model.h"
+#include "pages/base/subject/subject_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/menu_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+int amountDecimals() { return Firm::config ? int(Firm::config->decimalTotal.value_or(2)) : 2; }
+
+std::vector<LatticeColumnPtr> subjectColumns(const QString &parCode) {
+    const auto T = [](const char *s) { return tt(QString::fromUtf8(s)); };
+    auto shop = LatticeColumn::create(QStringLiteral("shop_name"), T("机构"), LatticeColumnType::text(), {.width = 160});
+    auto code = LatticeColumn::create(QStringLiteral("code"), T("科目代码"), LatticeColumnType::text(),
+                                      {.width = 120, .skipCalc = true});
+    auto name = LatticeColumn::create(QStringLiteral("name"), T("科目名称"), LatticeColumnType::text(), {.width = 160});
+    auto total = LatticeColumn::create(
+        QStringLiteral("total"), SubjectFamily::of(parCode).amountTitle,
+        LatticeColumnType::doubleType({.decimalPoint = amountDecimals(), .emptyZero = true, .negative = true}),
+        {.width = 120, .textAlign = LatticeColumnTextAlign::end, .showTotal = true});
+    auto sys = LatticeColumn::create(QStringLiteral("sys"), T("系统"), LatticeColumnType::text(),
+                                     {.width = 60,
+                                      .formatter = [](const LatticeCell &c) -> QVariant {
+                                          return c.value().toBool() ? QStringLiteral("√") : QString();
+                                      },
+                                      .skipCalc = true});
+    auto sort = LatticeColumn::create(QStringLiteral("sort_id"), T("序号"), LatticeColumnType::intType(false),
+                                      {.width = 60});
+    return {shop, code, name, total, sys, sort};
+}
+
+} // namespace
+
+SubjectListForm::SubjectListForm(QString parCode, QWidget *parent) : QWidget(parent), m_parCode(std::move(parCode)) {
+    setObjectName(QStringLiteral("SubjectListForm"));
+    ShopListData all;
+    all.id = 0;
+    all.name = tt(QStringLiteral("全部机构"));
+    m_shops << all;
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_bar = new QHBoxLayout;
+    m_bar->setContentsMargins(10, 6, 10, 6);
+    ModuleTitleBarParams tp;
+    tp.moduleId = SubjectFamily::of(m_parCode).module;
+    m_bar->addWidget(new ModuleTitleBar(tp), 1);
+    rebuildShopMenu();
+    SearchEditorParams sp;
+    sp.width = 260;
+    sp.height = 32;
+    sp.onSearch = [this](const QString &text) { search(text); };
+    auto *searchField = new SearchEditor(sp);
+    searchField->setObjectName(QStringLiteral("search"));
+    m_bar->addWidget(searchField);
+    auto *add = addBaseButton([this] { addSubject(); });
+    add->setObjectName(QStringLiteral("add"));
+    m_bar->addWidget(add);
+    col->addLayout(m_bar);
+
+    m_controller = new FormGridController(this);
+    FormGridParams gp;
+    gp.columns = subjectColumns(m_parCode);
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QStringLiteral("subject_list_form");
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    LatticeTextStyle cellStyle;
+    cellStyle.font.setPixelSize(13);
+    gp.cellTextStyle = cellStyle;
+    QPointer<SubjectListForm> self(this);
+    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        if (!self)
+            co_return QList<Json>{};
+        AccountListQuery q;
+        q.page = page;
+        q.pageSize = size;
+        q.searchStr = self->m_search;
+        q.shopId = self->m_shops.value(self->m_shopIndex).id.value_or(0);
+        const QList<SubjectAccountData> rows = co_await SubjectModel::loadAccountList(self->m_parCode, q);
+        QList<Json> out;
+        for (const SubjectAccountData &r : rows)
+            out << recordToJson(r).value_or(Json::object());
+        co_return out;
+    };
+    gp.onDeleteRow = [self](const LatticeRowPtr &row) {
+        if (self && row)
+            self->deleteRow(gridRowMap(*row));
+    };
+    gp.onOpenRow = [self](const LatticeRowPtr &row, int, LatticeColumn *column) {
+        if (self && row)
+            self->openRow(gridRowMap(*row), column ? column->field : QString());
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    col->addWidget(m_grid, 1);
+    loadShops();
+}
+
+SubjectListForm::~SubjectListForm() = default;
+
+QStringList SubjectListForm::shopNames() const {
+    QStringList out;
+    for (const ShopListData &s : m_shops)
+        out << s.name;
+    return out;
+}
+
+void SubjectListForm::rebuildShopMenu() {
+    MenuButtonParams mp;
+    mp.texts = shopNames();
+    mp.selectedIndex = m_shopIndex;
+    QPointer<SubjectListForm> self(this);
+    mp.onSelected = [self](int i) {
+        if (self)
+            self->chooseShop(i);
+    };
+    auto *menu = new MenuButton(mp);
+    menu->setObjectName(QStringLiteral("shopMenu"));
+    if (m_shopMenu) {
+        delete m_bar->replaceWidget(m_shopMenu, menu);
+        m_shopMenu->deleteLater();
+    } else {
+        m_bar->addWidget(menu);
+    }
+    m_shopMenu = menu;
+}
+
+QCoro::Task<void> SubjectListForm::loadShops() {
+    QPointer<SubjectListForm> self(this);
+    ShopListQuery q;
+    const QList<ShopListData> shops = co_await ShopModel::loadList(q);
+    if (!self)
+        co_return;
+    m_shops.append(shops);
+    rebuildShopMenu();
+}
+
+void SubjectListForm::reload() { m_controller->buildGridData(true); }
+
+void SubjectListForm::chooseShop(int index) {
+    if (index < 0 || index >= m_shops.size())
+        return;
+    m_shopIndex = index;
+    rebuildShopMenu();
+    reload();
+}
+
+void SubjectListForm::search(const QString &text) {
+    m_search = text;
+    reload();
+}
+
+QCoro::Task<void> SubjectListForm::addSubject() {
+    QPointer<SubjectListForm> self(this);
+    co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true));
+    if (self)
+        reload();
+}
+
+QCoro::Task<void> SubjectListForm::deleteRow(Json row) {
+    const QString name = QString::fromStdString(row.value("name", std::string()));
+    const QString code = QString::fromStdString(row.value("code", std::string()));
+    if (!DialogHooks::showConfirm)
+        co_return;
+    QPointer<SubjectListForm> self(this);
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {name});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    const bool deleted = co_await SubjectModel::deleteSubject(code);
+    if (deleted && self)
+        reload();
+}
+
+QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
+    const std::optional<SubjectAccountData> record = recordFromJson<SubjectAccountData>(row);
+    if (!record)
+        co_return;
+    if (field == QLatin1String("total")) {
+        const qint64 shopId = record->shopId.value_or(0);
+        const Json args{{"data",
+                         {{"shop_id", shopId},
+                          {"subject_code", record->code.toStdString()},
+                          {"subject_name", record->name.toStdString()},
+                          {"total", record->total.value_or(0)}}},
+                        {"shopId", shopId}};
+        FormRoutes::newTab(new PlaceholderForm(QStringLiteral("FinanceDetailForm"), args), QStringLiteral("FinanceDetailForm"),
+                           record->name + tt(QStringLiteral("明细账")));
+        co_return;
+    }
+    QPointer<SubjectListForm> self(this);
+    const QVariant result = co_await Routes::inst().to(new SubjectInfoPage(record, m_parCode, false));
+    if (self && result.isValid())
+        reload();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The system settings page: five cards of settings over the working copy, drawn at the
+// working text scale; the save button (and Alt+S) sends them.
+#include "model/sys_config_model.h"
+#include "widgets/state_page/info_page_state.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+class SysConfigPage : public InfoPageState {
+    Q_OBJECT
+public:
+    explicit SysConfigPage(QWidget *parent = nullptr);
+    ~SysConfigPage() override;
+
+    SysConfigWork &work() { return m_work; }
+    const QStringList &styleList() const { return m_styleList; }
+
+    // What the rows' pickers do, also for keyboard and tests.
+    QCoro::Task<void> pickCustomer();
+    QCoro::Task<void> pickSupplier();
+    QCoro::Task<void> pickWarehouse();
+    QCoro::Task<void> pickUnit();
+    QCoro::Task<void> pickTimeZone();
+    QCoro::Task<void> pickCurrency();
+    QCoro::Task<void> pickGoodsClass();
+    // Immediate effects.
+    void chooseThemeMode(int index);
+    void chooseThemeColor(int index);
+    void setUserSysFont(bool on);
+    QCoro::Task<void> chooseLanguage(int index);
+    void choosePriceLevel(int index);
+
+protected:
+    QWidget *title() override;
+    QWidget *buildBody() override;
+    QCoro::Task<void> loadData() override;
+    QCoro::Task<void> onSaveInfo() override;
+
+private:
+    void redraw();
+    QWidget *displayCard();
+    QWidget *skuBlock();
+    QWidget *internationalCard();
+    QWidget *decimalCard();
+    QWidget *salesCard();
+    QWidget *defaultsCard();
+    QCoro::Task<std::optional<nlohmann::ordered_json>> pick(const char *title, const char *path,
+                                                            std::optional<nlohmann::ordered_json> params, int pageSize,
+                                                            const char *recentKey, const char *first,
+                                                            const char *second);
+
+    SysConfigWork m_work;
+    QStringList m_styleList;
+    bool m_userSysFont = false;
+    bool m_redrawQueued = false;
+};

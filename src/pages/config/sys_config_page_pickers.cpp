@@ -1,0 +1,168 @@
+// The pickers of the system settings page: partners, warehouse, unit, time zone, currency
+// and goods class, each changing only the working copy (the class also the session's default).
+#include "pages/config/sys_config_page.h"
+
+#include "model/firm.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_item.h"
+#include "widgets/list/class_sheet.h"
+
+#include <QPointer>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString T(const char *s) { return tt(QString::fromUtf8(s)); }
+
+// A record's value as the rows show it: texts as they are, other values written out.
+QString text(const Json &row, const char *key) {
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null())
+        return QString();
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> SysConfigPage::pick(const char *title, const char *path, std::optional<Json> params,
+                                                     int pageSize, const char *recentKey, const char *first,
+                                                     const char *second) {
+    if (!DialogHooks::pickRecord)
+        co_return std::nullopt;
+    RecordPickRequest r;
+    r.title = T(title);
+    r.apiPath = QString::fromLatin1(path);
+    r.params = std::move(params);
+    r.pageSize = pageSize;
+    r.recentKey = QString::fromLatin1(recentKey);
+    r.rowText = [first, second](const Json &row, const QString &) { return text(row, first) + text(row, second); };
+    co_return co_await DialogHooks::pickRecord(r);
+}
+
+QCoro::Task<void> SysConfigPage::pickCustomer() {
+    QPointer<SysConfigPage> self(this);
+    Json type = Json::object();
+    type["type"] = "1";
+    const auto row = co_await pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name");
+    if (!row || !self)
+        co_return;
+    m_work.custName = text(*row, "name");
+    m_work.custId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
+                                                                  : std::nullopt;
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickSupplier() {
+    QPointer<SysConfigPage> self(this);
+    Json type = Json::object();
+    type["type"] = "0";
+    const auto row = co_await pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name");
+    if (!row || !self)
+        co_return;
+    m_work.splName = text(*row, "name");
+    m_work.splId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
+                                                                 : std::nullopt;
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickWarehouse() {
+    QPointer<SysConfigPage> self(this);
+    const auto row = co_await pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name");
+    if (!row || !self)
+        co_return;
+    m_work.whseName = text(*row, "name");
+    m_work.whseId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
+                                                                  : std::nullopt;
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickUnit() {
+    if (!DialogHooks::pickRecord)
+        co_return;
+    QPointer<SysConfigPage> self(this);
+    RecordPickRequest r;
+    r.title = T("单位列表");
+    r.apiPath = QStringLiteral("base/unit/list");
+    r.pageSize = 20;
+    r.recentKey = QStringLiteral("SearchUnit");
+    r.rowText = [](const Json &row, const QString &) {
+        const qint64 type = row.value("unit_type", Json(0)).is_number_integer() ? row["unit_type"].get<qint64>() : 0;
+        QString out = QStringLiteral("┋") + text(row, "name") + QStringLiteral("┋\n‡") + UnitType::getTypeName(type);
+        if (type > 0)
+            out += QStringLiteral("  ") + text(row, "spec_names");
+        return out + QStringLiteral("‡");
+    };
+    const auto row = co_await DialogHooks::pickRecord(r);
+    if (!row || !self)
+        co_return;
+    m_work.unitName = text(*row, "name");
+    m_work.unitId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
+                                                                  : std::nullopt;
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickTimeZone() {
+    if (!DialogHooks::pickRecord)
+        co_return;
+    QPointer<SysConfigPage> self(this);
+    RecordPickRequest r;
+    r.apiPath = QStringLiteral("sys/firm/time_zone");
+    r.hintText = T("输入地区城市名查找");
+    r.pageSize = 1000;
+    r.recentKey = QStringLiteral("searchTimeZone");
+    r.rowText = [](const Json &row, const QString &) {
+        return Language::trans(text(row, "name")) + QStringLiteral("，") + text(row, "code");
+    };
+    const auto row = co_await DialogHooks::pickRecord(r);
+    if (!row || !self || !row->contains("utc") || !(*row)["utc"].is_number())
+        co_return;
+    m_work.utc = (*row)["utc"].get<double>();
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickCurrency() {
+    if (!DialogHooks::pickRecord)
+        co_return;
+    QPointer<SysConfigPage> self(this);
+    RecordPickRequest r;
+    r.title = T("货币列表");
+    r.apiPath = QStringLiteral("sys/firm/currency/list");
+    r.pageSize = 100;
+    r.recentKey = QStringLiteral("searchCurrency");
+    r.rowText = [](const Json &row, const QString &) {
+        return row.value("id", Json(-1)) == Json(0) ? text(row, "name")
+                                                    : text(row, "code") + QStringLiteral("  ") + text(row, "name");
+    };
+    const auto row = co_await DialogHooks::pickRecord(r);
+    if (!row || !self)
+        co_return;
+    if (row->value("id", Json(-1)) == Json(0)) {
+        // The custom entry: the symbol is typed.
+        if (!DialogHooks::showInput)
+            co_return;
+        InputRequest in;
+        in.title = T("请输入货币符号");
+        in.maxLength = 50;
+        const std::optional<QString> typed = co_await DialogHooks::showInput(in);
+        if (!self)
+            co_return;
+        if (typed)
+            m_work.currency = *typed;
+    } else {
+        const QString symbol = text(*row, "name");
+        m_work.currency = symbol.isEmpty() ? text(*row, "code") : symbol;
+    }
+    redraw();
+}
+
+QCoro::Task<void> SysConfigPage::pickGoodsClass() {
+    QPointer<SysConfigPage> self(this);
+    const std::optional<GoodsClassData> chosen = co_await showClassSheet(this, Firm::defaultGoodsClass, {});
+    if (!chosen || !self || !SysConfigModel::applyDefaultGoodsClass(*chosen))
+        co_return;
+    m_work.className = chosen->name;
+    m_work.classId = chosen->id;
+    redraw();
+}

@@ -1,0 +1,312 @@
+#include "standin_bill_goods_routes.h"
+
+#include "standin_query.h"
+#include "standin_server.h"
+
+#include <QSet>
+
+namespace standin {
+
+namespace {
+const QString kGoods = QStringLiteral("bill_goods");
+const QString kStock = QStringLiteral("bill_goods_stock");
+const QString kWhse = QStringLiteral("bill_goods_whse");
+
+Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
+Reply refused(const QString &msg = QStringLiteral("参数错误")) { return Reply::envelope(-1, msg); }
+
+QString txt(const Json &v) { return Store::text(v); }
+
+bool isInt(const Json &body, const char *key) { return body.is_object() && body.contains(key) && body[key].is_number_integer(); }
+
+// "whse_id" present: a whole number, or null as the client writes it (empty or "null").
+std::optional<std::optional<qint64>> whseParam(const Request &req) {
+    const auto v = req.queryValue(QStringLiteral("whse_id"));
+    if (!v)
+        return std::nullopt;
+    if (v->isEmpty() || *v == QLatin1String("null"))
+        return std::optional<qint64>();
+    bool okay = false;
+    const qint64 n = v->toLongLong(&okay);
+    if (!okay)
+        return std::nullopt;
+    return std::optional<qint64>(n);
+}
+
+QList<Json> stockRows(Server &s, const QString &goods, const std::optional<qint64> &whse) {
+    QList<Json> out;
+    for (const Json &row : s.store().collection(kStock).rows)
+        if (txt(row.value("goods_id", Json())) == goods &&
+            (!whse || txt(row.value("whse_id", Json())) == QString::number(*whse)))
+            out << row;
+    return out;
+}
+
+// The record as a bill sees it: its stock rows and total in the warehouse.
+Json withStock(Server &s, Json record, const std::optional<qint64> &whse) {
+    Json rows = Json::array();
+    double total = 0;
+    if (whse) {
+        for (const Json &row : stockRows(s, txt(record.value("id", Json())), whse)) {
+            rows.push_back({{"spec_id", row.value("spec_id", Json(0))},
+                            {"color_id", row.value("color_id", Json(0))},
+                            {"size_id", row.value("size_id", Json(0))},
+                            {"qty", row.value("qty", Json(0.0))},
+                            {"dual_qty", row.value("dual_qty", Json(0.0))},
+                            {"order_qty", row.value("order_qty", Json(0.0))},
+                            {"price", row.value("price", Json(0.0))}});
+            total += row.value("qty", 0.0);
+        }
+    }
+    record.erase("top");
+    record["stock"] = rows;
+    record["stock_qty"] = total;
+    return record;
+}
+
+Reply goodsInfo(const Request &req, Server &s) {
+    const auto id = queryInt(req, "id");
+    const auto whse = whseParam(req);
+    if (!id || !queryInt(req, "bill_type_id") || !queryInt(req, "level_id") || !whse)
+        return refused();
+    if (req.queryValue(QStringLiteral("tp_id")) && !queryInt(req, "tp_id"))
+        return refused();
+    Json data = Json::array();
+    if (const auto record = s.store().find(kGoods, QString::number(*id)))
+        data.push_back(withStock(s, *record, *whse));
+    return ok(data);
+}
+
+bool matches(const Json &record, const QString &q) {
+    for (const char *key : {"code", "name", "barcode"})
+        if (txt(record.value(key, Json())).contains(q, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+Reply goodsList(const Request &req, Server &s) {
+    const auto p = paging(req);
+    const auto whse = queryInt(req, "whse_id");
+    if (!p || !whse || queryInt(req, "type") != 0 || !queryInt(req, "bill_type_id"))
+        return refused();
+    for (const char *flag : {"open_batch", "open_sn"})
+        if (const auto v = req.queryValue(QString::fromLatin1(flag)); v && *v != QLatin1String("true"))
+            return refused();
+    if (const auto asc = req.queryValue(QStringLiteral("sort_asc")); asc && *asc != u'0' && *asc != u'1')
+        return refused();
+    const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
+    const auto barcode = req.queryValue(QStringLiteral("barcode"));
+    const auto classId = req.queryValue(QStringLiteral("class_id"));
+    QList<Json> found;
+    for (const Json &record : s.store().collection(kGoods).rows) {
+        if (!q.isEmpty() && !matches(record, q))
+            continue;
+        if (barcode && txt(record.value("barcode", Json())) != *barcode)
+            continue;
+        if (classId && txt(record.value("class_id", Json())) != *classId)
+            continue;
+        found << record;
+    }
+    Json data = Json::array();
+    for (qint64 i = (p->first - 1) * p->second; i < std::min<qint64>(found.size(), p->first * p->second); ++i)
+        data.push_back(withStock(s, found.at(i), *whse));
+    return ok(data);
+}
+
+Reply goodsTop(const Request &req, Server &s) {
+    const auto whse = queryInt(req, "whse_id");
+    if (!whse || !queryInt(req, "bill_type_id"))
+        return refused();
+    Json data = Json::array();
+    for (const Json &record : s.store().collection(kGoods).rows)
+        if (record.value("top", false))
+            data.push_back(withStock(s, record, whse));
+    return ok(data);
+}
+
+Reply tpRecent(const Request &req, Server &s) {
+    const auto tp = req.queryValue(QStringLiteral("tp_id"));
+    const auto asc = req.queryValue(QStringLiteral("asc"));
+    const auto desc = req.queryValue(QStringLiteral("desc"));
+    if (!tp || !req.queryValue(QStringLiteral("skip_goods_id")) || (asc && desc))
+        return refused();
+    const QStringList skip =
+        req.queryValue(QStringLiteral("skip_goods_id"))->split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<Json> rows;
+    for (const Json &row : s.store().collection(QStringLiteral("tp_recent_goods")).rows)
+        if (txt(row.value("tp_id", Json())) == *tp && !skip.contains(txt(row.value("id", Json()))))
+            rows << Json{{"id", row.value("id", Json())},
+                         {"code", row.value("code", Json(""))},
+                         {"name", row.value("name", Json(""))},
+                         {"unit_name", row.value("unit_name", Json(""))}};
+    if (asc || desc) {
+        const std::string key = (asc ? *asc : *desc).toStdString();
+        if (key != "code" && key != "name")
+            return refused();
+        std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
+            return asc ? a[key] < b[key] : b[key] < a[key];
+        });
+    }
+    Json data = Json::array();
+    for (const Json &row : rows)
+        data.push_back(row);
+    return ok(data);
+}
+
+// Each asked item answers the stock kept under its stock spec; the service adds the goods'
+// rows of the other warehouses, as it does for a per-goods look-up.
+Reply stockInfo(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!isInt(body, "bill_type_id") || !body.contains("goods_list") || !body["goods_list"].is_array())
+        return refused();
+    Json data = Json::array();
+    QHash<QString, QSet<QString>> askedWhse; // goods → warehouses asked
+    QList<QString> goodsOrder;
+    for (const Json &item : body["goods_list"]) {
+        for (const char *key : {"goods_id", "spec_id", "color_id", "size_id", "stock_spec_id"})
+            if (!isInt(item, key))
+                return refused();
+        if (!item.contains("whse_id") || !(item["whse_id"].is_null() || item["whse_id"].is_number_integer()))
+            return refused();
+        const QString goods = txt(item["goods_id"]);
+        if (!askedWhse.contains(goods))
+            goodsOrder << goods;
+        askedWhse[goods].insert(txt(item["whse_id"]));
+        if (item["whse_id"].is_null())
+            continue;
+        for (const Json &row : s.store().collection(kStock).rows) {
+            if (txt(row.value("goods_id", Json())) != goods || txt(row.value("whse_id", Json())) != txt(item["whse_id"]) ||
+                txt(row.value("spec_id", Json())) != txt(item["stock_spec_id"]) ||
+                txt(row.value("color_id", Json(0))) != txt(item["color_id"]) ||
+                txt(row.value("size_id", Json(0))) != txt(item["size_id"]))
+                continue;
+            Json out = row;
+            out.erase("id");
+            out["spec_id"] = item["spec_id"];
+            if (!out.contains("batch_list"))
+                out["batch_list"] = Json::array();
+            data.push_back(out);
+            break;
+        }
+    }
+    for (const QString &goods : std::as_const(goodsOrder))
+        for (const Json &row : stockRows(s, goods, std::nullopt))
+            if (!askedWhse.value(goods).contains(txt(row.value("whse_id", Json())))) {
+                Json out = row;
+                out.erase("id");
+                out.erase("batch_list");
+                data.push_back(out);
+            }
+    return ok(data);
+}
+
+Reply goodsDistribute(const Request &req, Server &s) {
+    const auto goods = queryInt(req, "goods_id");
+    if (!goods || (req.queryValue(QStringLiteral("spec_id")) && !queryInt(req, "spec_id")))
+        return refused();
+    const auto spec = queryInt(req, "spec_id");
+    Json data = Json::array();
+    for (const Json &whse : s.store().collection(kWhse).rows) {
+        double qty = 0, orderQty = 0, total = 0;
+        for (const Json &row : stockRows(s, QString::number(*goods), whse.value("id", qint64(0)))) {
+            if (spec && txt(row.value("spec_id", Json())) != QString::number(*spec))
+                continue;
+            qty += row.value("qty", 0.0);
+            orderQty += row.value("order_qty", 0.0);
+            total += row.value("qty", 0.0) * row.value("price", 0.0);
+        }
+        data.push_back({{"whse_id", whse.value("id", Json())},
+                        {"whse_name", whse.value("name", Json(""))},
+                        {"qty", qty},
+                        {"order_qty", orderQty},
+                        {"price", qty != 0 ? total / qty : 0.0},
+                        {"total", total}});
+    }
+    return ok(data);
+}
+
+Reply goodsDetail(const Request &req, Server &s) {
+    const auto goods = queryInt(req, "goods_id");
+    const auto whse = queryInt(req, "whse_id");
+    if (!goods || !whse)
+        return refused();
+    Json data = Json::array();
+    for (Json row : stockRows(s, QString::number(*goods), whse)) {
+        row.erase("batch_list");
+        row["total"] = row.value("qty", 0.0) * row.value("price", 0.0);
+        data.push_back(row);
+    }
+    return ok(data);
+}
+
+// The signed-in account's own rights, whatever the client checked.
+bool mayModifyBill(const Request &req, Server &s) {
+    QByteArray auth = req.header("Authorization");
+    if (auth.startsWith("Bearer "))
+        auth = auth.mid(7);
+    const auto account = s.account(s.accountOfToken(QString::fromUtf8(auth)));
+    return account && (account->firm.value("admin", false) || account->firm.value("modify_bill", false));
+}
+
+Handler checked(std::function<bool(const Json &)> valid) {
+    return [valid = std::move(valid)](const Request &req, Server &) {
+        return valid(req.json()) ? ok() : refused();
+    };
+}
+} // namespace
+
+void installBillGoodsRoutes(Server &server) {
+    if (server.property("standinBillGoodsRoutes").toBool())
+        return;
+    server.setProperty("standinBillGoodsRoutes", true);
+
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/info"), goodsInfo);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/list"), goodsList);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/top"), goodsTop);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/tp_recent"), tpRecent);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/goods/stock/info"), stockInfo);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_distribute"), goodsDistribute);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_detail"), goodsDetail);
+
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/rollback"), [](const Request &req, Server &s) {
+        if (!mayModifyBill(req, s))
+            return refused(QStringLiteral("你没有权限回溯单据"));
+        return isInt(req.json(), "id") ? ok() : refused();
+    });
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/force_end"), checked([](const Json &b) {
+                          if (!b.is_object() || !b.contains("bill_id_list") || !b["bill_id_list"].is_array() ||
+                              b["bill_id_list"].empty())
+                              return false;
+                          return std::all_of(b["bill_id_list"].begin(), b["bill_id_list"].end(),
+                                             [](const Json &v) { return v.is_number_integer(); });
+                      }));
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/restore_end"),
+                      checked([](const Json &b) { return isInt(b, "bill_id") && b.size() == 1; }));
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_code"), checked([](const Json &b) {
+                          return isInt(b, "bill_id") && b.contains("code") && b["code"].is_string() &&
+                                 !b["code"].get<std::string>().empty();
+                      }));
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/action/log"), checked([](const Json &b) {
+                          return isInt(b, "bill_id") && b.value("action_type", std::string()) == "print" &&
+                                 b.contains("action_name") && b["action_name"].is_string();
+                      }));
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/modify_address"),
+                      checked([](const Json &b) { return isInt(b, "bill_id") && isInt(b, "tp_addr_id"); }));
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_invoice"), checked([](const Json &b) {
+                          return isInt(b, "bill_id") && b.contains("invoice") &&
+                                 (b["invoice"].is_null() || b["invoice"].is_number_integer());
+                      }));
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/order_bill"), [](const Request &req, Server &s) {
+        const auto bill = queryInt(req, "bill_id");
+        const auto goods = queryInt(req, "goods_id");
+        if (!bill || !goods)
+            return refused();
+        for (const Json &row : s.store().collection(QStringLiteral("order_bill")).rows)
+            if (txt(row.value("bill_id", Json())) == QString::number(*bill) &&
+                txt(row.value("goods_id", Json())) == QString::number(*goods))
+                return ok(Json{{"id", row.value("order_id", Json())}});
+        return ok();
+    });
+}
+
+} // namespace standin

@@ -1,0 +1,14 @@
+#pragma once
+// The goods a bill offers and their stock, and the small actions on saved bills.
+//
+// Stores: "bill_goods" (goods records: spec, colour, size, attribute lists; "top" pins one),
+// "bill_goods_stock" (one row per goods, warehouse, spec, colour and size, with "batch_list"),
+// "bill_goods_whse" (warehouse names), "tp_recent_goods" (goods a partner traded, by "tp_id")
+// and "order_bill" (the order a bill's goods came from, by "bill_id" and "goods_id").
+namespace standin {
+
+class Server;
+
+void installBillGoodsRoutes(Server &server);
+
+} // namespace standin

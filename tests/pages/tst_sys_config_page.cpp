@@ -1,0 +1,234 @@
+// labels: gui integration
+// The system settings page against the stand-in: its cards and rows, the SKU level switches,
+// the pickers (time zone, currency with its custom entry, customer), the examples, the
+// samples made once, what takes effect at once and stays after a cancel, and a full save.
+#include "widget_test_main.h"
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "pages/config/sys_config_page.h"
+#include "scripted_dialogs.h"
+#include "standin_config_routes.h"
+#include "standin_fixture.h"
+#include "standin_money_routes.h"
+#include "test_env.h"
+#include "util/sp_util.h"
+#include "util/state_notify.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+SysConfigPage *openedPage() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *p = qobject_cast<SysConfigPage *>(w->page()))
+            return p;
+    return nullptr;
+}
+
+void closeWindows() {
+    for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+}
+
+QString rowValue(QWidget *page, const char *name) {
+    auto *row = page->findChild<ClickItem *>(QString::fromLatin1(name));
+    return row ? row->params().value.value_or(QString()) : QStringLiteral("<none>");
+}
+
+QStringList labelTexts(QWidget *page) {
+    QStringList out;
+    for (QLabel *l : page->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+} // namespace
+
+class TstSysConfigPage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    SysConfigPage *open() {
+        Routes::inst().to(new SysConfigPage);
+        SysConfigPage *page = nullptr;
+        [&] { QTRY_VERIFY((page = openedPage())); }();
+        return page;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installConfigRoutes(server());
+        standin::installMoneyRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+    void cleanupTestCase() {
+        closeWindows();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        FirmData record;
+        record.firmId = 1001;
+        Firm::signIn(record);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        testenv::wait(Firm::loadFirmConfig());
+        QVERIFY(Firm::config);
+        PriceLevelData retail, wholesale;
+        retail.id = 1;
+        retail.name = QStringLiteral("零售价");
+        wholesale.id = 2;
+        wholesale.name = QStringLiteral("批发价");
+        Firm::priceLevelList = {retail, wholesale};
+        Firm::defaultPriceLevel = retail;
+        ENV::fontScaleFactor = 1.0;
+        server().clearRequests();
+        m_dialogs->toasts.clear();
+        m_dialogs->confirms.clear();
+        m_dialogs->confirmAnswers.clear();
+        m_dialogs->picks.clear();
+        m_dialogs->pickAnswers.clear();
+        m_dialogs->inputAnswers.clear();
+    }
+    void cleanup() { closeWindows(); }
+
+    void cardsInOrder() {
+        SysConfigPage *page = open();
+        QVERIFY(page);
+        const QStringList labels = labelTexts(page);
+        qsizetype at = -1;
+        for (const char *t : {"系统字体缩放", "使用内部字体", "系统主色", "SKU设置", "国际化设置", "符号位置", "小数位控制",
+                              "销售设置", "默认数据"}) {
+            const qsizetype i = labels.indexOf(QString::fromUtf8(t));
+            QVERIFY2(i > at, t);
+            at = i;
+        }
+        // The receipt account shows its name once the accounts came in.
+        QTRY_COMPARE(rowValue(page, "cashAccount"), QStringLiteral("现金"));
+        QCOMPARE(rowValue(page, "timeZone"), QStringLiteral("UTC +8小时"));
+        QCOMPARE(rowValue(page, "billRound"), QStringLiteral("关闭"));
+        QCOMPARE(rowValue(page, "defaultPriceLevel"), QStringLiteral("零售价"));
+    }
+
+    void skuLevelSwitch() {
+        SysConfigPage *page = open();
+        page->work().colorTypeOpen = false;
+        page->work().colorTypeName = QString();
+        page->findChild<ExCheckBox *>(QStringLiteral("open"))->setValue(true); // first level: no effect
+        // Redraw with the second level off.
+        page->chooseThemeColor(int(SpUtil::getInt(QStringLiteral("sysThemeColor")).value_or(0)));
+        QWidget *second = nullptr;
+        QTRY_VERIFY((second = page->findChild<QWidget *>(QStringLiteral("sku2"))) &&
+                    !second->findChild<TextEditor *>(QStringLiteral("name"))->lineEdit()->isEnabled());
+        auto *box = second->findChild<ExCheckBox *>(QStringLiteral("open"));
+        QCOMPARE(box->params().text.value_or(QString()), QStringLiteral("已关闭"));
+        // Switched off and unnamed, the level still refuses the save.
+        testenv::wait(page->save());
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("SKU命名不能为空!")));
+        QVERIFY(server().requestsTo(QStringLiteral("other/config/system")).isEmpty());
+        box->params().onChanged(true);
+        QTRY_VERIFY((second = page->findChild<QWidget *>(QStringLiteral("sku2"))) &&
+                    second->findChild<TextEditor *>(QStringLiteral("name"))->lineEdit()->isEnabled());
+        QCOMPARE(second->findChild<ExCheckBox *>(QStringLiteral("open"))->params().text.value_or(QString()),
+                 QStringLiteral("已开启"));
+    }
+
+    void timeZoneAndCurrencyPickers() {
+        SysConfigPage *page = open();
+        m_dialogs->pickAnswers = {Json{{"name", "新德里"}, {"code", "Asia/Kolkata"}, {"utc", 5.5}}};
+        testenv::wait(page->pickTimeZone());
+        QCOMPARE(m_dialogs->picks.value(0).apiPath, QStringLiteral("sys/firm/time_zone"));
+        QCOMPARE(m_dialogs->picks.value(0).pageSize, 1000);
+        QCOMPARE(m_dialogs->picks.value(0).recentKey, QStringLiteral("searchTimeZone"));
+        QTRY_COMPARE(rowValue(page, "timeZone"), QStringLiteral("UTC +5.5小时"));
+
+        // The custom entry asks for the symbol; cancelled, nothing changes.
+        m_dialogs->pickAnswers = {Json{{"id", 0}, {"code", ""}, {"name", "custom"}}};
+        testenv::wait(page->pickCurrency());
+        QCOMPARE(m_dialogs->inputs, QStringList{QStringLiteral("请输入货币符号")});
+        QCOMPARE(page->work().currency, QStringLiteral("¥"));
+        m_dialogs->pickAnswers = {Json{{"id", 0}, {"code", ""}, {"name", "custom"}}};
+        m_dialogs->inputAnswers = {QStringLiteral("RM")};
+        testenv::wait(page->pickCurrency());
+        QTRY_COMPARE(rowValue(page, "currency"), QStringLiteral("RM"));
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("currencyExample"))->text(), QStringLiteral("示例 RM1234"));
+        m_dialogs->pickAnswers = {Json{{"id", 2}, {"code", "USD"}, {"name", "$"}}};
+        testenv::wait(page->pickCurrency());
+        QCOMPARE(page->work().currency, QStringLiteral("$"));
+
+        // A customer is picked from customers and remembered with them.
+        m_dialogs->pickAnswers = {Json{{"id", 31}, {"name", "张三"}, {"tel", "138"}}};
+        testenv::wait(page->pickCustomer());
+        const RecordPickRequest customer = m_dialogs->picks.last();
+        QCOMPARE(customer.recentKey, QStringLiteral("SearchCustomer"));
+        QCOMPARE(customer.params.value_or(Json()), (Json{{"type", "1"}}));
+        QCOMPARE(page->work().custId.value_or(0), qint64(31));
+        QTRY_COMPARE(rowValue(page, "defaultCustomer"), QStringLiteral("张三"));
+    }
+
+    void samplesMadeOnceAndPatternOutsideTheTable() {
+        Firm::config->dateFormat = QStringLiteral("dd//yyyy");
+        SysConfigPage *page = open();
+        QCOMPARE(rowValue(page, "dateFormat"), QStringLiteral("dd//yyyy"));
+        const QStringList samples = page->styleList();
+        QCOMPARE(samples.value(1), QStringLiteral("12,345,678.56"));
+        page->work().decimalTotal = 4;
+        page->chooseThemeColor(int(SpUtil::getInt(QStringLiteral("sysThemeColor")).value_or(0)));
+        QTest::qWait(50);
+        QCOMPARE(page->styleList(), samples);
+    }
+
+    // What takes effect at once stays when the page is left without saving.
+    void immediateEffectsSurviveCancel() {
+        SysConfigPage *page = open();
+        page->chooseThemeColor(2);
+        page->choosePriceLevel(1);
+        QCOMPARE(Firm::defaultPriceLevel->id.value_or(0), qint64(2));
+        page->cancel();
+        QTRY_VERIFY(!openedPage());
+        QCOMPARE(SpUtil::getInt(QStringLiteral("sysThemeColor")).value_or(-1), qint64(2));
+        QCOMPARE(Firm::defaultPriceLevel->name.value_or(QString()), QStringLiteral("批发价"));
+        QVERIFY(server().requestsTo(QStringLiteral("other/config/system")).isEmpty());
+        page = open();
+        QTRY_COMPARE(rowValue(page, "defaultPriceLevel"), QStringLiteral("批发价"));
+        SpUtil::putInt(QStringLiteral("sysThemeColor"), 0);
+    }
+
+    void saveSendsTheWorkingValues() {
+        SysConfigPage *page = open();
+        page->work().billRound = SysConfigModel::roundValue(7);
+        int refreshed = 0;
+        QObject owner;
+        StateNotify::inst().listen(QStringLiteral("refreshHomePage"), &owner, [&](const QVariant &) { ++refreshed; });
+        m_dialogs->confirmAnswers = {true};
+        page->save();
+        QTRY_VERIFY(!openedPage());
+        QTRY_COMPARE(refreshed, 1);
+        const Json body = server().requestsTo(QStringLiteral("other/config/system")).value(0).json();
+        QCOMPARE(body["bill_round"], Json(-2));
+        QCOMPARE(body["decimal_total"].dump(), std::string("2.0"));
+        QCOMPARE(Firm::config->billRound, qint64(-2));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstSysConfigPage)
+#include "tst_sys_config_page.moc"
