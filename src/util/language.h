@@ -15,6 +15,8 @@
 // Translates a fixed text: the current language's table, then the similar language's, then
 // the simplified Chinese one, else the text itself.
 QString tt(const QString &text);
+// The same for a UTF-8 literal.
+inline QString tt(const char *utf8) { return tt(QString::fromUtf8(utf8)); }
 // The same, then each "%s" (from the start) filled with the next argument, taken literally.
 QString ttArgs(const QString &text, const QStringList &args);
 // The fixed words of the import templates, goods field titles and product name first, then tt.

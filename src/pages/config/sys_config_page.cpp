@@ -32,12 +32,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString T(const char *s) { return tt(QString::fromUtf8(s)); }
 
 QStringList texts(std::initializer_list<const char *> list) {
     QStringList out;
     for (const char *s : list)
-        out << T(s);
+        out << tt(s);
     return out;
 }
 
@@ -155,7 +154,7 @@ QWidget *SysConfigPage::title() {
     auto *w = new QWidget;
     auto *lay = new QHBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(T("系统设置"));
+    auto *label = new QLabel(tt("系统设置"));
     label->setFont(textStyle(16, {}, true).font());
     label->setWordWrap(true);
     lay->addWidget(label);
@@ -200,13 +199,13 @@ QWidget *SysConfigPage::buildBody() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addWidget(displayCard());
-    col->addWidget(heading(T("国际化设置"), T("设置语言、货币、时区等")));
+    col->addWidget(heading(tt("国际化设置"), tt("设置语言、货币、时区等")));
     col->addWidget(internationalCard());
-    col->addWidget(heading(T("小数位控制"), T("例如：小数位设置为2，则1.555四舍五入显示为1.56")));
+    col->addWidget(heading(tt("小数位控制"), tt("例如：小数位设置为2，则1.555四舍五入显示为1.56")));
     col->addWidget(decimalCard());
-    col->addWidget(heading(T("销售设置"), T("主要用于销售开单的相关设置")));
+    col->addWidget(heading(tt("销售设置"), tt("主要用于销售开单的相关设置")));
     col->addWidget(salesCard());
-    col->addWidget(heading(T("默认数据"), T("设置开单、建档的默认值，用你最常见数据，减少工作量")));
+    col->addWidget(heading(tt("默认数据"), tt("设置开单、建档的默认值，用你最常见数据，减少工作量")));
     col->addWidget(defaultsCard());
     col->addStretch(1);
     return body;
@@ -214,11 +213,11 @@ QWidget *SysConfigPage::buildBody() {
 
 QWidget *SysConfigPage::displayCard() {
     QList<QWidget *> rows;
-    rows << sliderRow("fontScale", T("系统字体缩放"), std::round(m_work.fontScale * 30), 20, 40, [this](double v) {
+    rows << sliderRow("fontScale", tt("系统字体缩放"), std::round(m_work.fontScale * 30), 20, 40, [this](double v) {
         m_work.fontScale = v / 30.0;
         redraw();
     });
-    rows << switchRow("userSysFont", T("使用内部字体"), T("若某些操作系统字体显示不理想，可尝试切换"), m_userSysFont,
+    rows << switchRow("userSysFont", tt("使用内部字体"), tt("若某些操作系统字体显示不理想，可尝试切换"), m_userSysFont,
                       [this](bool on) { setUserSysFont(on); });
 
     auto *colours = new QWidget;
@@ -228,8 +227,8 @@ QWidget *SysConfigPage::displayCard() {
     auto *cLabel = new QWidget;
     auto *cll = new QVBoxLayout(cLabel);
     cll->setContentsMargins(0, 0, 0, 0);
-    cll->addWidget(new QLabel(T("系统主色")));
-    cll->addWidget(greyLine(T("系统大多数需要提醒性的文字、按钮、图标色彩")));
+    cll->addWidget(new QLabel(tt("系统主色")));
+    cll->addWidget(greyLine(tt("系统大多数需要提醒性的文字、按钮、图标色彩")));
     cl->addWidget(cLabel, 1);
     const int current = int(SpUtil::getInt(QStringLiteral("sysThemeColor")).value_or(0));
     for (int i = 0; i < 3; ++i) {
@@ -242,27 +241,27 @@ QWidget *SysConfigPage::displayCard() {
         cl->addWidget(square);
     }
     rows << colours;
-    rows << selectRow("themeMode", T("系统色彩模式"), QString(), texts({"跟随系统", "白色模式", "暗黑模式"}),
+    rows << selectRow("themeMode", tt("系统色彩模式"), QString(), texts({"跟随系统", "白色模式", "暗黑模式"}),
                       int(ThemeProvider::getThemeMode()), [this](int i) { chooseThemeMode(i); });
-    rows << selectRow("minusStock", T("允许负库存出库"), T("下单时，是否允许负库存出库"), texts({"仅提示", "允许", "禁止"}),
+    rows << selectRow("minusStock", tt("允许负库存出库"), tt("下单时，是否允许负库存出库"), texts({"仅提示", "允许", "禁止"}),
                       int(m_work.minusStock), [this](int i) {
                           m_work.minusStock = i;
                           redraw();
                       });
-    rows << selectRow("costMethod", T("成本算法"), T("系统默认成本算法"), texts({"加权平均"}), 0, [](int) {});
-    rows << selectRow("batchGoodsFlow", T("批次保质期出库规则"),
-                      m_work.batchGoodsFlow == 0 ? T("出库时，如不选择，则自动按照时间先进先出")
-                                                 : T("出库时，每次都需选择批次或保质期"),
+    rows << selectRow("costMethod", tt("成本算法"), tt("系统默认成本算法"), texts({"加权平均"}), 0, [](int) {});
+    rows << selectRow("batchGoodsFlow", tt("批次保质期出库规则"),
+                      m_work.batchGoodsFlow == 0 ? tt("出库时，如不选择，则自动按照时间先进先出")
+                                                 : tt("出库时，每次都需选择批次或保质期"),
                       texts({"先进先出", "手工指定"}), int(m_work.batchGoodsFlow), [this](int i) {
                           m_work.batchGoodsFlow = i;
                           redraw();
                       });
-    rows << selectRow("printBillControl", T("单据打印控制"), T("控制单据不同状态下打印"),
+    rows << selectRow("printBillControl", tt("单据打印控制"), tt("控制单据不同状态下打印"),
                       texts({"不控制", "下单后才能打印"}), m_work.printBillControl != 0 ? 1 : 0, [this](int i) {
                           m_work.printBillControl = i;
                           redraw();
                       });
-    rows << switchRow("dualUnit", T("副单位"), T("出入库及报表统计支持主副两个单位的数量"), m_work.dualUnit,
+    rows << switchRow("dualUnit", tt("副单位"), tt("出入库及报表统计支持主副两个单位的数量"), m_work.dualUnit,
                       [this](bool on) { m_work.dualUnit = on; });
     rows << skuBlock();
     return card(rows);
@@ -274,13 +273,13 @@ QWidget *SysConfigPage::skuBlock() {
     auto *lay = new QVBoxLayout(block);
     lay->setContentsMargins(0, 6, 0, 0);
     auto *head = new QHBoxLayout;
-    auto *h = new QLabel(T("SKU设置"));
+    auto *h = new QLabel(tt("SKU设置"));
     h->setFont(textStyle(14, {}, true).font());
     head->addWidget(h);
     head->addWidget(new ModuleVideoIcon(105));
     head->addStretch(1);
     lay->addLayout(head);
-    lay->addWidget(greyLine(T("定义货品库存管理深度，即同一货品出入库可选择更细的规格")));
+    lay->addWidget(greyLine(tt("定义货品库存管理深度，即同一货品出入库可选择更细的规格")));
     struct Level {
         const char *label;
         QString *name;
@@ -295,7 +294,7 @@ QWidget *SysConfigPage::skuBlock() {
         row->setObjectName(QString::fromLatin1(lv.key));
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 2, 0, 2);
-        auto *label = new QLabel(T(lv.label));
+        auto *label = new QLabel(tt(lv.label));
         label->setFixedWidth(90);
         rl->addWidget(label);
         const bool on = !lv.open || *lv.open;
@@ -312,11 +311,11 @@ QWidget *SysConfigPage::skuBlock() {
         ExCheckBoxParams cp;
         cp.value = on;
         cp.enabled = lv.open != nullptr;
-        cp.text = !lv.open ? T("默认开启") : on ? T("已开启") : T("已关闭");
+        cp.text = !lv.open ? tt("默认开启") : on ? tt("已开启") : tt("已关闭");
         bool *open = lv.open;
         cp.onChanged = [this, open](bool v) {
             if (!open) {
-                Toast::show(T("货品必须要有规格SKU，不能取消和修改"));
+                Toast::show(tt("货品必须要有规格SKU，不能取消和修改"));
                 return;
             }
             *open = v;
@@ -335,9 +334,9 @@ QWidget *SysConfigPage::internationalCard() {
     QStringList lanNames;
     for (const LanguageItem &lan : Language::lanList())
         lanNames << lan.name;
-    rows << selectRow("language", T("当前语言"), T("设置语言环境"), lanNames, std::nullopt,
+    rows << selectRow("language", tt("当前语言"), tt("设置语言环境"), lanNames, std::nullopt,
                       [this](int i) { chooseLanguage(i); }, Language::currLan().name);
-    rows << tapRow("currency", T("货币符号"), T("选择货币符号，custom可自定义"), m_work.currency,
+    rows << tapRow("currency", tt("货币符号"), tt("选择货币符号，custom可自定义"), m_work.currency,
                    [this] { pickCurrency(); });
 
     auto *position = new QWidget;
@@ -347,7 +346,7 @@ QWidget *SysConfigPage::internationalCard() {
     auto *pLabel = new QWidget;
     auto *pll = new QVBoxLayout(pLabel);
     pll->setContentsMargins(0, 0, 0, 0);
-    pll->addWidget(new QLabel(T("符号位置")));
+    pll->addWidget(new QLabel(tt("符号位置")));
     auto *example = greyLine(SysConfigModel::currencyExample(m_work.currency, m_work.currencyPosition));
     example->setObjectName(QStringLiteral("currencyExample"));
     pll->addWidget(example);
@@ -364,7 +363,7 @@ QWidget *SysConfigPage::internationalCard() {
     pl->addWidget(new CheckBoxList(cbp));
     rows << position;
 
-    rows << selectRow("currencyStyle", T("数字间隔风格"), T("设置多位数字间隔风格"), m_styleList,
+    rows << selectRow("currencyStyle", tt("数字间隔风格"), tt("设置多位数字间隔风格"), m_styleList,
                       int(m_work.currencyStyle), [this](int i) {
                           m_work.currencyStyle = i;
                           redraw();
@@ -374,8 +373,8 @@ QWidget *SysConfigPage::internationalCard() {
     for (const auto &[k, v] : dates)
         dateKeys << k;
     const int dateAt = SysConfigModel::formatIndex(dates, m_work.dateFormat);
-    rows << selectRow("dateFormat", T("日期格式"),
-                      T("示例") + QLatin1Char(' ') + QDate::currentDate().toString(m_work.dateFormat), dateKeys,
+    rows << selectRow("dateFormat", tt("日期格式"),
+                      tt("示例") + QLatin1Char(' ') + QDate::currentDate().toString(m_work.dateFormat), dateKeys,
                       dateAt >= 0 ? std::optional<int>(dateAt) : std::nullopt,
                       [this](int i) {
                           m_work.dateFormat = TimeUtils::dateFormatMap().value(i).second;
@@ -387,55 +386,55 @@ QWidget *SysConfigPage::internationalCard() {
     for (const auto &[k, v] : times)
         timeKeys << k;
     const int timeAt = SysConfigModel::formatIndex(times, m_work.timeFormat);
-    rows << selectRow("timeFormat", T("时间格式"),
-                      T("示例") + QLatin1Char(' ') + QTime::currentTime().toString(m_work.timeFormat), timeKeys,
+    rows << selectRow("timeFormat", tt("时间格式"),
+                      tt("示例") + QLatin1Char(' ') + QTime::currentTime().toString(m_work.timeFormat), timeKeys,
                       timeAt >= 0 ? std::optional<int>(timeAt) : std::nullopt,
                       [this](int i) {
                           m_work.timeFormat = TimeUtils::timeFormatMap().value(i).second;
                           redraw();
                       },
                       m_work.timeFormat);
-    rows << tapRow("timeZone", T("时区选择"), T("选择你所在的时区"), SysConfigModel::timeZoneText(m_work.utc),
+    rows << tapRow("timeZone", tt("时区选择"), tt("选择你所在的时区"), SysConfigModel::timeZoneText(m_work.utc),
                    [this] { pickTimeZone(); });
     return card(rows);
 }
 
 QWidget *SysConfigPage::decimalCard() {
     QList<QWidget *> rows;
-    rows << sliderRow("decimalQty", T("数量小数位"), m_work.decimalQty, 0, 4, [this](double v) { m_work.decimalQty = v; });
-    rows << sliderRow("decimalTotal", T("金额小数位"), m_work.decimalTotal, 0, 4, [this](double v) {
+    rows << sliderRow("decimalQty", tt("数量小数位"), m_work.decimalQty, 0, 4, [this](double v) { m_work.decimalQty = v; });
+    rows << sliderRow("decimalTotal", tt("金额小数位"), m_work.decimalTotal, 0, 4, [this](double v) {
         m_work.decimalTotal = v;
         redraw();
     });
-    rows << sliderRow("decimalPrice", T("单价小数位"), m_work.decimalPrice, 0, 4,
+    rows << sliderRow("decimalPrice", tt("单价小数位"), m_work.decimalPrice, 0, 4,
                       [this](double v) { m_work.decimalPrice = v; });
-    rows << sliderRow("decimalDiscount", T("折扣率小数位"), m_work.decimalDiscount, 0, 4,
+    rows << sliderRow("decimalDiscount", tt("折扣率小数位"), m_work.decimalDiscount, 0, 4,
                       [this](double v) { m_work.decimalDiscount = v; });
-    rows << switchRow("zeroPadding", T("小数位补零"), T("小数位数不足时补0，例如1.2显示为1.20"), m_work.zeroPadding,
+    rows << switchRow("zeroPadding", tt("小数位补零"), tt("小数位数不足时补0，例如1.2显示为1.20"), m_work.zeroPadding,
                       [this](bool on) { m_work.zeroPadding = on; });
     return card(rows);
 }
 
 QWidget *SysConfigPage::salesCard() {
     QList<QWidget *> rows;
-    rows << selectRow("billRound", T("销售单抹零"), T("选择销售单抹零优惠位数"), SysConfigModel::roundTexts(),
+    rows << selectRow("billRound", tt("销售单抹零"), tt("选择销售单抹零优惠位数"), SysConfigModel::roundTexts(),
                       SysConfigModel::roundPosition(m_work.billRound), [this](int i) {
                           m_work.billRound = SysConfigModel::roundValue(i);
                           redraw();
                       });
-    rows << selectRow("roundType", T("销售单抹零方式"), T("销售单启用抹零后的金额收位方式"),
+    rows << selectRow("roundType", tt("销售单抹零方式"), tt("销售单启用抹零后的金额收位方式"),
                       texts({"四舍五入", "只舍不入", "只入不舍"}), int(m_work.roundType), [this](int i) {
                           m_work.roundType = i;
                           redraw();
                       });
-    QStringList names{T("无")};
+    QStringList names{tt("无")};
     int at = 0;
     for (qsizetype i = 0; i < m_work.accounts.size(); ++i) {
         names << m_work.accounts[i].name;
         if (m_work.accounts[i].code == m_work.defaultCashCode)
             at = int(i + 1);
     }
-    rows << selectRow("cashAccount", T("自动收款账户"), T("设置销售单下单自动按此账户收款结清"), names, at, [this](int i) {
+    rows << selectRow("cashAccount", tt("自动收款账户"), tt("设置销售单下单自动按此账户收款结清"), names, at, [this](int i) {
         m_work.defaultCashCode = i == 0 ? QString() : m_work.accounts.value(i - 1).code;
         redraw();
     });
@@ -444,16 +443,16 @@ QWidget *SysConfigPage::salesCard() {
 
 QWidget *SysConfigPage::defaultsCard() {
     QList<QWidget *> rows;
-    rows << tapRow("defaultCustomer", T("默认客户"), T("销售开单默认带入客户"), m_work.custName, [this] { pickCustomer(); });
-    rows << tapRow("defaultSupplier", T("默认供应商"), T("进货开单默认带入供应商"), m_work.splName,
+    rows << tapRow("defaultCustomer", tt("默认客户"), tt("销售开单默认带入客户"), m_work.custName, [this] { pickCustomer(); });
+    rows << tapRow("defaultSupplier", tt("默认供应商"), tt("进货开单默认带入供应商"), m_work.splName,
                    [this] { pickSupplier(); });
-    rows << tapRow("defaultWarehouse", T("默认仓库"), T("做单默认带入仓库"), m_work.whseName, [this] { pickWarehouse(); });
-    rows << tapRow("defaultClass", T("默认分类"), T("新建货品默认分类"), m_work.className, [this] { pickGoodsClass(); });
-    rows << tapRow("defaultUnit", T("默认单位"), T("新建货品默认单位"), m_work.unitName, [this] { pickUnit(); });
+    rows << tapRow("defaultWarehouse", tt("默认仓库"), tt("做单默认带入仓库"), m_work.whseName, [this] { pickWarehouse(); });
+    rows << tapRow("defaultClass", tt("默认分类"), tt("新建货品默认分类"), m_work.className, [this] { pickGoodsClass(); });
+    rows << tapRow("defaultUnit", tt("默认单位"), tt("新建货品默认单位"), m_work.unitName, [this] { pickUnit(); });
     QStringList levels;
     for (const PriceLevelData &l : Firm::priceLevelList)
         levels << l.name.value_or(QString());
-    rows << selectRow("defaultPriceLevel", T("默认报价类型"), T("新建客户的默认报价类型"), levels, std::nullopt,
+    rows << selectRow("defaultPriceLevel", tt("默认报价类型"), tt("新建客户的默认报价类型"), levels, std::nullopt,
                       [this](int i) { choosePriceLevel(i); },
                       Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.value_or(QString()) : QString());
     return card(rows);
@@ -487,7 +486,7 @@ void SysConfigPage::setUserSysFont(bool on) {
     if (on)
         FontUtil::setSystemHarmonyOSFont();
     else
-        Toast::show(T("关闭内部字体，退出软件重启后生效"));
+        Toast::show(tt("关闭内部字体，退出软件重启后生效"));
 }
 
 QCoro::Task<void> SysConfigPage::chooseLanguage(int index) {

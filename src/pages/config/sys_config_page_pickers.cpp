@@ -14,7 +14,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString T(const char *s) { return tt(QString::fromUtf8(s)); }
 
 // A record's value as the rows show it: texts as they are, other values written out.
 QString text(const Json &row, const char *key) {
@@ -32,7 +31,7 @@ QCoro::Task<std::optional<Json>> SysConfigPage::pick(const char *title, const ch
     if (!DialogHooks::pickRecord)
         co_return std::nullopt;
     RecordPickRequest r;
-    r.title = T(title);
+    r.title = tt(title);
     r.apiPath = QString::fromLatin1(path);
     r.params = std::move(params);
     r.pageSize = pageSize;
@@ -83,7 +82,7 @@ QCoro::Task<void> SysConfigPage::pickUnit() {
         co_return;
     QPointer<SysConfigPage> self(this);
     RecordPickRequest r;
-    r.title = T("单位列表");
+    r.title = tt("单位列表");
     r.apiPath = QStringLiteral("base/unit/list");
     r.pageSize = 20;
     r.recentKey = QStringLiteral("SearchUnit");
@@ -109,7 +108,7 @@ QCoro::Task<void> SysConfigPage::pickTimeZone() {
     QPointer<SysConfigPage> self(this);
     RecordPickRequest r;
     r.apiPath = QStringLiteral("sys/firm/time_zone");
-    r.hintText = T("输入地区城市名查找");
+    r.hintText = tt("输入地区城市名查找");
     r.pageSize = 1000;
     r.recentKey = QStringLiteral("searchTimeZone");
     r.rowText = [](const Json &row, const QString &) {
@@ -127,7 +126,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         co_return;
     QPointer<SysConfigPage> self(this);
     RecordPickRequest r;
-    r.title = T("货币列表");
+    r.title = tt("货币列表");
     r.apiPath = QStringLiteral("sys/firm/currency/list");
     r.pageSize = 100;
     r.recentKey = QStringLiteral("searchCurrency");
@@ -143,7 +142,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         if (!DialogHooks::showInput)
             co_return;
         InputRequest in;
-        in.title = T("请输入货币符号");
+        in.title = tt("请输入货币符号");
         in.maxLength = 50;
         const std::optional<QString> typed = co_await DialogHooks::showInput(in);
         if (!self)
