@@ -216,7 +216,19 @@ Reply getGoods(const Request &req, Server &s) {
     if (!id)
         return refuse(QStringLiteral("参数错误"));
     const auto row = s.store().find(kGoods, QString::number(*id));
-    return ok(row ? Json::array({*row}) : Json::array());
+    if (row)
+        return ok(Json::array({*row}));
+    // A goods seeded only as a list row answers with what the list row knows.
+    const auto listed = s.store().find(QStringLiteral("goods"), QString::number(*id));
+    Json data = Json::array();
+    if (listed) {
+        Json info = Json::object();
+        for (const char *k : {"id", "name", "code", "barcode", "class_id", "def_price", "status"})
+            if (listed->contains(k))
+                info[k] = (*listed)[k];
+        data.push_back(info);
+    }
+    return ok(data);
 }
 
 Reply duplicateCheck(const Request &req, Server &s) {

@@ -9,6 +9,7 @@
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
+#include "standin_goods_routes.h"
 #include "test_env.h"
 #include "util/sp_util.h"
 
@@ -68,6 +69,7 @@ private Q_SLOTS:
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installGoodsListRoutes(server());
+        standin::installGoodsRoutes(server());
     }
     void cleanupTestCase() {
         Firm::reset();
