@@ -2,6 +2,7 @@
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
+#include "forms/base/unit_list_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -9,6 +10,7 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/config/sys_config_page.h"
+#include "pages/base/unit/unit_info_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -121,7 +123,7 @@ RouteTable buildRoutes() {
     t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
     t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
     t.add(S("/GoodsClassListForm"), plain(S("GoodsClassListForm")));
-    t.add(S("/UnitListForm"), plain(S("UnitListForm")));
+    t.add(S("/UnitListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
     t.add(S("/SkuListForm"), reading(S("SkuListForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/AttrListForm"), plain(S("AttrListForm")));
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
@@ -203,6 +205,7 @@ RouteTable buildRoutes() {
     t.add(S("/AccountBalanceForm"), plain(S("AccountBalanceForm")));
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
+    t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     return t;
 }
 

@@ -7,26 +7,45 @@
 #include "util/language.h"
 
 namespace {
-QString duplicateQuestion(const QString &text) { return ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {text}); }
+QString skuDuplicateQuestion(const QString &text) { return ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {text}); }
 
 struct Refusal {
+std::optional<qint64> skuRefusalInt(const Json &map, const char *key) {
+    if (!map.is_object() || !map.contains(key))
+        return std::nullopt;
+    const Json &v = map[key];
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+struct SkuSaveRefusal {
     QString msg;
     std::optional<qint64> code;
     std::optional<qint64> billId;
     std::optional<qint64> billType;
 };
 
-Refusal refusalOf(const Json &result) {
-    Refusal r;
+SkuSaveRefusal skuRefusalOf(const Json &result) {
+    SkuSaveRefusal r;
     if (result.is_object() && result.contains("msg") && result["msg"].is_string())
         r.msg = QString::fromStdString(result["msg"].get<std::string>());
     r.code = jsonInt(result, "code");
     r.billId = jsonInt(result, "id");
     r.billType = jsonInt(result, "type_id");
+    r.code = skuRefusalInt(result, "code");
+    r.billId = skuRefusalInt(result, "id");
+    r.billType = skuRefusalInt(result, "type_id");
     return r;
 }
 
-QString renameQuestion(const QString &name) {
+QString skuRenameQuestion(const QString &name) {
     return ttArgs(QStringLiteral("系统所有涉及该SKU的类型名称都将改为【%s】，确认进行吗？"), {name});
 }
 } // namespace
@@ -88,7 +107,7 @@ QCoro::Task<SkuSaveOutcome> SkuGroupEditState::save() {
         if (!twin)
             continue;
         ConfirmRequest ask;
-        ask.content = duplicateQuestion(text);
+        ask.content = skuDuplicateQuestion(text);
         if (!co_await DialogHooks::showConfirm(ask))
             co_return SkuSaveOutcome::Stopped;
     }
@@ -105,7 +124,7 @@ QCoro::Task<SkuSaveOutcome> SkuGroupEditState::save() {
                                                     items, m_typeId, m_typeName);
     if (result.is_object() && result.empty())
         co_return SkuSaveOutcome::Saved;
-    const Refusal refusal = refusalOf(result);
+    const SkuSaveRefusal refusal = skuRefusalOf(result);
     if (refusal.code == -1 && refusal.billId && refusal.billType) {
         bool opened = false;
         BillRefusalRequest r;
@@ -140,7 +159,7 @@ QCoro::Task<bool> SkuGroupEditState::renameType(qint64 typeId, const QString &ol
     if (newName.isEmpty() || newName == oldName)
         co_return false;
     ConfirmRequest ask;
-    ask.content = renameQuestion(newName);
+    ask.content = skuRenameQuestion(newName);
     if (!co_await DialogHooks::showConfirm(ask))
         co_return false;
     if (!co_await SkuModel::updateSkuTypeName(typeId, newName))

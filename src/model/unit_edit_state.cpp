@@ -91,9 +91,9 @@ bool UnitEditState::isDefaultSpecRow(int index) const {
 }
 
 namespace {
-QString duplicateNames(const QString &name) { return ttArgs(QStringLiteral("%s出现了重名，无法保存"), {name}); }
+QString unitDuplicateNamesText(const QString &name) { return ttArgs(QStringLiteral("%s出现了重名，无法保存"), {name}); }
 
-UnitDataSpecList line(std::optional<qint64> id, const QString &name, double rate) {
+UnitDataSpecList unitSaveLine(std::optional<qint64> id, const QString &name, double rate) {
     UnitDataSpecList s;
     s.id = id;
     s.name = name;
@@ -144,20 +144,20 @@ std::optional<UnitSaveLines> UnitEditState::buildLines() {
             Toast::show(tt(QStringLiteral("规格名称不能为空！")));
             return std::nullopt;
         }
-        out.lines = {line(firstSpecId, rows[0].name, 1)};
+        out.lines = {unitSaveLine(firstSpecId, rows[0].name, 1)};
         break;
     case 1:
         if (dualName.isEmpty()) {
             Toast::show(tt(QStringLiteral("副单位不能为空！")));
             return std::nullopt;
         }
-        out.lines = {line(firstSpecId, name, 1)};
+        out.lines = {unitSaveLine(firstSpecId, name, 1)};
         out.dualName = dualName;
         break;
     default:
         rows.removeIf([](const UnitSpecRow &r) { return r.name.trimmed().isEmpty(); });
         for (int i = 0; i < rows.size(); ++i) {
-            UnitDataSpecList s = line(rows[i].id, rows[i].name, k == 3 ? readRate(rows[i].rate) : 1);
+            UnitDataSpecList s = unitSaveLine(rows[i].id, rows[i].name, k == 3 ? readRate(rows[i].rate) : 1);
             s.sortId = i + 1;
             out.lines << s;
         }
@@ -190,7 +190,7 @@ QCoro::Task<std::optional<UnitData>> UnitEditState::save(UnitUsageChecks checks)
     for (const UnitDataSpecList &l : built->lines) {
         if (seen.contains(l.name)) {
             TipsRequest tips;
-            tips.content = duplicateNames(l.name);
+            tips.content = unitDuplicateNamesText(l.name);
             co_await DialogHooks::showTips(tips);
             co_return std::nullopt;
         }
@@ -212,6 +212,7 @@ QCoro::Task<std::optional<UnitData>> UnitEditState::save(UnitUsageChecks checks)
                 ask.content = ttArgs(QStringLiteral("有【%s】等【%s】个货品引用了【%s】，是否将这些货品的【规格名称】或【换算比】比都进行修改？"),
                                      {use->names.value_or(QString()), QString::number(*use->count), stored->name, l.name});
                 ask.confirm = tt(QStringLiteral("是"));
+                ask.cancel = tt(QStringLiteral("否"));
                 if (co_await DialogHooks::showConfirm(ask))
                     built->updateGoodsSpecIds << *l.id;
             }

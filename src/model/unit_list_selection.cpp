@@ -6,7 +6,7 @@
 #include "util/language.h"
 
 namespace {
-QString defaultUnitTips(const QString &name) {
+QString unitListDefaultTips(const QString &name) {
     return ttArgs(QStringLiteral("系统设置模块中，指定了【%s】为默认单位，不能删除，你可以先调整系统设置中的默认单位，再删除"), {name});
 }
 } // namespace
@@ -28,7 +28,7 @@ QCoro::Task<bool> UnitListSelection::deleteRow(const UnitData &unit) {
         co_return false;
     if (Firm::defaultUnit && Firm::defaultUnit->id == unit.id) {
         TipsRequest tips;
-        tips.content = defaultUnitTips(name);
+        tips.content = unitListDefaultTips(name);
         co_await DialogHooks::showTips(tips);
         co_return false;
     }

@@ -8,7 +8,7 @@
 namespace GoodsSpecAction {
 
 QCoro::Task<QList<UnitData>> specAction(QWidget *context, std::optional<UnitData> unit, InfoAction action) {
-    const RouteBuilder *build = Routes::routesList.find(QString::fromLatin1(unitPageRoute));
+    const RouteBuilder *build = Routes::routesList.find(QLatin1Char('/') + QString::fromLatin1(unitPageRoute));
     if (!build)
         co_return QList<UnitData>{};
     RouteArgs args = RouteArgs::object();

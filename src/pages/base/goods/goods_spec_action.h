@@ -11,7 +11,7 @@
 class QWidget;
 
 namespace GoodsSpecAction {
-// The route the unit page is registered under.
+// The route the unit page is registered under, without the table's leading "/".
 inline constexpr const char *unitPageRoute = "UnitInfoPage";
 
 // Opens the unit page with {"action": "ADD"|"EDIT", "unit": the unit's map or null}; a list of

@@ -1,0 +1,257 @@
+#include "forms/base/unit_list_form.h"
+
+#include "forms/form_routes.h"
+#include "model/unit_model.h"
+#include "pages/base/unit/unit_info_page.h"
+#include "util/language.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/list/context_menu.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kUnitListLayoutKey = "unit_list_form";
+const char *const kUnitListExportTitle = "规格资料";
+
+std::vector<LatticeColumnPtr> unitListColumns() {
+    LatticeColumnOptions name;
+    name.width = 200;
+    LatticeColumnOptions kind;
+    kind.width = 100;
+    kind.formatter = [](const LatticeCell &cell) { return QVariant(UnitListForm::unitTypeText(cell.value())); };
+    LatticeColumnOptions specs;
+    specs.width = 500;
+    specs.enableSorting = false;
+    LatticeColumnOptions id;
+    id.hide = true;
+    id.print = false;
+    id.enableSorting = false;
+    return {LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("单位名称")), LatticeColumnType::text(), name),
+            LatticeColumn::create(QStringLiteral("unit_type"), tt(QStringLiteral("单位类型")), LatticeColumnType::text(), kind),
+            LatticeColumn::create(QStringLiteral("spec_names"), tt(QStringLiteral("明细规格")), LatticeColumnType::text(), specs),
+            LatticeColumn::create(QStringLiteral("id"), QString(), LatticeColumnType::text(), id)};
+}
+
+qint64 unitRowId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+// A unit as a grid row; a unit the service sent without its default spec still shows.
+std::optional<Json> unitRowMap(UnitData unit) {
+    if (!unit.defaultSpecId)
+        unit.defaultSpecId = 0;
+    return UnitDataToJson(unit);
+}
+
+// The unit a page closed with (its map as JSON text), or none.
+std::optional<UnitData> unitPageResult(const QVariant &result) {
+    const Json map = Json::parse(result.toString().toStdString(), nullptr, false);
+    return map.is_object() ? UnitDataFromJson(map) : std::nullopt;
+}
+} // namespace
+
+UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("UnitListForm"));
+    auto *col = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    tools->addWidget(new ModuleTitleBar(tp));
+    tools->addStretch(1);
+    SearchEditorParams sp;
+    sp.width = 260;
+    sp.height = 32;
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp);
+    tools->addWidget(m_search);
+    m_controller = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_controller;
+    ep.title = tt(QString::fromUtf8(kUnitListExportTitle));
+    tools->addWidget(exportExcelButton(ep));
+    ExIconButton *add = addBaseButton([this] { addUnit(); });
+    add->setObjectName(QStringLiteral("addUnit"));
+    tools->addWidget(add);
+    col->addLayout(tools);
+
+    FormGridParams gp;
+    gp.columns = unitListColumns();
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QString::fromLatin1(kUnitListLayoutKey);
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
+        return loadPage(page, size, std::move(field), asc);
+    };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
+        const bool on = e.isChecked.value_or(false);
+        if (e.isAll) {
+            QList<qint64> ids;
+            for (const LatticeRowPtr &r : m_controller->rows())
+                if (const qint64 id = unitRowId(r))
+                    ids << id;
+            m_selection.checkAll(on, ids);
+        } else if (const qint64 id = unitRowId(e.row)) {
+            m_selection.checkRow(id, on);
+        }
+    };
+    gp.rightMenuBuilder = [this](const LatticeRowPtr &) { return menuEntries(); };
+    m_grid = new FormGrid(std::move(gp));
+    col->addWidget(m_grid, 1);
+}
+
+UnitListForm::~UnitListForm() = default;
+
+std::optional<UnitData> UnitListForm::unitOfRow(const LatticeRowPtr &row) const {
+    const qint64 id = unitRowId(row);
+    if (!id || !m_units.contains(id))
+        return std::nullopt;
+    return m_units.value(id);
+}
+
+QString UnitListForm::unitTypeText(const QVariant &value) {
+    bool ok = false;
+    const qint64 kind = value.toLongLong(&ok);
+    if (!ok)
+        return QString();
+    switch (kind) {
+    case 0:
+        return tt(QStringLiteral("基本单位"));
+    case 1:
+        return tt(QStringLiteral("主副单位"));
+    case 2:
+        return tt(QStringLiteral("多规格"));
+    case 3:
+        return tt(QStringLiteral("多包装"));
+    default:
+        return QString();
+    }
+}
+
+QCoro::Task<QList<Json>> UnitListForm::loadPage(int page, int pageSize, std::optional<QString> sortField,
+                                                std::optional<bool> asc) {
+    QPointer<UnitListForm> self(this);
+    UnitListQuery query;
+    query.pageSize = pageSize;
+    query.q = m_searchText;
+    query.sortField = sortField;
+    query.sortAsc = asc;
+    const QList<UnitData> units = co_await UnitModel::loadList(page, query);
+    QList<Json> maps;
+    if (!self)
+        co_return maps;
+    // A new first page is a new list: the checks of the old one go with it.
+    m_selection.pageLoaded(page);
+    if (page == 1)
+        m_units.clear();
+    for (const UnitData &u : units)
+        if (const std::optional<Json> map = unitRowMap(u)) {
+            maps << *map;
+            m_units.insert(u.id.value_or(0), u);
+        }
+    co_return maps;
+}
+
+void UnitListForm::search(const QString &text) {
+    m_searchText = text;
+    m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> UnitListForm::addUnit() {
+    QPointer<UnitListForm> self(this);
+    UnitData blank;
+    blank.id = 0;
+    blank.name = QString();
+    blank.unitType = 0;
+    blank.defaultSpecId = 0;
+    UnitDataSpecList spec;
+    spec.id = 0;
+    blank.specList = {spec};
+    const QVariant result = co_await Routes::inst().to(new UnitInfoPage(InfoAction::ADD, blank));
+    const std::optional<UnitData> saved = unitPageResult(result);
+    const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
+    if (!self || !map)
+        co_return;
+    m_units.insert(saved->id.value_or(0), *saved);
+    m_controller->insertRows({*map}, 0);
+}
+
+QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
+    QPointer<UnitListForm> self(this);
+    const std::optional<UnitData> unit = unitOfRow(row);
+    if (!unit)
+        co_return;
+    const QVariant result = co_await Routes::inst().to(new UnitInfoPage(InfoAction::EDIT, unit));
+    const std::optional<UnitData> saved = unitPageResult(result);
+    const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
+    if (!self || !map)
+        co_return;
+    m_units.insert(saved->id.value_or(0), *saved);
+    m_controller->updateRow(*map, row);
+}
+
+QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
+    QPointer<UnitListForm> self(this);
+    const std::optional<UnitData> unit = unitOfRow(row);
+    if (!unit)
+        co_return;
+    if (co_await UnitListSelection::deleteRow(*unit) && self)
+        co_await m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> UnitListForm::deleteChecked() {
+    QPointer<UnitListForm> self(this);
+    if (co_await m_selection.deleteChecked() && self) {
+        co_await m_controller->buildGridData(true);
+        if (self)
+            update();
+    }
+}
+
+void UnitListForm::clearChecks() {
+    m_controller->clearSelected();
+    for (const LatticeRowPtr &r : m_controller->rows())
+        if (r->checked && m_controller->stateManager())
+            m_controller->stateManager()->setRowChecked(r, false, false);
+    m_selection.clear();
+    m_grid->update();
+}
+
+QList<QWidget *> UnitListForm::menuEntries() {
+    QPointer<UnitListForm> self(this);
+    const auto entry = [self](const QString &text, std::function<void(UnitListForm *)> act) {
+        ExButtonParams p;
+        p.text = text;
+        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        auto holder = std::make_shared<QPointer<ExButton>>();
+        // The menu closes first; the command runs after it.
+        p.onPressed = [self, holder, act] {
+            if (*holder)
+                if (ModalRoute *route = ModalRoute::of(*holder))
+                    route->pop();
+            if (self)
+                act(self);
+        };
+        auto *button = new ExButton(p);
+        button->setObjectName(QStringLiteral("unitMenuEntry"));
+        *holder = button;
+        return static_cast<QWidget *>(button);
+    };
+    return {entry(tt(QStringLiteral("批量删除")), [](UnitListForm *f) { f->deleteChecked(); }),
+            entry(tt(QStringLiteral("清空选择")), [](UnitListForm *f) { f->clearChecks(); })};
+}

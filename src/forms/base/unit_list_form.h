@@ -1,0 +1,57 @@
+#pragma once
+// The units module's list form: a paged grid of the firm's units with search, export, add,
+// edit and delete, one by one or the checked rows at once.
+#include "entity/base/unit_entity.h"
+#include "model/unit_list_selection.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class FormGrid;
+class FormGridController;
+class LatticeRow;
+class SearchEditor;
+using LatticeRowPtr = std::shared_ptr<LatticeRow>;
+
+class UnitListForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 103;
+    static constexpr int kPageSize = 50;
+
+    explicit UnitListForm(QWidget *parent = nullptr);
+    ~UnitListForm() override;
+
+    FormGridController *controller() const { return m_controller; }
+    FormGrid *grid() const { return m_grid; }
+    SearchEditor *searchEditor() const { return m_search; }
+    const UnitListSelection &selection() const { return m_selection; }
+    const QString &searchText() const { return m_searchText; }
+
+    // The row commands of the grid and its menu.
+    QCoro::Task<void> addUnit();
+    QCoro::Task<void> modifyRow(LatticeRowPtr row);
+    QCoro::Task<void> deleteRow(LatticeRowPtr row);
+    QCoro::Task<void> deleteChecked();
+    void clearChecks();
+    void search(const QString &text);
+
+    // The unit type as its cell shows it; other values show empty.
+    static QString unitTypeText(const QVariant &value);
+
+private:
+    QCoro::Task<QList<Json>> loadPage(int page, int pageSize, std::optional<QString> sortField, std::optional<bool> asc);
+    QList<QWidget *> menuEntries();
+    // The unit behind a row, as the service last sent or stored it.
+    std::optional<UnitData> unitOfRow(const LatticeRowPtr &row) const;
+
+    FormGridController *m_controller = nullptr;
+    FormGrid *m_grid = nullptr;
+    SearchEditor *m_search = nullptr;
+    QString m_searchText;
+    UnitListSelection m_selection;
+    QHash<qint64, UnitData> m_units; // by id, of the loaded pages and the edits since
+};
