@@ -9,22 +9,6 @@
 namespace {
 QString skuDuplicateQuestion(const QString &text) { return ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {text}); }
 
-struct Refusal {
-std::optional<qint64> skuRefusalInt(const Json &map, const char *key) {
-    if (!map.is_object() || !map.contains(key))
-        return std::nullopt;
-    const Json &v = map[key];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
 struct SkuSaveRefusal {
     QString msg;
     std::optional<qint64> code;
@@ -39,9 +23,6 @@ SkuSaveRefusal skuRefusalOf(const Json &result) {
     r.code = jsonInt(result, "code");
     r.billId = jsonInt(result, "id");
     r.billType = jsonInt(result, "type_id");
-    r.code = skuRefusalInt(result, "code");
-    r.billId = skuRefusalInt(result, "id");
-    r.billType = skuRefusalInt(result, "type_id");
     return r;
 }
 
