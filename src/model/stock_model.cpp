@@ -279,8 +279,10 @@ QCoro::Task<StockModel::Json> StockModel::loadStockHistorySum(qint64 goodsId, qi
     Json sums = Json::object();
     const std::optional<Json> answer = co_await DioUtils::requestData<Json>(Method::GET, kStockHistorySumPath, {},
                                                                             stockHistorySumQuery(goodsId, whseId));
+    // With Json the whole answer comes back; the sums are its "data".
     if (answer && answer->is_object())
-        sums = *answer;
+        if (const auto data = answer->find("data"); data != answer->end() && data->is_object())
+            sums = *data;
     co_return sums;
 }
 
@@ -361,8 +363,11 @@ QCoro::Task<bool> StockModel::adjustCostPrice(qint64 colorId, qint64 goodsId, qi
                                             adjustCostBody(colorId, goodsId, sizeId, specId, whseId, costPrice),
                                             onSuccess, onErr, false);
     Toast::dismissAll();
-    if (*refusal && DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{**refusal});
+    if (*refusal && DialogHooks::showTips) {
+        TipsRequest tips; // (a named request: GCC 12 destroys temporaries of a co_await twice)
+        tips.content = **refusal;
+        co_await DialogHooks::showTips(std::move(tips));
+    }
     co_return *saved;
 }
 
@@ -402,7 +407,7 @@ QCoro::Task<bool> StockModel::forceAdjustCostPrice(StockCostTarget target) {
     ask.autoSelection = true;
     ask.enablePaste = false;
     ask.accept = [](const QString &text) { return costEntryValue(text).has_value(); };
-    const std::optional<QString> entered = co_await DialogHooks::showInput(ask);
+    const std::optional<QString> entered = co_await DialogHooks::showInput(std::move(ask));
     if (!entered)
         co_return false;
     const std::optional<Decimal> cost = costEntryValue(*entered);
@@ -411,7 +416,10 @@ QCoro::Task<bool> StockModel::forceAdjustCostPrice(StockCostTarget target) {
     if (*entered == start) {
         ConfirmRequest same;
         same.content = tt(QStringLiteral("价格没有变化，确认继续吗？"));
-        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(same))
+        if (!DialogHooks::showConfirm)
+            co_return false;
+        const bool goOn = co_await DialogHooks::showConfirm(std::move(same));
+        if (!goOn)
             co_return false;
     }
     const bool saved = co_await adjustCostPrice(target.colorId, target.goodsId, target.sizeId, target.specId,
@@ -459,6 +467,8 @@ QCoro::Task<bool> StockModel::checkGoodsSkuStockQuit(StockQuitArgs args) {
                          {args.skuName});
     ask.defOk = false;
     ask.alignStart = true;
-    const bool confirmed = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(ask);
+    if (!DialogHooks::showConfirm)
+        co_return true;
+    const bool confirmed = co_await DialogHooks::showConfirm(std::move(ask));
     co_return !confirmed;
 }
