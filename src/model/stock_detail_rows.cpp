@@ -1,7 +1,11 @@
 #include "model/stock_detail_rows.h"
 
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "util/time_utils.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 using StockRowJson = nlohmann::ordered_json;
@@ -163,6 +167,87 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
         }
     }
     return t;
+}
+
+QList<StockInfoDataWhseListDetail> compactRows(const StockInfoData &info, qint64 whseId, bool *found) {
+    if (found)
+        *found = true;
+    if (whseId != 0) {
+        const StockInfoDataWhseList *w = stockWhseEntry(info, whseId);
+        if (!w) {
+            if (found)
+                *found = false;
+            return {};
+        }
+        return w->detail;
+    }
+    QList<nlohmann::ordered_json> units;
+    for (const StockSpecData &spec : info.specList)
+        units.append(StockRowJson{{"id", spec.id.value_or(0)}, {"name", spec.name.toStdString()}, {"unit_rate", spec.unitRate}});
+    const bool separate = info.batchState || info.expState;
+    QList<StockInfoDataWhseListDetail> rows;
+    QList<Decimal> firstPrice;
+    for (const StockInfoDataWhseList &w : info.whseList)
+        for (const StockInfoDataWhseListDetail &entry : w.detail) {
+            qsizetype at = -1;
+            if (!separate)
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    if (rows[i].specId.value_or(0) == entry.specId.value_or(0) &&
+                        rows[i].colorId.value_or(0) == entry.colorId.value_or(0) &&
+                        rows[i].sizeId.value_or(0) == entry.sizeId.value_or(0)) {
+                        at = i;
+                        break;
+                    }
+            if (at < 0) {
+                rows.append(entry);
+                firstPrice.append(stockDec(entry.price));
+                continue;
+            }
+            StockInfoDataWhseListDetail &row = rows[at];
+            const Decimal qty = stockDec(row.qty) + stockDec(entry.qty);
+            const Decimal total = stockDec(row.total) + stockDec(entry.total);
+            row.qty = qty.toDouble();
+            row.total = total.toDouble();
+            row.dualQty = (stockDec(row.dualQty) + stockDec(entry.dualQty)).toDouble();
+            row.orderQty = (stockDec(row.orderQty) + stockDec(entry.orderQty)).toDouble();
+            row.price = qty.isZero() ? firstPrice[at].toDouble() : total.divided(qty, 10).toDouble();
+            if (!units.isEmpty())
+                row.specQtyStr = getMultiRateStr(units, row.qty);
+            row.batchList.append(entry.batchList);
+        }
+    std::stable_sort(rows.begin(), rows.end(), [](const StockInfoDataWhseListDetail &a, const StockInfoDataWhseListDetail &b) {
+        const auto key = [](const StockInfoDataWhseListDetail &d) {
+            return std::make_tuple(d.specId.value_or(0), d.colorId.value_or(0), d.sizeId.value_or(0));
+        };
+        return key(a) < key(b);
+    });
+    return rows;
+}
+
+QList<StockRunMark> runMarks(const QList<qint64> &ids) {
+    QList<StockRunMark> marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks.append({i == 0 || ids[i] != ids[i - 1], i + 1 == ids.size() || ids[i] != ids[i + 1]});
+    return marks;
+}
+
+std::optional<qint64> compactDaysLeft(const StockInfoData &info, const StockInfoDataWhseListDetailBatchList &batch,
+                                      const QDate &today) {
+    if (!info.expState || !info.expDays)
+        return qint64(0);
+    const QString prod = batch.prodDate.value_or(QString());
+    QDate day = QDate::fromString(prod.left(10), Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::fromString(prod, TimeUtils::dateFormat());
+    if (!day.isValid())
+        return std::nullopt;
+    return today.daysTo(day.addDays(*info.expDays));
+}
+
+StockDaysTone daysTone(qint64 daysLeft, qint64 warnDays) {
+    if (daysLeft <= 0)
+        return StockDaysTone::purple;
+    return daysLeft <= warnDays ? StockDaysTone::amber : StockDaysTone::plain;
 }
 
 } // namespace StockDetailRows

@@ -53,4 +53,24 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
 qint64 expDays(const QString &expDate, const QDate &today);
 // "余5天", "过期3天" or "已到期".
 QString expStatusText(qint64 days);
+
+// ---- the compact page ----
+// The SKU entries a compact grid shows: one warehouse's entries (found false when the record
+// lacks it), or for all warehouses the entries merged per SKU (not with batch or expiry
+// tracking), sorted by spec, colour and size. A merged row sums "qty", "total", "dual_qty"
+// and "order_qty"; its price is total ÷ qty (the first entry's when qty is 0).
+QList<StockInfoDataWhseListDetail> compactRows(const StockInfoData &info, qint64 whseId, bool *found = nullptr);
+// Per row: whether the cell shows its text (first of a run of equal ids) and whether it
+// draws its bottom border (last of the run).
+struct StockRunMark {
+    bool text = true;
+    bool bottom = true;
+};
+QList<StockRunMark> runMarks(const QList<qint64> &ids);
+// Days left of a batch: production date + shelf life − today; 0 without expiry tracking,
+// none (no days shown) for a production date that does not read.
+std::optional<qint64> compactDaysLeft(const StockInfoData &info, const StockInfoDataWhseListDetailBatchList &batch, const QDate &today);
+enum class StockDaysTone { plain, amber, purple };
+// Purple at or below 0, amber up to and including the warning days, plain beyond.
+StockDaysTone daysTone(qint64 daysLeft, qint64 warnDays);
 } // namespace StockDetailRows

@@ -4,6 +4,7 @@
 #include "json/json_convert.h"
 #include "model/core_wiring.h"
 #include "model/stock_detail_rows.h"
+#include "util/pub_function.h"
 
 #include <QFile>
 #include <QtTest>
@@ -160,6 +161,73 @@ private Q_SLOTS:
         StockInfoData info = stockRecord("two_warehouses");
         info.unitType = unitType < 0 ? std::nullopt : std::optional<qint64>(unitType);
         QCOMPARE(StockDetailRows::build(info, 0, kToday).packages, packages);
+    }
+
+    // ---- the compact page ----
+
+    void compactMerge() {
+        const StockInfoData info = stockRecord("merge");
+        bool found = false;
+        const auto rows = StockDetailRows::compactRows(info, 0, &found);
+        QVERIFY(found);
+        QCOMPARE(rows.size(), 3); // 71, 72, 73 sorted by colour
+        QCOMPARE(rows[0].colorId.value_or(0), 71);
+        QCOMPARE(rows[0].qty, 30.0);
+        QCOMPARE(rows[0].total, 5.0);
+        QCOMPARE(rows[0].orderQty, 3.0);
+        QCOMPARE(Decimal::fromDouble(rows[0].dualQty.value_or(0)).toString(), QStringLiteral("0.3")); // not 0.30000000000000004
+        QCOMPARE(Decimal::fromDouble(rows[0].price).toString(), QStringLiteral("0.1666666667"));
+        QCOMPARE(rows[0].specQtyStr.value_or(QString()), getMultiRateStr({Json{{"id", 1}, {"name", "个"}, {"unit_rate", 1.0}},
+                                                                          Json{{"id", 2}, {"name", "箱"}, {"unit_rate", 12.0}}},
+                                                                         30));
+        QCOMPARE(rows[2].qty, 0.0);
+        QCOMPARE(rows[2].price, 3.0); // qty 0: the first entry's price
+        // The warehouses' own entries are untouched; an unknown warehouse is not found.
+        QCOMPARE(StockDetailRows::compactRows(info, 1).at(1).qty, 10.0);
+        QVERIFY(StockDetailRows::compactRows(info, 9, &found).isEmpty());
+        QVERIFY(!found);
+        // With batch tracking every entry stays a row of its own.
+        StockInfoData batched = info;
+        batched.batchState = true;
+        QCOMPARE(StockDetailRows::compactRows(batched, 0).size(), 5);
+    }
+
+    void compactRuns() {
+        const auto marks = StockDetailRows::runMarks({1, 1, 2, 1});
+        QList<bool> text, bottom;
+        for (const StockRunMark &m : marks) {
+            text << m.text;
+            bottom << m.bottom;
+        }
+        QCOMPARE(text, (QList<bool>{true, false, true, true}));
+        QCOMPARE(bottom, (QList<bool>{false, true, true, true}));
+    }
+
+    void compactDays_data() {
+        QTest::addColumn<QString>("prod");
+        QTest::addColumn<int>("days"); // -99: none
+        QTest::addColumn<int>("tone");
+        // Shelf life 10 days, warning 5; today 2024-03-11.
+        QTest::newRow("beyond the warning") << "2024-03-10" << 9 << int(StockDaysTone::plain);
+        QTest::newRow("equal to the warning days: amber") << "2024-03-06" << 5 << int(StockDaysTone::amber);
+        QTest::newRow("today") << "2024-03-01" << 0 << int(StockDaysTone::purple);
+        QTest::newRow("expired") << "2024-02-20" << -10 << int(StockDaysTone::purple);
+        QTest::newRow("unreadable: no days") << "soon" << -99 << -1;
+    }
+    void compactDays() {
+        QFETCH(QString, prod);
+        QFETCH(int, days);
+        QFETCH(int, tone);
+        StockInfoData info = stockRecord("merge");
+        info.expState = true;
+        StockInfoDataWhseListDetailBatchList batch;
+        batch.prodDate = prod;
+        const auto left = StockDetailRows::compactDaysLeft(info, batch, kToday);
+        QCOMPARE(left.value_or(-99), qint64(days));
+        if (left)
+            QCOMPARE(int(StockDetailRows::daysTone(*left, info.warnDays)), tone);
+        info.expState = false;
+        QCOMPARE(StockDetailRows::compactDaysLeft(info, batch, kToday), std::optional<qint64>(0));
     }
 };
 
