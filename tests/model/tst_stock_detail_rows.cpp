@@ -195,7 +195,7 @@ private Q_SLOTS:
     void compactRuns() {
         const auto marks = StockDetailRows::runMarks({1, 1, 2, 1});
         QList<bool> text, bottom;
-        for (const StockRunMark &m : marks) {
+        for (const StockDetailRows::StockRunMark &m : marks) {
             text << m.text;
             bottom << m.bottom;
         }
@@ -208,10 +208,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("days"); // -99: none
         QTest::addColumn<int>("tone");
         // Shelf life 10 days, warning 5; today 2024-03-11.
-        QTest::newRow("beyond the warning") << "2024-03-10" << 9 << int(StockDaysTone::plain);
-        QTest::newRow("equal to the warning days: amber") << "2024-03-06" << 5 << int(StockDaysTone::amber);
-        QTest::newRow("today") << "2024-03-01" << 0 << int(StockDaysTone::purple);
-        QTest::newRow("expired") << "2024-02-20" << -10 << int(StockDaysTone::purple);
+        QTest::newRow("beyond the warning") << "2024-03-10" << 9 << int(StockDetailRows::StockDaysTone::plain);
+        QTest::newRow("equal to the warning days: amber") << "2024-03-06" << 5 << int(StockDetailRows::StockDaysTone::amber);
+        QTest::newRow("today") << "2024-03-01" << 0 << int(StockDetailRows::StockDaysTone::purple);
+        QTest::newRow("expired") << "2024-02-20" << -10 << int(StockDetailRows::StockDaysTone::purple);
         QTest::newRow("unreadable: no days") << "soon" << -99 << -1;
     }
     void compactDays() {
