@@ -16,6 +16,7 @@
 #include "standin_block_routes.h"
 #include "standin_goods_routes.h"
 #include "standin_bill_goods_routes.h"
+#include "standin_stock_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv) {
     standin::installBlockRoutes(server);
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
+    standin::installStockRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

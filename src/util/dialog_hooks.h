@@ -32,6 +32,12 @@ struct InputRequest {
     std::optional<QString> initial;
     std::optional<int> decimalPlaces; // a number field with at most these decimals
     int maxLength = 50;
+    bool markedTitle = false; // "‡" spans bold and larger, "┋" spans bold in the accent colour
+    bool numeric = false;     // a decimal number without sign
+    bool autoSelection = true;
+    bool enablePaste = true;
+    // When set, OK takes only a text it accepts; others are refused with a toast.
+    std::function<bool(const QString &)> accept;
 };
 
 struct ToastRequest {

@@ -31,6 +31,7 @@ ScriptedDialogs::ScriptedDialogs() {
     };
     DialogHooks::showInput = [this](InputRequest r) -> QCoro::Task<std::optional<QString>> {
         inputs << r.title;
+        inputRequests << r;
         std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
         co_return answer;
     };

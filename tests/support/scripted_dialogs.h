@@ -28,6 +28,7 @@ public:
     QList<bool> confirmAnswers;                   // taken in order; refused when empty
     QList<std::optional<QString>> inputAnswers;   // taken in order; cancelled when empty
     QStringList inputs;
+    QList<InputRequest> inputRequests;            // the same, with their options
     QList<SwitchInputRequest> switchInputs;
     QList<std::optional<SwitchInputAnswer>> switchAnswers; // taken in order; cancelled when empty
     QList<BillRefusalRequest> billRefusals;

@@ -549,13 +549,33 @@ void installDialogHooks() {
         co_return co_await showConfirmDialog(r.content, o);
     };
     DialogHooks::showInput = [](InputRequest r) -> QCoro::Task<std::optional<QString>> {
-        auto *heading = new QLabel(r.title);
-        heading->setTextFormat(Qt::PlainText);
-        InputDialogOptions o;
-        o.iniValue = r.initial;
-        o.decimalPlaces = r.decimalPlaces;
-        o.maxLength = r.maxLength;
-        co_return co_await showInputDialog(heading, o);
+        std::optional<QString> value = r.initial;
+        for (;;) {
+            QWidget *heading = nullptr;
+            if (r.markedTitle) {
+                heading = new SuperRichText({MarkerText(QStringLiteral("‡"), textStyle(15.6, QColor(), true)),
+                                             MarkerText(QStringLiteral("┋"), textStyle(14.2, QColor(0xFFEEA300), true))},
+                                            r.title);
+            } else {
+                auto *plain = new QLabel(r.title);
+                plain->setTextFormat(Qt::PlainText);
+                heading = plain;
+            }
+            InputDialogOptions o;
+            o.iniValue = value;
+            o.decimalPlaces = r.decimalPlaces;
+            o.maxLength = r.maxLength;
+            o.autoSelection = r.autoSelection;
+            o.enablePaste = r.enablePaste;
+            if (r.numeric)
+                o.keyboardType = TextInputType::numberWithOptions(false, true);
+            const std::optional<QString> text = co_await showInputDialog(heading, o);
+            if (!text || !r.accept || r.accept(*text))
+                co_return text;
+            // Refused: asked again with what was typed, so nothing is lost.
+            ToastWidget::show(tt(QStringLiteral("请输入正确的数值")));
+            value = text;
+        }
     };
     DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
     DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };

@@ -1,0 +1,253 @@
+#include "model/stock_detail_rows.h"
+
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+using StockRowJson = nlohmann::ordered_json;
+
+Decimal stockDec(double value) { return Decimal::fromDouble(value); }
+Decimal stockDec(const std::optional<double> &value) { return Decimal::fromDouble(value.value_or(0)); }
+
+const StockInfoDataWhseList *stockWhseEntry(const StockInfoData &info, qint64 whseId) {
+    for (const StockInfoDataWhseList &w : info.whseList)
+        if (w.whseId.value_or(0) == whseId)
+            return &w;
+    return nullptr;
+}
+
+StockRowJson stockOptText(const std::optional<QString> &text) {
+    return text ? StockRowJson(text->toStdString()) : StockRowJson();
+}
+} // namespace
+
+namespace StockDetailRows {
+
+void settleWarehouse(const StockInfoData &info, StockWhseSelection &sel) {
+    if (sel.whseId == 0 && info.whseList.size() == 1) {
+        sel.whseName = info.whseList.first().whseName.value_or(QString());
+        sel.whseId = info.whseList.first().whseId.value_or(0);
+        return;
+    }
+    if (sel.whseId != 0 && !info.whseList.isEmpty()) {
+        sel.chipIndex = -1;
+        for (int i = 0; i < info.whseList.size(); ++i)
+            if (info.whseList[i].whseId.value_or(0) == sel.whseId) {
+                sel.chipIndex = i;
+                sel.whseName = info.whseList[i].whseName.value_or(QString());
+                sel.whseId = info.whseList[i].whseId.value_or(0);
+                break;
+            }
+    }
+}
+
+Decimal costAveragePrice(const StockInfoData &info, qint64 whseId) {
+    if (whseId != 0) {
+        const StockInfoDataWhseList *w = stockWhseEntry(info, whseId);
+        return w ? stockDec(w->price) : stockDec(info.orgPrice);
+    }
+    const Decimal qty = stockDec(info.sumQty);
+    if (qty.isZero())
+        return stockDec(info.orgPrice);
+    // Rounded far below any shown decimals; the screens round to the firm's price decimals.
+    return stockDec(info.sumTotal).divided(qty, 10);
+}
+
+StockLimitDiffs limitDiffs(const StockInfoData &info, qint64 whseId) {
+    const Decimal upper(info.upperLimit.value_or(0));
+    const Decimal lower(info.lowerLimit.value_or(0));
+    Decimal theory;
+    if (whseId != 0) {
+        const StockInfoDataWhseList *w = stockWhseEntry(info, whseId);
+        if (!w)
+            return {};
+        theory = stockDec(w->qty) + stockDec(w->orderQty);
+    } else {
+        theory = stockDec(info.sumQty) + stockDec(info.sumOrderQty);
+    }
+    StockLimitDiffs d;
+    if (!upper.isZero())
+        d.over = upper - theory;
+    if (!lower.isZero())
+        d.shortage = theory - lower;
+    return d;
+}
+
+qint64 expDays(const QString &expDate, const QDate &today) {
+    if (expDate.isEmpty())
+        return 0;
+    QDate day = QDate::fromString(expDate.left(10), Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::fromString(expDate, TimeUtils::dateFormat());
+    return day.isValid() ? today.daysTo(day) : 0;
+}
+
+QString expStatusText(qint64 days) {
+    if (days > 0)
+        return ttArgs(QStringLiteral("余%s天"), {QString::number(days)});
+    if (days < 0)
+        return ttArgs(QStringLiteral("过期%s天"), {QString::number(-days)});
+    return tt(QStringLiteral("已到期"));
+}
+
+StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &today) {
+    StockDetailTable t;
+    t.packages = info.unitType.value_or(0) == 3;
+    for (const StockInfoDataWhseList &w : info.whseList) {
+        if (whseId != 0 && w.whseId.value_or(0) != whseId)
+            continue;
+        for (const StockInfoDataWhseListDetail &sku : w.detail) {
+            const Decimal qty = stockDec(sku.qty);
+            const Decimal order = stockDec(sku.orderQty);
+            StockRowJson base = StockRowJson::object();
+            base["whse_name"] = stockOptText(w.whseName);
+            base["unit_name"] = stockOptText(sku.unitName);
+            base["spec_name"] = stockOptText(sku.specName);
+            base["spec_id"] = sku.specId.value_or(0);
+            base["color_id"] = sku.colorId.value_or(0);
+            base["size_id"] = sku.sizeId.value_or(0);
+            base["price"] = sku.price;
+            base["qty"] = sku.qty;
+            base["dual_qty"] = sku.dualQty.value_or(0);
+            base["order_qty"] = sku.orderQty;
+            base["sum_qty"] = (qty + order).toDouble();
+            base["dual_name"] = stockOptText(info.dualName);
+            base["spec_qty"] = stockOptText(sku.specQtyStr);
+            base["unit_rate"] = stockOptText(sku.specRateStr);
+            base["total"] = sku.total;
+            base["batch_state"] = info.batchState;
+            if (sku.colorId.value_or(0) != 0) {
+                t.color = true;
+                base["color_name"] = sku.colorName.toStdString();
+            }
+            if (sku.sizeId.value_or(0) != 0) {
+                t.size = true;
+                base["size_name"] = stockOptText(sku.sizeName);
+            }
+            t.qty += qty;
+            t.orderQty += order;
+            t.sumQty += qty + order;
+            t.dualQty += stockDec(sku.dualQty);
+            t.total += stockDec(sku.total);
+            if (!sku.batchList.isEmpty()) {
+                t.batchRows = true;
+                t.batch = t.batch || info.batchState;
+                t.expiry = t.expiry || info.expState;
+                for (const StockInfoDataWhseListDetailBatchList &b : sku.batchList) {
+                    StockRowJson row = base;
+                    row["qty"] = b.qty.value_or(0);
+                    row["sum_qty"] = b.qty.value_or(0);
+                    row["price"] = b.price.value_or(0);
+                    row["total"] = b.total.value_or(0);
+                    row["batch_code"] = stockOptText(b.code);
+                    row["prod_date"] = stockOptText(b.prodDate);
+                    row["exp_date"] = stockOptText(b.expDate);
+                    row["spec_qty"] = stockOptText(b.specQtyStr);
+                    row["unit_rate"] = stockOptText(b.specRateStr);
+                    row["exp_days"] = expDays(b.expDate.value_or(QString()), today);
+                    t.rows.append(std::move(row));
+                }
+            } else if (!sku.snList.isEmpty()) {
+                t.serial = true;
+                for (const StockInfoDataWhseListDetailSnList &sn : sku.snList) {
+                    StockRowJson row = base;
+                    row["qty"] = 1;
+                    row["sn"] = stockOptText(sn.snCode);
+                    row["price"] = sku.price;
+                    row["total"] = sku.price;
+                    t.rows.append(std::move(row));
+                }
+            } else {
+                t.rows.append(std::move(base));
+            }
+        }
+    }
+    return t;
+}
+
+QList<StockInfoDataWhseListDetail> compactRows(const StockInfoData &info, qint64 whseId, bool *found) {
+    if (found)
+        *found = true;
+    if (whseId != 0) {
+        const StockInfoDataWhseList *w = stockWhseEntry(info, whseId);
+        if (!w) {
+            if (found)
+                *found = false;
+            return {};
+        }
+        return w->detail;
+    }
+    QList<nlohmann::ordered_json> units;
+    for (const StockSpecData &spec : info.specList)
+        units.append(StockRowJson{{"id", spec.id.value_or(0)}, {"name", spec.name.toStdString()}, {"unit_rate", spec.unitRate}});
+    const bool separate = info.batchState || info.expState;
+    QList<StockInfoDataWhseListDetail> rows;
+    QList<Decimal> firstPrice;
+    for (const StockInfoDataWhseList &w : info.whseList)
+        for (const StockInfoDataWhseListDetail &entry : w.detail) {
+            qsizetype at = -1;
+            if (!separate)
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    if (rows[i].specId.value_or(0) == entry.specId.value_or(0) &&
+                        rows[i].colorId.value_or(0) == entry.colorId.value_or(0) &&
+                        rows[i].sizeId.value_or(0) == entry.sizeId.value_or(0)) {
+                        at = i;
+                        break;
+                    }
+            if (at < 0) {
+                rows.append(entry);
+                firstPrice.append(stockDec(entry.price));
+                continue;
+            }
+            StockInfoDataWhseListDetail &row = rows[at];
+            const Decimal qty = stockDec(row.qty) + stockDec(entry.qty);
+            const Decimal total = stockDec(row.total) + stockDec(entry.total);
+            row.qty = qty.toDouble();
+            row.total = total.toDouble();
+            row.dualQty = (stockDec(row.dualQty) + stockDec(entry.dualQty)).toDouble();
+            row.orderQty = (stockDec(row.orderQty) + stockDec(entry.orderQty)).toDouble();
+            row.price = qty.isZero() ? firstPrice[at].toDouble() : total.divided(qty, 10).toDouble();
+            if (!units.isEmpty())
+                row.specQtyStr = getMultiRateStr(units, row.qty);
+            row.batchList.append(entry.batchList);
+        }
+    std::stable_sort(rows.begin(), rows.end(), [](const StockInfoDataWhseListDetail &a, const StockInfoDataWhseListDetail &b) {
+        const auto key = [](const StockInfoDataWhseListDetail &d) {
+            return std::make_tuple(d.specId.value_or(0), d.colorId.value_or(0), d.sizeId.value_or(0));
+        };
+        return key(a) < key(b);
+    });
+    return rows;
+}
+
+QList<StockRunMark> runMarks(const QList<qint64> &ids) {
+    QList<StockRunMark> marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks.append({i == 0 || ids[i] != ids[i - 1], i + 1 == ids.size() || ids[i] != ids[i + 1]});
+    return marks;
+}
+
+std::optional<qint64> compactDaysLeft(const StockInfoData &info, const StockInfoDataWhseListDetailBatchList &batch,
+                                      const QDate &today) {
+    if (!info.expState || !info.expDays)
+        return qint64(0);
+    const QString prod = batch.prodDate.value_or(QString());
+    QDate day = QDate::fromString(prod.left(10), Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::fromString(prod, TimeUtils::dateFormat());
+    if (!day.isValid())
+        return std::nullopt;
+    return today.daysTo(day.addDays(*info.expDays));
+}
+
+StockDaysTone daysTone(qint64 daysLeft, qint64 warnDays) {
+    if (daysLeft <= 0)
+        return StockDaysTone::purple;
+    return daysLeft <= warnDays ? StockDaysTone::amber : StockDaysTone::plain;
+}
+
+} // namespace StockDetailRows

@@ -1,0 +1,205 @@
+#include "standin_stock_routes.h"
+
+#include "standin_query.h"
+#include "standin_server.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace standin {
+
+namespace {
+Reply stockRefused(const QString &msg) { return Reply::envelope(-1, msg); }
+Reply stockOk(const Json &data) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
+
+QList<Json> &stockStore(Server &s, const char *name) { return s.store().collection(QString::fromLatin1(name)).rows; }
+
+// Every key the request carries must be one of `allowed`; the integer keys must be integers
+// and the switches 1 or 0. An empty text when the request passes.
+QString stockQueryFault(const Request &req, const QStringList &allowed, const QStringList &required,
+                        const QStringList &integers, const QStringList &switches = {}) {
+    for (const auto &item : req.query) {
+        const QString key = item.first;
+        if (key == QLatin1String("timestamp") || key == QLatin1String("sign"))
+            continue;
+        if (!allowed.contains(key))
+            return QStringLiteral("未知参数: ") + key;
+    }
+    for (const QString &key : required)
+        if (!req.queryValue(key))
+            return QStringLiteral("缺少参数: ") + key;
+    for (const QString &key : integers)
+        if (req.queryValue(key) && !queryInt(req, key.toLatin1().constData()))
+            return QStringLiteral("参数错误: ") + key;
+    for (const QString &key : switches)
+        if (const auto v = req.queryValue(key); v && *v != QLatin1String("1") && *v != QLatin1String("0"))
+            return QStringLiteral("参数错误: ") + key;
+    if (req.queryValue(QStringLiteral("asc")) && req.queryValue(QStringLiteral("desc")))
+        return QStringLiteral("排序参数错误");
+    if (allowed.contains(QStringLiteral("page")) && !paging(req))
+        return QStringLiteral("分页参数错误");
+    for (const char *key : {"price_list", "attr_dict"})
+        if (const auto v = req.queryValue(QString::fromLatin1(key))) {
+            if (!Json::parse(v->toStdString(), nullptr, false).is_object())
+                return QStringLiteral("参数错误: ") + QString::fromLatin1(key);
+        }
+    for (const char *key : {"min_date", "max_date"})
+        if (const auto v = req.queryValue(QString::fromLatin1(key));
+            v && !QDateTime::fromString(*v, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            return QStringLiteral("日期格式错误");
+    return QString();
+}
+
+bool stockRowMatches(const Request &req, const Json &row, const char *key) {
+    const auto v = queryInt(req, key);
+    return !v || row.value(key, qint64(-1)) == *v;
+}
+
+const QStringList kStockFilterKeys = {"price_list", "min_stock", "max_stock", "status", "attr_dict", "min_date", "max_date"};
+
+QStringList stockWith(QStringList keys, const QStringList &more) {
+    keys << more;
+    return keys;
+}
+
+Reply stockInfo(const Request &req, Server &s) {
+    const QString fault = stockQueryFault(req, {"goods_id"}, {"goods_id"}, {"goods_id"});
+    if (!fault.isEmpty())
+        return stockRefused(fault);
+    for (const Json &row : stockStore(s, "stock_info"))
+        if (stockRowMatches(req, row, "goods_id"))
+            return stockOk(row);
+    return stockOk(Json());
+}
+
+Reply stockDetail(const Request &req, Server &s) {
+    const QStringList keys = {"goods_id", "whse_id", "spec_id", "color_id", "size_id"};
+    const QString fault = stockQueryFault(req, keys, {"goods_id"}, keys);
+    if (!fault.isEmpty())
+        return stockRefused(fault);
+    Json rows = Json::array();
+    for (const Json &row : stockStore(s, "stock_detail")) {
+        bool all = true;
+        for (const char *key : {"goods_id", "whse_id", "spec_id", "color_id", "size_id"})
+            all = all && stockRowMatches(req, row, key);
+        if (all)
+            rows.push_back(row);
+    }
+    return stockOk(rows);
+}
+
+QList<Json> stockHistoryRows(const Request &req, Server &s) {
+    const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
+    QList<Json> out;
+    for (const Json &row : stockStore(s, "stock_history"))
+        if (stockRowMatches(req, row, "goods_id") && stockRowMatches(req, row, "whse_id") &&
+            (q.isEmpty() || QString::fromStdString(row.value("bill_code", "")).contains(q)))
+            out.append(row);
+    return out;
+}
+
+Reply stockHistory(const Request &req, Server &s) {
+    const QString fault =
+        stockQueryFault(req, {"page", "page_size", "goods_id", "whse_id", "q"}, {"goods_id"}, {"goods_id", "whse_id"});
+    if (!fault.isEmpty())
+        return stockRefused(fault);
+    const QList<Json> rows = stockHistoryRows(req, s);
+    const auto [page, size] = *paging(req);
+    Json data = Json::array();
+    for (qsizetype i = qsizetype((page - 1) * size); i < rows.size() && i < qsizetype(page * size); ++i)
+        data.push_back(rows[i]);
+    return stockOk(data);
+}
+
+Reply stockHistorySum(const Request &req, Server &s) {
+    const QString fault = stockQueryFault(req, {"goods_id", "whse_id"}, {"goods_id"}, {"goods_id", "whse_id"});
+    if (!fault.isEmpty())
+        return stockRefused(fault);
+    double qty = 0;
+    double total = 0;
+    for (const Json &row : stockHistoryRows(req, s)) {
+        qty += row.value("qty", 0.0);
+        total += row.value("total", 0.0);
+    }
+    return stockOk(Json{{"qty", qty}, {"total", total}});
+}
+
+// A read checked by its keys; answers an empty list.
+void stockCheckedList(Server &server, const char *path, QStringList allowed, QStringList required,
+                      QStringList integers, QStringList switches = {}) {
+    server.addHandler(QStringLiteral("GET"), QString::fromLatin1(path),
+                      [allowed, required, integers, switches](const Request &req, Server &) {
+                          const QString fault = stockQueryFault(req, allowed, required, integers, switches);
+                          if (!fault.isEmpty())
+                              return stockRefused(fault);
+                          if (req.queryValue(QStringLiteral("only_order")) &&
+                              req.queryValue(QStringLiteral("only_order")) != QStringLiteral("true"))
+                              return stockRefused(QStringLiteral("参数错误: only_order"));
+                          return stockOk(Json::array());
+                      });
+}
+
+Reply stockAdjustCost(const Request &req, Server &) {
+    const Json body = req.json();
+    if (!body.is_object())
+        return stockRefused(QStringLiteral("参数错误"));
+    const QStringList keys = {"goods_id", "whse_id", "spec_id", "color_id", "size_id", "cost_price", "owner_id"};
+    for (const auto &[key, value] : body.items())
+        if (!keys.contains(QString::fromStdString(key)))
+            return stockRefused(QStringLiteral("未知参数: ") + QString::fromStdString(key));
+    for (const QString &key : keys) {
+        const auto it = body.find(key.toStdString());
+        if (it == body.end())
+            return stockRefused(QStringLiteral("缺少参数: ") + key);
+        const bool number = key == QLatin1String("cost_price") ? it->is_number() : it->is_number_integer();
+        if (!number)
+            return stockRefused(QStringLiteral("参数错误: ") + key);
+    }
+    if (body["cost_price"].get<double>() < 0)
+        return stockRefused(QStringLiteral("成本单价不能为负数"));
+    return stockOk(Json());
+}
+} // namespace
+
+void installStockRoutes(Server &server) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/info"), stockInfo);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/detail"), stockDetail);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history"), stockHistory);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history/sum"), stockHistorySum);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/adjust_cost"), stockAdjustCost);
+    const QStringList listKeys = {"page", "page_size", "whse_id", "class_id", "barcode", "show_zero", "show_sku",
+                                  "show_whse", "show_package", "asc", "desc"};
+    const QStringList switches = {"show_zero", "show_sku", "show_whse", "show_package"};
+    stockCheckedList(server, "report/stock/list", stockWith(listKeys, kStockFilterKeys),
+                     stockWith({"page", "page_size"}, switches), {"whse_id", "class_id", "status"}, switches);
+    stockCheckedList(server, "report/stock/class", {"page", "page_size", "class_id", "show_zero", "whse_id", "q"},
+                     {"class_id", "show_zero"}, {"class_id", "whse_id"}, {"show_zero"});
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/class_total"), [](const Request &req, Server &) {
+        const QString fault =
+            stockQueryFault(req, stockWith({"whse_id", "class_id", "show_zero", "barcode"}, kStockFilterKeys),
+                            {"show_zero"}, {"whse_id", "class_id", "status"}, {"show_zero"});
+        if (!fault.isEmpty())
+            return stockRefused(fault);
+        return stockOk(Json{{"stock_qty", 12.0}, {"stock_count", 2}, {"stock_total", 120.0}, {"sum_qty", 14.0}});
+    });
+    stockCheckedList(server, "report/stock/warn", {"page", "page_size", "warn_type", "whse_id"}, {"warn_type"},
+                     {"whse_id"});
+    stockCheckedList(server, "report/stock/batch_exp",
+                     {"page", "page_size", "exp_state", "whse_id", "goods_str", "batch_str", "asc", "desc"},
+                     {"exp_state"}, {"exp_state", "whse_id"});
+    stockCheckedList(server, "report/stock/trend", {"page", "page_size", "asc", "desc", "only_order", "whse_id", "q"}, {},
+                     {"whse_id"});
+    stockCheckedList(server, "bill/goods/sn_track", {"page", "page_size", "sn_code"}, {"sn_code"}, {});
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), [](const Request &req, Server &) {
+        const QStringList keys = {"whse_id", "goods_id", "spec_id", "color_id", "size_id"};
+        const QString fault = stockQueryFault(req, keys, {"goods_id"}, keys);
+        if (!fault.isEmpty())
+            return stockRefused(fault);
+        Json codes = Json::array();
+        for (const char *code : {"SN001", "SN002", "SN003", "SN004", "SN005"})
+            codes.push_back(code);
+        return stockOk(codes);
+    });
+}
+
+} // namespace standin
