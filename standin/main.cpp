@@ -13,6 +13,7 @@
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
+#include "standin_finance_routes.h"
 #include "standin_goods_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv) {
     standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);
     standin::installBlockRoutes(server);
+    standin::installFinanceRoutes(server);
     standin::installGoodsRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
