@@ -1,4 +1,5 @@
 #include "forms/form_routes_list.h"
+#include "forms/report/finance/finance_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 
@@ -171,7 +172,13 @@ RouteTable buildRoutes() {
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
     t.add(S("/MallConfigPage"), plain(S("MallConfigPage")));
     t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
-    t.add(S("/FinanceForm"), reading(S("FinanceForm"), [](ArgReader &r) { r.requiredText("title"); }));
+    t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("title");
+        if (!r.ok)
+            return nullptr;
+        return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
+    });
     t.add(S("/CouponListForm"), plain(S("CouponListForm")));
     t.add(S("/LimitListForm"), plain(S("LimitListForm")));
     t.add(S("/ReachListForm"), plain(S("ReachListForm")));

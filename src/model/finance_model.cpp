@@ -7,6 +7,8 @@
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 
+#include <QPointer>
+
 namespace {
 using FinanceJson = nlohmann::ordered_json;
 
@@ -78,6 +80,8 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
     if (end)
         endTime = end;
     const quint64 generation = ++m_totalGeneration;
+    // The screen (and this model) may close while a page is on its way.
+    const QPointer<FinanceModel> self(this);
     QList<FinanceTotalData> rows;
     for (int page = 1; page <= kFinanceTotalMaxPages; ++page) {
         bool answered = false;
@@ -89,7 +93,7 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
         co_await DioUtils::requestNetwork<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"),
                                                               financeTotalQuery(allTime, page), std::nullopt,
                                                               onSuccess);
-        if (generation != m_totalGeneration)
+        if (!self || generation != m_totalGeneration)
             co_return TotalOutcome::Superseded;
         if (!answered)
             co_return TotalOutcome::Failed;
