@@ -1,4 +1,5 @@
 #include "forms/form_routes_list.h"
+#include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
@@ -202,7 +203,7 @@ RouteTable buildRoutes() {
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
     t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
-    t.add(S("/AccountBalanceForm"), plain(S("AccountBalanceForm")));
+    t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
     return t;

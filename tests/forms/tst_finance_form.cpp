@@ -3,7 +3,9 @@
 // with their sub-subjects indented once, the headline with and without the cost right, the
 // printout, what a row opens and a failure's message that stays.
 #include "widget_test_main.h"
+#include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_form.h"
+#include "util/time_utils.h"
 #include "model/finance_model.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
@@ -149,6 +151,36 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->dismissals, dismissed);
         QCOMPARE(form.financeModel()->profit, profit);
         QVERIFY(!form.leftController()->rows().empty());
+    }
+
+    // Opened on 15 March: the month, all shops as "shop_id" 0, the "10" line first; a group
+    // line opens nothing and an amount opens the ledger for the form's shop.
+    void balancesOfTheMonth() {
+        TimeUtils::clock = [] { return QDateTime(QDate(2026, 3, 15), QTime(14, 20)); };
+        AccountBalanceForm form(m_frame->app.get());
+        form.resize(1000, 500);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.gridController()->rows().empty() && !form.gridController()->isLoading(), 5000);
+        const auto sent = server().requestsTo(QStringLiteral("report/finance/account"));
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(financeQueryOf(sent[0]),
+                 QStringLiteral("start_time=2026-03-01 00:00:00.000&end_time=2026-03-31 23:59:59.000&shop_id=0"));
+        QStringList codes;
+        for (const auto &row : form.gridController()->rows())
+            codes << row->value(QStringLiteral("subject_code")).toString();
+        QCOMPARE(codes, (QStringList{"10", "1001", "1002", "100201", "1122", "6002", "6001"}));
+        testenv::wait(form.setSearch(QStringLiteral("icbc")));
+        QTRY_COMPARE(form.gridController()->rows().size(), size_t(2));
+        QTRY_COMPARE(form.shopNames().size(), 1 + qMin(40, int(server().store().collection("shop").rows.size())));
+        testenv::wait(form.setShopIndex(1));
+        const auto line = gridRowMap(*form.gridController()->rows().back());
+        const auto ledger = form.openLedger(line, QStringLiteral("init_total"));
+        QVERIFY(ledger);
+        QCOMPARE(ledger->end, std::optional<QDateTime>(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59))));
+        QVERIFY(ledger->shopId && *ledger->shopId != 0);
+        QCOMPARE(ledger->subject.subjectName, QStringLiteral("      ICBC 基本户（期初余额）"));
+        QVERIFY(!form.openLedger(Json{{"subject_code", "6002"}, {"curr_total", 1}}, QStringLiteral("curr_total")));
+        TimeUtils::clock = nullptr;
     }
 };
 
