@@ -1,6 +1,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_form.h"
+#include "forms/report/finance/sale_trend_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 
@@ -165,7 +166,7 @@ RouteTable buildRoutes() {
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
-    t.add(S("/SaleTrendForm"), plain(S("SaleTrendForm")));
+    t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), plain(S("CustomerTrendForm")));
     t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
