@@ -163,8 +163,11 @@ void SaleTrendForm::refreshTrendLine(const QList<SaleTrendData> &page, bool rese
 void SaleTrendForm::redrawChart() {
     QChart *chart = m_chart->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // Removed axes are no longer the chart's.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     m_chart->setVisible(!m_sales.isEmpty());
     if (m_sales.isEmpty())
         return;
