@@ -14,6 +14,7 @@
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
+#include "standin_finance_routes.h"
 #include "standin_goods_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_stock_routes.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv) {
     standin::installStaffRoutes(server);
     standin::installMoneyRoutes(server);
     standin::installBlockRoutes(server);
+    standin::installFinanceRoutes(server);
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
     standin::installStockRoutes(server);

@@ -1,4 +1,7 @@
 #include "forms/form_routes_list.h"
+#include "forms/report/finance/account_balance_form.h"
+#include "forms/report/finance/finance_form.h"
+#include "forms/report/finance/sale_trend_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
@@ -170,7 +173,7 @@ RouteTable buildRoutes() {
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
-    t.add(S("/SaleTrendForm"), plain(S("SaleTrendForm")));
+    t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), plain(S("CustomerTrendForm")));
     t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
@@ -178,7 +181,13 @@ RouteTable buildRoutes() {
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
     t.add(S("/MallConfigPage"), plain(S("MallConfigPage")));
     t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
-    t.add(S("/FinanceForm"), reading(S("FinanceForm"), [](ArgReader &r) { r.requiredText("title"); }));
+    t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("title");
+        if (!r.ok)
+            return nullptr;
+        return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
+    });
     t.add(S("/CouponListForm"), plain(S("CouponListForm")));
     t.add(S("/LimitListForm"), plain(S("LimitListForm")));
     t.add(S("/ReachListForm"), plain(S("ReachListForm")));
@@ -202,7 +211,7 @@ RouteTable buildRoutes() {
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
     t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
-    t.add(S("/AccountBalanceForm"), plain(S("AccountBalanceForm")));
+    t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
     t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });

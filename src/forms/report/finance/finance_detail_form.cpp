@@ -1,0 +1,102 @@
+#include "forms/report/finance/finance_detail_form.h"
+
+#include "forms/form_routes.h"
+#include "model/finance_model.h"
+#include "util/language.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLedgerPageSize = 50;
+std::optional<qint64> ledgerRowInt(const nlohmann::ordered_json &row, const char *key) {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number())
+        return std::nullopt;
+    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+}
+} // namespace
+
+FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidget *parent)
+    : QWidget(parent), m_request(std::move(request)) {
+    setObjectName(QStringLiteral("FinanceDetailForm"));
+    const QString name = m_request.subject.subjectName.value_or(QString());
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout();
+    auto *titles = new QVBoxLayout();
+    auto *title = new QLabel(name + QLatin1Char(' ') + tt(QStringLiteral("明细账")), this);
+    title->setObjectName(QStringLiteral("ledgerTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    titles->addWidget(title);
+    titles->addWidget(new QLabel(tt(QStringLiteral("显示对应科目的业务单据明细")), this));
+    head->addLayout(titles);
+    head->addStretch();
+    TotalTextParams total;
+    total.label = name + QStringLiteral("：");
+    total.amount = m_request.subject.total.value_or(0);
+    auto *figure = new TotalText(total, this);
+    figure->setObjectName(QStringLiteral("ledgerTotal"));
+    head->addWidget(figure);
+    root->addLayout(head);
+
+    m_gridCtrl = new FormGridController(this);
+    FormGridParams p;
+    p.controller = m_gridCtrl;
+    p.saveConfigKey = QStringLiteral("finance_detail_form");
+    p.pageSize = kLedgerPageSize;
+    p.actionColumns = {ActionColumn::number};
+    p.showSumFooter = false;
+    using LCT = LatticeColumnType;
+    LCT::DoubleOptions money;
+    money.decimalPoint = 2;
+    money.showSign = true;
+    money.negative = true;
+    p.columns = {
+        LatticeColumn::create(QStringLiteral("shop_name"), tt(QStringLiteral("机构")), LCT::text(), {.width = 160}),
+        LatticeColumn::create(QStringLiteral("bill_type_id"), tt(QStringLiteral("单据")), LCT::text(), {.width = 120}),
+        LatticeColumn::create(QStringLiteral("bill_code"), tt(QStringLiteral("单据号")), LCT::text(), {.width = 120}),
+        LatticeColumn::create(QStringLiteral("bill_date"), tt(QStringLiteral("业务日期")), LCT::text(), {.width = 100}),
+        LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("金额")), LCT::doubleType(money), {.width = 100}),
+        LatticeColumn::create(QStringLiteral("comment"), tt(QStringLiteral("备注")), LCT::text(), {.width = 260}),
+        LatticeColumn::create(QStringLiteral("create_time"), tt(QStringLiteral("入账时间")), LCT::text(), {.width = 160}),
+    };
+    const financerules::LedgerRequest req = m_request;
+    p.loadGridData = [req](int page, int size, std::optional<QString>,
+                           std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const QList<FinanceDetailData> lines = co_await FinanceModel::getFinanceDetail(
+            page, size, req.subject.subjectCode.value_or(QString()), req.start, req.end, req.shopId);
+        QList<nlohmann::ordered_json> rows;
+        for (const FinanceDetailData &l : lines)
+            rows.append(FinanceDetailDataToJson(l).value_or(nlohmann::ordered_json::object()));
+        co_return rows;
+    };
+    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { openRow(gridRowMap(*row)); };
+    m_grid = new FormGrid(std::move(p), this);
+    root->addWidget(m_grid, 1);
+}
+
+nlohmann::ordered_json FinanceDetailForm::loadedBills() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LatticeRowPtr &row : m_gridCtrl->rows()) {
+        const nlohmann::ordered_json map = gridRowMap(*row);
+        if (const auto id = ledgerRowInt(map, "bill_id"))
+            list.push_back({{"id", *id}, {"typeId", ledgerRowInt(map, "bill_type_id").value_or(0)}});
+    }
+    return list;
+}
+
+void FinanceDetailForm::openRow(const nlohmann::ordered_json &row) {
+    const auto id = ledgerRowInt(row, "bill_id");
+    if (!id)
+        return;
+    BillFormOptions options;
+    options.billId = *id;
+    options.nextBillList = loadedBills();
+    FormRoutes::goBillForm(ledgerRowInt(row, "bill_type_id").value_or(0), options);
+}

@@ -1,0 +1,208 @@
+#include "forms/report/finance/finance_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/finance/finance_detail_form.h"
+#include "model/finance_model.h"
+#include "model/report_figures.h"
+#include "model/shop_model.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/button/menu_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/date_scope_selector.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFinanceFormPageSize = 1000;
+
+QString financeMoneyText(double v) {
+    const int places = firmFormat().decimalTotal.value_or(2);
+    return QString::number(v, 'f', places);
+}
+} // namespace
+
+FinanceForm::FinanceForm(QString title, QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_income(m_title == QStringLiteral("利润表")) {
+    setObjectName(QStringLiteral("FinanceForm"));
+    m_model = new FinanceModel(this);
+    m_shops = {{tt(QStringLiteral("全部机构")), 0}};
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout();
+    auto *module = new QLabel(m_title, this);
+    module->setObjectName(QStringLiteral("moduleTitle"));
+    module->setProperty("moduleId", moduleId());
+    head->addWidget(module);
+    m_headline = new QLabel(this);
+    m_headline->setObjectName(QStringLiteral("headline"));
+    head->addWidget(m_headline);
+    head->addStretch();
+    head->addWidget(new QLabel(tt(QStringLiteral("机构")) + QStringLiteral("："), this));
+    MenuButtonParams shopMenu;
+    shopMenu.texts = shopNames();
+    shopMenu.loader = [this]() -> QCoro::Task<QStringList> { co_return shopNames(); };
+    shopMenu.onSelected = [this](int index) { setShopIndex(index); };
+    auto *shops = new MenuButton(shopMenu, this);
+    shops->setObjectName(QStringLiteral("shopMenu"));
+    head->addWidget(shops);
+    head->addWidget(new QLabel(tt(QStringLiteral("时间")) + QStringLiteral("："), this));
+    DateScopeComboParams period;
+    period.initialType = TimeScopeType::all;
+    period.start = std::nullopt;
+    period.end = std::nullopt;
+    period.count = 20;
+    period.width = 300;
+    period.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) {
+        setPeriod(s, e);
+    };
+    auto *scope = new DateScopeCombo(period, this);
+    scope->setObjectName(QStringLiteral("periodCombo"));
+    head->addWidget(scope);
+    root->addLayout(head);
+
+    auto *body = new QHBoxLayout();
+    auto *left = new QVBoxLayout();
+    left->addWidget(new QLabel(tt(m_income ? QStringLiteral("收入明细") : QStringLiteral("资产明细")), this));
+    m_gridCtrl1 = new FormGridController(this);
+    auto *leftGrid = buildGrid(m_gridCtrl1, QStringLiteral("finance_form_in"), true);
+    leftGrid->setFixedWidth(500);
+    left->addWidget(leftGrid, 1);
+    auto *right = new QVBoxLayout();
+    right->addWidget(new QLabel(tt(m_income ? QStringLiteral("支出明细") : QStringLiteral("负债明细")), this));
+    m_gridCtrl2 = new FormGridController(this);
+    right->addWidget(buildGrid(m_gridCtrl2, QStringLiteral("finance_form_out"), false), 1);
+    body->addLayout(left);
+    body->addLayout(right, 1);
+    root->addLayout(body, 1);
+    rebuildHead();
+    QPointer<FinanceForm> self(this);
+    [](QPointer<FinanceForm> form) -> QCoro::Task<void> {
+        co_await form->loadFigures();
+        if (form)
+            co_await form->loadShops();
+    }(self);
+}
+
+FinanceForm::~FinanceForm() {
+    if (m_loading)
+        m_loading->deleteLater();
+}
+
+QString FinanceForm::headlineText() const {
+    const QString label = tt(m_income ? QStringLiteral("利润") : QStringLiteral("所有者权益")) + QStringLiteral("：");
+    const double amount = m_income ? m_model->profit : m_model->equity;
+    return label + (ReportFigures::canViewCost() ? financeMoneyText(amount) : QString::fromLatin1(ReportFigures::kHiddenCost));
+}
+
+QStringList FinanceForm::shopNames() const {
+    QStringList out;
+    for (const auto &s : m_shops)
+        out << s.first;
+    return out;
+}
+
+void FinanceForm::rebuildHead() { m_headline->setText(headlineText()); }
+
+FormGrid *FinanceForm::buildGrid(FormGridController *ctrl, const QString &key, bool left) {
+    FormGridParams p;
+    p.controller = ctrl;
+    p.saveConfigKey = key;
+    p.pageSize = kFinanceFormPageSize;
+    p.actionColumns = {ActionColumn::number};
+    p.showSumFooter = true;
+    using LCT = LatticeColumnType;
+    LCT::DoubleOptions money;
+    money.decimalPoint = firmFormat().decimalTotal.value_or(2);
+    LatticeColumnOptions detail{.width = 60};
+    detail.formatter = [](const LatticeCell &) { return QVariant(); };
+    detail.enableSorting = false;
+    auto totalColumn = LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("金额")), LCT::doubleType(money),
+                                             {.width = 100});
+    totalColumn->showTotal = true;
+    auto detailColumn = LatticeColumn::create(QStringLiteral("xq"), tt(QStringLiteral("详情")), LCT::text(), detail);
+    detailColumn->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        const double total = c.row ? c.row->value(QStringLiteral("total")).toDouble() : 0;
+        if (total == 0)
+            return nullptr;
+        auto *link = new QLabel(tt(QStringLiteral("查看")));
+        link->setStyleSheet(QStringLiteral("color: palette(highlight); font-size: 12px;"));
+        return link;
+    };
+    p.columns = {LatticeColumn::create(QStringLiteral("subject_name"), tt(QStringLiteral("科目名称")), LCT::text(),
+                                       {.width = 200}),
+                 totalColumn, detailColumn};
+    p.loadGridData = [this, left](int, int, std::optional<QString>,
+                                  std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const QList<FinanceTotalData> &list = m_income ? (left ? m_model->incomeList : m_model->expenseList)
+                                                       : (left ? m_model->assetList : m_model->liabilityList);
+        co_return financerules::financeGridRows(list);
+    };
+    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { openLedger(gridRowMap(*row)); };
+    p.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
+        if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("xq"))
+            openLedger(gridRowMap(*e.cell->row()));
+    };
+    return new FormGrid(std::move(p), this);
+}
+
+QCoro::Task<void> FinanceForm::loadFigures(QWidget *loading) {
+    QPointer<FinanceForm> self(this);
+    QPointer<QWidget> notice(loading);
+    const FinanceModel::TotalOutcome outcome =
+        co_await m_model->getFinanceTotal(!m_start && !m_end, m_start, m_end, m_shops.value(m_shopIndex).second);
+    if (notice)
+        notice->deleteLater();
+    if (!self || outcome == FinanceModel::TotalOutcome::Superseded)
+        co_return;
+    rebuildHead();
+    co_await m_gridCtrl1->buildGridData(true);
+    if (self)
+        co_await m_gridCtrl2->buildGridData(true);
+}
+
+QCoro::Task<void> FinanceForm::setPeriod(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    m_start = start;
+    m_end = end;
+    co_await loadFigures(showLoadingToast(tt(QStringLiteral("正在汇总财务数据..."))));
+}
+
+QCoro::Task<void> FinanceForm::setShopIndex(int index) {
+    m_shopIndex = index >= 0 && index < m_shops.size() ? index : 0;
+    co_await loadFigures(showLoadingBill());
+}
+
+QCoro::Task<void> FinanceForm::loadShops() {
+    QPointer<FinanceForm> self(this);
+    const QList<ShopListData> shops = co_await ShopModel::loadList();
+    if (!self)
+        co_return;
+    for (const ShopListData &s : shops)
+        m_shops.append({s.name, s.id.value_or(0)});
+}
+
+QList<nlohmann::ordered_json> FinanceForm::printRows() const {
+    QStringList columns;
+    for (const LatticeColumnPtr &c : m_gridCtrl1->columns())
+        if (!c->field.startsWith(QLatin1String("grid_form_column_")))
+            columns << c->field;
+    const auto shown = [](FormGridController *ctrl) {
+        QList<nlohmann::ordered_json> rows;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            rows.append(gridRowMap(*r));
+        return rows;
+    };
+    return financerules::financePrintRows(m_income, shown(m_gridCtrl1), shown(m_gridCtrl2), *m_model, columns);
+}
+
+std::optional<financerules::LedgerRequest> FinanceForm::openLedger(const nlohmann::ordered_json &row) {
+    const qint64 shop = m_shops.value(m_shopIndex).second;
+    const auto request = financerules::financeLedger(row, m_start, m_end, shop);
+    if (request)
+        FormRoutes::newTab(new FinanceDetailForm(*request), QStringLiteral("FinanceDetailForm"), request->title);
+    return request;
+}

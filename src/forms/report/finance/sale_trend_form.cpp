@@ -1,0 +1,222 @@
+#include "forms/report/finance/sale_trend_form.h"
+
+#include "model/finance_model.h"
+#include "model/finance_report_rules.h"
+#include "model/report_figures.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/time_utils.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/tab_bar/text_tab_bar.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPointer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTrendFormPageSize = 20;
+constexpr qint64 kTrendFormYearSeconds = 31536000;
+const QColor kTrendReceiptsColour(0xEE, 0xA3, 0x00);
+
+QString trendMoneyText(const nlohmann::ordered_json &sums, const char *key) {
+    if (sums.empty())
+        return firmFormat().currency;
+    const Decimal v = ReportFigures::sumValue(sums, key);
+    return firmFormat().currency + QString::number(v.toDouble(), 'f', firmFormat().decimalTotal.value_or(2));
+}
+} // namespace
+
+SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SaleTrendForm"));
+    m_end = TimeUtils::now();
+    m_start = m_end.addSecs(-kTrendFormYearSeconds);
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout();
+    auto *module = new QLabel(tt(QStringLiteral("销售回款趋势")), this);
+    module->setProperty("moduleId", 310);
+    head->addWidget(module);
+    // Always shown, so the period can be changed after an empty answer.
+    m_periodRow = new QWidget(this);
+    m_periodRow->setObjectName(QStringLiteral("trendPeriodRow"));
+    auto *period = new QHBoxLayout(m_periodRow);
+    period->setContentsMargins(0, 0, 0, 0);
+    period->addWidget(new QLabel(tt(QStringLiteral("统计时段")), m_periodRow));
+    DateSelectorParams from;
+    from.date = m_start;
+    from.onChanged = [this](const QDateTime &d) { setPeriod(d, m_end); };
+    period->addWidget(new DateSelector(from, m_periodRow));
+    period->addWidget(new QLabel(QStringLiteral(" ~ "), m_periodRow));
+    DateSelectorParams to;
+    to.date = m_end;
+    to.onChanged = [this](const QDateTime &d) { setPeriod(m_start, d); };
+    period->addWidget(new DateSelector(to, m_periodRow));
+    head->addWidget(m_periodRow);
+    m_salesLabel = new QLabel(this);
+    m_salesLabel->setObjectName(QStringLiteral("salesTotal"));
+    m_receiptsLabel = new QLabel(this);
+    m_receiptsLabel->setObjectName(QStringLiteral("receiptsTotal"));
+    head->addWidget(m_salesLabel);
+    head->addWidget(m_receiptsLabel);
+    head->addStretch();
+    head->addWidget(new QLabel(tt(QStringLiteral("统计维度")) + QStringLiteral("："), this));
+    TextTabBarParams tabs;
+    tabs.tabs = {tt(QStringLiteral("日")), tt(QStringLiteral("月"))};
+    tabs.initialIndex = 0;
+    tabs.onChanged = [this](int i) { setDateType(i == 0 ? QStringLiteral("day") : QStringLiteral("month")); };
+    head->addWidget(new TextTabBar(tabs, this));
+    root->addLayout(head);
+
+    m_chart = new QChartView(new QChart(), this);
+    m_chart->setObjectName(QStringLiteral("trendChart"));
+    m_chart->setFixedHeight(200);
+    m_chart->setVisible(false);
+    root->addWidget(m_chart);
+
+    m_gridCtrl = new FormGridController(this);
+    FormGridParams p;
+    p.controller = m_gridCtrl;
+    p.saveConfigKey = QStringLiteral("sale_trend_form");
+    p.pageSize = kTrendFormPageSize;
+    p.actionColumns = {ActionColumn::number};
+    p.showSumFooter = true;
+    using LCT = LatticeColumnType;
+    LCT::DoubleOptions money;
+    money.decimalPoint = firmFormat().decimalTotal.value_or(2);
+    auto sale = LatticeColumn::create(QStringLiteral("sale_total"), QStringLiteral("销售金额"), LCT::doubleType(money),
+                                      {.width = 80});
+    sale->showTotal = true;
+    auto cash = LatticeColumn::create(QStringLiteral("cash_money"), QStringLiteral("回款金额"), LCT::doubleType(money),
+                                      {.width = 80});
+    cash->showTotal = true;
+    p.columns = {LatticeColumn::create(QStringLiteral("date"), QStringLiteral("业务日期"), LCT::text(), {.width = 100}),
+                 sale, cash};
+    p.loadGridData = [this](int page, int size, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        QPointer<SaleTrendForm> self(this);
+        if (page == 1)
+            ++m_reloads;
+        const quint64 load = m_reloads;
+        const QList<SaleTrendData> rows = co_await FinanceModel::getSaleTrend(m_dateType, page, size, m_start, m_end);
+        // A newer period or tab has reloaded since: this answer shows nothing.
+        if (!self || load != m_reloads)
+            co_return QList<nlohmann::ordered_json>();
+        refreshTrendLine(rows, page == 1);
+        QList<nlohmann::ordered_json> maps;
+        for (const SaleTrendData &r : rows)
+            maps.append(SaleTrendDataToJson(r).value_or(nlohmann::ordered_json::object()));
+        co_return maps;
+    };
+    p.beforeReload = [this]() -> QCoro::Task<void> {
+        QPointer<SaleTrendForm> self(this);
+        const QDateTime start = m_start, end = m_end;
+        co_await m_gridCtrl->loadSums([start, end] { return FinanceModel::getSaleTrendSum(start, end); },
+                                      [self](const nlohmann::ordered_json &sums) {
+                                          if (!self)
+                                              return;
+                                          self->m_sums = sums;
+                                          self->redrawTotals();
+                                      });
+    };
+    p.onColumnTotalCallback = [this](const LatticeColumn &c) {
+        return ReportFigures::sumValue(m_sums, c.field.toUtf8().constData()).toDouble();
+    };
+    root->addWidget(new FormGrid(std::move(p), this), 1);
+    redrawTotals();
+}
+
+QString SaleTrendForm::salesText() const { return tt(QStringLiteral("累计销售")) + QLatin1Char('\n') + trendMoneyText(m_sums, "sale_total"); }
+QString SaleTrendForm::receiptsText() const {
+    return tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + trendMoneyText(m_sums, "cash_money");
+}
+
+void SaleTrendForm::redrawTotals() {
+    m_salesLabel->setText(salesText());
+    m_receiptsLabel->setText(receiptsText());
+}
+
+QCoro::Task<void> SaleTrendForm::setDateType(QString type) {
+    m_dateType = type;
+    m_trend.clear();
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> SaleTrendForm::setPeriod(QDateTime start, QDateTime end) {
+    m_start = start;
+    m_end = end;
+    m_trend.clear();
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+void SaleTrendForm::refreshTrendLine(const QList<SaleTrendData> &page, bool reset) {
+    financerules::mergeTrendPage(m_trend, page, reset);
+    financerules::trendPoints(m_trend, m_sales, m_receipts);
+    redrawChart();
+}
+
+void SaleTrendForm::redrawChart() {
+    QChart *chart = m_chart->chart();
+    chart->removeAllSeries();
+    // Removed axes are no longer the chart's.
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    m_chart->setVisible(!m_sales.isEmpty());
+    if (m_sales.isEmpty())
+        return;
+    auto *sales = new QLineSeries();
+    sales->append(m_sales);
+    sales->setPen(QPen(palette().color(QPalette::Highlight), 2));
+    auto *receipts = new QLineSeries();
+    receipts->append(m_receipts);
+    receipts->setPen(QPen(kTrendReceiptsColour, 2));
+    chart->addSeries(sales);
+    chart->addSeries(receipts);
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setAnimationDuration(150);
+    auto *x = new QCategoryAxis();
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (qsizetype i = 0; i < m_trend.size(); ++i)
+        x->append(financerules::trendLabel(m_dateType, m_trend[i].date.value_or(QString()), false), double(i));
+    x->setRange(0, double(qMax<qsizetype>(1, m_trend.size() - 1)));
+    x->setGridLineVisible(false);
+    auto *y = new QValueAxis();
+    double top = 0;
+    for (const QPointF &pt : m_sales + m_receipts)
+        top = qMax(top, pt.y());
+    y->setRange(0, top > 0 ? top : 1);
+    y->setGridLineVisible(false);
+    y->setLabelFormat(QStringLiteral("%.") + QString::number(firmFormat().decimalTotal.value_or(2)) + QStringLiteral("f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QLineSeries *s : {sales, receipts}) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+}
+
+std::optional<SaleTrendForm::DetailRequest> SaleTrendForm::detailRequest(const nlohmann::ordered_json &row,
+                                                                          const QString &column) const {
+    if (column != QLatin1String("sale_total") && column != QLatin1String("cash_money"))
+        return std::nullopt;
+    const auto date = row.find("date");
+    const QString text = date != row.end() && date->is_string() ? QString::fromStdString(date->get<std::string>()) : QString();
+    const auto period = financerules::trendPeriod(m_dateType, text);
+    if (!period)
+        return std::nullopt;
+    DetailRequest r;
+    r.start = period->first;
+    r.end = period->second;
+    r.kind = column == QLatin1String("cash_money") ? QStringLiteral("P") : QStringLiteral("S");
+    const auto v = row.find(column.toStdString());
+    r.amount = v != row.end() && v->is_number() ? v->get<double>() : 0;
+    return r;
+}

@@ -1,0 +1,122 @@
+// labels: gui integration
+// The desktop trend against the stand-in: the first year by day with its sums, the chart
+// drawn offscreen from the loaded periods (oldest at the left), a tab change, the period row
+// after an empty answer and what a double-click on an amount asks.
+#include "widget_test_main.h"
+#include "forms/report/finance/sale_trend_form.h"
+#include "model/firm.h"
+#include "network/dio_utils.h"
+#include "scripted_dialogs.h"
+#include "standin_block_routes.h"
+#include "standin_finance_routes.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/widget_fixture.h"
+
+#include <QChartView>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+class TstSaleTrendForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+    QList<Json> &trendStore() { return server().store().collection(QStringLiteral("sale_trend")).rows; }
+    void seedTrend(int days) {
+        trendStore().clear();
+        QDate d(2026, 12, 16);
+        for (int i = 0; i < days; ++i, d = d.addDays(-1))
+            trendStore() << Json{{"date_type", "day"}, {"date", d.toString(Qt::ISODate).toStdString()},
+                                 {"sale_total", 10.0 + i}, {"cash_money", 5.0}, {"id", i}};
+        for (int m = 12; m >= 1; --m)
+            trendStore() << Json{{"date_type", "month"}, {"date", QStringLiteral("2026-%1").arg(m, 2, 10, QLatin1Char('0')).toStdString()},
+                                 {"sale_total", 100.0 * m}, {"cash_money", 50.0 * m}, {"id", 100 + m}};
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installBlockRoutes(server());
+        standin::installFinanceRoutes(server());
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+        TimeUtils::clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); };
+    }
+    void cleanupTestCase() {
+        TimeUtils::clock = nullptr;
+        DioUtils::outcomeHook = nullptr;
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        Firm::signIn(record);
+        firmFormat().decimalTotal = 2;
+        m_standin->signIn();
+        server().clearRequests();
+        m_dialogs->toasts.clear();
+    }
+
+    void dayTrendAndChart() {
+        seedTrend(25);
+        SaleTrendForm form(m_frame->app.get());
+        form.resize(900, 600);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.trendList().size(), 20, 5000);
+        const auto sent = server().requestsTo(QStringLiteral("home/block/sale_trend"));
+        QCOMPARE(sent[0].queryValue(QStringLiteral("begin_date")),
+                 std::optional<QString>(QStringLiteral("2025-12-16 10:00:00.000")));
+        QCOMPARE(sent[0].queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("20")));
+        // Oldest loaded period at the left, newest at the right.
+        QCOMPARE(form.trendList().first().date, std::optional<QString>(QStringLiteral("2026-11-27")));
+        QCOMPARE(form.trendList().last().date, std::optional<QString>(QStringLiteral("2026-12-16")));
+        QCOMPARE(form.salesPoints().last(), QPointF(19, 10));
+        QTRY_VERIFY(form.salesText().endsWith(QStringLiteral("550.00"))); // 10 + … + 34 over the 25 days
+        QVERIFY(form.chartView()->isVisible());
+        const QImage shot = form.chartView()->grab().toImage();
+        QVERIFY(!shot.isNull() && shot.height() == 200);
+
+        const auto detail = form.detailRequest(Json{{"date", "2026-12-03"}, {"cash_money", 5.0}}, QStringLiteral("cash_money"));
+        QVERIFY(detail);
+        QCOMPARE(detail->kind, QStringLiteral("P"));
+        QCOMPARE(detail->start, QDateTime(QDate(2026, 12, 3), QTime(0, 0)));
+        QCOMPARE(detail->amount, 5.0);
+        QVERIFY(!form.detailRequest(Json{{"date", "2026-12-03"}}, QStringLiteral("date")));
+        QVERIFY(!form.detailRequest(Json{{"date", "坏日期"}, {"sale_total", 1}}, QStringLiteral("sale_total")));
+
+        testenv::wait(form.setDateType(QStringLiteral("month")));
+        QTRY_COMPARE(form.trendList().size(), 12);
+        QCOMPARE(form.trendList().first().date, std::optional<QString>(QStringLiteral("2026-01")));
+        const auto month = form.detailRequest(Json{{"date", "2026-02"}, {"sale_total", 200.0}}, QStringLiteral("sale_total"));
+        QVERIFY(month);
+        QCOMPARE(month->end, QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    }
+
+    // After an answer without periods the chart goes and the period row stays.
+    void emptyAnswerKeepsThePeriodRow() {
+        trendStore().clear();
+        SaleTrendForm form(m_frame->app.get());
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("home/block/sale_trend")).isEmpty(), 5000);
+        QTRY_VERIFY(!form.gridController()->isLoading());
+        QVERIFY(form.trendList().isEmpty());
+        QVERIFY(!form.chartView()->isVisible());
+        QVERIFY(form.periodRow()->isVisible());
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstSaleTrendForm)
+#include "tst_sale_trend_form.moc"
