@@ -1,4 +1,5 @@
 #include "standin_finance_routes.h"
+#include "standin_money_routes.h"
 
 #include "standin_block_routes.h"
 #include "standin_query.h"
@@ -134,6 +135,7 @@ QList<Json> cashJournalRows(const Request &req, Server &s) {
 } // namespace
 
 void installFinanceRoutes(Server &server) {
+    installMoneyRoutes(server); // the money accounts of "base/subject/list"
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/finance/total"), [](const Request &req, Server &s) {
         const auto pg = paging(req);
         if (financeQuery(req, "type") != QLatin1String("profit") || !pg || !financeShopOk(req) || !financeTimesOk(req))
@@ -247,19 +249,6 @@ void installFinanceRoutes(Server &server) {
                 rows.append(out);
             }
         return financeOk(financeArray(financePage(rows, pg->first, pg->second)));
-    });
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/subject/list"), [](const Request &req, Server &s) {
-        const auto par = financeQuery(req, "par_code");
-        if (!par || par->isEmpty())
-            return financeRefused(QStringLiteral("缺少上级科目"));
-        Json ls = Json::array();
-        for (const Json &r : financeRowsOf(s, "finance_subject"))
-            if (financeText(r, "par_code") == *par) {
-                Json out = r;
-                out.erase("par_code");
-                ls.push_back(out);
-            }
-        return financeOk(Json{{"ls", ls}, {"par_code", par->toStdString()}});
     });
 }
 
