@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -153,6 +154,12 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
     buttons->setObjectName(QStringLiteral("saveAndCancel"));
     col->addWidget(buttons);
 
+    // The window focuses its first field when it opens; the price is the one asked for.
+    QPointer<ItemEditor> priceGuard = price;
+    QTimer::singleShot(0, price, [priceGuard] {
+        if (priceGuard)
+            priceGuard->editor()->setFocus(Qt::OtherFocusReason);
+    });
     const QVariant answer = co_await showScaffoldDialog(form, {});
     if (!answer.toBool())
         co_return std::nullopt;

@@ -437,8 +437,10 @@ private:
             row->installEventFilter(this);
             m_col->insertWidget(i, row);
             m_rows << row;
-            if (i == focusRow)
-                row->setFocus();
+            if (i == focusRow) {
+                row->show();
+                row->setFocus(Qt::OtherFocusReason);
+            }
         }
     }
 
