@@ -19,6 +19,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,38 @@ QWidget *discountLabel(const QString &label, const QString &hint) {
     lay->addWidget(businessLabel(tt(hint), textStyle(11, WidgetTheme::grey())));
     return w;
 }
+
+// The pickers' buttons from the keyboard: Enter presses like Space, the arrows move the focus
+// to the previous or next button.
+class PickerButtonKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(o);
+        if (!button)
+            return false;
+        switch (static_cast<QKeyEvent *>(e)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            button->click();
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            button->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            button->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -193,7 +226,8 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     // The buttons are made again after each tap, as chosen or not; the focus stays on the type.
     auto build = std::make_shared<std::function<void(std::optional<qint64>)>>();
     QPointer<QWidget> gridGuard = grid;
-    *build = [choice, offered, wrap, gridGuard, build](std::optional<qint64> focused) {
+    auto *keys = new PickerButtonKeys(box);
+    *build = [choice, offered, wrap, gridGuard, build, keys](std::optional<qint64> focused) {
         if (!gridGuard)
             return;
         while (QLayoutItem *item = wrap->takeAt(0)) {
@@ -218,9 +252,12 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
             b->setObjectName(QStringLiteral("billType%1").arg(id));
             b->setProperty("chosen", bp.selected);
             b->setFocusPolicy(Qt::StrongFocus);
+            b->installEventFilter(keys);
             wrap->addWidget(b);
-            if (focused == id)
-                b->setFocus();
+            if (focused == id) {
+                b->show();
+                b->setFocus(Qt::OtherFocusReason);
+            }
         }
     };
     (*build)(std::nullopt);
@@ -255,6 +292,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(QWid
     auto picked = std::make_shared<std::optional<QList<std::optional<qint64>>>>();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("billTypeSheet"));
+    auto *keys = new PickerButtonKeys(sheet);
     auto *col = new QVBoxLayout(sheet);
     col->setContentsMargins(10, 15, 10, 15);
     col->setSpacing(0);
@@ -272,6 +310,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(QWid
             auto *h = new ExButton(hp);
             h->setObjectName(QStringLiteral("groupHeader"));
             h->setFocusPolicy(Qt::StrongFocus);
+            h->installEventFilter(keys);
             col->addWidget(h, 0, Qt::AlignLeft);
         } else if (!g.allTypes) {
             col->addWidget(businessLabel(g.name, textStyle(13.6, {}, true), QStringLiteral("groupName")));
@@ -296,6 +335,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(QWid
                 auto *b = new ExButton(bp);
                 b->setObjectName(QStringLiteral("billType%1").arg(id));
                 b->setFocusPolicy(Qt::StrongFocus);
+                b->installEventFilter(keys);
                 wrap->addWidget(b);
             }
             col->addWidget(grid);

@@ -12,6 +12,7 @@
 #include "standin_fixture.h"
 #include "standin_goods_routes.h"
 #include "util/firm_format.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/barcode_goods_dialog.h"
@@ -85,6 +86,20 @@ BlockData chooserRow(qint64 id, std::optional<qint64> sort, qint64 index) {
     b.index = index;
     b.title = QStringLiteral("块%1").arg(id);
     return b;
+}
+void setBusinessBillTypes() {
+    Firm::billConfigList.clear();
+    auto add = [](qint64 id, const char *cls, const char *name) {
+        BillConfigData c;
+        c.typeId = id;
+        c.className = QString::fromUtf8(cls);
+        c.typeName = QString::fromUtf8(name);
+        Firm::billConfigList.insert(id, c);
+    };
+    add(0, "其他", "期初");
+    add(1, "采购", "进货单");
+    add(4, "销售", "销售单");
+    add(30, "资金", "收款单");
 }
 } // namespace
 
@@ -264,6 +279,73 @@ private Q_SLOTS:
         QCOMPARE(ids, (QList<qint64>{12, 11, 13}));
         QCOMPARE(sorts, (QList<qint64>{0, 1, 2}));
         QVERIFY(!Firm::blockList[1].sortId); // saving is the caller's
+    }
+
+    // ---- bill types ----
+
+    void selectBillTypes_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("give up") << false;
+    }
+    void selectBillTypes() {
+        QFETCH(bool, save);
+        setBusinessBillTypes();
+        const QList<qint64> given{4};
+        auto task = showSelectBillTypeDialog(given);
+        QTRY_VERIFY(inTop(QStringLiteral("selectBillTypes")));
+        QVERIFY(!inTop(QStringLiteral("billType0")));
+        // Keys: Space on the sales type, then Enter on the purchase type.
+        inTop(QStringLiteral("billType4"))->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QTest::qWait(5);
+        QCOMPARE(focused(), inTop(QStringLiteral("billType4")));
+        inTop(QStringLiteral("billType1"))->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::qWait(5);
+        QVERIFY(inTop(QStringLiteral("billType1"))->property("chosen").toBool());
+        QVERIFY(!inTop(QStringLiteral("billType4"))->property("chosen").toBool());
+        auto *pair = inTop<SaveAndCancel>();
+        QTest::mouseClick(save ? pair->saveButton() : pair->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(task.isReady());
+        const auto out = testenv::wait(std::move(task));
+        if (save)
+            QCOMPARE(out, std::optional<QList<qint64>>(QList<qint64>{1}));
+        else
+            QVERIFY(!out);
+        QCOMPARE(given, QList<qint64>{4});
+    }
+
+    void billTypeSheet_data() {
+        QTest::addColumn<bool>("selectClass");
+        QTest::addColumn<QString>("tap"); // "all", "class" (资金) or a type button
+        QTest::addColumn<QList<std::optional<qint64>>>("picked");
+        using L = QList<std::optional<qint64>>;
+        QTest::newRow("all types") << true << "all" << L{std::nullopt};
+        QTest::newRow("a class without buttons") << true << "class" << L{30};
+        QTest::newRow("one type") << true << "billType4" << L{4};
+        QTest::newRow("one type, no headers") << false << "billType1" << L{1};
+    }
+    void billTypeSheet() {
+        QFETCH(bool, selectClass);
+        QFETCH(QString, tap);
+        setBusinessBillTypes();
+        auto task = showBillTypeDialog(nullptr, selectClass);
+        QTRY_VERIFY(inTop(QStringLiteral("billTypeSheet")));
+        const auto headers = inTop()->findChildren<ExButton *>(QStringLiteral("groupHeader"));
+        QCOMPARE(headers.size(), selectClass ? 5 : 0);
+        QVERIFY(!inTop(QStringLiteral("billType0")) && !inTop(QStringLiteral("billType30")));
+        if (!selectClass)
+            QCOMPARE(inTop()->findChildren<QLabel *>(QStringLiteral("groupName")).size(), 4);
+        QWidget *target = tap == QLatin1String("all")     ? headers[0]
+                          : tap == QLatin1String("class") ? headers[4]
+                                                          : inTop(tap);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Space);
+        QTRY_VERIFY(task.isReady());
+        const auto out = testenv::wait(std::move(task));
+        QVERIFY(out);
+        QTEST(*out, "picked");
     }
 
     // ---- whole-bill discount ----
