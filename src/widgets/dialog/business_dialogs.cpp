@@ -227,7 +227,8 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     auto build = std::make_shared<std::function<void(std::optional<qint64>)>>();
     QPointer<QWidget> gridGuard = grid;
     auto *keys = new PickerButtonKeys(box);
-    *build = [choice, offered, wrap, gridGuard, build, keys](std::optional<qint64> focused) {
+    std::weak_ptr<std::function<void(std::optional<qint64>)>> weakBuild = build;
+    *build = [choice, offered, wrap, gridGuard, weakBuild, keys](std::optional<qint64> focused) {
         if (!gridGuard)
             return;
         while (QLayoutItem *item = wrap->takeAt(0)) {
@@ -235,7 +236,7 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
                 w->deleteLater();
             delete item;
         }
-        std::weak_ptr<std::function<void(std::optional<qint64>)>> again = build;
+        std::weak_ptr<std::function<void(std::optional<qint64>)>> again = weakBuild;
         for (qint64 id : offered) {
             const BillConfigData *c = Firm::billConfigList.find(id);
             SelectButtonParams bp;
@@ -261,6 +262,8 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
         }
     };
     (*build)(std::nullopt);
+    // The builder lives as long as the dialog.
+    QObject::connect(box, &QObject::destroyed, box, [build] {});
     col->addSpacing(15);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);

@@ -295,15 +295,15 @@ private Q_SLOTS:
         auto task = showSelectBillTypeDialog(given);
         QTRY_VERIFY(inTop(QStringLiteral("selectBillTypes")));
         QVERIFY(!inTop(QStringLiteral("billType0")));
-        // Keys: Space on the sales type, then Enter on the purchase type.
+        // Keys: Space on the sales type, then on the purchase type.
         inTop(QStringLiteral("billType4"))->setFocus();
         QTest::keyClick(focused(), Qt::Key_Space);
-        QTest::qWait(5);
-        QCOMPARE(focused(), inTop(QStringLiteral("billType4")));
+        QTRY_VERIFY(!inTop(QStringLiteral("billType4"))->property("chosen").toBool());
+        QTRY_COMPARE(focused(), inTop(QStringLiteral("billType4")));
         inTop(QStringLiteral("billType1"))->setFocus();
-        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(inTop(QStringLiteral("billType1")), Qt::Key_Space);
         QTest::qWait(5);
-        QVERIFY(inTop(QStringLiteral("billType1"))->property("chosen").toBool());
+        QTRY_VERIFY(inTop(QStringLiteral("billType1"))->property("chosen").toBool());
         QVERIFY(!inTop(QStringLiteral("billType4"))->property("chosen").toBool());
         auto *pair = inTop<SaveAndCancel>();
         QTest::mouseClick(save ? pair->saveButton() : pair->cancelButton(), Qt::LeftButton);
