@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
+#include "forms/home/right_block_widget.h"
 #include "forms/login/login_form.h"
 #include "model/core_wiring.h"
 #include "pages/login/login_page.h"
@@ -16,6 +17,7 @@
 #include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
+#include "widgets/dialog/business_dialogs.h"
 #include "widgets/dialog/catalogue_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
@@ -34,6 +36,7 @@ void wireApplication() {
     installShareDialogs();
     installGoodsDeleteDialogs();
     installCatalogueDialogs();
+    RightBlockWidget::showTopBlockDialog = [](QWidget *) { return showTopBlockDialog(); };
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;
     SysEmail::openEmailConfigPage = [] { Routes::inst().to(new EmailConfigPage); };

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-HomeBlockSheet::HomeBlockSheet(const QList<BlockData> &all) : m_rows(all) {
+HomeBlockSheet::HomeBlockSheet(const QList<BlockData> &all, bool lockFixed) : m_rows(all), m_lockFixed(lockFixed) {
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [](const BlockData &a, const BlockData &b) { return a.index < b.index; });
 }
@@ -16,7 +16,7 @@ std::optional<QString> HomeBlockSheet::toggle(int row) {
         return std::nullopt;
     BlockData &b = m_rows[row];
     if (chosen(b)) {
-        if (fixedBlock(b))
+        if (m_lockFixed && fixedBlock(b))
             return tt(QStringLiteral("此组件不能取消"));
         b.sortId.reset();
     } else {

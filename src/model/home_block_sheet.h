@@ -12,8 +12,9 @@
 
 class HomeBlockSheet {
 public:
-    // The session's blocks, copied and ordered by "index".
-    explicit HomeBlockSheet(const QList<BlockData> &all);
+    // The session's blocks, copied and ordered by "index"; without lockFixed every block
+    // may be switched off (the desktop chooser).
+    explicit HomeBlockSheet(const QList<BlockData> &all, bool lockFixed = true);
 
     const QList<BlockData> &rows() const { return m_rows; }
     int count() const { return int(m_rows.size()); }
@@ -40,4 +41,5 @@ public:
 
 private:
     QList<BlockData> m_rows;
+    bool m_lockFixed = true;
 };

@@ -1,11 +1,10 @@
 #pragma once
-// The price level picker of the partner screens: the session's levels offered for customer
-// prices (purchase levels left out).
+// The price level picker: the session's levels without the purchase levels ("P"), one or
+// several chosen, with levels added or renamed on the spot (they go into the session).
 #include "entity/base/price_level_entity.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <optional>
 
 struct SelectPriceLevelOptions {
     bool multiSelect = true;
@@ -15,5 +14,5 @@ struct SelectPriceLevelOptions {
 // The levels of Firm::priceLevelList whose type is not "P".
 QList<PriceLevelData> customerPriceLevels();
 
-// The chosen levels; empty or none when closed without a choice.
-QCoro::Task<std::optional<QList<PriceLevelData>>> selectPriceLevel(SelectPriceLevelOptions options = {});
+// The chosen levels; an empty list when closed without a choice (never none).
+QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelOptions options = {});
