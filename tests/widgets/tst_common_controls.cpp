@@ -2,6 +2,7 @@
 #include "widget_test_main.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/common_widget/painted_marks.h"
 #include "widgets/dashed_container/dashed_container.h"
@@ -111,6 +112,34 @@ private Q_SLOTS:
         QTest::keyClick(&reachable, Qt::Key_Space);
         QTest::keyClick(&reachable, Qt::Key_Return);
         QCOMPARE(taps, 3);
+    }
+
+    void printReportButtonHandsOverItsRequest() {
+        std::optional<PrintReportRequest> got;
+        const auto saved = PrintReport::buildForm;
+        PrintReport::buildForm = [&](const PrintReportRequest &r) -> QWidget * {
+            got = r;
+            return nullptr;
+        };
+        int sourceCalls = 0;
+        PrintReportButtonParams p;
+        p.title = QStringLiteral("经营综合统计");
+        p.subtitles = QStringList{QStringLiteral("2026-12-01~2026-12-15")};
+        p.printRows = [&] {
+            ++sourceCalls;
+            return std::vector<std::shared_ptr<LatticeRow>>(3);
+        };
+        std::unique_ptr<ExIconButton> b(printReportButton(p));
+        QCOMPARE(b->toolTip(), QStringLiteral("打印"));
+        b->show();
+        QTest::mouseClick(b.get(), Qt::LeftButton);
+        PrintReport::buildForm = saved;
+        QVERIFY(got);
+        QCOMPARE(sourceCalls, 1); // the rows are taken once, when pressed
+        QCOMPARE(got->title, p.title);
+        QCOMPARE(got->subtitles, p.subtitles);
+        QVERIFY(got->printRows && got->printRows->size() == 3);
+        QVERIFY(!got->email);
     }
 
     void exButtonTextAlignment() {

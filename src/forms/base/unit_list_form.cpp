@@ -6,6 +6,7 @@
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -81,6 +82,10 @@ UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
     ep.controller = m_controller;
     ep.title = tt(QString::fromUtf8(kUnitListExportTitle));
     tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_controller;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
     ExIconButton *add = addBaseButton([this] { addUnit(); });
     add->setObjectName(QStringLiteral("addUnit"));
     tools->addWidget(add);

@@ -17,6 +17,7 @@ namespace IconCode {
 constexpr char32_t close = 0xE620;       // a plain cross
 constexpr char32_t closeDialog = 0xE7BA; // the cross of a dialog's title
 constexpr char32_t clear = 0xE798;       // clear a field
+constexpr char32_t print = 0xE674;       // the printer
 } // namespace IconCode
 class QRectF;
 
