@@ -14,6 +14,10 @@ if(TARGET Standin)
 endif()
 target_compile_definitions(TestSupport PUBLIC TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests")
 target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h <QtTest>)
+# Test code is compiled unoptimised and without debug information: a third of its sanitized
+# compile went to the optimiser and the line tables, while the code under test (the libraries and
+# the stand-in) keeps its own flags. Public, so every test and its header image share them.
+target_compile_options(TestSupport PUBLIC $<$<CONFIG:Debug>:-O0 -g0>)
 
 # The widget tests share one precompiled header of their own.
 add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.cpp

@@ -410,7 +410,7 @@ private Q_SLOTS:
         // The sign after the amount; the figures are kept through the rebuild.
         firmFormat().currencyPosition = 1;
         StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
-        QTRY_COMPARE(cardTexts(totals, 2).first(), "今日销售|2345.68" + sign);
+        QTRY_COMPARE(cardTexts(totals, 2).value(0), "今日销售|2345.68" + sign);
     }
 
     // At the smallest window and a wide one every totals label shows whole or ends with an
