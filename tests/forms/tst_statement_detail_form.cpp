@@ -16,7 +16,7 @@
 #include "util/toast.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
-#include "widget_fixture.h"
+#include "widgets/widget_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -158,9 +158,15 @@ private Q_SLOTS:
         QVERIFY(lines[1].startsWith(QStringLiteral("上期欠款:0  本期 销售:¥350  本期 收款:¥270  本期欠款:¥80")));
         QVERIFY(form.figureTexts()[3].endsWith(QStringLiteral("¥80")));
         // Simple mode is remembered and shows the write-off column.
+        const auto asked = server().requestsTo(QStringLiteral("report/statement/detail")).size();
         form.simpleBox()->setChecked(true);
         QVERIFY(SpUtil::getBool(QStringLiteral("statementSimpleMode")));
         QVERIFY(!stmtColumnHidden(form.gridController(), QStringLiteral("write_money")));
+        // The reload of page 1 asks in simple mode, which leaves the receipt out.
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).size(), asked + 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).last().queryValue(QStringLiteral("simple_mode")),
+                 QStringLiteral("true"));
+        waitRows(form, 99 + 1 + 1 + 1 + 1);
     }
 };
 

@@ -17,7 +17,7 @@
 #include "util/sp_util.h"
 #include "util/sys_email.h"
 #include "util/toast.h"
-#include "widget_fixture.h"
+#include "widgets/widget_fixture.h"
 
 #include <QSet>
 #include <QtTest>
@@ -169,12 +169,13 @@ private Q_SLOTS:
         StatementPreviewPage page(&model);
         QTRY_VERIFY_WITH_TIMEOUT(page.loaded(), 5000);
         int sent = 0;
+        bool png = false;
         QString subject, to;
         StatementPreviewPage::mailSender = [&](QByteArray bytes, QString address, QString title) -> QCoro::Task<void> {
             ++sent;
             to = address;
             subject = title;
-            QVERIFY(bytes.startsWith("\x89PNG"));
+            png = bytes.startsWith("\x89PNG");
             co_return;
         };
         testenv::wait(page.mailPicture());
@@ -196,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(sent, 1);
         QCOMPARE(to, QStringLiteral("buyer@example.com"));
         QCOMPARE(subject, QStringLiteral("张三 全部时间 对账单"));
+        QVERIFY(png);
     }
 
     // Closing the dialog stores nothing; the page keeps the edit until it is saved.

@@ -142,6 +142,8 @@ StatementDetailForm::StatementDetailForm(StatementListData partner, QWidget *par
     rebuild();
 }
 
+FormGrid *StatementDetailForm::grid() const { return static_cast<FormGrid *>(m_grid.data()); }
+
 void StatementDetailForm::buildGrid() {
     if (m_grid) {
         m_grid->hide();

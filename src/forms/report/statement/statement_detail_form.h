@@ -28,7 +28,7 @@ public:
 
     StatementModel *model() const { return m_model; }
     FormGridController *gridController() const { return m_gridCtrl; }
-    FormGrid *grid() const { return m_grid; }
+    FormGrid *grid() const;
     // True when it was opened without a partner and closes itself.
     bool closing() const { return m_closing; }
     QCheckBox *simpleBox() const { return m_simple; }
@@ -60,7 +60,7 @@ private:
     StatementListData m_partner;
     StatementModel *m_model = nullptr;
     FormGridController *m_gridCtrl = nullptr;
-    QPointer<FormGrid> m_grid;
+    QPointer<QWidget> m_grid;
     QVBoxLayout *m_root = nullptr;
     QHBoxLayout *m_head = nullptr;
     QPointer<ExIconButton> m_print;
