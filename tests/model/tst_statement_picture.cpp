@@ -101,12 +101,13 @@ private Q_SLOTS:
         QCOMPARE(columns[3].width, 70.0);
         QCOMPARE(columns[4].width, 55.0);
         QCOMPARE(StatementPicture(pictureData(0), columns, {}).width(), 20.0 + 51 + 1 + 1 + 71 + 56 + 61 + 61 + 61);
-        // Simple mode: column 7 is "核销", 80 wide, hidden unless the stored flags show it.
-        QVERIFY(StatementPicture::loadColumns(true, QString())[7].show);
+        // Simple mode: column 7 is "核销", 80 wide; hidden in the table's defaults, but the flags
+        // (stored or default) decide, and the default flags show it.
+        QVERIFY(!StatementPicture::defaultColumns(true, QString())[7].show);
         SpUtil::remove(StatementPicture::kFlagsKey);
         const auto simple = StatementPicture::loadColumns(true, QStringLiteral("收款"));
         QCOMPARE(simple[7].title, QStringLiteral("核销"));
-        QVERIFY(!simple[7].show);
+        QVERIFY(simple[7].show);
         QCOMPARE(simple[7].width, 80.0);
     }
 
