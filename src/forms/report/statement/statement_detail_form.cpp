@@ -4,6 +4,7 @@
 #include "model/statement_model.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/decimal.h"
+#include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/pub_value.h"
@@ -159,9 +160,9 @@ void StatementDetailForm::buildGrid() {
     p.mode = LatticeGridMode::select;
     p.showSumFooter = !m_model->showGoods;
     using LCT = LatticeColumnType;
-    auto money = [] {
+    auto money = [](std::optional<int> places) {
         LCT::DoubleOptions o;
-        o.decimalPoint = 2;
+        o.decimalPoint = places.value_or(2);
         o.negative = true;
         return LCT::doubleType(o);
     };
@@ -173,14 +174,15 @@ void StatementDetailForm::buildGrid() {
         o.readOnly = true;
         return LatticeColumn::create(QString::fromLatin1(field), tt(QString::fromUtf8(title)), LCT::text(), o);
     };
-    auto number = [&](const char *field, const QString &title, double width, bool server, bool sum, bool hide = false) {
+    auto number = [&](const char *field, const QString &title, double width, bool server, bool sum, bool hide = false,
+                      std::optional<int> places = firmFormat().decimalTotal) {
         LatticeColumnOptions o;
         o.width = width;
         o.trueSort = server;
         o.showTotal = sum;
         o.hide = hide;
         o.readOnly = true;
-        return LatticeColumn::create(QString::fromLatin1(field), title, money(), o);
+        return LatticeColumn::create(QString::fromLatin1(field), title, money(places), o);
     };
     auto type = text("type_id", "单据", 100, true);
     type->formatter = [](const LatticeCell &c) {
@@ -208,6 +210,30 @@ void StatementDetailForm::buildGrid() {
         o.sign = true;
         return QVariant(roundToTotal(v.toDouble(), o));
     };
+    // Bill rows: bold, amber for a debt and green for money owed back; goods lines grey.
+    debt->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.row || !c.cell)
+            return nullptr;
+        const double v = c.cell->value().toDouble();
+        if (v == 0)
+            return nullptr;
+        NumToStrOptions o;
+        o.sign = true;
+        auto *l = new QLabel(roundToTotal(v, o));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const bool bill = stmtFormBillRow(*c.row);
+        l->setStyleSheet(QStringLiteral("font-size:13px;%1").arg(
+            !bill ? QStringLiteral("color:#999999;")
+                  : QStringLiteral("font-weight:bold;color:%1;").arg(v > 0 ? QStringLiteral("#F5A623") : QStringLiteral("#2BA245"))));
+        return l;
+    };
+    detail->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.row || !stmtFormBillRow(*c.row))
+            return nullptr;
+        auto *l = new QLabel(tt(QStringLiteral("查看")));
+        l->setStyleSheet(QStringLiteral("color: palette(highlight); font-size: 12px;"));
+        return l;
+    };
     LatticeColumnOptions timeOptions;
     timeOptions.width = 126;
     timeOptions.trueSort = true;
@@ -224,10 +250,10 @@ void StatementDetailForm::buildGrid() {
         text("code", "单据编号", 120, true),
         text("date", "业务日期", 120, true),
         time,
-        number("qty", tt(QStringLiteral("数量")), 100, true, false),
+        number("qty", tt(QStringLiteral("数量")), 100, true, false, false, firmFormat().decimalQty),
         text("unit_name", "单位", 100, false, true),
         text("spec_name", "规格", 100, false, !m_model->showSpec),
-        number("price", tt(QStringLiteral("均价")), 100, true, false),
+        number("price", tt(QStringLiteral("均价")), 100, true, false, false, firmFormat().decimalPrice),
         number("final_total", tt(QStringLiteral("金额")), 120, true, true),
         number("cash_money", words[3], 100, true, true),
         number("write_money", words[4], 120, false, true, !m_model->simpleMode),
