@@ -11,6 +11,7 @@
 #include "util/pub_value.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/list/list_sheet.h"
 
@@ -225,9 +226,10 @@ void StatementDetailPage::openSortSheet() {
                                             QStringLiteral("color:#999999;font-size:11px")));
         lay->addLayout(texts, 1);
         lay->addWidget(statementPageLabel(tt(QStringLiteral("点击反序")), QStringLiteral("color:#999999;font-size:11px")));
-        lay->addWidget(statementPageLabel(chosen && model->sortAsc ? QStringLiteral("↑") : QStringLiteral("↓"),
-                                          chosen ? QStringLiteral("color:") + kPageWarn
-                                                 : QStringLiteral("color:#CCCCCC")));
+        auto *order = new ExIcon(chosen && model->sortAsc ? 59377 : 59378,
+                                 chosen ? QColor(kPageWarn) : QColor(0xCC, 0xCC, 0xCC), 18);
+        order->setObjectName(QStringLiteral("sortOrder%1").arg(i));
+        lay->addWidget(order);
         return w;
     };
     QPointer<StatementDetailPage> self(this);
