@@ -16,18 +16,18 @@
 
 namespace {
 // Heights of the fixed parts, in layout units.
-constexpr double kPicGap = 20;
-constexpr double kPicTitleHeight = 22;
-constexpr double kPicScopeHeight = 18;
-constexpr double kPicSummaryHeight = 44;
-constexpr double kPicFirmHeight = 40;
+constexpr double kStmtPicGap = 20;
+constexpr double kStmtPicTitleHeight = 22;
+constexpr double kStmtPicScopeHeight = 18;
+constexpr double kStmtPicSummaryHeight = 44;
+constexpr double kStmtPicFirmHeight = 40;
 
-const QColor kPicLine(0xE0, 0xE0, 0xE0);
-const QColor kPicText(0x42, 0x42, 0x42);
-const QColor kPicHead(0xF2, 0xF2, 0xF2);
-const QColor kPicWarn(0xFF, 0x5A, 0x1F);
-const QColor kPicNote(0x5B, 0xA4, 0xE6);
-const QColor kPicGrey(0x99, 0x99, 0x99);
+const QColor kStmtPicLine(0xE0, 0xE0, 0xE0);
+const QColor kStmtPicText(0x42, 0x42, 0x42);
+const QColor kStmtPicHead(0xF2, 0xF2, 0xF2);
+const QColor kStmtPicWarn(0xFF, 0x5A, 0x1F);
+const QColor kStmtPicNote(0x5B, 0xA4, 0xE6);
+const QColor kStmtPicGrey(0x99, 0x99, 0x99);
 
 QFont statementPicFont(double px, bool bold = false) {
     QFont f;
@@ -241,11 +241,11 @@ double StatementPicture::tableRowsHeight() const {
 }
 
 double StatementPicture::height() const {
-    double h = kPicGap + kPicTitleHeight + 5 + kPicScopeHeight + kPicGap + kPicSummaryHeight + kPicGap +
+    double h = kStmtPicGap + kStmtPicTitleHeight + 5 + kStmtPicScopeHeight + kStmtPicGap + kStmtPicSummaryHeight + kStmtPicGap +
                tableRowsHeight();
     if (m_other.showFirm)
-        h += kPicFirmHeight;
-    return h + kPicGap;
+        h += kStmtPicFirmHeight;
+    return h + kStmtPicGap;
 }
 
 std::optional<double> StatementPicture::captureRatio() const {
@@ -305,15 +305,15 @@ void StatementPicture::paint(QPainter &p) const {
     const double w = width();
     p.save();
     p.fillRect(QRectF(0, 0, w, height()), Qt::white);
-    double y = kPicGap;
-    p.setPen(kPicText);
+    double y = kStmtPicGap;
+    p.setPen(kStmtPicText);
     p.setFont(statementPicFont(14.2, true));
-    p.drawText(QRectF(0, y, w, kPicTitleHeight), Qt::AlignCenter, m_data.tpName + tt(QStringLiteral("对账单")));
-    y += kPicTitleHeight + 5;
+    p.drawText(QRectF(0, y, w, kStmtPicTitleHeight), Qt::AlignCenter, m_data.tpName + tt(QStringLiteral("对账单")));
+    y += kStmtPicTitleHeight + 5;
     p.setFont(statementPicFont(12));
-    p.drawText(QRectF(0, y, w, kPicScopeHeight), Qt::AlignCenter,
+    p.drawText(QRectF(0, y, w, kStmtPicScopeHeight), Qt::AlignCenter,
                tt(QStringLiteral("账期")) + QStringLiteral("：") + m_data.timeScope);
-    y += kPicScopeHeight + kPicGap;
+    y += kStmtPicScopeHeight + kStmtPicGap;
 
     // Summary: equal cells of a label over an amount.
     struct Figure {
@@ -332,15 +332,15 @@ void StatementPicture::paint(QPainter &p) const {
     figs << Figure{tt(QStringLiteral("期末欠款")), m_data.figures.currDebt, true};
     const double cellW = (w - 20) / double(figs.size());
     for (qsizetype i = 0; i < figs.size(); ++i) {
-        const QRectF cell(10 + cellW * double(i), y, cellW, kPicSummaryHeight);
-        p.setPen(figs[i].warn ? kPicWarn : kPicText);
+        const QRectF cell(10 + cellW * double(i), y, cellW, kStmtPicSummaryHeight);
+        p.setPen(figs[i].warn ? kStmtPicWarn : kStmtPicText);
         p.setFont(statementPicFont(11));
         p.drawText(QRectF(cell.left(), cell.top(), cell.width(), 18), Qt::AlignCenter, figs[i].label);
         p.setFont(statementPicFont(14, figs[i].warn));
         p.drawText(QRectF(cell.left(), cell.top() + 18, cell.width(), 24), Qt::AlignCenter,
                    roundToCurrency(figs[i].value));
     }
-    y += kPicSummaryHeight + kPicGap;
+    y += kStmtPicSummaryHeight + kStmtPicGap;
 
     // Table.
     const double left = 10;
@@ -353,14 +353,14 @@ void StatementPicture::paint(QPainter &p) const {
             if (!m_columns[i].show)
                 continue;
             const QRectF box(x, y, cw, kRowHeight);
-            p.fillRect(box, head ? kPicHead : QColor(Qt::white));
-            p.setPen(kPicLine);
+            p.fillRect(box, head ? kStmtPicHead : QColor(Qt::white));
+            p.setPen(kStmtPicLine);
             p.drawLine(QPointF(box.right(), box.top()), QPointF(box.right(), box.bottom()));
-            p.setPen(top ? kPicLine : QColor(Qt::white));
+            p.setPen(top ? kStmtPicLine : QColor(Qt::white));
             p.drawLine(QPointF(box.left(), box.top()), QPointF(box.right(), box.top()));
-            p.setPen(bottom ? kPicLine : QColor(Qt::white));
+            p.setPen(bottom ? kStmtPicLine : QColor(Qt::white));
             p.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
-            p.setPen(kPicText);
+            p.setPen(kStmtPicText);
             p.save();
             p.setClipRect(box);
             drawStatementCellText(p, box, i < cells.size() ? cells[i] : QString());
@@ -373,7 +373,7 @@ void StatementPicture::paint(QPainter &p) const {
     auto drawNote = [&](const QString &text, const QColor &color, double px) {
         const QRectF box(left, y, tableW, kRowHeight);
         p.fillRect(box, Qt::white);
-        p.setPen(kPicLine);
+        p.setPen(kStmtPicLine);
         p.drawLine(QPointF(box.right(), box.top()), QPointF(box.right(), box.bottom()));
         p.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
         p.setPen(color);
@@ -389,29 +389,29 @@ void StatementPicture::paint(QPainter &p) const {
         drawRow(billCells(bill, m_data.simpleMode), false, false, bill.detail.isEmpty());
         for (qsizetype i = 0; i < bill.detail.size(); ++i) {
             if (i >= kLineNoteFrom)
-                drawNote(tt(QStringLiteral("本单明细超过100行,超出部分已省略")), kPicNote, 10);
+                drawNote(tt(QStringLiteral("本单明细超过100行,超出部分已省略")), kStmtPicNote, 10);
             else
                 drawRow(lineCells(bill.detail[i]), false, false, i == bill.detail.size() - 1);
         }
     }
     if (showsBillNote()) {
         drawNote(ttArgs(QStringLiteral("提示：最多只能显示近期 %s 张历史单据数据..."), {QString::number(kBillNoteFrom)}),
-                 kPicGrey, 10);
-        p.setPen(kPicLine);
+                 kStmtPicGrey, 10);
+        p.setPen(kStmtPicLine);
         p.drawLine(QPointF(left, y), QPointF(left + tableW, y));
         y += 1;
     }
     drawRow(totalCells(m_data), false, false, true);
-    p.setPen(kPicLine);
+    p.setPen(kStmtPicLine);
     p.drawLine(QPointF(left, tableTop), QPointF(left, y));
 
     if (m_other.showFirm) {
         const Qt::Alignment h = m_other.align == 0 ? Qt::AlignLeft
                                 : m_other.align == 1 ? Qt::AlignHCenter
                                                      : Qt::AlignRight;
-        p.setPen(kPicText);
+        p.setPen(kStmtPicText);
         p.setFont(statementPicFont(12));
-        p.drawText(QRectF(left, y + 2, tableW, kPicFirmHeight - 4), h | Qt::AlignVCenter,
+        p.drawText(QRectF(left, y + 2, tableW, kStmtPicFirmHeight - 4), h | Qt::AlignVCenter,
                    m_data.firmName + QStringLiteral("\n") + m_data.firmTel);
     }
     p.restore();

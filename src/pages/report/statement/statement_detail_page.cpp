@@ -29,9 +29,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qsizetype kPageLineNoteFrom = 99;
-const QString kPageWarn = QStringLiteral("#FF5A1F");
-const QString kPageGreen = QStringLiteral("#2BA245");
+constexpr qsizetype kStmtPageLineNoteFrom = 99;
+const QString kStmtPageWarn = QStringLiteral("#FF5A1F");
+const QString kStmtPageGreen = QStringLiteral("#2BA245");
 
 bool statementPageZh() { return Language::currLan().isChinese(); }
 
@@ -221,13 +221,13 @@ void StatementDetailPage::openSortSheet() {
         const bool chosen = i == model->sortIndex;
         auto *texts = new QVBoxLayout;
         texts->addWidget(statementPageLabel(QString::fromStdString(e.value("title", std::string())),
-                                            chosen ? QStringLiteral("color:") + kPageWarn : QString()));
+                                            chosen ? QStringLiteral("color:") + kStmtPageWarn : QString()));
         texts->addWidget(statementPageLabel(QString::fromStdString(e.value("tips", std::string())),
                                             QStringLiteral("color:#999999;font-size:11px")));
         lay->addLayout(texts, 1);
         lay->addWidget(statementPageLabel(tt(QStringLiteral("点击反序")), QStringLiteral("color:#999999;font-size:11px")));
         auto *order = new ExIcon(chosen && model->sortAsc ? 59377 : 59378,
-                                 chosen ? QColor(kPageWarn) : QColor(0xCC, 0xCC, 0xCC), 18);
+                                 chosen ? QColor(kStmtPageWarn) : QColor(0xCC, 0xCC, 0xCC), 18);
         order->setObjectName(QStringLiteral("sortOrder%1").arg(i));
         lay->addWidget(order);
         return w;
@@ -349,7 +349,7 @@ QWidget *StatementDetailPage::billCard(qsizetype index) {
         o.sign = true;
         const QString d = roundToTotal(debt, o);
         grid->addWidget(statementPageLabel(QStringLiteral("<b style='color:%1'>%2</b><br><span style='%3'>%4</span>")
-                                               .arg(debt >= 0 ? kPageWarn : kPageGreen, d, grey, tt(QStringLiteral("欠款")))),
+                                               .arg(debt >= 0 ? kStmtPageWarn : kStmtPageGreen, d, grey, tt(QStringLiteral("欠款")))),
                         0, 3);
         texts << d;
     } else {
@@ -361,7 +361,7 @@ QWidget *StatementDetailPage::billCard(qsizetype index) {
     if (m_model->showGoods) {
         for (qsizetype i = 0; i < row.detail.size(); ++i) {
             const int r = int(i) + 1;
-            if (i >= kPageLineNoteFrom) {
+            if (i >= kStmtPageLineNoteFrom) {
                 grid->addWidget(statementPageLabel(tt(QStringLiteral("本单明细达到100行,超出部分已省略...")),
                                                    QStringLiteral("color:#5BA4E6;font-size:11px")),
                                 r, 0, 1, 4);
@@ -377,7 +377,7 @@ QWidget *StatementDetailPage::billCard(qsizetype index) {
             grid->addWidget(statementPageLabel(qty), r, 1, Qt::AlignRight);
             grid->addWidget(statementPageLabel(line.cash.value_or(0) == 0 ? QString() : roundToTotal(*line.cash)), r, 2);
             grid->addWidget(statementPageLabel(lineDebt == 0 ? QString() : roundToTotal(lineDebt),
-                                               QStringLiteral("color:") + (lineDebt > 0 ? kPageWarn : kPageGreen)),
+                                               QStringLiteral("color:") + (lineDebt > 0 ? kStmtPageWarn : kStmtPageGreen)),
                             r, 3);
             texts << StatementModel::lineName(row, line, m_model->showSpec) + QLatin1Char('|') + qty + QLatin1Char('|') +
                          (lineDebt == 0 ? QString() : roundToTotal(lineDebt));
@@ -406,7 +406,7 @@ void StatementDetailPage::redraw() {
     };
     for (int i = 0; i < 5; ++i)
         m_figures[i]->setText(QStringLiteral("<span style='color:#999999'>%1</span> <b style='color:%2'>%3</b>")
-                                  .arg(figs[i].label.toHtmlEscaped(), figs[i].warn ? kPageWarn : QStringLiteral("#333333"),
+                                  .arg(figs[i].label.toHtmlEscaped(), figs[i].warn ? kStmtPageWarn : QStringLiteral("#333333"),
                                        roundToCurrency(figs[i].value).toHtmlEscaped()));
     m_searchButton->setText(m_model->searchText.isEmpty() ? QStringLiteral("🔍") : m_model->searchText + QStringLiteral(" 🔍"));
     m_sortButton->setText(QString::fromStdString(m_model->sortList[m_model->sortIndex].value("title", std::string())));
@@ -436,7 +436,7 @@ void StatementDetailPage::redraw() {
                                           row.sumFinalTotal ? roundToTotal(*row.sumFinalTotal) : QString(),
                                           m_model->moneyTitle.toHtmlEscaped(),
                                           row.sumCashMoney ? roundToTotal(*row.sumCashMoney) : QString(),
-                                          tt(QStringLiteral("欠款")), kPageWarn, debt);
+                                          tt(QStringLiteral("欠款")), kStmtPageWarn, debt);
             auto *h = statementPageLabel(head);
             h->setObjectName(QStringLiteral("statementGroup"));
             m_listLayout->addWidget(h);

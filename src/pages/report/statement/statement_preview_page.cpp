@@ -29,7 +29,7 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr int kPreviewBillCount = 100;
+constexpr int kStmtPreviewBillCount = 100;
 
 ExIconButton *statementRoundButton(const QString &text, const QString &tip, const char *name,
                                    std::function<void()> onPressed) {
@@ -154,7 +154,7 @@ QCoro::Task<void> StatementPreviewPage::reload() {
         co_return;
     QPointer<StatementPreviewPage> self(this);
     QPointer<StatementModel> model = m_model;
-    const std::optional<StatementSnapshot> answer = co_await model->fetchSnapshot(kPreviewBillCount);
+    const std::optional<StatementSnapshot> answer = co_await model->fetchSnapshot(kStmtPreviewBillCount);
     if (!self || !model)
         co_return;
     if (answer) {
@@ -163,7 +163,7 @@ QCoro::Task<void> StatementPreviewPage::reload() {
         Toast::dismissAll();
     } else {
         m_statement.figures = model->figures();
-        m_statement.rows = model->billRows.mid(0, kPreviewBillCount);
+        m_statement.rows = model->billRows.mid(0, kStmtPreviewBillCount);
     }
     m_loaded = true;
     redraw();
