@@ -18,6 +18,7 @@
 #include "standin_goods_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_stock_routes.h"
+#include "standin_statement_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv) {
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
     standin::installStockRoutes(server);
+    standin::installStatementRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

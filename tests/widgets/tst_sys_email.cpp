@@ -144,20 +144,29 @@ private Q_SLOTS:
 
     void subjectCannotLeaveTheFolder_data() {
         QTest::addColumn<QString>("subject");
-        QTest::newRow("slash") << QStringLiteral("../escaped");
-        QTest::newRow("nested slash") << QStringLiteral("a/b");
-        QTest::newRow("backslash") << QStringLiteral("..\\escaped");
-        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::addColumn<QString>("attachment");
+        QTest::newRow("slash") << QStringLiteral("../escaped") << QStringLiteral(".._escaped.pdf");
+        QTest::newRow("nested slash") << QStringLiteral("a/b") << QStringLiteral("a_b.pdf");
+        QTest::newRow("backslash") << QStringLiteral("..\\escaped") << QStringLiteral(".._escaped.pdf");
+        QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("_.pdf");
+        QTest::newRow("a firm date format") << QStringLiteral("张三 2026/01/01 ~ 2026/01/31 对账单")
+                                            << QStringLiteral("张三 2026_01_01 ~ 2026_01_31 对账单.pdf");
     }
+    // The subject is the user's text: the attachment takes a file name made safe from it and
+    // stays in the folder; the mail goes out with the subject as typed.
     void subjectCannotLeaveTheFolder() {
         QFETCH(QString, subject);
+        QFETCH(QString, attachment);
         const QStringList outsideBefore = QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         SendEmailPanel *panel = openPanel(QStringLiteral("buyer@example.com"), subject, QStringLiteral("pdf"));
         QVERIFY(panel);
         const qsizetype before = m_smtp->mails().size();
         QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
-        QTRY_VERIFY(tipsText().startsWith(QStringLiteral("邮件发送失败,")));
-        QCOMPARE(m_smtp->mails().size(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(m_smtp->mails().size(), before + 1, 15000);
+        QCOMPARE(m_smtp->mails().last().attachmentNames(), QStringList{attachment});
+        if (subject.size() < 12) // short enough for one encoded word
+            QCOMPARE(m_smtp->mails().last().header("Subject"), SmtpMail::encodeHeaderText(subject));
+        QVERIFY(QFile::exists(mediaDir() + attachment));
         QCOMPARE(QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outsideBefore);
         QVERIFY(!QFile::exists(m_tmp.filePath(QStringLiteral("escaped.pdf"))));
         QVERIFY(!QFile::exists(mediaDir() + QStringLiteral("b.pdf")));

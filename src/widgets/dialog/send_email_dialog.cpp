@@ -1,5 +1,6 @@
 #include "widgets/dialog/send_email_dialog.h"
 
+#include "model/excel_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -168,7 +169,8 @@ QCoro::Task<void> SendEmailPanel::send() {
     std::optional<QString> failure;
     QString error;
     const SmtpSettings settings = SysEmail::firmSettings ? SysEmail::firmSettings() : SmtpSettings{};
-    const auto file = SysEmail::writeAttachment(m_bytes, subject, m_extension, &error);
+    // The subject is the user's text; the attachment gets a name a file can have ("2026/01/31").
+    const auto file = SysEmail::writeAttachment(m_bytes, ExcelModel::safeFileName(subject), m_extension, &error);
     if (!file) {
         failure = error;
     } else {

@@ -2,6 +2,7 @@
 
 #include "model/common_model.h"
 #include "model/firm.h"
+#include "model/statement_model.h"
 #include "platform/services.h"
 #include "platform/wechat_share_service.h"
 #include "util/device_utils.h"
@@ -14,6 +15,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/share_chooser.h"
 #include "widgets/image/load_image.h"
 #include "widgets/tovana/logo_button.h"
 
@@ -211,4 +213,10 @@ QCoro::Task<void> showWebMallShare(QString link, QString title) {
 void installShareDialogs() {
     CommonModel::shareHooks.wechatMall = showWechatMallShare;
     CommonModel::shareHooks.webMall = showWebMallShare;
+    StatementModel::shareChooser = [](QString title) -> QCoro::Task<std::optional<StatementModel::ShareWay>> {
+        auto way = std::make_shared<std::optional<StatementModel::ShareWay>>();
+        co_await shareDialog([way] { *way = StatementModel::ShareWay::miniProgram; },
+                             [way] { *way = StatementModel::ShareWay::webMall; }, title);
+        co_return *way;
+    };
 }
