@@ -6,6 +6,9 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
+#include "forms/base/attr/attr_list_form.h"
+#include "forms/base/goods_class/goods_class_list_form.h"
+#include "forms/base/sku/sku_list_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -14,6 +17,8 @@
 #include "pages/config/help_center_page.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/base/unit/unit_info_page.h"
+#include "pages/base/attribute/attr_info_page.h"
+#include "pages/base/sku/sku_info_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -125,10 +130,14 @@ RouteTable buildRoutes() {
     t.add(S("/WarehouseListForm"), plain(S("WarehouseListForm")));
     t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
     t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
-    t.add(S("/GoodsClassListForm"), plain(S("GoodsClassListForm")));
+    t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
     t.add(S("/UnitListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
-    t.add(S("/SkuListForm"), reading(S("SkuListForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
-    t.add(S("/AttrListForm"), plain(S("AttrListForm")));
+    t.add(S("/SkuListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("typeId");
+        return r.ok ? new SkuListForm(r.out["typeId"].get<qint64>()) : nullptr;
+    });
+    t.add(S("/AttrListForm"), page<AttrListForm>());
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
     t.add(S("/SubjectListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -215,6 +224,8 @@ RouteTable buildRoutes() {
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
     t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
+    t.add(S("/SkuInfoPage"), [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
+    t.add(S("/AttrInfoPage"), [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
     return t;
 }
 

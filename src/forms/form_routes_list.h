@@ -33,7 +33,7 @@ private:
 
 class FormRouteList {
 public:
-    // The 69 named routes, built at first use.
+    // The named routes, built at first use.
     static const RouteTable &pageRoutes();
     // A new form of the named route, or a placeholder keeping the name and arguments when the
     // route is unknown or builds nothing.

@@ -28,6 +28,14 @@ void GoodsClassRows::setTop(QList<GoodsClassData> top) {
     m_rows = std::move(top);
 }
 
+void GoodsClassRows::appendTop(QList<GoodsClassData> more) {
+    for (GoodsClassData &c : more) {
+        c.expand = false;
+        c.space.clear();
+        m_rows << c;
+    }
+}
+
 int GoodsClassRows::insertIndex(int anchorIndex) const {
     if (anchorIndex < 0 || anchorIndex >= m_rows.size())
         return m_rows.size();
@@ -130,7 +138,7 @@ QCoro::Task<bool> GoodsClassRows::addClass(std::optional<qint64> anchorId, bool 
     co_return true;
 }
 
-QCoro::Task<int> GoodsClassRows::addByDialog(std::optional<qint64> anchorId, bool child) {
+QCoro::Task<int> GoodsClassRows::addByDialog(std::optional<qint64> anchorId, bool child, std::function<void()> onAdded) {
     int added = 0;
     for (;;) {
         InputRequest ask;
@@ -139,8 +147,11 @@ QCoro::Task<int> GoodsClassRows::addByDialog(std::optional<qint64> anchorId, boo
         const std::optional<QString> name = co_await DialogHooks::showInput(ask);
         if (!name)
             co_return added;
-        if (!name->isEmpty() && co_await addClass(anchorId, child, *name))
+        if (!name->isEmpty() && co_await addClass(anchorId, child, *name)) {
             ++added;
+            if (onAdded)
+                onAdded();
+        }
     }
 }
 

@@ -27,6 +27,8 @@ public:
 
     // The top level, all collapsed.
     void setTop(QList<GoodsClassData> top);
+    // A further page of the top level, after the rows shown.
+    void appendTop(QList<GoodsClassData> more);
     // Drops the rows of every descendant; the row itself stays.
     void collapse(int index);
     // Puts the children directly after the row.
@@ -41,7 +43,8 @@ public:
     QCoro::Task<bool> addClass(std::optional<qint64> anchorId, bool child, const QString &name);
     // The add dialog, asked again after every name until it is cancelled; the anchor is the
     // one taken when it opened (for "新增": the last row, none on an empty grid).
-    QCoro::Task<int> addByDialog(std::optional<qint64> anchorId, bool child);
+    // `onAdded` runs after each class the service stored.
+    QCoro::Task<int> addByDialog(std::optional<qint64> anchorId, bool child, std::function<void()> onAdded = {});
     // The rename dialog; the row shows the new name only once the service took it.
     QCoro::Task<bool> rename(int index);
     // The questions and the delete; the caller reloads on Deleted and renames on RenameOffered.

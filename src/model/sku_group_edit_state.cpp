@@ -113,7 +113,11 @@ QCoro::Task<SkuSaveOutcome> SkuGroupEditState::save() {
         r.message = refusal.msg;
         r.billId = *refusal.billId;
         r.typeId = *refusal.billType;
-        r.beforeOpen = [&opened] { opened = true; };
+        r.beforeOpen = [&opened, chosen = onBillChosen] {
+            opened = true;
+            if (chosen)
+                chosen();
+        };
         co_await DialogHooks::showBillRefusal(r);
         co_return opened ? SkuSaveOutcome::BillOpened : SkuSaveOutcome::Refused;
     }
@@ -127,6 +131,7 @@ QCoro::Task<bool> SkuGroupEditState::confirmLeave() {
         co_return true;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
+    ask.cancel = tt(QStringLiteral("返回"));
     co_return co_await DialogHooks::showConfirm(ask);
 }
 

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct SkuNameField {
@@ -33,6 +34,8 @@ public:
     bool changed() const { return m_changed; }
 
     QList<SkuNameField> fields;
+    // Runs when the user picks the refused save's bill, before its form opens (the page closes).
+    std::function<void()> onBillChosen;
 
     void setText(int index, const QString &text);
     void setGroupName(const QString &name);

@@ -1,0 +1,191 @@
+#include "forms/base/sku/sku_list_form.h"
+
+#include "forms/form_routes.h"
+#include "model/sku_group_edit_state.h"
+#include "model/sku_model.h"
+#include "pages/base/sku/sku_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+qint64 skuListGroupId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("group_id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+// A group as a grid row; keys the service left out are written empty.
+nlohmann::ordered_json skuListRowMap(const SkuGroupData &group) {
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    map["group_name"] = group.groupName.value_or(QString()).toStdString();
+    map["sku_str"] = group.skuStr.value_or(QString()).toStdString();
+    map["group_id"] = group.groupId.value_or(0);
+    return map;
+}
+} // namespace
+
+SkuListForm::SkuListForm(qint64 typeId, QWidget *parent)
+    : QWidget(parent), m_typeId(typeId), m_typeName(SkuGroupEditState::typeNameOf(typeId)) {
+    setObjectName(QStringLiteral("SkuListForm"));
+    auto *col = new QVBoxLayout(this);
+    m_controller = new FormGridController(this);
+    m_toolRow = new QWidget;
+    m_tools = new QHBoxLayout(m_toolRow);
+    m_tools->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(m_toolRow);
+    buildTools();
+
+    LatticeColumnOptions name;
+    name.width = 200;
+    name.enableSorting = false;
+    LatticeColumnOptions items;
+    items.width = 600;
+    items.enableSorting = false;
+    FormGridParams gp;
+    gp.columns = {LatticeColumn::create(QStringLiteral("group_name"),
+                                        Language::trans(m_typeName) + QLatin1Char(' ') + tt(QStringLiteral("组名称")),
+                                        LatticeColumnType::text(), name),
+                  LatticeColumn::create(QStringLiteral("sku_str"), tt(QStringLiteral("明细")), LatticeColumnType::text(), items)};
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QStringLiteral("sku_list_form");
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    m_grid = new FormGrid(std::move(gp));
+    col->addWidget(m_grid, 1);
+}
+
+SkuListForm::~SkuListForm() = default;
+
+QString SkuListForm::exportTitle() const { return Language::trans(m_typeName); }
+
+QString SkuListForm::printTitle() const { return Language::trans(m_typeName) + QLatin1Char(' ') + tt(QStringLiteral("列表")); }
+
+void SkuListForm::buildTools() {
+    while (QLayoutItem *item = m_tools->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    ModuleTitleBarParams tp;
+    tp.moduleId = m_typeId == 2 ? 105 : 106;
+    tp.title = Language::trans(m_typeName);
+    QPointer<SkuListForm> self(this);
+    tp.onTap = [self] {
+        if (self)
+            self->renameType();
+    };
+    auto *title = new ModuleTitleBar(tp);
+    title->setObjectName(QStringLiteral("skuTypeTitle"));
+    m_tools->addWidget(title);
+    m_tools->addStretch(1);
+    ExportExcelButtonParams ep;
+    ep.controller = m_controller;
+    ep.title = exportTitle();
+    auto *exportButton = exportExcelButton(ep);
+    exportButton->setObjectName(QStringLiteral("skuExport"));
+    m_tools->addWidget(exportButton);
+    PrintReportButtonParams pp;
+    pp.controller = m_controller;
+    pp.title = printTitle();
+    auto *print = printReportButton(pp);
+    print->setObjectName(QStringLiteral("skuPrint"));
+    m_tools->addWidget(print);
+    auto *add = addBaseButton([self] {
+        if (self)
+            self->addGroup();
+    });
+    add->setObjectName(QStringLiteral("skuAdd"));
+    m_tools->addWidget(add);
+}
+
+QCoro::Task<QList<nlohmann::ordered_json>> SkuListForm::loadPage(int page, int pageSize) {
+    QPointer<SkuListForm> self(this);
+    const QList<SkuGroupData> groups = co_await SkuModel::loadGroupList(page, pageSize, m_typeId);
+    QList<nlohmann::ordered_json> maps;
+    if (!self)
+        co_return maps;
+    if (page == 1)
+        m_groups.clear();
+    for (const SkuGroupData &g : groups) {
+        maps << skuListRowMap(g);
+        m_groups.insert(g.groupId.value_or(0), g);
+    }
+    co_return maps;
+}
+
+std::optional<SkuGroupData> SkuListForm::groupOfRow(const LatticeRowPtr &row) const {
+    const qint64 id = skuListGroupId(row);
+    if (!id || !m_groups.contains(id))
+        return std::nullopt;
+    return m_groups.value(id);
+}
+
+QCoro::Task<void> SkuListForm::addGroup() {
+    QPointer<SkuListForm> self(this);
+    SkuGroupData blank;
+    blank.groupName = tt(QStringLiteral("未命名"));
+    const QVariant result = co_await Routes::inst().to(new SkuInfoPage(blank, InfoAction::ADD, m_typeId, m_typeName));
+    if (self && result.toBool())
+        co_await m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
+    QPointer<SkuListForm> self(this);
+    const std::optional<SkuGroupData> group = groupOfRow(row);
+    if (!group)
+        co_return;
+    ToOptions options;
+    options.height = 640;
+    const QVariant result =
+        co_await Routes::inst().to(new SkuInfoPage(*group, InfoAction::EDIT, m_typeId, m_typeName), options);
+    if (self && result.toBool())
+        co_await m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
+    QPointer<SkuListForm> self(this);
+    const std::optional<SkuGroupData> group = groupOfRow(row);
+    if (!group)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {group->groupName.value_or(QString())});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    co_await SkuModel::deleteSkuGroup(m_typeId, group->groupId.value_or(0));
+    if (self)
+        co_await m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> SkuListForm::renameType() {
+    QPointer<SkuListForm> self(this);
+    InputRequest ask;
+    ask.title = tt(QStringLiteral("请修改SKU类型名称"));
+    ask.initial = m_typeName;
+    ask.maxLength = 20;
+    const std::optional<QString> name = co_await DialogHooks::showInput(ask);
+    if (!self || !name)
+        co_return;
+    const QString oldName = m_typeName;
+    // The firm's names follow only once the service took the new one.
+    if (!co_await SkuGroupEditState::renameType(m_typeId, oldName, *name) || !self)
+        co_return;
+    m_typeName = *name;
+    buildTools();
+    update();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The list of the colour or size groups of one SKU type (2 colours, 1 sizes): add, edit,
+// delete, and the renaming of the type from its title.
+#include "entity/base/sku_group_entity.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class FormGrid;
+class FormGridController;
+class LatticeRow;
+class QHBoxLayout;
+using LatticeRowPtr = std::shared_ptr<LatticeRow>;
+
+class SkuListForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 50;
+
+    explicit SkuListForm(qint64 typeId, QWidget *parent = nullptr);
+    ~SkuListForm() override;
+
+    qint64 typeId() const { return m_typeId; }
+    const QString &typeName() const { return m_typeName; }
+    FormGridController *controller() const { return m_controller; }
+    FormGrid *grid() const { return m_grid; }
+    // The titles the export and print buttons use now.
+    QString exportTitle() const;
+    QString printTitle() const;
+
+    QCoro::Task<void> addGroup();
+    QCoro::Task<void> modifyRow(LatticeRowPtr row);
+    QCoro::Task<void> deleteRow(LatticeRowPtr row);
+    QCoro::Task<void> renameType();
+
+private:
+    QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page, int pageSize);
+    void buildTools();
+    std::optional<SkuGroupData> groupOfRow(const LatticeRowPtr &row) const;
+
+    qint64 m_typeId;
+    QString m_typeName;
+    FormGridController *m_controller = nullptr;
+    FormGrid *m_grid = nullptr;
+    QHBoxLayout *m_tools = nullptr;
+    QWidget *m_toolRow = nullptr;
+    QHash<qint64, SkuGroupData> m_groups; // by group id, of the loaded pages
+};
