@@ -241,6 +241,21 @@ private Q_SLOTS:
         rows.removeLast();
     }
 
+    void demoBills()
+    {
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_bill_info.json")));
+        testenv::wait(m_bill->cash.loadSubjectList(QStringLiteral("10")));
+        QVERIFY(load(9001, 4));
+        QCOMPARE(m_bill->cartGoodsList.size(), 2);
+        QCOMPARE(loadedLine(*m_bill, 2051)->itemList.first()->dualQty(), 100.0);
+        QCOMPARE(loadedLine(*m_bill, 2031)->itemList.first()->qty(), 10.0);
+        QCOMPARE(m_bill->cash.sumMoney, 289.5);
+        m_bill.reset(BM::newBill());
+        QVERIFY(load(9002, 15));
+        QCOMPARE(m_bill->expenses.sumMoney, 42.0);
+        QVERIFY(load(9003, 14));
+    }
+
     void extraInfoInOrder()
     {
         AttrTypeData colour;
