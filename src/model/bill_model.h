@@ -433,13 +433,16 @@ public:
     QCoro::Task<bool> loadBillInfo(qint64 billId, qint64 billTypeId);
     // Addresses, partner account, stock of the lines and goods attributes, in that order.
     QCoro::Task<void> loadBillExtraInfo();
+    // The filling step of loadBillInfo: an answer that has every required key, then the totals.
+    void fillLoadedBill(const BillInfoData &data);
 
 private:
     explicit BM(QObject *owner);
     QCoro::Task<void> loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId);
     void applyBillHead(const BillHeadFields &fields);
     void drawLostCacheToken();
-    void fillLoadedBill(const BillInfoData &data);
+    // A draft with at least one SKU line: what the lost-bill cache keeps.
+    bool lostCacheWorthy() const;
 
     QString m_lostToken;
     bool m_lostWritten = false;

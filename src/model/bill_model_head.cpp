@@ -214,12 +214,15 @@ QString BM::lostCacheKey()
 
 void BM::readBillLostCache() { lostCache = SpUtil::getObject(lostCacheKey()).value_or(Json::object()); }
 
+bool BM::lostCacheWorthy() const
+{
+    return status == 0 && std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
+                                       [](const CartGoods *line) { return !line->itemList.isEmpty(); });
+}
+
 void BM::saveBillLostCache()
 {
-    if (status != 0 || cartGoodsList.isEmpty())
-        return;
-    if (std::none_of(cartGoodsList.begin(), cartGoodsList.end(),
-                     [](const CartGoods *line) { return !line->itemList.isEmpty(); }))
+    if (!lostCacheWorthy())
         return;
     if (!lostCache.is_object())
         lostCache = Json::object();
@@ -346,9 +349,13 @@ bool BM::restoreBillLostCache()
     // The head carries no deal total and the groups no effect: recompute all of it.
     refreshTotal();
 
-    // Stored again at once as this bill's record, so a crash before the next tick keeps it.
+    // Stored again at once as this bill's record, so a crash before the next tick keeps it;
+    // a record without goods lines leaves nothing to keep.
     lostCache = Json::object();
-    saveBillLostCache();
+    if (lostCacheWorthy())
+        saveBillLostCache();
+    else
+        discardBillLostCache();
     return true;
 }
 
