@@ -344,6 +344,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
                     batch->setQty(entry.qty.value_or(0.0));
                     batch->diffQty = entry.diffQty.value_or(0.0);
                     batch->code = entry.code.value_or(QString());
+                    batch->stockBatchId = entry.stockBatchId;
                 }
                 sku->setQty(sku->sumBatchQty());
                 if (typeId == 10)

@@ -69,6 +69,7 @@ public:
     double price = 0;    // cost price of the stock batch
     double diffQty = 0;  // stocktake difference
     std::optional<QDateTime> productionDate;
+    std::optional<qint64> stockBatchId; // the stock batch a loaded batch was taken from
 
     double qty() const { return m_qty; }
     // Stores it (stocktake: the difference too), then the SKU's quantity is the batches' sum.

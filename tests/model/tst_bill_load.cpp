@@ -148,6 +148,7 @@ private Q_SLOTS:
         QCOMPARE(batched->itemList[0]->qty(), 7.0);
         QCOMPARE(batched->itemList[0]->batchs.size(), 2);
         QCOMPARE(batched->itemList[0]->batchs[1]->prodDate(), QStringLiteral("2024-05-10"));
+        QCOMPARE(batched->itemList[0]->batchs[1]->stockBatchId, std::optional<qint64>(2));
         // Default SKU order, decimals rounded, the cost price to 4 places.
         const CartGoods *dress = loadedLine(b, 601);
         QVERIFY(dress);
