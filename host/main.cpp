@@ -4,6 +4,7 @@
 #include "main_host_window.h"
 #include "util/app_config.h"
 #include "util/service_config.h"
+#include "util/quit_signals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     wireApplication();
+    // kill, logout and shutdown quit in order, so unsaved bills and preferences are written.
+    installQuitSignals();
     AppDelegate delegate(app);
 
     MainHostWindow window;

@@ -17,6 +17,7 @@
 #include "standin_finance_routes.h"
 #include "standin_goods_routes.h"
 #include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
 #include "standin_stock_routes.h"
 #include "standin_statement_routes.h"
 #include "standin_object_store.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv) {
     standin::installFinanceRoutes(server);
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
+    standin::installBillInfoRoutes(server);
     standin::installStockRoutes(server);
     standin::installStatementRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))

@@ -25,6 +25,7 @@ BM::BM(QObject *parent) : QObject(parent), commentCtrl(new TextController(this))
     shopName = Firm::data.shopName;
     cartStateNames = {tt(QStringLiteral("销售")), tt(QStringLiteral("赠送"))};
     m_showCost = SpUtil::getBool(QStringLiteral("showBillGoodsCost"), false);
+    drawLostCacheToken();
 }
 
 BM *BM::newBill(QObject *owner) { return new BM(owner); }
@@ -52,6 +53,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     isDeleted = false;
     typeId = type;
     status = 0;
+    drawLostCacheToken(); // a new bill: its record is not the previous bill's
     date = options.newDate.value_or(TimeUtils::now());
 
     if (type == 4 || type == 5 || type == 1 || type == 2) {
@@ -146,7 +148,6 @@ void BM::clearData()
     sendTime.clear();
     sendName.clear();
     createTime = timeToDateTime(TimeUtils::now());
-    // The head snapshot is taken by the head writer, which comes with the lost-bill cache.
     headJson = Json::object();
     oldAttachList.clear();
     writeOff.clear();

@@ -29,6 +29,7 @@
 #include <optional>
 
 class BM;
+struct BillHeadFields;
 
 // A text the bill's editors bind to (the comment); the core's stand-in for an editor's model.
 class TextController : public QObject {
@@ -402,9 +403,50 @@ public:
     QCoro::Task<void> refreshCustAddress(std::optional<qint64> addressId = std::nullopt);
     QCoro::Task<void> refreshTpAccount();
 
+    // --- head JSON and the lost-bill cache ---
+    // The flat head object (42 keys); {} for type 0.
+    Json billHeadToJson() const;
+    // Sets the head fields; false, and nothing changed, when a key is missing or of another kind.
+    bool billHeadFromJson(const Json &head);
+    // The preference of the signed-in account's record: one per firm and user.
+    static QString lostCacheKey();
+    // Reads this account's record into lostCache ({} when none).
+    void readBillLostCache();
+    // A draft with SKU lines writes its record atomically and flushes; anything else writes nothing.
+    void saveBillLostCache();
+    // Takes up the cached bill when every part reads, recomputes and stores it at once as this
+    // bill's record; false (bill unchanged, record kept, the user told) when a part does not read.
+    bool restoreBillLostCache();
+    // The form's lost-bill button: a goods-bill draft, this account's record of the same type,
+    // written by another bill than this one.
+    bool lostBillOffer() const;
+    // "放弃": the record is emptied.
+    void discardBillLostCache();
+    // After a save: the stored record is emptied only when this bill wrote it.
+    void clearOwnBillLostCache();
+    // Drawn when a bill starts; marks the record this bill writes.
+    const QString &lostCacheToken() const { return m_lostToken; }
+
+    // --- loading a saved bill ---
+    // GET "bill/info" (no 15-s limit); true when read and filled. A failure or a missing
+    // required key leaves the bill as it was and shows "单据加载失败,%s".
+    QCoro::Task<bool> loadBillInfo(qint64 billId, qint64 billTypeId);
+    // Addresses, partner account, stock of the lines and goods attributes, in that order.
+    QCoro::Task<void> loadBillExtraInfo();
+    // The filling step of loadBillInfo: an answer that has every required key, then the totals.
+    void fillLoadedBill(const BillInfoData &data);
+
 private:
     explicit BM(QObject *owner);
     QCoro::Task<void> loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId);
+    void applyBillHead(const BillHeadFields &fields);
+    void drawLostCacheToken();
+    // A draft with at least one SKU line: what the lost-bill cache keeps.
+    bool lostCacheWorthy() const;
+
+    QString m_lostToken;
+    bool m_lostWritten = false;
+    bool m_quitHooked = false;
 
     std::optional<qint64> m_invoice;
     bool m_showCost = false;

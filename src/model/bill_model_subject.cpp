@@ -1,4 +1,5 @@
 // The money lines of a bill: accounts, income and expense subjects.
+#include "model/bill_json_read.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 
@@ -19,54 +20,12 @@ double storedTotal(const Decimal &value)
     return (places ? value.rounded(*places) : value).toDouble();
 }
 
-Json optionalInt(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
-
-// Reads a key of the exact kind; false when it is missing or of another kind.
-bool readText(const Json &j, const char *key, QString &out)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-bool readNumber(const Json &j, const char *key, double &out, bool realOnly)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || !(realOnly ? it->is_number_float() : it->is_number()))
-        return false;
-    out = it->get<double>();
-    return true;
-}
-bool readInt(const Json &j, const char *key, qint64 &out)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer())
-        return false;
-    out = it->get<qint64>();
-    return true;
-}
-bool readBool(const Json &j, const char *key, bool &out)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_boolean())
-        return false;
-    out = it->get<bool>();
-    return true;
-}
-// Absent or null is none; anything but a whole number fails.
-bool readOptionalInt(const Json &j, const char *key, std::optional<qint64> &out)
-{
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) {
-        out.reset();
-        return true;
-    }
-    if (!it->is_number_integer())
-        return false;
-    out = it->get<qint64>();
-    return true;
-}
+using billjson::optionalInt;
+using billjson::readBool;
+using billjson::readInt;
+using billjson::readNumber;
+using billjson::readOptionalInt;
+using billjson::readText;
 
 bool startsWith(const QString &code, const char *prefix) { return code.startsWith(QLatin1String(prefix)); }
 } // namespace

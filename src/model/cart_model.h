@@ -56,6 +56,8 @@ constexpr qint64 returned = 2; // return or exchange-in: quantities are negative
 
 class GoodsBatch {
 public:
+    using Json = nlohmann::ordered_json;
+
     // Without batchId the id is the SKU's counter counted down; without fmt the firm's date format.
     explicit GoodsBatch(GoodsSku *sku, std::optional<qint64> batchId = std::nullopt,
                         std::optional<QString> fmt = std::nullopt);
@@ -67,6 +69,7 @@ public:
     double price = 0;    // cost price of the stock batch
     double diffQty = 0;  // stocktake difference
     std::optional<QDateTime> productionDate;
+    std::optional<qint64> stockBatchId; // the stock batch a loaded batch was taken from
 
     double qty() const { return m_qty; }
     // Stores it (stocktake: the difference too), then the SKU's quantity is the batches' sum.
@@ -89,6 +92,16 @@ public:
     double total() const;
     double cartTotal() const;
 
+    // --- JSON and copies ---
+    // "id", "code", "qty", "prod_date" (yyyy-MM-dd), "batch_date" (own format), "diff_qty".
+    Json toJson() const;
+    // Strict (the writer's keys and kinds); none otherwise. Not yet in the SKU's list.
+    static std::shared_ptr<GoodsBatch> fromJson(GoodsSku *sku, const Json &json);
+    // A copy for the same SKU (it draws an id, then keeps the source's); not in the list.
+    std::shared_ptr<GoodsBatch> clone() const;
+    // The same for another SKU, which draws nothing; appended to that SKU's list.
+    std::shared_ptr<GoodsBatch> cloneFor(GoodsSku *target) const;
+
 private:
     double m_qty = 0;
     double m_stockQty = 0;
@@ -96,6 +109,8 @@ private:
 
 class GoodsSku : public std::enable_shared_from_this<GoodsSku> {
 public:
+    using Json = nlohmann::ordered_json;
+
     // Without detailId the auto id is the line's counter counted down (−1, −2, …).
     explicit GoodsSku(CartGoods *goods, std::optional<qint64> detailId = std::nullopt);
 
@@ -168,6 +183,17 @@ public:
     // computed back from it, and the price rounding goes into the reduction.
     void updateTotal(bool calcPrice, double newTotal);
 
+    // --- JSON and copies ---
+    Json toJson() const;
+    // Strict, with its batches; none otherwise. Not yet in the line's list.
+    static std::shared_ptr<GoodsSku> fromJson(CartGoods *line, const Json &json);
+    // A copy for the same line (it draws an auto id, then keeps the source's); not in the list.
+    std::shared_ptr<GoodsSku> clone() const;
+    // The same for another line, which draws nothing.
+    std::shared_ptr<GoodsSku> cloneFor(CartGoods *target) const;
+    // " (12瓶)" style suffix of the spec name; empty when the rate is 1 or 0 or the type hides it.
+    QString unitRateSuffix() const;
+
 private:
     double m_qty = 0;
     double m_dualQty = 0;
@@ -178,6 +204,8 @@ private:
 class CartGoods : public QObject {
     Q_OBJECT
 public:
+    using Json = nlohmann::ordered_json;
+
     // Without billAutoId the auto id is the bill's counter counted down (−1, −2, …).
     explicit CartGoods(BM *bill, std::optional<qint64> billAutoId = std::nullopt);
     ~CartGoods() override;
@@ -320,6 +348,23 @@ public:
     void updateGoodsPrice(const QString &text);
     void setGoodsDiscount(const QString &text);
     double getGoodsSkuDiscount(qint64 specId, qint64 colorId, qint64 sizeId) const;
+
+    // --- JSON, copies and grid rows ---
+    // The line map: every key in the writer's order, reals as reals, its SKUs under "item_list".
+    Json toJson() const;
+    // Strict; a line of the bill (a child, not yet in its list), or none when any key fails.
+    static CartGoods *fromJson(BM *bill, const Json &json);
+    // A copy in the same bill with a new auto id (not yet in its list); SKUs keep their ids.
+    CartGoods *clone() const;
+    // The grid row of the SKU, or of one of its batches. The line map is built once per line:
+    // pass it when building several rows.
+    Json buildRowData(const GoodsSku &sku, const GoodsBatch *batch = nullptr) const;
+    Json buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const Json &lineMap) const;
+    // Every row of the line in SKU order (one per batch for SKUs with batches).
+    QList<Json> buildRows() const;
+    // No type: by colour id, then size id. "spec", "color", "size", "qty", "diffQty", "price",
+    // "total": by that column in the current direction. Stable; always flips skuSortAsc.
+    void sortSkuList(const std::optional<QString> &sortType = std::nullopt);
 
 Q_SIGNALS:
     void changed();

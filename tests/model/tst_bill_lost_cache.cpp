@@ -1,0 +1,396 @@
+// The bill head JSON and the lost-bill cache: what is written and when, whose record is offered,
+// restoring (recomputed, stored again at once, a broken record kept), and a bill that survives
+// SIGKILL and SIGTERM of the program typing it (a real preferences file, a real child process).
+#include "model/bill_model.h"
+#include "model/core_wiring.h"
+#include "model/firm.h"
+#include "platform/json_file_preferences.h"
+#include "scripted_dialogs.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/sp_util.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+void signInAs(qint64 firmId, qint64 userId)
+{
+    Firm::reset();
+    FirmData record;
+    record.firmId = firmId;
+    record.userId = userId;
+    record.viewCostPrice = true;
+    record.userName = QStringLiteral("管理员");
+    Firm::signIn(record);
+}
+
+// A sales draft with two lines (one with a batch), a partner, a payment and a reduction.
+void fillDraft(BM &bill, qint64 type = 4)
+{
+    bill.typeId = type;
+    bill.tp.id = 7;
+    bill.tp.name = QStringLiteral("王五");
+    bill.warehouse.id = 1;
+    bill.warehouse.name = QStringLiteral("总仓");
+    bill.foreDebt = 10;
+    bill.commentCtrl->setText(QStringLiteral("下午送"));
+    auto cashLine = std::make_shared<SubjectItem>();
+    cashLine->code = QStringLiteral("1001");
+    cashLine->name = QStringLiteral("现金");
+    bill.cash.itemList = {cashLine};
+    for (qint64 goods : {601, 603}) {
+        auto *line = new CartGoods(&bill);
+        line->id = goods;
+        line->name = QStringLiteral("货品%1").arg(goods);
+        line->whseId = 1;
+        auto sku = std::make_shared<GoodsSku>(line);
+        sku->idMap[SkuKey::spec] = goods * 10;
+        sku->price = sku->cartPrice = 12.5;
+        sku->setQty(2);
+        line->itemList.append(sku);
+        if (goods == 603)
+            sku->findAddBatch(QStringLiteral("B1"), {QStringLiteral("2024-03-01"), 3.0, std::nullopt});
+        bill.addCartGoods(line);
+    }
+    bill.refreshTotal();
+    bill.cash.setMoney(0, 20);
+    bill.refreshTotal();
+}
+
+const CartGoods *lineOf(const BM &bill, qint64 goodsId)
+{
+    for (const CartGoods *line : bill.cartGoodsList)
+        if (line->id == goodsId)
+            return line;
+    return nullptr;
+}
+
+std::optional<Json> storedRecord() { return SpUtil::getObject(BM::lostCacheKey()); }
+
+Json withoutToken(Json record)
+{
+    record.erase("bill_token");
+    return record;
+}
+} // namespace
+
+class TstBillLostCache : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    static std::unique_ptr<BM> newBill() { return std::unique_ptr<BM>(BM::newBill()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        wireCore();
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+    }
+    void cleanupTestCase()
+    {
+        Firm::reset();
+        firmFormat() = FirmFormat{};
+        m_prefs.reset();
+    }
+    void init()
+    {
+        m_prefs->reopen();
+        for (const auto &[firm, user] : {std::pair{1001, 7}, std::pair{1001, 8}, std::pair{1002, 7}}) {
+            signInAs(firm, user);
+            SpUtil::remove(BM::lostCacheKey());
+        }
+        signInAs(1001, 7);
+        firmFormat() = FirmFormat{};
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalPrice = 2;
+        firmFormat().decimalTotal = 2;
+        BillConfigData config;
+        config.typeName = QStringLiteral("销售单");
+        Firm::billConfigList.insert(4, config);
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+    void cleanup() { m_dialogs.reset(); }
+
+    // --- head ---
+    void headKeys()
+    {
+        auto bill = newBill();
+        QCOMPARE(bill->billHeadToJson(), Json::object()); // type 0
+        fillDraft(*bill);
+        bill->createTime.clear();
+        const Json head = bill->billHeadToJson();
+        QStringList keys;
+        for (auto it = head.begin(); it != head.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys, QStringList({"date", "code", "id", "type_id", "status", "settle", "source", "type_name",
+                                    "discount", "round", "sum_total", "sum_qty", "sum_spec_qty", "discount_tips",
+                                    "discount_total", "sum_final_total", "order_money", "comment", "bill_debt",
+                                    "fore_debt", "sum_custom1", "sum_custom2", "sum_custom3", "total_debt",
+                                    "delivery_name", "courier_no", "promote_tips", "owner_id", "owner_name",
+                                    "maker_name", "create_time", "account_time", "send_time", "account_name",
+                                    "send_name", "shop_id", "shop_name", "count", "max_autoId", "invoice",
+                                    "preferential", "auto_bill_round"}));
+        QCOMPARE(head["create_time"], Json(""));
+        QCOMPARE(head["type_name"], Json("销售单"));
+        QCOMPARE(head["comment"], Json("下午送"));
+        QCOMPARE(head["count"], Json(2));
+        QVERIFY(head["sum_final_total"].is_number_float());
+
+        auto other = newBill();
+        other->typeId = 4;
+        QVERIFY(other->billHeadFromJson(head));
+        QCOMPARE(other->finalTotal, bill->finalTotal);
+        QCOMPARE(other->commentCtrl->text(), QStringLiteral("下午送"));
+        QCOMPARE(other->maxAutoId, bill->maxAutoId);
+        QCOMPARE(other->createTime, QString());
+        Json broken = head;
+        broken["sum_total"] = 5; // an amount must be a real
+        auto untouched = newBill();
+        untouched->typeId = 4;
+        QVERIFY(!untouched->billHeadFromJson(broken));
+        QCOMPARE(untouched->commentCtrl->text(), QString());
+    }
+
+    void totalDebt_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("status");
+        QTest::addColumn<double>("expected");
+        // foreDebt 10.004, bill debt 30, order money 2, cash 20, the account's debt 77
+        QTest::newRow("saved: the partner account's debt") << qint64(4) << qint64(1) << 77.0;
+        QTest::newRow("draft receipt: fore debt minus cash") << qint64(14) << qint64(0) << -10.0;
+        QTest::newRow("draft sales order: fore debt minus cash") << qint64(6) << qint64(0) << -10.0;
+        QTest::newRow("draft sale: fore debt plus debt plus order") << qint64(4) << qint64(0) << 42.0;
+    }
+    void totalDebt()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, status);
+        QFETCH(double, expected);
+        auto bill = newBill();
+        bill->typeId = type;
+        bill->status = status;
+        bill->foreDebt = 10.004;
+        bill->setBillDebt(30);
+        bill->orderMoney = 2;
+        bill->cash.sumMoney = 20;
+        AcntTotalData account;
+        account.debt = 77;
+        bill->tpAccount = account;
+        QCOMPARE(bill->billHeadToJson()["total_debt"].get<double>(), expected);
+    }
+
+    // --- writing ---
+    void notWritten_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no lines") << "no lines";
+        QTest::newRow("lines without SKUs") << "no skus";
+        QTest::newRow("not a draft") << "posted";
+    }
+    void notWritten()
+    {
+        QFETCH(QString, state);
+        auto bill = newBill();
+        if (state == "no lines") {
+            bill->typeId = 4;
+        } else {
+            fillDraft(*bill);
+            if (state == "no skus")
+                for (CartGoods *line : std::as_const(bill->cartGoodsList))
+                    line->itemList.clear();
+            else
+                bill->status = 1;
+        }
+        bill->saveBillLostCache();
+        QVERIFY(!storedRecord());
+    }
+
+    void writtenToTheFile()
+    {
+        auto bill = newBill();
+        fillDraft(*bill);
+        bill->saveBillLostCache();
+        // On disk at once (flushed), under this firm and user.
+        const QByteArray text = m_prefs->fileText();
+        QVERIFY(text.contains("billLostCache/1001/7"));
+        m_prefs->reopen();
+        const auto record = storedRecord();
+        QVERIFY(record);
+        QCOMPARE((*record)["goods"].size(), size_t(2));
+        QStringList keys;
+        for (auto it = record->begin(); it != record->end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys, QStringList({"bill", "customer", "select_addr", "warehouse", "warehouse_ex", "expenses", "cash",
+                                    "exp_cash", "goods", "image_files", "bill_token"}));
+    }
+
+    void offer_data()
+    {
+        QTest::addColumn<qint64>("openType");
+        QTest::addColumn<qint64>("firmId");
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("same type, same account") << qint64(4) << qint64(1001) << qint64(7) << true;
+        QTest::newRow("a purchase bill") << qint64(1) << qint64(1001) << qint64(7) << false;
+        QTest::newRow("another user of the firm") << qint64(4) << qint64(1001) << qint64(8) << false;
+        QTest::newRow("another firm") << qint64(4) << qint64(1002) << qint64(7) << false;
+    }
+    void offer()
+    {
+        QFETCH(qint64, openType);
+        QFETCH(qint64, firmId);
+        QFETCH(qint64, userId);
+        QFETCH(bool, offered);
+        auto writer = newBill();
+        fillDraft(*writer);
+        writer->saveBillLostCache();
+        // The bill that wrote the record is never offered its own.
+        writer->readBillLostCache();
+        QVERIFY(!writer->lostBillOffer());
+
+        signInAs(firmId, userId);
+        auto open = newBill();
+        open->typeId = openType;
+        open->readBillLostCache();
+        QCOMPARE(open->lostBillOffer(), offered);
+        // Whatever this account does, the first account's record stays.
+        open->discardBillLostCache();
+        signInAs(1001, 7);
+        if (firmId != 1001 || userId != 7)
+            QVERIFY(storedRecord() && !storedRecord()->empty());
+    }
+
+    // --- restoring ---
+    void restore()
+    {
+        auto writer = newBill();
+        fillDraft(*writer);
+        writer->saveBillLostCache();
+        const Json stored = *storedRecord();
+
+        auto open = newBill();
+        open->typeId = 4;
+        open->readBillLostCache();
+        QVERIFY(open->lostBillOffer());
+        QVERIFY(open->restoreBillLostCache());
+        // Recomputed: the amount due and the debt are those of the bill that was typed.
+        QCOMPARE(open->finalTotal, writer->finalTotal);
+        QCOMPARE(open->billDebt(), writer->billDebt());
+        QCOMPARE(open->cartGoodsList.size(), 2);
+        QVERIFY(lineOf(*open, 603));
+        QCOMPARE(lineOf(*open, 603)->itemList[0]->qty(), 3.0);
+        QCOMPARE(open->tp.id, std::optional<qint64>(7));
+        QCOMPARE(open->commentCtrl->text(), QStringLiteral("下午送"));
+        // Stored again at once as the open bill's record: a crash now still keeps it.
+        const auto again = storedRecord();
+        QVERIFY(again);
+        QCOMPARE(withoutToken(*again), withoutToken(stored));
+        QCOMPARE(QString::fromStdString((*again)["bill_token"].get<std::string>()), open->lostCacheToken());
+        QVERIFY(!open->lostBillOffer()); // a second reload offers nothing
+    }
+
+    void brokenRecordKept()
+    {
+        auto writer = newBill();
+        fillDraft(*writer);
+        writer->saveBillLostCache();
+        Json record = *storedRecord();
+        record["goods"][1]["item_list"][0]["qty"] = 5; // an integer where a real belongs
+        SpUtil::putObject(BM::lostCacheKey(), record);
+
+        auto open = newBill();
+        open->typeId = 4;
+        open->commentCtrl->setText(QStringLiteral("正在录入"));
+        open->readBillLostCache();
+        QVERIFY(open->lostBillOffer());
+        QVERIFY(!open->restoreBillLostCache());
+        QCOMPARE(open->cartGoodsList.size(), 0);
+        QCOMPARE(open->commentCtrl->text(), QStringLiteral("正在录入"));
+        QCOMPARE(open->tp.id, std::optional<qint64>());
+        QCOMPARE(*storedRecord(), record);
+        QCOMPARE(m_dialogs->toasts.size(), 1);
+        QVERIFY(m_dialogs->toasts.first().contains(QStringLiteral("无法读取")));
+    }
+
+    void saveEmptiesOnlyItsOwn()
+    {
+        auto first = newBill();
+        fillDraft(*first);
+        first->saveBillLostCache();
+        auto second = newBill();
+        fillDraft(*second);
+        second->saveBillLostCache(); // the newer record is the second bill's
+        first->clearOwnBillLostCache();
+        QVERIFY(!storedRecord()->empty());
+        second->clearOwnBillLostCache();
+        QVERIFY(storedRecord()->empty());
+        QVERIFY(second->lostCache.empty());
+    }
+
+    // --- the program is killed ---
+    void killed_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<double>("firstQty");
+        QTest::newRow("SIGKILL after a write") << "kill" << int(SIGKILL) << 2.0;
+        QTest::newRow("SIGTERM after an edit") << "term" << int(SIGTERM) << 9.0;
+    }
+    void killed()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, signal);
+        QFETCH(double, firstQty);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("preferences.json"));
+        // The store must not outlive the folder, also when a check fails.
+        const auto closePrefs = qScopeGuard([] { SpUtil::reset(); });
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(LOST_BILL_CHILD), {file, mode});
+        QVERIFY(child.waitForStarted(10000));
+        const QByteArray last = mode == "term" ? "edited" : "written";
+        QByteArray out;
+        QElapsedTimer timer;
+        timer.start();
+        while (!out.contains(last) && timer.elapsed() < 60000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(1000);
+            out += child.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains(last), out.constData());
+        ::kill(pid_t(child.processId()), signal);
+        QVERIFY(child.waitForFinished(30000));
+        if (signal == SIGTERM) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit); // an orderly quit
+            QCOMPARE(child.exitCode(), 0);
+        }
+
+        // A new run of the program on the same file.
+        SpUtil::reset();
+        SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(file));
+        SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
+        testenv::wait(SpUtil::getInstance());
+        const auto stored = storedRecord();
+        QVERIFY(stored);
+        auto open = newBill();
+        open->typeId = 4;
+        open->readBillLostCache();
+        QVERIFY(open->lostBillOffer());
+        QVERIFY(open->restoreBillLostCache());
+        QCOMPARE(open->cartGoodsList.size(), 2);
+        QVERIFY(lineOf(*open, 601));
+        QCOMPARE(lineOf(*open, 601)->itemList[0]->qty(), firstQty);
+        QCOMPARE(withoutToken(*storedRecord()), withoutToken(*stored)); // the bill whole
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBillLostCache)
+#include "tst_bill_lost_cache.moc"
