@@ -135,7 +135,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/subject/account")).isEmpty());
         QCOMPARE(server().requestsTo(QStringLiteral("base/subject/account")).last().queryValue(QStringLiteral("shop_id")),
                  QString("2"));
-        QTRY_COMPARE(column(*form, "total").first(), QStringLiteral("20.25"));
+        QTRY_COMPARE(column(*form, "total").value(0), QStringLiteral("20.25"));
 
         server().clearRequests();
         form->chooseShop(0);
