@@ -2,6 +2,9 @@
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "forms/report/finance/sale_trend_form.h"
+#include "forms/report/stock/sn_track_form.h"
+#include "forms/report/stock/stock_class_form.h"
+#include "forms/report/stock/stock_query_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
@@ -147,7 +150,7 @@ RouteTable buildRoutes() {
             return nullptr;
         return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
     });
-    t.add(S("/StockQueryForm"), plain(S("StockQueryForm")));
+    t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
     t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
@@ -206,10 +209,10 @@ RouteTable buildRoutes() {
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
     t.add(S("/WxCustomerApplyPage"), plain(S("WxCustomerApplyPage")));
-    t.add(S("/SnTrackForm"), plain(S("SnTrackForm")));
+    t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/GoodsTotalClassForm"), reading(S("GoodsTotalClassForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
-    t.add(S("/StockTotalClassForm"), plain(S("StockTotalClassForm")));
+    t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
     t.add(S("/OverallTotalForm"), plain(S("OverallTotalForm")));
     t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
     t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));

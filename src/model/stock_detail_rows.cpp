@@ -250,4 +250,39 @@ StockDaysTone daysTone(qint64 daysLeft, qint64 warnDays) {
     return daysLeft <= warnDays ? StockDaysTone::amber : StockDaysTone::plain;
 }
 
+StockCompactColumns compactColumns(const StockInfoData &info) {
+    StockCompactColumns c;
+    // A missing unit type counts as not 0.
+    c.spec = info.specCount > 1 || !info.unitType || *info.unitType != 0;
+    c.color = info.colorCount > 0;
+    c.size = info.sizeCount > 0;
+    c.batch = info.batchState;
+    c.expiry = info.expState;
+    c.packages = info.unitType.value_or(0) == 3;
+    c.serial = info.snState;
+    c.dual = info.unitType.value_or(0) == 1 && !info.batchState && !info.expState;
+    return c;
+}
+
+StockLedgerTexts ledgerTexts(const StockHistoryData &row, bool canViewCost) {
+    StockLedgerTexts t;
+    const double qty = row.qty.value_or(0);
+    const qint64 type = row.typeId.value_or(0);
+    const bool orderMove = type == 3 || type == 6;
+    t.qty = roundToQty(qty, {.sign = true});
+    t.qtyTone = orderMove ? StockLedgerTone::lightBlue : qty > 0 ? StockLedgerTone::orange : StockLedgerTone::primary;
+    if (!orderMove) {
+        const double total = row.total.value_or(0);
+        // Every amount of the ledger is a cost figure: hidden for all types without the right.
+        t.amount = canViewCost ? roundToTotal(total, {.def = QStringLiteral("0"), .emptyZero = true, .sign = true})
+                               : QStringLiteral("***");
+        t.amountTone = canViewCost && total > 0 ? StockLedgerTone::orange : StockLedgerTone::primary;
+    }
+    const QString summary = row.summary.value_or(QString());
+    const QString comment = row.comment.value_or(QString());
+    if (!summary.isEmpty() || !comment.isEmpty())
+        t.note = summary + QLatin1Char(' ') + comment;
+    return t;
+}
+
 } // namespace StockDetailRows

@@ -2,6 +2,7 @@
 // The stock of one goods as the stock detail screens lay it out: which warehouse is settled
 // on, the cost average price, the differences to the stock limits, and the detail rows per
 // warehouse and SKU (one per batch or serial where the SKU has them). Figures in Decimal.
+#include "entity/report/stock_history_entity.h"
 #include "entity/report/stock_info_entity.h"
 #include "util/decimal.h"
 
@@ -73,4 +74,31 @@ std::optional<qint64> compactDaysLeft(const StockInfoData &info, const StockInfo
 enum class StockDaysTone { plain, amber, purple };
 // Purple at or below 0, amber up to and including the warning days, plain beyond.
 StockDaysTone daysTone(qint64 daysLeft, qint64 warnDays);
+
+// The columns of the compact detail table.
+struct StockCompactColumns {
+    bool spec = false;
+    bool color = false;
+    bool size = false;
+    bool batch = false;
+    bool expiry = false; // production and expiry date
+    bool packages = false; // packages and rate
+    bool serial = false;   // serials, their count and the unit price in the last three
+    bool dual = false;
+};
+StockCompactColumns compactColumns(const StockInfoData &info);
+// One row of cells up to 6 warehouses, two from 7.
+inline int distributionRowCount(qsizetype warehouses) { return warehouses >= 7 ? 2 : 1; }
+
+// A ledger row's figures: the quantity (signed), its tone, the amount (none for order
+// movements, types 3 and 6; "***" for every amount without the cost right) and the note.
+enum class StockLedgerTone { primary, orange, lightBlue };
+struct StockLedgerTexts {
+    QString qty;
+    StockLedgerTone qtyTone = StockLedgerTone::primary;
+    std::optional<QString> amount;
+    StockLedgerTone amountTone = StockLedgerTone::primary;
+    QString note; // empty: no line
+};
+StockLedgerTexts ledgerTexts(const StockHistoryData &row, bool canViewCost);
 } // namespace StockDetailRows

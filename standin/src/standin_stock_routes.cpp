@@ -124,18 +124,59 @@ Reply stockHistorySum(const Request &req, Server &s) {
     return stockOk(Json{{"qty", qty}, {"total", total}});
 }
 
-// A read checked by its keys; answers an empty list.
+bool stockTextHas(const Json &row, const char *key, const QString &q) {
+    const auto it = row.find(key);
+    return it != row.end() && it->is_string() && QString::fromStdString(it->get<std::string>()).contains(q);
+}
+
+// Whether a stored row answers the query of its path: zero stock, the class or parent class,
+// the warehouse, the search text.
+bool stockListRowMatches(const QString &path, const Request &req, const Json &row) {
+    const bool zeroAllowed = req.queryValue(QStringLiteral("show_zero")).value_or(QStringLiteral("1")) != QLatin1String("0");
+    if (path == QLatin1String("report/stock/list")) {
+        if (!zeroAllowed && row.value("stock_qty", 0.0) == 0)
+            return false;
+        if (const auto c = queryInt(req, "class_id"); c && *c != 0 && row.value("class_id", qint64(0)) != *c)
+            return false;
+        const QString q = req.queryValue(QStringLiteral("barcode")).value_or(QString());
+        return q.isEmpty() || stockTextHas(row, "code", q) || stockTextHas(row, "name", q) || stockTextHas(row, "barcode", q);
+    }
+    if (path == QLatin1String("report/stock/class")) {
+        if (!zeroAllowed && row.value("qty", 0.0) == 0)
+            return false;
+        if (row.value("par_id", qint64(0)) != queryInt(req, "class_id").value_or(0))
+            return false;
+        const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
+        return q.isEmpty() || stockTextHas(row, "name", q) || stockTextHas(row, "code", q);
+    }
+    if (path == QLatin1String("bill/goods/sn_track"))
+        return stockTextHas(row, "sn_code", req.queryValue(QStringLiteral("sn_code")).value_or(QString()));
+    return true;
+}
+
+// A read checked by its keys; answers a page of the rows stored under the path (none: []).
 void stockCheckedList(Server &server, const char *path, QStringList allowed, QStringList required,
                       QStringList integers, QStringList switches = {}) {
-    server.addHandler(QStringLiteral("GET"), QString::fromLatin1(path),
-                      [allowed, required, integers, switches](const Request &req, Server &) {
+    const QString route = QString::fromLatin1(path);
+    server.addHandler(QStringLiteral("GET"), route,
+                      [route, allowed, required, integers, switches](const Request &req, Server &s) {
                           const QString fault = stockQueryFault(req, allowed, required, integers, switches);
                           if (!fault.isEmpty())
                               return stockRefused(fault);
                           if (req.queryValue(QStringLiteral("only_order")) &&
                               req.queryValue(QStringLiteral("only_order")) != QStringLiteral("true"))
                               return stockRefused(QStringLiteral("参数错误: only_order"));
-                          return stockOk(Json::array());
+                          Json data = Json::array();
+                          if (!s.store().has(route))
+                              return stockOk(data);
+                          QList<Json> rows;
+                          for (const Json &row : s.store().collection(route).rows)
+                              if (stockListRowMatches(route, req, row))
+                                  rows.append(row);
+                          const auto [page, size] = paging(req).value_or(std::pair<qint64, qint64>(1, rows.size()));
+                          for (qsizetype i = qsizetype((page - 1) * size); i >= 0 && i < rows.size() && i < qsizetype(page * size); ++i)
+                              data.push_back(rows[i]);
+                          return stockOk(data);
                       });
 }
 

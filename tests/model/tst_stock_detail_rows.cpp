@@ -229,6 +229,66 @@ private Q_SLOTS:
         info.expState = false;
         QCOMPARE(StockDetailRows::compactDaysLeft(info, batch, kToday), std::optional<qint64>(0));
     }
+    // The compact table's columns by the record's switches; a missing unit type counts as not 0.
+    void compactColumns_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("colours and sizes, auxiliary unit") << "two_warehouses" << "spec,dual";
+        QTest::newRow("batches and expiry") << "batches" << "spec,batch,expiry";
+        QTest::newRow("serials") << "serials" << "spec,serial";
+    }
+    void compactColumns() {
+        QFETCH(QString, record);
+        QFETCH(QString, columns);
+        const auto c = StockDetailRows::compactColumns(stockRecord(record.toLatin1().constData()));
+        QStringList on;
+        for (const auto &[name, flag] : {std::pair{"spec", c.spec}, std::pair{"color", c.color}, std::pair{"size", c.size},
+                                         std::pair{"batch", c.batch}, std::pair{"expiry", c.expiry},
+                                         std::pair{"packages", c.packages}, std::pair{"serial", c.serial},
+                                         std::pair{"dual", c.dual}})
+            if (flag)
+                on << QString::fromLatin1(name);
+        QCOMPARE(on.join(QLatin1Char(',')), columns);
+        QCOMPARE(StockDetailRows::distributionRowCount(6), 1);
+        QCOMPARE(StockDetailRows::distributionRowCount(7), 2);
+    }
+
+    // Ledger figures: order movements (3, 6) have no amount and the light blue; every amount is
+    // "***" without the cost right, sales included.
+    void ledgerTexts_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("qtyText");
+        QTest::addColumn<QString>("amount"); // "-": none
+        QTest::addColumn<int>("qtyTone");
+        QTest::newRow("purchase in") << qint64(1) << 10.0 << 100.0 << true << "+10" << "+100" << 1;
+        QTest::newRow("sale out") << qint64(4) << -2.0 << -20.0 << true << "-2" << "-20" << 0;
+        QTest::newRow("zero amount") << qint64(4) << -2.0 << 0.0 << true << "-2" << "0" << 0;
+        QTest::newRow("sale out, no right") << qint64(4) << -2.0 << -20.0 << false << "-2" << "***" << 0;
+        QTest::newRow("order") << qint64(3) << 5.0 << 50.0 << true << "+5" << "-" << 2;
+        QTest::newRow("order, no right") << qint64(6) << 5.0 << 50.0 << false << "+5" << "-" << 2;
+    }
+    void ledgerTexts() {
+        QFETCH(qint64, type);
+        QFETCH(double, qty);
+        QFETCH(double, total);
+        QFETCH(bool, right);
+        QFETCH(QString, qtyText);
+        QFETCH(QString, amount);
+        QFETCH(int, qtyTone);
+        StockHistoryData row;
+        row.typeId = type;
+        row.qty = qty;
+        row.total = total;
+        row.summary = QStringLiteral("摘要");
+        const auto t = StockDetailRows::ledgerTexts(row, right);
+        QCOMPARE(t.qty, qtyText);
+        QCOMPARE(t.amount.value_or(QStringLiteral("-")), amount);
+        QCOMPARE(int(t.qtyTone), qtyTone);
+        QCOMPARE(t.note, QStringLiteral("摘要 "));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStockDetailRows)

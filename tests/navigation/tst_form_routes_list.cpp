@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
         QTest::newRow("expiry always all") << "/BatchExpQueryForm" << R"({"expireType":30})" << R"({"expireType":0})";
-        QTest::newRow("stock query ignores a map") << "/StockQueryForm" << R"({"x":1})" << "null";
+        QTest::newRow("a placeholder ignores a map") << "/MallConfigPage" << R"({"x":1})" << "null";
     }
     void arguments() {
         QFETCH(QString, route);

@@ -1,0 +1,136 @@
+#include "forms/report/stock/sn_track_form.h"
+
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/stock_model.h"
+#include "util/language.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+using SntJson = nlohmann::ordered_json;
+constexpr int kSnTrackModule = 410;
+constexpr int kSnTrackPageSize = 40;
+qint64 snTrackInt(const SntJson &row, const char *key) {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number())
+        return 0;
+    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+}
+LatticeTextStyle snTrackCellStyle() {
+    LatticeTextStyle s;
+    s.font.setPixelSize(13);
+    return s;
+}
+} // namespace
+
+SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SnTrackForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout();
+    ModuleTitleBarParams title;
+    title.moduleId = kSnTrackModule;
+    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    SearchEditorParams sp;
+    sp.width = 260;
+    sp.height = 32;
+    sp.hint = tt(QStringLiteral("此处输入或扫码序列号查询"));
+    sp.onSearch = [this](const QString &s) { search(s); };
+    auto *searchField = new SearchEditor(sp, this);
+    searchField->setObjectName(QStringLiteral("snTrackSearch"));
+    bar->addWidget(searchField);
+
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QStringLiteral("序列号跟踪"));
+    bar->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = tt(QStringLiteral("序列号跟踪"));
+    bar->addWidget(printReportButton(pp));
+    root->addLayout(bar);
+
+    using LCT = LatticeColumnType;
+    auto text = [](const char *key, const char *t, double width) {
+        return LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(t)), LCT::text(), {.width = width});
+    };
+    auto type = text("type_id", "单据类型", 100);
+    // Export and print carry the type's name, not its id.
+    type->formatter = [](const LatticeCell &cell) { return QVariant(Firm::billTypeName(cell.value().toLongLong())); };
+    type->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.row)
+            return nullptr;
+        BillTypeIconParams bp;
+        bp.typeId = c.row->value(QStringLiteral("type_id")).toLongLong();
+        bp.showName = true;
+        return new BillTypeIcon(bp);
+    };
+    FormGridParams p;
+    p.controller = m_gridCtrl;
+    p.saveConfigKey = QStringLiteral("sn_track_form");
+    p.pageSize = kSnTrackPageSize;
+    p.actionColumns = {ActionColumn::number};
+    p.cellTextStyle = snTrackCellStyle();
+    p.columns = {text("sn_code", "序列号", 100),
+                 text("goods_name", "货品名称", 120),
+                 LatticeColumn::create(QStringLiteral("date"), tt(QStringLiteral("业务日期")), LCT::date(), {.width = 80}),
+                 LatticeColumn::create(QStringLiteral("create_time"), tt(QStringLiteral("创建时间")), LCT::dateTime(), {.width = 120}),
+                 LatticeColumn::create(QStringLiteral("account_time"), tt(QStringLiteral("下单时间")), LCT::dateTime(), {.width = 120}),
+                 type,
+                 text("code", "单据编号", 100),
+                 text("whse_name", "仓库", 80),
+                 text("whse_ex_name", "扩展仓库", 80),
+                 text("tp_name", "往来单位", 140),
+                 text("comment", "备注", 200),
+                 text("summary", "摘要", 200)};
+    p.loadGridData = [this](int page, int size, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<QList<SntJson>> {
+        const QList<SnTrackData> rows = co_await StockModel::snTrackList(page, size, m_search);
+        QList<SntJson> maps;
+        for (SnTrackData r : rows) {
+            // The writer needs both ids; a row without them opens nothing.
+            r.id = r.id.value_or(0);
+            r.typeId = r.typeId.value_or(0);
+            maps.append(SnTrackDataToJson(r).value_or(SntJson::object()));
+        }
+        co_return maps;
+    };
+    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openRow(gridRowMap(*row));
+    };
+    root->addWidget(new FormGrid(std::move(p), this), 1);
+}
+
+void SnTrackForm::search(const QString &text) {
+    m_search = text;
+    m_gridCtrl->buildGridData(true);
+}
+
+SntJson SnTrackForm::gridBills() const {
+    SntJson list = SntJson::array();
+    for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
+        const SntJson map = gridRowMap(*r);
+        list.push_back({{"id", snTrackInt(map, "id")}, {"typeId", snTrackInt(map, "type_id")}});
+    }
+    return list;
+}
+
+void SnTrackForm::openRow(const SntJson &row) {
+    const qint64 type = snTrackInt(row, "type_id");
+    if (type == 0)
+        return;
+    BillFormOptions options;
+    options.billId = snTrackInt(row, "id");
+    options.nextBillList = gridBills();
+    FormRoutes::goBillForm(type, options);
+}

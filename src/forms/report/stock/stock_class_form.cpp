@@ -1,0 +1,258 @@
+#include "forms/report/stock/stock_class_form.h"
+
+#include "forms/report/stock/stock_query_info_form.h"
+#include "json/json_value.h"
+#include "model/report_figures.h"
+#include "model/stock_model.h"
+#include "ui/util/icon_provider.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/menu_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/report_cost_rule.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QCoroTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+using ScfJson = nlohmann::ordered_json;
+constexpr int kStockClassModule = 418;
+constexpr int kStockClassPageSize = 1000;
+constexpr int kStockClassBackIcon = 59322;
+constexpr int kStockClassRowIcon = 0xE6B1;
+qint64 stockClassInt(const ScfJson &row, const char *key) {
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number())
+        return 0;
+    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+}
+QString stockClassText(const ScfJson &row, const char *key) {
+    const auto it = row.find(key);
+    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+bool stockClassIsClass(const ScfJson &row) {
+    const auto it = row.find("cls");
+    return it != row.end() && it->is_boolean() && it->get<bool>();
+}
+// The row map by hand: class rows come without code or photo, which the record's writer
+// would refuse, dropping the row's values.
+ScfJson stockClassRowJson(const StockClassData &r) {
+    return ScfJson{{"cls", jsonOrNull(r.cls)},         {"code", jsonOrNull(r.code)},   {"count", jsonOrNull(r.count)},
+                   {"id", jsonOrNull(r.id)},           {"name", jsonOrNull(r.name)},   {"par_id", jsonOrNull(r.parId)},
+                   {"photo", jsonOrNull(r.photo)},     {"price", jsonOrNull(r.price)}, {"qty", jsonOrNull(r.qty)},
+                   {"total", jsonOrNull(r.total)},     {"unit_name", jsonOrNull(r.unitName)},
+                   {"dual_qty", r.dualQty}};
+}
+LatticeColumnType::DoubleOptions stockClassNumber(std::optional<int> decimals) {
+    LatticeColumnType::DoubleOptions o;
+    o.decimalPoint = decimals.value_or(2);
+    o.emptyZero = true;
+    o.negative = true;
+    return o;
+}
+} // namespace
+
+StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StockTotalClassForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout();
+    ModuleTitleBarParams title;
+    title.moduleId = kStockClassModule;
+    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    ExCheckBoxParams zero;
+    zero.text = tt(QStringLiteral("零库存"));
+    zero.value = m_showZero;
+    zero.onChanged = [this](bool on) { setShowZero(on); };
+    bar->addWidget(new ExCheckBox(zero, this));
+    SearchEditorParams sp;
+    sp.width = 200;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
+    sp.onSearch = [this](const QString &s) { setSearch(s); };
+    bar->addWidget(new SearchEditor(sp, this));
+    bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 140, Qt::AlignLeft | Qt::AlignVCenter, this));
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QStringLiteral("库存分类统计"));
+    bar->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = tt(QStringLiteral("库存分类统计"));
+    bar->addWidget(printReportButton(pp));
+    root->addLayout(bar);
+
+    using LCT = LatticeColumnType;
+    const FirmFormat &f = firmFormat();
+    auto cls = LatticeColumn::create(QStringLiteral("cls"), QString(), LCT::dynamic(),
+                                     {.width = 29, .minWidth = 29, .readOnly = true, .enableEditingMode = false,
+                                      .enableSorting = false, .enableColumnDrag = false, .enableDropToResize = false});
+    cls->print = false;
+    cls->fixedConfig = true;
+    cls->titleWidget = [this](const LatticeColumn &) -> QWidget * {
+        ExIconButtonParams bp;
+        bp.icon = kStockClassBackIcon;
+        bp.iconSize = 15;
+        bp.padding = EdgeInsets::all(0);
+        bp.onPressed = [self = QPointer<StockTotalClassForm>(this)] {
+            if (self)
+                self->returnParList();
+        };
+        auto *b = new ExIconButton(bp);
+        b->setObjectName(QStringLiteral("stockClassBack"));
+        return b;
+    };
+    cls->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.row)
+            return nullptr;
+        if (c.row->value(QStringLiteral("cls")).toBool()) {
+            auto *icon = new QLabel();
+            icon->setPixmap(IconProvider::pixmap(kStockClassRowIcon, 18, WidgetTheme::primary()));
+            return icon;
+        }
+        GoodsImageParams img;
+        img.photo = c.row->value(QStringLiteral("photo")).toString();
+        img.size = 20;
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/50x50/gravity/center");
+        return new GoodsImageWidget(img);
+    };
+    auto name = LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("品名")), LCT::text(), {.width = 300});
+    // A goods row shows its code and name together, without a separator.
+    name->formatter = [](const LatticeCell &cell) -> QVariant {
+        const LatticeRow *row = cell.row();
+        if (!row || row->value(QStringLiteral("cls")).toBool())
+            return cell.value();
+        return row->value(QStringLiteral("code")).toString() + cell.value().toString();
+    };
+    LCT::DoubleOptions whole;
+    whole.decimalPoint = 0;
+    auto count = LatticeColumn::create(QStringLiteral("count"), tt(QStringLiteral("款数")), LCT::doubleType(whole), {.width = 100});
+    count->showTotal = true;
+    auto qty = LatticeColumn::create(QStringLiteral("qty"), tt(QStringLiteral("数量")),
+                                     LCT::doubleType(stockClassNumber(f.decimalQty)), {.width = 100});
+    qty->showTotal = true;
+    auto dual = LatticeColumn::create(QStringLiteral("dual_qty"), tt(QStringLiteral("副单位")),
+                                      LCT::doubleType(stockClassNumber(f.decimalQty)), {.width = 100});
+    dual->showTotal = true;
+    auto price = LatticeColumn::create(QStringLiteral("price"), tt(QStringLiteral("单价")),
+                                       LCT::doubleType(stockClassNumber(f.decimalPrice)), {.width = 120});
+    ReportCostRule::apply(*price);
+    auto total = LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("金额")),
+                                       LCT::doubleType(stockClassNumber(f.decimalTotal)), {.width = 120});
+    total->showTotal = true;
+    // The stock cost price and value: hidden and not summed without the cost right.
+    ReportCostRule::apply(*total);
+
+    FormGridParams p;
+    p.controller = m_gridCtrl;
+    p.saveConfigKey = QStringLiteral("stock_class_form");
+    p.pageSize = kStockClassPageSize;
+    p.actionColumns = {ActionColumn::number};
+    p.showSumFooter = true;
+    p.columns = {cls, name, count, qty,
+                 LatticeColumn::create(QStringLiteral("unit_name"), tt(QStringLiteral("单位")), LCT::text(), {.width = 120}),
+                 dual, price, total};
+    p.loadGridData = [this](int page, int size, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<QList<ScfJson>> {
+        const QList<StockClassData> rows =
+            co_await StockModel::loadStockClassList(m_levels.parentId(), page, size, m_search, m_showZero, m_whseId);
+        QList<ScfJson> maps;
+        for (const StockClassData &r : rows)
+            maps.append(stockClassRowJson(r));
+        co_return maps;
+    };
+    // Every loaded row counts, in exact decimals.
+    p.onColumnTotalCallback = [this](const LatticeColumn &c) {
+        QList<ScfJson> maps;
+        for (const LatticeRowPtr &r : m_gridCtrl->rows())
+            maps.append(gridRowMap(*r));
+        return ReportFigures::footerSum(maps, c.field.toUtf8().constData()).toDouble();
+    };
+    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openRow(gridRowMap(*row));
+    };
+    p.onKeyPressed = [this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+        if (e.kind == LatticeKeyManagerEvent::Kind::down && e.key == Qt::Key_Escape)
+            returnParList();
+        co_return true;
+    };
+    p.rightMenuBuilder = [this](const LatticeRowPtr &) -> QList<QWidget *> {
+        auto *back = new QPushButton(tt(QStringLiteral("返回上一层")));
+        back->setObjectName(QStringLiteral("stockClassMenuBack"));
+        back->setFlat(true);
+        QFont font = back->font();
+        font.setPixelSize(13);
+        back->setFont(font);
+        connect(back, &QPushButton::clicked, this, [this, back] {
+            if (QWidget *menu = back->window(); menu && menu != window())
+                menu->close();
+            returnParList();
+        });
+        return {back};
+    };
+    m_grid = new FormGrid(std::move(p), this);
+    root->addWidget(m_grid, 1);
+}
+
+void StockTotalClassForm::setShowZero(bool on) {
+    m_showZero = on;
+    m_gridCtrl->buildGridData(true);
+}
+
+void StockTotalClassForm::setSearch(const QString &text) {
+    m_search = text;
+    m_gridCtrl->buildGridData(true);
+}
+
+void StockTotalClassForm::setWarehouse(qint64 whseId) {
+    m_whseId = whseId;
+    m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
+    if (!stockClassIsClass(row)) {
+        StockQueryInfoForm::open(stockClassInt(row, "id"), m_whseId,
+                                 stockClassText(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+        co_return;
+    }
+    QPointer<StockTotalClassForm> self(this);
+    m_levels.enter(stockClassInt(row, "id"), stockClassInt(row, "par_id"));
+    co_await m_gridCtrl->buildGridData(true);
+    if (self)
+        m_gridCtrl->setFocus();
+}
+
+QCoro::Task<void> StockTotalClassForm::returnParList() {
+    QPointer<StockTotalClassForm> self(this);
+    const std::optional<qint64> left = m_levels.back();
+    if (!left)
+        co_return;
+    co_await m_gridCtrl->buildGridData(true);
+    if (!self)
+        co_return;
+    if (cursorDelay)
+        co_await cursorDelay(kCursorDelay);
+    else
+        co_await QCoro::sleepFor(kCursorDelay);
+    if (!self)
+        co_return;
+    for (const LatticeRowPtr &r : m_gridCtrl->rows())
+        if (r->value(QStringLiteral("id")).toLongLong() == *left) {
+            m_gridCtrl->setFocusCell(QStringLiteral("name"), r);
+            break;
+        }
+}
