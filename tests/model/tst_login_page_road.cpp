@@ -182,8 +182,12 @@ private Q_SLOTS:
         road.start();
         road.setAccountText(account);
         road.setPasswordText(password);
-        if (LoginModel::matchedTel(account))
+        if (LoginModel::matchedTel(account)) {
+            // start() looks a remembered account up too; both look-ups must be in before the count
+            const qsizetype searches = remembered.isEmpty() ? 1 : 2;
+            QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/search_code")).size(), searches);
             QTRY_VERIFY(road.btnText() != QLatin1String("注册 / 登录"));
+        }
         QTest::qWait(20);
         server().clearRequests();
         LoginModel::codeLocked = locked;
