@@ -4,6 +4,7 @@
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
 #include "standin_customer_routes.h"
+#include "standin_cust_report_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv) {
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
     standin::installStockRoutes(server);
+    standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -33,8 +33,9 @@ private Q_SLOTS:
             "/GoodsTotalClassForm", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
             "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
             "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
-            "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage"};
-        QCOMPARE(expected.size(), 70);
+            "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage", "/CustomerTrendPage",
+            "/CustomerTrendDetailPage"};
+        QCOMPARE(expected.size(), 72);
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {
