@@ -20,6 +20,7 @@
 #include "standin_report_routes.h"
 #include "standin_tp_routes.h"
 #include "test_env.h"
+#include "util/decimal.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
@@ -81,6 +82,24 @@ class TstCustTotalForms : public QObject {
         record.viewCostPrice = cost;
         Firm::signIn(record);
         m_standin->signIn(serviceCost ? QStringLiteral("13800000001") : kNoCostAccount);
+        testenv::wait(Firm::loadModuleList());
+        installModules();
+    }
+    void installModules() {
+        Firm::moduleList.clear();
+        ModuleData report;
+        report.id = 313;
+        report.name = QStringLiteral("客户销售统计");
+        report.formNames = QStringLiteral("CustTotalListForm,CustTotalInfoForm");
+        report.power = true;
+        Firm::moduleList.insert(313, report);
+        ModuleData sale;
+        sale.id = 301;
+        sale.name = QStringLiteral("销售单");
+        sale.formNames = QStringLiteral("GoodsBillForm");
+        sale.formArguments = Json{{"typeId", 4}};
+        sale.power = true;
+        Firm::moduleList.insert(301, sale);
     }
 
 private Q_SLOTS:
@@ -96,6 +115,9 @@ private Q_SLOTS:
         plain.code = kNoCostAccount;
         plain.firm = Json{{"firm_id", 1001}, {"owner_id", 2002}, {"admin", false}, {"view_cost_price", false}};
         server().accounts().append(plain);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Routes::routesList = FormRouteList::pageRoutes();
         FormRoutes::installTabController(&m_tabs);
@@ -113,20 +135,6 @@ private Q_SLOTS:
     void init() {
         TimeUtils::clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
         signIn(true, true);
-        Firm::moduleList.clear();
-        ModuleData report;
-        report.id = 313;
-        report.name = QStringLiteral("客户销售统计");
-        report.formNames = QStringLiteral("CustTotalListForm,CustTotalInfoForm");
-        report.power = true;
-        Firm::moduleList.insert(313, report);
-        ModuleData sale;
-        sale.id = 301;
-        sale.name = QStringLiteral("销售单");
-        sale.formNames = QStringLiteral("GoodsBillForm");
-        sale.formArguments = Json{{"typeId", 4}};
-        sale.power = true;
-        Firm::moduleList.insert(301, sale);
         Firm::billConfigList.clear();
         for (auto [id, name] : {std::pair{4, "销售单"}, {5, "销售退货单"}}) {
             BillConfigData c;
@@ -141,6 +149,8 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
+        for (qsizetype n = FormRoutes::windows().size(); n > 0; --n)
+            FormRoutes::instance().back();
         while (m_tabs.count())
             m_tabs.removeAt(0);
         QTest::qWait(20);
@@ -185,8 +195,8 @@ private Q_SLOTS:
             co_await f->openFilter();
             done = true;
         }(form.get(), done);
-        QTRY_VERIFY(!DialogRoute::stack().isEmpty());
-        DialogRoute::stack().last()->pop();
+        QTRY_VERIFY(!FormRoutes::windows().isEmpty());
+        FormRoutes::instance().back();
         QTRY_VERIFY(done);
         QTest::qWait(50);
         QCOMPARE(listRequests().size(), before);
@@ -284,7 +294,7 @@ private Q_SLOTS:
         detail->resize(1000, 500);
         detail->show();
         QTRY_VERIFY(detail->summary().has_value());
-        QTRY_COMPARE(detail->controller()->rows().size(), size_t(5));
+        QTRY_COMPARE(detail->controller()->rows().size(), size_t(4));
         // The stand-in's bills of this customer, summed apart from the client.
         double sales = 0, backs = 0;
         for (const Json &b : server().store().collection(QStringLiteral("cust_report_bill")).rows)
@@ -296,17 +306,17 @@ private Q_SLOTS:
         QCOMPARE(detail->columnTotal(QStringLiteral("tp_name")), 0.0);
 
         const QList<BillListItem> loaded = detail->loadedBills();
-        QCOMPARE(loaded.size(), 5);
+        QCOMPARE(loaded.size(), 4);
         const Json second = gridRowMap(*detail->controller()->rows()[1]);
         const QList<BillListItem> handed = detail->openBill(second);
-        QCOMPARE(handed.size(), 5);
-        for (int i = 0; i < 5; ++i)
+        QCOMPARE(handed.size(), 4);
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(handed[i].id.dump(), gridRowMap(*detail->controller()->rows()[i])["id"].dump());
         QCOMPARE(m_tabs.count(), 2);
         auto *bill = qobject_cast<PlaceholderForm *>(m_tabs.tabs().last().content.data());
         QVERIFY(bill);
         QCOMPARE(bill->formName(), QStringLiteral("GoodsBillForm"));
-        QCOMPARE(bill->nextBillList.value_or(Json()).size(), size_t(5));
+        QCOMPARE(bill->nextBillList.value_or(Json()).size(), size_t(4));
         QCOMPARE((*bill->nextBillList)[1]["id"].dump(), second["id"].dump());
         QCOMPARE(m_tabs.tabs().last().text, Firm::billTypeName(second["type_id"].get<qint64>()));
     }

@@ -63,6 +63,9 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustReportRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_launcher = std::make_shared<testenv::FakeUrlLauncher>();
         PlatformServices::instance().registerService(m_launcher);
@@ -81,12 +84,13 @@ private Q_SLOTS:
         record.firmId = 1001;
         Firm::signIn(record);
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
         server().clearRequests();
         standin::setCustLevelCounts(server(), {5, 9, 9, 0});
         standin::setCustReportDelay(server(), QStringLiteral("home/block/cust_trend"), 0);
     }
     void cleanup() {
-        for (WindowFrame *w : FormRoutes::windows())
+        for (qsizetype n = FormRoutes::windows().size(); n > 0; --n)
             FormRoutes::instance().back();
         QTest::qWait(20);
     }

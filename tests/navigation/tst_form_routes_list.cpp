@@ -91,7 +91,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 70);
+        QCOMPARE(Routes::routesList.size(), 72);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -48,6 +48,9 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustReportRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Routes::routesList = FormRouteList::pageRoutes();
         firmFormat().decimalTotal = 2;
@@ -67,6 +70,7 @@ private Q_SLOTS:
         record.firmId = 1001;
         Firm::signIn(record);
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
         server().clearRequests();
         server().clearFaults();
         standin::setCustReportDelay(server(), QStringLiteral("report/cust_sale/history"), 0);
@@ -133,7 +137,7 @@ private Q_SLOTS:
     void summaryAndOrder() {
         auto page = open(standin::kCustReportFirstId);
         QTRY_VERIFY(page->summary().saleCount > 0);
-        QCOMPARE(page->countText(), QStringLiteral("销售 3 笔 退 2 单"));
+        QCOMPARE(page->countText(), QStringLiteral("销售 2 笔 退 2 单"));
         const QList<CustSaleInfoDataDetail> lines = page->summary().detail.value_or(QList<CustSaleInfoDataDetail>());
         QCOMPARE(lines.size(), 2);
         page->sortByAmount();

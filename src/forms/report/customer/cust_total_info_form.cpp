@@ -44,10 +44,6 @@ std::vector<LatticeColumnPtr> custHistoryColumns() {
     dualQty->hide = !dual;
     dualQty->print = dual;
     auto profit = col("profit", "利润", custReportNumber(f.decimalTotal), 120, true);
-    profit->formatter = [](const LatticeCell &cell) {
-        const QVariant v = cell.value();
-        return v.isNull() || !v.isValid() ? QVariant(QString::fromLatin1(ReportFigures::kHiddenCost)) : v;
-    };
     ReportCostRule::apply(*profit);
     return {col("date", "业务日期", LatticeColumnType::date(), 100, false),
             type,
@@ -105,7 +101,7 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
         const QList<CustSaleHistoryData> bills = co_await model->getCustSaleHistory(page, size, m_tpId);
         QList<nlohmann::ordered_json> rows;
         for (const CustSaleHistoryData &b : bills)
-            rows.append(CustSaleHistoryDataToJson(b).value_or(nlohmann::ordered_json::object()));
+            rows.append(custReportRow(CustSaleHistoryDataToJson(b), b.profit.has_value()));
         co_return rows;
     };
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
@@ -116,10 +112,18 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
     rebuildHeader();
-    loadData();
 }
 
-CustTotalInfoForm::~CustTotalInfoForm() = default;
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+CustTotalInfoForm::~CustTotalInfoForm() { delete m_grid; }
+
+void CustTotalInfoForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
 
 QCoro::Task<void> CustTotalInfoForm::loadData() {
     QPointer<CustTotalInfoForm> self(this);

@@ -37,6 +37,10 @@ public:
 
     QCoro::Task<void> loadData();
 
+protected:
+    // The first loads start when the screen is first shown, as its grid's do.
+    void showEvent(QShowEvent *e) override;
+
 private:
     void rebuildHeader();
 
@@ -46,6 +50,7 @@ private:
     QString m_img;
     std::shared_ptr<CustTotalModel> m_model;
     std::optional<CustSaleInfoData> m_info;
+    bool m_started = false;
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
     QWidget *m_figures = nullptr;

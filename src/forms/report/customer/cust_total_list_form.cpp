@@ -41,11 +41,6 @@ std::vector<LatticeColumnPtr> custTotalColumns() {
     dualQty->hide = !dual;
     dualQty->print = dual;
     auto profit = col("profit", "利润", custReportNumber(f.decimalTotal), 120, true);
-    // A profit the service withholds is not a zero.
-    profit->formatter = [](const LatticeCell &cell) {
-        const QVariant v = cell.value();
-        return v.isNull() || !v.isValid() ? QVariant(QString::fromLatin1(ReportFigures::kHiddenCost)) : v;
-    };
     ReportCostRule::apply(*profit);
     return {col("name", "客户", LatticeColumnType::text(), 240, false),
             col("tel", "电话", LatticeColumnType::text(), 100, false),
@@ -123,7 +118,8 @@ CustTotalListForm::CustTotalListForm(QWidget *parent) : QWidget(parent), m_model
     root->addWidget(m_grid, 1);
 }
 
-CustTotalListForm::~CustTotalListForm() = default;
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+CustTotalListForm::~CustTotalListForm() { delete m_grid; }
 
 double CustTotalListForm::columnTotal(const QString &field) const {
     return custreport::totalsSum(m_answer, field, ReportFigures::canViewCost()).value_or(Decimal()).toDouble();
@@ -140,7 +136,7 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page,
     QList<nlohmann::ordered_json> rows;
     if (answer)
         for (const CustSaleListDataLs &r : answer->ls)
-            rows.append(CustSaleListDataLsToJson(r).value_or(nlohmann::ordered_json::object()));
+            rows.append(custReportRow(CustSaleListDataLsToJson(r), r.profit.has_value()));
     co_return rows;
 }
 

@@ -132,10 +132,17 @@ CustomerTrendForm::CustomerTrendForm(QWidget *parent) : QWidget(parent) {
     root->addWidget(grid, 1);
     root->setStretch(2, 1);
     grid->setContentsMargins(10, 10, 10, 10);
-    loadData();
 }
 
 CustomerTrendForm::~CustomerTrendForm() = default;
+
+void CustomerTrendForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
 
 QCoro::Task<void> CustomerTrendForm::loadData() {
     QPointer<CustomerTrendForm> self(this);

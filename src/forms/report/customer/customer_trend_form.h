@@ -44,6 +44,10 @@ public:
     QCoro::Task<void> loadData();
     QCoro::Task<void> setTab(int index);
 
+protected:
+    // The first loads start when the screen is first shown, as its grid's do.
+    void showEvent(QShowEvent *e) override;
+
 private:
     QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page);
     void rebuildChart();
@@ -54,6 +58,7 @@ private:
     QList<CustomerLevelCountData> m_levels;
     std::optional<int> m_maxLevel;
     quint64 m_loads = 0;
+    bool m_started = false;
     FormGridController *m_gridCtrl = nullptr;
     TextTabBar *m_tabs = nullptr;
     QChartView *m_chart = nullptr;

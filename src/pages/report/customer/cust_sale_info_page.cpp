@@ -188,10 +188,17 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     });
     rebuildSummary();
     rebuildHistory();
-    loadData();
 }
 
 CustSaleInfoPage::~CustSaleInfoPage() = default;
+
+void CustSaleInfoPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
 
 QCoro::Task<void> CustSaleInfoPage::loadData() {
     QPointer<CustSaleInfoPage> self(this);

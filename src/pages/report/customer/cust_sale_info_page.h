@@ -53,6 +53,10 @@ public:
     QList<BillListItem> tapRow(int index);
     QCoro::Task<void> tapHeader();
 
+protected:
+    // The first loads start when the page is first shown.
+    void showEvent(QShowEvent *e) override;
+
 private:
     void rebuildSummary();
     void rebuildHistory();
@@ -69,6 +73,7 @@ private:
     TimeScopeType m_type = TimeScopeType::all;
     bool m_ascending = true;
     quint64 m_summaryLoads = 0;
+    bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -114,10 +114,17 @@ CustomerTrendPage::CustomerTrendPage(QWidget *parent) : QWidget(parent) {
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
     rebuild();
-    loadData();
 }
 
 CustomerTrendPage::~CustomerTrendPage() = default;
+
+void CustomerTrendPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
 
 QCoro::Task<void> CustomerTrendPage::loadData() {
     QPointer<CustomerTrendPage> self(this);
