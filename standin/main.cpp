@@ -4,6 +4,7 @@
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
 #include "standin_customer_routes.h"
+#include "standin_cust_report_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
@@ -75,7 +76,11 @@ int main(int argc, char **argv) {
     standin::installBillGoodsRoutes(server);
     standin::installBillInfoRoutes(server);
     standin::installStockRoutes(server);
+<<<<<<< HEAD
     standin::installStatementRoutes(server);
+=======
+    standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
+>>>>>>> issue90
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -12,6 +12,8 @@
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
+#include "forms/report/customer/cust_total_list_form.h"
+#include "forms/report/customer/customer_trend_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -22,6 +24,8 @@
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/sku/sku_info_page.h"
+#include "pages/report/customer/customer_trend_detail_page.h"
+#include "pages/report/customer/customer_trend_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -173,7 +177,7 @@ RouteTable buildRoutes() {
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
-    t.add(S("/CustTotalListForm"), plain(S("CustTotalListForm")));
+    t.add(S("/CustTotalListForm"), page<CustTotalListForm>());
     t.add(S("/StockWarnListForm"), plain(S("StockWarnListForm")));
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * {
@@ -186,7 +190,7 @@ RouteTable buildRoutes() {
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
     t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
-    t.add(S("/CustomerTrendForm"), plain(S("CustomerTrendForm")));
+    t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
     t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
     t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
@@ -229,6 +233,17 @@ RouteTable buildRoutes() {
     t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     t.add(S("/SkuInfoPage"), [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
     t.add(S("/AttrInfoPage"), [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
+    t.add(S("/CustomerTrendPage"), page<CustomerTrendPage>());
+    // The three texts of a count; a missing one is empty (no range, nothing matches).
+    t.add(S("/CustomerTrendDetailPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        const auto text = [&arguments](const char *key) {
+            const auto it = arguments.is_object() ? arguments.find(key) : arguments.end();
+            return arguments.is_object() && it != arguments.end() && it->is_string()
+                       ? QString::fromStdString(it->get<std::string>())
+                       : QString();
+        };
+        return new CustomerTrendDetailPage(text("dateType"), text("date"), text("type"));
+    });
     return t;
 }
 

@@ -79,3 +79,24 @@ QCoro::Task<QList<CustomerLevelCountData>> CustTotalModel::levelCount() {
         Method::GET, QStringLiteral("base/customer/level_count"), Json::object(), std::nullopt, onSuccess);
     co_return result;
 }
+
+QCoro::Task<QList<CustomerTrendDetailData>> CustTotalModel::trendCustomers(int page, int pageSize,
+                                                                           std::optional<QDateTime> start,
+                                                                           std::optional<QDateTime> end, QString type) {
+    Json query = Json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    if (start)
+        query["start_time"] = queryDateTime(*start).toStdString();
+    if (end)
+        query["end_time"] = queryDateTime(*end).toStdString();
+    query["type"] = type.toStdString();
+    QList<CustomerTrendDetailData> result;
+    SuccessCallback<CustomerTrendDetailEntity> onSuccess = [&result](const CustomerTrendDetailEntity &e,
+                                                                     std::optional<qint64>) {
+        result = e.data.value_or(QList<CustomerTrendDetailData>());
+    };
+    co_await DioUtils::requestNetwork<CustomerTrendDetailEntity>(Method::GET, QStringLiteral("report/customer/list"),
+                                                                 query, std::nullopt, onSuccess);
+    co_return result;
+}

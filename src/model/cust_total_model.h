@@ -5,10 +5,12 @@
 #include "entity/report/cust_sale_history_entity.h"
 #include "entity/report/cust_sale_info_entity.h"
 #include "entity/report/cust_sale_list_entity.h"
+#include "entity/report/customer_trend_detail_entity.h"
 #include "entity/report/customer_trend_entity.h"
 #include "model/report_model.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -34,4 +36,9 @@ public:
     // "month" or "quarter"; empty on failure.
     static QCoro::Task<QList<CustomerTrendData>> trendList(QString dateType);
     static QCoro::Task<QList<CustomerLevelCountData>> levelCount();
+    // The customers behind one trend count ("new", "active", "lazy", "birthday"); an unset
+    // date is not sent. Empty on failure or without "data".
+    static QCoro::Task<QList<CustomerTrendDetailData>> trendCustomers(int page, int pageSize,
+                                                                      std::optional<QDateTime> start,
+                                                                      std::optional<QDateTime> end, QString type);
 };

@@ -510,6 +510,20 @@ Json CustLostModel::query() const {
     return q;
 }
 
+TapTarget CustLostModel::moreTarget(bool desktop) {
+    if (desktop)
+        return tabTarget(QStringLiteral("CustomerTrendForm"));
+    const qint64 days = Firm::config ? Firm::config->lostCustDays.value_or(30) : 30;
+    return pageTarget(QStringLiteral("CustomerTrendDetailPage"),
+                      Json{{"dateType", "days"}, {"date", QString::number(days).toStdString()}, {"type", "lazy"}});
+}
+
+TapTarget CustBirthdayModel::moreTarget() {
+    const qint64 days = Firm::config ? Firm::config->birthdayAhead.value_or(0) : 0;
+    return pageTarget(QStringLiteral("CustomerTrendDetailPage"),
+                      Json{{"dateType", "birthday"}, {"date", QString::number(days).toStdString()}, {"type", "birthday"}});
+}
+
 Json MoneyAccountModel::query() const {
     return Json{{"start_time", text(start).toStdString()}, {"end_time", text(end).toStdString()}};
 }
@@ -533,6 +547,10 @@ QCoro::Task<bool> CustTrendModel::loadData() {
         allCount = rows.last().allCount;
     }
     co_return true;
+}
+
+TapTarget CustTrendModel::chartTarget(bool desktop) {
+    return desktop ? tabTarget(QStringLiteral("CustomerTrendForm")) : pageTarget(QStringLiteral("CustomerTrendPage"));
 }
 
 QCoro::Task<bool> HelpBlockModel::loadData() {

@@ -289,12 +289,14 @@ class CustLostModel : public ListBlockModel<CustomerLostData> {
 public:
     QString path() const override { return QStringLiteral("home/block/customer_lost"); }
     // From now minus "lost_cust_days" (30 when the firm sets none) to the end of today.
-    Json query() const override;
+    Json query() const override;    // Compact: the lapsed customers of "lost_cust_days"; desktop: the trend form as a tab.
+    static TapTarget moreTarget(bool desktop);
 };
 class CustBirthdayModel : public ListBlockModel<CustomerBirthdayData> {
 public:
     QString path() const override { return QStringLiteral("home/block/customer_birthday"); }
-    Json query() const override { return Json{{"page", 1}, {"page_size", 5}}; }
+    Json query() const override { return Json{{"page", 1}, {"page_size", 5}}; }    // Both layouts: the customers whose birthday falls in the next "birthday_ahead" days.
+    static TapTarget moreTarget();
 };
 class MoneyAccountModel : public ListBlockModel<MoneyAccountData> {
 public:
@@ -314,6 +316,8 @@ public:
     double allCount = 0;
     // An empty answer keeps the previous last entry and total.
     QCoro::Task<bool> loadData();
+    // Compact: the trend page; desktop: the trend form as a tab.
+    static TapTarget chartTarget(bool desktop);
 
 private:
     LatestOnly m_latest;

@@ -34,8 +34,8 @@ private Q_SLOTS:
             "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
             "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
             "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage", "/SkuInfoPage",
-            "/AttrInfoPage"};
-        QCOMPARE(expected.size(), 72);
+            "/AttrInfoPage", "/CustomerTrendPage", "/CustomerTrendDetailPage"};
+        QCOMPARE(expected.size(), 74);
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {

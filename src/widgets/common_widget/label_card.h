@@ -2,6 +2,7 @@
 // Small pieces that show a bill type, a goods type, a price or a code the same way on every
 // list and card.
 #include "entity/base/owner_entity.h"
+#include "entity/bill/bill_list_item.h"
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/widget_theme.h"
 
@@ -160,8 +161,3 @@ private:
     QLabel *m_state = nullptr;
 };
 
-// Names a bill to open; bill detail pages step through lists of them.
-struct BillListItem {
-    Json id;
-    qint64 typeId = 0;
-};

@@ -374,6 +374,19 @@ public:
     void loadData() override { ++m_loads; }
 };
 
+// A block whose body is not drawn yet still leads where a tap on it goes.
+class TappableBlock : public TitledBlock {
+public:
+    TappableBlock(const QString &kind, const QString &title, std::function<TapTarget()> target, QWidget *parent)
+        : TitledBlock(kind, title, parent), m_target(std::move(target)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { open(m_target()); }
+
+private:
+    std::function<TapTarget()> m_target;
+};
+
 } // namespace
 
 QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent) {
@@ -390,6 +403,15 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent)
             b = new BlockSaleTrend(parent);
         else if (s.kind == QLatin1String("BlockGoodsRank"))
             b = new BlockGoodsRank(parent);
+        else if (s.kind == QLatin1String("BlockCustomerTrend"))
+            b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
+                                  [] { return CustTrendModel::chartTarget(ENV::isDesktop); }, parent);
+        else if (s.kind == QLatin1String("BlockCustomerLost"))
+            b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
+                                  [] { return CustLostModel::moreTarget(ENV::isDesktop); }, parent);
+        else if (s.kind == QLatin1String("BlockCustomerBirthday"))
+            b = new TappableBlock(s.kind, s.block.title.value_or(QString()), [] { return CustBirthdayModel::moreTarget(); },
+                                  parent);
         else if (!s.kind.isEmpty())
             b = new TitledBlock(s.kind, s.block.title.value_or(QString()), parent);
         if (b) {

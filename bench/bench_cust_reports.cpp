@@ -1,0 +1,115 @@
+// The customer reports against a stand-in on loopback (run by hand):
+// 1. the totals grid paged through 10,000 customers (200 pages of 50) with the service's sum
+//    row: milliseconds per appended page, first and last; target: the last <= 2 x the first;
+// 2. the trend form with 120 periods: the answer turned into bars, legend and grid, and one
+//    paint of the chart.
+//   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_cust_reports
+//   build/release/bin/bench_cust_reports
+#include "forms/report/customer/cust_total_list_form.h"
+#include "forms/report/customer/customer_trend_form.h"
+#include "model/cust_total_model.h"
+#include "network/dio_utils.h"
+#include "standin_server.h"
+#include "util/app_config.h"
+#include "util/server_area.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+constexpr int kBenchCustomers = 10000;
+constexpr int kBenchPeriods = 120;
+
+standin::Reply benchEnvelope(const Json &data) { return standin::Reply::envelope(0, QStringLiteral("ok"), data); }
+
+// One page of the 10,000 customers with the totals over all of them.
+standin::Reply benchCustomerPage(const standin::Request &req, standin::Server &) {
+    const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+    const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("50")).toInt();
+    Json ls = Json::array();
+    for (int i = (page - 1) * size; i < std::min(kBenchCustomers, page * size); ++i)
+        ls.push_back(Json{{"count", i % 9 + 1}, {"id", 100000 + i}, {"img", ""}, {"name", "客户" + std::to_string(i)},
+                          {"price", 12.5}, {"qty", double(i % 40)}, {"tel", "138" + std::to_string(10000000 + i)},
+                          {"total", 12.5 * (i % 40)}, {"profit", 2.5 * (i % 40)}, {"dual_qty", 0.0}});
+    return benchEnvelope(Json{{"count", 50000}, {"ls", ls}, {"qty", 195000.0}, {"total", 2437500.0}, {"profit", 487500.0}});
+}
+
+standin::Reply benchTrend(const standin::Request &, standin::Server &) {
+    Json rows = Json::array();
+    for (int i = 0; i < kBenchPeriods; ++i)
+        rows.push_back(Json{{"date", QStringLiteral("%1-%2").arg(2016 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0')).toStdString()},
+                            {"new_count", i % 17}, {"new_trade_count", i % 11}, {"trade_count", 30 + i % 23},
+                            {"Lazy_count", i % 7}, {"all_count", 100 + i}});
+    return benchEnvelope(rows);
+}
+
+void benchWaitUntil(const std::function<bool()> &done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    standin::Server server;
+    if (!server.start(0))
+        return 1;
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/list"), benchCustomerPage, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/cust_trend"), benchTrend, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/level_count"),
+                      [](const standin::Request &, standin::Server &) {
+                          return benchEnvelope(Json::array({Json{{"level_name", "零售价"}, {"count", 60}},
+                                                            Json{{"level_name", "批发价"}, {"count", 160}}}));
+                      },
+                      false);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    server.writeClientConfig(config);
+    qputenv("ERP_CONFIG", QFile::encodeName(config));
+    AppConfig::reload();
+    ServerArea::reloadSettings();
+    DioUtils::reset();
+
+    // 1. The totals grid, 200 pages.
+    CustTotalListForm form;
+    form.resize(1200, 700);
+    form.show();
+    benchWaitUntil([&] { return form.lastAnswer().has_value(); });
+    QCoro::waitFor(form.setRange(std::nullopt, std::nullopt));
+    QList<double> ms;
+    QElapsedTimer t;
+    for (int page = 2; page <= kBenchCustomers / 50; ++page) {
+        t.start();
+        QCoro::waitFor(form.controller()->buildGridData(false));
+        ms << double(t.nsecsElapsed()) / 1e6;
+    }
+    const double sum = form.columnTotal(QStringLiteral("total"));
+    std::printf("totals grid: %zu rows, sum row %.2f; appended page 2 %.2f ms, page 200 %.2f ms, ratio %.2f "
+                "(target <= 2)\n",
+                form.controller()->rows().size(), sum, ms.first(), ms.last(), ms.last() / ms.first());
+
+    // 2. The trend form with 120 periods.
+    CustomerTrendForm trend;
+    trend.resize(1200, 700);
+    trend.show();
+    benchWaitUntil([&] { return !trend.trendList().isEmpty(); });
+    t.start();
+    QCoro::waitFor(trend.setTab(1)); // asks again and rebuilds bars, levels and grid
+    const double build = double(t.nsecsElapsed()) / 1e6;
+    t.start();
+    const QImage picture = trend.chartView()->grab().toImage();
+    const double paint = double(t.nsecsElapsed()) / 1e6;
+    std::printf("trend form, %d periods: load and build %.2f ms, chart paint %.2f ms (%dx%d)\n",
+                int(trend.trendList().size()), build, paint, picture.width(), picture.height());
+    return 0;
+}

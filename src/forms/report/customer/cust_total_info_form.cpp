@@ -1,0 +1,189 @@
+#include "forms/report/customer/cust_total_info_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/customer/cust_report_grid.h"
+#include "model/cust_report_rules.h"
+#include "model/cust_total_model.h"
+#include "model/firm.h"
+#include "model/report_figures.h"
+#include "util/firm_format.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/report_cost_rule.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/image/load_image.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+std::vector<LatticeColumnPtr> custHistoryColumns() {
+    const FirmFormat &f = firmFormat();
+    const bool dual = Firm::config && Firm::config->dualUnit;
+    const auto col = [](const char *key, const char *title, LatticeColumnTypePtr type, double width, bool sum) {
+        auto c = LatticeColumn::create(QString::fromLatin1(key), QString::fromUtf8(title), std::move(type),
+                                       {.width = width, .readOnly = true});
+        c->showTotal = sum;
+        return c;
+    };
+    auto type = col("type_id", "类型", LatticeColumnType::text(), 100, false);
+    type->formatter = [](const LatticeCell &cell) { return QVariant(Firm::billTypeName(cell.value().toLongLong())); };
+    type->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.cell)
+            return nullptr;
+        BillTypeIconParams p;
+        p.typeId = c.cell->value().toLongLong();
+        p.showName = true;
+        return new BillTypeIcon(p);
+    };
+    auto dualQty = col("dual_qty", "副单位数", custReportNumber(f.decimalQty), 100, true);
+    dualQty->hide = !dual;
+    dualQty->print = dual;
+    auto profit = col("profit", "利润", custReportNumber(f.decimalTotal), 120, true);
+    ReportCostRule::apply(*profit);
+    return {col("date", "业务日期", LatticeColumnType::date(), 100, false),
+            type,
+            col("tp_name", "往来单位", LatticeColumnType::text(), 240, false),
+            col("qty", "数量", custReportNumber(f.decimalQty), 100, true),
+            dualQty,
+            col("total", "金额", custReportNumber(f.decimalTotal), 120, true),
+            profit};
+}
+} // namespace
+
+CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QString img,
+                                     std::shared_ptr<CustTotalModel> model, QWidget *parent)
+    : QWidget(parent), m_tpId(tpId), m_tel(std::move(tel)), m_name(std::move(name)), m_img(std::move(img)),
+      m_model(std::move(model)) {
+    setObjectName(QStringLiteral("CustTotalInfoForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout;
+    LoadImageParams ip;
+    ip.path = m_img.isEmpty() ? std::nullopt : std::optional<QString>(m_img);
+    ip.width = 50;
+    ip.height = 50;
+    ip.radius = 5;
+    ip.showEmpty = true;
+    auto *picture = new LoadImage(ip, this);
+    picture->setObjectName(QStringLiteral("custPicture"));
+    picture->setFixedSize(50, 50);
+    head->addWidget(picture);
+    auto *names = new QVBoxLayout;
+    if (!m_tel.isEmpty())
+        names->addWidget(plainLabel(m_tel, textStyle(13, WidgetTheme::grey()), QStringLiteral("custTel")));
+    names->addWidget(plainLabel(m_name, textStyle(14, {}, true), QStringLiteral("custName")));
+    head->addLayout(names);
+    head->addStretch(1);
+    m_figures = new QWidget(this);
+    auto *figures = new QHBoxLayout(m_figures);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(20);
+    head->addWidget(m_figures);
+    root->addLayout(head);
+
+    m_gridCtrl = new FormGridController(this);
+    FormGridParams gp;
+    gp.columns = custHistoryColumns();
+    gp.controller = m_gridCtrl;
+    gp.pageSize = custreport::kReportPageSize;
+    gp.saveConfigKey = QStringLiteral("cust_total_info_form");
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.cellTextStyle = custReportCellStyle();
+    gp.loadGridData = [this](int page, int size, std::optional<QString>,
+                             std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const std::shared_ptr<CustTotalModel> model = m_model;
+        const QList<CustSaleHistoryData> bills = co_await model->getCustSaleHistory(page, size, m_tpId);
+        QList<nlohmann::ordered_json> rows;
+        for (const CustSaleHistoryData &b : bills)
+            rows.append(custReportRow(CustSaleHistoryDataToJson(b), b.profit.has_value()));
+        co_return rows;
+    };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openBill(gridRowMap(*row));
+    };
+    gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+    rebuildHeader();
+}
+
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+CustTotalInfoForm::~CustTotalInfoForm() { delete m_grid; }
+
+void CustTotalInfoForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
+
+QCoro::Task<void> CustTotalInfoForm::loadData() {
+    QPointer<CustTotalInfoForm> self(this);
+    const std::shared_ptr<CustTotalModel> model = m_model;
+    const auto info = co_await model->getCustSaleInfo(m_tpId);
+    if (!self)
+        co_return;
+    m_info = info;
+    rebuildHeader();
+    // The sum row reads the summary.
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+        state->notifyListeners();
+}
+
+void CustTotalInfoForm::rebuildHeader() {
+    auto *row = static_cast<QHBoxLayout *>(m_figures->layout());
+    for (SuperRichText *t : m_figureTexts)
+        t->deleteLater();
+    m_figureTexts.clear();
+    const bool dual = Firm::config && Firm::config->dualUnit;
+    for (const custreport::HeaderFigure &f :
+         custreport::detailHeaderFigures(m_info, dual, ReportFigures::canViewCost())) {
+        SuperRichTextParams p;
+        p.style = textStyle(12);
+        p.style->height = 1.5;
+        p.textAlign = Qt::AlignCenter;
+        auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
+                                    custreport::figureText(f), p, m_figures);
+        row->addWidget(t);
+        m_figureTexts.append(t);
+    }
+}
+
+QStringList CustTotalInfoForm::figureTexts() const {
+    QStringList out;
+    for (SuperRichText *t : m_figureTexts)
+        out << t->plainText();
+    return out;
+}
+
+double CustTotalInfoForm::columnTotal(const QString &field) const {
+    return custreport::detailSum(m_info, field, ReportFigures::canViewCost()).value_or(Decimal()).toDouble();
+}
+
+QList<BillListItem> CustTotalInfoForm::loadedBills() const {
+    QList<nlohmann::ordered_json> rows;
+    for (const LatticeRowPtr &r : m_gridCtrl->rows())
+        rows.append(gridRowMap(*r));
+    return custreport::billListItems(rows);
+}
+
+QList<BillListItem> CustTotalInfoForm::openBill(const nlohmann::ordered_json &row) {
+    const auto id = row.find("id");
+    const auto type = row.find("type_id");
+    if (id == row.end() || !id->is_number_integer())
+        return {};
+    const QList<BillListItem> bills = loadedBills();
+    BillFormOptions options;
+    options.billId = id->get<qint64>();
+    options.nextBillList = custreport::billListJson(bills);
+    FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
+    return bills;
+}

@@ -1,0 +1,175 @@
+#include "forms/report/customer/cust_total_list_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/bill/report_filter.h"
+#include "forms/report/customer/cust_report_grid.h"
+#include "forms/report/customer/cust_total_info_form.h"
+#include "model/cust_report_rules.h"
+#include "model/cust_total_model.h"
+#include "model/firm.h"
+#include "model/report_figures.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/date_scope_selector.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/report_cost_rule.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kCustTotalTitle = "客户销售统计";
+
+std::vector<LatticeColumnPtr> custTotalColumns() {
+    const FirmFormat &f = firmFormat();
+    const bool dual = Firm::config && Firm::config->dualUnit;
+    const auto col = [](const char *key, const char *title, LatticeColumnTypePtr type, double width, bool sum) {
+        auto c = LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(title)), std::move(type),
+                                       {.width = width, .readOnly = true});
+        c->showTotal = sum;
+        return c;
+    };
+    auto dualQty = col("dual_qty", "副单位", custReportNumber(f.decimalQty), 100, true);
+    dualQty->hide = !dual;
+    dualQty->print = dual;
+    auto profit = col("profit", "利润", custReportNumber(f.decimalTotal), 120, true);
+    ReportCostRule::apply(*profit);
+    return {col("name", "客户", LatticeColumnType::text(), 240, false),
+            col("tel", "电话", LatticeColumnType::text(), 100, false),
+            col("count", "笔数", LatticeColumnType::intType(false), 100, true),
+            col("qty", "数量", custReportNumber(f.decimalQty), 100, true),
+            dualQty,
+            col("price", "均价", custReportNumber(f.decimalPrice), 120, false),
+            col("total", "金额", custReportNumber(f.decimalTotal), 120, true),
+            profit};
+}
+} // namespace
+
+CustTotalListForm::CustTotalListForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<CustTotalModel>()) {
+    setObjectName(QStringLiteral("CustTotalListForm"));
+    const QString key = QString::fromLatin1(custreport::kTotalFilterKey);
+    if (const auto stored = SpUtil::getObject(key))
+        if (auto filter = ReportDrawerData::fromJson(*stored))
+            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
+    m_model->init30DayRange();
+
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    tools->addWidget(new ModuleTitleBar(tp), 1);
+    DateScopeComboParams dp;
+    dp.start = m_model->filter->startTime;
+    dp.end = m_model->filter->endTime;
+    dp.initialType = TimeScopeType::scope;
+    dp.count = 10;
+    dp.width = 300;
+    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
+    m_dates = new DateScopeCombo(dp, this);
+    m_dates->setObjectName(QStringLiteral("custTotalDates"));
+    tools->addWidget(m_dates);
+    SearchEditorParams sp;
+    sp.width = 200;
+    sp.height = 32;
+    sp.hint = tt(QStringLiteral("输入电话，名称查找"));
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp, this);
+    tools->addWidget(m_search);
+    ExIconButton *filter = filterButton([this] { openFilter(); });
+    filter->setObjectName(QStringLiteral("custTotalFilterButton"));
+    tools->addWidget(filter);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QString::fromUtf8(kCustTotalTitle));
+    tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
+    root->addLayout(tools);
+
+    FormGridParams gp;
+    gp.columns = custTotalColumns();
+    gp.controller = m_gridCtrl;
+    gp.pageSize = custreport::kReportPageSize;
+    gp.saveConfigKey = QStringLiteral("cust_total_list_form");
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.cellTextStyle = custReportCellStyle();
+    gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
+        return loadPage(page, size);
+    };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openDetail(gridRowMap(*row));
+    };
+    gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+CustTotalListForm::~CustTotalListForm() { delete m_grid; }
+
+double CustTotalListForm::columnTotal(const QString &field) const {
+    return custreport::totalsSum(m_answer, field, ReportFigures::canViewCost()).value_or(Decimal()).toDouble();
+}
+
+QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page, int pageSize) {
+    QPointer<CustTotalListForm> self(this);
+    const quint64 load = ++m_loads;
+    const auto answer = co_await m_model->getCustSaleList(page, pageSize, m_searchText);
+    // A newer load has started: its answer feeds the sum row.
+    if (!self || load != m_loads)
+        co_return QList<nlohmann::ordered_json>();
+    m_answer = answer;
+    QList<nlohmann::ordered_json> rows;
+    if (answer)
+        for (const CustSaleListDataLs &r : answer->ls)
+            rows.append(custReportRow(CustSaleListDataLsToJson(r), r.profit.has_value()));
+    co_return rows;
+}
+
+QCoro::Task<void> CustTotalListForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    m_model->filter->startTime = start;
+    m_model->filter->endTime = end;
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> CustTotalListForm::search(QString text) {
+    m_searchText = text;
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> CustTotalListForm::openFilter() {
+    QPointer<CustTotalListForm> self(this);
+    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(custreport::kTotalFilterKey));
+    if (!self || !apply)
+        co_return;
+    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+CustTotalInfoForm *CustTotalListForm::openDetail(const nlohmann::ordered_json &row) {
+    const auto text = [&row](const char *key) {
+        const auto it = row.find(key);
+        return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    };
+    const auto id = row.find("id");
+    if (id == row.end() || !id->is_number_integer())
+        return nullptr;
+    auto *form = new CustTotalInfoForm(id->get<qint64>(), text("tel"), text("name"), text("img"), m_model);
+    QPointer<CustTotalInfoForm> opened(form);
+    FormRoutes::newTab(form, QStringLiteral("CustTotalInfoForm"), text("name") + tt(QStringLiteral("销售详情")));
+    return opened;
+}

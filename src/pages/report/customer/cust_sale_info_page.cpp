@@ -1,0 +1,367 @@
+#include "pages/report/customer/cust_sale_info_page.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/cust_info_model.h"
+#include "model/cust_report_rules.h"
+#include "model/cust_total_model.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/date_scope_page_selector.h"
+#include "widgets/image/load_image.h"
+#include "widgets/state_page/list_page_state.h"
+#include "widgets/state_page/page_app_bar.h"
+#include "widgets/tab_bar/scroll_page_bar.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/list_footer.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+// A row that reports a click.
+class CustSaleTapRow : public QWidget {
+public:
+    explicit CustSaleTapRow(std::function<void()> onTap, QWidget *parent = nullptr)
+        : QWidget(parent), m_onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+SuperRichText *custSaleFigure(const QString &value, const QString &label, QWidget *parent) {
+    SuperRichTextParams p;
+    p.style = textStyle(12);
+    p.style->height = 1.5;
+    p.textAlign = Qt::AlignCenter;
+    return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
+                             QStringLiteral("┋") + value + QStringLiteral("┋\n") + label, p, parent);
+}
+
+void custSaleClear(QLayout *layout) {
+    while (QLayoutItem *it = layout->takeAt(0)) {
+        if (QWidget *w = it->widget())
+            w->deleteLater();
+        else if (QLayout *l = it->layout())
+            custSaleClear(l);
+        delete it;
+    }
+}
+} // namespace
+
+CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QString img,
+                                   std::shared_ptr<CustTotalModel> model, QWidget *parent)
+    : QWidget(parent), m_tpId(tpId), m_tel(std::move(tel)), m_name(std::move(name)), m_img(std::move(img)),
+      m_model(std::move(model)) {
+    setObjectName(QStringLiteral("CustSaleInfoPage"));
+    m_periods = TimePeriodList(10);
+    m_history.pageSize = custreport::kCompactPageSize;
+    m_history.fetch = [this](int page) -> QCoro::Task<std::optional<QList<CustSaleHistoryData>>> {
+        const std::shared_ptr<CustTotalModel> model = m_model;
+        const qint64 tp = m_tpId;
+        // A failure is an empty page: it ends the paging.
+        co_return co_await model->getCustSaleHistory(page, custreport::kCompactPageSize, tp);
+    };
+    connect(&m_history, &ListPaging::listChanged, this, [this](int) { rebuildHistory(); });
+    connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistory(); });
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    PageAppBarParams ap;
+    ap.title = plainLabel(tt(QStringLiteral("客户销售详情")), textStyle(16, {}, true));
+    root->addWidget(new PageAppBar(ap, this));
+
+    auto *header = new CustSaleTapRow([this] { tapHeader(); }, this);
+    header->setObjectName(QStringLiteral("custSaleHeader"));
+    header->setFixedHeight(70);
+    auto *headRow = new QHBoxLayout(header);
+    if (!m_img.isEmpty()) {
+        LoadImageParams ip;
+        ip.path = m_img;
+        ip.width = 45;
+        ip.height = 45;
+        ip.radius = 9;
+        auto *picture = new LoadImage(ip, header);
+        picture->setObjectName(QStringLiteral("custPicture"));
+        picture->setFixedSize(45, 45);
+        headRow->addWidget(picture);
+    }
+    auto *names = new QVBoxLayout;
+    SuperRichTextParams np;
+    np.style = textStyle(14.2, {}, true);
+    np.maxLines = 2;
+    np.overflow = TextOverflow::ellipsis;
+    auto *nameText = new SuperRichText({}, m_name, np, header);
+    nameText->setObjectName(QStringLiteral("custName"));
+    names->addWidget(nameText);
+    names->addWidget(plainLabel(tt(QStringLiteral("电话")) + QStringLiteral("：") + m_tel,
+                                textStyle(12, WidgetTheme::grey()), QStringLiteral("custTel")));
+    headRow->addLayout(names, 1);
+    headRow->addWidget(plainLabel(QStringLiteral("›"), textStyle(18, WidgetTheme::grey())));
+    root->addWidget(header);
+
+    auto *periodLine = new QWidget(this);
+    periodLine->setFixedHeight(60);
+    auto *periodRow = new QHBoxLayout(periodLine);
+    periodRow->addWidget(plainLabel(tt(QStringLiteral("销售汇总")), textStyle(13, {}, true)));
+    m_pages = new PageController(0, this);
+    DateScopePageSelectorParams sp;
+    sp.pageController = m_pages;
+    sp.start = m_model->filter->startTime;
+    sp.end = m_model->filter->endTime;
+    sp.initialType = TimeScopeType::all;
+    sp.periods = &m_periods;
+    sp.count = int(m_periods.size());
+    sp.alignment = Qt::AlignRight;
+    sp.onChanged = [this](const TimePeriodList &periods, int index, TimeScopeType type) {
+        changePeriod(periods, index, type);
+    };
+    m_selector = new DateScopePageSelector(sp, periodLine);
+    periodRow->addWidget(m_selector, 1);
+    root->addWidget(periodLine);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("custSaleScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    m_figures = new QWidget(content);
+    m_figures->setLayout(new QVBoxLayout);
+    column->addWidget(m_figures);
+    auto *detailHead = new QHBoxLayout;
+    detailHead->addWidget(plainLabel(tt(QStringLiteral("销售明细")), textStyle(13, {}, true)));
+    detailHead->addStretch(1);
+    auto *sort = new QPushButton(tt(QStringLiteral("排序金额")), content);
+    sort->setObjectName(QStringLiteral("sortByAmount"));
+    sort->setFlat(true);
+    connect(sort, &QPushButton::clicked, this, [this] { sortByAmount(); });
+    detailHead->addWidget(sort);
+    column->addLayout(detailHead);
+    m_goods = new QWidget(content);
+    m_goodsLines = new QVBoxLayout(m_goods);
+    column->addWidget(m_goods);
+    auto *historyHead = new QHBoxLayout;
+    historyHead->addWidget(plainLabel(tt(QStringLiteral("销售历史")), textStyle(13, {}, true)));
+    historyHead->addStretch(1);
+    m_count = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, QColor(0xFF, 0x45, 0x00), true)),
+                                 MarkerText(QStringLiteral("‡"), textStyle(13, QColor(0x3B, 0xD2, 0x6B), true))},
+                                QString(), SuperRichTextParams{.style = textStyle(13)}, content);
+    m_count->setObjectName(QStringLiteral("saleCount"));
+    historyHead->addWidget(m_count);
+    column->addLayout(historyHead);
+    m_rows = new QWidget(content);
+    m_rowLines = new QVBoxLayout(m_rows);
+    m_rowLines->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_rows);
+    m_footerSlot = new QVBoxLayout;
+    column->addLayout(m_footerSlot);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    root->addWidget(m_scroll, 1);
+
+    auto *gestures = new ScrollGestures(m_scroll);
+    gestures->onPullDown = [this] { refresh(); };
+    gestures->onScrollEndAttempt = [this] { loadMore(); };
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v >= m_scroll->verticalScrollBar()->maximum() && m_history.wantsNextPage())
+            loadMore();
+    });
+    rebuildSummary();
+    rebuildHistory();
+}
+
+CustSaleInfoPage::~CustSaleInfoPage() = default;
+
+void CustSaleInfoPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData();
+}
+
+QCoro::Task<void> CustSaleInfoPage::loadData() {
+    QPointer<CustSaleInfoPage> self(this);
+    const quint64 load = ++m_summaryLoads;
+    const std::shared_ptr<CustTotalModel> model = m_model;
+    auto history = m_history.load(true);
+    const auto info = co_await model->getCustSaleInfo(m_tpId);
+    if (!self)
+        co_return;
+    // A newer period's summary is on its way or here.
+    if (load == m_summaryLoads) {
+        m_info = info.value_or(CustSaleInfoData());
+        rebuildSummary();
+    }
+    co_await std::move(history);
+}
+
+QCoro::Task<void> CustSaleInfoPage::loadMore() { co_await m_history.load(false); }
+
+QCoro::Task<void> CustSaleInfoPage::changePeriod(TimePeriodList periods, int index, TimeScopeType type) {
+    m_periods = periods;
+    m_index = index;
+    m_type = type;
+    const TimePeriod chosen = m_periods.value(index);
+    m_model->filter->startTime = chosen.start;
+    m_model->filter->endTime = chosen.end;
+    co_await loadData();
+}
+
+void CustSaleInfoPage::sortByAmount() {
+    if (m_info.detail)
+        custreport::sortDetailByTotal(*m_info.detail, m_ascending);
+    m_ascending = !m_ascending;
+    rebuildSummary();
+}
+
+QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
+    if (ENV::isDesktop || index < 0 || index >= m_history.rows.size())
+        return {};
+    const CustSaleHistoryData &row = m_history.rows[index];
+    const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
+    showLoadingBill();
+    // The bill page is opened by name; until it is part of the application its route stands in.
+    nlohmann::ordered_json args = {{"typeId", row.typeId.value_or(0)},
+                                   {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
+                                   {"nextBillList", custreport::billListJson(bills)}};
+    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args));
+    return bills;
+}
+
+QCoro::Task<void> CustSaleInfoPage::tapHeader() {
+    QPointer<CustSaleInfoPage> self(this);
+    const auto record = co_await CustInfoModel::loadCustomerInfo(m_tpId);
+    if (!self || !record)
+        co_return;
+    nlohmann::ordered_json args = {{"record", CustomerDataToJson(*record).value_or(nlohmann::ordered_json::object())},
+                                   {"flag", true}};
+    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("CustomerInfoPage"), args));
+}
+
+void CustSaleInfoPage::rebuildSummary() {
+    custSaleClear(m_figures->layout());
+    m_figureTexts.clear();
+    auto *first = new QHBoxLayout;
+    first->addWidget(custSaleFigure(roundToQty(m_info.saleQty), tt(QStringLiteral("销售数量")), m_figures));
+    first->addWidget(custSaleFigure(roundToPrice(m_info.price), tt(QStringLiteral("销售均价")), m_figures));
+    first->addWidget(custSaleFigure(roundToTotal(m_info.saleTotal), tt(QStringLiteral("销售总额")), m_figures));
+    auto *second = new QHBoxLayout;
+    second->addWidget(custSaleFigure(roundToQty(m_info.backQty), tt(QStringLiteral("退货数量")), m_figures));
+    second->addWidget(custSaleFigure(roundToTotal(m_info.backTotal), tt(QStringLiteral("退货金额")), m_figures));
+    second->addStretch(1);
+    for (QLayout *l : {static_cast<QLayout *>(first), static_cast<QLayout *>(second)})
+        for (int i = 0; i < l->count(); ++i)
+            if (auto *t = qobject_cast<SuperRichText *>(l->itemAt(i)->widget()))
+                m_figureTexts.append(t);
+    auto *lay = static_cast<QVBoxLayout *>(m_figures->layout());
+    lay->addLayout(first);
+    lay->addSpacing(20);
+    lay->addLayout(second);
+
+    custSaleClear(m_goodsLines);
+    const QList<CustSaleInfoDataDetail> lines = m_info.detail.value_or(QList<CustSaleInfoDataDetail>());
+    m_goods->setVisible(!lines.isEmpty());
+    for (const CustSaleInfoDataDetail &l : lines) {
+        auto *entry = new QWidget(m_goods);
+        entry->setObjectName(QStringLiteral("goodsLine"));
+        auto *col = new QVBoxLayout(entry);
+        col->setContentsMargins(0, 0, 0, 5);
+        col->addWidget(plainLabel(l.goodsName, textStyle(12, {}, true)));
+        auto *row = new QHBoxLayout;
+        auto *spec = plainLabel(custreport::detailSpecText(l), textStyle(12));
+        spec->setAlignment(Qt::AlignCenter);
+        row->addWidget(spec, 2);
+        row->addWidget(plainLabel(QStringLiteral("x ") + roundToQty(l.qty), textStyle(12, WidgetTheme::grey())), 1);
+        auto *amount = plainLabel(roundToCurrency(l.total), textStyle(12));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(amount, 1);
+        col->addLayout(row);
+        m_goodsLines->addWidget(entry);
+    }
+    m_count->setMarkedText(custreport::saleCountText(m_info));
+}
+
+void CustSaleInfoPage::rebuildHistory() {
+    custSaleClear(m_rowLines);
+    for (qsizetype i = 0; i < m_history.rows.size(); ++i) {
+        const CustSaleHistoryData &r = m_history.rows[i];
+        auto *row = new CustSaleTapRow([this, i] { tapRow(int(i)); }, m_rows);
+        row->setObjectName(QStringLiteral("historyRow"));
+        row->setFixedHeight(70);
+        auto *line = new QHBoxLayout(row);
+        auto *left = new QVBoxLayout;
+        BillTypeIconParams bp;
+        bp.typeId = r.typeId;
+        bp.showName = true;
+        left->addWidget(new BillTypeIcon(bp, row));
+        const auto day = TimeUtils::checkToDate(r.date);
+        left->addWidget(plainLabel(day ? formatDate(*day, TimeUtils::dateFormat()) : r.date.value_or(QString()),
+                                   textStyle(11, WidgetTheme::grey())));
+        left->addWidget(plainLabel(r.summary.value_or(QString()), textStyle(11, WidgetTheme::grey())));
+        line->addLayout(left, 1);
+        auto *right = new QVBoxLayout;
+        const QList<MarkerText> marks = {MarkerText(QStringLiteral("┋"), textStyle(12, {}, true))};
+        SuperRichTextParams rp;
+        rp.style = textStyle(11, WidgetTheme::grey());
+        rp.textAlign = Qt::AlignRight;
+        right->addWidget(new SuperRichText(marks, custreport::historyQtyText(r), rp, row));
+        right->addWidget(new SuperRichText(marks, custreport::historyTotalText(r), rp, row));
+        line->addLayout(right);
+        m_rowLines->addWidget(row);
+    }
+    custSaleClear(m_footerSlot);
+    ListFooterParams fp;
+    fp.finished = m_history.finished;
+    fp.loading = !m_history.finished;
+    fp.total = m_history.rows.size();
+    fp.height = 60;
+    m_footer = new ListFooter(fp, m_rows->parentWidget());
+    m_footer->setObjectName(QStringLiteral("historyFooter"));
+    m_footerSlot->addWidget(m_footer);
+}
+
+QStringList CustSaleInfoPage::figureTexts() const {
+    QStringList out;
+    for (SuperRichText *t : m_figureTexts)
+        out << t->plainText();
+    return out;
+}
+
+QStringList CustSaleInfoPage::goodsTexts() const {
+    QStringList out;
+    for (const CustSaleInfoDataDetail &l : m_info.detail.value_or(QList<CustSaleInfoDataDetail>()))
+        out << l.goodsName + QLatin1Char(' ') + custreport::detailSpecText(l) + QLatin1Char(' ') + roundToTotal(l.total);
+    return out;
+}
+
+QString CustSaleInfoPage::countText() const { return m_count->plainText(); }
+
+QStringList CustSaleInfoPage::historyTexts() const {
+    QStringList out;
+    for (const CustSaleHistoryData &r : m_history.rows) {
+        QString q = custreport::historyQtyText(r), t = custreport::historyTotalText(r);
+        out << q.remove(QStringLiteral("┋")) + QLatin1Char(' ') + t.remove(QStringLiteral("┋"));
+    }
+    return out;
+}

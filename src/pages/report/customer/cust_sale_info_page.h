@@ -1,0 +1,89 @@
+#pragma once
+// One customer's sales on the compact layout (a window on the desktop): the figures over the
+// chosen period, the goods sold with the amount order toggle, the sale and return counts and
+// the customer's bills page by page. A period change writes the dates into the opener's
+// filter; a reload supersedes a history page still on its way.
+#include "entity/bill/bill_list_item.h"
+#include "entity/report/cust_sale_history_entity.h"
+#include "entity/report/cust_sale_info_entity.h"
+#include "util/state_page/list_paging.h"
+#include "widgets/editor/date_scope_selector.h"
+
+#include <QCoroTask>
+#include <QWidget>
+#include <memory>
+
+class CustTotalModel;
+class DateScopePageSelector;
+class ListFooter;
+class PageController;
+class QScrollArea;
+class QVBoxLayout;
+class SuperRichText;
+
+class CustSaleInfoPage : public QWidget {
+    Q_OBJECT
+public:
+    CustSaleInfoPage(qint64 tpId, QString tel, QString name, QString img, std::shared_ptr<CustTotalModel> model,
+                     QWidget *parent = nullptr);
+    ~CustSaleInfoPage() override;
+
+    const CustSaleInfoData &summary() const { return m_info; }
+    ListPagingOf<CustSaleHistoryData> &history() { return m_history; }
+    const TimePeriodList &periods() const { return m_periods; }
+    DateScopePageSelector *periodSelector() const { return m_selector; }
+    QScrollArea *scrollView() const { return m_scroll; }
+    ListFooter *footer() const { return m_footer; }
+    // What the page shows: figure blocks, goods lines, the count text, the history rows.
+    QStringList figureTexts() const;
+    QStringList goodsTexts() const;
+    QString countText() const;
+    QStringList historyTexts() const;
+    bool sortAscending() const { return m_ascending; }
+
+    // The summary and page 1 of the history again (opening, refresh, period change).
+    QCoro::Task<void> loadData();
+    // The next history page when more may come and none is on its way.
+    QCoro::Task<void> loadMore();
+    // The selector's report: the list, the index and the mode; the dates go into the filter.
+    QCoro::Task<void> changePeriod(TimePeriodList periods, int index, TimeScopeType type);
+    QCoro::Task<void> refresh() { return loadData(); }
+    void sortByAmount();
+    // A tap on a history row (compact layout only); the bills handed to the bill page.
+    QList<BillListItem> tapRow(int index);
+    QCoro::Task<void> tapHeader();
+
+protected:
+    // The first loads start when the page is first shown.
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void rebuildSummary();
+    void rebuildHistory();
+
+    qint64 m_tpId;
+    QString m_tel;
+    QString m_name;
+    QString m_img;
+    std::shared_ptr<CustTotalModel> m_model;
+    CustSaleInfoData m_info;
+    ListPagingOf<CustSaleHistoryData> m_history;
+    TimePeriodList m_periods;
+    int m_index = 0;
+    TimeScopeType m_type = TimeScopeType::all;
+    bool m_ascending = true;
+    quint64 m_summaryLoads = 0;
+    bool m_started = false;
+    PageController *m_pages = nullptr;
+    DateScopePageSelector *m_selector = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_figures = nullptr;
+    QList<SuperRichText *> m_figureTexts;
+    QWidget *m_goods = nullptr;
+    QVBoxLayout *m_goodsLines = nullptr;
+    SuperRichText *m_count = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowLines = nullptr;
+    ListFooter *m_footer = nullptr;
+    QVBoxLayout *m_footerSlot = nullptr;
+};
