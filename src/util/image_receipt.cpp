@@ -66,7 +66,7 @@ QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, s
     return out;
 }
 
-QCoro::Task<QByteArray> ImageUtils::mergeImagesVertically(QList<QByteArray> images) {
+QByteArray ImageUtils::mergeImagesVertically(const QList<QByteArray> &images) {
     if (images.isEmpty())
         throw std::invalid_argument("Image bytes list cannot be empty");
     QList<QImage> decoded;
@@ -90,5 +90,5 @@ QCoro::Task<QByteArray> ImageUtils::mergeImagesVertically(QList<QByteArray> imag
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     canvas.save(&buffer, "PNG");
-    co_return png;
+    return png;
 }

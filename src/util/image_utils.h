@@ -114,8 +114,8 @@ public:
     static QImage optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold);
     // The pictures one under the other on white, 20 pixels round and 40 between, as PNG.
     // Throws std::invalid_argument for an empty list, std::runtime_error for bytes that do
-    // not decode.
-    static QCoro::Task<QByteArray> mergeImagesVertically(QList<QByteArray> images);
+    // not decode. Synchronous: a coroutine's exception would not reach the caller here.
+    static QByteArray mergeImagesVertically(const QList<QByteArray> &images);
 
     // Defined with the screens (widgets/image).
     static QCoro::Task<QByteArray> captureImageBytes(QWidget *widget, double pixelRatio = 6);
