@@ -10,12 +10,14 @@ PrintPreviewSheet::PrintPreviewSheet(PrintPageEntry page, PrintPagePaint opt, bo
       m_controller(std::make_unique<WidgetsToImageController>()) {
     const QSizeF size(m_opt.pageWidth, m_opt.pageHeight);
     setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-    m_controller->attach(size, [this](QPainter &p) { paintSheet(p); });
+    m_controller->attach(QSizeF(width(), height()), [this](QPainter &p) { paintSheet(p); });
 }
 
 PrintPreviewSheet::~PrintPreviewSheet() { m_controller->detach(); }
 
 void PrintPreviewSheet::paintSheet(QPainter &p) const {
+    // The sheet is whole pixels wide; its white reaches the last one.
+    p.fillRect(QRectF(0, 0, width(), height()), Qt::white);
     PrintBillPdf::paintPage(p, m_page, m_opt);
     if (!m_last) {
         p.save();
