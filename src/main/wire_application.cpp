@@ -24,6 +24,7 @@
 #include "widgets/dialog/share_mall_dialog.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
+#include "widgets/print/print_font_wiring.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +37,7 @@ void wireApplication() {
     installShareDialogs();
     installGoodsDeleteDialogs();
     installCatalogueDialogs();
+    installPrintFontSource();
     RightBlockWidget::showTopBlockDialog = [](QWidget *) { return showTopBlockDialog(); };
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 // Processing suffixes of the image host.
@@ -106,6 +107,16 @@ public:
     static QCoro::Task<std::optional<QString>> openFileUrl(QString path);
     static QString getAssetImage(const QString &name);
     static QString getImgPath(const QString &name, const QString &format = QStringLiteral("png"));
+    // ---- receipt pictures ----
+    // A picture for a thermal printer: resized (bilinear) to `width` dots, the height cut to a
+    // whole number; with a threshold every pixel becomes black (luminance up to t) or white,
+    // opaque. Throws std::runtime_error for bytes that do not decode.
+    static QImage optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold);
+    // The pictures one under the other on white, 20 pixels round and 40 between, as PNG.
+    // Throws std::invalid_argument for an empty list, std::runtime_error for bytes that do
+    // not decode. Synchronous: a coroutine's exception would not reach the caller here.
+    static QByteArray mergeImagesVertically(const QList<QByteArray> &images);
+
     // Defined with the screens (widgets/image).
     static QCoro::Task<QByteArray> captureImageBytes(QWidget *widget, double pixelRatio = 6);
     static void viewFullImage(QWidget *context, QList<ImgData> pictures, std::optional<QString> saveName,

@@ -1,0 +1,94 @@
+// Pictures for thermal printers and joined share pictures.
+#include "util/image_utils.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Bilinear resize on straight (not premultiplied) colours: pixel centres of the target are
+// mapped onto the source and the four neighbours weighted by distance.
+QImage receiptResize(const QImage &src, int width, int height) {
+    QImage out(width, height, QImage::Format_ARGB32);
+    const double fx = double(src.width()) / width, fy = double(src.height()) / height;
+    const int maxX = src.width() - 1, maxY = src.height() - 1;
+    for (int y = 0; y < height; ++y) {
+        const double sy = qBound(0.0, (y + 0.5) * fy - 0.5, double(maxY));
+        const int y0 = int(sy), y1 = qMin(y0 + 1, maxY);
+        const double wy = sy - y0;
+        const auto *r0 = reinterpret_cast<const QRgb *>(src.constScanLine(y0));
+        const auto *r1 = reinterpret_cast<const QRgb *>(src.constScanLine(y1));
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double sx = qBound(0.0, (x + 0.5) * fx - 0.5, double(maxX));
+            const int x0 = int(sx), x1 = qMin(x0 + 1, maxX);
+            const double wx = sx - x0;
+            const auto mix = [&](int (*channel)(QRgb)) {
+                const double top = channel(r0[x0]) * (1 - wx) + channel(r0[x1]) * wx;
+                const double bottom = channel(r1[x0]) * (1 - wx) + channel(r1[x1]) * wx;
+                return qBound(0, int(std::lround(top * (1 - wy) + bottom * wy)), 255);
+            };
+            dst[x] = qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
+        }
+    }
+    return out;
+}
+
+QImage receiptDecode(const QByteArray &bytes) {
+    QImage img;
+    if (!img.loadFromData(bytes) || img.isNull())
+        throw std::runtime_error("the picture cannot be decoded");
+    return img;
+}
+
+} // namespace
+
+QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold) {
+    const QImage src = receiptDecode(bytes).convertToFormat(QImage::Format_ARGB32);
+    if (width <= 0)
+        throw std::runtime_error("the target width must be positive");
+    const int height = qMax(1, int(double(width) * src.height() / src.width()));
+    QImage out = receiptResize(src, width, height);
+    if (!threshold)
+        return out;
+    const int t = *threshold;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = line[x];
+            const int l = int((0.299 * qRed(c) + 0.587 * qGreen(c)) + 0.114 * qBlue(c));
+            line[x] = l > t ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 255);
+        }
+    }
+    return out;
+}
+
+QByteArray ImageUtils::mergeImagesVertically(const QList<QByteArray> &images) {
+    if (images.isEmpty())
+        throw std::invalid_argument("Image bytes list cannot be empty");
+    QList<QImage> decoded;
+    int width = 0, height = 0;
+    for (const auto &bytes : images) {
+        decoded << receiptDecode(bytes);
+        width = qMax(width, decoded.last().width());
+        height += decoded.last().height() + 40;
+    }
+    QImage canvas(width + 40, height, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        int y = 20;
+        for (const auto &img : decoded) {
+            p.drawImage(QPoint(20, y), img);
+            y += img.height() + 40;
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.save(&buffer, "PNG");
+    return png;
+}

@@ -1,0 +1,51 @@
+#include "util/widgets_to_image.h"
+
+#include <QBuffer>
+#include <QCoroTimer>
+#include <QImage>
+#include <QPainter>
+#include <QUuid>
+#include <chrono>
+#include <cmath>
+
+WidgetsToImageController::WidgetsToImageController()
+    : m_key(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+void WidgetsToImageController::attach(QSizeF logicalSize, Paint paint) {
+    m_size = logicalSize;
+    m_paint = std::move(paint);
+}
+
+void WidgetsToImageController::detach() {
+    m_paint = nullptr;
+    m_size = QSizeF();
+}
+
+QImage WidgetsToImageController::captureImage(double pixelRatio) const {
+    if (!m_paint || m_size.isEmpty() || !(pixelRatio > 0))
+        return QImage();
+    const QSize pixels(qMax(1, int(std::ceil(m_size.width() * pixelRatio))),
+                       qMax(1, int(std::ceil(m_size.height() * pixelRatio))));
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return img;
+    img.setDevicePixelRatio(pixelRatio);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    m_paint(p);
+    return img;
+}
+
+QCoro::Task<std::optional<QByteArray>> WidgetsToImageController::capture(double pixelRatio) {
+    // Let the turn that changed the region finish first, so it shows its latest state.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const QImage img = captureImage(pixelRatio);
+    if (img.isNull())
+        co_return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "PNG") || png.isEmpty())
+        co_return std::nullopt;
+    co_return png;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Hands the print layout FontUtil's print fonts.
+void installPrintFontSource();
