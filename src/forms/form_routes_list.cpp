@@ -218,6 +218,7 @@ RouteTable buildRoutes() {
     t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
     t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
+    t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     t.add(S("/FinanceCashPage"), page<FinanceCashPage>());
     t.add(S("/SaleTrendPage"), page<SaleTrendPage>());
     // The period as the home blocks write it, the kind and the amount shown in the head.
@@ -239,7 +240,6 @@ RouteTable buildRoutes() {
         const Json *total = r.value("total");
         return new SaleTrendDetailPage(start, end, kind, total && total->is_number() ? total->get<double>() : 0);
     });
-    t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     return t;
 }
 

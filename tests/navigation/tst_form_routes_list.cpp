@@ -33,13 +33,17 @@ private Q_SLOTS:
             "/GoodsTotalClassForm", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
             "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
             "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
-            "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage"};
-        QCOMPARE(expected.size(), 70);
+            "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage",
+            // The compact pages that the home blocks open by name.
+            "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage"};
+        QCOMPARE(expected.size(), 73);
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {
             auto form = build(route, Json{{"typeId", 4}, {"mall", 1}, {"parCode", "10"}, {"title", "t"},
-                                          {"tpType", 1}, {"totalType", "销售"}});
+                                          {"tpType", 1}, {"totalType", "销售"},
+                                          {"startTime", "2026-12-16 00:00:00.000"},
+                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}});
             QVERIFY2(form, qPrintable(route));
             if (route == QLatin1String("/notfound"))
                 QVERIFY(qobject_cast<UnknownPage *>(form.get()));
@@ -71,6 +75,9 @@ private Q_SLOTS:
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
         QTest::newRow("expiry always all") << "/BatchExpQueryForm" << R"({"expireType":30})" << R"({"expireType":0})";
+        QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
+                                                     << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
+                                                     << "";
         QTest::newRow("stock query ignores a map") << "/StockQueryForm" << R"({"x":1})" << "null";
     }
     void arguments() {
@@ -90,7 +97,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 70);
+        QCOMPARE(Routes::routesList.size(), 73);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };
