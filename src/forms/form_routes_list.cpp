@@ -1,5 +1,6 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/finance/account_balance_form.h"
+#include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "forms/report/finance/sale_trend_form.h"
 #include "forms/report/stock/sn_track_form.h"
@@ -26,6 +27,9 @@
 #include "pages/base/sku/sku_info_page.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/customer/customer_trend_page.h"
+#include "pages/report/finance/finance_cash_page.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -175,7 +179,7 @@ RouteTable buildRoutes() {
     t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
     t.add(S("/SysConfigPage"), page<SysConfigPage>());
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
-    t.add(S("/FinanceCashForm"), plain(S("FinanceCashForm")));
+    t.add(S("/FinanceCashForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
     t.add(S("/CustTotalListForm"), page<CustTotalListForm>());
     t.add(S("/StockWarnListForm"), plain(S("StockWarnListForm")));
@@ -243,6 +247,27 @@ RouteTable buildRoutes() {
                        : QString();
         };
         return new CustomerTrendDetailPage(text("dateType"), text("date"), text("type"));
+    });
+    t.add(S("/FinanceCashPage"), page<FinanceCashPage>());
+    t.add(S("/SaleTrendPage"), page<SaleTrendPage>());
+    // The period as the home blocks write it, the kind and the amount shown in the head.
+    t.add(S("/SaleTrendDetailPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("startTime");
+        r.requiredText("endTime");
+        r.requiredText("type");
+        if (!r.ok)
+            return nullptr;
+        const auto time = [&r](const char *key) {
+            return QDateTime::fromString(QString::fromStdString(r.out[key].get<std::string>()),
+                                         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        };
+        const QDateTime start = time("startTime"), end = time("endTime");
+        const QString kind = QString::fromStdString(r.out["type"].get<std::string>());
+        if (!start.isValid() || !end.isValid() || (kind != QLatin1String("S") && kind != QLatin1String("P")))
+            return nullptr;
+        const Json *total = r.value("total");
+        return new SaleTrendDetailPage(start, end, kind, total && total->is_number() ? total->get<double>() : 0);
     });
     return t;
 }

@@ -215,10 +215,11 @@ FinanceModel::Json FinanceModel::cashListQuery(int page, int pageSize, const Tim
 }
 
 QCoro::Task<QList<CashListData>> FinanceModel::getCashList(int page, int pageSize, Time start, Time end,
-                                                           CashGroups groups, std::optional<qint64> shop, Sort sort,
-                                                           std::optional<QString> subjectCode) {
-    co_return co_await financeRows<CashListEntity, CashListData>(
-        QStringLiteral("report/cash/list"), cashListQuery(page, pageSize, start, end, groups, shop, sort, subjectCode));
+                                                           CashGroups groups, std::optional<qint64> shop,
+                                                           const Sort &sort,
+                                                           const std::optional<QString> &subjectCode) {
+    Json query = cashListQuery(page, pageSize, start, end, groups, shop, sort, subjectCode);
+    co_return co_await financeRows<CashListEntity, CashListData>(QStringLiteral("report/cash/list"), std::move(query));
 }
 
 FinanceModel::Json FinanceModel::cashListSumQuery(const Time &start, const Time &end, std::optional<qint64> shop,
@@ -234,9 +235,9 @@ FinanceModel::Json FinanceModel::cashListSumQuery(const Time &start, const Time 
 }
 
 QCoro::Task<FinanceModel::Json> FinanceModel::getCashListSum(Time start, Time end, std::optional<qint64> shop,
-                                                             std::optional<QString> subjectCode) {
-    co_return co_await financeSum(QStringLiteral("report/cash/list/sum"),
-                                  cashListSumQuery(start, end, shop, subjectCode));
+                                                             const std::optional<QString> &subjectCode) {
+    Json query = cashListSumQuery(start, end, shop, subjectCode);
+    co_return co_await financeSum(QStringLiteral("report/cash/list/sum"), std::move(query));
 }
 
 FinanceModel::Json FinanceModel::cashAccountQuery(const Time &start, const Time &end, std::optional<qint64> shop) {
@@ -301,4 +302,21 @@ FinanceModel::Json FinanceModel::saleTrendSumQuery(const Time &start, const Time
 
 QCoro::Task<FinanceModel::Json> FinanceModel::getSaleTrendSum(Time start, Time end) {
     co_return co_await financeSum(QStringLiteral("home/block/sale_trend/sum"), saleTrendSumQuery(start, end));
+}
+
+FinanceModel::Json FinanceModel::saleTrendDetailQuery(int page, int pageSize, const QDateTime &start,
+                                                      const QDateTime &end, const QString &kind) {
+    Json query = Json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    query["start_time"] = financeTimeOrNull(start);
+    query["end_time"] = financeTimeOrNull(end);
+    query["type"] = kind.toStdString();
+    return query;
+}
+
+QCoro::Task<QList<SaleTrendDetailData>> FinanceModel::getSaleTrendDetail(int page, int pageSize, QDateTime start,
+                                                                         QDateTime end, QString kind) {
+    co_return co_await financeRows<SaleTrendDetailEntity, SaleTrendDetailData>(
+        QStringLiteral("report/sale_trend/detail"), saleTrendDetailQuery(page, pageSize, start, end, kind));
 }

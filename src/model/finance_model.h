@@ -10,6 +10,7 @@
 #include "entity/report/finance_balance_entity.h"
 #include "entity/report/finance_detail_entity.h"
 #include "entity/report/finance_total_entity.h"
+#include "entity/report/sale_trend_detail_entity.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -77,13 +78,15 @@ public:
     static QCoro::Task<QList<FinanceDetailData>> getFinanceDetail(int page, int pageSize, QString subjectCode,
                                                                   Time start = std::nullopt, Time end = std::nullopt,
                                                                   std::optional<qint64> shop = std::nullopt);
+    // The text arguments are read before the first suspension (by reference: a by-value
+    // optional text was destroyed twice by the compiler's coroutine frame).
     static QCoro::Task<QList<CashListData>> getCashList(int page, int pageSize, Time start, Time end,
                                                         CashGroups groups, std::optional<qint64> shop = std::nullopt,
-                                                        Sort sort = {},
-                                                        std::optional<QString> subjectCode = std::nullopt);
+                                                        const Sort &sort = {},
+                                                        const std::optional<QString> &subjectCode = std::nullopt);
     // The journal's sums over the same shop and account as the journal (no grouping keys).
     static QCoro::Task<Json> getCashListSum(Time start, Time end, std::optional<qint64> shop = std::nullopt,
-                                            std::optional<QString> subjectCode = std::nullopt);
+                                            const std::optional<QString> &subjectCode = std::nullopt);
     // "shop_id" unless the shop is 0; a shop of none sends the key without a value.
     static QCoro::Task<QList<CashAccountData>> getCashAccount(Time start, Time end, std::optional<qint64> shop);
     // GET "report/cash/total": "start_time" = day start, "end_time" = day end, each when
@@ -95,6 +98,10 @@ public:
     static QCoro::Task<QList<SaleTrendData>> getSaleTrend(QString dateType, int page, int pageSize,
                                                           Time start = std::nullopt, Time end = std::nullopt);
     static QCoro::Task<Json> getSaleTrendSum(Time start, Time end);
+    // GET "report/sale_trend/detail": the bills behind a period's sales ("S") or receipts
+    // ("P"). Empty on failure or without data.
+    static QCoro::Task<QList<SaleTrendDetailData>> getSaleTrendDetail(int page, int pageSize, QDateTime start,
+                                                                      QDateTime end, QString kind);
 
     // The queries as sent (keys in order).
     static Json financeBalanceQuery(const Time &start, const Time &end, std::optional<qint64> shop, const Sort &sort);
@@ -108,6 +115,8 @@ public:
     static Json cashTotalQuery(const Time &start, const Time &end, std::optional<qint64> shop);
     static Json saleTrendQuery(const QString &dateType, int page, int pageSize, const Time &start, const Time &end);
     static Json saleTrendSumQuery(const Time &start, const Time &end);
+    static Json saleTrendDetailQuery(int page, int pageSize, const QDateTime &start, const QDateTime &end,
+                                     const QString &kind);
 
 Q_SIGNALS:
     void changed();

@@ -1,7 +1,7 @@
 #include "forms/base/subject/subject_list_form.h"
 
 #include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "forms/report/finance/finance_detail_form.h"
 #include "model/firm.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
@@ -14,8 +14,10 @@
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -33,6 +35,13 @@ std::vector<LatticeColumnPtr> subjectColumns(const QString &parCode) {
         QStringLiteral("total"), SubjectFamily::of(parCode).amountTitle,
         LatticeColumnType::doubleType({.decimalPoint = amountDecimals(), .emptyZero = true, .negative = true}),
         {.width = 120, .textAlign = LatticeColumnTextAlign::end, .showTotal = true});
+    // Drawn bold in orange, with the amount digits.
+    total->renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        const QString text = c.column && c.cell ? c.column->formattedValueForDisplay(c.cell) : QString();
+        auto *label = plainLabel(text, textStyle(13, QColor::fromRgba(0xFFEEA300), true));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
     auto sys = LatticeColumn::create(QStringLiteral("sys"), T("系统"), LatticeColumnType::text(),
                                      {.width = 60,
                                       .formatter = [](const LatticeCell &c) -> QVariant {
@@ -194,15 +203,14 @@ QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
     if (!record)
         co_return;
     if (field == QLatin1String("total")) {
-        const qint64 shopId = record->shopId.value_or(0);
-        const Json args{{"data",
-                         {{"shop_id", shopId},
-                          {"subject_code", record->code.toStdString()},
-                          {"subject_name", record->name.toStdString()},
-                          {"total", record->total.value_or(0)}}},
-                        {"shopId", shopId}};
-        FormRoutes::newTab(new PlaceholderForm(QStringLiteral("FinanceDetailForm"), args), QStringLiteral("FinanceDetailForm"),
-                           record->name + tt(QStringLiteral("明细账")));
+        financerules::LedgerRequest ledger;
+        ledger.subject.shopId = record->shopId.value_or(0);
+        ledger.subject.subjectCode = record->code;
+        ledger.subject.subjectName = record->name;
+        ledger.subject.total = record->total.value_or(0);
+        ledger.shopId = record->shopId.value_or(0);
+        ledger.title = record->name + tt(QStringLiteral("明细账"));
+        FormRoutes::newTab(new FinanceDetailForm(ledger), QStringLiteral("FinanceDetailForm"), ledger.title);
         co_return;
     }
     QPointer<SubjectListForm> self(this);

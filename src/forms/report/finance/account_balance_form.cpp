@@ -7,10 +7,13 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
 #include "widgets/button/menu_button.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +34,9 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
     m_shops = {{tt(QStringLiteral("全部机构")), 0}};
     auto *root = new QVBoxLayout(this);
     auto *head = new QHBoxLayout();
-    auto *module = new QLabel(tt(QStringLiteral("科目余额表")), this);
-    module->setProperty("moduleId", 512);
-    head->addWidget(module, 1);
+    ModuleTitleBarParams bar;
+    bar.moduleId = 512;
+    head->addWidget(new ModuleTitleBar(bar, this), 1);
     DateScopeComboParams period;
     period.initialType = TimeScopeType::scope;
     period.start = m_start;
@@ -65,9 +68,17 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
     shopMenu.loader = [this]() -> QCoro::Task<QStringList> { co_return shopNames(); };
     shopMenu.onSelected = [this](int index) { setShopIndex(index); };
     head->addWidget(new MenuButton(shopMenu, this));
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QStringLiteral("科目余额表"));
+    head->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    head->addWidget(printReportButton(pp));
     root->addLayout(head);
 
-    m_gridCtrl = new FormGridController(this);
     FormGridParams p;
     p.controller = m_gridCtrl;
     p.saveConfigKey = QStringLiteral("account_balance_form");

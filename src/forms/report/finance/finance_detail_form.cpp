@@ -1,8 +1,12 @@
 #include "forms/report/finance/finance_detail_form.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/finance/finance_cells.h"
 #include "model/finance_model.h"
 #include "util/language.h"
+#include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/common_widget/value_text.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/widget_theme.h"
@@ -43,9 +47,17 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
     auto *figure = new TotalText(total, this);
     figure->setObjectName(QStringLiteral("ledgerTotal"));
     head->addWidget(figure);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = title->text();
+    head->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    head->addWidget(printReportButton(pp));
     root->addLayout(head);
 
-    m_gridCtrl = new FormGridController(this);
     FormGridParams p;
     p.controller = m_gridCtrl;
     p.saveConfigKey = QStringLiteral("finance_detail_form");
@@ -53,18 +65,18 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
     p.actionColumns = {ActionColumn::number};
     p.showSumFooter = false;
     using LCT = LatticeColumnType;
-    LCT::DoubleOptions money;
-    money.decimalPoint = 2;
-    money.showSign = true;
-    money.negative = true;
+    LatticeColumnOptions date{.width = 100};
+    date.formatter = [](const LatticeCell &cell) -> QVariant { return timeStrToDate(cell.value().toString()); };
+    LatticeColumnOptions created{.width = 160};
+    created.formatter = [](const LatticeCell &cell) -> QVariant { return timeStrToDateTime(cell.value().toString()); };
     p.columns = {
         LatticeColumn::create(QStringLiteral("shop_name"), tt(QStringLiteral("机构")), LCT::text(), {.width = 160}),
-        LatticeColumn::create(QStringLiteral("bill_type_id"), tt(QStringLiteral("单据")), LCT::text(), {.width = 120}),
+        financecells::billTypeColumn(QStringLiteral("bill_type_id"), tt(QStringLiteral("单据")), 120),
         LatticeColumn::create(QStringLiteral("bill_code"), tt(QStringLiteral("单据号")), LCT::text(), {.width = 120}),
-        LatticeColumn::create(QStringLiteral("bill_date"), tt(QStringLiteral("业务日期")), LCT::text(), {.width = 100}),
-        LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("金额")), LCT::doubleType(money), {.width = 100}),
+        LatticeColumn::create(QStringLiteral("bill_date"), tt(QStringLiteral("业务日期")), LCT::text(), date),
+        financecells::ledgerAmountColumn(QStringLiteral("total"), tt(QStringLiteral("金额")), 100),
         LatticeColumn::create(QStringLiteral("comment"), tt(QStringLiteral("备注")), LCT::text(), {.width = 260}),
-        LatticeColumn::create(QStringLiteral("create_time"), tt(QStringLiteral("入账时间")), LCT::text(), {.width = 160}),
+        LatticeColumn::create(QStringLiteral("create_time"), tt(QStringLiteral("入账时间")), LCT::text(), created),
     };
     const financerules::LedgerRequest req = m_request;
     p.loadGridData = [req](int page, int size, std::optional<QString>,

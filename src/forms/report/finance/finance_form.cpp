@@ -9,10 +9,12 @@
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/menu_button.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,10 +36,9 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     m_shops = {{tt(QStringLiteral("全部机构")), 0}};
     auto *root = new QVBoxLayout(this);
     auto *head = new QHBoxLayout();
-    auto *module = new QLabel(m_title, this);
-    module->setObjectName(QStringLiteral("moduleTitle"));
-    module->setProperty("moduleId", moduleId());
-    head->addWidget(module);
+    ModuleTitleBarParams bar;
+    bar.moduleId = moduleId();
+    head->addWidget(new ModuleTitleBar(bar, this));
     m_headline = new QLabel(this);
     m_headline->setObjectName(QStringLiteral("headline"));
     head->addWidget(m_headline);
@@ -64,11 +65,16 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     scope->setObjectName(QStringLiteral("periodCombo"));
     head->addWidget(scope);
     root->addLayout(head);
+    m_gridCtrl1 = new FormGridController(this);
+    PrintReportButtonParams print;
+    print.controller = m_gridCtrl1;
+    print.title = m_title;
+    print.printRows = [this] { return m_gridCtrl1->buildRows(printRows()); };
+    head->addWidget(printReportButton(print));
 
     auto *body = new QHBoxLayout();
     auto *left = new QVBoxLayout();
     left->addWidget(new QLabel(tt(m_income ? QStringLiteral("收入明细") : QStringLiteral("资产明细")), this));
-    m_gridCtrl1 = new FormGridController(this);
     auto *leftGrid = buildGrid(m_gridCtrl1, QStringLiteral("finance_form_in"), true);
     leftGrid->setFixedWidth(500);
     left->addWidget(leftGrid, 1);

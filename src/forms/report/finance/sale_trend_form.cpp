@@ -1,14 +1,18 @@
 #include "forms/report/finance/sale_trend_form.h"
 
+#include "forms/form_routes.h"
 #include "model/finance_model.h"
 #include "model/finance_report_rules.h"
 #include "model/report_figures.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/time_utils.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tab_bar/text_tab_bar.h"
+#include "widgets/tovana/module_icon.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -39,9 +43,9 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
     m_start = m_end.addSecs(-kTrendFormYearSeconds);
     auto *root = new QVBoxLayout(this);
     auto *head = new QHBoxLayout();
-    auto *module = new QLabel(tt(QStringLiteral("销售回款趋势")), this);
-    module->setProperty("moduleId", 310);
-    head->addWidget(module);
+    ModuleTitleBarParams bar;
+    bar.moduleId = 310;
+    head->addWidget(new ModuleTitleBar(bar, this));
     // Always shown, so the period can be changed after an empty answer.
     m_periodRow = new QWidget(this);
     m_periodRow->setObjectName(QStringLiteral("trendPeriodRow"));
@@ -126,6 +130,12 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
     };
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_sums, c.field.toUtf8().constData()).toDouble();
+    };
+    p.onOpenRow = [this](const LatticeRowPtr &row, int, LatticeColumn *column) {
+        if (!row || !column)
+            return;
+        if (const auto r = detailRequest(gridRowMap(*row), column->field))
+            Routes::inst().to(new SaleTrendDetailPage(r->start, r->end, r->kind, r->amount));
     };
     root->addWidget(new FormGrid(std::move(p), this), 1);
     redrawTotals();

@@ -1,0 +1,64 @@
+#include "forms/report/finance/finance_cells.h"
+
+#include "model/firm.h"
+#include "util/firm_format.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/widget_theme.h"
+
+#include <QLabel>
+
+namespace financecells {
+
+namespace {
+qint64 financeCellTypeId(const LatticeRow *row, const QString &field) {
+    if (!row)
+        return 0;
+    bool ok = false;
+    const qint64 id = row->value(field).toLongLong(&ok);
+    return ok ? id : 0;
+}
+} // namespace
+
+LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, double width) {
+    LatticeColumnOptions o{.width = width};
+    o.formatter = [](const LatticeCell &cell) -> QVariant {
+        bool ok = false;
+        const qint64 id = cell.value().toLongLong(&ok);
+        return ok ? Firm::billTypeName(id) : QString();
+    };
+    o.renderer = [field](const LatticeRenderContext &c) -> QWidget * {
+        // BillTypeIcon shows nothing for a type the firm does not configure.
+        BillTypeIconParams p;
+        p.typeId = financeCellTypeId(c.row, field);
+        p.showName = true;
+        p.iconWidth = 19;
+        p.fontSize = 13;
+        return new BillTypeIcon(p);
+    };
+    return LatticeColumn::create(field, title, LatticeColumnType::text(), o);
+}
+
+QString ledgerAmountText(double amount) {
+    if (amount == 0)
+        return QString();
+    const QString digits = QString::number(amount, 'f', firmFormat().decimalTotal.value_or(2));
+    return amount > 0 ? QLatin1Char('+') + digits : digits;
+}
+
+LatticeColumnPtr ledgerAmountColumn(const QString &field, const QString &title, double width) {
+    LatticeColumnType::DoubleOptions money;
+    money.decimalPoint = firmFormat().decimalTotal.value_or(2);
+    money.showSign = true;
+    money.negative = true;
+    LatticeColumnOptions o{.width = width};
+    o.renderer = [field](const LatticeRenderContext &c) -> QWidget * {
+        const double v = c.row ? c.row->value(field).toDouble() : 0;
+        const QColor colour = v > 0 ? positiveAmount() : v < 0 ? negativeAmount() : QColor();
+        auto *label = plainLabel(ledgerAmountText(v), textStyle(13, colour, true));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    return LatticeColumn::create(field, title, LatticeColumnType::doubleType(money), o);
+}
+
+} // namespace financecells

@@ -1,0 +1,41 @@
+#include "pages/report/finance/finance_page_bills.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "util/env.h"
+#include "widgets/dialog/dialog_function.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace financepages {
+
+void closePage(QWidget *page) {
+    if (page && (RouteTag::of(page) || WindowProvider::of(page)))
+        Routes::inst().back();
+}
+
+void openBill(QWidget *page, qint64 typeId, qint64 billId, const nlohmann::ordered_json &bills, bool formOnDesktop) {
+    if (formOnDesktop && ENV::isDesktop) {
+        closePage(page);
+        BillFormOptions options;
+        options.billId = billId;
+        options.nextBillList = bills;
+        FormRoutes::goBillForm(typeId, options);
+        return;
+    }
+    // The bill page stands in until it is built, so the loading notice goes at once.
+    QPointer<QWidget> notice(showLoadingBill());
+    QTimer::singleShot(0, [notice] {
+        if (notice)
+            notice->deleteLater();
+    });
+    nlohmann::ordered_json args{{"typeId", typeId}, {"billId", billId}};
+    auto *form = new PlaceholderForm(QStringLiteral("BillInfoPage"), args);
+    form->nextBillList = bills;
+    ToOptions options;
+    options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
+    Routes::inst().to(form, options);
+}
+
+} // namespace financepages
