@@ -76,11 +76,8 @@ int main(int argc, char **argv) {
     standin::installBillGoodsRoutes(server);
     standin::installBillInfoRoutes(server);
     standin::installStockRoutes(server);
-<<<<<<< HEAD
     standin::installStatementRoutes(server);
-=======
     standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
->>>>>>> issue90
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {
