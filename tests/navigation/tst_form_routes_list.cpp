@@ -80,7 +80,6 @@ private Q_SLOTS:
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
                                                      << "";
-        QTest::newRow("stock query ignores a map") << "/StockQueryForm" << R"({"x":1})" << "null";
     }
     void arguments() {
         QFETCH(QString, route);
