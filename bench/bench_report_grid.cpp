@@ -1,18 +1,41 @@
-// The finance report grids at scale. Prints, for each case, the times and their ratio:
+// The finance and stock report grids at scale (run by hand). Prints, for each case, the times
+// and their ratio:
 // - the money account journal with single bills ("明细"): 10,000 and 100,000 lines decoded from
 //   the answer text, turned into grid rows, filtered to one account, footed in exact decimals
 //   and written as a spreadsheet. Target: 100,000 / 10,000 <= 12x.
 // - subject balances: 2,000 and 200 lines put in order with their indent and footed.
 //   Target: 2,000 / 200 <= 12x.
 // - the trend chart: 365 day points on two lines with their labels, drawn offscreen (ms).
+// - the stock detail form: a goods of 120 and 1,200 SKUs x 3 batches answered by a stand-in on
+//   loopback, its detail grid reloaded (request, decode, rows, grid rows) and the form painted.
+//   Target: 1,200 / 120 SKUs <= 12x.
+// - the stock query form with SKU rows and 30 warehouse columns on: 10,000 and 100,000 rows
+//   paged in 40 at a time as the grid asks on scrolling, with the service's totals for the
+//   footer; all of them exported as a spreadsheet; then a search matching a tenth of the names
+//   (its first page and totals). Target: load + export + search, 100,000 / 10,000 <= 12x.
+//   The whole catalogue cannot come in one answer: the client refuses an answer that large.
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/finance_balance_entity.h"
+#include "entity/report/stock_info_entity.h"
+#include "entity/report/stock_list_entity.h"
+#include "forms/report/stock/stock_query_form.h"
+#include "forms/report/stock/stock_query_info_form.h"
+#include "model/base_field.h"
 #include "model/excel_model.h"
 #include "model/finance_report_rules.h"
+#include "model/firm.h"
+#include "network/dio_utils.h"
+#include "standin_server.h"
+#include "util/app_config.h"
 #include "util/decimal.h"
+#include "util/dialog_hooks.h"
+#include "util/server_area.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QChart>
 #include <QChartView>
 #include <QImage>
@@ -20,8 +43,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QValueAxis>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 using BenchJson = nlohmann::ordered_json;
@@ -156,10 +181,242 @@ double trendChartMs() {
     }
     return benchMsSince(t0) / rounds;
 }
+
+// ---- stock grids against a stand-in ----
+constexpr int kRgWarehouses = 30;
+
+standin::Reply rgEnvelope(const BenchJson &data) { return standin::Reply::envelope(0, QStringLiteral("ok"), data); }
+
+void rgWaitUntil(const std::function<bool()> &done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double rgMedian(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// One goods in one warehouse with n colour/size SKUs of 3 batches each.
+BenchJson rgStockInfo(int skus) {
+    StockInfoData info;
+    info.goodsId = 1;
+    info.goodsName = QStringLiteral("批次货品");
+    info.batchState = true;
+    info.expState = true;
+    StockInfoDataWhseList w;
+    w.whseId = 1;
+    w.whseName = QStringLiteral("仓库1");
+    for (int i = 0; i < skus; ++i) {
+        StockInfoDataWhseListDetail sku;
+        sku.id = 1 + i;
+        sku.goodsId = 1;
+        sku.whseId = 1;
+        sku.specId = 0;
+        sku.colorId = 1 + i % 40;
+        sku.colorName = QStringLiteral("色%1").arg(i % 40);
+        sku.sizeId = 1 + i / 40;
+        sku.sizeName = QStringLiteral("码%1").arg(i / 40);
+        sku.qty = 9;
+        sku.price = 2.5;
+        sku.total = 22.5;
+        for (int b = 0; b < 3; ++b) {
+            StockInfoDataWhseListDetailBatchList batch;
+            batch.code = QStringLiteral("B%1-%2").arg(i).arg(b);
+            batch.prodDate = QStringLiteral("2026-01-01");
+            batch.expDate = QStringLiteral("2027-0%1-15").arg(3 + b);
+            batch.qty = 3;
+            batch.price = 2.5;
+            batch.total = 7.5;
+            sku.batchList << batch;
+        }
+        w.detail << sku;
+    }
+    info.whseList << w;
+    info.sumQty = 9.0 * skus;
+    info.sumTotal = 22.5 * skus;
+    return StockInfoDataToJson(info).value_or(BenchJson::object());
+}
+
+// SKU rows of a catalogue, each stocked in 5 of the 30 warehouses; a tenth of the names
+// carry the searched word.
+BenchJson rgStockRows(int rows) {
+    BenchJson out = BenchJson::array();
+    const char *marks[] = {"款A", "款B", "款C", "款D", "款E", "款F", "款G", "款H", "款I", "款J"};
+    for (int i = 0; i < rows; ++i) {
+        StockListData r;
+        r.id = 1 + i / 4;
+        r.code = QStringLiteral("SP%1").arg(i / 4, 6, 10, QLatin1Char('0'));
+        r.name = QStringLiteral("货品%1 ").arg(i / 4) + QString::fromUtf8(marks[i % 10]);
+        r.barcode = QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0'));
+        r.unitName = QStringLiteral("件");
+        r.specName = QStringLiteral("默认");
+        r.colorName = QStringLiteral("色%1").arg(i % 4);
+        r.sizeName = QStringLiteral("码%1").arg(i % 7);
+        r.stockQty = 10 + i % 50;
+        r.sumQty = r.stockQty + 2;
+        r.orderQty = 2;
+        r.stockPrice = 12.5;
+        r.stockTotal = r.stockQty * 12.5;
+        r.updateTime = QStringLiteral("2026-12-15 10:00:00");
+        for (int k = 0; k < 5; ++k) {
+            StockListDataWhseList w;
+            w.whseId = 1 + (i + k * 6) % kRgWarehouses;
+            w.whseName = QStringLiteral("仓库%1").arg(*w.whseId);
+            w.whseQty = r.stockQty / 5;
+            r.whseList << w;
+        }
+        out.push_back(StockListDataToJson(r).value_or(BenchJson::object()));
+    }
+    return out;
+}
+
+struct RgService {
+    BenchJson info = BenchJson::object();
+    BenchJson rows = BenchJson::array();
+};
+
+bool rgMatches(const BenchJson &row, const std::string &q) {
+    return q.empty() || row.value("name", std::string()).find(q) != std::string::npos;
+}
+
+// The stock reads the two forms make, answered from what the bench put in the service.
+void rgInstallStock(standin::Server &server, RgService &svc) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/info"),
+                      [&svc](const standin::Request &, standin::Server &) { return rgEnvelope(svc.info); }, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history"),
+                      [](const standin::Request &, standin::Server &) { return rgEnvelope(BenchJson::array()); }, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history/sum"),
+                      [](const standin::Request &, standin::Server &) { return rgEnvelope(BenchJson::object()); }, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/list"),
+                      [&svc](const standin::Request &req, standin::Server &) {
+                          const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+                          const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("40")).toInt();
+                          const std::string q = req.queryValue(QStringLiteral("barcode")).value_or(QString()).toStdString();
+                          BenchJson shown = BenchJson::array();
+                          if (q.empty()) {
+                              for (size_t i = size_t((page - 1) * size); i < svc.rows.size() && int(shown.size()) < size; ++i)
+                                  shown.push_back(svc.rows[i]);
+                              return rgEnvelope(shown);
+                          }
+                          int skipped = 0;
+                          for (const BenchJson &r : svc.rows) {
+                              if (int(shown.size()) == size)
+                                  break;
+                              if (!rgMatches(r, q))
+                                  continue;
+                              if (skipped++ >= (page - 1) * size)
+                                  shown.push_back(r);
+                          }
+                          return rgEnvelope(shown);
+                      },
+                      false);
+    for (const char *method : {"GET", "POST"})
+        server.addHandler(QString::fromLatin1(method), QStringLiteral("base/goods_class/list"),
+                          [](const standin::Request &, standin::Server &) { return rgEnvelope(BenchJson::array()); }, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/class_total"),
+                      [&svc](const standin::Request &req, standin::Server &) {
+                          const std::string q = req.queryValue(QStringLiteral("barcode")).value_or(QString()).toStdString();
+                          double qty = 0, total = 0, sum = 0;
+                          qint64 count = 0;
+                          for (const BenchJson &r : svc.rows)
+                              if (rgMatches(r, q)) {
+                                  qty += r.value("stock_qty", 0.0);
+                                  total += r.value("stock_total", 0.0);
+                                  sum += r.value("sum_qty", 0.0);
+                                  ++count;
+                              }
+                          return rgEnvelope(BenchJson{{"stock_qty", qty}, {"stock_count", count}, {"stock_total", total},
+                                                      {"sum_qty", sum}});
+                      },
+                      false);
+}
+
+struct RgDetailTimes {
+    double reload;
+    double paint;
+    size_t rows;
+};
+
+RgDetailTimes rgDetailForm(RgService &svc, int skus) {
+    svc.info = rgStockInfo(skus);
+    StockQueryInfoForm form(1);
+    form.resize(1400, 800);
+    form.show();
+    FormGridController *ctrl = form.stockController();
+    rgWaitUntil([&] { return !ctrl->isLoading() && ctrl->rows().size() >= size_t(skus) * 3; });
+    std::vector<double> reload, paint;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer t;
+        t.start();
+        QCoro::waitFor(ctrl->buildGridData(true));
+        reload.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.start();
+        const QImage picture = form.grab().toImage();
+        paint.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const RgDetailTimes out{rgMedian(reload), rgMedian(paint), ctrl->rows().size()};
+    // Hidden while its members live: closing a shown top-level form in ~QWidget moves the
+    // focus, and the footers would read sums the form has already destroyed.
+    form.hide();
+    return out;
+}
+
+struct RgQueryTimes {
+    double load;
+    double exportXlsx;
+    double filter;
+    size_t rows;
+    size_t shown;
+    size_t columns;
+};
+
+RgQueryTimes rgQueryForm(RgService &svc, int rows, const QString &dir) {
+    svc.rows = BenchJson::array();
+    StockQueryForm form;
+    form.resize(1600, 900);
+    form.show();
+    FormGridController *ctrl = form.gridController();
+    rgWaitUntil([&] { return ctrl->initialized() && !ctrl->isLoading(); });
+    // Both switches while the catalogue is still empty, so only the timed load is a big one.
+    form.setSkuRows(true);
+    rgWaitUntil([&] { return !ctrl->isLoading(); });
+    form.setWhseColumns(true);
+    rgWaitUntil([&] { return !ctrl->isLoading(); });
+    svc.rows = rgStockRows(rows);
+
+    RgQueryTimes out{};
+    QElapsedTimer t;
+    t.start();
+    // The first page with the totals, then every page of 40 as the grid asks on scrolling.
+    QCoro::waitFor(ctrl->buildGridData(true));
+    while (!ctrl->isLastPage())
+        QCoro::waitFor(ctrl->buildGridData(false));
+    out.load = double(t.nsecsElapsed()) / 1e6;
+    out.rows = ctrl->rows().size();
+    for (const LatticeColumnPtr &c : ctrl->columns())
+        out.columns += c->hide ? 0 : 1;
+
+    t.start();
+    const QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
+    ExcelModel::writeXlsx(dir + QStringLiteral("/stock_%1.xlsx").arg(rows), sheet);
+    out.exportXlsx = double(t.nsecsElapsed()) / 1e6;
+
+    t.start();
+    form.setSearch(QStringLiteral("款C"));
+    rgWaitUntil([&] { return !ctrl->isLoading(); });
+    out.filter = double(t.nsecsElapsed()) / 1e6;
+    out.shown = ctrl->rows().size();
+    form.hide(); // see rgDetailForm
+    return out;
+}
 } // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const double small = cashJournalMs(10000, dir.path());
@@ -171,5 +428,52 @@ int main(int argc, char **argv) {
     std::printf("subject balances: 200 lines %.2f ms, 2,000 lines %.2f ms, ratio %.2f (target <= 12)\n", few, many,
                 many / few);
     std::printf("trend chart, 365 points: %.1f ms a redraw\n", trendChartMs());
+
+    // The stock grids ask a stand-in on loopback; no dialog may wait for a click.
+    DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
+        std::printf("(tips: %s)\n", qPrintable(r.content));
+        co_return;
+    };
+    DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
+    standin::Server server;
+    if (!server.start(0))
+        return 1;
+    RgService svc;
+    rgInstallStock(server, svc);
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    server.writeClientConfig(config);
+    qputenv("ERP_CONFIG", QFile::encodeName(config));
+    AppConfig::reload();
+    ServerArea::reloadSettings();
+    DioUtils::reset();
+    Firm::data.viewCostPrice = true;
+    for (int i = 1; i <= kRgWarehouses; ++i) {
+        WhseData w;
+        w.id = i;
+        w.name = QStringLiteral("仓库%1").arg(i);
+        Firm::warehouseList << w;
+    }
+    for (BaseFieldConfigData &field : BaseField::goodsFieldList())
+        field.state = 1;
+
+    const RgDetailTimes fewSkus = rgDetailForm(svc, 120);
+    const RgDetailTimes manySkus = rgDetailForm(svc, 1200);
+    std::printf("stock detail grid: 120 SKUs (%zu rows) %.1f ms, 1,200 SKUs (%zu rows) %.1f ms, ratio %.2f "
+                "(target <= 12); paint %.1f / %.1f ms\n",
+                fewSkus.rows, fewSkus.reload, manySkus.rows, manySkus.reload, manySkus.reload / fewSkus.reload,
+                fewSkus.paint, manySkus.paint);
+
+    auto printQuery = [](const RgQueryTimes &q) {
+        std::printf("stock query form, %zu rows x %zu shown columns: load with totals, 40 a page %.0f ms, "
+                    "export %.0f ms, search (first page and totals, %zu rows) %.0f ms, together %.0f ms\n",
+                    q.rows, q.columns, q.load, q.exportXlsx, q.shown, q.filter, q.load + q.exportXlsx + q.filter);
+    };
+    const RgQueryTimes tenK = rgQueryForm(svc, 10000, dir.path());
+    printQuery(tenK);
+    const RgQueryTimes hundredK = rgQueryForm(svc, 100000, dir.path());
+    printQuery(hundredK);
+    const double tenKAll = tenK.load + tenK.exportXlsx + tenK.filter;
+    const double hundredKAll = hundredK.load + hundredK.exportXlsx + hundredK.filter;
+    std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
     return 0;
 }
