@@ -288,6 +288,16 @@ private Q_SLOTS:
         QCOMPARE(form.historyBills(), Json::array({Json{{"id", 9001}, {"typeId", 1}}, Json{{"id", 9002}, {"typeId", 4}}, Json{{"id", 9003}, {"typeId", 7}}}));
     }
 
+    // Destroyed while shown as its own window: the grids go before the sums their footers read.
+    void destroyedAsItsOwnWindow() {
+        auto *form = new StockQueryInfoForm(701, std::nullopt);
+        form->show();
+        QApplication::setActiveWindow(form);
+        waitLoaded(*form);
+        delete form;
+        QApplication::processEvents();
+    }
+
     // Five serials give five rows of quantity 1 at the SKU's price, the serial column shown.
     void serialRows() {
         StockQueryInfoForm form(804, std::nullopt, m_frame->app.get());

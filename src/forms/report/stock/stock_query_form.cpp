@@ -138,6 +138,9 @@ StockQueryForm::~StockQueryForm() {
     SpUtil::putBool(kSqfZeroKey, m_showZero);
     SpUtil::putBool(kSqfSkuKey, m_skuRows);
     SpUtil::putBool(kSqfPackageKey, m_packages);
+    // The grid's footer reads this form's totals while it is torn down.
+    delete m_grid;
+    m_grid = nullptr;
 }
 
 FormGrid *StockQueryForm::buildGrid() {

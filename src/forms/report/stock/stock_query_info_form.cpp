@@ -144,7 +144,16 @@ StockQueryInfoForm::StockQueryInfoForm(qint64 goodsId, std::optional<qint64> whs
     applyGridWidth();
 }
 
-StockQueryInfoForm::~StockQueryInfoForm() { SpUtil::putDouble(kSqifWidthKey, m_gridWidth); }
+StockQueryInfoForm::~StockQueryInfoForm() {
+    SpUtil::putDouble(kSqifWidthKey, m_gridWidth);
+    // The grids' footers read this form's sums while they are torn down: they go while the
+    // sums are still there.
+    QList<QPointer<FormGrid>> grids;
+    for (FormGrid *g : findChildren<FormGrid *>())
+        grids << g;
+    for (const QPointer<FormGrid> &g : grids)
+        delete g.data();
+}
 
 void StockQueryInfoForm::open(qint64 goodsId, std::optional<qint64> whseId, const std::optional<QString> &title) {
     FormRoutes::newTab(new StockQueryInfoForm(goodsId, whseId), QStringLiteral("StockQueryInfoForm"), title);
