@@ -10,22 +10,12 @@
 namespace standin {
 
 namespace {
-Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
 
-std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
 bool hasQuery(const Request &req, const char *key) { return query(req, key).has_value(); }
-QList<Json> pageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
+QList<Json> adminPageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
     const qsizetype from = qsizetype((p.first - 1) * p.second);
     return from >= rows.size() ? QList<Json>() : rows.mid(from, qsizetype(p.second));
 }
-Json array(const QList<Json> &rows) {
-    Json a = Json::array();
-    for (const Json &r : rows)
-        a.push_back(r);
-    return a;
-}
-QList<Json> &rowsOf(Server &s, const char *store) { return s.store().collection(QString::fromLatin1(store)).rows; }
 
 // The signed-in account's record; an administrator may see everything.
 Json accountFirm(const Request &req, Server &s) {
@@ -45,11 +35,6 @@ Json accountCode(const Request &req, Server &s) {
 bool mayViewCost(const Request &req, Server &s) {
     const Json firm = accountFirm(req, s);
     return firm.value("admin", false) || firm.value("view_cost_price", false);
-}
-
-bool isInt(const Json &body, const char *key) {
-    const auto it = body.find(key);
-    return it != body.end() && it->is_number_integer();
 }
 
 // ---- staff --------------------------------------------------------------------------------
@@ -100,7 +85,7 @@ void staffRoutes(Server &server) {
             if (k == QLatin1String("id") || k == QLatin1String("q"))
                 filter.append({k, v});
         const QueryResult r = s.store().select(QStringLiteral("owner"), filter, {"name", "tel", "code"});
-        return ok(array(pageOf(r.rows, *p)));
+        return ok(array(adminPageOf(r.rows, *p)));
     });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/owner/list"), [](const Request &req, Server &s) {
         Json body = req.json();
@@ -353,7 +338,7 @@ void customerRoutes(Server &server) {
             rows.append(row);
         }
         const bool cost = mayViewCost(req, s);
-        QList<Json> page = pageOf(rows, *p);
+        QList<Json> page = adminPageOf(rows, *p);
         if (!cost)
             for (Json &r : page)
                 r.erase("profit");
@@ -384,7 +369,7 @@ void customerRoutes(Server &server) {
         const auto p = paging(req);
         if (!p || !queryInt(req, "tp_id"))
             return refused(QStringLiteral("参数错误"));
-        QList<Json> rows = pageOf(selectedBills(req, s), *p);
+        QList<Json> rows = adminPageOf(selectedBills(req, s), *p);
         if (!mayViewCost(req, s))
             for (Json &r : rows)
                 r.erase("profit");
@@ -427,7 +412,7 @@ void priceTrackRoutes(Server &server) {
                               {"goods_name", r.value("goods_name", "")}, {"goods_photo", r.value("goods_photo", "")},
                               {"pur_price", r.value("pur_price", 0.0)}, {"sale_price", r.value("sale_price", 0.0)}});
         }
-        return ok(array(pageOf(goods, *p)));
+        return ok(array(adminPageOf(goods, *p)));
     });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/price_track/detail"), [](const Request &req, Server &s) {
         const auto p = paging(req);
@@ -437,7 +422,7 @@ void priceTrackRoutes(Server &server) {
         for (const char *key : {"tp_id", "tp_type", "goods_id"})
             if (const auto v = query(req, key))
                 rows.removeIf([&](const Json &r) { return Store::text(r.value(key, Json())) != *v; });
-        QList<Json> page = pageOf(rows, *p);
+        QList<Json> page = adminPageOf(rows, *p);
         for (Json &r : page)
             r.erase("id");
         return ok(array(page));

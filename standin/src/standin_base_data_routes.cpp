@@ -1,4 +1,5 @@
 #include "standin_base_data_routes.h"
+#include "standin_query.h"
 
 #include "standin_server.h"
 
@@ -19,25 +20,7 @@ const QString kAttr = QStringLiteral("attr");
 const QString kGoodsAttr = QStringLiteral("goods_attr");
 const QString kLevel = QStringLiteral("price_level");
 
-std::optional<qint64> toInt(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return static_cast<qint64>(d);
-        return std::nullopt;
-    }
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> toReal(const Json &v) {
+std::optional<double> baseDataReal(const Json &v) {
     if (v.is_number())
         return v.get<double>();
     if (v.is_string()) {
@@ -49,38 +32,18 @@ std::optional<double> toReal(const Json &v) {
     return std::nullopt;
 }
 
-Json member(const Json &body, const char *key) {
-    if (!body.is_object())
-        return Json();
-    const auto it = body.find(key);
-    return it == body.end() ? Json() : *it;
-}
-
-QString textOf(const Json &v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
-
-std::optional<qint64> queryInt(const Request &req, const QString &key) {
-    const auto v = req.queryValue(key);
-    if (!v)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = v->toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 // From the query, else from the body.
 std::optional<qint64> argInt(const Request &req, const char *key) {
     if (auto q = queryInt(req, QString::fromLatin1(key)))
         return q;
-    return toInt(member(req.json(), key));
+    return intOf(member(req.json(), key));
 }
-
-QList<Json> &rows(Server &s, const QString &name) { return s.store().collection(name).rows; }
 
 qint64 newId(Server &s, const QString &name, const char *idKey = "id") {
     Collection &c = s.store().collection(name);
     qint64 next = c.nextId;
     for (const Json &r : c.rows)
-        next = std::max(next, toInt(r.value(idKey, Json())).value_or(0) + 1);
+        next = std::max(next, intOf(r.value(idKey, Json())).value_or(0) + 1);
     c.nextId = next + 1;
     return next;
 }
@@ -91,7 +54,7 @@ qint64 newPartId(Server &s, const QString &counter, const QString &store, const 
     qint64 next = c.nextId;
     for (const Json &r : s.store().collection(store).rows)
         for (const Json &part : r.value(listKey, Json::array()))
-            next = std::max(next, toInt(part.value("id", Json())).value_or(0) + 1);
+            next = std::max(next, intOf(part.value("id", Json())).value_or(0) + 1);
     c.nextId = next + 1;
     return next;
 }
@@ -99,15 +62,12 @@ qint64 newPartId(Server &s, const QString &counter, const QString &store, const 
 int indexOf(Server &s, const QString &name, qint64 id, const char *idKey = "id") {
     const QList<Json> &list = rows(s, name);
     for (int i = 0; i < list.size(); ++i)
-        if (toInt(list[i].value(idKey, Json())) == id)
+        if (intOf(list[i].value(idKey, Json())) == id)
             return i;
     return -1;
 }
 
-Reply ok(const Json &data = Json(), const QString &msg = QStringLiteral("操作成功")) { return Reply::envelope(0, msg, data); }
-Reply refuse(const QString &msg, const Json &data = Json()) { return Reply::envelope(-1, msg, data); }
-
-Json pageOf(const Request &req, const QList<Json> &all) {
+Json baseDataPageOf(const Request &req, const QList<Json> &all) {
     const qint64 page = std::max<qint64>(1, queryInt(req, QStringLiteral("page")).value_or(1));
     const auto size = queryInt(req, QStringLiteral("page_size"));
     Json out = Json::array();
@@ -134,7 +94,7 @@ Json unitOut(Json unit) {
 qint64 goodsUsing(Server &s, const char *key, qint64 id, QStringList *names) {
     qint64 count = 0;
     for (const Json &g : rows(s, kGoodsUnit)) {
-        if (toInt(g.value(key, Json())) == id) {
+        if (intOf(g.value(key, Json())) == id) {
             ++count;
             if (names && names->size() < 5)
                 *names << textOf(g.value("name", Json()));
@@ -156,7 +116,7 @@ std::optional<Reply> badSpecs(const Json &lines, qint64 unitType) {
         if (seen.contains(name))
             return refuse(QStringLiteral("规格名称重复：") + name);
         seen << name;
-        if (toReal(member(line, "rate")).value_or(0) == 1)
+        if (baseDataReal(member(line, "rate")).value_or(0) == 1)
             ++base;
     }
     if (unitType == 3 && base != 1)
@@ -169,16 +129,16 @@ Json specsOf(Server &s, const Json &lines, const Json &old) {
     int pos = 0;
     for (const Json &line : lines) {
         ++pos;
-        std::optional<qint64> id = toInt(member(line, "id"));
+        std::optional<qint64> id = intOf(member(line, "id"));
         bool known = false;
         for (const Json &o : old.is_array() ? old : Json::array())
-            known = known || (id && toInt(o.value("id", Json())) == id);
+            known = known || (id && intOf(o.value("id", Json())) == id);
         if (!id || *id == 0 || !known)
             id = newPartId(s, QStringLiteral("unit_spec"), kUnit, "spec_list");
         out.push_back({{"id", *id},
                        {"name", textOf(member(line, "name")).trimmed().toStdString()},
-                       {"unit_rate", toReal(member(line, "rate")).value_or(1)},
-                       {"sort_id", toInt(member(line, "sort_id")).value_or(pos)}});
+                       {"unit_rate", baseDataReal(member(line, "rate")).value_or(1)},
+                       {"sort_id", intOf(member(line, "sort_id")).value_or(pos)}});
     }
     return out;
 }
@@ -196,7 +156,7 @@ Reply saveUnit(const Request &req, Server &s, bool create) {
     const QString name = textOf(member(body, "base_unit_name")).trimmed();
     if (name.isEmpty())
         return refuse(QStringLiteral("必须输入单位名称"));
-    const qint64 type = toInt(member(body, "unit_type")).value_or(0);
+    const qint64 type = intOf(member(body, "unit_type")).value_or(0);
     if (type < 0 || type > 3)
         return refuse(QStringLiteral("单位类型无效"));
     const Json lines = member(body, "spec_list");
@@ -204,7 +164,7 @@ Reply saveUnit(const Request &req, Server &s, bool create) {
         return *bad;
     int at = -1;
     if (!create) {
-        const auto id = toInt(member(body, "base_unit_id"));
+        const auto id = intOf(member(body, "base_unit_id"));
         at = id ? indexOf(s, kUnit, *id) : -1;
         if (at < 0)
             return refuse(QStringLiteral("单位不存在"));
@@ -229,7 +189,7 @@ Reply deleteUnits(const Request &req, Server &s) {
     const Json body = req.json();
     QList<qint64> ids;
     for (const Json &v : member(body, "id_list").is_array() ? member(body, "id_list") : Json::array())
-        if (auto id = toInt(v))
+        if (auto id = intOf(v))
             ids << *id;
     if (ids.isEmpty())
         if (auto id = argInt(req, "id"))
@@ -293,12 +253,12 @@ Reply specList(const Request &req, Server &s) {
 
 Reply appendSpec(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto unitId = toInt(member(body, "unit_id"));
+    const auto unitId = intOf(member(body, "unit_id"));
     const int at = unitId ? indexOf(s, kUnit, *unitId) : -1;
     if (at < 0)
         return refuse(QStringLiteral("单位不存在"));
     const QString name = textOf(member(body, "spec_name")).trimmed();
-    const auto rate = toReal(member(body, "spec_rate"));
+    const auto rate = baseDataReal(member(body, "spec_rate"));
     if (name.isEmpty() || !rate || *rate <= 0)
         return refuse(QStringLiteral("规格无效"));
     Json &unit = rows(s, kUnit)[at];
@@ -335,7 +295,7 @@ Json groupOut(Json group) {
 // The bill that uses an item, if any.
 std::optional<Json> billUsing(Server &s, qint64 skuId) {
     for (const Json &use : rows(s, kBillSku))
-        if (toInt(use.value("sku_id", Json())) == skuId)
+        if (intOf(use.value("sku_id", Json())) == skuId)
             return use;
     return std::nullopt;
 }
@@ -354,14 +314,14 @@ Reply listGroups(const Request &req, Server &s) {
     const auto groupId = queryInt(req, QStringLiteral("group_id"));
     QList<Json> all;
     for (const Json &g : rows(s, kGroup))
-        if (toInt(g.value("type_id", Json())) == type && (!groupId || toInt(g.value("group_id", Json())) == groupId))
+        if (intOf(g.value("type_id", Json())) == type && (!groupId || intOf(g.value("group_id", Json())) == groupId))
             all << groupOut(g);
-    return ok(pageOf(req, all));
+    return ok(baseDataPageOf(req, all));
 }
 
 Reply saveGroup(const Request &req, Server &s, bool create) {
     const Json body = req.json();
-    const auto type = toInt(member(body, "type_id"));
+    const auto type = intOf(member(body, "type_id"));
     if (!validType(type))
         return refuse(QStringLiteral("类型无效"));
     const QString name = textOf(member(body, "group_name")).trimmed();
@@ -372,7 +332,7 @@ Reply saveGroup(const Request &req, Server &s, bool create) {
         return refuse(QStringLiteral("参数错误"));
     int at = -1;
     if (!create) {
-        const auto id = toInt(member(body, "group_id"));
+        const auto id = intOf(member(body, "group_id"));
         at = id ? indexOf(s, kGroup, *id, "group_id") : -1;
         if (at < 0)
             return refuse(QStringLiteral("分组不存在"));
@@ -380,8 +340,8 @@ Reply saveGroup(const Request &req, Server &s, bool create) {
     const Json old = at >= 0 ? rows(s, kGroup)[at].value("sku_list", Json::array()) : Json::array();
     // The items left out are removed: none of them may be in a bill.
     for (const Json &o : old) {
-        const auto id = toInt(o.value("id", Json()));
-        const bool kept = std::any_of(items.begin(), items.end(), [&id](const Json &i) { return toInt(member(i, "id")) == id; });
+        const auto id = intOf(o.value("id", Json()));
+        const bool kept = std::any_of(items.begin(), items.end(), [&id](const Json &i) { return intOf(member(i, "id")) == id; });
         if (!kept && id)
             if (auto use = billUsing(s, *id))
                 return usedByBill(*use, textOf(o.value("name", Json())));
@@ -393,10 +353,10 @@ Reply saveGroup(const Request &req, Server &s, bool create) {
         if (itemName.isEmpty() || seen.contains(itemName))
             return refuse(QStringLiteral("名称为空或重复：") + itemName);
         seen << itemName;
-        auto id = toInt(member(item, "id"));
+        auto id = intOf(member(item, "id"));
         Json stdId;
         for (const Json &o : old)
-            if (id && toInt(o.value("id", Json())) == id)
+            if (id && intOf(o.value("id", Json())) == id)
                 stdId = o.value("std_id", Json());
         if (!id)
             id = newPartId(s, QStringLiteral("sku"), kGroup, "sku_list");
@@ -419,7 +379,7 @@ Reply deleteGroup(const Request &req, Server &s) {
     if (at < 0)
         return refuse(QStringLiteral("分组不存在"));
     for (const Json &sku : rows(s, kGroup)[at].value("sku_list", Json::array()))
-        if (auto skuId = toInt(sku.value("id", Json())))
+        if (auto skuId = intOf(sku.value("id", Json())))
             if (auto use = billUsing(s, *skuId))
                 return usedByBill(*use, textOf(sku.value("name", Json())));
     rows(s, kGroup).removeAt(at);
@@ -428,7 +388,7 @@ Reply deleteGroup(const Request &req, Server &s) {
 
 Reply renameType(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto type = toInt(member(body, "type_id"));
+    const auto type = intOf(member(body, "type_id"));
     const QString name = textOf(member(body, "type_name")).trimmed();
     if (!validType(type) || name.isEmpty())
         return refuse(QStringLiteral("类型名称无效"));
@@ -449,7 +409,7 @@ Json skuInfo(const Json &group, const Json &sku, int pos) {
 // (made when missing) when the firm has none.
 Json findOrAddSku(Server &s, qint64 type, const QString &name, const Json &stdId, const QString &groupName) {
     for (const Json &g : rows(s, kGroup)) {
-        if (toInt(g.value("type_id", Json())) != type)
+        if (intOf(g.value("type_id", Json())) != type)
             continue;
         int pos = 0;
         for (const Json &sku : g.value("sku_list", Json::array())) {
@@ -460,7 +420,7 @@ Json findOrAddSku(Server &s, qint64 type, const QString &name, const Json &stdId
     }
     int at = -1;
     for (int i = 0; i < rows(s, kGroup).size(); ++i)
-        if (toInt(rows(s, kGroup)[i].value("type_id", Json())) == type &&
+        if (intOf(rows(s, kGroup)[i].value("type_id", Json())) == type &&
             textOf(rows(s, kGroup)[i].value("group_name", Json())) == groupName)
             at = i;
     if (at < 0) {
@@ -484,11 +444,11 @@ Reply searchAddSku(const Request &req, Server &s) {
 
 Reply postSku(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto type = toInt(member(body, "type_id"));
-    const auto groupId = toInt(member(body, "group_id"));
+    const auto type = intOf(member(body, "type_id"));
+    const auto groupId = intOf(member(body, "group_id"));
     const QString name = textOf(member(body, "name")).trimmed();
     const int at = groupId ? indexOf(s, kGroup, *groupId, "group_id") : -1;
-    if (!validType(type) || at < 0 || toInt(rows(s, kGroup)[at].value("type_id", Json())) != type)
+    if (!validType(type) || at < 0 || intOf(rows(s, kGroup)[at].value("type_id", Json())) != type)
         return refuse(QStringLiteral("分组不存在"));
     if (name.isEmpty())
         return refuse(QStringLiteral("名称不能为空"));
@@ -503,14 +463,14 @@ Reply postSku(const Request &req, Server &s) {
 
 Reply topSku(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto id = toInt(member(body, "id"));
-    const auto groupId = toInt(member(body, "group_id"));
+    const auto id = intOf(member(body, "id"));
+    const auto groupId = intOf(member(body, "group_id"));
     const int at = groupId ? indexOf(s, kGroup, *groupId, "group_id") : -1;
     if (at < 0)
         return refuse(QStringLiteral("分组不存在"));
     Json &list = rows(s, kGroup)[at]["sku_list"];
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (toInt(it->value("id", Json())) == id) {
+        if (intOf(it->value("id", Json())) == id) {
             const Json item = *it;
             list.erase(it);
             list.insert(list.begin(), item);
@@ -526,10 +486,10 @@ Reply stdAttr(const Request &req, Server &s) {
     const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
     QList<Json> all;
     for (const Json &a : rows(s, kStdAttr))
-        if (toInt(a.value("type_id", Json())) == type && toInt(a.value("trade_id", Json())) == trade &&
+        if (intOf(a.value("type_id", Json())) == type && intOf(a.value("trade_id", Json())) == trade &&
             (q.isEmpty() || textOf(a.value("name", Json())).contains(q)))
             all << a;
-    return ok(pageOf(req, all));
+    return ok(baseDataPageOf(req, all));
 }
 
 Reply stdGroups(const Request &req, Server &s) {
@@ -537,7 +497,7 @@ Reply stdGroups(const Request &req, Server &s) {
     const auto trade = queryInt(req, QStringLiteral("trade_id"));
     Json data = Json::array();
     for (const Json &g : rows(s, kStdGroup)) {
-        if (toInt(g.value("type_id", Json())) != type || toInt(g.value("trade_id", Json())) != trade)
+        if (intOf(g.value("type_id", Json())) != type || intOf(g.value("trade_id", Json())) != trade)
             continue;
         Json out = g;
         Json items = Json::array();
@@ -551,18 +511,18 @@ Reply stdGroups(const Request &req, Server &s) {
 
 Reply toSku(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto type = toInt(member(body, "sku_type"));
+    const auto type = intOf(member(body, "sku_type"));
     const Json ids = member(body, "std_list");
     if (!validType(type) || !ids.is_array())
         return refuse(QStringLiteral("参数错误"));
     Json data = Json::array();
     for (const Json &v : ids) {
-        const auto stdId = toInt(v);
+        const auto stdId = intOf(v);
         for (const Json &g : rows(s, kStdGroup)) {
-            if (toInt(g.value("type_id", Json())) != type)
+            if (intOf(g.value("type_id", Json())) != type)
                 continue;
             for (const Json &sku : g.value("sku_list", Json::array())) {
-                if (!stdId || toInt(sku.value("std_id", Json())) != stdId)
+                if (!stdId || intOf(sku.value("std_id", Json())) != stdId)
                     continue;
                 const Json made = findOrAddSku(s, *type, textOf(sku.value("name", Json())), Json(*stdId),
                                                textOf(g.value("group_name", Json())));
@@ -590,9 +550,9 @@ Reply listTypes(const Request &req, Server &s) {
     const auto typeId = queryInt(req, QStringLiteral("type_id"));
     QList<Json> all;
     for (const Json &t : rows(s, kAttrType))
-        if (!typeId || toInt(t.value("id", Json())) == typeId)
+        if (!typeId || intOf(t.value("id", Json())) == typeId)
             all << typeOut(s, t);
-    return ok(pageOf(req, all));
+    return ok(baseDataPageOf(req, all));
 }
 
 Reply saveType(const Request &req, Server &s) {
@@ -601,12 +561,12 @@ Reply saveType(const Request &req, Server &s) {
     if (name.isEmpty() || name.size() > 50)
         return refuse(QStringLiteral("属性类型名称无效"));
     const Json idValue = member(body, "type_id");
-    const auto id = toInt(idValue);
+    const auto id = intOf(idValue);
     const int at = id ? indexOf(s, kAttrType, *id) : -1;
     if (!idValue.is_null() && at < 0)
         return refuse(QStringLiteral("属性类型不存在"));
     for (const Json &t : rows(s, kAttrType))
-        if (textOf(t.value("name", Json())) == name && toInt(t.value("id", Json())) != id)
+        if (textOf(t.value("name", Json())) == name && intOf(t.value("id", Json())) != id)
             return refuse(QStringLiteral("属性类型名称已存在"));
     const Json multi = member(body, "multi");
     Json type = at >= 0 ? rows(s, kAttrType)[at] : Json{{"id", newId(s, kAttrType)}};
@@ -628,13 +588,13 @@ Reply deleteType(const Request &req, Server &s) {
     const Json force = member(body, "force");
     QList<qint64> details;
     for (const Json &a : rows(s, kAttr))
-        if (toInt(a.value("type_id", Json())) == id)
-            details << toInt(a.value("id", Json())).value_or(-1);
-    const auto used = [&details](const Json &g) { return details.contains(toInt(g.value("attr_id", Json())).value_or(-2)); };
+        if (intOf(a.value("type_id", Json())) == id)
+            details << intOf(a.value("id", Json())).value_or(-1);
+    const auto used = [&details](const Json &g) { return details.contains(intOf(g.value("attr_id", Json())).value_or(-2)); };
     if (!(force.is_boolean() && force.get<bool>()) && std::any_of(rows(s, kGoodsAttr).begin(), rows(s, kGoodsAttr).end(), used))
         return refuse(QStringLiteral("该属性已被商品使用，确认要强制删除吗？"));
     rows(s, kGoodsAttr).removeIf(used);
-    rows(s, kAttr).removeIf([&id](const Json &a) { return toInt(a.value("type_id", Json())) == id; });
+    rows(s, kAttr).removeIf([&id](const Json &a) { return intOf(a.value("type_id", Json())) == id; });
     rows(s, kAttrType).removeAt(at);
     return ok(1, QStringLiteral("删除成功"));
 }
@@ -650,18 +610,18 @@ Reply listAttrs(const Request &req, Server &s) {
 Reply saveAttr(const Request &req, Server &s, bool create) {
     const Json body = req.json();
     const QString name = textOf(member(body, "name")).trimmed();
-    const auto typeId = toInt(member(body, "type_id"));
+    const auto typeId = intOf(member(body, "type_id"));
     if (!typeId || indexOf(s, kAttrType, *typeId) < 0)
         return refuse(QStringLiteral("属性类型不存在"));
     if (name.isEmpty() || name.size() > 50)
         return refuse(QStringLiteral("属性名称无效"));
-    const auto id = toInt(member(body, "id"));
+    const auto id = intOf(member(body, "id"));
     const int at = id ? indexOf(s, kAttr, *id) : -1;
     if (!create && at < 0)
         return refuse(QStringLiteral("属性不存在"));
     for (const Json &a : rows(s, kAttr))
-        if (toInt(a.value("type_id", Json())) == typeId && textOf(a.value("name", Json())) == name &&
-            (create || toInt(a.value("id", Json())) != id))
+        if (intOf(a.value("type_id", Json())) == typeId && textOf(a.value("name", Json())) == name &&
+            (create || intOf(a.value("id", Json())) != id))
             return refuse(QStringLiteral("属性名称已存在"));
     if (!create) {
         rows(s, kAttr)[at]["name"] = name.toStdString();
@@ -678,15 +638,15 @@ Reply deleteAttr(const Request &req, Server &s) {
     if (at < 0)
         return refuse(QStringLiteral("属性不存在"));
     rows(s, kAttr).removeAt(at);
-    rows(s, kGoodsAttr).removeIf([&id](const Json &g) { return toInt(g.value("attr_id", Json())) == id; });
+    rows(s, kGoodsAttr).removeIf([&id](const Json &g) { return intOf(g.value("attr_id", Json())) == id; });
     return ok(1, QStringLiteral("删除成功"));
 }
 
 Reply topAttr(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto id = toInt(member(body, "id"));
+    const auto id = intOf(member(body, "id"));
     const int at = id ? indexOf(s, kAttr, *id) : -1;
-    if (at < 0 || toInt(rows(s, kAttr)[at].value("type_id", Json())) != toInt(member(body, "type_id")))
+    if (at < 0 || intOf(rows(s, kAttr)[at].value("type_id", Json())) != intOf(member(body, "type_id")))
         return refuse(QStringLiteral("属性不存在"));
     QList<Json> &list = rows(s, kAttr);
     const Json row = list.takeAt(at);
@@ -721,12 +681,12 @@ Reply postLevel(const Request &req, Server &s) {
     if (name.isEmpty() || name.size() > 50)
         return refuse(QStringLiteral("报价类型名称无效"));
     const Json idValue = member(body, "id");
-    const auto id = toInt(idValue);
+    const auto id = intOf(idValue);
     const int at = id ? indexOf(s, kLevel, *id) : -1;
     if (!idValue.is_null() && at < 0)
         return refuse(QStringLiteral("报价类型不存在"));
     for (const Json &l : rows(s, kLevel))
-        if (textOf(l.value("name", Json())) == name && toInt(l.value("id", Json())) != id)
+        if (textOf(l.value("name", Json())) == name && intOf(l.value("id", Json())) != id)
             return refuse(QStringLiteral("报价类型名称已存在"));
     const Json track = member(body, "track");
     // A new level is always of the wholesale kind; an edit keeps its kind.

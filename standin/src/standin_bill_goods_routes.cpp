@@ -8,16 +8,11 @@
 namespace standin {
 
 namespace {
-const QString kGoods = QStringLiteral("bill_goods");
+const QString kBillGoodsStore = QStringLiteral("bill_goods");
 const QString kStock = QStringLiteral("bill_goods_stock");
 const QString kWhse = QStringLiteral("bill_goods_whse");
 
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-Reply refused(const QString &msg = QStringLiteral("参数错误")) { return Reply::envelope(-1, msg); }
-
 QString txt(const Json &v) { return Store::text(v); }
-
-bool isInt(const Json &body, const char *key) { return body.is_object() && body.contains(key) && body[key].is_number_integer(); }
 
 // "whse_id" present: a whole number, or null as the client writes it (empty or "null").
 std::optional<std::optional<qint64>> whseParam(const Request &req) {
@@ -72,7 +67,7 @@ Reply goodsInfo(const Request &req, Server &s) {
     if (req.queryValue(QStringLiteral("tp_id")) && !queryInt(req, "tp_id"))
         return refused();
     Json data = Json::array();
-    if (const auto record = s.store().find(kGoods, QString::number(*id)))
+    if (const auto record = s.store().find(kBillGoodsStore, QString::number(*id)))
         data.push_back(withStock(s, *record, *whse));
     return ok(data);
 }
@@ -98,7 +93,7 @@ Reply goodsList(const Request &req, Server &s) {
     const auto barcode = req.queryValue(QStringLiteral("barcode"));
     const auto classId = req.queryValue(QStringLiteral("class_id"));
     QList<Json> found;
-    for (const Json &record : s.store().collection(kGoods).rows) {
+    for (const Json &record : s.store().collection(kBillGoodsStore).rows) {
         if (!q.isEmpty() && !matches(record, q))
             continue;
         if (barcode && txt(record.value("barcode", Json())) != *barcode)
@@ -118,7 +113,7 @@ Reply goodsTop(const Request &req, Server &s) {
     if (!whse || !queryInt(req, "bill_type_id"))
         return refused();
     Json data = Json::array();
-    for (const Json &record : s.store().collection(kGoods).rows)
+    for (const Json &record : s.store().collection(kBillGoodsStore).rows)
         if (record.value("top", false))
             data.push_back(withStock(s, record, whse));
     return ok(data);
@@ -155,7 +150,7 @@ Reply tpRecent(const Request &req, Server &s) {
 
 // Each asked item answers the stock kept under its stock spec; the service adds the goods'
 // rows of the other warehouses, as it does for a per-goods look-up.
-Reply stockInfo(const Request &req, Server &s) {
+Reply billGoodsStockInfo(const Request &req, Server &s) {
     const Json body = req.json();
     if (!isInt(body, "bill_type_id") || !body.contains("goods_list") || !body["goods_list"].is_array())
         return refused();
@@ -264,7 +259,7 @@ void installBillGoodsRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/list"), goodsList);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/top"), goodsTop);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/tp_recent"), tpRecent);
-    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/goods/stock/info"), stockInfo);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/goods/stock/info"), billGoodsStockInfo);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_distribute"), goodsDistribute);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_detail"), goodsDetail);
 

@@ -1,4 +1,5 @@
 #include "standin_bill_money_routes.h"
+#include "standin_query.h"
 
 #include "standin_server.h"
 
@@ -15,7 +16,6 @@ std::optional<qint64> intParam(const Request &req, const QString &key) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-Reply refused() { return Reply::envelope(-1, QStringLiteral("参数错误")); }
 } // namespace
 
 void installBillMoneyRoutes(Server &server) {

@@ -10,19 +10,9 @@
 namespace standin {
 
 namespace {
-Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
 bool paged(const Request &req) {
     const auto page = queryInt(req, "page"), size = queryInt(req, "page_size");
     return page && size && *page >= 1 && *size >= 1;
-}
-QList<Json> &rowsOf(Server &s, const char *store) { return s.store().collection(QString::fromLatin1(store)).rows; }
-Json array(const QList<Json> &rows) {
-    Json a = Json::array();
-    for (const Json &r : rows)
-        a.push_back(r);
-    return a;
 }
 QDateTime timeOf(const QString &text) {
     QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

@@ -1,4 +1,5 @@
 #include "standin_catalogue_routes.h"
+#include "standin_query.h"
 
 #include "standin_base_data_routes.h"
 #include "standin_server.h"
@@ -9,57 +10,19 @@ namespace standin {
 
 namespace {
 const QString kClasses = QStringLiteral("goods_class");
-const QString kLabels = QStringLiteral("customer_label");
+const QString kCatalogueLabels = QStringLiteral("customer_label");
 const QString kUsage = QStringLiteral("label_usage");
 constexpr int kMaxClassDepth = 3;
-
-// An integer from a JSON number or a decimal text; absent otherwise (null included).
-std::optional<qint64> toInt(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return static_cast<qint64>(d);
-        return std::nullopt;
-    }
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> queryInt(const Request &req, const QString &key) {
-    const auto v = req.queryValue(key);
-    if (!v)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = v->toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-// A member of an object body (absent when the body is no object or lacks it).
-Json member(const Json &body, const char *key) {
-    if (!body.is_object())
-        return Json();
-    const auto it = body.find(key);
-    return it == body.end() ? Json() : *it;
-}
-
-QString textOf(const Json &v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
 
 // The id from the query, else from the body.
 std::optional<qint64> idOf(const Request &req, const char *key = "id") {
     if (auto q = queryInt(req, QString::fromLatin1(key)))
         return q;
-    return toInt(member(req.json(), key));
+    return intOf(member(req.json(), key));
 }
 
-qint64 parOf(const Json &row) { return toInt(row.value("par_id", Json())).value_or(0); }
-qint64 idOfRow(const Json &row) { return toInt(row.value("id", Json())).value_or(-1); }
+qint64 parOf(const Json &row) { return intOf(row.value("par_id", Json())).value_or(0); }
+qint64 idOfRow(const Json &row) { return intOf(row.value("id", Json())).value_or(-1); }
 
 // ---- goods classes
 
@@ -130,7 +93,7 @@ Reply listClasses(const Request &req, Server &s) {
 
 Reply addClass(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto parId = toInt(member(body, "par_id"));
+    const auto parId = intOf(member(body, "par_id"));
     if (!parId || *parId < 0)
         return Reply::envelope(-1, QStringLiteral("上级分类无效"));
     const QString name = textOf(member(body, "name"));
@@ -152,7 +115,7 @@ Reply addClass(const Request &req, Server &s) {
     Json row = {{"id", next}, {"name", name.toStdString()}, {"par_id", *parId}, {"sort_id", 0}};
     // "curr_id": the new class goes right after that sibling, else at the end.
     int at = int(c.rows.size());
-    if (const auto curr = toInt(member(body, "curr_id"))) {
+    if (const auto curr = intOf(member(body, "curr_id"))) {
         const int i = indexOfClass(s, *curr);
         if (i < 0 || parOf(c.rows[i]) != *parId)
             return Reply::envelope(-1, QStringLiteral("当前分类不存在"));
@@ -167,7 +130,7 @@ Reply addClass(const Request &req, Server &s) {
 
 Reply editClass(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto id = toInt(member(body, "id"));
+    const auto id = intOf(member(body, "id"));
     const int i = id ? indexOfClass(s, *id) : -1;
     if (i < 0)
         return Reply::envelope(-1, QStringLiteral("分类不存在"));
@@ -194,8 +157,8 @@ Reply deleteClass(const Request &req, Server &s) {
 
 Reply topClass(const Request &req, Server &s) {
     const Json body = req.json();
-    const auto id = toInt(member(body, "id"));
-    const auto parId = toInt(member(body, "par_id"));
+    const auto id = intOf(member(body, "id"));
+    const auto parId = intOf(member(body, "par_id"));
     const int i = id ? indexOfClass(s, *id) : -1;
     if (i < 0)
         return Reply::envelope(-1, QStringLiteral("分类不存在"));
@@ -213,7 +176,7 @@ Reply topClass(const Request &req, Server &s) {
 
 // ---- partner labels
 
-QList<Json> &labels(Server &s) { return s.store().collection(kLabels).rows; }
+QList<Json> &labels(Server &s) { return s.store().collection(kCatalogueLabels).rows; }
 
 std::optional<Reply> badLabelText(const QString &text) {
     if (text.trimmed().isEmpty())
@@ -248,7 +211,7 @@ Reply postLabel(const Request &req, Server &s) {
     if (auto bad = badLabelText(group))
         return *bad;
     const Json idValue = member(body, "id");
-    const std::optional<qint64> id = idValue.is_null() ? std::nullopt : toInt(idValue);
+    const std::optional<qint64> id = idValue.is_null() ? std::nullopt : intOf(idValue);
     if (!idValue.is_null() && !id)
         return Reply::envelope(-1, QStringLiteral("标签不存在"));
     QList<Json> &rows = labels(s);
@@ -266,7 +229,7 @@ Reply postLabel(const Request &req, Server &s) {
         rows[at]["type_name"] = group.toStdString();
         return Reply::envelope(0, QStringLiteral("保存成功"), Json{{"id", *id}});
     }
-    Collection &c = s.store().collection(kLabels);
+    Collection &c = s.store().collection(kCatalogueLabels);
     qint64 next = c.nextId;
     for (const Json &r : c.rows)
         next = std::max(next, idOfRow(r) + 1);
@@ -305,7 +268,7 @@ Reply deleteLabel(const Request &req, Server &s) {
         if (idOfRow(rows[i]) == *id) {
             rows.removeAt(i);
             QList<Json> &uses = s.store().collection(kUsage).rows;
-            uses.removeIf([&](const Json &u) { return toInt(u.value("label_id", Json())) == *id; });
+            uses.removeIf([&](const Json &u) { return intOf(u.value("label_id", Json())) == *id; });
             return Reply::envelope(0, QStringLiteral("删除成功"), 1);
         }
     }
@@ -317,7 +280,7 @@ Reply searchLabel(const Request &req, Server &s) {
     if (!id)
         return Reply::envelope(-1, QStringLiteral("标签不存在"));
     for (const Json &u : s.store().collection(kUsage).rows)
-        if (toInt(u.value("label_id", Json())) == *id)
+        if (intOf(u.value("label_id", Json())) == *id)
             return Reply::envelope(0, QStringLiteral("操作成功"), u);
     return Reply::envelope(0, QStringLiteral("操作成功"));
 }

@@ -1,4 +1,5 @@
 #include "standin_config_routes.h"
+#include "standin_query.h"
 
 #include "standin_object_store.h"
 #include "standin_server.h"
@@ -21,11 +22,6 @@ const std::pair<const char *, const char *> kFirmKeys[] = {
     {"user_name", "user_name"}, {"email", "email"},    {"smtp_host", "smtp_host"},
     {"smtp_port", "smtp_port"}, {"smtp_password", "smtp_password"}};
 
-QString tokenOf(const Request &req) {
-    const QByteArray auth = req.header("Authorization");
-    return QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
-}
-
 Account *accountOf(const Request &req, Server &s) {
     const QString code = s.accountOfToken(tokenOf(req));
     for (Account &a : s.accounts())
@@ -39,14 +35,6 @@ qint64 firmIdOf(const Account &a) {
     return it != a.firm.end() && it->is_number_integer() ? it->get<qint64>() : 0;
 }
 
-// The names of an object's members in order.
-QStringList keysOf(const Json &object) {
-    QStringList out;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        out << QString::fromStdString(it.key());
-    return out;
-}
-
 QStringList expected(const char *const *keys, size_t n) {
     QStringList out;
     for (size_t i = 0; i < n; ++i)
@@ -55,8 +43,6 @@ QStringList expected(const char *const *keys, size_t n) {
 }
 
 bool textOrNull(const Json &v) { return v.is_string() || v.is_null(); }
-
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
 
 QList<Json> seedBillTypes() {
     const auto type = [](qint64 id, const char *name, const char *cls, const char *shortName, const char *states,

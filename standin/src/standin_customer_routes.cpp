@@ -1,4 +1,5 @@
 #include "standin_customer_routes.h"
+#include "standin_query.h"
 
 #include "standin_catalogue_routes.h"
 #include "standin_server.h"
@@ -11,29 +12,11 @@
 namespace standin {
 
 namespace {
-const QString kTp = QStringLiteral("tp");
+const QString kCustomerTp = QStringLiteral("tp");
 const QString kAddress = QStringLiteral("customer_address");
-const QString kLabels = QStringLiteral("customer_label");
+const QString kCustomerLabels = QStringLiteral("customer_label");
 
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-
-Json member(const Json &body, const char *key) {
-    if (!body.is_object())
-        return Json();
-    const auto it = body.find(key);
-    return it == body.end() ? Json() : *it;
-}
-
-QStringList keysOf(const Json &body) {
-    QStringList keys;
-    if (body.is_object())
-        for (auto it = body.begin(); it != body.end(); ++it)
-            keys << QString::fromStdString(it.key());
-    return keys;
-}
-
-std::optional<double> numberOf(const Json &v) {
+std::optional<double> custNumberOf(const Json &v) {
     if (v.is_number())
         return v.get<double>();
     if (v.is_string()) {
@@ -68,7 +51,7 @@ QList<Json> page(const QList<Json> &all, const Request &req) {
 Json labelsOf(Server &s, const Json &row) {
     Json out = Json::array();
     for (const Json &id : row.value("label_list", Json::array()))
-        for (const Json &l : s.store().collection(kLabels).rows)
+        for (const Json &l : s.store().collection(kCustomerLabels).rows)
             if (Store::text(l.value("id", Json())) == Store::text(id))
                 out.push_back(Json{{"id", l.value("id", Json())}, {"name", l.value("name", Json(""))}});
     return out;
@@ -77,7 +60,7 @@ Json labelsOf(Server &s, const Json &row) {
 Reply listCustomer(const Request &req, Server &s) {
     const QString id = queryText(req, "id");
     QList<Json> all;
-    for (const Json &row : s.store().collection(kTp).rows)
+    for (const Json &row : s.store().collection(kCustomerTp).rows)
         if (Store::text(row.value("type", Json())) == QLatin1String("1") &&
             (id.isEmpty() || Store::text(row.value("id", Json())) == id))
             all << row;
@@ -97,23 +80,23 @@ Reply saveCustomer(const Request &req, Server &s) {
     const Json name = member(body, "name");
     if (!name.is_string() || QString::fromStdString(name.get<std::string>()).trimmed().isEmpty())
         return refuse(QStringLiteral("客户名称不能为空"));
-    const auto debt = numberOf(member(body, "ini_debt"));
+    const auto debt = custNumberOf(member(body, "ini_debt"));
     if (!debt || std::fabs(*debt) > 9999999999.0)
         return refuse(QStringLiteral("期初欠款金额过大"));
-    if (!numberOf(member(body, "discount")) || !member(body, "label_list").is_array() ||
+    if (!custNumberOf(member(body, "discount")) || !member(body, "label_list").is_array() ||
         !member(body, "addr_list").is_array())
         return refuse(QStringLiteral("参数错误"));
     const Json id = member(body, "id");
-    if (!id.is_null() && !s.store().find(kTp, Store::text(id)))
+    if (!id.is_null() && !s.store().find(kCustomerTp, Store::text(id)))
         return refuse(QStringLiteral("记录不存在"));
-    Json row = id.is_null() ? Json::object() : *s.store().find(kTp, Store::text(id));
+    Json row = id.is_null() ? Json::object() : *s.store().find(kCustomerTp, Store::text(id));
     for (const char *k : {"name", "tel", "ini_debt", "discount", "level_id", "comment", "birthday", "status",
                           "owner_id", "img", "label_list", "settle_days", "email"})
         row[k] = member(body, k);
     row["type"] = 1;
     if (!row.contains("debt"))
         row["debt"] = member(body, "ini_debt");
-    row = id.is_null() ? s.store().create(kTp, row) : *s.store().update(kTp, row);
+    row = id.is_null() ? s.store().create(kCustomerTp, row) : *s.store().update(kCustomerTp, row);
     const Json tpId = row.value("id", Json());
     // The addresses sent with the record are its addresses.
     s.store().collection(kAddress).rows.removeIf(
@@ -137,13 +120,13 @@ Reply saveSupplier(const Request &req, Server &s) {
     const Json name = member(body, "name");
     if (!name.is_string() || QString::fromStdString(name.get<std::string>()).trimmed().isEmpty())
         return refuse(QStringLiteral("供应商名称不能为空"));
-    const auto debt = numberOf(member(body, "debt"));
+    const auto debt = custNumberOf(member(body, "debt"));
     if (!debt || std::fabs(*debt) > 999999999.0)
         return refuse(QStringLiteral("期初应付金额过大"));
     const Json id = member(body, "id");
-    if (!id.is_null() && !s.store().find(kTp, Store::text(id)))
+    if (!id.is_null() && !s.store().find(kCustomerTp, Store::text(id)))
         return refuse(QStringLiteral("记录不存在"));
-    Json row = id.is_null() ? Json::object() : *s.store().find(kTp, Store::text(id));
+    Json row = id.is_null() ? Json::object() : *s.store().find(kCustomerTp, Store::text(id));
     for (const char *k : {"name", "tel", "email", "comment", "status"})
         row[k] = member(body, k);
     row["ini_debt"] = *debt;
@@ -153,16 +136,16 @@ Reply saveSupplier(const Request &req, Server &s) {
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
         labels.push_back(part.toLongLong());
     row["label_list"] = labels;
-    row = id.is_null() ? s.store().create(kTp, row) : *s.store().update(kTp, row);
+    row = id.is_null() ? s.store().create(kCustomerTp, row) : *s.store().update(kCustomerTp, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), Json::array({row}));
 }
 
-Reply duplicateCheck(const Request &req, Server &s) {
+Reply custDuplicateCheck(const Request &req, Server &s) {
     const QString tel = queryText(req, "tel");
     if (tel.isEmpty())
         return refuse(QStringLiteral("参数错误"));
     const QString id = queryText(req, "id");
-    for (const Json &row : s.store().collection(kTp).rows)
+    for (const Json &row : s.store().collection(kCustomerTp).rows)
         if (Store::text(row.value("tel", Json())) == tel && Store::text(row.value("id", Json())) != id)
             return ok(row.value("name", Json("")));
     return ok();
@@ -172,7 +155,7 @@ Reply partnerLabels(const Request &req, Server &s) {
     const QString id = queryText(req, "tp_id");
     if (id.isEmpty())
         return refuse(QStringLiteral("参数错误"));
-    const auto row = s.store().find(kTp, id);
+    const auto row = s.store().find(kCustomerTp, id);
     return ok(row ? labelsOf(s, *row) : Json::array());
 }
 
@@ -196,7 +179,7 @@ Reply postAddress(const Request &req, Server &s) {
         return refuse(QStringLiteral("详细地址不能为空"));
     if (QString::fromStdString(text.get<std::string>()).size() > 250)
         return refuse(QStringLiteral("详细地址文字太长"));
-    if (!s.store().find(kTp, Store::text(member(a, "tp_id"))))
+    if (!s.store().find(kCustomerTp, Store::text(member(a, "tp_id"))))
         return refuse(QStringLiteral("客户不存在"));
     const Json id = member(a, "id");
     if (!id.is_null() && !s.store().find(kAddress, Store::text(id)))
@@ -299,7 +282,7 @@ void installCustomerRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/list"), listCustomer);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/customer/list"), saveCustomer);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/supplier/list"), saveSupplier);
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/duplicate_check"), duplicateCheck);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/duplicate_check"), custDuplicateCheck);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/label"), partnerLabels);
     const QString address = QStringLiteral("base/customer/address");
     server.addHandler(QStringLiteral("GET"), address, listAddress);

@@ -10,26 +10,9 @@
 namespace standin {
 
 namespace {
-const QString kGoods = QStringLiteral("goods");
+const QString kGoodsListStore = QStringLiteral("goods");
 
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-Reply refused(const QString &msg, int code = -1, const Json &data = Json()) { return Reply::envelope(code, msg, data); }
-
-QList<Json> &rows(Server &s, const QString &name) { return s.store().collection(name).rows; }
-
-std::optional<qint64> toInt(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool okay = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&okay);
-        if (okay)
-            return n;
-    }
-    return std::nullopt;
-}
-
-double toReal(const Json &v) {
+double goodsListReal(const Json &v) {
     if (v.is_number())
         return v.get<double>();
     if (v.is_string())
@@ -54,10 +37,10 @@ QSet<qint64> idSet(const QString &joined) {
     return ids;
 }
 
-std::optional<double> levelPrice(const Json &goods, qint64 level) {
+std::optional<double> goodsListLevelPrice(const Json &goods, qint64 level) {
     for (const Json &p : goods.value("price", Json::array()))
         if (toInt(p.value("price_id", Json())) == level)
-            return toReal(p.value("price", Json()));
+            return goodsListReal(p.value("price", Json()));
     return std::nullopt;
 }
 
@@ -159,11 +142,11 @@ GoodsQuery readQuery(const Request &req) {
             return false;
         if (type && toInt(g.value("type", Json())).value_or(0) != *type)
             return false;
-        const double stock = toReal(g.value("stock_qty", Json(0)));
+        const double stock = goodsListReal(g.value("stock_qty", Json(0)));
         if ((minStock && stock < *minStock) || (maxStock && stock > *maxStock))
             return false;
         for (const auto &[level, lo, hi] : prices) {
-            const auto p = levelPrice(g, level);
+            const auto p = goodsListLevelPrice(g, level);
             if (!p || (lo && *p < *lo) || (hi && *p > *hi))
                 return false;
         }
@@ -184,7 +167,7 @@ GoodsQuery readQuery(const Request &req) {
 
 QList<Json> matching(Server &s, const GoodsQuery &query) {
     QList<Json> out;
-    for (const Json &g : rows(s, kGoods))
+    for (const Json &g : rows(s, kGoodsListStore))
         if (query.match(g))
             out.append(g);
     return out;
@@ -304,7 +287,7 @@ Reply deleteGoods(const Request &req, Server &s) {
     QList<QString> keys;
     for (qint64 id : ids)
         keys << QString::number(id);
-    s.store().remove(kGoods, keys);
+    s.store().remove(kGoodsListStore, keys);
     return Reply::envelope(0, QStringLiteral("删除成功"));
 }
 
@@ -314,7 +297,7 @@ Reply goodsStatus(const Request &req, Server &s) {
     if (!list || list->isEmpty() || !status || (*status != 0 && *status != 1))
         return refused(QStringLiteral("参数错误"));
     const QSet<qint64> ids = idSet(*list);
-    for (Json &g : rows(s, kGoods))
+    for (Json &g : rows(s, kGoodsListStore))
         if (ids.contains(idOf(g)))
             g["status"] = *status;
     return ok();
@@ -339,7 +322,7 @@ Reply batchEditMall(const Request &req, Server &s) {
     if (!cond.error.isEmpty())
         return refused(cond.error);
     const QString now = QDateTime::fromMSecsSinceEpoch(s.now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    for (Json &g : rows(s, kGoods)) {
+    for (Json &g : rows(s, kGoodsListStore)) {
         if (!(all ? cond.match(g) : ids.contains(idOf(g))))
             continue;
         g["on_shelves"] = body["dst_shelves"];
@@ -358,7 +341,7 @@ Reply power(const Request &req, Server &s) {
         return refused(QStringLiteral("参数错误"));
     const QSet<qint64> ids = idSet(*list);
     Json data = Json::array();
-    for (const Json &g : rows(s, kGoods))
+    for (const Json &g : rows(s, kGoodsListStore))
         if (ids.contains(idOf(g)) && !g.value("no_power", false))
             data.push_back(idOf(g));
     return ok(data);
@@ -370,7 +353,7 @@ Reply barcode(const Request &req, Server &s) {
         return refused(QStringLiteral("参数错误"));
     if (code->size() > 100)
         return refused(QStringLiteral("条码太长"));
-    for (const Json &g : rows(s, kGoods))
+    for (const Json &g : rows(s, kGoodsListStore))
         if (QString::fromStdString(g.value("barcode", std::string())) == *code)
             return ok(Json{{"id", idOf(g)}});
     return ok(Json());
@@ -381,7 +364,7 @@ Reply codeName(const Request &req, Server &s) {
     const auto name = text(req, "name");
     if (!code || !name || !text(req, "whse_id"))
         return refused(QStringLiteral("参数错误"));
-    for (const Json &g : rows(s, kGoods)) {
+    for (const Json &g : rows(s, kGoodsListStore)) {
         const bool byCode = !code->isEmpty() && QString::fromStdString(g.value("code", std::string())) == *code;
         const bool byName = !name->isEmpty() && QString::fromStdString(g.value("name", std::string())) == *name;
         if (byCode || byName)
@@ -392,7 +375,7 @@ Reply codeName(const Request &req, Server &s) {
 
 Reply goodsIdQuery(const Request &req, Server &s, const Json &answer) {
     const auto id = queryInt(req, "id");
-    if (!id || !s.store().find(kGoods, QString::number(*id)))
+    if (!id || !s.store().find(kGoodsListStore, QString::number(*id)))
         return refused(QStringLiteral("货品不存在"));
     return ok(answer);
 }
@@ -410,7 +393,7 @@ Reply billAttrList(const Request &req, Server &s) {
     if (!ids)
         return refused(QStringLiteral("参数错误"));
     Json data = Json::array();
-    for (const Json &g : rows(s, kGoods))
+    for (const Json &g : rows(s, kGoodsListStore))
         if (ids->contains(idOf(g)))
             for (const Json &a : g.value("attr_list", Json::array()))
                 data.push_back({{"goods_id", idOf(g)}, {"id", a.value("id", Json())}, {"name", a.value("name", Json(""))},
@@ -423,7 +406,7 @@ Reply billPrice(const Request &req, Server &s) {
     if (!ids)
         return refused(QStringLiteral("参数错误"));
     Json data = Json::array();
-    for (const Json &g : rows(s, kGoods))
+    for (const Json &g : rows(s, kGoodsListStore))
         if (ids->contains(idOf(g)))
             for (const Json &p : g.value("price", Json::array()))
                 data.push_back({{"goods_id", idOf(g)}, {"price", p.value("price", Json(0))},
@@ -441,7 +424,7 @@ Reply shelvesGoods(const Request &req, Server &s) {
         if (const auto n = toInt(id))
             ids.insert(*n);
     int stopped = 0;
-    for (Json &g : rows(s, kGoods)) {
+    for (Json &g : rows(s, kGoodsListStore)) {
         if (!ids.contains(idOf(g)))
             continue;
         if (toInt(g.value("status", Json(1))).value_or(1) == 0) {
@@ -479,7 +462,7 @@ Reply comboList(const Request &req, Server &s) {
 // ---- demo ----
 
 void seedDemo(Server &s) {
-    if (!rows(s, kGoods).isEmpty())
+    if (!rows(s, kGoodsListStore).isEmpty())
         return;
     const QList<std::pair<qint64, QString>> classes = {{3, QStringLiteral("T恤")}, {4, QStringLiteral("衬衫")},
                                                       {5, QStringLiteral("裤装")}, {7, QStringLiteral("运动鞋")}};
@@ -514,7 +497,7 @@ void seedDemo(Server &s) {
         g["whse_list"] = Json::array({{{"qty", (i * 13) % 150}, {"whse_id", 1}, {"whse_name", "总仓"}}});
         goods.append(g);
     }
-    s.store().seed(kGoods, goods);
+    s.store().seed(kGoodsListStore, goods);
 }
 } // namespace
 

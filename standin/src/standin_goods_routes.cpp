@@ -7,7 +7,7 @@
 namespace standin {
 
 namespace {
-const QString kGoods = QStringLiteral("goods_info");
+const QString kGoodsInfoStore = QStringLiteral("goods_info");
 const QString kSkuImage = QStringLiteral("goods_sku_image");
 const QString kCombo = QStringLiteral("goods_combo_detail");
 
@@ -21,23 +21,10 @@ const QStringList kFullKeys = {
 const QStringList kSimpleKeys = {"name",   "code",    "spec_name",   "unit_id", "class_id", "class_par_id",
                                  "price",  "barcode", "comment",     "description", "photo", "price_list"};
 
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-
-QStringList keysOf(const Json &body) {
-    QStringList keys;
-    if (body.is_object())
-        for (auto it = body.begin(); it != body.end(); ++it)
-            keys << QString::fromStdString(it.key());
-    return keys;
-}
-
-QString textOf(const Json &v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
-
 bool isIdOrNull(const Json &v) { return v.is_null() || v.is_number_integer(); }
 
 // A number, or a text that reads as one.
-std::optional<double> numberOf(const Json &v) {
+std::optional<double> goodsNumberOf(const Json &v) {
     if (v.is_number())
         return v.get<double>();
     bool good = false;
@@ -54,7 +41,7 @@ std::optional<Json> priceRows(const Json &table) {
         if (!row->is_object())
             return std::nullopt;
         for (auto cell = row->begin(); cell != row->end(); ++cell) {
-            const auto p = numberOf(*cell);
+            const auto p = goodsNumberOf(*cell);
             bool specOk = false, levelOk = false;
             const qint64 spec = QString::fromStdString(row.key()).toLongLong(&specOk);
             const qint64 level = QString::fromStdString(cell.key()).toLongLong(&levelOk);
@@ -79,7 +66,7 @@ std::optional<Json> stockRows(const Json &table) {
         if (parts.size() != 3 || !row->is_object())
             return std::nullopt;
         for (auto cell = row->begin(); cell != row->end(); ++cell) {
-            const auto q = numberOf(*cell);
+            const auto q = goodsNumberOf(*cell);
             if (!q)
                 return std::nullopt;
             if (cell.key().empty() || *q == 0)
@@ -147,7 +134,7 @@ Reply saveFull(const Request &req, Server &s, const Json &body) {
     const Json id = body["id"];
     if (edit != !id.is_null())
         return refuse(QStringLiteral("参数错误"));
-    std::optional<Json> old = edit ? s.store().find(kGoods, Store::text(id)) : std::nullopt;
+    std::optional<Json> old = edit ? s.store().find(kGoodsInfoStore, Store::text(id)) : std::nullopt;
     if (edit && !old)
         return refuse(QStringLiteral("货品不存在"));
     Json row = old.value_or(Json::object());
@@ -174,7 +161,7 @@ Reply saveFull(const Request &req, Server &s, const Json &body) {
                              {"attr_list", Json::array({Json{{"id", a.value("id", Json())},
                                                              {"name", a.value("name", Json(""))}}})}});
     row["attr"] = attrs;
-    row = edit ? *s.store().update(kGoods, row) : s.store().create(kGoods, row);
+    row = edit ? *s.store().update(kGoodsInfoStore, row) : s.store().create(kGoodsInfoStore, row);
     const Json goodsId = row["id"];
     s.store().collection(kSkuImage).rows.removeIf(
         [&](const Json &r) { return Store::text(r.value("goods_id", Json())) == Store::text(goodsId); });
@@ -200,7 +187,7 @@ Reply saveSimple(Server &s, const Json &body) {
     row["def_price"] = body["price"];
     row["price"] = *prices;
     row["status"] = 1;
-    row = s.store().create(kGoods, row);
+    row = s.store().create(kGoodsInfoStore, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
@@ -215,7 +202,7 @@ Reply getGoods(const Request &req, Server &s) {
     const auto id = queryInt(req, "id");
     if (!id)
         return refuse(QStringLiteral("参数错误"));
-    const auto row = s.store().find(kGoods, QString::number(*id));
+    const auto row = s.store().find(kGoodsInfoStore, QString::number(*id));
     if (row)
         return ok(Json::array({*row}));
     // A goods seeded only as a list row answers with what the list row knows.
@@ -231,7 +218,7 @@ Reply getGoods(const Request &req, Server &s) {
     return ok(data);
 }
 
-Reply duplicateCheck(const Request &req, Server &s) {
+Reply goodsDuplicateCheck(const Request &req, Server &s) {
     const QString id = req.queryValue(QStringLiteral("id")).value_or(QString());
     struct Field {
         const char *key;
@@ -241,7 +228,7 @@ Reply duplicateCheck(const Request &req, Server &s) {
         const QString typed = req.queryValue(QString::fromLatin1(f.key)).value_or(QString()).trimmed();
         if (typed.isEmpty())
             continue;
-        for (const Json &row : s.store().collection(kGoods).rows) {
+        for (const Json &row : s.store().collection(kGoodsInfoStore).rows) {
             if (!id.isEmpty() && id != QLatin1String("null") && Store::text(row.value("id", Json())) == id)
                 continue;
             if (textOf(row.value(f.key, Json(""))).trimmed() == typed)
@@ -267,7 +254,7 @@ std::optional<Json> goodsOf(Server &s, const Json &body) {
     const Json id = body.is_object() ? body.value("goods_id", Json()) : Json();
     if (!id.is_number_integer())
         return std::nullopt;
-    return s.store().find(kGoods, Store::text(id));
+    return s.store().find(kGoodsInfoStore, Store::text(id));
 }
 
 Reply updateSpec(const Request &req, Server &s) {
@@ -275,7 +262,7 @@ Reply updateSpec(const Request &req, Server &s) {
     auto row = goodsOf(s, body);
     if (!row)
         return refuse(QStringLiteral("货品不存在"));
-    const auto rate = numberOf(body.value("unit_rate", Json()));
+    const auto rate = goodsNumberOf(body.value("unit_rate", Json()));
     const QString name = textOf(body.value("spec_name", Json())).trimmed();
     if (!rate || *rate <= 0 || name.isEmpty())
         return refuse(QStringLiteral("参数错误"));
@@ -288,7 +275,7 @@ Reply updateSpec(const Request &req, Server &s) {
         }
     if (!found)
         return refuse(QStringLiteral("规格不存在"));
-    s.store().update(kGoods, *row);
+    s.store().update(kGoodsInfoStore, *row);
     return ok();
 }
 
@@ -304,7 +291,7 @@ Reply appendSku(const Request &req, Server &s) {
         specs = Json::array();
     specs.push_back(Json{{"id", body["sku_id"]}, {"name", body["sku_name"]},
                          {"unit_rate", body.value("unit_rate", Json(1))}});
-    s.store().update(kGoods, *row);
+    s.store().update(kGoodsInfoStore, *row);
     return ok();
 }
 
@@ -328,7 +315,7 @@ Reply levelPrice(const Request &req, Server &s) {
     if (!found)
         prices.push_back(Json{{"price", body["price"]}, {"price_level_id", body["level_id"]},
                               {"spec_id", body["spec_id"]}});
-    s.store().update(kGoods, *row);
+    s.store().update(kGoodsInfoStore, *row);
     return ok();
 }
 
@@ -355,7 +342,7 @@ void installGoodsRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), info, getGoods);
     server.addHandler(QStringLiteral("POST"), info, saveGoods);
     server.addHandler(QStringLiteral("PUT"), info, saveGoods);
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/goods/duplicate_check"), duplicateCheck);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/goods/duplicate_check"), goodsDuplicateCheck);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/goods/sku/image"), skuImages);
     server.addHandler(QStringLiteral("PUT"), QStringLiteral("base/goods/spec"), updateSpec);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/goods/append_sku"), appendSku);

@@ -9,22 +9,6 @@
 namespace standin {
 
 namespace {
-Reply ok(const Json &data = Json()) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
-Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
-
-QList<Json> &rows(Server &s, const QString &name) { return s.store().collection(name).rows; }
-
-std::optional<qint64> toInt(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool okay = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&okay);
-        if (okay)
-            return n;
-    }
-    return std::nullopt;
-}
 
 const Json *savedShare(Server &s, qint64 scene) {
     for (const Json &r : rows(s, QStringLiteral("goods_share")))

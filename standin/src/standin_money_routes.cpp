@@ -10,8 +10,6 @@ namespace standin {
 
 namespace {
 
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
-
 QList<Json> &subjects(Server &s) { return s.store().collection(kSubjectStore).rows; }
 
 QList<Json> shops(Server &s) {
@@ -46,18 +44,6 @@ Json infoOf(const Json &row) {
     return Json{{"code", row["code"]},       {"firm_id", row.value("firm_id", Json(1001))},
                 {"name", row["name"]},       {"sort_id", row.value("sort_id", Json(0))},
                 {"sys", row.value("sys", false)}, {"type_id", row.value("type_id", Json(0))}};
-}
-
-bool keysAre(const Json &body, std::initializer_list<const char *> keys) {
-    if (!body.is_object() || body.size() != keys.size())
-        return false;
-    auto it = body.begin();
-    for (const char *k : keys) {
-        if (it.key() != k)
-            return false;
-        ++it;
-    }
-    return true;
 }
 
 // {"id", "total", "name"} per shop, each shop once and known.

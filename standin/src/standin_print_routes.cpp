@@ -1,4 +1,5 @@
 #include "standin_print_routes.h"
+#include "standin_query.h"
 
 #include "standin_object_store.h"
 #include "standin_server.h"
@@ -14,25 +15,11 @@ const char *const kPageKeys[] = {"id",          "name",         "page_width",  "
                                  "bill_type_id", "page_type",   "comment",     "margin_left", "margin_right",
                                  "margin_top",  "margin_bottom", "landscape",   "page_no"};
 
-QStringList keysOf(const Json &object) {
-    QStringList out;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        out << QString::fromStdString(it.key());
-    return out;
-}
-
 QStringList pageKeys() {
     QStringList out;
     for (const char *k : kPageKeys)
         out << QString::fromLatin1(k);
     return out;
-}
-
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
-
-QString tokenOf(const Request &req) {
-    const QByteArray auth = req.header("Authorization");
-    return QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
 }
 
 qint64 firmIdOf(const Request &req, Server &s) {

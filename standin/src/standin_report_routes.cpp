@@ -10,10 +10,7 @@
 namespace standin {
 
 namespace {
-Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
-Reply ok(const Json &data) { return Reply::envelope(0, QStringLiteral("操作成功"), data); }
 
-std::optional<QString> query(const Request &req, const char *key) { return req.queryValue(QString::fromLatin1(key)); }
 QList<Json> &lines(Server &s) { return s.store().collection(QStringLiteral("report_bill_lines")).rows; }
 
 QDateTime queryTime(const QString &text) {

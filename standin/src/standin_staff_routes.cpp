@@ -6,27 +6,13 @@
 namespace standin {
 
 namespace {
-Reply refused(const QString &msg) { return Reply::envelope(-1, msg); }
 
-Json pageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
+Json staffPageOf(const QList<Json> &rows, std::pair<qint64, qint64> p) {
     Json a = Json::array();
     const qsizetype from = qsizetype((p.first - 1) * p.second);
     for (qsizetype i = from; i < rows.size() && i < from + p.second; ++i)
         a.push_back(rows[i]);
     return a;
-}
-
-// The body's keys exactly, in this order.
-bool keysAre(const Json &body, std::initializer_list<const char *> keys) {
-    if (!body.is_object() || body.size() != keys.size())
-        return false;
-    auto it = body.begin();
-    for (const char *k : keys) {
-        if (it.key() != k)
-            return false;
-        ++it;
-    }
-    return true;
 }
 
 bool idOrNull(const Json &v) { return v.is_null() || v.is_number_integer(); }
@@ -67,7 +53,7 @@ void shopRoutes(Server &server) {
         const auto p = paging(req);
         if (!p)
             return refused(QStringLiteral("分页参数错误"));
-        return Reply::envelope(0, QStringLiteral("操作成功"), pageOf(filtered(s, "shop", req, {"name"}), *p));
+        return Reply::envelope(0, QStringLiteral("操作成功"), staffPageOf(filtered(s, "shop", req, {"name"}), *p));
     });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/shop/list"), [](const Request &req, Server &s) {
         Json body = req.json();
@@ -108,7 +94,7 @@ void warehouseRoutes(Server &server) {
             return refused(QStringLiteral("分页参数错误"));
         if (const auto skip = req.queryValue(QStringLiteral("skip_power")); skip && *skip != QLatin1String("true"))
             return refused(QStringLiteral("参数错误"));
-        return Reply::envelope(0, QStringLiteral("操作成功"), pageOf(filtered(s, "warehouse", req, {"name", "tel"}), *p));
+        return Reply::envelope(0, QStringLiteral("操作成功"), staffPageOf(filtered(s, "warehouse", req, {"name", "tel"}), *p));
     });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/warehouse/list"), [](const Request &req, Server &s) {
         Json body = req.json();

@@ -62,7 +62,7 @@ QStringList stockWith(QStringList keys, const QStringList &more) {
     return keys;
 }
 
-Reply stockInfo(const Request &req, Server &s) {
+Reply stockQueryInfo(const Request &req, Server &s) {
     const QString fault = stockQueryFault(req, {"goods_id"}, {"goods_id"}, {"goods_id"});
     if (!fault.isEmpty())
         return stockRefused(fault);
@@ -203,7 +203,7 @@ Reply stockAdjustCost(const Request &req, Server &) {
 } // namespace
 
 void installStockRoutes(Server &server) {
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/info"), stockInfo);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/info"), stockQueryInfo);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/detail"), stockDetail);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history"), stockHistory);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/history/sum"), stockHistorySum);

@@ -10,16 +10,7 @@
 namespace standin {
 
 namespace {
-const QString kTp = QStringLiteral("tp");
-
-Json member(const Json &body, const char *key) {
-    if (!body.is_object())
-        return Json();
-    const auto it = body.find(key);
-    return it == body.end() ? Json() : *it;
-}
-
-Reply refuse(const QString &msg) { return Reply::envelope(-1, msg); }
+const QString kTpStore = QStringLiteral("tp");
 
 QueryItems without(const QueryItems &query, const QStringList &keys) {
     QueryItems out;
@@ -36,7 +27,7 @@ Reply listTp(const Request &req, Server &s) {
     const QStringList types = typeText.split(QLatin1Char(','), Qt::SkipEmptyParts);
     // Filtered first (type_list is no field of a row), then paged.
     QueryResult r = s.store().select(
-        kTp, without(req.query, {QStringLiteral("type_list"), QStringLiteral("page"), QStringLiteral("page_size")}),
+        kTpStore, without(req.query, {QStringLiteral("type_list"), QStringLiteral("page"), QStringLiteral("page_size")}),
         {QStringLiteral("name"), QStringLiteral("tel"), QStringLiteral("code")});
     QList<Json> all;
     for (const Json &row : r.rows)
@@ -58,7 +49,7 @@ Reply addTp(const Request &req, Server &s) {
     const Json type = member(body, "tp_type");
     if (Store::text(type) != QLatin1String("0") && Store::text(type) != QLatin1String("1"))
         return refuse(QStringLiteral("往来单位类型无效"));
-    const Json row = s.store().create(kTp, Json{{"name", name},
+    const Json row = s.store().create(kTpStore, Json{{"name", name},
                                                 {"tel", member(body, "tel").is_string() ? member(body, "tel") : Json("")},
                                                 {"type", type},
                                                 {"level_id", member(body, "level_id")},
@@ -70,13 +61,13 @@ Reply addTp(const Request &req, Server &s) {
 Reply updateTp(const Request &req, Server &s) {
     const Json body = req.json();
     const Json id = member(body, "id");
-    if (id.is_null() || !s.store().find(kTp, Store::text(id)))
+    if (id.is_null() || !s.store().find(kTpStore, Store::text(id)))
         return refuse(QStringLiteral("记录不存在"));
     Json change = Json::object();
     for (auto it = body.begin(); it != body.end(); ++it)
         if (!it->is_null())
             change[it.key()] = *it;
-    s.store().update(kTp, change);
+    s.store().update(kTpStore, change);
     return Reply::envelope(0, QStringLiteral("保存成功"));
 }
 
@@ -88,9 +79,9 @@ Reply mergeTp(const Request &req, Server &s) {
         return refuse(QStringLiteral("参数错误"));
     if (src == dst)
         return refuse(QStringLiteral("合并客户相同！无需合并。"));
-    if (!s.store().find(kTp, src) || !s.store().find(kTp, dst))
+    if (!s.store().find(kTpStore, src) || !s.store().find(kTpStore, dst))
         return refuse(QStringLiteral("记录不存在"));
-    s.store().remove(kTp, {src});
+    s.store().remove(kTpStore, {src});
     for (Json &bill : s.store().collection(QStringLiteral("tp_acnt_bill")).rows)
         if (Store::text(bill.value("tp_id", Json())) == src)
             bill["tp_id"] = member(body, "dst_id");
