@@ -18,6 +18,12 @@ target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h 
 # compile went to the optimiser and the line tables, while the code under test (the libraries and
 # the stand-in) keeps its own flags. Public, so every test and its header image share them.
 target_compile_options(TestSupport PUBLIC $<$<CONFIG:Debug>:-O0 -g0>)
+# Nor is test code instrumented: the sanitizers check the libraries and the stand-in the tests
+# drive (the tests still link the runtimes), and instrumenting the test sources themselves cost a
+# third of their compile.
+if(ERP_SANITIZE)
+  target_compile_options(TestSupport PUBLIC -fno-sanitize=all)
+endif()
 
 # The widget tests share one precompiled header of their own.
 add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.cpp
