@@ -145,6 +145,13 @@ const char *jsonKindName(const Json &value) {
     }
 }
 
+QString jsonString(const Json &map, const char *key) {
+    if (!map.is_object())
+        return QString();
+    const auto it = map.find(key);
+    return it != map.end() && it->is_string() ? jsonQString(it->get_ref<const std::string &>()) : QString();
+}
+
 std::optional<qint64> jsonInt(const Json &map, const char *key) {
     if (!map.is_object())
         return std::nullopt;

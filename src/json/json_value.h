@@ -33,6 +33,9 @@ const char *jsonKindName(const Json &value);
 // The whole number under a key of an object: an integer, or a text of one; none otherwise.
 std::optional<qint64> jsonInt(const Json &map, const char *key);
 
+// The text at key; empty when absent, null or no text.
+QString jsonString(const Json &map, const char *key);
+
 // A value, or null when there is none (texts as UTF-8).
 template <class T> Json jsonOrNull(const std::optional<T> &v) { return v ? Json(*v) : Json(nullptr); }
 inline Json jsonOrNull(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }

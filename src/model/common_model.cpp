@@ -12,7 +12,7 @@
 
 namespace {
 
-QString jsonString(const Json &data, const char *key) {
+QString commonAnswerText(const Json &data, const char *key) {
     const auto it = data.find(key);
     if (it == data.end() || it->is_null())
         return QString();
@@ -29,7 +29,7 @@ QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePat
         body["owner_id"] = *ownerId;
     std::optional<QString> result;
     SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) {
-        result = answer.is_object() ? jsonString(answer, "data") : QString();
+        result = answer.is_object() ? commonAnswerText(answer, "data") : QString();
     };
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mina/share/page"), std::nullopt, body,
                                             onSuccess);
@@ -86,17 +86,17 @@ GoodsListData CommonModel::cloudGoodsFromAnswer(const Json &data) {
     GoodsListData goods;
     if (!data.is_object())
         return goods;
-    goods.barcode = jsonString(data, "code");
-    goods.name = jsonString(data, "goodsName");
-    goods.photo = jsonString(data, "img");
+    goods.barcode = commonAnswerText(data, "code");
+    goods.name = commonAnswerText(data, "goodsName");
+    goods.photo = commonAnswerText(data, "img");
     const auto price = data.find("price");
     if (price != data.end() && price->is_number())
         goods.defPrice = price->get<double>();
     else if (price != data.end() && price->is_string())
         goods.defPrice = strToDouble(QString::fromStdString(price->get<std::string>()));
-    goods.description = jsonString(data, "remark");
+    goods.description = commonAnswerText(data, "remark");
     QString unit;
-    for (const QChar c : jsonString(data, "unitName")) {
+    for (const QChar c : commonAnswerText(data, "unitName")) {
         const char16_t u = c.unicode();
         if ((u >= 0x4E00 && u <= 0x9FA5) || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
             unit.append(c);

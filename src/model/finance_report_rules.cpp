@@ -1,4 +1,5 @@
 #include "model/finance_report_rules.h"
+#include "json/json_value.h"
 
 #include "model/finance_model.h"
 #include "util/language.h"
@@ -6,10 +7,6 @@
 
 namespace financerules {
 namespace {
-QString financeRuleText(const Json &row, const char *key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 double financeRuleNumber(const Json &row, const char *key) {
     const auto it = row.find(key);
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
@@ -77,8 +74,8 @@ std::optional<LedgerRequest> financeLedger(const Json &row, const Time &start, c
     if (total == 0)
         return std::nullopt;
     LedgerRequest r;
-    r.subject.subjectCode = financeRuleText(row, "subject_code").trimmed();
-    r.subject.subjectName = financeRuleText(row, "subject_name").trimmed();
+    r.subject.subjectCode = jsonString(row, "subject_code").trimmed();
+    r.subject.subjectName = jsonString(row, "subject_name").trimmed();
     r.subject.total = total;
     r.subject.shopId = shopId;
     if (start && start->isValid())
@@ -144,13 +141,13 @@ std::optional<std::pair<Time, Time>> balancePeriod(const QString &column, const 
 
 std::optional<LedgerRequest> balanceLedger(const Json &line, const QString &column, const QString &columnTitle,
                                            const Time &start, const Time &end, qint64 shopId, const QDateTime &now) {
-    const QString code = financeRuleText(line, "subject_code");
+    const QString code = jsonString(line, "subject_code");
     if (isBalanceGroupCode(code))
         return std::nullopt;
     const auto period = balancePeriod(column, start, end, now);
     if (!period)
         return std::nullopt;
-    const QString name = financeRuleText(line, "subject_name");
+    const QString name = jsonString(line, "subject_name");
     LedgerRequest r;
     r.subject.subjectCode = code;
     r.subject.subjectName = name + QStringLiteral("（") + columnTitle + QStringLiteral("）");
@@ -179,15 +176,15 @@ CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time 
         if (receipt == Decimal() && pay == Decimal())
             return a;
         a.kind = CashRowAction::Kind::Ledger;
-        const QString name = financeRuleText(row, "subject_name");
+        const QString name = jsonString(row, "subject_name");
         a.ledger.subject.subjectName = name;
-        a.ledger.subject.subjectCode = financeRuleText(row, "subject_code");
+        a.ledger.subject.subjectCode = jsonString(row, "subject_code");
         a.ledger.subject.total = (receipt - pay).toDouble();
         a.ledger.subject.shopId = financeRuleInt(row, "shop_id");
         a.ledger.start = start;
         a.ledger.end = end;
         if (flags.date) {
-            const auto day = TimeUtils::checkToDate(financeRuleText(row, "bill_date"));
+            const auto day = TimeUtils::checkToDate(jsonString(row, "bill_date"));
             if (day) {
                 a.ledger.start = TimeUtils::dayStart(*day);
                 a.ledger.end = TimeUtils::dayEnd(*day);

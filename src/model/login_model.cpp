@@ -1,4 +1,5 @@
 #include "model/login_model.h"
+#include "json/json_value.h"
 
 #include "model/firm.h"
 #include "network/dio_utils.h"
@@ -89,10 +90,7 @@ void showTips(const QString &text) {
 
 QList<Json> storedAccounts() { return SpUtil::getObjectList(kAccountList).value_or(QList<Json>()); }
 
-QString codeOf(const Json &entry) {
-    const auto it = entry.find("code");
-    return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+QString codeOf(const Json &entry) { return jsonString(entry, "code"); }
 
 // Puts the account first, keeps at most three and drops the passwords of the codes that fell off.
 void rememberAccount(const QString &code) {

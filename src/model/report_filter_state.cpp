@@ -1,4 +1,5 @@
 #include "model/report_filter_state.h"
+#include "json/json_value.h"
 
 #include "model/attr_model.h"
 #include "model/cust_label_model.h"
@@ -13,10 +14,7 @@ using Json = ReportDrawerData::Json;
 
 QString typeKey(qint64 typeId) { return QString::number(typeId); }
 
-QString textOf(const Json &row, const char *key) {
-    const auto it = row.is_object() ? row.find(key) : row.end();
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+QString textOf(const Json &row, const char *key) { return jsonString(row, key); }
 
 QString marked(QString text, const QString &search) {
     if (!search.isEmpty())

@@ -1,4 +1,5 @@
 #include "util/sp_util.h"
+#include "json/json_value.h"
 
 #include "platform/services.h"
 #include "util/secret_store.h"
@@ -65,10 +66,7 @@ std::optional<Json> parseObject(const Json &v) {
 
 void scheduleSave();
 
-QString codeOf(const Json &entry) {
-    const auto it = entry.is_object() ? entry.find("code") : entry.end();
-    return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+QString codeOf(const Json &entry) { return jsonString(entry, "code"); }
 
 // The account codes of a stored "accountList" (a list of JSON texts).
 QStringList accountCodesOf(const Json &list) {

@@ -1,4 +1,5 @@
 #include "forms/report/customer/cust_total_list_form.h"
+#include "json/json_value.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/bill/report_filter.h"
@@ -161,10 +162,7 @@ QCoro::Task<void> CustTotalListForm::openFilter() {
 }
 
 CustTotalInfoForm *CustTotalListForm::openDetail(const nlohmann::ordered_json &row) {
-    const auto text = [&row](const char *key) {
-        const auto it = row.find(key);
-        return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-    };
+    const auto text = [&row](const char *key) { return jsonString(row, key); };
     const auto id = row.find("id");
     if (id == row.end() || !id->is_number_integer())
         return nullptr;

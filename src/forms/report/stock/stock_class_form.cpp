@@ -39,10 +39,6 @@ qint64 stockClassInt(const ScfJson &row, const char *key) {
         return 0;
     return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
 }
-QString stockClassText(const ScfJson &row, const char *key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 bool stockClassIsClass(const ScfJson &row) {
     const auto it = row.find("cls");
     return it != row.end() && it->is_boolean() && it->get<bool>();
@@ -226,7 +222,7 @@ void StockTotalClassForm::setWarehouse(qint64 whseId) {
 QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     if (!stockClassIsClass(row)) {
         StockQueryInfoForm::open(stockClassInt(row, "id"), m_whseId,
-                                 stockClassText(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+                                 jsonString(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
         co_return;
     }
     QPointer<StockTotalClassForm> self(this);

@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_query_info_form.h"
+#include "json/json_value.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -70,10 +71,6 @@ qint64 sqifInt(const SqifJson &row, const char *key) {
     if (it == row.end() || !it->is_number())
         return 0;
     return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
-QString sqifStr(const SqifJson &row, const char *key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 QString sqifQty(double v) { return roundToQty(v); }
 QString sqifMoney(double v) {
@@ -632,9 +629,9 @@ QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     target.specId = sqifInt(row, "spec_id");
     target.colorId = sqifInt(row, "color_id");
     target.sizeId = sqifInt(row, "size_id");
-    target.specName = sqifStr(row, "spec_name");
-    target.colorName = sqifStr(row, "color_name");
-    target.sizeName = sqifStr(row, "size_name");
+    target.specName = jsonString(row, "spec_name");
+    target.colorName = jsonString(row, "color_name");
+    target.sizeName = jsonString(row, "size_name");
     const auto price = row.find("price");
     target.costPrice = Decimal::fromDouble(price != row.end() && price->is_number() ? price->get<double>() : 0);
     const bool saved = co_await StockModel::forceAdjustCostPrice(target);
