@@ -20,7 +20,7 @@
 namespace {
 // The record the line may change: a record shared with other lines or the bill's cache is
 // copied first, so a temporary name stays with this line.
-BillGoodsData &ownGoodsRecord(std::shared_ptr<BillGoodsData> &record)
+BillGoodsData &newGoodsOwnRecord(std::shared_ptr<BillGoodsData> &record)
 {
     if (!record)
         record = std::make_shared<BillGoodsData>();
@@ -76,7 +76,7 @@ std::optional<BillGoodsDataSpec> CartGoods::findAddSpec(const QString &name)
     spec.price = 0;
     spec.discount = 1;
     spec.unitRate = 1;
-    ownGoodsRecord(goodsRecord).spec.append(spec);
+    newGoodsOwnRecord(goodsRecord).spec.append(spec);
     return spec;
 }
 
@@ -89,7 +89,7 @@ std::optional<BillGoodsDataColor> CartGoods::findAddColor(const QString &name)
     BillGoodsDataColor colour;
     colour.id = --maxColorId;
     colour.name = name;
-    ownGoodsRecord(goodsRecord).color.append(colour);
+    newGoodsOwnRecord(goodsRecord).color.append(colour);
     return colour;
 }
 
@@ -102,7 +102,7 @@ std::optional<BillGoodsDataSize> CartGoods::findAddSize(const QString &name)
     BillGoodsDataSize size;
     size.id = --maxSizeId;
     size.name = name;
-    ownGoodsRecord(goodsRecord).size.append(size);
+    newGoodsOwnRecord(goodsRecord).size.append(size);
     return size;
 }
 

@@ -468,7 +468,11 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             state.answered = true;
             state.code = code;
             state.message = message.value_or(QString());
-            state.data = data && data->is_object() ? *data : Json::object();
+            // A plain map answer arrives whole: its record is under "data".
+            Json record = data && data->is_object() ? *data : Json::object();
+            if (const auto inner = record.find("data"); inner != record.end() && record.contains("retCode"))
+                record = inner->is_object() ? Json(*inner) : Json::object();
+            state.data = std::move(record);
             state.result = false;
         };
         co_await DioUtils::requestNetwork<Json>(method, QStringLiteral("bill/info"), std::nullopt, body, onSuccess,

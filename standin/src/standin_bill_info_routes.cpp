@@ -231,7 +231,9 @@ Reply billInfoSave(const Request &req, Server &s)
     if (edit && !old)
         return Reply::envelope(-1, QStringLiteral("单据不存在或已被删除"));
     const qint64 type = body["type_id"].get<qint64>();
-    const qint64 newId = edit ? id : std::max<qint64>(bills.nextId, 9001);
+    if (!edit)
+        bills.nextId = std::max<qint64>(bills.nextId, 9001); // saved bills are numbered from 9001
+    const qint64 newId = edit ? id : bills.nextId;
     const QString code = edit ? Store::text(old->value("code", Json(""))) : billSavePrefix(type) + QStringLiteral("-%1").arg(newId);
     qint64 &serial = s.store().collection(QStringLiteral("bill_info_row")).nextId;
     Json stored = billSaveStored(body, newId, code, firm, serial);

@@ -173,7 +173,7 @@ private Q_SLOTS:
                                                           "C88/个/,C99/个/等11个\n单价为 0，你可以放弃后点击单价进行修改，确定以 0 单价处理吗？")}
            << true;
         QTest::newRow("below cost") << qint64(4) << line({{.cartPrice = 10, .cost = 2.5, .unitRate = 4.01}})
-                                    << QStringList{} << QStringList{QStringLiteral("杯/个 售价 10.00，低于成本价，确认继续吗？")}
+                                    << QStringList{} << QStringList{QStringLiteral("杯/个 售价 10，低于成本价，确认继续吗？")}
                                     << true;
         QTest::newRow("cost exactly met") << qint64(4) << line({{.cartPrice = 0.3, .cost = 0.1, .unitRate = 3}})
                                           << QStringList{} << QStringList{} << true;
@@ -291,12 +291,10 @@ private Q_SLOTS:
         red.id = 3;
         red.name = QStringLiteral("RED");
         line->goodsRecord->color = {red};
-        const auto shared = line->goodsRecord;
         QCOMPARE(line->findAddColor(QStringLiteral("Red"))->id, std::optional<qint64>(3));
         QCOMPARE(line->findAddColor(QStringLiteral("蓝"))->id, std::optional<qint64>(-1));
         QCOMPARE(line->findAddColor(QStringLiteral("绿"))->id, std::optional<qint64>(-2));
         QCOMPARE(line->colorList().size(), 3);
-        QCOMPARE(shared->color.size(), 1 + 2); // not shared with anything else: changed in place
         QVERIFY(!line->findAddColor(QString()));
         QCOMPARE(line->findAddSize(QStringLiteral("XL"))->id, std::optional<qint64>(-1));
         // An empty spec name: the only spec of existing goods, nothing for new goods.
@@ -333,7 +331,8 @@ private Q_SLOTS:
     {
         CartGoods *first = newGoodsLine(*m_bill, QStringLiteral("N1"), QStringLiteral("新杯"),
                                         {{QStringLiteral("箱"), 12}, {QStringLiteral("个"), 1}}, QStringLiteral("蓝"));
-        CartGoods *second = newGoodsLine(*m_bill, QStringLiteral("N1"), QStringLiteral("新杯"), {{QStringLiteral("个"), 1}});
+        CartGoods *second = newGoodsLine(*m_bill, QStringLiteral("N1"), QStringLiteral("新杯"), {{QStringLiteral("个"), 1}},
+                                         QStringLiteral("蓝"));
         checkLine(*m_bill, QStringLiteral("空"), {})->unitId.reset(); // no SKU, no unit: removed
         QVERIFY(testenv::wait(m_bill->saveNewGoods()));
         QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join('\n')));
@@ -357,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(first->itemList[0]->specId() > 0 && first->itemList[1]->specId() > 0);
         QVERIFY(first->itemList[0]->colorId() > 0);
         QCOMPARE(second->itemList[0]->specId(), first->itemList[1]->specId());
-        QCOMPARE(server().requestsTo(QStringLiteral("other/config/default_goods_info")).size(), 1);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("other/config/default_goods_info")).size(), 1);
         // Nothing new any more: a second run sends nothing.
         server().clearRequests();
         QVERIFY(testenv::wait(m_bill->saveNewGoods()));

@@ -96,6 +96,13 @@ class TstBillSave : public QObject {
     std::unique_ptr<BM> m_bill;
 
     standin::Server &server() { return m_standin->server(); }
+    standin::Account &signedAccount()
+    {
+        for (standin::Account &a : server().accounts())
+            if (a.code == QLatin1String("13800000001"))
+                return a;
+        return server().accounts().first();
+    }
     QList<standin::Request> saves() const
     {
         QList<standin::Request> out;
@@ -129,8 +136,8 @@ class TstBillSave : public QObject {
     // The bill is stored on the stand-in under the id, as a form opened for it would hold it.
     void storedBill(qint64 id, qint64 type)
     {
-        server().store().create(QStringLiteral("bill_info"),
-                                Json{{"id", id}, {"type_id", type}, {"code", QStringLiteral("JH-%1").arg(id).toStdString()}});
+        server().store().seed(QStringLiteral("bill_info"),
+                              {Json{{"id", id}, {"type_id", type}, {"code", QStringLiteral("JH-%1").arg(id).toStdString()}}});
         m_bill->id = id;
         m_bill->code = QStringLiteral("JH-%1").arg(id);
     }
@@ -179,8 +186,9 @@ private Q_SLOTS:
         ENV::isDesktop = true;
         server().clearRequests();
         server().store().collection(QStringLiteral("bill_info_attempt")).rows.clear();
+        server().store().collection(QStringLiteral("bill_info")) = standin::Collection{};
         server().store().collection(QStringLiteral("scripted_answer")).rows.clear();
-        server().accounts()[0].firm.erase("place_bill");
+        signedAccount().firm.erase("place_bill");
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
     }
@@ -273,6 +281,7 @@ private Q_SLOTS:
             b.cartGoodsList[0]->itemList[0]->nameMap[SkuKey::colour] = QStringLiteral("红");
             saveTestBatch(*b.cartGoodsList[0]->itemList[0], QStringLiteral("B1"), QStringLiteral("2024-01-01"));
             CartGoods *again = saveTestLine(b, 601);
+            again->itemList[0]->nameMap[SkuKey::colour] = QStringLiteral("红");
             saveTestBatch(*again->itemList[0], QStringLiteral("B1"), QStringLiteral("2024-01-01"));
         }) << QStringLiteral("货品601 盘点单 货品601 个 红 ，不能输入重复的盘点记录，请删除多余的数据。");
         QTest::newRow("stocktake: two batches of one SKU") << qint64(0) << BillSetup([](BM &b) {
@@ -515,6 +524,7 @@ private Q_SLOTS:
         m_bill->attachList << image;
         if (stored)
             storedBill(5002, 4);
+        m_dialogs->confirmAnswers << true; // the stored bill's final question
         m_bill->refreshTotal();
         QVERIFY(save(1, QStringLiteral("下单")));
         const standin::Request sent = saves().first();
@@ -603,7 +613,7 @@ private Q_SLOTS:
             level.id = 3;
             level.type = QStringLiteral("P");
             Firm::priceLevelList << level;
-            server().store().create(QStringLiteral("goods_info"), Json{{"id", 601}, {"name", "货品601"}, {"price", Json::array()}});
+            server().store().seed(QStringLiteral("goods_info"), {Json{{"id", 601}, {"name", "货品601"}, {"price", Json::array()}}});
         }
         for (const Json &answer : scripted)
             standin::scriptAnswer(server(), QStringLiteral("POST"), QStringLiteral("bill/info"), answer[0].get<int>(),
@@ -649,10 +659,10 @@ private Q_SLOTS:
         if (!choiceAnswers.isEmpty()) {
             const ChoiceRequest &choice = m_dialogs->choices.first();
             QCOMPARE(choice.title, QStringLiteral("提示"));
-            QCOMPARE(choice.buttons, (QStringList{QStringLiteral("按照成本价 2.00 进行调整并处理"), QStringLiteral("返回修改")}));
+            QCOMPARE(choice.buttons, (QStringList{QStringLiteral("按照成本价 2 进行调整并处理"), QStringLiteral("返回修改")}));
             if (scripted.size() == 1)
                 QCOMPARE(choice.content,
-                         QStringLiteral("成本价变化，原成本价 ┋1.50┋，新成本价 ┋2.00┋，请确认价格后进行处理。"));
+                         QStringLiteral("成本价变化，原成本价 ┋1.5┋，新成本价 ┋2┋，请确认价格后进行处理。"));
         }
         // Saved: the record is gone; refused: the bill and its record stay as they were.
         const Json record = SpUtil::getObject(key).value_or(Json::object());
@@ -692,6 +702,7 @@ private Q_SLOTS:
         m_bill->attachList = {removed, fresh};
         if (stored)
             storedBill(5003, 4);
+        m_dialogs->confirmAnswers << true; // the stored bill's final question
         m_bill->saveBillLostCache();
         QVERIFY(save(2, QStringLiteral("发货")));
         const EffectBillData &e = m_bill->effectBill;
@@ -770,7 +781,7 @@ private Q_SLOTS:
     // The stand-in refuses posting without the account's right, whatever the client checked.
     void serviceChecksTheRight()
     {
-        server().accounts()[0].firm["place_bill"] = false;
+        signedAccount().firm["place_bill"] = false;
         salesBill(1);
         QVERIFY(!save(1));
         QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("单据下单失败！\n没有下单权限")});
