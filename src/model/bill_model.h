@@ -15,6 +15,7 @@
 #include "entity/report/tp_acnt_bill_entity.h"
 #include "model/cart_model.h"
 #include "util/img_data.h"
+#include "util/tencent_cos.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -196,6 +197,16 @@ private:
     QHash<SkuKey5, int> m_bySku;
     QHash<QPair<qint64, qint64>, QList<int>> m_byGoods;
 };
+
+// What a save sends besides the bill's own fields: the money lines and write-offs chosen by
+// the checks and the attachment keys.
+struct BillSaveParts {
+    nlohmann::ordered_json subject = nlohmann::ordered_json::array();
+    nlohmann::ordered_json writeOffList = nlohmann::ordered_json::array();
+    QStringList attachKeys;
+};
+
+struct BillImportGoodsData;
 
 struct NewBillOptions {
     std::optional<QString> newComment;
@@ -423,9 +434,31 @@ public:
     // "放弃": the record is emptied.
     void discardBillLostCache();
     // After a save: the stored record is emptied only when this bill wrote it.
-    void clearOwnBillLostCache();
+    void clearOwnBillLostCache() { clearOwnBillLostCache(lostCacheKey()); }
+    // The same under a key taken earlier (the account the save was made for).
+    void clearOwnBillLostCache(const QString &key);
     // Drawn when a bill starts; marks the record this bill writes.
     const QString &lostCacheToken() const { return m_lostToken; }
+
+    // --- saving ---
+    // Checks, questions, then "bill/info" (POST for a new bill, PUT for a stored one) with the
+    // service's answers and the user's retries; true when the service stored the bill. A save
+    // (or saveNewGoods) already running on this bill makes it false at once.
+    QCoro::Task<bool> saveBill(qint64 saveStatus, std::optional<QString> acName = std::nullopt);
+    bool isSaving() const { return m_saving; }
+    // The body of "bill/info" (33 keys in order) from the bill as it is now.
+    Json billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const;
+    // The compact pages' extra checks before posting or shipping.
+    QCoro::Task<bool> mobileCheckData();
+    // The one-line summary of the goods lines and the money lines sent (SubjectItem maps).
+    QString buildBillSummary(const QList<CartGoods *> &goods, const Json &subjects) const;
+    // The deal total of the service lines on one side, rounded.
+    double getServiceTotal(bool expand = false) const;
+    // Creates what lines of new goods and new spec, colour and size names need on the
+    // service and rewrites the lines with its ids; false after a failure shown to the user.
+    QCoro::Task<bool> saveNewGoods();
+    // The goods the service recognises among spreadsheet rows {"code", "name", "whse_id"}.
+    static QCoro::Task<QList<BillImportGoodsData>> prepareImportGoodsList(Json rows);
 
     // --- loading a saved bill ---
     // GET "bill/info" (no 15-s limit); true when read and filled. A failure or a missing
@@ -444,6 +477,11 @@ private:
     // A draft with at least one SKU line: what the lost-bill cache keeps.
     bool lostCacheWorthy() const;
 
+    struct SaveLoopState;
+    QCoro::Task<bool> runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads);
+    QCoro::Task<std::optional<bool>> handleSaveRefusal(qint64 saveStatus, SaveLoopState &state);
+
+    bool m_saving = false;
     QString m_lostToken;
     bool m_lostWritten = false;
     bool m_quitHooked = false;

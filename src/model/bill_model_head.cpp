@@ -381,14 +381,14 @@ void BM::discardBillLostCache()
     SpUtil::flush();
 }
 
-void BM::clearOwnBillLostCache()
+void BM::clearOwnBillLostCache(const QString &key)
 {
     lostCache = Json::object();
     m_lostWritten = false;
-    const Json stored = SpUtil::getObject(lostCacheKey()).value_or(Json::object());
+    const Json stored = SpUtil::getObject(key).value_or(Json::object());
     const auto token = stored.find(kLostTokenKey);
     if (token == stored.end() || !token->is_string() || token->get<std::string>() != m_lostToken.toStdString())
         return; // another open bill's record, or none
-    SpUtil::putObject(lostCacheKey(), Json::object());
+    SpUtil::putObject(key, Json::object());
     SpUtil::flush();
 }

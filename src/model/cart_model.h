@@ -290,6 +290,18 @@ public:
     void removeSku(GoodsSku *sku);
     void deleteSkuMap(const SkuIdMap &idMap);
 
+    // --- names typed into a line ---
+    // The spec entry of the name (letter case ignored), else a new entry with the next
+    // temporary id (price 0, discount 1, rate 1). An empty name gives the only spec of an
+    // existing goods, else none.
+    std::optional<BillGoodsDataSpec> findAddSpec(const QString &name);
+    // The same in the colour and size lists; an empty name gives none.
+    std::optional<BillGoodsDataColor> findAddColor(const QString &name);
+    std::optional<BillGoodsDataSize> findAddSize(const QString &name);
+    // Completes the map with empty names (the map changes), then the SKU of those names in
+    // the line's cart state, or none.
+    GoodsSku *findSkuByName(SkuNameMap &nameMap) const;
+
     // --- cart state ---
     qint64 cartState() const { return m_cartState; }
     void setCartState(qint64 state);

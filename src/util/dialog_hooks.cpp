@@ -18,6 +18,7 @@ QCoro::Task<void> refusalAsTips(BillRefusalRequest r) {
 }
 QCoro::Task<std::optional<Json>> noPick(RecordPickRequest) { co_return std::nullopt; }
 QCoro::Task<bool> noWarning(WarningConfirmRequest) { co_return false; }
+QCoro::Task<std::optional<int>> noChoice(ChoiceRequest) { co_return std::nullopt; }
 } // namespace
 
 std::function<QCoro::Task<void>(TipsRequest)> DialogHooks::showTips = noTips;
@@ -25,6 +26,8 @@ std::function<QCoro::Task<bool>(ConfirmRequest)> DialogHooks::showConfirm = noCo
 std::function<QCoro::Task<std::optional<QString>>(InputRequest)> DialogHooks::showInput = noInput;
 std::function<void(std::optional<QString>)> DialogHooks::showProgress = [](std::optional<QString>) {};
 std::function<void()> DialogHooks::hideProgress = [] {};
+std::function<void(ProgressBarRequest)> DialogHooks::showProgressBar = [](ProgressBarRequest) {};
+std::function<QCoro::Task<std::optional<int>>(ChoiceRequest)> DialogHooks::showChoice = noChoice;
 std::function<void(ToastRequest)> DialogHooks::showToast = [](ToastRequest) {};
 std::function<void()> DialogHooks::dismissToasts = [] {};
 std::function<QCoro::Task<std::optional<SwitchInputAnswer>>(SwitchInputRequest)> DialogHooks::showSwitchInput =
@@ -40,6 +43,8 @@ void DialogHooks::reset() {
     showInput = noInput;
     showProgress = [](std::optional<QString>) {};
     hideProgress = [] {};
+    showProgressBar = [](ProgressBarRequest) {};
+    showChoice = noChoice;
     showToast = [](ToastRequest) {};
     dismissToasts = [] {};
     showSwitchInput = noSwitchInput;

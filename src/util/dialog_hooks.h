@@ -7,12 +7,14 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 enum class ToastPosition { Center, BottomCenter, TopCenter };
 
 struct TipsRequest {
+    QString title;           // empty: the frame's default ("提示")
     QString content;
     QString button;          // empty: the frame's default
     bool dismissible = true; // a tap beside the dialog closes it
@@ -25,6 +27,7 @@ struct ConfirmRequest {
     bool defOk = true;  // the confirm button is the default one
     bool alignStart = false;
     bool dismissible = true;
+    std::optional<double> fontSize; // none: the frame's size
 };
 
 struct InputRequest {
@@ -33,6 +36,7 @@ struct InputRequest {
     std::optional<int> decimalPlaces; // a number field with at most these decimals
     int maxLength = 50;
     bool markedTitle = false; // "‡" spans bold and larger, "┋" spans bold in the accent colour
+    bool centredTitle = false;
     bool numeric = false;     // a decimal number without sign
     bool autoSelection = true;
     bool enablePaste = true;
@@ -44,6 +48,22 @@ struct ToastRequest {
     QString text;
     int durationMs = 4000;
     std::optional<ToastPosition> position;
+};
+
+// A busy indicator with a bar: the step shown and how far the work is.
+struct ProgressBarRequest {
+    QString text;
+    int value = 0;
+    int maximum = 0;
+};
+
+// A message with several answers, one button each. In the content the spans between two
+// "┋" are bold; every other part is plain text (never markup).
+struct ChoiceRequest {
+    QString title; // bold
+    QString content;
+    QStringList buttons;
+    bool dismissible = false;
 };
 
 // A name with a switch under it (a price level's name and its price tracking).
@@ -100,6 +120,10 @@ public:
     // A busy indicator with an optional title, until hideProgress (or the next toast dismissal).
     static std::function<void(std::optional<QString> title)> showProgress;
     static std::function<void()> hideProgress;
+    // Shows or updates the bar; closed by hideProgress.
+    static std::function<void(ProgressBarRequest)> showProgressBar;
+    // The index of the button pressed, none when closed otherwise.
+    static std::function<QCoro::Task<std::optional<int>>(ChoiceRequest)> showChoice;
     static std::function<void(ToastRequest)> showToast;
     static std::function<void()> dismissToasts;
     // The text and the switch when confirmed, none when cancelled.

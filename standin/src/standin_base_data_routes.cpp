@@ -208,6 +208,13 @@ Reply deleteUnits(const Request &req, Server &s) {
     return ok(qint64(ids.size()), QStringLiteral("删除成功"));
 }
 
+// The unit as the search-and-add answers it: the specs asked for are marked "select".
+Json unitSpecsChosen(Json unit, const QStringList &asked) {
+    for (Json &spec : unit["spec_list"])
+        spec["select"] = asked.contains(textOf(spec.value("name", Json())));
+    return unit;
+}
+
 Reply searchAddUnit(const Request &req, Server &s) {
     const QString unitName = req.queryValue(QStringLiteral("unit_name")).value_or(QString()).trimmed();
     const QString dual = req.queryValue(QStringLiteral("dual_name")).value_or(QString());
@@ -221,7 +228,7 @@ Reply searchAddUnit(const Request &req, Server &s) {
         if (textOf(u.value("name", Json())) != unitName || textOf(u.value("dual_name", Json())) != dual)
             continue;
         if (unitOut(u).value("spec_names", std::string()) == specs.join(QLatin1Char(',')).toStdString())
-            return ok(Json::array({unitOut(u)}));
+            return ok(Json::array({unitSpecsChosen(unitOut(u), specs)}));
     }
     Json lines = Json::array();
     bool packages = false;
@@ -237,7 +244,7 @@ Reply searchAddUnit(const Request &req, Server &s) {
     unit["spec_list"] = specsOf(s, lines, Json::array());
     unit["default_spec_id"] = unit["spec_list"][0]["id"];
     rows(s, kUnit).append(unit);
-    return ok(Json::array({unitOut(unit)}));
+    return ok(Json::array({unitSpecsChosen(unitOut(unit), specs)}));
 }
 
 Reply specList(const Request &req, Server &s) {

@@ -243,6 +243,48 @@ bool mayModifyBill(const Request &req, Server &s) {
     return account && (account->firm.value("admin", false) || account->firm.value("modify_bill", false));
 }
 
+// Spreadsheet rows {code, name, whse_id} matched to the stored goods by code and name
+// (letter case ignored): one entry per goods recognised, in the rows' order.
+Reply excelImportGoods(const Request &req, Server &s) {
+    const Json body = req.json();
+    const Json list = body.is_object() ? body.value("import_list", Json()) : Json();
+    if (!list.is_array())
+        return refused();
+    Json out = Json::array();
+    QSet<QString> given;
+    for (const Json &row : list) {
+        if (!row.is_object() || !row.value("code", Json()).is_string() || !row.value("name", Json()).is_string() ||
+            !(row.value("whse_id", Json()).is_null() || row.value("whse_id", Json()).is_number_integer()))
+            return refused();
+        const QString code = txt(row["code"]).toUpper();
+        const QString name = txt(row["name"]).toUpper();
+        for (const Json &goods : s.store().collection(kGoods).rows) {
+            if (txt(goods.value("code", Json(""))).toUpper() != code || txt(goods.value("name", Json(""))).toUpper() != name)
+                continue;
+            const QString id = txt(goods.value("id", Json()));
+            if (given.contains(id))
+                break;
+            given.insert(id);
+            Json entry = Json::object();
+            for (const char *k : {"id", "code", "name", "unit_id", "unit_name", "unit_type", "dual_name",
+                                  "default_spec_id", "default_spec_name", "batch_state", "exp_state", "exp_days",
+                                  "sn_state"})
+                if (goods.contains(k))
+                    entry[k] = goods[k];
+            Json specs = Json::array();
+            for (const Json &sp : goods.value("spec", Json::array()))
+                specs.push_back(Json{{"id", sp.value("id", Json())}, {"name", sp.value("name", Json(""))},
+                                     {"unit_rate", sp.value("unit_rate", Json(1.0))}});
+            entry["spec_list"] = specs;
+            entry["color_list"] = goods.value("color", Json::array());
+            entry["size_list"] = goods.value("size", Json::array());
+            out.push_back(entry);
+            break;
+        }
+    }
+    return ok(out);
+}
+
 Handler checked(std::function<bool(const Json &)> valid) {
     return [valid = std::move(valid)](const Request &req, Server &) {
         return valid(req.json()) ? ok() : refused();
@@ -256,6 +298,7 @@ void installBillGoodsRoutes(Server &server) {
     server.setProperty("standinBillGoodsRoutes", true);
 
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/info"), goodsInfo);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/goods/excel_import"), excelImportGoods);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/list"), goodsList);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/top"), goodsTop);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/goods/tp_recent"), tpRecent);

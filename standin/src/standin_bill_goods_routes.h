@@ -5,6 +5,7 @@
 // "bill_goods_stock" (one row per goods, warehouse, spec, colour and size, with "batch_list"),
 // "bill_goods_whse" (warehouse names), "tp_recent_goods" (goods a partner traded, by "tp_id")
 // and "order_bill" (the order a bill's goods came from, by "bill_id" and "goods_id").
+// POST "bill/goods/excel_import" matches spreadsheet rows to "bill_goods" by code and name.
 namespace standin {
 
 class Server;

@@ -191,10 +191,53 @@ Reply saveSimple(Server &s, const Json &body) {
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
+// A goods typed into a bill: its unit (with the specs chosen), colours and sizes.
+const QStringList kBillNewGoodsKeys = {"name",       "code",     "unit_id",    "class_id",  "price",
+                                       "batch_state", "exp_state", "exp_days",   "sn_state",  "photo_list",
+                                       "color_list", "size_list", "comment",    "spec_data_list"};
+
+Reply saveBillNewGoods(Server &s, const Json &body) {
+    if (const auto p = nameProblem(body["name"]))
+        return refuse(*p);
+    if (!body["unit_id"].is_number_integer() || !isIdOrNull(body["class_id"]) || !body["price"].is_number() ||
+        !body["exp_days"].is_number_integer())
+        return refuse(QStringLiteral("参数错误"));
+    for (const char *k : {"batch_state", "exp_state", "sn_state"})
+        if (!body[k].is_boolean())
+            return refuse(QStringLiteral("参数错误"));
+    for (const char *k : {"photo_list", "color_list", "size_list", "spec_data_list"})
+        if (!body[k].is_array())
+            return refuse(QStringLiteral("参数错误"));
+    for (const char *k : {"color_list", "size_list"})
+        for (const Json &id : body[k])
+            if (!id.is_number_integer())
+                return refuse(QStringLiteral("参数错误"));
+    if (body["spec_data_list"].empty())
+        return refuse(QStringLiteral("参数错误"));
+    Json specs = Json::array();
+    for (const Json &sp : body["spec_data_list"]) {
+        if (!sp.is_object() || !sp.value("id", Json()).is_number_integer())
+            return refuse(QStringLiteral("参数错误"));
+        specs.push_back(Json{{"id", sp["id"]}, {"name", sp.value("name", Json(""))},
+                             {"unit_rate", sp.value("unit_rate", Json(1))}});
+    }
+    Json row = Json::object();
+    for (const char *k : {"name", "code", "unit_id", "class_id", "comment", "batch_state", "exp_state", "sn_state",
+                          "exp_days", "photo_list", "color_list", "size_list"})
+        row[k] = body[k];
+    row["def_price"] = body["price"];
+    row["spec"] = specs;
+    row["status"] = 1;
+    row = s.store().create(kGoods, row);
+    return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
+}
+
 Reply saveGoods(const Request &req, Server &s) {
     const Json body = req.json();
     if (req.method == QLatin1String("POST") && keysOf(body) == kSimpleKeys)
         return saveSimple(s, body);
+    if (req.method == QLatin1String("POST") && keysOf(body) == kBillNewGoodsKeys)
+        return saveBillNewGoods(s, body);
     return saveFull(req, s, body);
 }
 

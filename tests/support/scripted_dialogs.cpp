@@ -21,6 +21,7 @@ ScriptedDialogs::ScriptedDialogs() {
     };
     DialogHooks::showTips = [this](TipsRequest r) -> QCoro::Task<void> {
         tips << r.content;
+        tipsRequests << r;
         co_return;
     };
     DialogHooks::showConfirm = [this](ConfirmRequest r) -> QCoro::Task<bool> {
@@ -54,6 +55,12 @@ ScriptedDialogs::ScriptedDialogs() {
         const bool answer = warningAnswers.isEmpty() ? false : warningAnswers.takeFirst();
         co_return answer;
     };
+    DialogHooks::showChoice = [this](ChoiceRequest r) -> QCoro::Task<std::optional<int>> {
+        choices << r;
+        std::optional<int> answer = choiceAnswers.isEmpty() ? std::nullopt : choiceAnswers.takeFirst();
+        co_return answer;
+    };
+    DialogHooks::showProgressBar = [this](ProgressBarRequest r) { progressBars << r; };
     DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
     DialogHooks::hideProgress = [this] { ++progressHidden; };
     DialogHooks::hasScreen = [this] { return screenShown; };

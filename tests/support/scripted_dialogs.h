@@ -23,6 +23,7 @@ public:
     QList<int> toastDurations;
     int dismissals = 0;
     QStringList tips;
+    QList<TipsRequest> tipsRequests;              // the same, with their titles and buttons
     QStringList confirms;
     QList<ConfirmRequest> confirmRequests;        // the same, with their buttons
     QList<bool> confirmAnswers;                   // taken in order; refused when empty
@@ -36,6 +37,9 @@ public:
     QList<std::optional<Json>> pickAnswers;               // taken in order; nothing chosen when empty
     QList<WarningConfirmRequest> warnings;
     QList<bool> warningAnswers;                           // taken in order; refused when empty
+    QList<ChoiceRequest> choices;
+    QList<std::optional<int>> choiceAnswers;              // taken in order; closed without a choice when empty
+    QList<ProgressBarRequest> progressBars;
     int progressShown = 0;
     int progressHidden = 0;
     bool screenShown = true; // what DialogHooks::hasScreen answers

@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/number_progress.h"
 #include "widgets/dialog/progress_dialog.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 #include "widgets/widget_fixture.h"
 
@@ -417,6 +418,39 @@ private Q_SLOTS:
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
         QTRY_VERIFY(confirm.isReady());
         QCOMPARE(testenv::wait(std::move(confirm)), true);
+    }
+
+    // The choice of the core: bold title, marked parts bold, the rest plain text, one answer
+    // per button; tips take their title.
+    void coreChoiceAndTitledTips() {
+        ChoiceRequest c;
+        c.title = QStringLiteral("提示");
+        c.content = QStringLiteral("<b>价</b>变化，原成本价 ┋1.50┋，新成本价 ┋2.00┋。");
+        c.buttons = {QStringLiteral("按照成本价 2.00 进行调整并处理"), QStringLiteral("返回修改")};
+        auto choice = DialogHooks::showChoice(c);
+        DialogRoute *route = DialogRoute::top();
+        QVERIFY(route && route->findChild<QWidget *>(QStringLiteral("ChoiceDialog")));
+        auto *content = route->findChild<SuperRichText *>(QStringLiteral("content"));
+        QVERIFY(content);
+        QCOMPARE(content->plainText(), QStringLiteral("<b>价</b>变化，原成本价 1.50，新成本价 2.00。"));
+        QVERIFY(content->text().contains(QStringLiteral("&lt;b&gt;")));
+        int bold = 0;
+        for (const TextSpanPart &part : content->spans())
+            bold += part.marked ? 1 : 0;
+        QCOMPARE(bold, 2);
+        QCOMPARE(qobject_cast<QLabel *>(route->findChild<QLabel *>(QStringLiteral("title")))->text(), QStringLiteral("提示"));
+        QTest::mouseClick(route->findChild<ExIconButton *>(QStringLiteral("choice1")), Qt::LeftButton);
+        QTRY_VERIFY(choice.isReady());
+        QCOMPARE(testenv::wait(std::move(choice)), std::optional<int>(1));
+
+        TipsRequest tips;
+        tips.title = QStringLiteral("注意");
+        tips.content = QStringLiteral("本单已被锁定");
+        tips.button = QStringLiteral("知道了");
+        auto shown = DialogHooks::showTips(tips);
+        QCOMPARE(DialogRoute::top()->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("注意"));
+        QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("button")), Qt::LeftButton);
+        QTRY_VERIFY(shown.isReady());
     }
 
     void oneSpinnerAndItsDismissalClosesOnlyIt() {

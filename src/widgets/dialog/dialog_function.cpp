@@ -527,10 +527,67 @@ QCoro::Task<bool> showCertainDialog(const QString &message) {
 }
 
 // The core's tips and confirm dialogs are these from now on.
+QCoro::Task<std::optional<int>> showChoiceDialog(ChoiceDialogOptions options) {
+    Toast::dismissAll();
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+    auto *box = new DialogBox;
+    box->setObjectName(QStringLiteral("ChoiceDialog"));
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(20, 15, 20, 15);
+    lay->setSpacing(10);
+    auto *title = textLabel(options.title, textStyle(14.2).withWeight(700));
+    title->setObjectName(QStringLiteral("title"));
+    title->setAlignment(Qt::AlignCenter);
+    lay->addWidget(title);
+    SuperRichTextParams tp;
+    tp.style = WidgetTheme::theme().dialog.contentStyle;
+    auto *content = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14.2, QColor(), true))},
+                                      shownText(options.content), tp);
+    content->setObjectName(QStringLiteral("content"));
+    content->setMaximumWidth(360);
+    lay->addWidget(content);
+    for (int i = 0; i < options.buttons.size(); ++i) {
+        const bool first = i == 0;
+        ExIconButtonParams bp = captionButton(
+            options.buttons.at(i), textStyle(14.2, first ? QColor(Qt::white) : WidgetTheme::primary()).withWeight(700));
+        if (first)
+            bp.fillColor = WidgetTheme::primary();
+        bp.height = 35;
+        bp.skipTraversal = false; // Tab walks the answers, Enter presses the one in focus
+        auto self = std::make_shared<QPointer<QWidget>>();
+        bp.onPressed = [self, i] {
+            if (*self)
+                closeDialog(*self, i);
+        };
+        auto *button = new ExIconButton(bp);
+        *self = button;
+        button->setObjectName(QStringLiteral("choice%1").arg(i));
+        lay->addWidget(button);
+    }
+    DialogRouteOptions ro;
+    ro.barrierDismissible = options.barrierDismissible;
+    DialogRoute *route = DialogRoute::push(box, ro);
+    if (auto *first = box->findChild<ExIconButton *>(QStringLiteral("choice0")))
+        first->setFocus();
+    const QVariant r = co_await route->result();
+    bool isInt = false;
+    const int picked = r.toInt(&isInt);
+    co_return r.isValid() && isInt && picked >= 0 && picked < options.buttons.size() ? std::optional<int>(picked)
+                                                                                    : std::nullopt;
+}
+
+QWidget *showProgressBarBox(const QString &text, int value, int maximum) {
+    const QString shown = maximum > 0 ? QStringLiteral("%1\n%2/%3").arg(text).arg(value + 1).arg(maximum) : text;
+    return showLoadingToast(shown);
+}
+
 void installDialogHooks() {
     DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
         TipsDialogOptions o;
         o.content = r.content;
+        if (!r.title.isEmpty())
+            o.title = r.title;
         if (!r.button.isEmpty())
             o.buttonTitle = r.button;
         o.barrierDismissible = r.dismissible;
@@ -545,6 +602,8 @@ void installDialogHooks() {
         o.defOk = r.defOk;
         if (r.alignStart)
             o.textAlign = Qt::AlignLeft;
+        if (r.fontSize)
+            o.style = textStyle(*r.fontSize);
         o.barrierDismissible = r.dismissible;
         co_return co_await showConfirmDialog(r.content, o);
     };
@@ -559,6 +618,8 @@ void installDialogHooks() {
             } else {
                 auto *plain = new QLabel(r.title);
                 plain->setTextFormat(Qt::PlainText);
+                if (r.centredTitle)
+                    plain->setAlignment(Qt::AlignCenter);
                 heading = plain;
             }
             InputDialogOptions o;
@@ -579,5 +640,14 @@ void installDialogHooks() {
     };
     DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
     DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };
+    DialogHooks::showProgressBar = [](ProgressBarRequest r) { showProgressBarBox(r.text, r.value, r.maximum); };
+    DialogHooks::showChoice = [](ChoiceRequest r) -> QCoro::Task<std::optional<int>> {
+        ChoiceDialogOptions o;
+        o.title = r.title;
+        o.content = r.content;
+        o.buttons = r.buttons;
+        o.barrierDismissible = r.dismissible;
+        co_return co_await showChoiceDialog(o);
+    };
     DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };
 }

@@ -124,6 +124,19 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options = {});
 // True when the button was pressed, false otherwise.
 QCoro::Task<bool> showCertainDialog(const QString &message);
 
+struct ChoiceDialogOptions {
+    QString title;       // bold
+    QString content;     // spans between two "┋" bold, the rest plain text
+    QStringList buttons; // one below the other, the first the default
+    bool barrierDismissible = false;
+};
+// The index of the button pressed; none after Escape or a dismissal.
+QCoro::Task<std::optional<int>> showChoiceDialog(ChoiceDialogOptions options);
+
+// A busy box with a text and a bar; one at a time, updated in place, closed by the next
+// dismissal of all toasts.
+QWidget *showProgressBarBox(const QString &text, int value, int maximum);
+
 // Closes the route around `context` with a value (what a dialog's content does).
 void closeDialog(QWidget *context, const QVariant &value = {});
 

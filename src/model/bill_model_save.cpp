@@ -1,0 +1,600 @@
+// Saving a bill: the checks and questions in their fixed order, the body of "bill/info" and
+// the save loop that reacts to the service's answers. A retry is only ever sent after the
+// user's answer to the service's question; there is no client time-out, so a bill the service
+// may already hold is never sent again by the client on its own.
+#include "model/bill_model.h"
+
+#include "entity/bill/bt.h"
+#include "model/bill_math.h"
+#include "model/bill_status.h"
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "network/dio_utils.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+
+#include <QPointer>
+#include <array>
+#include <QSet>
+
+namespace {
+using SaveJson = nlohmann::ordered_json;
+
+constexpr int kSaveMaxLines = 500;
+constexpr int kSaveMaxAttachments = 6;
+constexpr int kSaveMaxComment = 255;
+constexpr int kSaveMaxCustom = 200;
+constexpr int kSaveMaxCode = 50;
+constexpr double kSaveMaxQty = 99999999;
+constexpr double kSaveMaxTotal = 9999999999;
+constexpr double kSaveMaxDiscount = 999;
+
+bool saveTypeIn(qint64 type, std::initializer_list<qint64> set) { return std::find(set.begin(), set.end(), type) != set.end(); }
+bool saveIsCustomerType(qint64 t) { return saveTypeIn(t, {14, 4, 5, 6}); }
+bool saveIsSupplierType(qint64 t) { return saveTypeIn(t, {13, 1, 2, 3}); }
+bool saveIsSalesType(qint64 t) { return t == 4 || t == 5; }
+bool saveIsBatchEntryType(qint64 t) { return saveTypeIn(t, {1, 5, 8, 10, 19, 0}); }
+bool saveIsAccountType(qint64 t) { return saveTypeIn(t, {13, 1, 2, 3, 14, 4, 5, 6, 16, 15}); }
+QString saveMoneyWord(qint64 t)
+{
+    return saveTypeIn(t, {14, 4, 2, 16, 6}) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
+}
+
+SaveJson saveIdOrNull(const std::optional<qint64> &id) { return id ? SaveJson(*id) : SaveJson(); }
+
+QCoro::Task<void> saveTips(QString content, QString button = QString())
+{
+    TipsRequest tips;
+    tips.title = tt(QStringLiteral("提示"));
+    tips.content = std::move(content);
+    tips.button = std::move(button);
+    co_await DialogHooks::showTips(tips);
+}
+
+QCoro::Task<bool> saveAsk(QString content, bool alignStart = false)
+{
+    ConfirmRequest ask;
+    ask.content = std::move(content);
+    ask.alignStart = alignStart;
+    co_return co_await DialogHooks::showConfirm(ask);
+}
+
+// The refusal of one check for a line: its name, a blank, the text.
+QString saveLineText(const CartGoods &line, const QString &text) { return line.name + QLatin1Char(' ') + text; }
+
+// The first refusal of the line's checks, "" when it passes. Stocktake keys go into `seen`.
+QString saveLineProblem(const CartGoods &line, qint64 type, QSet<QString> &seen)
+{
+    if (!line.whseId || *line.whseId == 0)
+        return saveLineText(line, tt(QStringLiteral("必须选择仓库")));
+    if (type == 7 && (!line.whseExId || *line.whseExId == 0))
+        return saveLineText(line, tt(QStringLiteral("必须选择调入仓库")));
+    if (std::abs(line.qty) > kSaveMaxQty)
+        return saveLineText(line, tt(QStringLiteral("数量输入过大，无法保存")));
+    if (std::abs(line.cartTotal) > kSaveMaxTotal || std::abs(line.total) > kSaveMaxTotal)
+        return saveLineText(line, tt(QStringLiteral("金额输入过大，无法保存")));
+    if (std::abs(line.discount) > kSaveMaxDiscount)
+        return saveLineText(line, tt(QStringLiteral("折扣率数值过大，无法保存")));
+    if (line.comment.size() > kSaveMaxComment)
+        return saveLineText(line, tt(QStringLiteral("备注太长，不能超过255个字符，无法保存")));
+    for (const auto &sku : line.itemList) {
+        if (sku->custom1.size() > kSaveMaxCustom || sku->custom2.size() > kSaveMaxCustom ||
+            sku->custom3.size() > kSaveMaxCustom)
+            return saveLineText(line, tt(QStringLiteral("自定义输入太长！，不能超过200个字符")));
+        for (const QString &sn : std::as_const(sku->snList))
+            if (sn.size() > kSaveMaxCode)
+                return saveLineText(line, tt(QStringLiteral("序列号太长！，不能超过50个字符")));
+        for (const auto &batch : sku->batchs)
+            if (batch->code.size() > kSaveMaxCode)
+                return saveLineText(line, tt(QStringLiteral("批号太长！，不能超过50个字符")));
+        if (type != 10)
+            continue;
+        // One key per batch, else per serial number, else one for the SKU.
+        const QString base = QStringLiteral("%1|%2|%3|%4|%5")
+                                 .arg(line.whseId.value_or(0))
+                                 .arg(line.id)
+                                 .arg(sku->specId())
+                                 .arg(sku->sizeId())
+                                 .arg(sku->colorId());
+        QStringList keys;
+        if (!sku->batchs.isEmpty()) {
+            for (const auto &batch : sku->batchs)
+                keys << base + QStringLiteral("|") + batch->prodDate() + QStringLiteral("|") + batch->code +
+                            QStringLiteral("|");
+        } else if (!sku->snList.isEmpty()) {
+            for (const QString &sn : std::as_const(sku->snList))
+                keys << base + QStringLiteral("|||") + sn;
+        } else {
+            keys << base + QStringLiteral("|||");
+        }
+        for (const QString &key : std::as_const(keys)) {
+            if (seen.contains(key)) {
+                const QStringList args{line.name, sku->nameMap.value(SkuKey::spec), sku->nameMap.value(SkuKey::colour),
+                                       sku->nameMap.value(SkuKey::size)};
+                return saveLineText(
+                    line, ttArgs(QStringLiteral("盘点单 %s %s %s %s，不能输入重复的盘点记录，请删除多余的数据。"), args));
+            }
+            seen.insert(key);
+        }
+    }
+    if (saveIsBatchEntryType(type)) {
+        auto everyBatch = [&line](auto empty) {
+            return std::all_of(line.itemList.begin(), line.itemList.end(), [&](const auto &sku) {
+                return !sku->batchs.isEmpty() &&
+                       std::none_of(sku->batchs.begin(), sku->batchs.end(), [&](const auto &b) { return empty(*b); });
+            });
+        };
+        if (line.batchState && !everyBatch([](const GoodsBatch &b) { return b.code.isEmpty(); }))
+            return saveLineText(line, tt(QStringLiteral("必须选择输入批次")));
+        if (line.expState && !everyBatch([](const GoodsBatch &b) { return b.prodDate().isEmpty(); }))
+            return saveLineText(line, tt(QStringLiteral("必须选择输入生产日期")));
+    }
+    return {};
+}
+
+// The service's words inside a marked text: its own marks are dropped so that it cannot
+// make anything bold.
+QString saveUnmarked(QString text) { return text.remove(QStringLiteral("┋")); }
+} // namespace
+
+// What one save keeps between its attempts.
+struct BM::SaveLoopState {
+    std::optional<qint64> code;
+    QString message;
+    Json data = Json::object();
+    std::optional<bool> result = false; // none: send again
+    bool answered = false;
+};
+
+QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
+{
+    if (m_saving)
+        co_return false; // a second press while the first save runs
+    m_saving = true;
+    QPointer<BM> self(this);
+    struct SavingFlag {
+        QPointer<BM> bill;
+        ~SavingFlag()
+        {
+            if (bill)
+                bill->m_saving = false;
+        }
+    } flag{self};
+
+    const qint64 type = typeId;
+    // 1. right to post
+    if (saveStatus >= 1 && !Firm::data.placeBill.value_or(false)) {
+        const QStringList args{BS::getActionName(type, saveStatus)};
+        const QString text = ttArgs(QStringLiteral("你没有权限进行%s处理"), args);
+        co_await saveTips(text);
+        co_return false;
+    }
+    // 2.–5. the bill as a whole
+    QString refusal;
+    if (cartGoodsList.size() > kSaveMaxLines)
+        refusal = tt(QStringLiteral("一张单据不能超过500行明细！"));
+    else if (attachList.size() > kSaveMaxAttachments)
+        refusal = tt(QStringLiteral("单据附件文件不能超过6个"));
+    else if (commentCtrl->text().size() > kSaveMaxComment)
+        refusal = tt(QStringLiteral("单据备注不能超过255个字符长度"));
+    else if (type == 7 && warehouse.id == warehouseEx.id)
+        refusal = tt(QStringLiteral("调拨单出货和入货仓不能相同!"));
+    else if (saveIsCustomerType(type) && (!tp.id || *tp.id == 0))
+        refusal = tt(QStringLiteral("必须选择客户"));
+    else if (saveIsSupplierType(type) && (!tp.id || *tp.id == 0))
+        refusal = tt(QStringLiteral("必须选择供应商"));
+    // 7. every goods line
+    if (refusal.isEmpty()) {
+        QSet<QString> stocktakeKeys;
+        for (const CartGoods *line : std::as_const(cartGoodsList)) {
+            refusal = saveLineProblem(*line, type, stocktakeKeys);
+            if (!refusal.isEmpty())
+                break;
+        }
+    }
+    // 8. account transfer
+    if (refusal.isEmpty() && type == 18 && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
+        refusal = tt(QStringLiteral("转入转出金额之和必须相等。"));
+    if (!refusal.isEmpty()) {
+        co_await saveTips(refusal);
+        co_return false;
+    }
+    // 9. write-off total: both sides exact and rounded alike, so 0.1 + 0.2 equals 0.3
+    if ((type == 13 || type == 14) && !writeOffBills.isEmpty()) {
+        Decimal written;
+        for (const TpAcntBillData &bill : std::as_const(writeOffBills))
+            written = written + billmath::dec(bill.writeMoney);
+        const Decimal paid = billmath::dec(cash.sumMoney) + billmath::dec(getPreferential());
+        const auto places = cartmath::totalPlaces();
+        if (!(billmath::cut(paid, places) == billmath::cut(written, places))) {
+            const QStringList args{saveMoneyWord(type)};
+            const QString text = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), args);
+            const bool go = co_await saveAsk(text);
+            if (!go || !self)
+                co_return false;
+        }
+    }
+    // 10.–11. questions of orders and sales
+    bool askFinal = true;
+    if (BT::isOrder(type)) {
+        if (saveStatus == 1) {
+            const bool go = co_await saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？")));
+            if (!go || !self)
+                co_return false;
+        }
+        askFinal = false;
+    }
+    const QString defaultCash = Firm::config ? Firm::config->defaultCashCode : QString();
+    if (saveIsSalesType(type)) {
+        if (saveStatus >= 1 && billDebt() > 0 && settle != 2 && defaultCash.isEmpty()) {
+            const QStringList args{saveMoneyWord(type)};
+            const QString text = ttArgs(
+                QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), args);
+            const bool go = co_await saveAsk(text, true);
+            if (!go || !self)
+                co_return false;
+            askFinal = false;
+        } else if (saveStatus == 2 && !custAddress.id) {
+            const bool go = co_await saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？")));
+            if (!go || !self)
+                co_return false;
+            askFinal = false;
+        } else if (saveStatus == 2 && status == 1) {
+            askFinal = false;
+        }
+    }
+    // 12. the default receipt account takes what is due
+    if (!defaultCash.isEmpty() && saveIsSalesType(type) && status == 0) {
+        QString defaultName;
+        for (const auto &item : std::as_const(cash.itemList))
+            if (item->code == defaultCash)
+                defaultName = item->name;
+        for (int i = 0; self && i < cash.itemList.size(); ++i) {
+            const BillSubject::Item item = cash.itemList.at(i);
+            if (item->code != defaultCash && item->money != 0) {
+                const QStringList args{defaultName, item->name};
+                const QString text = ttArgs(
+                    QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
+                const bool clear = co_await saveAsk(text);
+                if (!self)
+                    co_return false;
+                if (clear && i < cash.itemList.size() && cash.itemList.at(i) == item)
+                    cash.setMoney(i, 0);
+            } else if (item->code == defaultCash) {
+                cash.setMoney(i, finalTotal);
+            }
+        }
+        if (!self)
+            co_return false;
+    }
+    // 13. recompute
+    refreshTotal();
+    // 14. money lines to send
+    BillSaveParts parts;
+    const std::array<const BillSubject *, 4> groups{&cash, &expenses, &expCash, &account};
+    for (const BillSubject *group : groups)
+        for (const auto &item : group->itemList)
+            if (item->money != 0)
+                parts.subject.push_back(item->toJson());
+    // 15. write-offs to send
+    for (const TpAcntBillData &bill : std::as_const(writeOffBills))
+        if (bill.writeMoney != 0 || bill.select)
+            parts.writeOffList.push_back(Json{{"id", saveIdOrNull(bill.id)}, {"money", bill.writeMoney}});
+    // 16. lines without goods go, also when the save stops later
+    for (qsizetype i = cartGoodsList.size() - 1; i >= 0; --i) {
+        if (cartGoodsList.at(i)->id < 1)
+            cartGoodsList.takeAt(i)->deleteLater();
+    }
+    // 17. nothing to send
+    if (cartGoodsList.isEmpty() && parts.subject.empty() && parts.writeOffList.empty()) {
+        Toast::show(tt(QStringLiteral("没有录入任何明细数据!")));
+        co_return false;
+    }
+    // 18. goods bills without goods
+    if (BT::isGoodsBill(type)) {
+        QStringList asks;
+        if (cartGoodsList.isEmpty())
+            asks << tt(QStringLiteral("没有选择货品, 确认下单吗？"));
+        if (type == 11) {
+            const auto side = [this](bool expandSide) {
+                return std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
+                                   [expandSide](const CartGoods *l) { return l->expand == expandSide; });
+            };
+            if (!side(false))
+                asks << tt(QStringLiteral("没有选择原料出库货品, 确认下单吗？"));
+            if (!side(true))
+                asks << tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"));
+        }
+        for (const QString &question : std::as_const(asks)) {
+            const bool go = co_await saveAsk(question);
+            if (!go || !self)
+                co_return false;
+        }
+    }
+    // 19. the final question for a stored bill
+    if (askFinal && acName && id > 0) {
+        QString effect;
+        if (BT::isGoodsBill(type))
+            effect += QLatin1Char(' ') + tt(QStringLiteral("将更改库存")) + QLatin1Char(' ');
+        if (saveIsAccountType(type))
+            effect += QLatin1Char(' ') + tt(QStringLiteral("将产生往来账")) + QLatin1Char(' ');
+        QString text;
+        if (!effect.isEmpty())
+            text = ttArgs(QStringLiteral("%s后%s"), QStringList{*acName, effect});
+        text += ttArgs(QStringLiteral("确认%s吗？"), QStringList{*acName});
+        const bool go = co_await saveAsk(text);
+        if (!go || !self)
+            co_return false;
+    }
+    // 20. attachments: what goes and what comes after a successful save
+    QStringList deleteKeys;
+    UploadMap uploads;
+    parts.attachKeys = ImageUtils::getCosListData(deleteKeys, QStringLiteral("attach"), attachList, uploads);
+    // 21.
+    co_return co_await runSaveLoop(saveStatus, std::move(parts), std::move(deleteKeys), std::move(uploads));
+}
+
+BM::Json BM::billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const
+{
+    Json body = Json::object();
+    body["id"] = id;
+    body["status"] = saveStatus;
+    body["date"] = date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    body["type_id"] = typeId;
+    body["tp_id"] = tp.id && *tp.id != 0 ? Json(*tp.id) : Json();
+    // A create time that cannot be read is sent as now rather than as a broken text.
+    const QDateTime created = strToTime(createTime).value_or(TimeUtils::now());
+    body["create_time"] = created.toString(TimeUtils::serverDateTimeFormat).toStdString();
+    body["whse_id"] = saveIdOrNull(warehouse.id);
+    body["whse_ex_id"] = saveIdOrNull(warehouseEx.id);
+    body["owner_id"] = saveIdOrNull(owner.id);
+    body["tp_addr_id"] = saveIdOrNull(custAddress.id);
+    body["delivery_name"] = deliveryName.toStdString();
+    body["discount"] = discount;
+    body["round"] = round;
+    body["qty"] = sumQty;
+    body["total"] = sumTotal;
+    body["cart_total"] = cartTotal;
+    body["cash_money"] = cash.sumMoney;
+    body["order_money"] = orderMoney;
+    body["expenses_money"] = expenses.sumMoney;
+    body["final_total"] = finalTotal;
+    body["courier_no"] = courierNo.toStdString();
+    body["comment"] = commentCtrl->text().toStdString();
+    body["summary"] = buildBillSummary(cartGoodsList, parts.subject).toStdString();
+    Json goods = Json::array();
+    for (const CartGoods *line : cartGoodsList)
+        goods.push_back(line->toJson());
+    body["goods"] = std::move(goods);
+    body["subject"] = parts.subject;
+    Json keys = Json::array();
+    for (const QString &key : parts.attachKeys)
+        keys.push_back(key.toStdString());
+    body["attach_info"] = std::move(keys);
+    body["promote_tips"] = promoteTips.toStdString();
+    body["write_off_list"] = parts.writeOffList;
+    body["shop_id"] = saveIdOrNull(shopId);
+    body["force_process"] = forceProcess;
+    Json orders = Json::array();
+    for (qint64 order : orderIdList)
+        orders.push_back(order);
+    body["order_id_list"] = std::move(orders);
+    body["invoice"] = saveIdOrNull(m_invoice);
+    body["bill_code"] = code.toStdString();
+    return body;
+}
+
+QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads)
+{
+    QPointer<BM> self(this);
+    // The record this save may empty is the one of the account it was started for.
+    const QString cacheKey = lostCacheKey();
+    const quint64 session = Firm::generation();
+    forceProcess = 0;
+    SaveLoopState state;
+    const bool screen = DialogHooks::hasScreen();
+    const QString actionName = BS::getActionName(typeId, saveStatus);
+    do {
+        state.result = false;
+        state.answered = false;
+        if (screen)
+            DialogHooks::showProgress(tt(QStringLiteral("正在保存单据数据...")));
+        const Json body = billSaveBody(saveStatus, parts);
+        const Method method = id < 1 ? Method::POST : Method::PUT;
+        SuccessCallback<Json> onSuccess = [&state, self, saveStatus, actionName, cacheKey](const Json &answer,
+                                                                                          std::optional<qint64> code) {
+            DialogHooks::hideProgress();
+            Toast::dismissAll();
+            state.answered = true;
+            state.code = code;
+            if (!self)
+                return;
+            BM &b = *self;
+            const auto found = answer.is_object() ? answer.find("data") : answer.end();
+            const Json data = found != answer.end() && found->is_object() ? *found : Json::object();
+            const auto text = [&data](const char *key) {
+                const auto it = data.find(key);
+                return it != data.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+            };
+            const auto number = [&data](const char *key) -> std::optional<qint64> {
+                const auto it = data.find(key);
+                return it != data.end() && it->is_number_integer() ? std::optional<qint64>(it->get<qint64>())
+                                                                   : std::nullopt;
+            };
+            EffectBillData effect;
+            const bool stored = b.id != 0;
+            effect.id = stored ? std::optional<qint64>(b.id) : number("id");
+            effect.code = stored ? b.code : text("code");
+            effect.typeId = stored ? b.typeId : number("type_id").value_or(b.typeId);
+            effect.tips = actionName + QLatin1Char(' ') + tt(QStringLiteral("成功")) + QStringLiteral("!");
+            effect.summary = text("summary");
+            effect.settle = number("settle").value_or(0);
+            effect.status = saveStatus;
+            effect.comment = b.commentCtrl->text();
+            effect.makerName = b.makerName;
+            effect.qty = b.sumQty;
+            effect.finalTotal = b.finalTotal;
+            effect.warns = text("warns");
+            b.effectBill = effect;
+            b.status = saveStatus;
+            b.code = effect.code;
+            const QString now = timeToDateTime(TimeUtils::now());
+            if (b.id == 0)
+                b.createTime = now;
+            if (saveStatus == 1) {
+                b.accountTime = now;
+                b.accountName = Firm::data.userName;
+            } else if (saveStatus == 2) {
+                b.sendTime = now;
+                b.sendName = Firm::data.userName;
+                if (b.accountTime.isEmpty()) {
+                    b.accountTime = now;
+                    b.accountName = Firm::data.userName;
+                }
+            }
+            b.isSaved = true;
+            b.id = 0;
+            b.clearOwnBillLostCache(cacheKey);
+            state.result = true;
+        };
+        ErrorCallback<Json> onErr = [&state](std::optional<qint64> code, std::optional<QString> message,
+                                             const std::optional<Json> &data) {
+            DialogHooks::hideProgress();
+            Toast::show(message);
+            state.answered = true;
+            state.code = code;
+            state.message = message.value_or(QString());
+            // A plain map answer arrives whole: its record is under "data".
+            Json record = data && data->is_object() ? *data : Json::object();
+            if (const auto inner = record.find("data"); inner != record.end() && record.contains("retCode"))
+                record = inner->is_object() ? Json(*inner) : Json::object();
+            state.data = std::move(record);
+            state.result = false;
+        };
+        co_await DioUtils::requestNetwork<Json>(method, QStringLiteral("bill/info"), std::nullopt, body, onSuccess,
+                                                onErr, false);
+        if (state.result == true)
+            break;
+        DialogHooks::hideProgress();
+        // Dropped (the sign-in was refused), the bill closed or another session: nothing more.
+        if (!state.answered || !self || Firm::generation() != session)
+            co_return false;
+        Toast::dismissAll();
+        state.result = co_await handleSaveRefusal(saveStatus, state);
+        if (!self)
+            co_return false;
+    } while (!state.result);
+
+    if (state.result != true)
+        co_return false;
+    if (!deleteKeys.isEmpty())
+        TencentCos::instance().deleteKeys(deleteKeys);
+    if (!uploads.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploads)); // the bill stays saved either way
+    co_return true;
+}
+
+// The dialog of a refusal's code; none: send again, false: stop.
+QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLoopState &state)
+{
+    QPointer<BM> self(this);
+    const QString actionName = BS::getActionName(typeId, saveStatus);
+    const qint64 code = state.code.value_or(-1);
+    const auto dataInt = [&state](const char *key) -> std::optional<qint64> {
+        const auto it = state.data.find(key);
+        if (it == state.data.end() || !it->is_number())
+            return std::nullopt;
+        return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+    };
+    const auto dataNumber = [&state](const char *key) {
+        const auto it = state.data.find(key);
+        return it != state.data.end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    const QStringList failedArgs{actionName, state.message};
+    const QString failedText = ttArgs(QStringLiteral("单据%s失败！\n%s"), failedArgs);
+
+    if (code == -3) {
+        co_await saveTips(state.message, tt(QStringLiteral("知道了")));
+        co_return false;
+    }
+    if (code == -10) {
+        InputRequest input;
+        input.title = state.message;
+        input.centredTitle = true;
+        input.numeric = true;
+        input.decimalPlaces = cartmath::pricePlaces();
+        input.initial = QString();
+        input.maxLength = 10;
+        const std::optional<QString> entry = co_await DialogHooks::showInput(input);
+        if (!self)
+            co_return false;
+        const double price = entry ? strToDouble(*entry) : 0.0;
+        const auto goodsId = dataInt("goods_id");
+        if (price != 0) {
+            const qint64 specId = dataInt("spec_id").value_or(0);
+            const qint64 colorId = dataInt("color_id").value_or(0);
+            const qint64 sizeId = dataInt("size_id").value_or(0);
+            bool lineFound = false;
+            for (CartGoods *line : std::as_const(cartGoodsList)) {
+                if (!goodsId || line->id != *goodsId)
+                    continue;
+                lineFound = true;
+                for (const auto &sku : line->itemList) {
+                    if (sku->specId() != specId || sku->colorId() != colorId || sku->sizeId() != sizeId)
+                        continue;
+                    const Decimal entered = billmath::dec(price);
+                    const Decimal perUnit =
+                        sku->unitRate == 0
+                            ? entered
+                            : billmath::quotient(entered, billmath::dec(sku->unitRate), cartmath::pricePlaces());
+                    sku->billCostPrice = billmath::price(perUnit);
+                }
+            }
+            if (!lineFound)
+                co_await saveTips(failedText);
+            co_return std::nullopt;
+        }
+        if (!goodsId)
+            co_return false;
+        const bool zero = co_await saveAsk(tt(QStringLiteral("确认以0成本价继续处理吗？")));
+        if (!zero || !self)
+            co_return false;
+        const auto level = std::find_if(Firm::priceLevelList.begin(), Firm::priceLevelList.end(),
+                                        [](const PriceLevelData &l) { return l.type == QLatin1String("P"); });
+        if (level != Firm::priceLevelList.end() && level->id)
+            co_await GoodsInfoModel::postGoodsPrice(*goodsId, *level->id, dataInt("spec_id").value_or(0));
+        co_return self ? std::nullopt : std::optional<bool>(false);
+    }
+    if (code == -11) {
+        const QStringList args{state.message};
+        const QString text = ttArgs(QStringLiteral("%s，确认继续处理吗?"), args);
+        const bool go = co_await saveAsk(text);
+        if (!go || !self)
+            co_return false;
+        forceProcess = 1;
+        co_return std::nullopt;
+    }
+    if (code == -12) {
+        const QString after = roundToPrice(dataNumber("after_price"));
+        ChoiceRequest choice;
+        choice.title = tt(QStringLiteral("提示"));
+        choice.content = saveUnmarked(state.message) + QStringLiteral("，") + tt(QStringLiteral("原成本价")) +
+                         QStringLiteral(" ┋") + roundToPrice(dataNumber("before_price")) + QStringLiteral("┋，") +
+                         tt(QStringLiteral("新成本价")) + QStringLiteral(" ┋") + after + QStringLiteral("┋，") +
+                         tt(QStringLiteral("请确认价格后进行处理")) + QStringLiteral("。");
+        const QStringList afterArgs{after};
+        choice.buttons = QStringList() << ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), afterArgs)
+                                       << tt(QStringLiteral("返回修改"));
+        const std::optional<int> picked = co_await DialogHooks::showChoice(choice);
+        if (picked != 0 || !self)
+            co_return false;
+        forceProcess = 2;
+        co_return std::nullopt;
+    }
+    co_await saveTips(failedText);
+    co_return false;
+}
