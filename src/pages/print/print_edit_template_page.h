@@ -6,11 +6,11 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 #include <optional>
 
 class ExIconButton;
-class QScrollArea;
 class QVBoxLayout;
 
 class PrintEditTemplatePage : public QWidget {

@@ -145,7 +145,7 @@ QCoro::Task<void> PrintSelectTemplatePage::initData() {
     QPointer<PrintSelectTemplatePage> self = this;
     QList<TemplateListData> list;
     SuccessCallback<TemplateListEntity> onSuccess = [&list](const TemplateListEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<TemplateListData>());
+        list = e.data;
     };
     co_await DioUtils::requestNetwork<TemplateListEntity>(Method::GET, QStringLiteral("other/template/sys/list"),
                                                           Json::object(), std::nullopt, onSuccess);
