@@ -19,6 +19,7 @@
 #include "standin_print_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
+#include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
@@ -275,7 +276,8 @@ private Q_SLOTS:
         auto result = Routes::inst().to(page);
         QTRY_VERIFY(page && page->loaded());
         QTRY_COMPARE(page->cards().size(), 2);
-        QCOMPARE(page->cards()[0]->property("asset").toString(), QStringLiteral("other/temp12.webp"));
+        QCOMPARE(page->cards()[0]->property("asset").toString(),
+                 printdesign::sysThumbName(12, Language::currLan().code) + QStringLiteral(".webp"));
         QVERIFY(page->cards()[0]->findChild<QLabel *>(QStringLiteral("caption"))->text().endsWith(QStringLiteral("80mm连续")));
         QVERIFY(page->cards()[1]->findChild<QLabel *>(QStringLiteral("caption"))->text().endsWith(QStringLiteral("210mm分页")));
         // "no" sends nothing.

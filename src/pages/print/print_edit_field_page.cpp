@@ -3,6 +3,7 @@
 #include "model/print_designer.h"
 #include "model/print_model.h"
 #include "pages/print/print_designer_ui.h"
+#include "util/env.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-using printdesign::editSelectedField;
 
 const QString kFieldPageRepeat = QStringLiteral("循环字符");
 const QString kFieldPageBlank = QStringLiteral("空白文本");
@@ -406,7 +406,9 @@ QWidget *PrintEditFieldPage::buildTools() {
                                 redraw([this] { m_row->setSelectFieldWrap(0); }), f->wrap == 0));
         add(printui::toolButton(0xE7C3, tt(QStringLiteral("字体宽度比")), [this] { scaleDialog(true); }));
         add(printui::toolButton(0xE7C8, tt(QStringLiteral("字体高度比")), [this] { scaleDialog(false); }));
-        add(printui::toolButton(0xE63D, tt(QStringLiteral("重置大小")), redraw([this] { printdesign::resetTextSize(*m_row); })));
+        if (ENV::isDesktop)
+            add(printui::toolButton(0xE63D, tt(QStringLiteral("重置大小")),
+                                    redraw([this] { printdesign::resetTextSize(*m_row); })));
         add(printui::textToolButton(tt(QStringLiteral("中文\n大写")), tt(QStringLiteral("常用于金额显示为中文大写")),
                                     redraw([this] { printdesign::toggleCapital(*m_row); }), f->style == kFieldPageCapital));
     }
@@ -516,7 +518,7 @@ void PrintEditFieldPage::narrowerOrWider(bool wider) {
     if (sel && fieldPageFloating(m_row->templateRow->field[*sel])) {
         const auto next = printdesign::floatingHeightStep(m_row->templateRow->field[*sel].height, wider);
         if (next)
-            editSelectedField(*m_row, [h = *next](PrtTemplateDataRowField &f) { f.height = h; });
+            printdesign::editSelectedField(*m_row, [h = *next](PrtTemplateDataRowField &f) { f.height = h; });
     } else {
         m_row->setSelectFiledWide(wider);
     }
@@ -536,7 +538,7 @@ QCoro::Task<void> PrintEditFieldPage::updateExValue() {
     const std::optional<QString> text = co_await showMultiInputDialog(o);
     if (!self || !text)
         co_return;
-    editSelectedField(*m_row, [dataField, t = *text](PrtTemplateDataRowField &g) {
+    printdesign::editSelectedField(*m_row, [dataField, t = *text](PrtTemplateDataRowField &g) {
         if (dataField)
             g.exValue = t;
         else

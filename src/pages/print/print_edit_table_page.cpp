@@ -231,13 +231,11 @@ QWidget *PrintEditTablePage::buildTable() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     QPointer<PrintEditTablePage> self = this;
-    const double width = PrintModel::instance().previewWidth;
     for (const PrintRowPtr &r : std::as_const(PrintModel::instance().tableRowList)) {
         auto *w = new PrintRowWidget(r, [self](const PrintCellPtr &c) {
             if (self)
                 self->tapCell(c);
         });
-        w->setFixedSize(int(std::ceil(std::max(width, 10.0))), std::max(1, w->sizeHint().height()));
         col->addWidget(w);
     }
     col->addStretch();

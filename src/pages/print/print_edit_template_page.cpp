@@ -271,7 +271,6 @@ QWidget *PrintEditTemplatePage::buildRows() {
         ExIconButtonParams p;
         auto *preview = new PrintRowWidget(rows[i]);
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
-        preview->setFixedSize(int(std::ceil(std::max(model.previewWidth, 10.0))), std::max(1, preview->sizeHint().height()));
         p.child = preview;
         p.padding = EdgeInsets::symmetric(10, 0);
         p.tooltip = tt(QStringLiteral("修改当前行的打印内容"));
