@@ -62,7 +62,7 @@ FieldGroupSplit splitFieldGroups(const QList<PrtFieldData> &groups, const QList<
         if (!calcFieldList.isEmpty() && !group.fieldList.isEmpty()) {
             const PrtFieldDataFieldList &first = group.fieldList.first();
             if (first.entity.value_or(QString()) == QLatin1String("goods") &&
-                first.style.value_or(QString()) != QLatin1String("组合展示")) {
+                first.style.value_or(QString()) != QStringLiteral("组合展示")) {
                 for (const Json &calc : calcFieldList) {
                     PrtFieldDataFieldList f;
                     f.entity = QStringLiteral("goods");

@@ -343,7 +343,7 @@ void PrintEditTablePage::tapCell(const PrintCellPtr &cell) {
         return;
     m_selectedCell = cell;
     m_row->templateRow->selectField = cell->field;
-    if (cell->field.style == QLatin1String("添加合计"))
+    if (cell->field.style == QStringLiteral("添加合计"))
         totalTextTap(cell->field);
     rebuild();
 }
