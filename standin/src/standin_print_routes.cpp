@@ -207,7 +207,44 @@ Reply fields(const Request &, Server &) {
                                                   f(42, "颜色", "goods", "color_name", "二级明细", "item_list"),
                                                   f(43, "尺码", "goods", "size_name", "二级明细", "item_list"),
                                                   f(44, "数量", "goods", "qty"), f(45, "金额", "goods", "cart_total")})}};
-    return Reply::envelope(0, QStringLiteral("ok"), Json::array({bill, goods}));
+    Json money = Json{{"type_name", "收款明细"}, {"tab_field", true},
+                      {"field_list", Json::array({f(60, "账户名称", "account", "name"),
+                                                  f(61, "收款金额", "account", "money")})}};
+    return Reply::envelope(0, QStringLiteral("ok"), Json::array({bill, goods, money}));
+}
+
+// The ready-made templates every firm may copy: a continuous receipt and a paged sheet.
+Json sysTemplates() {
+    const auto t = [](qint64 id, const char *name, qint64 width, qint64 printType, qint64 pageType) {
+        return Json{{"id", id},           {"name", name},       {"comment", ""},        {"bill_type_id", ""},
+                    {"page_div", 0},      {"page_width", width}, {"print_type", printType}, {"page_type", pageType},
+                    {"sort_id", id}};
+    };
+    return Json::array({t(12, "80mm小票", 80, 0, 0), t(13, "A4单据", 210, 2, 4)});
+}
+
+Reply sysList(const Request &, Server &) { return Reply::envelope(0, QStringLiteral("ok"), sysTemplates()); }
+
+// A copy becomes a firm template of the bill type; refused copies answer without "data".
+Reply sysCopy(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!body.is_object() || keysOf(body) != QStringList{QStringLiteral("id"), QStringLiteral("type_id")} ||
+        !body["id"].is_number_integer() || !body["type_id"].is_number_integer())
+        return refuse(QStringLiteral("参数错误"));
+    if (s.property("standinSysCopyRefused").toBool())
+        return Reply::envelope(0, QStringLiteral("模板复制失败"));
+    for (const Json &t : sysTemplates()) {
+        if (t["id"] != body["id"])
+            continue;
+        Json row = t;
+        row.erase("id");
+        row["bill_type_id"] = std::to_string(body["type_id"].get<qint64>());
+        row["row"] = Json::array();
+        row["sort_id"] = qint64(s.store().collection(kPrtTemplateStore).rows.size() + 1);
+        const Json made = s.store().create(kPrtTemplateStore, row);
+        return Reply::envelope(0, QStringLiteral("添加成功"), made.value("id", Json()));
+    }
+    return refuse(QStringLiteral("系统模板不存在"));
 }
 
 } // namespace
@@ -226,6 +263,10 @@ void installPrintRoutes(Server &server) {
     server.addHandler(QStringLiteral("PUT"), QStringLiteral("other/template/prt/update"), update);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("other/template/prt/top"), top);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("other/template/prt/field"), fields);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("other/template/sys/list"), sysList);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("other/template/sys/list"), sysCopy);
 }
+
+void setSysCopyRefused(Server &server, bool refused) { server.setProperty("standinSysCopyRefused", refused); }
 
 } // namespace standin

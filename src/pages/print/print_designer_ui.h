@@ -1,0 +1,87 @@
+#pragma once
+// What the bill template designer's windows share: the title bar with "保存", the tool
+// buttons, the chip of a printable field, the dimension line, picked pictures kept for the
+// template, and the single-line input asked through the dialog hooks.
+#include "model/print_designer.h"
+
+#include <QCoroTask>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class ExIconButton;
+class QLabel;
+
+namespace printui {
+
+inline QColor accent() { return QColor::fromRgba(printdesign::kAccent); }
+
+// Title (and an optional grey hint under it) as the window's drag area, "保存" on the right.
+QWidget *titleBar(const QString &title, const QString &hint, std::function<void()> onSave, QWidget *extra = nullptr);
+
+// A 35 x 35 tool with its tooltip (also its object name); the icon is orange while marked.
+ExIconButton *toolButton(int icon, const QString &tooltip, std::function<void()> onPressed, bool marked = false,
+                         double iconSize = 20);
+// A tool whose face is a text ("中文\n大写", "合计").
+ExIconButton *textToolButton(const QString &face, const QString &tooltip, std::function<void()> onPressed,
+                             bool marked = false);
+
+// The chip of a printable field: deep primary with white text while chosen, orange when
+// marked; a badge with a number at its top-left corner when given.
+class FieldChip : public QWidget {
+    Q_OBJECT
+public:
+    FieldChip(const QString &text, bool chosen, bool marked, std::optional<int> badge, QSize size,
+              std::function<void()> onTap, std::function<void()> onLongPress = {}, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    bool chosen() const { return m_chosen; }
+    bool marked() const { return m_marked; }
+    std::optional<int> badge() const { return m_badge; }
+    void tap();
+    void longPress();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QString m_text;
+    bool m_chosen, m_marked;
+    std::optional<int> m_badge;
+    std::function<void()> m_onTap, m_onLongPress;
+    qint64 m_pressedAt = 0;
+};
+
+// Paints a dimension line over its area.
+class LinePainterWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LinePainterWidget(printdesign::LinePainter painter, QWidget *parent = nullptr);
+    printdesign::LinePainter painter;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// A picked picture copied into the temporary image folder under a new name and registered
+// as picked in this run (the only local files a template save stores); none with the
+// failure's text in `error`.
+std::optional<QString> keepPickedPicture(const QString &path, QString &error);
+
+// One line of input through the dialog hooks; none when cancelled.
+QCoro::Task<std::optional<QString>> askLine(QString title, QString initial, int maxLength = 50,
+                                            bool autoSelection = true);
+QCoro::Task<bool> askConfirm(QString text, bool alignStart = false);
+
+// A QR code of the text, black on white, `size` pixels square (null for no text).
+QImage qrImage(const QString &text, int size);
+
+// Closes the window or page the widget lies in, with a result (invalid: none).
+void closePage(QWidget *page, const QVariant &result = {});
+
+// Deletes a rebuilt part later, out of sight at once (a press may still be running in it).
+void dropLater(QWidget *w);
+
+} // namespace printui
