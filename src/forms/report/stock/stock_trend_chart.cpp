@@ -2,6 +2,7 @@
 
 #include "util/firm_format.h"
 #include "util/pub_function.h"
+#include "util/time_utils.h"
 #include "widgets/widget_theme.h"
 
 #include <QAreaSeries>

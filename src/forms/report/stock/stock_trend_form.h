@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QWidget>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 
 class FormGridController;

@@ -59,9 +59,12 @@ QWidget *StockWarnListPage::buildListHead() {
 }
 
 void StockWarnListPage::selectTab(int index) {
-    m_warnType = index == 0 ? QStringLiteral("upper") : QStringLiteral("lower");
-    if (m_tabs && m_tabs->selectedIndex() != index)
+    // The bar reports its own change back here.
+    if (m_tabs && m_tabs->selectedIndex() != index) {
         m_tabs->select(index);
+        return;
+    }
+    m_warnType = index == 0 ? QStringLiteral("upper") : QStringLiteral("lower");
     loadListData(true);
 }
 

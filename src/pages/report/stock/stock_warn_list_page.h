@@ -4,6 +4,7 @@
 #include "entity/report/stock_warn_list_entity.h"
 #include "widgets/state_page/list_page_state.h"
 
+#include <QPointer>
 #include <optional>
 
 class TextTabBar;
@@ -16,7 +17,7 @@ public:
 
     const QString &warnType() const { return m_warnType; }
     std::optional<qint64> whseId() const { return m_whseId; }
-    TextTabBar *tabBar() const { return m_tabs; }
+    TextTabBar *tabBar() const { return m_tabs.data(); }
     // Tab 0 "积压" ("upper"), 1 "缺货" ("lower"); reloads from page 1.
     void selectTab(int index);
     void setWarehouse(qint64 whseId);
@@ -35,5 +36,5 @@ protected:
 private:
     QString m_warnType;
     std::optional<qint64> m_whseId;
-    TextTabBar *m_tabs = nullptr;
+    QPointer<TextTabBar> m_tabs;
 };
