@@ -80,6 +80,11 @@ void StockTrendChart::showChart(const TrendProjection::Chart &c, double referenc
     m_below = new QAreaSeries(stockTrendSeries(ref), stockTrendSeries(TrendProjection::clampedBelow(line, reference)));
     m_below->setBrush(stockTrendGradient(kTrendBelowTop, kTrendBelowBottom));
     m_below->setPen(Qt::NoPen);
+    // The edges go with their areas.
+    for (QAreaSeries *area : {m_above, m_below})
+        for (QLineSeries *edge : {area->upperSeries(), area->lowerSeries()})
+            if (edge)
+                edge->setParent(area);
     // A soft shadow under the line: the same line, wide and faint.
     auto *shadow = stockTrendSeries(c.points);
     QColor shade = WidgetTheme::primary();

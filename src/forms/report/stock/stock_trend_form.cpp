@@ -46,10 +46,6 @@ LatticeColumnType::DoubleOptions stockTrendNumber(std::optional<int> decimals) {
     return o;
 }
 QDate stockTrendToday() { return TimeUtils::now().date(); }
-QString stockTrendText(const StfJson &row, const char *key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 double stockTrendNum(const StfJson &row, const char *key) {
     const auto it = row.find(key);
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
