@@ -202,14 +202,14 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("page_size")), QStringLiteral("40"));
         QVERIFY(!lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("whse_id")));
         QVERIFY(!columnOf(form.gridController(), QStringLiteral("photo"))); // "主图" is off
-        QCOMPARE(rowAt(form.gridController(), 0).value("warn_info", std::string()), std::string("缺货：2.00件"));
+        QCOMPARE(rowAt(form.gridController(), 0).value("warn_info", std::string()), std::string("缺货：2件"));
         QCOMPARE(rowAt(form.gridController(), 0).value("diff_qty", 0.0), 2.0);
 
         form.setChecked({1});
         waitIdle(form.gridController());
         QCOMPARE(lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("warn_type")), QStringLiteral("upper"));
         QCOMPARE(form.gridController()->rows().size(), size_t(1));
-        QCOMPARE(rowAt(form.gridController(), 0).value("warn_info", std::string()), std::string("积压：5.00件"));
+        QCOMPARE(rowAt(form.gridController(), 0).value("warn_info", std::string()), std::string("积压：5件"));
 
         form.setChecked({0, 1});
         waitIdle(form.gridController());

@@ -91,18 +91,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("diff");
         QTest::addColumn<QString>("text");
         QTest::newRow("above, order stock counts") << 15.0 << 3 << 10 << 2 << int(StockWarnRules::WarnKind::over) << "8"
-                                                   << "积压：8.00件";
-        QTest::newRow("below") << 5.0 << 3 << 20 << 10 << int(StockWarnRules::WarnKind::shortage) << "2" << "缺货：2.00件";
+                                                   << "积压：8件";
+        QTest::newRow("below") << 5.0 << 3 << 20 << 10 << int(StockWarnRules::WarnKind::shortage) << "2" << "缺货：2件";
         QTest::newRow("equal to the upper") << 7.0 << 3 << 10 << 2 << int(StockWarnRules::WarnKind::none) << "0" << "";
         QTest::newRow("equal to the lower") << 10.0 << 0 << 20 << 10 << int(StockWarnRules::WarnKind::none) << "0" << "";
         QTest::newRow("lower only, below") << 1.0 << 0 << -1 << 5 << int(StockWarnRules::WarnKind::shortage) << "4"
-                                           << "缺货：4.00件";
+                                           << "缺货：4件";
         QTest::newRow("lower only, high stock: never 积压") << 100.0 << 0 << -1 << 5 << int(StockWarnRules::WarnKind::none)
                                                            << "0" << "";
         QTest::newRow("upper only, below zero stock") << -3.0 << 0 << 10 << -1 << int(StockWarnRules::WarnKind::none)
                                                       << "0" << "";
         QTest::newRow("exact tenths") << 0.1 << 0 << -1 << 1 << int(StockWarnRules::WarnKind::shortage) << "0.9"
-                                      << "缺货：0.90件";
+                                      << "缺货：0.9件";
     }
     void rowWarning() {
         QFETCH(double, qty);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         StockWarnRules::CompactWarning w = StockWarnRules::compactWarning(row, QStringLiteral("lower"));
         QCOMPARE(w.limitLine, QStringLiteral("下限：10"));
         QCOMPARE(w.figure, std::optional<Decimal>(Decimal(2)));
-        QCOMPARE(w.figureLine, QStringLiteral("缺货：‡2.00‡"));
+        QCOMPARE(w.figureLine, QStringLiteral("缺货：‡2‡"));
         w = StockWarnRules::compactWarning(row, QStringLiteral("upper"));
         QCOMPARE(w.limitLine, QStringLiteral("上限：无"));
         QVERIFY(!w.figure);
@@ -210,25 +210,25 @@ private Q_SLOTS:
         r.orderList = {trendOrder("2026-03-12", 50)};
         const QDate today(2026, 3, 10);
         QList<Decimal> v = TrendProjection::project(r, 5, today);
-        QCOMPARE(v, (QList<Decimal>{Decimal(100), Decimal::parse("87.5"), Decimal(125), Decimal::parse("112.5"), Decimal(100)}));
+        QCOMPARE(v, (QList<Decimal>{Decimal(100), Decimal::parse(u"87.5"), Decimal(125), Decimal::parse(u"112.5"), Decimal(100)}));
 
         r.orderList = {trendOrder("2026-03-10", 10), trendOrder("2026/03/11", 99), trendOrder("2026-03-11", 5),
                        trendOrder("2026-03-11", 70), trendOrder("2026-03-20", 1000)};
         v = TrendProjection::project(r, 10, today);
         QCOMPARE(v.size(), 10);
         QCOMPARE(v[0], Decimal(110));
-        QCOMPARE(v[1], Decimal::parse("102.5")); // 110 − 12.5 + 5
-        QCOMPARE(v[9], Decimal::parse("2.5"));   // day 10 lies beyond N
+        QCOMPARE(v[1], Decimal::parse(u"102.5")); // 110 − 12.5 + 5
+        QCOMPARE(v[9], Decimal::parse(u"2.5"));   // day 10 lies beyond N
 
         // Exact over many days: 0.1 a day for 40 days.
         r.orderList.clear();
         r.stockQty = 4;
         r.avgSale = 0.1;
-        QCOMPARE(TrendProjection::project(r, 40, today).last(), Decimal::parse("0.1"));
+        QCOMPARE(TrendProjection::project(r, 40, today).last(), Decimal::parse(u"0.1"));
 
         setDateFormat(QStringLiteral("dd/MM/yyyy"));
         r.orderList = {trendOrder("2026-03-11", 5), trendOrder("11/03/2026", 7)};
-        QCOMPARE(TrendProjection::project(r, 2, today)[1], Decimal::parse("10.9"));
+        QCOMPARE(TrendProjection::project(r, 2, today)[1], Decimal::parse(u"10.9"));
         const Json row = TrendProjection::rowData(r, 2, today);
         QCOMPARE(row.value("date_1", 0.0), 10.9);
         QVERIFY(!row.contains("date_2"));
