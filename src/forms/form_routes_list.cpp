@@ -6,6 +6,9 @@
 #include "forms/report/stock/sn_track_form.h"
 #include "forms/report/stock/stock_class_form.h"
 #include "forms/report/stock/stock_query_form.h"
+#include "forms/report/stock/batch_exp_query_form.h"
+#include "forms/report/stock/stock_trend_form.h"
+#include "forms/report/stock/stock_warn_list_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
@@ -182,11 +185,9 @@ RouteTable buildRoutes() {
     t.add(S("/FinanceCashForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
     t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
     t.add(S("/CustTotalListForm"), page<CustTotalListForm>());
-    t.add(S("/StockWarnListForm"), plain(S("StockWarnListForm")));
+    t.add(S("/StockWarnListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
     // Always starts with the expiry filter "全部" (0), whatever it is given.
-    t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * {
-        return new PlaceholderForm(QStringLiteral("BatchExpQueryForm"), Json{{"expireType", 0}});
-    });
+    t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
     t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
     t.add(S("/OwnerListForm"), plain(S("OwnerListForm")));
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
@@ -227,7 +228,7 @@ RouteTable buildRoutes() {
     t.add(S("/ServiceGoodsListForm"), plain(S("ServiceGoodsListForm")));
     t.add(S("/ExpireStatementListForm"), plain(S("ExpireStatementListForm")));
     t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
-    t.add(S("/StockTrendForm"), plain(S("StockTrendForm")));
+    t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
     t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());

@@ -4,6 +4,7 @@
 #include "standin_server.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace standin {
@@ -129,6 +130,55 @@ bool stockTextHas(const Json &row, const char *key, const QString &q) {
     return it != row.end() && it->is_string() && QString::fromStdString(it->get<std::string>()).contains(q);
 }
 
+// A warning row of the asked kind: stock (physical plus order) above the upper limit
+// ("upper"), below the lower one ("lower"), or either (""); a missing limit never warns.
+bool stockWarnKindMatches(const QString &kind, const Json &row) {
+    const double stock = row.value("qty", 0.0) + row.value("order_qty", 0.0);
+    const auto limit = [&row](const char *key) -> std::optional<double> {
+        const auto it = row.find(key);
+        return it != row.end() && it->is_number() ? std::optional<double>(it->get<double>()) : std::nullopt;
+    };
+    const auto upper = limit("upper_limit");
+    const auto lower = limit("lower_limit");
+    const bool over = upper && stock > *upper;
+    const bool shortage = lower && stock < *lower;
+    if (kind == QLatin1String("upper"))
+        return over;
+    if (kind == QLatin1String("lower"))
+        return shortage;
+    return over || shortage;
+}
+
+// The value checks of the warning, expiry and trend reads; an empty text when they pass.
+QString stockValueFault(const QString &path, const Request &req) {
+    const auto sortKey = [&req]() -> std::optional<QString> {
+        if (const auto a = req.queryValue(QStringLiteral("asc")))
+            return a;
+        return req.queryValue(QStringLiteral("desc"));
+    }();
+    if (path == QLatin1String("report/stock/warn")) {
+        const QString kind = req.queryValue(QStringLiteral("warn_type")).value_or(QString());
+        if (!kind.isEmpty() && kind != QLatin1String("upper") && kind != QLatin1String("lower"))
+            return QStringLiteral("参数错误: warn_type");
+    }
+    if (path == QLatin1String("report/stock/batch_exp")) {
+        const auto state = queryInt(req, "exp_state");
+        if (!state || *state < 0 || *state > 3)
+            return QStringLiteral("参数错误: exp_state");
+        static const QStringList sortable = {"goods_code", "goods_name", "whse_name", "batch_code", "prod_date",
+                                             "exp_days",   "exp_date",   "qty",       "price",      "total"};
+        if (sortKey && !sortable.contains(*sortKey))
+            return QStringLiteral("排序参数错误");
+    }
+    if (path == QLatin1String("report/stock/trend") && sortKey) {
+        static const QRegularExpression day(QStringLiteral("^date_(\\d|[1-3]\\d)$"));
+        if (*sortKey != QLatin1String("code") && *sortKey != QLatin1String("name") &&
+            *sortKey != QLatin1String("avg_sale") && !day.match(*sortKey).hasMatch())
+            return QStringLiteral("排序参数错误");
+    }
+    return QString();
+}
+
 // Whether a stored row answers the query of its path: zero stock, the class or parent class,
 // the warehouse, the search text.
 bool stockListRowMatches(const QString &path, const Request &req, const Json &row) {
@@ -149,6 +199,18 @@ bool stockListRowMatches(const QString &path, const Request &req, const Json &ro
         const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
         return q.isEmpty() || stockTextHas(row, "name", q) || stockTextHas(row, "code", q);
     }
+    if (path == QLatin1String("report/stock/warn"))
+        return stockRowMatches(req, row, "whse_id") &&
+               stockWarnKindMatches(req.queryValue(QStringLiteral("warn_type")).value_or(QString()), row);
+    if (path == QLatin1String("report/stock/batch_exp")) {
+        const QString q = req.queryValue(QStringLiteral("goods_str")).value_or(QString());
+        return stockRowMatches(req, row, "whse_id") &&
+               (q.isEmpty() || stockTextHas(row, "goods_code", q) || stockTextHas(row, "goods_name", q));
+    }
+    if (path == QLatin1String("report/stock/trend")) {
+        const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
+        return q.isEmpty() || stockTextHas(row, "code", q) || stockTextHas(row, "name", q);
+    }
     if (path == QLatin1String("bill/goods/sn_track"))
         return stockTextHas(row, "sn_code", req.queryValue(QStringLiteral("sn_code")).value_or(QString()));
     return true;
@@ -163,6 +225,8 @@ void stockCheckedList(Server &server, const char *path, QStringList allowed, QSt
                           const QString fault = stockQueryFault(req, allowed, required, integers, switches);
                           if (!fault.isEmpty())
                               return stockRefused(fault);
+                          if (const QString bad = stockValueFault(route, req); !bad.isEmpty())
+                              return stockRefused(bad);
                           if (req.queryValue(QStringLiteral("only_order")) &&
                               req.queryValue(QStringLiteral("only_order")) != QStringLiteral("true"))
                               return stockRefused(QStringLiteral("参数错误: only_order"));

@@ -1,6 +1,7 @@
 // labels: gui
 #include "widget_test_main.h"
 #include "forms/form_routes_list.h"
+#include "forms/report/stock/batch_exp_query_form.h"
 #include "main/my_app.h"
 #include "util/startup_hooks.h"
 
@@ -75,7 +76,6 @@ private Q_SLOTS:
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
-        QTest::newRow("expiry always all") << "/BatchExpQueryForm" << R"({"expireType":30})" << R"({"expireType":0})";
         QTest::newRow("a placeholder ignores a map") << "/MallConfigPage" << R"({"x":1})" << "null";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
@@ -93,6 +93,14 @@ private Q_SLOTS:
         auto *p = qobject_cast<PlaceholderForm *>(form.get());
         QVERIFY(p);
         QCOMPARE(p->arguments(), Json::parse(recorded.toStdString()));
+    }
+
+    // The expiry form starts with "全部" whatever the route is given.
+    void expiryFormStartsWithAll() {
+        auto form = build(QStringLiteral("/BatchExpQueryForm"), Json{{"expireType", 30}});
+        auto *expiry = qobject_cast<BatchExpQueryForm *>(form.get());
+        QVERIFY(expiry);
+        QCOMPARE(expiry->expState(), 0);
     }
 
     void startUpInstallsTheTable() {
