@@ -258,7 +258,7 @@ Reply excelImportGoods(const Request &req, Server &s) {
             return refused();
         const QString code = txt(row["code"]).toUpper();
         const QString name = txt(row["name"]).toUpper();
-        for (const Json &goods : s.store().collection(kGoods).rows) {
+        for (const Json &goods : s.store().collection(kBillGoodsStore).rows) {
             if (txt(goods.value("code", Json(""))).toUpper() != code || txt(goods.value("name", Json(""))).toUpper() != name)
                 continue;
             const QString id = txt(goods.value("id", Json()));

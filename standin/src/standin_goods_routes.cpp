@@ -228,7 +228,7 @@ Reply saveBillNewGoods(Server &s, const Json &body) {
     row["def_price"] = body["price"];
     row["spec"] = specs;
     row["status"] = 1;
-    row = s.store().create(kGoods, row);
+    row = s.store().create(kGoodsInfoStore, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
