@@ -187,7 +187,7 @@ private Q_SLOTS:
         config.sizeTypeName = QStringLiteral("码数");
         Firm::config = config;
         const auto groups = testenv::wait(model().loadPrtFieldList());
-        QCOMPARE(groups.size(), qsizetype(2));
+        QCOMPARE(groups.size(), qsizetype(3)); // text, goods table, money table
         QStringList titles;
         for (const auto &f : groups[1].fieldList)
             titles << f.title.value_or(QString());

@@ -147,6 +147,11 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installPrintRoutes(server());
+        // No module rights are checked for the designer's windows: an empty module list.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
         DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
     }
     void cleanupTestCase() {
@@ -160,6 +165,7 @@ private Q_SLOTS:
     void init() {
         FirmData record;
         record.firmId = 1001;
+        record.tradeId = 1;
         record.modifyTemplate = true;
         Firm::signIn(record);
         for (const auto &[id, name] : QList<std::pair<qint64, QString>>{
@@ -169,6 +175,8 @@ private Q_SLOTS:
             Firm::billConfigList.insert(id, c);
         }
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
         server().clearFaults();
         server().clearRequests();
         standin::setSysCopyRefused(server(), false);
@@ -208,7 +216,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = {true};
         page->save();
         QCOMPARE(testenv::wait(std::move(result)).toLongLong(), 0);
-        QCOMPARE(saves(), 1);
+        QCOMPARE(saves(), 2); // the refused one and this one
         QVERIFY(model().templateHead().id);
         const auto stored =
             server().store().find(standin::kPrtTemplateStore, QString::number(*model().templateHead().id));
