@@ -73,8 +73,8 @@ QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
     InputDialogOptions o;
     o.iniValue = type.name.value_or(QString());
     o.maxLength = 50;
-    const std::optional<QString> name =
-        co_await showInputDialog(plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true)), o);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
     if (!self || !name || name->isEmpty())
         co_return;
     const bool stored = co_await SelectAttrSheetState::renameType(type, *name);

@@ -20,7 +20,7 @@ void GoodsClassWidget::rebuild() {
     ClickItemParams p;
     p.label = tt(QStringLiteral("分类"));
     p.labelWidth = 80;
-    p.value = m_model->goodsClass.name.value_or(QString());
+    p.value = m_model->goodsClass.name;
     p.valueStyle = textStyle(14, WidgetTheme::primary(), true);
     p.onTap = [this] { pick(); };
     m_row = new ClickItem(p);

@@ -127,8 +127,8 @@ QCoro::Task<void> GoodsSkuWidget::renameType() {
     InputDialogOptions o;
     o.maxLength = 20;
     o.iniValue = GoodsSkuRules::typeName(*m_model, m_typeId);
-    const std::optional<QString> name =
-        co_await showInputDialog(plainLabel(tt(QStringLiteral("请修改SKU类型名称")), textStyle(15, {}, true)), o);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请修改SKU类型名称")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
     if (!self || !name)
         co_return;
     const bool renamed = co_await GoodsSkuRules::renameSkuType(*m_model, m_typeId, *name);

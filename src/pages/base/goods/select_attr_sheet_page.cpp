@@ -62,11 +62,11 @@ void SelectAttrSheetPage::rebuild() {
     close.name = QStringLiteral("closeButton");
     close.onPressed = [this] { closeDialog(this); };
     row->addWidget(goodsSectionButton(close));
-    QString line = type.multi ? tt(QStringLiteral("1个或多个")) : QString();
-    line += type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) + QStringLiteral("）");
+    QString titleLine = type.multi ? tt(QStringLiteral("1个或多个")) : QString();
+    titleLine += type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) + QStringLiteral("）");
     auto *titles = new QVBoxLayout;
     titles->addWidget(plainLabel(tt(QStringLiteral("选择")), textStyle(15, {}, true)));
-    titles->addWidget(plainLabel(line, textStyle(12, WidgetTheme::grey()), QStringLiteral("attrTitleLine")));
+    titles->addWidget(plainLabel(titleLine, textStyle(12, WidgetTheme::grey()), QStringLiteral("attrTitleLine")));
     row->addLayout(titles, 1);
     if (type.multi) {
         GoodsSectionButton all;
@@ -118,14 +118,14 @@ void SelectAttrSheetPage::rebuild() {
         cell.onLongPress = [this, i] { rename(i); };
         grid->addWidget(goodsSectionButton(cell), at / perRow, at % perRow);
     }
-    GoodsSectionButton add;
-    add.icon = 0xE6E0;
-    add.name = QStringLiteral("addAttrCell");
-    add.width = 120;
-    add.height = 40;
-    add.border = WidgetTheme::grey();
-    add.onPressed = [this] { add(); };
-    grid->addWidget(goodsSectionButton(add), at / perRow, at % perRow);
+    GoodsSectionButton addCell;
+    addCell.icon = 0xE6E0;
+    addCell.name = QStringLiteral("addAttrCell");
+    addCell.width = 120;
+    addCell.height = 40;
+    addCell.border = WidgetTheme::grey();
+    addCell.onPressed = [this] { add(); };
+    grid->addWidget(goodsSectionButton(addCell), at / perRow, at % perRow);
     grid->setRowStretch(at / perRow + 1, 1);
     scroll->setWidget(body);
     m_layout->addWidget(scroll, 1);
@@ -146,8 +146,8 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     InputDialogOptions o;
     o.iniValue = m_state->attrList[index].name.value_or(QString());
     o.maxLength = 50;
-    const std::optional<QString> name =
-        co_await showInputDialog(plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true)), o);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
     if (!self || !name)
         co_return;
     const bool shown = co_await m_state->renameDetail(index, *name);
@@ -159,8 +159,9 @@ QCoro::Task<void> SelectAttrSheetPage::add() {
     QPointer<SelectAttrSheetPage> self(this);
     InputDialogOptions o;
     o.maxLength = 50;
-    const std::optional<QString> name = co_await showInputDialog(
-        plainLabel(ttArgs(QStringLiteral("请输入%s名称"), {m_state->type.name.value_or(QString())}), textStyle(15, {}, true)), o);
+    const QStringList typeName{m_state->type.name.value_or(QString())};
+    QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), typeName), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
     if (!self || !name)
         co_return;
     const std::optional<QList<AttrData>> one = co_await m_state->addDetail(*name);
@@ -177,10 +178,9 @@ QCoro::Task<void> SelectAttrSheetPage::search() {
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
     o.maxLength = 20;
-    const std::optional<QString> text = co_await showInputDialog(
-        plainLabel(tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_state->type.name.value_or(QString()),
-                   textStyle(15, {}, true)),
-        o);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_state->type.name.value_or(QString()),
+                                  textStyle(15, {}, true));
+    const std::optional<QString> text = co_await showInputDialog(heading, o);
     if (!self || !text)
         co_return;
     co_await m_state->search(*text);

@@ -181,8 +181,9 @@ QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
                 page->rebuild();
         }(self, group, text);
     };
-    const QString name = m_state->ownGroups[group].groupName.value_or(QString());
-    co_await showInputDialog(plainLabel(ttArgs(QStringLiteral("请输入%s名称"), {name}), textStyle(15, {}, true)), o);
+    const QStringList groupName{m_state->ownGroups[group].groupName.value_or(QString())};
+    QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), groupName), textStyle(15, {}, true));
+    co_await showInputDialog(heading, o);
 }
 
 QCoro::Task<void> SelectSkuSheetPage::addGroup() {

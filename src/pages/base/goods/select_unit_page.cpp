@@ -216,7 +216,8 @@ QCoro::Task<void> SelectUnitPage::search() {
     QPointer<SelectUnitPage> self(this);
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
-    const std::optional<QString> text = co_await showInputDialog(plainLabel(tt(QStringLiteral("请输入查找内容")), textStyle(15, {}, true)), o);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入查找内容")), textStyle(15, {}, true));
+    const std::optional<QString> text = co_await showInputDialog(heading, o);
     if (!self || !text)
         co_return;
     m_state->setSearch(*text);
