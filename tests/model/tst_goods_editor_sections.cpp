@@ -20,6 +20,7 @@
 #include "standin_goods_routes.h"
 #include "standin_stock_routes.h"
 #include "test_env.h"
+#include "util/pub_function.h"
 #include "util/state_notify.h"
 
 #include <QtTest>
@@ -530,7 +531,9 @@ private Q_SLOTS:
         SelectSkuSheetState s(colour, {sectionSku(1, "红色"), sectionSku(std::nullopt, "白色", 13)}, nullptr);
         testenv::wait(s.loadSkuGroupList());
         testenv::wait(s.loadStdSku());
-        QCOMPARE(s.ownGroups.size(), 1);
+        // (Direct input earlier may have added a group of its own after it.)
+        QVERIFY(!s.ownGroups.isEmpty());
+        QCOMPARE(s.ownGroups[0].groupName, std::optional<QString>(QStringLiteral("常用颜色")));
         QList<bool> own;
         for (const SkuGroupDataSkuList &e : s.ownGroups[0].skuList)
             own << e.select;
