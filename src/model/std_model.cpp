@@ -37,7 +37,7 @@ QCoro::Task<QList<SkuGroupData>> StdModel::loadColorGroupList(qint64 typeId) {
     co_return list;
 }
 
-QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdIdList) {
+QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdIdList, bool *ok) {
     Json ids = Json::array();
     for (qint64 id : std::as_const(stdIdList))
         ids.push_back(id);
@@ -45,7 +45,9 @@ QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdIdList
     body["sku_type"] = skuType;
     body["std_list"] = std::move(ids);
     QList<Json> list;
-    SuccessCallback<Json> onSuccess = [&list](const Json &answer, std::optional<qint64>) {
+    bool received = false;
+    SuccessCallback<Json> onSuccess = [&list, &received](const Json &answer, std::optional<qint64>) {
+        received = true;
         const auto it = answer.is_object() ? answer.find("data") : answer.end();
         if (it == answer.end() || !it->is_array())
             return;
@@ -55,5 +57,7 @@ QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdIdList
     };
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/std/to_sku"), std::nullopt, body,
                                             onSuccess);
+    if (ok)
+        *ok = received;
     co_return list;
 }

@@ -14,5 +14,6 @@ public:
     static QCoro::Task<QList<AttrData>> loadAttrList(int page, QString q, qint64 typeId, int pageSize = 50);
     static QCoro::Task<QList<SkuGroupData>> loadColorGroupList(qint64 typeId);
     // Find or create the firm's items for standard items: one {"id", "name"} each.
-    static QCoro::Task<QList<Json>> toSku(qint64 skuType, QList<qint64> stdIdList);
+    // `ok` (kept alive by the awaiting caller) tells a refusal from an empty answer.
+    static QCoro::Task<QList<Json>> toSku(qint64 skuType, QList<qint64> stdIdList, bool *ok = nullptr);
 };

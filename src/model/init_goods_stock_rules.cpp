@@ -1,0 +1,127 @@
+#include "model/init_goods_stock_rules.h"
+
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/grid_editor_controller.h"
+#include "util/decimal.h"
+#include "util/pub_function.h"
+
+namespace InitGoodsStock {
+
+namespace {
+int initStockSelectedSpecs(const UnitData &unit) {
+    int n = 0;
+    for (const UnitDataSpecList &s : unit.specList)
+        n += s.select ? 1 : 0;
+    return n;
+}
+
+qint64 initStockFirstId(const QList<SkuGroupDataSkuList> &list) {
+    return list.isEmpty() ? 0 : list.first().id.value_or(0);
+}
+} // namespace
+
+bool singleMode(const GoodsInfoModel &model) {
+    return Firm::warehouseList.size() <= 1 && initStockSelectedSpecs(model.selectUnit) <= 1 &&
+           model.skuMap.value(SkuType::color).size() <= 1 && model.skuMap.value(SkuType::size).size() <= 1;
+}
+
+double total(const GoodsInfoModel &model, const GridEditorController &controller) {
+    // Exact: a column of 0.1s must not show 0.30000000000000004.
+    Decimal sum;
+    for (const auto &[rowKey, cells] : controller.data) {
+        Decimal rate(1);
+        const int comma = rowKey.indexOf(QLatin1Char(','));
+        if (comma > 0) {
+            bool ok = false;
+            const qint64 specId = QStringView(rowKey).left(comma).toLongLong(&ok);
+            for (const UnitDataSpecList &s : model.selectUnit.specList)
+                if (ok && s.id == specId) {
+                    rate = Decimal::fromDouble(s.unitRate);
+                    break;
+                }
+        }
+        Decimal row;
+        for (const auto &[column, v] : cells)
+            row += Decimal::fromDouble(v);
+        if (!row.isZero())
+            sum += rate * row;
+    }
+    return sum.isValid() ? sum.toDouble() : 0.0;
+}
+
+QString singleText(const GoodsInfoModel &model) {
+    return model.iniStockList.isEmpty() ? QString() : numToStr(model.iniStockList.first().qty);
+}
+
+void singleChanged(GoodsInfoModel &model, GridEditorController &controller, const QString &text) {
+    if (Firm::warehouseList.isEmpty() || model.selectUnit.specList.isEmpty())
+        return;
+    const qint64 whse = Firm::warehouseList.first().id.value_or(0);
+    const qint64 spec = model.selectUnit.specList.first().id.value_or(0);
+    const qint64 color = initStockFirstId(model.skuMap.value(SkuType::color));
+    const qint64 size = initStockFirstId(model.skuMap.value(SkuType::size));
+    const double qty = strToDouble(text);
+    if (!model.iniStockList.isEmpty()) {
+        model.iniStockList.first().qty = qty;
+    } else {
+        GoodsInfoDataIniStock e;
+        e.id = 0;
+        e.whseId = whse;
+        e.specId = spec;
+        e.colorId = color;
+        e.sizeId = size;
+        e.qty = qty;
+        model.iniStockList.append(e);
+    }
+    const QString key = QStringLiteral("%1,%2,%3").arg(spec).arg(color).arg(size);
+    GridCells cells;
+    cells.insert(QString::number(whse), qty);
+    controller.data.insert(key, cells);
+    controller.changed = true;
+}
+
+bool gridChanged(GoodsInfoModel &model, GridEditorController &controller, const QString &columnKey,
+                 const QString &rowKey, const QString &text) {
+    const qint64 whse = strToInt(columnKey);
+    const QStringList parts = rowKey.split(QLatin1Char(','));
+    if (parts.size() != 3 || whse == 0)
+        return false;
+    const double qty = strToDouble(text);
+    const qint64 spec = strToInt(parts[0]);
+    const qint64 color = strToInt(parts[1]);
+    const qint64 size = strToInt(parts[2]);
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < model.iniStockList.size(); ++i) {
+        const GoodsInfoDataIniStock &e = model.iniStockList[i];
+        if (e.whseId.value_or(0) == whse && e.specId.value_or(0) == spec && e.colorId.value_or(0) == color &&
+            e.sizeId.value_or(0) == size) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        GoodsInfoDataIniStock e;
+        e.id = 0;
+        e.goodsId = model.goodsInfo.id;
+        e.whseId = whse;
+        e.specId = spec;
+        e.colorId = color;
+        e.sizeId = size;
+        e.qty = qty;
+        model.iniStockList.append(e);
+    } else if (qty != 0) {
+        model.iniStockList[found].qty = qty;
+    } else {
+        model.iniStockList.removeAt(found);
+    }
+    controller.changed = true;
+    return true;
+}
+
+void skuChanged(const GoodsInfoModel &model, GridEditorController &controller) {
+    controller.buildStockData(model);
+    controller.changed = true;
+}
+
+} // namespace InitGoodsStock

@@ -1,0 +1,111 @@
+#include "pages/base/goods/goods_attr_widget.h"
+
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/select_attr_sheet_state.h"
+#include "pages/base/attribute/attr_info_page.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/select_attr_sheet_page.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+GoodsAttrWidget::GoodsAttrWidget(GoodsInfoModel *model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+QWidget *GoodsAttrWidget::_buildAttrItem(int index) {
+    const AttrTypeData &type = Firm::attrTypeList[index];
+    auto *item = new QWidget;
+    item->setObjectName(QStringLiteral("attrRow%1").arg(index));
+    auto *col = new QVBoxLayout(item);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    GoodsSectionButton name;
+    name.text = type.name.value_or(QString());
+    name.style = textStyle(13.6);
+    name.width = 70;
+    name.name = QStringLiteral("attrTypeName");
+    name.onPressed = [this, index] { renameType(index); };
+    row->addWidget(goodsSectionButton(name));
+    const QString *values = type.id ? m_model->attrNames.find(*type.id) : nullptr;
+    GoodsSectionButton value;
+    value.text = values ? *values : QString();
+    value.style = textStyle(14, WidgetTheme::primary(), true);
+    value.name = QStringLiteral("attrValues");
+    value.onPressed = [this, index] { pickValues(index); };
+    row->addWidget(goodsSectionButton(value), 1);
+    col->addLayout(row);
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette pal = divider->palette();
+    pal.setColor(QPalette::Window, WidgetTheme::outline());
+    divider->setPalette(pal);
+    col->addWidget(divider);
+    return item;
+}
+
+void GoodsAttrWidget::rebuild() {
+    goodsSectionClear(m_layout);
+    for (int i = 0; i < Firm::attrTypeList.size(); ++i)
+        m_layout->addWidget(_buildAttrItem(i));
+    GoodsSectionButton add;
+    add.icon = 0xE6E0;
+    add.tooltip = tt(QStringLiteral("添加新的辅助属性类型"));
+    add.name = QStringLiteral("addAttrType");
+    add.onPressed = [this] { addType(); };
+    m_layout->addWidget(goodsSectionButton(add));
+}
+
+QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
+    if (index < 0 || index >= Firm::attrTypeList.size())
+        co_return;
+    const AttrTypeData type = Firm::attrTypeList[index];
+    QPointer<GoodsAttrWidget> self(this);
+    InputDialogOptions o;
+    o.iniValue = type.name.value_or(QString());
+    o.maxLength = 50;
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
+    if (!self || !name || name->isEmpty())
+        co_return;
+    const bool stored = co_await SelectAttrSheetState::renameType(type, *name);
+    if (self && stored)
+        rebuild();
+}
+
+QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
+    if (index < 0 || index >= Firm::attrTypeList.size())
+        co_return;
+    const AttrTypeData type = Firm::attrTypeList[index];
+    const qint64 typeId = type.id.value_or(0);
+    const QList<AttrData> *chosen = m_model->attrMap.find(typeId);
+    QPointer<GoodsAttrWidget> self(this);
+    ScaffoldDialogOptions o;
+    o.width = 600;
+    const QVariant answer = co_await showScaffoldDialog(new SelectAttrSheetPage(type, chosen ? *chosen : QList<AttrData>{}), o);
+    if (!self)
+        co_return;
+    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(answer);
+    if (!list)
+        co_return;
+    m_model->setGoodsAttr(typeId, *list);
+    rebuild();
+}
+
+QCoro::Task<void> GoodsAttrWidget::addType() {
+    QPointer<GoodsAttrWidget> self(this);
+    AttrTypeData fresh;
+    fresh.multi = false;
+    co_await Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh));
+    if (self)
+        rebuild();
+}

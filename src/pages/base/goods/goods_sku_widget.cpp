@@ -1,0 +1,137 @@
+#include "pages/base/goods/goods_sku_widget.h"
+
+#include "model/goods_info_model.h"
+#include "model/goods_sku_rules.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/select_sku_sheet_page.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+GoodsSkuWidget::GoodsSkuWidget(int typeId, GoodsInfoModel *model, QWidget *parent)
+    : QWidget(parent), m_typeId(typeId), m_model(model) {
+    setObjectName(QStringLiteral("goodsSkuWidget%1").arg(typeId));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_row = new QHBoxLayout;
+    col->addLayout(m_row);
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette pal = divider->palette();
+    pal.setColor(QPalette::Window, WidgetTheme::outline());
+    divider->setPalette(pal);
+    col->addWidget(divider);
+    rebuild();
+}
+
+void GoodsSkuWidget::rebuild() {
+    goodsSectionClear(m_row);
+    GoodsSectionButton type;
+    type.text = GoodsSkuRules::typeName(*m_model, m_typeId);
+    type.style = textStyle(13);
+    type.width = 73;
+    type.tooltip = tt(QStringLiteral("点击修改类型名"));
+    type.name = QStringLiteral("skuTypeName");
+    type.onPressed = [this] { renameType(); };
+    m_row->addWidget(goodsSectionButton(type));
+    QStringList names;
+    for (const SkuGroupDataSkuList &e : m_model->skuMap.value(m_typeId))
+        names << e.name;
+    GoodsSectionButton chosen;
+    chosen.text = names.join(QLatin1Char(','));
+    chosen.style = textStyle(14, WidgetTheme::primary(), true);
+    chosen.name = QStringLiteral("skuNames");
+    chosen.onPressed = [this] { _selectSkuList(); };
+    m_row->addWidget(goodsSectionButton(chosen), 1);
+    GoodsSectionButton add;
+    add.icon = 0xE6E0;
+    add.tooltip = tt(QStringLiteral("直接输入，有则选择，无则新增"));
+    add.name = QStringLiteral("skuDirectInput");
+    add.onPressed = [this] { directInput(); };
+    m_row->addWidget(goodsSectionButton(add));
+    GoodsSectionButton list;
+    list.icon = 0xE70C;
+    list.tooltip = tt(QStringLiteral("选择已有的SKU"));
+    list.name = QStringLiteral("skuPicker");
+    list.onPressed = [this] { _selectSkuList(); };
+    m_row->addWidget(goodsSectionButton(list));
+}
+
+QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
+    QPointer<GoodsSkuWidget> self(this);
+    if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
+        co_return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const SkuType *type = nullptr;
+    for (const SkuType &t : m_model->skuTypeList)
+        if (t.kind == m_typeId)
+            type = &t;
+    if (!type)
+        co_return;
+    ScaffoldDialogOptions o;
+    o.width = 600;
+    const QVariant answer =
+        co_await showScaffoldDialog(new SelectSkuSheetPage(*type, m_model->skuMap.value(m_typeId), m_model), o);
+    if (!self)
+        co_return;
+    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(answer);
+    if (!list)
+        co_return;
+    GoodsSkuRules::applyPicked(*m_model, m_typeId, *list);
+    rebuild();
+}
+
+QCoro::Task<void> GoodsSkuWidget::directInput() {
+    QPointer<GoodsSkuWidget> self(this);
+    if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
+        co_return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    auto *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), {GoodsSkuRules::typeName(*m_model, m_typeId)}),
+                               textStyle(15, {}, true));
+    QPointer<QWidget> dialog(heading);
+    InputDialogOptions o;
+    o.maxLength = 48;
+    o.continueInput = true;
+    o.onOk = [self, dialog](const QString &text) {
+        if (text.isEmpty()) {
+            if (dialog)
+                closeDialog(dialog);
+            return;
+        }
+        if (!self)
+            return;
+        [](QPointer<GoodsSkuWidget> widget, QString name) -> QCoro::Task<void> {
+            if (!widget)
+                co_return;
+            const GoodsSkuRules::Input done = co_await GoodsSkuRules::directInput(*widget->m_model, widget->m_typeId, name);
+            if (widget && done == GoodsSkuRules::Input::Added)
+                widget->rebuild();
+        }(self, text);
+    };
+    co_await showInputDialog(heading, o);
+}
+
+QCoro::Task<void> GoodsSkuWidget::renameType() {
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QPointer<GoodsSkuWidget> self(this);
+    InputDialogOptions o;
+    o.maxLength = 20;
+    o.iniValue = GoodsSkuRules::typeName(*m_model, m_typeId);
+    QWidget *heading = plainLabel(tt(QStringLiteral("请修改SKU类型名称")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
+    if (!self || !name)
+        co_return;
+    const bool renamed = co_await GoodsSkuRules::renameSkuType(*m_model, m_typeId, *name);
+    if (self && renamed)
+        rebuild();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The colours (or the sizes) of the goods: the type's name, which renames it for the whole
+// firm; the chosen names, which open the picker; direct input of names; the picker.
+#include <QCoroTask>
+#include <QWidget>
+
+class GoodsInfoModel;
+class QHBoxLayout;
+
+class GoodsSkuWidget : public QWidget {
+    Q_OBJECT
+public:
+    GoodsSkuWidget(int typeId, GoodsInfoModel *model, QWidget *parent = nullptr);
+
+    void rebuild();
+    QCoro::Task<void> _selectSkuList();
+    QCoro::Task<void> directInput();
+    QCoro::Task<void> renameType();
+
+private:
+    int m_typeId;
+    GoodsInfoModel *m_model;
+    QHBoxLayout *m_row;
+};

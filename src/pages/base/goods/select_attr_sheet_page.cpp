@@ -1,0 +1,194 @@
+#include "pages/base/goods/select_attr_sheet_page.h"
+
+#include "model/select_attr_sheet_state.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SelectAttrSheetPage::SelectAttrSheetPage(AttrTypeData type, QList<AttrData> chosen, QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<SelectAttrSheetState>(std::move(type), std::move(chosen))),
+      m_layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("selectAttrSheetPage"));
+    setMinimumHeight(360);
+    rebuild();
+    loadAttrList();
+}
+
+SelectAttrSheetPage::~SelectAttrSheetPage() = default;
+
+std::optional<QList<AttrData>> SelectAttrSheetPage::listFromResult(const QVariant &result) {
+    if (result.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const Json list = Json::parse(result.toString().toStdString(), nullptr, false);
+    if (!list.is_array())
+        return std::nullopt;
+    QList<AttrData> out;
+    for (const Json &e : list)
+        if (const auto detail = AttrDataFromJson(e))
+            out << *detail;
+    return out;
+}
+
+void SelectAttrSheetPage::closeWith(const QList<AttrData> &list) {
+    Json out = Json::array();
+    for (const AttrData &a : list)
+        if (const auto json = AttrDataToJson(a))
+            out.push_back(*json);
+    closeDialog(this, QString::fromStdString(out.dump()));
+}
+
+QCoro::Task<void> SelectAttrSheetPage::loadAttrList() {
+    QPointer<SelectAttrSheetPage> self(this);
+    co_await m_state->loadAttrList();
+    if (self)
+        rebuild();
+}
+
+void SelectAttrSheetPage::rebuild() {
+    goodsSectionClear(m_layout);
+    const AttrTypeData &type = m_state->type;
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    GoodsSectionButton close;
+    close.icon = 0xE7BA;
+    close.name = QStringLiteral("closeButton");
+    close.onPressed = [this] { closeDialog(this); };
+    row->addWidget(goodsSectionButton(close));
+    QString titleLine = type.multi ? tt(QStringLiteral("1个或多个")) : QString();
+    titleLine += type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) + QStringLiteral("）");
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(plainLabel(tt(QStringLiteral("选择")), textStyle(15, {}, true)));
+    titles->addWidget(plainLabel(titleLine, textStyle(12, WidgetTheme::grey()), QStringLiteral("attrTitleLine")));
+    row->addLayout(titles, 1);
+    if (type.multi) {
+        GoodsSectionButton all;
+        all.text = tt(QStringLiteral("全选"));
+        all.name = QStringLiteral("invertAll");
+        all.onPressed = [this] {
+            m_state->invertAll();
+            rebuild();
+        };
+        row->addWidget(goodsSectionButton(all));
+    }
+    GoodsSectionButton find;
+    find.icon = 0xE680;
+    find.name = QStringLiteral("searchButton");
+    find.onPressed = [this] { search(); };
+    row->addWidget(goodsSectionButton(find));
+    GoodsSectionButton clear;
+    clear.icon = 0xE6AB;
+    clear.name = QStringLiteral("clearButton");
+    clear.onPressed = [this] {
+        m_state->clear();
+        rebuild();
+    };
+    row->addWidget(goodsSectionButton(clear));
+    GoodsSectionButton keep;
+    keep.icon = 0xE61A;
+    keep.name = QStringLiteral("saveButton");
+    keep.onPressed = [this] { save(); };
+    row->addWidget(goodsSectionButton(keep));
+    m_layout->addWidget(bar);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    auto *grid = new QGridLayout(body);
+    grid->setSpacing(8);
+    constexpr int perRow = 4;
+    int at = 0;
+    for (int i = 0; i < m_state->attrList.size(); ++i, ++at) {
+        const AttrData &a = m_state->attrList[i];
+        GoodsSectionButton cell;
+        cell.text = a.name.value_or(QString());
+        cell.name = QStringLiteral("attrCell");
+        cell.width = 120;
+        cell.height = 40;
+        cell.fill = a.select ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
+        cell.style = textStyle(13, a.select ? QColor(Qt::white) : WidgetTheme::text());
+        cell.onPressed = [this, i] { tap(i); };
+        cell.onLongPress = [this, i] { rename(i); };
+        grid->addWidget(goodsSectionButton(cell), at / perRow, at % perRow);
+    }
+    GoodsSectionButton addCell;
+    addCell.icon = 0xE6E0;
+    addCell.name = QStringLiteral("addAttrCell");
+    addCell.width = 120;
+    addCell.height = 40;
+    addCell.border = WidgetTheme::grey();
+    addCell.onPressed = [this] { add(); };
+    grid->addWidget(goodsSectionButton(addCell), at / perRow, at % perRow);
+    grid->setRowStretch(at / perRow + 1, 1);
+    scroll->setWidget(body);
+    m_layout->addWidget(scroll, 1);
+}
+
+void SelectAttrSheetPage::tap(int index) {
+    if (const std::optional<QList<AttrData>> one = m_state->tap(index)) {
+        closeWith(*one);
+        return;
+    }
+    rebuild();
+}
+
+QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
+    if (index < 0 || index >= m_state->attrList.size())
+        co_return;
+    QPointer<SelectAttrSheetPage> self(this);
+    InputDialogOptions o;
+    o.iniValue = m_state->attrList[index].name.value_or(QString());
+    o.maxLength = 50;
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
+    if (!self || !name)
+        co_return;
+    const bool shown = co_await m_state->renameDetail(index, *name);
+    if (self && shown)
+        rebuild();
+}
+
+QCoro::Task<void> SelectAttrSheetPage::add() {
+    QPointer<SelectAttrSheetPage> self(this);
+    InputDialogOptions o;
+    o.maxLength = 50;
+    const QStringList typeName{m_state->type.name.value_or(QString())};
+    QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), typeName), textStyle(15, {}, true));
+    const std::optional<QString> name = co_await showInputDialog(heading, o);
+    if (!self || !name)
+        co_return;
+    const std::optional<QList<AttrData>> one = co_await m_state->addDetail(*name);
+    if (!self)
+        co_return;
+    if (one)
+        closeWith(*one);
+    else
+        rebuild();
+}
+
+QCoro::Task<void> SelectAttrSheetPage::search() {
+    QPointer<SelectAttrSheetPage> self(this);
+    InputDialogOptions o;
+    o.iniValue = m_state->searchText;
+    o.maxLength = 20;
+    QWidget *heading = plainLabel(tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_state->type.name.value_or(QString()),
+                                  textStyle(15, {}, true));
+    const std::optional<QString> text = co_await showInputDialog(heading, o);
+    if (!self || !text)
+        co_return;
+    co_await m_state->search(*text);
+    if (self)
+        rebuild();
+}
+
+void SelectAttrSheetPage::save() {
+    if (const std::optional<QList<AttrData>> chosen = m_state->save())
+        closeWith(*chosen);
+}

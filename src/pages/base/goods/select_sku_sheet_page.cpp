@@ -1,0 +1,208 @@
+#include "pages/base/goods/select_sku_sheet_page.h"
+
+#include "forms/form_routes.h"
+#include "model/goods_info_model.h"
+#include "model/select_sku_sheet_state.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/sku/sku_info_page.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SelectSkuSheetPage::SelectSkuSheetPage(SkuType type, QList<SkuGroupDataSkuList> current, GoodsInfoModel *model,
+                                       QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<SelectSkuSheetState>(std::move(type), std::move(current), model)) {
+    setObjectName(QStringLiteral("selectSkuSheetPage"));
+    auto *col = new QVBoxLayout(this);
+    m_head = new QVBoxLayout;
+    col->addLayout(m_head);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+    setMinimumHeight(420);
+    rebuild();
+    // Side by side; each shows what it has when it ends.
+    loadSkuGroupList();
+    loadStdSku();
+}
+
+SelectSkuSheetPage::~SelectSkuSheetPage() = default;
+
+std::optional<QList<SkuGroupDataSkuList>> SelectSkuSheetPage::listFromResult(const QVariant &result) {
+    if (result.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const Json list = Json::parse(result.toString().toStdString(), nullptr, false);
+    if (!list.is_array())
+        return std::nullopt;
+    QList<SkuGroupDataSkuList> out;
+    for (const Json &e : list)
+        if (const auto entry = SkuGroupDataSkuListFromJson(e))
+            out << *entry;
+    return out;
+}
+
+QCoro::Task<void> SelectSkuSheetPage::loadSkuGroupList() {
+    QPointer<SelectSkuSheetPage> self(this);
+    co_await m_state->loadSkuGroupList();
+    if (self)
+        rebuild();
+}
+
+QCoro::Task<void> SelectSkuSheetPage::loadStdSku() {
+    QPointer<SelectSkuSheetPage> self(this);
+    co_await m_state->loadStdSku();
+    if (self)
+        rebuild();
+}
+
+QWidget *SelectSkuSheetPage::buildGroupItemWidget(int group, bool standard) {
+    const SkuGroupData &g = (standard ? m_state->stdGroups : m_state->ownGroups)[group];
+    auto *block = new QWidget;
+    block->setObjectName(standard ? QStringLiteral("stdGroup%1").arg(group) : QStringLiteral("ownGroup%1").arg(group));
+    auto *col = new QVBoxLayout(block);
+    GoodsSectionButton all;
+    all.text = tt(QStringLiteral("全选")) + QStringLiteral("（") + g.groupName.value_or(QString()) + QStringLiteral("）");
+    all.name = QStringLiteral("selectAll");
+    all.onPressed = [this, group, standard] {
+        m_state->selectAll(standard, group);
+        rebuild();
+    };
+    auto *allRow = new QHBoxLayout;
+    allRow->addWidget(goodsSectionButton(all));
+    allRow->addStretch(1);
+    col->addLayout(allRow);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(8);
+    constexpr int perRow = 6;
+    int at = 0;
+    for (int i = 0; i < g.skuList.size(); ++i, ++at) {
+        const SkuGroupDataSkuList &e = g.skuList[i];
+        GoodsSectionButton chip;
+        chip.text = e.name;
+        chip.name = QStringLiteral("skuChip");
+        chip.width = 90;
+        chip.height = 36;
+        chip.fill = e.select ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
+        chip.style = textStyle(13, e.select ? QColor(Qt::white) : WidgetTheme::text());
+        chip.onPressed = [this, group, standard, i] {
+            m_state->toggle(standard, group, i);
+            rebuild();
+        };
+        grid->addWidget(goodsSectionButton(chip), at / perRow, at % perRow);
+    }
+    if (!standard) {
+        GoodsSectionButton add;
+        add.icon = 0xE6E0;
+        add.name = QStringLiteral("addSkuChip");
+        add.width = 90;
+        add.height = 36;
+        add.border = WidgetTheme::grey();
+        add.onPressed = [this, group] { _addSkuGroup(group); };
+        grid->addWidget(goodsSectionButton(add), at / perRow, at % perRow);
+    }
+    col->addLayout(grid);
+    return block;
+}
+
+void SelectSkuSheetPage::rebuild() {
+    goodsSectionClear(m_head);
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    GoodsSectionButton close;
+    close.icon = 0xE7BA;
+    close.name = QStringLiteral("closeButton");
+    close.onPressed = [this] { closeDialog(this); };
+    row->addWidget(goodsSectionButton(close));
+    GoodsSectionButton clear;
+    clear.text = tt(QStringLiteral("全清"));
+    clear.name = QStringLiteral("clearAll");
+    clear.onPressed = [this] {
+        m_state->clearAll();
+        rebuild();
+    };
+    row->addWidget(goodsSectionButton(clear));
+    auto *titles = new QVBoxLayout;
+    auto *title = plainLabel(tt(QStringLiteral("请选择")) + m_state->type.name, textStyle(15, {}, true));
+    title->setAlignment(Qt::AlignCenter);
+    titles->addWidget(title);
+    auto *sub = plainLabel(tt(QStringLiteral("可选择一个或多个")), textStyle(12, WidgetTheme::grey()));
+    sub->setAlignment(Qt::AlignCenter);
+    titles->addWidget(sub);
+    row->addLayout(titles, 1);
+    GoodsSectionButton ok;
+    ok.icon = 0xE61A;
+    ok.name = QStringLiteral("confirmButton");
+    ok.onPressed = [this] { confirm(); };
+    row->addWidget(goodsSectionButton(ok));
+    m_head->addWidget(bar);
+
+    goodsSectionClear(m_body);
+    for (int g = 0; g < m_state->ownGroups.size(); ++g)
+        m_body->addWidget(buildGroupItemWidget(g, false));
+    GoodsSectionButton group;
+    group.text = m_state->newGroupText();
+    group.name = QStringLiteral("newGroup");
+    group.border = WidgetTheme::grey();
+    group.onPressed = [this] { addGroup(); };
+    m_body->addWidget(goodsSectionButton(group));
+    if (m_state->showsStd()) {
+        m_body->addWidget(plainLabel(tt(QStringLiteral("从行业标准库中选择")), textStyle(14, {}, true), QStringLiteral("stdHeader")));
+        for (int g = 0; g < m_state->stdGroups.size(); ++g)
+            m_body->addWidget(buildGroupItemWidget(g, true));
+    }
+    m_body->addStretch(1);
+}
+
+QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
+    if (group < 0 || group >= m_state->ownGroups.size())
+        co_return;
+    QPointer<SelectSkuSheetPage> self(this);
+    InputDialogOptions o;
+    o.maxLength = 50;
+    o.continueInput = true;
+    o.onOk = [self, group](const QString &text) {
+        if (!self || text.isEmpty())
+            return;
+        [](QPointer<SelectSkuSheetPage> page, int at, QString name) -> QCoro::Task<void> {
+            if (!page)
+                co_return;
+            const bool added = co_await page->m_state->addSkuGroup(at, name);
+            if (page && added)
+                page->rebuild();
+        }(self, group, text);
+    };
+    const QStringList groupName{m_state->ownGroups[group].groupName.value_or(QString())};
+    QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), groupName), textStyle(15, {}, true));
+    co_await showInputDialog(heading, o);
+}
+
+QCoro::Task<void> SelectSkuSheetPage::addGroup() {
+    QPointer<SelectSkuSheetPage> self(this);
+    SkuGroupData fresh;
+    fresh.groupName = tt(QStringLiteral("未命名"));
+    co_await Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name));
+    if (self)
+        co_await loadSkuGroupList();
+}
+
+QCoro::Task<void> SelectSkuSheetPage::confirm() {
+    QPointer<SelectSkuSheetPage> self(this);
+    const std::optional<QList<SkuGroupDataSkuList>> result = co_await m_state->confirm();
+    if (!self || !result)
+        co_return;
+    Json list = Json::array();
+    for (const SkuGroupDataSkuList &e : *result)
+        if (const auto json = SkuGroupDataSkuListToJson(e))
+            list.push_back(*json);
+    closeDialog(this, QString::fromStdString(list.dump()));
+}

@@ -1,0 +1,167 @@
+#include "pages/base/goods/select_unit_widget.h"
+
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/grid_editor_controller.h"
+#include "model/init_goods_stock_rules.h"
+#include "model/price_level_model.h"
+#include "model/select_unit_rules.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/select_spec_page.h"
+#include "pages/base/goods/select_unit_page.h"
+#include "util/language.h"
+#include "util/pub_item.h"
+#include "util/state_notify.h"
+#include "widgets/common_widget/painted_marks.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/grid/grid_editor.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+std::optional<PriceLevelData> selectUnitLevelOf(const GridEditorController &c, int column) {
+    if (column < 0 || column >= c.columns.size())
+        return std::nullopt;
+    for (const PriceLevelData &l : Firm::priceLevelList)
+        if (QString::number(l.id.value_or(0)) == c.columns[column].key)
+            return l;
+    return std::nullopt;
+}
+} // namespace
+
+SelectUnitWidget::SelectUnitWidget(GoodsInfoModel *model, GridEditorController *controller, QWidget *parent)
+    : QWidget(parent), m_model(model), m_controller(controller), m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void SelectUnitWidget::rebuild() {
+    goodsSectionClear(m_layout);
+    const UnitData &unit = m_model->selectUnit;
+    ClickItemParams p;
+    p.label = tt(QStringLiteral("单位")) + QLatin1Char('\n') + tt(QStringLiteral("规格"));
+    p.labelWidth = 80;
+    p.value = QStringLiteral("┋%1┋\n%2[%3]")
+                  .arg(unit.name.value_or(QString()), UnitType::getTypeName(unit.unitType.value_or(0)),
+                       unit.specNames.value_or(GoodsInfoModel::specNamesText(unit)));
+    p.onTap = [this] { _selectUnitDialog(); };
+    m_unitRow = new ClickItem(p);
+    m_unitRow->setObjectName(QStringLiteral("unitRow"));
+    m_layout->addWidget(m_unitRow);
+
+    GridEditorStyle style;
+    style.valueFont = textStyle(14, WidgetTheme::primary(), true).font();
+    style.valueColor = WidgetTheme::primary();
+    style.lineColor = WidgetTheme::outline();
+    style.decimals = int(Firm::config ? Firm::config->decimalPrice.value_or(2) : 2);
+    CornerSlashParams corner;
+    corner.lineColor = WidgetTheme::outline();
+    corner.onAddQuoteType = [this] { addLevel(); };
+    corner.onAddSpec = [this] { addSpecs(); };
+    m_grid = new GridEditor(m_controller, style, new CornerSlash(corner));
+    m_grid->setObjectName(QStringLiteral("priceGrid"));
+    connect(m_grid, &GridEditor::cellChanged, this,
+            [this](const QString &column, const QString &, int row, const QString &text) { priceChanged(column, row, text); });
+    connect(m_grid, &GridEditor::rowTapped, this, [this](int row) { editSpec(row); });
+    connect(m_grid, &GridEditor::titleTapped, this, [this](int column) { editLevel(column); });
+    connect(m_grid, &GridEditor::deleteColumnTapped, this, [this](int column) { deleteLevel(column); });
+    m_layout->addWidget(m_grid);
+}
+
+void SelectUnitWidget::priceChanged(const QString &columnKey, int row, const QString &text) {
+    if (SelectUnitRules::fillMultiPackage(*m_model, *m_controller, columnKey, row, text))
+        m_grid->refresh();
+}
+
+void SelectUnitWidget::afterUnitChange() {
+    m_controller->buildPriceData(*m_model);
+    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+    rebuild();
+}
+
+QCoro::Task<void> SelectUnitWidget::_selectUnitDialog() {
+    QPointer<SelectUnitWidget> self(this);
+    ScaffoldDialogOptions o;
+    o.width = 800;
+    o.barrierDismissible = false;
+    const QVariant answer = co_await showScaffoldDialog(new SelectUnitPage(m_model->selectUnit, m_model), o);
+    if (!self || !answer.isValid())
+        co_return;
+    const std::optional<UnitData> unit = SelectUnitPage::unitFromResult(answer);
+    if (!unit)
+        co_return;
+    m_model->selectUnit = *unit;
+    afterUnitChange();
+}
+
+QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
+    if (row < 1 || row >= m_controller->rows.size())
+        co_return;
+    const qint64 specId = m_controller->rows[row].key.toLongLong();
+    const UnitData &unit = m_model->selectUnit;
+    const UnitDataSpecList *spec = nullptr;
+    for (const UnitDataSpecList &s : unit.specList)
+        if (s.id == specId)
+            spec = &s;
+    if (!spec)
+        co_return;
+    QPointer<SelectUnitWidget> self(this);
+    const std::optional<Json> answer =
+        co_await showSpecInputDialog(unit.name.value_or(QString()), spec->name, unit.unitType.value_or(0), spec->unitRate,
+                                     spec->id == unit.defaultSpecId);
+    if (!self || !SelectUnitRules::applySpecAnswer(*m_model, specId, answer))
+        co_return;
+    m_controller->buildPriceData(*m_model);
+    rebuild();
+    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+}
+
+QCoro::Task<void> SelectUnitWidget::addLevel() {
+    QPointer<SelectUnitWidget> self(this);
+    co_await PriceLevelModel::postLevel();
+    if (!self)
+        co_return;
+    m_controller->buildPriceData(*m_model);
+    rebuild();
+}
+
+QCoro::Task<void> SelectUnitWidget::addSpecs() {
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QPointer<SelectUnitWidget> self(this);
+    if (!co_await SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0)) || !self)
+        co_return;
+    ScaffoldDialogOptions o;
+    o.width = 600;
+    const QVariant answer = co_await showScaffoldDialog(new SelectSpecPage(m_model), o);
+    if (!self || answer.toBool() != true)
+        co_return;
+    afterUnitChange();
+}
+
+QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
+    const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
+    if (!level)
+        co_return;
+    QPointer<SelectUnitWidget> self(this);
+    const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel(level);
+    if (!self || !saved)
+        co_return;
+    m_controller->buildPriceData(*m_model);
+    rebuild();
+}
+
+QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
+    const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
+    if (!level)
+        co_return;
+    QPointer<SelectUnitWidget> self(this);
+    if (!co_await SelectUnitRules::deleteLevel(*level) || !self)
+        co_return;
+    m_controller->buildPriceData(*m_model);
+    rebuild();
+}
