@@ -1,6 +1,7 @@
 #include "forms/report/statement/statement_cells.h"
 
 #include "util/firm_format.h"
+#include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "widgets/widget_theme.h"
