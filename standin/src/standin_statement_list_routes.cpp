@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <variant>
 #include <algorithm>
 
 namespace standin {

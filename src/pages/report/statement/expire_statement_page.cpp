@@ -32,7 +32,7 @@ QList<QWidget *> ExpireStatementPage::buildHeaderActions() {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     m_termText = plainLabel(QString(), textStyle(12), QStringLiteral("expireTermLabel"));
-    lay->addWidget(m_termText);
+    lay->addWidget(m_termText.data());
     lay->addWidget(plainLabel(tt(QStringLiteral("未勾选则按客户设置")), textStyle(10, WidgetTheme::grey())));
     ExCheckBoxParams cp;
     cp.child = caption;
@@ -40,8 +40,10 @@ QList<QWidget *> ExpireStatementPage::buildHeaderActions() {
     m_termBox = new ExCheckBox(cp);
     m_termBox->setObjectName(QStringLiteral("expireTermBox"));
     redrawTerm();
-    return {m_termBox};
+    return {m_termBox.data()};
 }
+
+ExCheckBox *ExpireStatementPage::termBox() const { return m_termBox.data(); }
 
 QString ExpireStatementPage::termLabel() const { return m_termText ? m_termText->text() : QString(); }
 
@@ -116,7 +118,7 @@ QWidget *ExpireStatementPage::buildListFooter() {
     m_footer = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, kExpirePageWarn, true))},
                                  expireterm::footerText(m_sums), {.style = textStyle(12)});
     m_footer->setObjectName(QStringLiteral("expireFooter"));
-    return m_footer;
+    return m_footer.data();
 }
 
 QString ExpireStatementPage::footerShown() const { return m_footer ? m_footer->plainText() : QString(); }

@@ -21,7 +21,7 @@ public:
 
     std::optional<qint64> term() const { return m_term; }
     const nlohmann::ordered_json &sums() const { return m_sums; }
-    ExCheckBox *termBox() const { return m_termBox; }
+    ExCheckBox *termBox() const;
     QString termLabel() const;
     QString footerShown() const;
 

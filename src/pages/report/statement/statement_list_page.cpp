@@ -104,6 +104,8 @@ QString StatementListPage::sumsText(const StmtPageJson &sums) {
            QStringLiteral("┋");
 }
 
+QPushButton *StatementListPage::sortButton() const { return m_sortButton.data(); }
+
 QString StatementListPage::sumsShown() const {
     auto *rich = qobject_cast<SuperRichText *>(m_sumsLabel.data());
     return rich ? rich->plainText() : QString();
@@ -112,18 +114,18 @@ QString StatementListPage::sumsShown() const {
 QWidget *StatementListPage::buildListHead() {
     m_head = new QWidget;
     m_head->setObjectName(QStringLiteral("statementListHead"));
-    auto *lay = new QHBoxLayout(m_head);
+    auto *lay = new QHBoxLayout(m_head.data());
     m_sumsLabel = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, kStmtListRed, true))},
                                     sumsText(m_sums), {.style = textStyle(12)});
     m_sumsLabel->setObjectName(QStringLiteral("statementSums"));
-    lay->addWidget(m_sumsLabel, 1);
+    lay->addWidget(m_sumsLabel.data(), 1);
     m_sortButton = new QPushButton;
     m_sortButton->setObjectName(QStringLiteral("statementSort"));
     m_sortButton->setFlat(true);
-    connect(m_sortButton, &QPushButton::clicked, this, &StatementListPage::openSortSheet);
-    lay->addWidget(m_sortButton);
+    connect(m_sortButton.data(), &QPushButton::clicked, this, &StatementListPage::openSortSheet);
+    lay->addWidget(m_sortButton.data());
     redrawHead();
-    return m_head;
+    return m_head.data();
 }
 
 void StatementListPage::redrawHead() {

@@ -32,7 +32,7 @@ public:
     // The head's sums line with the debt between two "┋" (drawn in red).
     static QString sumsText(const nlohmann::ordered_json &sums);
     QString sumsShown() const;
-    QPushButton *sortButton() const { return m_sortButton; }
+    QPushButton *sortButton() const;
 
     // What the header's buttons, the sort sheet and a line's swipe do.
     QCoro::Task<void> openPicker();
