@@ -21,6 +21,7 @@
 #include "standin_bill_info_routes.h"
 #include "standin_stock_routes.h"
 #include "standin_statement_routes.h"
+#include "standin_statement_list_routes.h"
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv) {
     standin::installBillInfoRoutes(server);
     standin::installStockRoutes(server);
     standin::installStatementRoutes(server);
+    standin::installStatementListRoutes(server);
     standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;

@@ -18,6 +18,8 @@
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/report/customer/cust_total_list_form.h"
 #include "forms/report/customer/customer_trend_form.h"
+#include "forms/report/statement/expire_statement_list_form.h"
+#include "forms/report/statement/statement_list_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -179,7 +181,12 @@ RouteTable buildRoutes() {
               r.optionalInt("billStatus");
               r.optionalInt("billSettle");
           }));
-    t.add(S("/StatementListForm"), reading(S("StatementListForm"), [](ArgReader &r) { r.requiredInt("tpType"); }));
+    // Without a whole "tpType" nothing opens.
+    t.add(S("/StatementListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("tpType");
+        return r.ok ? new StatementListForm(r.out["tpType"].get<int>()) : nullptr;
+    });
     t.add(S("/SysConfigPage"), page<SysConfigPage>());
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
@@ -226,7 +233,7 @@ RouteTable buildRoutes() {
     t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
     t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));
     t.add(S("/ServiceGoodsListForm"), plain(S("ServiceGoodsListForm")));
-    t.add(S("/ExpireStatementListForm"), plain(S("ExpireStatementListForm")));
+    t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
     t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));

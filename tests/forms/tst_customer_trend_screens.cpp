@@ -11,6 +11,8 @@
 #include "model/firm.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/customer/customer_trend_page.h"
+#include "model/statement_model.h"
+#include "pages/report/statement/statement_detail_page.h"
 #include "platform/platform_services.h"
 #include "scripted_dialogs.h"
 #include "standin_cust_report_routes.h"
@@ -198,13 +200,12 @@ private Q_SLOTS:
         const auto trades = page->rowWidget(0)->findChild<QLabel *>(QStringLiteral("customerTrade"));
         QVERIFY(trades);
         QCOMPARE(trades->text(), QStringLiteral("最近无交易"));
+        // The customer's statement page itself opens, not a stand-in.
         QPointer<QWidget> statement = page->openStatement(first);
-        auto *placeholder = qobject_cast<PlaceholderForm *>(statement.data());
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->formName(), QStringLiteral("StatementDetailPage"));
-        QCOMPARE(placeholder->arguments()["statement"]["id"].get<qint64>(), first.id.value_or(0));
-        QCOMPARE(placeholder->arguments()["statement"]["type"].get<qint64>(), 1);
-        QCOMPARE(placeholder->arguments()["flag"].get<bool>(), false);
+        auto *stmt = qobject_cast<StatementDetailPage *>(statement.data());
+        QVERIFY(stmt);
+        QCOMPARE(stmt->model()->tpId, first.id.value_or(0));
+        QCOMPARE(stmt->model()->tpName, first.name.value_or(QString()));
         // A refresh asks the same range again.
         page->pullDown();
         QTRY_COMPARE(server().requestsTo(QStringLiteral("report/customer/list")).size(), 2);

@@ -2,6 +2,8 @@
 #include "widget_test_main.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
+#include "forms/report/statement/expire_statement_list_form.h"
+#include "forms/report/statement/statement_list_form.h"
 #include "main/my_app.h"
 #include "util/startup_hooks.h"
 
@@ -71,8 +73,8 @@ private Q_SLOTS:
                                                  << R"({"billSource":null,"billStatus":null,"billSettle":null})";
         QTest::newRow("bill list") << "/BillListForm" << R"({"billStatus":2})"
                                    << R"({"billSource":null,"billStatus":2,"billSettle":null})";
-        QTest::newRow("customers' statements") << "/StatementListForm" << R"({"tpType":1})" << R"({"tpType":1})";
-        QTest::newRow("suppliers' statements") << "/StatementListForm" << R"({"tpType":2})" << R"({"tpType":2})";
+        QTest::newRow("statements need a whole tpType") << "/StatementListForm" << R"({"tpType":"1"})" << "";
+        QTest::newRow("statements without arguments") << "/StatementListForm" << "null" << "";
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
@@ -101,6 +103,16 @@ private Q_SLOTS:
         auto *expiry = qobject_cast<BatchExpQueryForm *>(form.get());
         QVERIFY(expiry);
         QCOMPARE(expiry->expState(), 0);
+    }
+
+    // The statement list takes its partner kind from the route; the overdue list takes nothing.
+    void statementForms() {
+        auto suppliers = build(QStringLiteral("/StatementListForm"), Json{{"tpType", 0}});
+        auto *list = qobject_cast<StatementListForm *>(suppliers.get());
+        QVERIFY(list);
+        QCOMPARE(list->tpType(), 0);
+        auto overdue = build(QStringLiteral("/ExpireStatementListForm"), Json{{"x", 1}});
+        QVERIFY(qobject_cast<ExpireStatementListForm *>(overdue.get()));
     }
 
     void startUpInstallsTheTable() {

@@ -2,9 +2,9 @@
 
 #include "entity/report/statement_list_entity.h"
 #include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
 #include "model/cust_report_rules.h"
 #include "model/cust_total_model.h"
+#include "pages/report/statement/statement_detail_page.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
 #include "util/language.h"
@@ -95,11 +95,7 @@ bool CustomerTrendDetailPage::call(const CustomerTrendDetailData &row) {
 }
 
 QWidget *CustomerTrendDetailPage::openStatement(const CustomerTrendDetailData &row) {
-    const StatementListData record = custreport::statementRecord(row);
-    nlohmann::ordered_json args = {{"statement", StatementListDataToJson(record).value_or(nlohmann::ordered_json::object())},
-                                   {"flag", false}};
-    // The statement page is opened by name; until it is part of the application its route stands in.
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("StatementDetailPage"), args);
+    auto *page = new StatementDetailPage(custreport::statementRecord(row));
     QPointer<QWidget> opened(page);
     Routes::inst().to(page);
     return opened;

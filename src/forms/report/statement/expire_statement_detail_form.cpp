@@ -1,0 +1,121 @@
+#include "forms/report/statement/expire_statement_detail_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/finance/finance_cells.h"
+#include "forms/report/statement/statement_cells.h"
+#include "model/statement_list_model.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData customer, std::optional<qint64> term,
+                                                     QWidget *parent)
+    : QWidget(parent), m_customer(std::move(customer)), m_term(term) {
+    setObjectName(QStringLiteral("ExpireStatementDetailForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *head = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(plainLabel(m_customer.name + QLatin1Char(' ') + tt(QStringLiteral("超期单据")),
+                                 textStyle(15, {}, true), QStringLiteral("expireBillsTitle")));
+    titles->addWidget(plainLabel(tt(QStringLiteral("显示客户的超期单据列表，双击可查看单据详情")),
+                                 textStyle(11, WidgetTheme::grey())));
+    head->addLayout(titles, 1);
+    auto *figure = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(15, stmtcells::warning(), true))},
+                                     tt(QStringLiteral("超期应收款")) + QStringLiteral("：┋") +
+                                         roundToCurrency(m_customer.debt) + QStringLiteral("┋"),
+                                     {.style = textStyle(13)});
+    figure->setObjectName(QStringLiteral("expireBillsDebt"));
+    m_head = figure;
+    head->addWidget(figure);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = m_customer.name + tt(QStringLiteral("超期明细"));
+    head->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    head->addWidget(printReportButton(pp));
+    root->addLayout(head);
+
+    using namespace stmtcells;
+    LatticeColumnOptions date{.width = 100, .readOnly = true};
+    date.formatter = [](const LatticeCell &cell) -> QVariant { return timeStrToDate(cell.value().toString()); };
+    FormGridParams gp;
+    gp.columns = {
+        financecells::billTypeColumn(QStringLiteral("bill_type_id"), tt(QStringLiteral("单据")), 100),
+        text(QStringLiteral("bill_code"), tt(QStringLiteral("单据编号")), 140),
+        LatticeColumn::create(QStringLiteral("date"), tt(QStringLiteral("业务日期")), LatticeColumnType::text(), date),
+        money(QStringLiteral("bill_total"), tt(QStringLiteral("金额")), 100, true),
+        money(QStringLiteral("bill_cash"), tt(QStringLiteral("收款")), 100, true),
+        money(QStringLiteral("debt"), tt(QStringLiteral("欠款")), 100, true),
+        text(QStringLiteral("bill_comment"), tt(QStringLiteral("备注")), 260),
+        dateTime(QStringLiteral("account_time"), tt(QStringLiteral("入账时间")), 160),
+    };
+    gp.controller = m_gridCtrl;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = kLayoutKey;
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.cellTextStyle = cellStyle();
+    const qint64 tpId = m_customer.id.value_or(0);
+    gp.loadGridData = [term, tpId](int page, int size, std::optional<QString>,
+                                   std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const QList<StatementExpireData> bills = co_await StatementListModel::loadExpireBill(term, page, size, tpId);
+        QList<nlohmann::ordered_json> rows;
+        for (const StatementExpireData &b : bills)
+            rows.append(StatementListModel::expireRow(b));
+        co_return rows;
+    };
+    // The sum row adds every loaded bill, not only those of the first page.
+    gp.onRowsLoaded = [this](const std::vector<LatticeRowPtr> &) {
+        if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+            state->setFirstPageLoad(true);
+    };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openRow(gridRowMap(*row));
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+ExpireStatementDetailForm::~ExpireStatementDetailForm() { delete m_grid; }
+
+QString ExpireStatementDetailForm::headText() const {
+    auto *rich = qobject_cast<SuperRichText *>(m_head);
+    return rich ? rich->plainText() : QString();
+}
+
+nlohmann::ordered_json ExpireStatementDetailForm::loadedBills() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LatticeRowPtr &row : m_gridCtrl->rows()) {
+        const nlohmann::ordered_json map = gridRowMap(*row);
+        if (const auto id = stmtcells::rowInt(map, "bill_id"))
+            list.push_back({{"id", *id}, {"typeId", stmtcells::rowInt(map, "bill_type_id").value_or(0)}});
+    }
+    return list;
+}
+
+bool ExpireStatementDetailForm::openRow(const nlohmann::ordered_json &row) {
+    const auto id = stmtcells::rowInt(row, "bill_id");
+    const auto type = stmtcells::rowInt(row, "bill_type_id");
+    if (!id || !type)
+        return false;
+    BillFormOptions options;
+    options.billId = *id;
+    options.nextBillList = loadedBills();
+    FormRoutes::goBillForm(*type, options);
+    return true;
+}

@@ -1,0 +1,220 @@
+#include "forms/report/statement/statement_list_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/statement/statement_cells.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "model/firm.h"
+#include "model/report_figures.h"
+#include "model/statement_list_model.h"
+#include "pages/report/statement/statement_filter.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+using StmtListJson = nlohmann::ordered_json;
+
+QString stmtListLevelName(const QVariant &id) {
+    bool ok = false;
+    const qint64 level = id.toLongLong(&ok);
+    if (!ok)
+        return QString();
+    for (const PriceLevelData &l : Firm::priceLevelList)
+        if (l.id == level)
+            return l.name.value_or(QString());
+    return QString();
+}
+
+std::vector<LatticeColumnPtr> stmtListColumns(bool customers) {
+    using namespace stmtcells;
+    std::vector<LatticeColumnPtr> cols;
+    cols.push_back(text(QStringLiteral("name"), tt(customers ? QStringLiteral("客户") : QStringLiteral("供应商")), 180));
+    cols.push_back(text(QStringLiteral("tel"), tt(QStringLiteral("电话")), 100));
+    cols.push_back(text(QStringLiteral("email"), tt(QStringLiteral("电子邮箱")), 150));
+    cols.push_back(money(QStringLiteral("ini_debt"), tt(QStringLiteral("期初欠款")), 120, true));
+    auto count = LatticeColumn::create(QStringLiteral("bill_count"), tt(QStringLiteral("累计交易单")),
+                                       LatticeColumnType::intType(), {.width = 100, .readOnly = true});
+    count->showTotal = true;
+    cols.push_back(count);
+    cols.push_back(money(QStringLiteral("bill_total"), tt(QStringLiteral("累计交易额")), 120, true));
+    cols.push_back(money(QStringLiteral("bill_expense"), tt(QStringLiteral("往来费用")), 120, true));
+    cols.push_back(money(QStringLiteral("bill_cash"), tt(QStringLiteral("收付款")), 140, true));
+    cols.push_back(debt(QStringLiteral("debt"), tt(QStringLiteral("欠款")), 100, true));
+    if (customers) {
+        LatticeColumnOptions settle{.width = 120, .readOnly = true};
+        settle.formatter = [](const LatticeCell &cell) -> QVariant {
+            bool ok = false;
+            const qint64 days = cell.value().toLongLong(&ok);
+            return ok && days != 0 ? QString::number(days) + tt(QStringLiteral("天")) : QString();
+        };
+        cols.push_back(LatticeColumn::create(QStringLiteral("settle_days"), tt(QStringLiteral("结算期限")),
+                                             LatticeColumnType::text(), settle));
+    }
+    cols.push_back(dateTime(QStringLiteral("account_time"), tt(QStringLiteral("最近交易")), 130));
+    LatticeColumnOptions level{.width = 100, .hide = !customers, .readOnly = true, .print = customers};
+    level.formatter = [](const LatticeCell &cell) -> QVariant { return stmtListLevelName(cell.value()); };
+    cols.push_back(LatticeColumn::create(QStringLiteral("level_id"), tt(QStringLiteral("报价类型")),
+                                         LatticeColumnType::text(), level));
+    cols.push_back(LatticeColumn::create(QStringLiteral("discount"), tt(QStringLiteral("折扣")),
+                                         LatticeColumnType::doubleType(LatticeColumnType::DoubleOptions{}),
+                                         {.width = 60, .hide = !customers, .readOnly = true, .print = customers}));
+    cols.push_back(dateTime(QStringLiteral("create_time"), tt(QStringLiteral("创建时间")), 130));
+    cols.push_back(text(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100));
+    for (auto &c : cols)
+        c->trueSort = true;
+    return cols;
+}
+} // namespace
+
+StatementListForm::StatementListForm(int tpType, QWidget *parent)
+    : QWidget(parent), m_tpType(tpType), m_model(std::make_shared<StatementListModel>()) {
+    setObjectName(QStringLiteral("StatementListForm"));
+    const QString key = StatementListModel::filterKey(m_tpType);
+    if (const auto stored = SpUtil::getObject(key))
+        if (auto filter = TpDrawerData::fromJson(*stored))
+            m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
+
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = customers() ? kCustomerModule : kSupplierModule;
+    tools->addWidget(new ModuleTitleBar(tp), 1);
+    SearchEditorParams sp;
+    sp.width = 200;
+    sp.height = 32;
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp, this);
+    tools->addWidget(m_search);
+    ExIconButton *filter = filterButton([this] { openFilter(); });
+    filter->setObjectName(QStringLiteral("statementListFilterButton"));
+    tools->addWidget(filter);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(customers() ? QStringLiteral("客户") : QStringLiteral("供应商")) + QLatin1Char(' ') +
+               tt(QStringLiteral("对账"));
+    tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
+    root->addLayout(tools);
+
+    FormGridParams gp;
+    gp.columns = stmtListColumns(customers());
+    gp.controller = m_gridCtrl;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = layoutKey(m_tpType);
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.cellTextStyle = stmtcells::cellStyle();
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
+        return loadPage(page, size, std::move(field), asc);
+    };
+    gp.afterReload = [this] { loadSums(); };
+    gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openStatement(gridRowMap(*row));
+    };
+    gp.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
+        if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("debt"))
+            openStatement(gridRowMap(*e.cell->row()));
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+StatementListForm::~StatementListForm() { delete m_grid; }
+
+QString StatementListForm::layoutKey(int tpType) {
+    const QString key = QStringLiteral("statement_list_form");
+    return tpType == 1 ? key : key + QLatin1Char('_') + QString::number(tpType);
+}
+
+double StatementListForm::columnTotal(const QString &field) const {
+    if (m_sums.empty())
+        return 0;
+    // The service's sums carry no debt: it is made of its parts.
+    if (field == QLatin1String("debt"))
+        return StatementListModel::sumDebt(m_sums).toDouble();
+    return ReportFigures::sumValue(m_sums, field.toUtf8().constData()).toDouble();
+}
+
+QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageSize, std::optional<QString> field,
+                                                             std::optional<bool> asc) {
+    QPointer<StatementListForm> self(this);
+    const std::shared_ptr<StatementListModel> model = m_model;
+    const QList<StatementListData> rows =
+        co_await model->loadList(page, pageSize, m_tpType, m_searchText, StatementListModel::GridSort{field, asc});
+    QList<StmtListJson> maps;
+    if (!self)
+        co_return maps;
+    for (StatementListData row : rows) {
+        row.debt = StatementListModel::rowDebt(row).toDouble();
+        maps.append(StatementListDataToJson(row).value_or(StmtListJson::object()));
+    }
+    co_return maps;
+}
+
+QCoro::Task<void> StatementListForm::loadSums() {
+    QPointer<StatementListForm> self(this);
+    const std::shared_ptr<StatementListModel> model = m_model;
+    const int tpType = m_tpType;
+    const QString search = m_searchText;
+    // Only the answer of the latest reload fills the sum row.
+    co_await m_gridCtrl->loadSums([model, tpType, search] { return model->loadListSum(tpType, search); },
+                                  [self](const StmtListJson &sums) {
+                                      if (self)
+                                          self->showSums(sums);
+                                  });
+}
+
+void StatementListForm::showSums(const StmtListJson &sums) {
+    m_sums = sums;
+    // The sum row is asked again only while it counts as the first page's.
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
+        state->setFirstPageLoad(true);
+        state->notifyListeners();
+    }
+}
+
+QCoro::Task<void> StatementListForm::search(QString text) {
+    m_searchText = text;
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> StatementListForm::openFilter() {
+    QPointer<StatementListForm> self(this);
+    const bool applied = co_await StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType));
+    if (!self || !applied)
+        co_return;
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+StatementDetailForm *StatementListForm::openStatement(const StmtListJson &row) {
+    const auto id = stmtcells::rowInt(row, "id");
+    if (!id)
+        return nullptr;
+    StatementListData partner;
+    partner.id = id;
+    partner.name = stmtcells::rowText(row, "name");
+    partner.email = stmtcells::rowText(row, "email");
+    partner.type = m_tpType;
+    auto *form = new StatementDetailForm(partner);
+    QPointer<StatementDetailForm> opened(form);
+    FormRoutes::newTab(form, QStringLiteral("StatementDetailForm"), *partner.name + tt(QStringLiteral("对账明细")));
+    return opened;
+}

@@ -1,0 +1,143 @@
+#include "pages/report/statement/expire_statement_page.h"
+
+#include "forms/form_routes.h"
+#include "model/statement_list_model.h"
+#include "pages/report/statement/expire_statement_detail_page.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kExpirePageWarn = QColor::fromRgba(0xFFFB7135);
+} // namespace
+
+ExpireStatementPage::ExpireStatementPage(QWidget *parent) : ListPageState<StatementExpireData>(parent) {
+    setObjectName(QStringLiteral("ExpireStatementPage"));
+}
+
+QWidget *ExpireStatementPage::title() { return plainLabel(tt(QStringLiteral("超期应收款")), textStyle(16, {}, true)); }
+
+QList<QWidget *> ExpireStatementPage::buildHeaderActions() {
+    auto *caption = new QWidget;
+    auto *lay = new QVBoxLayout(caption);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_termText = plainLabel(QString(), textStyle(12), QStringLiteral("expireTermLabel"));
+    lay->addWidget(m_termText.data());
+    lay->addWidget(plainLabel(tt(QStringLiteral("未勾选则按客户设置")), textStyle(10, WidgetTheme::grey())));
+    ExCheckBoxParams cp;
+    cp.child = caption;
+    cp.onChanged = [this](bool ticked) { setTermTicked(ticked); };
+    m_termBox = new ExCheckBox(cp);
+    m_termBox->setObjectName(QStringLiteral("expireTermBox"));
+    redrawTerm();
+    return {m_termBox.data()};
+}
+
+ExCheckBox *ExpireStatementPage::termBox() const { return m_termBox.data(); }
+
+QString ExpireStatementPage::termLabel() const { return m_termText ? m_termText->text() : QString(); }
+
+void ExpireStatementPage::redrawTerm() {
+    if (m_termText)
+        m_termText->setText(tt(QStringLiteral("超期天数")) + QLatin1Char(' ') +
+                            (m_term ? QString::number(*m_term) : QString()));
+    if (m_termBox)
+        m_termBox->setValue(m_term.has_value());
+}
+
+QCoro::Task<void> ExpireStatementPage::initialData() { co_await loadSums(); }
+
+QCoro::Task<void> ExpireStatementPage::loadSums() {
+    QPointer<ExpireStatementPage> self(this);
+    const std::optional<qint64> term = m_term;
+    const nlohmann::ordered_json sums = co_await StatementListModel::loadExpireSum(term);
+    // An answer for a term the user has left is dropped.
+    if (!self || term != m_term)
+        co_return;
+    m_sums = sums;
+    if (m_footer)
+        m_footer->setMarkedText(expireterm::footerText(m_sums));
+}
+
+QCoro::Task<std::optional<QList<StatementExpireData>>> ExpireStatementPage::loadPageData(int page) {
+    const std::optional<qint64> term = m_term;
+    const int size = pageSize;
+    const QList<StatementExpireData> rows = co_await StatementListModel::loadExpireList(term, page, size);
+    co_return rows;
+}
+
+QWidget *ExpireStatementPage::buildListItem(int, const StatementExpireData &row) {
+    auto *card = new QWidget;
+    auto *lay = new QHBoxLayout(card);
+    auto *left = new QVBoxLayout;
+    auto *name = plainLabel(row.name, textStyle(14, {}, true), QStringLiteral("expireName"));
+    name->setMinimumWidth(1);
+    left->addWidget(name);
+    const QList<MarkerText> marker{MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::primary(), true))};
+    auto *trade = new SuperRichText(marker,
+                                    tt(QStringLiteral("累计交易")) + QStringLiteral("：┋") + QString::number(row.billCount) +
+                                        QStringLiteral(" ") + tt(QStringLiteral("单")) + QStringLiteral(" ") +
+                                        roundToCurrency(row.billTotal) + QStringLiteral("┋"),
+                                    {.style = textStyle(12)});
+    trade->setObjectName(QStringLiteral("expireTrade"));
+    left->addWidget(trade);
+    if (!row.accountTime.isEmpty())
+        if (const auto at = strToTime(row.accountTime); at && at->isValid()) {
+            auto *recent = new SuperRichText(marker,
+                                             tt(QStringLiteral("最近交易")) + QStringLiteral("：┋") +
+                                                 TimeUtils::pastFormat(*at) + QStringLiteral("┋"),
+                                             {.style = textStyle(12)});
+            recent->setObjectName(QStringLiteral("expireRecent"));
+            left->addWidget(recent);
+        }
+    lay->addLayout(left, 1);
+    TotalTextParams debt;
+    debt.label = tt(QStringLiteral("欠款")) + QStringLiteral("：");
+    debt.labelStyle = textStyle(12);
+    debt.amount = row.debt;
+    debt.showCurrency = false;
+    debt.amountStyle = textStyle(15, kExpirePageWarn, true);
+    auto *total = new TotalText(debt);
+    total->setObjectName(QStringLiteral("expireDebt"));
+    lay->addWidget(total);
+    lay->addWidget(new ExIcon(0xE70C, WidgetTheme::grey(), 16));
+    return card;
+}
+
+QWidget *ExpireStatementPage::buildListFooter() {
+    m_footer = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, kExpirePageWarn, true))},
+                                 expireterm::footerText(m_sums), {.style = textStyle(12)});
+    m_footer->setObjectName(QStringLiteral("expireFooter"));
+    return m_footer.data();
+}
+
+QString ExpireStatementPage::footerShown() const { return m_footer ? m_footer->plainText() : QString(); }
+
+QCoro::Task<void> ExpireStatementPage::setTermTicked(bool ticked) {
+    QPointer<ExpireStatementPage> self(this);
+    const std::optional<qint64> term = co_await expireterm::choose(ticked, m_term, kTermLength);
+    if (!self)
+        co_return;
+    m_term = term;
+    redrawTerm();
+    co_await loadListData(true);
+    if (self)
+        co_await loadSums();
+}
+
+QWidget *ExpireStatementPage::openBills(const StatementExpireData &row) {
+    auto *page = new ExpireStatementDetailPage(row, m_term);
+    QPointer<QWidget> opened(page);
+    Routes::inst().to(page);
+    return opened;
+}

@@ -1,0 +1,423 @@
+#include "pages/report/statement/statement_filter.h"
+
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/owner_model.h"
+#include "model/shop_model.h"
+#include "model/warehouse_model.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/common_widget/mouse_moved_title.h"
+#include "widgets/common_widget/mouse_pan_scroll.h"
+#include "widgets/common_widget/wrap_layout.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/editor/scope_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *stmtFilterHeading(const QString &text) {
+    auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(textStyle(13, QColor(), true).font());
+    l->setContentsMargins(10, 10, 10, 4);
+    return l;
+}
+
+QWidget *stmtFilterSection(const QString &text) {
+    GreyDividerParams p;
+    p.text = text;
+    return new GreyDivider(p);
+}
+
+// Empties a box; the old controls go later, since a tap on one of them is what redraws.
+void stmtFilterClear(QWidget *box) {
+    QLayout *lay = box->layout();
+    while (QLayoutItem *item = lay->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+ExButton *stmtFilterToggle(const QString &caption, bool selected, std::function<void()> onPressed) {
+    SelectButtonParams p;
+    p.caption = caption;
+    p.selected = selected;
+    p.width = 90;
+    p.height = 40;
+    p.onPressed = std::move(onPressed);
+    ExButton *b = selectButton(p);
+    b->setProperty("selected", selected);
+    return b;
+}
+
+ExIconButton *stmtFilterBarButton(int icon, std::optional<QString> text, const QString &tooltip,
+                                  std::function<void()> onPressed) {
+    ExIconButtonParams p;
+    p.icon = icon;
+    p.text = std::move(text);
+    p.iconSize = 20;
+    p.padding = EdgeInsets::symmetric(6, 4);
+    p.onPressed = std::move(onPressed);
+    if (!tooltip.isEmpty())
+        p.tooltip = tooltip;
+    return new ExIconButton(p);
+}
+
+template <class X> QString stmtFilterName(const std::optional<X> &record) {
+    if (!record)
+        return QString();
+    if constexpr (std::is_same_v<decltype(record->name), QString>)
+        return record->name;
+    else
+        return record->name.value_or(QString());
+}
+
+QWidget *stmtFilterDates(const QString &title, TwoDateSelector *selector) {
+    auto *row = new QWidget;
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(10, 5, 10, 5);
+    auto *label = new QLabel(title);
+    label->setFont(textStyle(13).font());
+    label->setFixedWidth(95);
+    lay->addWidget(label);
+    lay->addWidget(selector, 1);
+    return row;
+}
+} // namespace
+
+StatementFilter::StatementFilter(std::shared_ptr<StatementListModel> model, QString spKey, QWidget *parent)
+    : QWidget(parent), m_model(std::move(model)), m_spKey(std::move(spKey)) {
+    setObjectName(QStringLiteral("StatementFilter"));
+    m_stateLabels = {tt(QStringLiteral("停用")), tt(QStringLiteral("启用")), tt(QStringLiteral("全部"))};
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto *bar = new QWidget;
+    auto *barLay = new QHBoxLayout(bar);
+    barLay->setContentsMargins(0, 0, 0, 0);
+    m_close = stmtFilterBarButton(kCloseIcon, std::nullopt, QString(), [this] { closePanel(); });
+    m_reset = stmtFilterBarButton(kResetIcon, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
+                                  [this] { reset(); });
+    barLay->addWidget(m_close);
+    barLay->addStretch(1);
+    barLay->addWidget(m_reset);
+    if (!m_spKey.isEmpty()) {
+        m_remember = stmtFilterBarButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+                                         [this] { remember(); });
+        barLay->addWidget(m_remember);
+    }
+    m_query = stmtFilterBarButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), [this] { query(); });
+    barLay->addWidget(m_query);
+    lay->addWidget(new MouseMovedTitle(bar, Qt::AlignCenter, EdgeInsets::symmetric(10, 5)));
+
+    auto *content = new QWidget;
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    const auto box = [] {
+        auto *w = new QWidget;
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        return w;
+    };
+    body->addWidget(stmtFilterSection(tt(QStringLiteral("往来单位"))));
+    m_minDebt = new TextEditingController(QString(), this);
+    m_maxDebt = new TextEditingController(QString(), this);
+    auto *scopeLabel = new QLabel(tt(QStringLiteral("欠款范围")));
+    scopeLabel->setFont(textStyle(13).font());
+    m_scope = new ScopeEditor(scopeLabel, m_minDebt, m_maxDebt);
+    body->addWidget(m_scope);
+    body->addWidget(stmtFilterHeading(tt(QStringLiteral("状态"))));
+    m_stateBox = box();
+    body->addWidget(m_stateBox);
+    body->addWidget(stmtFilterHeading(tt(QStringLiteral("报价类型"))));
+    m_levelBox = box();
+    body->addWidget(m_levelBox);
+
+    TwoDateSelectorParams created;
+    created.onChanged = [this](std::optional<QDateTime> from, std::optional<QDateTime> until) {
+        setCreatedDates(from ? from : begDate, until ? until : endDate);
+    };
+    created.onClear = [this] { setCreatedDates(std::nullopt, std::nullopt); };
+    m_created = new TwoDateSelector(created);
+    body->addWidget(stmtFilterDates(tt(QStringLiteral("创建时间")), m_created));
+    body->addWidget(stmtFilterSection(tt(QStringLiteral("单据"))));
+    TwoDateSelectorParams bills;
+    bills.onChanged = [this](std::optional<QDateTime> from, std::optional<QDateTime> until) {
+        setBillDates(from ? from : billBegDate, until ? until : billEndDate);
+    };
+    bills.onClear = [this] { setBillDates(std::nullopt, std::nullopt); };
+    m_bills = new TwoDateSelector(bills);
+    body->addWidget(stmtFilterDates(tt(QStringLiteral("日期")), m_bills));
+    m_rowsBox = box();
+    body->addWidget(m_rowsBox);
+    body->addSpacing(50);
+    body->addStretch(1);
+    lay->addWidget(new MousePanScrollView(content), 1);
+    initFilter();
+}
+
+QCoro::Task<bool> StatementFilter::open(std::shared_ptr<StatementListModel> model, QString spKey) {
+    const QVariant v = co_await Routes::inst().to(new StatementFilter(std::move(model), std::move(spKey)));
+    co_return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+QCoro::Task<bool> StatementFilter::openDrawer(std::shared_ptr<StatementListModel> model, QString spKey) {
+    const QVariant v = co_await showDrawerDialog(new StatementFilter(std::move(model), std::move(spKey)));
+    co_return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+void StatementFilter::initFilter() {
+    const TpDrawerData &f = *m_model->filter;
+    m_minDebt->setText(f.minDebt);
+    m_maxDebt->setText(f.maxDebt);
+    m_state = f.status;
+    m_levels = f.levelList;
+    begDate = f.begDate;
+    endDate = f.endDate;
+    billBegDate = f.billBegDate;
+    billEndDate = f.billEndDate;
+    warehouse = f.warehouse;
+    owner = f.owner;
+    shop = f.shop;
+    redraw();
+}
+
+void StatementFilter::doFilter() {
+    TpDrawerData &f = *m_model->filter;
+    f.minDebt = m_minDebt->text();
+    f.maxDebt = m_maxDebt->text();
+    f.status = m_state;
+    f.levelList = m_levels;
+    f.begDate = begDate;
+    f.endDate = endDate;
+    f.billBegDate = billBegDate;
+    f.billEndDate = billEndDate;
+    f.shop = shop;
+    f.warehouse = warehouse;
+    f.owner = owner;
+}
+
+void StatementFilter::clearFilter() {
+    m_minDebt->clear();
+    m_maxDebt->clear();
+    m_state = TpDrawerData::kAllStates;
+    m_levels.clear();
+    begDate.reset();
+    endDate.reset();
+    billBegDate.reset();
+    billEndDate.reset();
+    warehouse.reset();
+    owner.reset();
+    shop.reset();
+}
+
+void StatementFilter::redraw() {
+    m_created->setStart(begDate);
+    m_created->setEnd(endDate);
+    m_bills->setStart(billBegDate);
+    m_bills->setEnd(billEndDate);
+    fillChoices();
+    fillRows();
+    Q_EMIT changed();
+}
+
+void StatementFilter::fillChoices() {
+    stmtFilterClear(m_stateBox);
+    stmtFilterClear(m_levelBox);
+    m_stateButtons.clear();
+    m_levelButtons.clear();
+    const auto wrapped = [](QWidget *box, const QList<ExButton *> &buttons) {
+        auto *holder = new QWidget;
+        auto *wrap = new WrapLayout(holder, 8, 8);
+        wrap->setContentsMargins(10, 0, 10, 4);
+        for (ExButton *b : buttons)
+            wrap->addWidget(b);
+        box->layout()->addWidget(holder);
+    };
+    for (int i = 0; i < m_stateLabels.size(); ++i)
+        m_stateButtons << stmtFilterToggle(m_stateLabels[i], m_state == i, [this, i] { chooseState(i); });
+    wrapped(m_stateBox, m_stateButtons);
+    for (const PriceLevelData &level : Firm::priceLevelList) {
+        if (!level.id)
+            continue;
+        const qint64 id = *level.id;
+        m_levelButtons << stmtFilterToggle(level.name.value_or(QString()), m_levels.contains(id), [this, id] {
+            toggleLevel(id);
+        });
+    }
+    wrapped(m_levelBox, m_levelButtons);
+}
+
+void StatementFilter::fillRows() {
+    stmtFilterClear(m_rowsBox);
+    m_rows.clear();
+    const QList<std::pair<Row, std::pair<const char *, QString>>> entries{
+        {Row::owner, {"业务员", stmtFilterName(owner)}},
+        {Row::warehouse, {"仓库", stmtFilterName(warehouse)}},
+        {Row::shop, {"机构", stmtFilterName(shop)}},
+    };
+    for (const auto &[which, entry] : entries) {
+        ClickItemParams p;
+        p.label = tt(QString::fromUtf8(entry.first));
+        p.labelWidth = 100;
+        p.height = 50;
+        p.value = entry.second;
+        p.clearable = !entry.second.isEmpty();
+        const Row r = which;
+        p.onTap = [this, r] { tapRow(r); };
+        p.onClear = [this, r] { clearRow(r); };
+        p.padding = EdgeInsets::symmetric(10, 0);
+        auto *item = new ClickItem(p);
+        m_rows << item;
+        m_rowsBox->layout()->addWidget(item);
+    }
+}
+
+void StatementFilter::chooseState(int index) {
+    if (index < 0 || index >= m_stateLabels.size())
+        return;
+    m_state = index;
+    redraw();
+}
+
+bool StatementFilter::toggleLevel(qint64 id) {
+    if (m_levels.contains(id)) {
+        m_levels.removeAll(id);
+    } else {
+        if (m_levels.size() >= TpDrawerData::kMaxLevels) {
+            Toast::show(tt(QStringLiteral("最多选择10个")));
+            return false;
+        }
+        m_levels.append(id);
+    }
+    redraw();
+    return true;
+}
+
+void StatementFilter::setCreatedDates(std::optional<QDateTime> from, std::optional<QDateTime> until) {
+    begDate = from ? std::optional<QDateTime>(QDateTime(from->date(), QTime(0, 0))) : std::nullopt;
+    endDate = until ? std::optional<QDateTime>(QDateTime(until->date(), QTime(23, 59, 59))) : std::nullopt;
+    redraw();
+}
+
+void StatementFilter::setBillDates(std::optional<QDateTime> from, std::optional<QDateTime> until) {
+    billBegDate = from ? std::optional<QDateTime>(QDateTime(from->date(), QTime(0, 0))) : std::nullopt;
+    billEndDate = until ? std::optional<QDateTime>(QDateTime(until->date(), QTime(23, 59, 59))) : std::nullopt;
+    redraw();
+}
+
+void StatementFilter::clearRow(Row row) {
+    switch (row) {
+    case Row::owner: owner.reset(); break;
+    case Row::warehouse: warehouse.reset(); break;
+    case Row::shop: shop.reset(); break;
+    }
+    redraw();
+}
+
+void StatementFilter::tapRow(Row row) {
+    QPointer<StatementFilter> self(this);
+    const SelectBottomListOptions flags{.isAdd = false, .isEdit = false};
+    switch (row) {
+    case Row::owner: {
+        std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+            OwnerListQuery query;
+            query.page = page;
+            query.pageSize = size;
+            query.q = q;
+            return OwnerModel::loadList(query);
+        };
+        std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
+            if (self) {
+                self->owner = o;
+                self->redraw();
+            }
+        };
+        selectBottomList<OwnerData>(loader, picked, owner, tt(QStringLiteral("请选择员工")), flags);
+        break;
+    }
+    case Row::warehouse: {
+        std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+            WarehouseListQuery query;
+            query.page = page;
+            query.pageSize = size;
+            query.q = q;
+            return WarehouseModel::loadList(query);
+        };
+        std::function<void(const WhseData &)> picked = [self](const WhseData &w) {
+            if (self) {
+                self->warehouse = w;
+                self->redraw();
+            }
+        };
+        selectBottomList<WhseData>(loader, picked, warehouse, tt(QStringLiteral("请选择仓库")), flags);
+        break;
+    }
+    case Row::shop: {
+        std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+            ShopListQuery query;
+            query.page = page;
+            query.pageSize = size;
+            query.q = q;
+            return ShopModel::loadList(query);
+        };
+        std::function<void(const ShopListData &)> picked = [self](const ShopListData &s) {
+            if (self) {
+                self->shop = s;
+                self->redraw();
+            }
+        };
+        selectBottomList<ShopListData>(loader, picked, shop, tt(QStringLiteral("请选择机构")), flags);
+        break;
+    }
+    }
+}
+
+void StatementFilter::finish(bool result) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    closeDialog(this, result ? QVariant(true) : QVariant());
+}
+
+void StatementFilter::query() {
+    doFilter();
+    finish(true);
+}
+
+void StatementFilter::remember() {
+    doFilter();
+    SpUtil::putObject(m_spKey, m_model->filter->toJson());
+    finish(true);
+}
+
+void StatementFilter::reset() {
+    clearFilter();
+    doFilter();
+    // Removed even when nothing was stored: the next start reads the default filter.
+    if (!m_spKey.isEmpty())
+        SpUtil::remove(m_spKey);
+    finish(true);
+}
+
+void StatementFilter::closePanel() { finish(false); }

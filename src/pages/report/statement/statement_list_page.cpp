@@ -1,0 +1,300 @@
+#include "pages/report/statement/statement_list_page.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/report_figures.h"
+#include "model/statement_list_model.h"
+#include "pages/report/statement/statement_detail_page.h"
+#include "pages/report/statement/statement_filter.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/value_text.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/list/swipe_action_row.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+using StmtPageJson = nlohmann::ordered_json;
+const QColor kStmtListRed = QColor::fromRgba(0xFFF44336);
+const QColor kStmtListGreen = QColor::fromRgba(0xFF59B21E);
+const QColor kStmtListOrange = QColor::fromRgba(0xFFFB7135);
+const QColor kStmtListTertiary = QColor::fromRgba(0xFF26A69A);
+
+QString stmtListMoney(const Decimal &value) { return roundToCurrency(value.toDouble()); }
+} // namespace
+
+StatementListPage::StatementListPage(int, QWidget *parent)
+    : ListPageState<StatementListData>(parent), m_model(std::make_shared<StatementListModel>()) {
+    setObjectName(QStringLiteral("StatementListPage"));
+}
+
+QWidget *StatementListPage::title() {
+    auto *box = new QWidget;
+    auto *lay = new QHBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *text = plainLabel(tt(QStringLiteral("客户对账")), textStyle(16, {}, true), QStringLiteral("statementListTitle"));
+    text->setWordWrap(true);
+    lay->addWidget(text);
+    lay->addWidget(new ModuleVideoIcon(kModuleId));
+    return box;
+}
+
+QCoro::Task<void> StatementListPage::initialData() {
+    QPointer<StatementListPage> self(this);
+    if (const auto stored = SpUtil::getObject(StatementListModel::filterKey(std::nullopt)))
+        if (auto filter = TpDrawerData::fromJson(*stored))
+            m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
+    co_await loadSums();
+    if (self)
+        redrawHead();
+}
+
+QCoro::Task<void> StatementListPage::loadSums() {
+    QPointer<StatementListPage> self(this);
+    const std::shared_ptr<StatementListModel> model = m_model;
+    const StmtPageJson sums = co_await model->loadListSum(1);
+    if (self)
+        m_sums = sums;
+}
+
+QCoro::Task<std::optional<QList<StatementListData>>> StatementListPage::loadPageData(int page) {
+    const std::shared_ptr<StatementListModel> model = m_model;
+    const int size = pageSize;
+    const QList<StatementListData> rows = co_await model->loadList(page, size, 1);
+    co_return rows;
+}
+
+QList<QWidget *> StatementListPage::buildHeaderActions() {
+    QList<QWidget *> actions;
+    const std::pair<int, std::function<void()>> entries[] = {
+        {kSearchIcon, [this] { openPicker(); }},
+        {kFilterIcon, [this] { openFilter(); }},
+    };
+    for (const auto &[icon, action] : entries) {
+        ExIconButtonParams p;
+        p.icon = icon;
+        p.onPressed = action;
+        actions << new ExIconButton(p);
+    }
+    return actions;
+}
+
+QString StatementListPage::sumsText(const StmtPageJson &sums) {
+    using ReportFigures::sumValue;
+    const QString blank(QLatin1Char(' '));
+    const QString comma = QStringLiteral("，");
+    const Decimal trade = sumValue(sums, "bill_total") + sumValue(sums, "bill_expense");
+    return tt(QStringLiteral("共")) + blank + toIntStr(sumValue(sums, "tp_count").toDouble()) + blank +
+           tt(QStringLiteral("家")) + blank + tt(QStringLiteral("客户")) + comma + tt(QStringLiteral("期初欠款")) + blank +
+           stmtListMoney(sumValue(sums, "ini_debt")) + comma + tt(QStringLiteral("交易")) + blank + stmtListMoney(trade) +
+           comma + tt(QStringLiteral("收款")) + blank + stmtListMoney(sumValue(sums, "bill_cash")) + comma +
+           QStringLiteral("┋") + tt(QStringLiteral("欠款")) + blank + stmtListMoney(StatementListModel::sumDebt(sums)) +
+           QStringLiteral("┋");
+}
+
+QPushButton *StatementListPage::sortButton() const { return m_sortButton.data(); }
+
+QString StatementListPage::sumsShown() const {
+    auto *rich = qobject_cast<SuperRichText *>(m_sumsLabel.data());
+    return rich ? rich->plainText() : QString();
+}
+
+QWidget *StatementListPage::buildListHead() {
+    m_head = new QWidget;
+    m_head->setObjectName(QStringLiteral("statementListHead"));
+    auto *lay = new QHBoxLayout(m_head.data());
+    m_sumsLabel = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, kStmtListRed, true))},
+                                    sumsText(m_sums), {.style = textStyle(12)});
+    m_sumsLabel->setObjectName(QStringLiteral("statementSums"));
+    lay->addWidget(m_sumsLabel.data(), 1);
+    m_sortButton = new QPushButton;
+    m_sortButton->setObjectName(QStringLiteral("statementSort"));
+    m_sortButton->setFlat(true);
+    connect(m_sortButton.data(), &QPushButton::clicked, this, &StatementListPage::openSortSheet);
+    lay->addWidget(m_sortButton.data());
+    redrawHead();
+    return m_head.data();
+}
+
+void StatementListPage::redrawHead() {
+    if (auto *rich = qobject_cast<SuperRichText *>(m_sumsLabel.data()))
+        rich->setMarkedText(sumsText(m_sums));
+    if (m_sortButton) {
+        const QString arrow = m_model->sortAsc ? QStringLiteral("↑") : QStringLiteral("↓");
+        m_sortButton->setText(QString::fromStdString(m_model->currentSort()["title"].get<std::string>()) + arrow);
+        m_sortButton->setProperty("icon", m_model->sortAsc ? kAscIcon : kDescIcon);
+    }
+}
+
+QWidget *StatementListPage::buildListItem(int, const StatementListData &row) {
+    auto *card = new QWidget;
+    auto *lay = new QHBoxLayout(card);
+    auto *left = new QVBoxLayout;
+    auto *name = plainLabel(row.name.value_or(QString()), textStyle(14, {}, true), QStringLiteral("statementName"));
+    name->setMinimumWidth(1);
+    left->addWidget(name);
+    const QList<MarkerText> marker{MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::primary(), true))};
+    const Decimal trade = Decimal::fromDouble(row.billTotal) + Decimal::fromDouble(row.billExpense);
+    auto *trades = new SuperRichText(marker,
+                                     tt(QStringLiteral("累计交易")) + QStringLiteral("：┋") + QString::number(row.billCount) +
+                                         tt(QStringLiteral("单")) + QLatin1Char(' ') + stmtListMoney(trade) +
+                                         QStringLiteral("┋"),
+                                     {.style = textStyle(12)});
+    trades->setObjectName(QStringLiteral("statementTrade"));
+    left->addWidget(trades);
+    // A time that does not read as one shows no line.
+    if (const auto at = strToTime(row.accountTime); at && at->isValid()) {
+        auto *recent = new SuperRichText(
+            marker, tt(QStringLiteral("最近交易")) + QStringLiteral("：┋") + TimeUtils::pastFormat(*at) + QStringLiteral("┋"),
+            {.style = textStyle(12)});
+        recent->setObjectName(QStringLiteral("statementRecent"));
+        left->addWidget(recent);
+    }
+    lay->addLayout(left, 1);
+    TotalTextParams debt;
+    debt.label = tt(QStringLiteral("欠款")) + QStringLiteral("：");
+    debt.labelStyle = textStyle(12);
+    debt.amount = StatementListModel::rowDebt(row).toDouble();
+    // The colour follows what the service says is owed.
+    debt.amountStyle = textStyle(15, row.debt > 0 ? kStmtListRed : kStmtListGreen, true);
+    auto *total = new TotalText(debt);
+    total->setObjectName(QStringLiteral("statementDebt"));
+    total->setProperty("debtColor", debt.amountStyle.color);
+    lay->addWidget(total);
+    lay->addWidget(new ExIcon(0xE70C, WidgetTheme::grey(), 16));
+    const StatementListData copy = row;
+    QPointer<StatementListPage> self(this);
+    SwipeAction receipt{kReceiptIcon, tt(QStringLiteral("去收款")), kStmtListTertiary, [self, copy] {
+                            if (self)
+                                self->startReceipt(copy);
+                        }};
+    return new SwipeActionRow(card, {receipt}, [self, copy] {
+        if (self)
+            self->openStatement(copy);
+    });
+}
+
+QWidget *StatementListPage::openStatement(const StatementListData &row) {
+    auto *page = new StatementDetailPage(row);
+    QPointer<QWidget> opened(page);
+    Routes::inst().to(page);
+    return opened;
+}
+
+QWidget *StatementListPage::startReceipt(const StatementListData &row) {
+    if (!row.id)
+        return nullptr;
+    StmtPageJson args{{"typeId", kReceiptType}, {"billId", nullptr}, {"tpId", *row.id}};
+    auto *page = new PlaceholderForm(QStringLiteral("BillInfoPage"), args);
+    page->nextBillList = StmtPageJson::array();
+    QPointer<QWidget> opened(page);
+    ToOptions options;
+    options.arguments = StmtPageJson{{"typeId", kReceiptType}};
+    Routes::inst().to(page, options);
+    return opened;
+}
+
+QCoro::Task<void> StatementListPage::openPicker() {
+    QPointer<StatementListPage> self(this);
+    SuperSelectorParams p;
+    p.apiPath = QStringLiteral("base/customer/list");
+    p.pageSize = 20;
+    p.autoLoad = true;
+    p.idKey = QStringLiteral("id");
+    p.nameKey = QStringLiteral("name");
+    p.subKey = QStringLiteral("tel");
+    p.statusKey = QStringLiteral("status");
+    p.recentKey = QStringLiteral("SearchCustomer");
+    p.recentCount = 9;
+    p.title = plainLabel(tt(QStringLiteral("客户列表")), textStyle(16, {}, true));
+    p.itemBuilder = [](QWidget *, const StmtPageJson &record, const QString &search) -> QWidget * {
+        const auto text = [&record](const char *key) {
+            const auto it = record.find(key);
+            return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+        };
+        QString shown = text("tel") + text("name");
+        if (!search.isEmpty())
+            shown.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"));
+        return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, kStmtListOrange, true))}, shown,
+                                 {.maxLines = 2});
+    };
+    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
+    const std::optional<StmtPageJson> picked = SuperSelector::resultOf(v);
+    if (!self || !picked || !picked->is_object())
+        co_return;
+    const auto id = picked->find("id");
+    if (id == picked->end() || !id->is_number_integer())
+        co_return;
+    StatementListData partner;
+    partner.id = id->get<qint64>();
+    const auto name = picked->find("name");
+    partner.name = name != picked->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+    partner.type = 1;
+    openStatement(partner);
+}
+
+QCoro::Task<void> StatementListPage::openFilter() {
+    QPointer<StatementListPage> self(this);
+    const bool applied = co_await StatementFilter::openDrawer(m_model, StatementListModel::filterKey(std::nullopt));
+    if (self && applied)
+        co_await reloadAll();
+}
+
+QCoro::Task<void> StatementListPage::reloadAll() {
+    QPointer<StatementListPage> self(this);
+    co_await loadListData(true);
+    if (!self)
+        co_return;
+    co_await loadSums();
+    if (self)
+        redrawHead();
+}
+
+void StatementListPage::openSortSheet() {
+    ListSheetOptions o;
+    o.itemCount = int(m_model->sortList.size());
+    o.backColor = QColor::fromRgba(0xFFF5F5F5);
+    if (m_head)
+        o.offsetHeight = m_head->mapTo(window(), QPoint(0, m_head->height())).y();
+    const std::shared_ptr<StatementListModel> model = m_model;
+    o.builder = [model](QWidget *, int i) -> QWidget * {
+        auto *w = new QWidget;
+        auto *lay = new QHBoxLayout(w);
+        const StmtPageJson &e = model->sortList[i];
+        const bool chosen = i == model->sortTypeIndex();
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(plainLabel(QString::fromStdString(e.value("title", std::string())),
+                                    textStyle(14, chosen ? kStmtListOrange : QColor())));
+        texts->addWidget(plainLabel(QString::fromStdString(e.value("tips", std::string())),
+                                    textStyle(11, WidgetTheme::grey())));
+        lay->addLayout(texts, 1);
+        lay->addWidget(plainLabel(tt(QStringLiteral("点击反序")), textStyle(11, WidgetTheme::grey())));
+        lay->addWidget(new ExIcon(chosen && model->sortAsc ? kAscIcon : kDescIcon,
+                                  chosen ? kStmtListOrange : QColor(0xCC, 0xCC, 0xCC), 18));
+        return w;
+    };
+    QPointer<StatementListPage> self(this);
+    [](QPointer<StatementListPage> page, ListSheetOptions options) -> QCoro::Task<void> {
+        const std::optional<int> picked = co_await showListSheet(SheetPosition::top, options, page);
+        if (page && picked)
+            co_await page->chooseSort(*picked);
+    }(self, o);
+}
+
+QCoro::Task<void> StatementListPage::chooseSort(int index) {
+    m_model->setSortTypeIndex(index);
+    redrawHead();
+    co_await reloadAll();
+}
