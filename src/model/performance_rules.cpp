@@ -84,7 +84,7 @@ Summary summarize(const QList<PerformanceData> &rows, const QString &key, bool c
     const bool equal = masked || s.sum.isZero();
     for (const PerformanceData &r : rows) {
         const Decimal v = measure(r, key);
-        s.ring << (equal ? 1.0 : v.divided(s.sum, 12).toDouble());
+        s.ring << (equal ? 1.0 : v.divided(s.sum, 16).toDouble());
         s.shares << (masked ? QString::fromLatin1(kMask) : shareText(v, s.sum));
     }
     return s;
@@ -170,7 +170,7 @@ QList<double> topRing(const QList<std::optional<double>> &totals, const std::opt
     const Decimal whole = perfDecimal(saleTotal);
     QList<double> out;
     for (const std::optional<double> &t : totals)
-        out << (whole.isZero() ? 1.0 : perfDecimal(t).divided(whole, 12).toDouble());
+        out << (whole.isZero() ? 1.0 : perfDecimal(t).divided(whole, 16).toDouble());
     return out;
 }
 
