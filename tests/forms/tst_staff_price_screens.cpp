@@ -74,6 +74,10 @@ class TstStaffPriceScreens : public QObject {
         record.viewCostPrice = cost;
         Firm::signIn(record);
         m_standin->signIn(cost ? QStringLiteral("13800000001") : kNoCostAccount);
+        // The session resets the firm's formats.
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalPrice = 2;
     }
     template <class W> std::unique_ptr<W> shown(std::unique_ptr<W> w) {
         w->resize(1100, 700);
@@ -88,6 +92,9 @@ private Q_SLOTS:
         standin::installAdminRoutes(server());
         standin::installGoodsRoutes(server());
         standin::installTpRoutes(server());
+        // The fixture's rows alone: seeding adds to what the stand-in's own fixtures hold.
+        for (const char *store : {"performance", "performance_bill", "performance_top", "price_track", "goods_info", "tp"})
+            server().store().collection(QString::fromLatin1(store)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/forms/fixtures/staff_price_reports.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();

@@ -71,6 +71,9 @@ private Q_SLOTS:
         standin::installAdminRoutes(server());
         standin::installGoodsRoutes(server());
         standin::installTpRoutes(server());
+        // The fixture's rows alone: seeding adds to what the stand-in's own fixtures hold.
+        for (const char *store : {"performance", "performance_bill", "performance_top", "price_track", "goods_info", "tp"})
+            server().store().collection(QString::fromLatin1(store)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/forms/fixtures/staff_price_reports.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
@@ -91,6 +94,9 @@ private Q_SLOTS:
         record.viewCostPrice = true;
         Firm::signIn(record);
         m_standin->signIn();
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalPrice = 2;
         server().clearRequests();
         server().clearFaults();
     }

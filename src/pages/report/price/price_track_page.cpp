@@ -283,7 +283,8 @@ void PriceTrackPage::rebuild() {
     };
     if (view == View::editor) {
         if (m_state->records.rows.isEmpty()) {
-            if (m_state->records.count)
+            // Said once the answer is in, not while a reload runs.
+            if (m_state->records.count && !m_state->records.loading)
                 m_list->addWidget(centred(tt(QStringLiteral("没有交易记录"))));
             return;
         }
