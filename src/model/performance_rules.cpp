@@ -110,21 +110,27 @@ QString profitMoneyText(const std::optional<double> &profit, bool canViewCost) {
 }
 
 Json gridRow(const PerformanceData &row, bool canViewCost) {
-    Json map = PerformanceDataToJson(row).value_or(Json::object());
-    // Every key of the record, so that a row turns back into a complete record.
-    for (const char *key : {"back_total", "back_qty", "id", "name", "profit", "return_money", "sale_bill_count",
-                            "sale_qty", "sale_total"})
-        if (!map.contains(key))
-            map[key] = nullptr;
-    if (!canViewCost || !row.profit)
-        map["profit"] = kMask;
+    // By hand: the record's writer refuses a row that lacks one of its keys.
+    Json map = Json::object();
+    map["back_total"] = jsonOrNull(row.backTotal);
+    map["back_qty"] = jsonOrNull(row.backQty);
+    map["id"] = jsonOrNull(row.id);
+    map["name"] = jsonOrNull(row.name);
+    map["profit"] = canViewCost && row.profit ? Json(*row.profit) : Json(kMask);
+    map["return_money"] = jsonOrNull(row.returnMoney);
+    map["sale_bill_count"] = jsonOrNull(row.saleBillCount);
+    map["sale_qty"] = jsonOrNull(row.saleQty);
+    map["sale_total"] = jsonOrNull(row.saleTotal);
     return map;
 }
 
 PerformanceData rowRecord(const Json &map) {
-    Json clean = map.is_object() ? map : Json::object();
-    if (clean.contains("profit") && clean["profit"].is_string())
-        clean.erase("profit");
+    // Only the values a record can take: a masked profit and the grid's empty cells stay unset.
+    Json clean = Json::object();
+    if (map.is_object())
+        for (auto it = map.begin(); it != map.end(); ++it)
+            if (!it->is_null() && !(it.key() == "profit" && it->is_string()))
+                clean[it.key()] = *it;
     return PerformanceDataFromJson(clean).value_or(PerformanceData());
 }
 

@@ -80,6 +80,7 @@ private Q_SLOTS:
         firmFormat().decimalTotal = 2;
         firmFormat().decimalQty = 2;
         firmFormat().decimalPrice = 2;
+        firmFormat().zeroPadding = true; // the digits show
     }
     void cleanupTestCase() {
         Firm::reset();
@@ -97,6 +98,7 @@ private Q_SLOTS:
         firmFormat().decimalTotal = 2;
         firmFormat().decimalQty = 2;
         firmFormat().decimalPrice = 2;
+        firmFormat().zeroPadding = true; // the digits show
         server().clearRequests();
         server().clearFaults();
     }
