@@ -12,6 +12,7 @@
 #include "model/firm.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
+#include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
