@@ -20,6 +20,8 @@
 #include "forms/report/customer/customer_trend_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
+#include "forms/report/owner/performance_form.h"
+#include "forms/report/price/price_track_form.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -33,6 +35,9 @@
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/customer/customer_trend_page.h"
 #include "pages/report/finance/finance_cash_page.h"
+#include "pages/report/owner/performance_info_page.h"
+#include "pages/report/owner/performance_page.h"
+#include "pages/report/price/price_track_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "pages/report/sale_trend/sale_trend_page.h"
 #include "util/language.h"
@@ -172,7 +177,13 @@ RouteTable buildRoutes() {
             return nullptr;
         return new ExcelTpForm(QString::fromStdString(r.out["title"].get<std::string>()));
     });
-    t.add(S("/PriceTrackForm"), plain(S("PriceTrackForm")));
+    // From the module menu without arguments; from goods and partner rows with one id.
+    t.add(S("/PriceTrackForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.optionalInt("goodsId");
+        r.optionalInt("tpId");
+        return r.ok ? new PriceTrackForm(optInt(r.out, "goodsId"), optInt(r.out, "tpId")) : nullptr;
+    });
     t.add(S("/GoodsBillForm"), billRoute(S("GoodsBillForm"), true));
     t.add(S("/MoneyBillForm"), billRoute(S("MoneyBillForm"), true));
     t.add(S("/ExpenseBillForm"), billRoute(S("ExpenseBillForm"), false));
@@ -203,7 +214,7 @@ RouteTable buildRoutes() {
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
     t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
-    t.add(S("/PerformanceForm"), plain(S("PerformanceForm")));
+    t.add(S("/PerformanceForm"), page<PerformanceForm>());
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
     t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
@@ -276,6 +287,39 @@ RouteTable buildRoutes() {
             return nullptr;
         const Json *total = r.value("total");
         return new SaleTrendDetailPage(start, end, kind, total && total->is_number() ? total->get<double>() : 0);
+    });
+    t.add(S("/PerformancePage"), page<PerformancePage>());
+    // The staff member's row (id and name) and the range as the home blocks write it; a
+    // missing or unreadable date is no bound.
+    t.add(S("/PerformanceInfoPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.optionalInt("id");
+        if (!r.ok)
+            return nullptr;
+        PerformanceData row;
+        row.id = optInt(r.out, "id");
+        const auto text = [&r](const char *key) -> std::optional<QString> {
+            const Json *v = r.value(key);
+            return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>()))
+                                       : std::nullopt;
+        };
+        row.name = text("name");
+        const auto time = [&text](const char *key) -> std::optional<QDateTime> {
+            const QDateTime t = QDateTime::fromString(text(key).value_or(QString()), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
+        };
+        return new PerformanceInfoPage(row, time("startTime"), time("endTime"));
+    });
+    // The compact bill pages open it on a line's goods with the bill's partner.
+    t.add(S("/PriceTrackPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("goodsId");
+        r.optionalInt("tpId");
+        if (!r.ok)
+            return nullptr;
+        const Json *allow = r.value("allowOpenBill");
+        return new PriceTrackPage(r.out["goodsId"].get<qint64>(), optInt(r.out, "tpId"),
+                                  allow && allow->is_boolean() && allow->get<bool>());
     });
     return t;
 }

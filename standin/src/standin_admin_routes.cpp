@@ -139,6 +139,18 @@ void staffRoutes(Server &server) {
                 return refused(QStringLiteral("日期格式错误"));
         const std::string field = (asc ? *query(req, "asc") : *query(req, "desc")).toStdString();
         QList<Json> rows = rowsOf(s, "performance");
+        // A row with a "date" (yyyy-MM-dd) counts only inside the range asked for.
+        const auto day = [&](const char *key) {
+            const auto v = query(req, key);
+            return v ? v->left(10) : QString();
+        };
+        const QString from = day("start_time"), to = day("end_time");
+        rows.removeIf([&](const Json &r) {
+            const QString d = QString::fromStdString(r.value("date", std::string()));
+            return !d.isEmpty() && ((!from.isEmpty() && d < from) || (!to.isEmpty() && d > to));
+        });
+        for (Json &r : rows)
+            r.erase("date");
         if (const auto owner = query(req, "owner_id"))
             rows.removeIf([&](const Json &r) { return Store::text(r.value("id", Json())) != *owner; });
         std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
@@ -149,6 +161,45 @@ void staffRoutes(Server &server) {
             for (Json &r : rows)
                 r.erase("profit");
         return ok(array(rows));
+    });
+    // One staff member's bills (10 a page, newest first) with the top goods and partners. Both
+    // dates are always sent; a bare key (no value) means no bound.
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/performance/info"), [](const Request &req, Server &s) {
+        const auto p = paging(req);
+        const auto owner = queryInt(req, "owner_id");
+        if (!p || !owner)
+            return refused(QStringLiteral("参数错误"));
+        for (const char *key : {"start_time", "end_time"}) {
+            const auto v = query(req, key);
+            if (!v)
+                return refused(QStringLiteral("参数错误"));
+            if (!v->isEmpty() && !checkedQueryTime(req, key))
+                return refused(QStringLiteral("日期格式错误"));
+        }
+        const QString from = query(req, "start_time")->left(10), to = query(req, "end_time")->left(10);
+        QList<Json> bills = rowsOf(s, "performance_bill");
+        bills.removeIf([&](const Json &r) {
+            const QString d = QString::fromStdString(r.value("date", std::string()));
+            return r.value("owner_id", qint64(0)) != *owner || (!from.isEmpty() && d < from) ||
+                   (!to.isEmpty() && d > to);
+        });
+        std::stable_sort(bills.begin(), bills.end(), [](const Json &a, const Json &b) {
+            return a.value("account_time", std::string()) > b.value("account_time", std::string());
+        });
+        const bool cost = mayViewCost(req, s);
+        QList<Json> page = adminPageOf(bills, *p);
+        for (Json &r : page) {
+            r.erase("owner_id");
+            if (!cost)
+                r.erase("profit");
+        }
+        Json data{{"bill_list", array(page)}, {"goods_list", Json::array()}, {"tp_list", Json::array()}};
+        for (const Json &top : rowsOf(s, "performance_top"))
+            if (top.value("owner_id", qint64(0)) == *owner) {
+                data["goods_list"] = top.value("goods_list", Json::array());
+                data["tp_list"] = top.value("tp_list", Json::array());
+            }
+        return ok(data);
     });
 }
 
@@ -401,18 +452,34 @@ void priceTrackRoutes(Server &server) {
         const auto p = paging(req);
         if (!p)
             return refused(QStringLiteral("分页参数错误"));
+        const auto desc = query(req, "desc");
+        if (desc && *desc != QLatin1String("update_time"))
+            return refused(QStringLiteral("排序参数错误"));
         QList<Json> goods;
         QList<qint64> seen;
         for (const Json &r : rowsOf(s, "price_track")) {
             const qint64 id = r.value("goods_id", qint64(0));
-            if (seen.contains(id))
+            const std::string updated = r.value("update_time", std::string());
+            if (const qsizetype at = seen.indexOf(id); at >= 0) {
+                if (updated > goods[at]["update_time"].get<std::string>())
+                    goods[at]["update_time"] = updated;
                 continue;
+            }
             seen.append(id);
             goods.append(Json{{"goods_code", r.value("goods_code", "")}, {"goods_id", id},
                               {"goods_name", r.value("goods_name", "")}, {"goods_photo", r.value("goods_photo", "")},
-                              {"pur_price", r.value("pur_price", 0.0)}, {"sale_price", r.value("sale_price", 0.0)}});
+                              {"pur_price", r.value("pur_price", 0.0)}, {"sale_price", r.value("sale_price", 0.0)},
+                              {"update_time", updated}});
         }
-        return ok(array(adminPageOf(goods, *p)));
+        // Newest change first, the goods' latest record deciding.
+        if (desc)
+            std::stable_sort(goods.begin(), goods.end(), [](const Json &a, const Json &b) {
+                return a["update_time"].get<std::string>() > b["update_time"].get<std::string>();
+            });
+        QList<Json> page = adminPageOf(goods, *p);
+        for (Json &g : page)
+            g.erase("update_time");
+        return ok(array(page));
     });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/price_track/detail"), [](const Request &req, Server &s) {
         const auto p = paging(req);

@@ -3,7 +3,8 @@
 // the service checks them. Data lives in the stores seeded by fixtures/admin_reports.json:
 // "owner", "owner_user", "module_role", "cloud_goods", "home_block", "home_ad", "logistics",
 // "cust_sale", "cust_sale_bill", "cust_trend", "level_count", "price_track", "price_track_bill",
-// "performance". The store "module_often" holds the often-used module ids.
+// "performance", "performance_bill", "performance_top". The store "module_often" holds the
+// often-used module ids.
 namespace standin {
 
 class Server;

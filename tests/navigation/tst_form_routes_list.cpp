@@ -39,15 +39,16 @@ private Q_SLOTS:
             "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage", "/SkuInfoPage",
             "/AttrInfoPage", "/CustomerTrendPage", "/CustomerTrendDetailPage",
             // The compact pages that the home blocks open by name.
-            "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage"};
-        QCOMPARE(expected.size(), 77);
+            "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage", "/PerformancePage", "/PerformanceInfoPage",
+            "/PriceTrackPage"};
+        QCOMPARE(expected.size(), 80);
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {
             auto form = build(route, Json{{"typeId", 4}, {"mall", 1}, {"parCode", "10"}, {"title", "t"},
                                           {"tpType", 1}, {"totalType", "销售"},
                                           {"startTime", "2026-12-16 00:00:00.000"},
-                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}});
+                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}, {"goodsId", 801}});
             QVERIFY2(form, qPrintable(route));
             if (route == QLatin1String("/notfound"))
                 QVERIFY(qobject_cast<UnknownPage *>(form.get()));
@@ -79,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
         QTest::newRow("a placeholder ignores a map") << "/MallConfigPage" << R"({"x":1})" << "null";
+        QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
                                                      << "";
@@ -118,7 +120,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 77);
+        QCOMPARE(Routes::routesList.size(), 80);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

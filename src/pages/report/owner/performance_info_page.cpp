@@ -1,0 +1,333 @@
+#include "pages/report/owner/performance_info_page.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/firm.h"
+#include "model/performance_rules.h"
+#include "model/report_figures.h"
+#include "network/dio_utils.h"
+#include "pages/report/owner/performance_widgets.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/level_palette.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "widgets/chart/ring_chart.h"
+#include "widgets/state_page/list_page_state.h"
+#include "widgets/state_page/page_app_bar.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/list_footer.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+// A card that reports a click.
+class PerfInfoTapCard : public QWidget {
+public:
+    PerfInfoTapCard(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, WidgetTheme::card());
+        setPalette(p);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QWidget *perfInfoCard(QWidget *parent) {
+    auto *card = new QWidget(parent);
+    card->setAutoFillBackground(true);
+    QPalette p = card->palette();
+    p.setColor(QPalette::Window, WidgetTheme::card());
+    card->setPalette(p);
+    return card;
+}
+
+void perfInfoClear(QLayout *layout) {
+    while (QLayoutItem *it = layout->takeAt(0)) {
+        if (QWidget *w = it->widget())
+            w->deleteLater();
+        else if (QLayout *l = it->layout())
+            perfInfoClear(l);
+        delete it;
+    }
+}
+
+QLabel *perfInfoBadge(int index, double side, QWidget *parent) {
+    auto *badge = new QLabel(QString::number(index + 1), parent);
+    badge->setObjectName(QStringLiteral("perfBadge"));
+    badge->setFixedSize(int(side), int(side));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:3px;font-size:13px")
+                             .arg(QColor::fromRgba(levelColour(index)).name()));
+    return badge;
+}
+
+SuperRichText *perfInfoMarked(const QString &text, QColor mark, Qt::Alignment align, QWidget *parent) {
+    SuperRichTextParams p;
+    p.style = textStyle(11, WidgetTheme::grey());
+    p.textAlign = align;
+    p.maxLines = 1;
+    return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, mark, true))}, text, p, parent);
+}
+
+QString perfInfoBillType(const std::optional<qint64> &typeId) {
+    const BillConfigData *c = typeId ? Firm::billConfigList.find(*typeId) : nullptr;
+    return c ? c->typeName.value_or(QString()) : QString();
+}
+} // namespace
+
+PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDateTime> startTime,
+                                         std::optional<QDateTime> endTime, QWidget *parent)
+    : QWidget(parent), m_data(std::move(data)), m_start(std::move(startTime)), m_end(std::move(endTime)) {
+    setObjectName(QStringLiteral("PerformanceInfoPage"));
+    m_bills.pageSize = perfreport::kDetailPageSize;
+    m_bills.fetch = [this](int page) -> QCoro::Task<std::optional<QList<PerformanceInfoDataBillList>>> {
+        QPointer<PerformanceInfoPage> self(this);
+        std::optional<PerformanceInfoData> got;
+        SuccessCallback<PerformanceInfoEntity> onSuccess = [&got](const PerformanceInfoEntity &e, std::optional<qint64>) {
+            got = e.data.value_or(PerformanceInfoData());
+        };
+        co_await DioUtils::requestNetwork<PerformanceInfoEntity>(
+            Method::GET, QStringLiteral("report/performance/info"),
+            perfreport::detailQuery(page, m_start, m_end, m_data.id), std::nullopt, onSuccess);
+        // A failed page changes nothing: the next scroll to the end asks for it again.
+        if (!self || !got)
+            co_return std::nullopt;
+        m_info = *got;
+        rebuildTops();
+        co_return got->billList.value_or(QList<PerformanceInfoDataBillList>());
+    };
+    connect(&m_bills, &ListPaging::listChanged, this, [this](int) { rebuildBills(); });
+    connect(&m_bills, &ListPaging::loadingChanged, this, [this] { rebuildBills(); });
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    PageAppBarParams ap;
+    ap.title = plainLabel(m_data.name.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("业绩")),
+                          textStyle(16, {}, true), QStringLiteral("perfInfoTitle"));
+    root->addWidget(new PageAppBar(ap, this));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("perfInfoScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+
+    // Figures of the row the page was opened with.
+    auto *figures = perfInfoCard(content);
+    auto *fig = new QVBoxLayout(figures);
+    fig->addWidget(plainLabel(tt(QStringLiteral("业绩数据")), textStyle(14.2, {}, true)));
+    m_range = plainLabel(perfreport::rangeText(m_start, m_end), textStyle(12, WidgetTheme::grey()),
+                         QStringLiteral("perfInfoRange"));
+    fig->addWidget(m_range);
+    const bool cost = ReportFigures::canViewCost();
+    const auto label = [](const char *name) { return tt(QString::fromUtf8(name)) + QStringLiteral("："); };
+    const QList<std::pair<QString, QString>> pairs = {
+        {label("销售数量") + roundToQty(m_data.saleQty.value_or(0)),
+         label("销售金额") + roundToCurrency(m_data.saleTotal.value_or(0))},
+        {label("退货数量") + roundToQty(m_data.backQty.value_or(0)),
+         label("退货金额") + roundToCurrency(m_data.backTotal.value_or(0))},
+        {label("销售笔数") + QString::number(m_data.saleBillCount.value_or(0)),
+         label("销售利润") + perfreport::profitMoneyText(m_data.profit, cost)}};
+    for (const auto &[left, right] : pairs) {
+        auto *row = new QHBoxLayout;
+        for (const auto &[text, stretch] : {std::pair{left, 2}, std::pair{right, 3}}) {
+            QLabel *l = plainLabel(text, textStyle(13), QStringLiteral("perfInfoFigure"));
+            m_figures << l;
+            row->addWidget(l, stretch);
+        }
+        fig->addLayout(row);
+    }
+    column->addWidget(figures);
+
+    // Top goods and top customers.
+    const auto topCard = [&](const char *title, QVBoxLayout *&lines, RingChart *&ring, const char *ringName) {
+        auto *card = perfInfoCard(content);
+        auto *col = new QVBoxLayout(card);
+        col->addWidget(plainLabel(tt(QString::fromUtf8(title)), textStyle(14.2, {}, true)));
+        auto *body = new QHBoxLayout;
+        lines = new QVBoxLayout;
+        body->addLayout(lines, 2);
+        ring = perfRing(30, card);
+        ring->setObjectName(QString::fromLatin1(ringName));
+        ring->setFixedHeight(90);
+        body->addWidget(ring, 1);
+        col->addLayout(body);
+        column->addWidget(card);
+    };
+    topCard("商品前三", m_goodsLines, m_goodsRing, "perfGoodsRing");
+    topCard("客户前三", m_tpLines, m_tpRing, "perfTpRing");
+
+    column->addWidget(plainLabel(ttArgs(QStringLiteral("历史单据  (共%s单)"),
+                                        {QString::number(m_data.saleBillCount.value_or(0))}),
+                                 textStyle(13.6, {}, true), QStringLiteral("perfInfoHistory")));
+    m_billLines = new QVBoxLayout;
+    column->addLayout(m_billLines);
+    m_footerSlot = new QVBoxLayout;
+    column->addLayout(m_footerSlot);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    root->addWidget(m_scroll, 1);
+
+    auto *gestures = new ScrollGestures(m_scroll);
+    gestures->onScrollEndAttempt = [this] {
+        if (m_bills.wantsNextPage())
+            loadData(false);
+    };
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v >= m_scroll->verticalScrollBar()->maximum() && m_bills.wantsNextPage())
+            loadData(false);
+    });
+    rebuildTops();
+    rebuildBills();
+}
+
+PerformanceInfoPage::~PerformanceInfoPage() = default;
+
+void PerformanceInfoPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;
+    loadData(true);
+}
+
+QCoro::Task<void> PerformanceInfoPage::loadData(bool first) {
+    if (m_bills.loading || (m_bills.finished && !first))
+        co_return;
+    co_await m_bills.load(first);
+}
+
+void PerformanceInfoPage::rebuildTops() {
+    const auto fill = [](QVBoxLayout *lines, RingChart *ring, const QList<std::pair<QString, std::optional<double>>> &tops,
+                         const std::optional<double> &saleTotal, bool amountFirst) {
+        perfInfoClear(lines);
+        QList<std::optional<double>> totals;
+        for (int i = 0; i < tops.size(); ++i) {
+            totals << tops[i].second;
+            auto *row = new QHBoxLayout;
+            row->addWidget(perfInfoBadge(i, 18, nullptr));
+            SuperRichTextParams p;
+            p.style = textStyle(amountFirst ? 12 : 11);
+            const QString amount = QStringLiteral("┋") + roundToCurrency(tops[i].second.value_or(0)) + QStringLiteral("┋");
+            const QString text = amountFirst ? amount + QLatin1Char('\n') + tops[i].first
+                                             : tops[i].first + QLatin1Char('\n') + amount;
+            auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))}, text, p);
+            t->setObjectName(QStringLiteral("perfTopLine"));
+            row->addWidget(t, 1);
+            lines->addLayout(row);
+        }
+        ring->setValues(perfreport::topRing(totals, saleTotal));
+    };
+    QList<std::pair<QString, std::optional<double>>> goods, tps;
+    for (const PerformanceInfoDataGoodsList &g : m_info.goodsList.value_or(QList<PerformanceInfoDataGoodsList>()))
+        goods << std::pair{g.name.value_or(QString()), g.total};
+    for (const PerformanceInfoDataTpList &t : m_info.tpList.value_or(QList<PerformanceInfoDataTpList>()))
+        tps << std::pair{t.name.value_or(QString()), t.total};
+    fill(m_goodsLines, m_goodsRing, goods, m_data.saleTotal, false);
+    fill(m_tpLines, m_tpRing, tps, m_data.saleTotal, true);
+}
+
+void PerformanceInfoPage::rebuildBills() {
+    perfInfoClear(m_billLines);
+    const bool cost = ReportFigures::canViewCost();
+    for (int i = 0; i < int(m_bills.rows.size()); ++i) {
+        const PerformanceInfoDataBillList &b = m_bills.rows[i];
+        auto *card = new PerfInfoTapCard([this, i] { openBill(i); }, m_scroll->widget());
+        card->setObjectName(QStringLiteral("perfBillCard"));
+        auto *row = new QHBoxLayout(card);
+        auto *left = new QVBoxLayout;
+        left->addWidget(plainLabel(perfInfoBillType(b.typeId), textStyle(13.6, {}, true), QStringLiteral("perfBillType")));
+        left->addWidget(plainLabel(b.tpName.value_or(QString()), textStyle(11, WidgetTheme::grey())));
+        left->addWidget(plainLabel(tt(QStringLiteral("业务日期")) + QStringLiteral("：") + timeStrToDate(b.date),
+                                   textStyle(11, WidgetTheme::grey())));
+        left->addWidget(plainLabel(tt(QStringLiteral("下单时间")) + QStringLiteral("：") + timeStrToDateTime(b.accountTime),
+                                   textStyle(11, WidgetTheme::grey())));
+        row->addLayout(left, 1);
+        auto *right = new QVBoxLayout;
+        const QColor plain = WidgetTheme::text();
+        right->addWidget(perfInfoMarked(tt(QStringLiteral("数量")) + QStringLiteral("：┋") + perfreport::billQtyText(b) +
+                                            QStringLiteral("┋"),
+                                        plain, Qt::AlignRight, card));
+        right->addWidget(perfInfoMarked(tt(QStringLiteral("金额")) + QStringLiteral("：┋") +
+                                            perfreport::billTotalText(b) + QStringLiteral("┋"),
+                                        plain, Qt::AlignRight, card));
+        auto *profit = perfInfoMarked(tt(QStringLiteral("利润")) + QStringLiteral("：┋") +
+                                          perfreport::billProfitText(b, cost) + QStringLiteral("┋"),
+                                      QColor::fromRgba(perfreport::billProfitColour(b)), Qt::AlignRight, card);
+        profit->setObjectName(QStringLiteral("perfBillProfit"));
+        right->addWidget(profit);
+        row->addLayout(right);
+        m_billLines->addWidget(card);
+    }
+    perfInfoClear(m_footerSlot);
+    ListFooterParams fp;
+    fp.finished = m_bills.finished;
+    fp.loading = !m_bills.finished;
+    fp.total = m_bills.rows.size();
+    m_footer = new ListFooter(fp, m_scroll->widget());
+    m_footerSlot->addWidget(m_footer);
+}
+
+QString PerformanceInfoPage::rangeLine() const { return static_cast<QLabel *>(m_range)->text(); }
+
+QStringList PerformanceInfoPage::figureTexts() const {
+    QStringList out;
+    for (QWidget *w : m_figures)
+        out << static_cast<QLabel *>(w)->text();
+    return out;
+}
+
+QStringList PerformanceInfoPage::billTexts() const {
+    QStringList out;
+    for (int i = 0; i < m_billLines->count(); ++i) {
+        QWidget *card = m_billLines->itemAt(i)->widget();
+        if (!card)
+            continue;
+        QStringList parts;
+        for (QLabel *l : card->findChildren<QLabel *>())
+            parts << (qobject_cast<SuperRichText *>(l) ? static_cast<SuperRichText *>(l)->plainText() : l->text());
+        out << parts.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void PerformanceInfoPage::openBill(int index) {
+    if (index < 0 || index >= m_bills.rows.size())
+        return;
+    const PerformanceInfoDataBillList bill = m_bills.rows[index];
+    Json next = Json::array();
+    for (const PerformanceInfoDataBillList &b : m_bills.rows)
+        next.push_back(Json{{"id", b.id ? Json(*b.id) : Json(nullptr)}, {"typeId", b.typeId.value_or(0)}});
+    if (ENV::isDesktop) {
+        // The window goes first, then the bill's form opens as a tab.
+        Routes::inst().back();
+        BillFormOptions options;
+        options.billId = bill.id;
+        options.nextBillList = next;
+        FormRoutes::goBillForm(bill.typeId.value_or(0), options);
+        return;
+    }
+    Json args{{"typeId", bill.typeId.value_or(0)}, {"billId", bill.id ? Json(*bill.id) : Json(nullptr)},
+              {"nextBillList", next}};
+    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the staff performance form and page share on screen: the sort button, the sheet of the
+// five options and the ring of the staff members' shares.
+#include "model/performance_rules.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <optional>
+
+class ExIconButton;
+class QWidget;
+class RingChart;
+
+inline constexpr int kPerfSortIcon = 59378;
+
+// The icon and the chosen option's title (bold 13, primary colour), 120 wide.
+ExIconButton *perfSortButton(const QString &title, std::function<void()> onPressed, QWidget *parent);
+void perfSetSortTitle(ExIconButton *button, const QString &title);
+// The option sheet under the anchor (offset 16); the picked option, none when closed.
+QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice);
+// One line of the sheet: the marked title over the tips, "点击反序" for the chosen option.
+QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, QWidget *parent);
+// The share ring: thickness 10, hole radius `hole`, gap 3, no labels.
+RingChart *perfRing(double hole, QWidget *parent);
