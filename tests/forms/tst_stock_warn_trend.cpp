@@ -201,7 +201,9 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("warn_type")), QStringLiteral("lower"));
         QCOMPARE(lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("page_size")), QStringLiteral("40"));
         QVERIFY(!lastQuery(QStringLiteral("report/stock/warn"), QStringLiteral("whse_id")));
-        QVERIFY(!columnOf(form.gridController(), QStringLiteral("photo"))); // "主图" is off
+        // "主图" is off: the photo is only a hidden data column.
+        QVERIFY(!columnOf(form.gridController(), QStringLiteral("photo")) ||
+                columnOf(form.gridController(), QStringLiteral("photo"))->hide);
         QCOMPARE(rowAt(form.gridController(), 0).value("warn_info", std::string()), std::string("缺货：2件"));
         QCOMPARE(rowAt(form.gridController(), 0).value("diff_qty", 0.0), 2.0);
 
@@ -389,7 +391,11 @@ private Q_SLOTS:
         QVERIFY(name && last);
         name->frozen = LatticeColumnFrozen::none;
         state->moveColumn(*name, *last);
-        QCOMPARE(form.gridController()->columns().back()->field, QStringLiteral("name"));
+        QString lastShown;
+        for (const LatticeColumnPtr &c : form.gridController()->columns())
+            if (!c->hide)
+                lastShown = c->field;
+        QCOMPARE(lastShown, QStringLiteral("name"));
         form.minusDay();
         waitIdle(form.gridController());
         QCOMPARE(form.futureDays(), 19);
@@ -420,6 +426,7 @@ private Q_SLOTS:
         QCOMPARE(req.billStatus, 1);
         QCOMPARE(req.filter.goodsList.size(), qsizetype(1));
         QCOMPARE(req.filter.goodsList.first().id, std::optional<qint64>(1));
+        QCOMPARE(req.arguments()["filter"]["goods_list"], Json::array({Json{{"id", 1}}}));
 
         m_dialogs->inputAnswers << QStringLiteral("20");
         testenv::wait(form.editAvgSale(row));

@@ -70,7 +70,13 @@ StfJson StockTrendForm::OrderBillRequest::arguments() const {
     StfJson types = StfJson::array();
     for (qint64 t : typeList)
         types.push_back(t);
-    return StfJson{{"typeList", types}, {"billStatus", billStatus}, {"filter", filter.toJson()}};
+    StfJson stored = filter.toJson();
+    // A goods known only by its id is refused by the record's writer: keep its id.
+    if (auto it = stored.find("goods_list"); it != stored.end() && it->is_array())
+        for (qsizetype i = 0; i < filter.goodsList.size() && i < qsizetype(it->size()); ++i)
+            if ((*it)[size_t(i)].is_null() && filter.goodsList[i].id)
+                (*it)[size_t(i)] = StfJson{{"id", *filter.goodsList[i].id}};
+    return StfJson{{"typeList", types}, {"billStatus", billStatus}, {"filter", stored}};
 }
 
 StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
