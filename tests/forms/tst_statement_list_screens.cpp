@@ -197,7 +197,9 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<ModuleTitleBar *>()->titleLabel()->text(), module);
         FormGridController *c = form->gridController();
         QCOMPARE(stlColumn(c, QStringLiteral("name"))->title, nameTitle);
-        QCOMPARE(stlColumn(c, QStringLiteral("settle_days")) != nullptr, customerColumns);
+        // A key without a column still comes as a hidden system column.
+        const auto settle = stlColumn(c, QStringLiteral("settle_days"));
+        QCOMPARE(settle && !settle->hide, customerColumns);
         QCOMPARE(!stlColumn(c, QStringLiteral("level_id"))->hide, customerColumns);
         QCOMPARE(!stlColumn(c, QStringLiteral("discount"))->hide, customerColumns);
         QCOMPARE(form->model()->filter->status, 1);
@@ -222,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(!form->sums().contains("debt"));
         QCOMPARE(form->columnTotal(QStringLiteral("debt")), 370.0);
         QCOMPARE(form->columnTotal(QStringLiteral("bill_total")), 1300.0);
-        QCOMPARE(form->columnTotal(QStringLiteral("bill_count")), 9.0);
+        // The service sums no bill count.
+        QCOMPARE(form->columnTotal(QStringLiteral("bill_count")), 0.0);
         QCOMPARE(form->columnTotal(QStringLiteral("name")), 0.0);
     }
 

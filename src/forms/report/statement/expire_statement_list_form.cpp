@@ -153,16 +153,13 @@ QCoro::Task<QList<ExpireListJson>> ExpireStatementListForm::loadPage(int page, i
     co_return maps;
 }
 
+// The grid is the form's child: its sum callbacks never outlive the form. They capture the
+// form only (the compiler lost reference counts of copies captured for a coroutine).
 QCoro::Task<void> ExpireStatementListForm::loadSums() {
-    QPointer<ExpireStatementListForm> self(this);
-    const std::optional<qint64> term = m_term;
-    const QString search = m_searchText;
-    co_await m_gridCtrl->loadSums([term, search] { return StatementListModel::loadExpireSum(term, search); },
-                                  [self](const ExpireListJson &sums) {
-                                      if (!self)
-                                          return;
-                                      self->m_sums = sums;
-                                      if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
+    co_await m_gridCtrl->loadSums([this] { return StatementListModel::loadExpireSum(m_term, m_searchText); },
+                                  [this](const ExpireListJson &sums) {
+                                      m_sums = sums;
+                                      if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
                                           state->setFirstPageLoad(true);
                                           state->notifyListeners();
                                       }

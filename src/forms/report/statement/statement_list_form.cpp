@@ -169,17 +169,11 @@ QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageS
     co_return maps;
 }
 
+// The grid is the form's child: its sum callbacks never outlive the form. They capture the
+// form only (the compiler lost reference counts of copies captured for a coroutine).
 QCoro::Task<void> StatementListForm::loadSums() {
-    QPointer<StatementListForm> self(this);
-    const std::shared_ptr<StatementListModel> model = m_model;
-    const int tpType = m_tpType;
-    const QString search = m_searchText;
-    // Only the answer of the latest reload fills the sum row.
-    co_await m_gridCtrl->loadSums([model, tpType, search] { return model->loadListSum(tpType, search); },
-                                  [self](const StmtListJson &sums) {
-                                      if (self)
-                                          self->showSums(sums);
-                                  });
+    co_await m_gridCtrl->loadSums([this] { return m_model->loadListSum(m_tpType, m_searchText); },
+                                  [this](const StmtListJson &sums) { showSums(sums); });
 }
 
 void StatementListForm::showSums(const StmtListJson &sums) {

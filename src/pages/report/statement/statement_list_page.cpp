@@ -268,7 +268,8 @@ void StatementListPage::openSortSheet() {
     o.backColor = QColor::fromRgba(0xFFF5F5F5);
     if (m_head)
         o.offsetHeight = m_head->mapTo(window(), QPoint(0, m_head->height())).y();
-    const std::shared_ptr<StatementListModel> model = m_model;
+    // The sheet lies over the page, which keeps the model while it is open.
+    const StatementListModel *model = m_model.get();
     o.builder = [model](QWidget *, int i) -> QWidget * {
         auto *w = new QWidget;
         auto *lay = new QHBoxLayout(w);
