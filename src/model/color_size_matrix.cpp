@@ -1,0 +1,327 @@
+#include "model/color_size_matrix.h"
+
+#include "model/bill_math.h"
+#include "model/bill_model.h"
+#include "util/pub_function.h"
+
+#include <algorithm>
+
+namespace {
+std::optional<double> colorSizeCell(const nlohmann::ordered_json &row, const std::string &key)
+{
+    if (!row.contains(key) || !row[key].is_number())
+        return std::nullopt;
+    return row[key].get<double>();
+}
+
+nlohmann::ordered_json colorSizeValue(const std::optional<double> &v)
+{
+    return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json();
+}
+} // namespace
+
+ColorSizeMatrix::ColorSizeMatrix(CartGoods *goods, BM *bm) : m_goods(goods), m_bm(bm)
+{
+    if (goods && goods->whseId) {
+        m_whseId = goods->whseId;
+        m_whseName = goods->whseName;
+    } else if (bm && bm->warehouse.id) {
+        m_whseId = bm->warehouse.id;
+        m_whseName = bm->warehouse.name;
+    }
+    if (!goods)
+        return;
+    for (const BillGoodsDataSize &size : goods->sizeList()) {
+        const qint64 id = size.id.value_or(0);
+        m_sizes.append({id, size.name, QStringLiteral("size_") + QString::number(id)});
+    }
+    if (!goods->specList().isEmpty())
+        m_priceText = roundToPrice(goods->getSpecPrice(goods->specList().first().id.value_or(0)));
+}
+
+bool ColorSizeMatrix::stocktake() const { return m_bm && m_bm->typeId == 10; }
+
+QCoro::Task<void> ColorSizeMatrix::load()
+{
+    const quint64 gen = ++m_gen;
+    QList<GoodsStockDetailData> stock;
+    // Without a warehouse no stock is asked for: every cell shows none.
+    if (m_goods && m_whseId)
+        stock = co_await BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId);
+    if (gen != m_gen)
+        co_return;
+    m_stock = stock;
+    initSkuList();
+    std::stable_sort(m_items.begin(), m_items.end(), [](const BillGoodsItem &a, const BillGoodsItem &b) {
+        return a.idMap.value(SkuKey::colour) < b.idMap.value(SkuKey::colour);
+    });
+    buildRows();
+    m_copy.reset();
+    m_loaded = true;
+}
+
+QCoro::Task<void> ColorSizeMatrix::switchWarehouse(qint64 whseId, QString whseName)
+{
+    if (m_whseId == whseId)
+        co_return;
+    m_whseId = whseId;
+    m_whseName = whseName;
+    co_await load();
+}
+
+void ColorSizeMatrix::initSkuList()
+{
+    m_items.clear();
+    if (!m_goods)
+        return;
+    const CartGoods &goods = *m_goods;
+    for (const BillGoodsDataSpec &spec : goods.specList()) {
+        if (!goods.colorList().isEmpty()) {
+            for (const BillGoodsDataColor &color : goods.colorList()) {
+                if (goods.sizeList().isEmpty())
+                    addSkuItem(spec, &color, nullptr);
+                else
+                    for (const BillGoodsDataSize &size : goods.sizeList())
+                        addSkuItem(spec, &color, &size);
+            }
+        } else if (!goods.sizeList().isEmpty()) {
+            for (const BillGoodsDataSize &size : goods.sizeList())
+                addSkuItem(spec, nullptr, &size);
+        } else {
+            addSkuItem(spec, nullptr, nullptr);
+        }
+    }
+}
+
+void ColorSizeMatrix::addSkuItem(const BillGoodsDataSpec &spec, const BillGoodsDataColor *color,
+                                 const BillGoodsDataSize *size)
+{
+    const qint64 specId = spec.id.value_or(0);
+    const qint64 colorId = color ? color->id.value_or(0) : 0;
+    const qint64 sizeId = size ? size->id.value_or(0) : 0;
+    BillGoodsItem item;
+    item.price = billmath::price(billmath::dec(spec.price));
+    if (const GoodsSku *sku = m_goods->findSkuFromId(colorId, sizeId, specId)) {
+        item.price = sku->price;
+        item.qty = sku->qty();
+    }
+    const RetStockInfo stock = skuStock(specId, colorId, sizeId);
+    item.idMap = {{SkuKey::spec, specId}, {SkuKey::colour, colorId}, {SkuKey::size, sizeId}};
+    item.nameMap = {{SkuKey::spec, spec.name},
+                    {SkuKey::colour, color ? color->name : QString()},
+                    {SkuKey::size, size ? size->name : QString()}};
+    item.unitRate = spec.unitRate;
+    item.stockQty = stock.qty;
+    item.costPrice = stock.costPrice;
+    if (m_whseId)
+        item.whseId = *m_whseId;
+    item.whseName = m_whseName;
+    m_items.append(item);
+}
+
+RetStockInfo ColorSizeMatrix::skuStock(qint64 specId, qint64 colorId, qint64 sizeId) const
+{
+    RetStockInfo out;
+    for (const GoodsStockDetailData &row : m_stock)
+        if (row.specId.value_or(0) == specId && row.colorId.value_or(0) == colorId && row.sizeId.value_or(0) == sizeId) {
+            out.qty = row.qty;
+            out.dualQty = row.dualQty;
+            out.orderQty = row.orderQty;
+            out.costPrice = row.price;
+            return out;
+        }
+    if (m_goods)
+        for (const BillGoodsDataSpec &spec : m_goods->specList())
+            if (spec.id.value_or(0) == specId) {
+                out.costPrice = spec.costPrice.value_or(0);
+                break;
+            }
+    return out;
+}
+
+const GoodsStockDetailData *ColorSizeMatrix::stockRow(qint64 colorId, qint64 sizeId) const
+{
+    for (const GoodsStockDetailData &row : m_stock)
+        if (row.colorId.value_or(0) == colorId && row.sizeId.value_or(0) == sizeId)
+            return &row;
+    return nullptr;
+}
+
+double ColorSizeMatrix::stockOf(qint64 colorId, qint64 sizeId) const
+{
+    const GoodsStockDetailData *row = stockRow(colorId, sizeId);
+    return row ? row->qty : 0;
+}
+
+void ColorSizeMatrix::buildRows()
+{
+    m_rows.clear();
+    for (qsizetype i = 0; i < m_items.size();) {
+        const qint64 colorId = m_items.at(i).idMap.value(SkuKey::colour);
+        qsizetype end = i;
+        while (end < m_items.size() && m_items.at(end).idMap.value(SkuKey::colour) == colorId)
+            ++end;
+        const BillGoodsItem &last = m_items.at(end - 1);
+        Json row = Json::object();
+        row["spec_id"] = last.idMap.value(SkuKey::spec);
+        row["spec_name"] = last.nameMap.value(SkuKey::spec).toStdString();
+        row["color_id"] = colorId;
+        row["color_name"] = last.nameMap.value(SkuKey::colour).toStdString();
+        row["hand_qty"] = 0.0;
+        for (const char *key : {"batch_dec", "batch_add", "batch_copy", "batch_paste"})
+            row[key] = "";
+        Decimal sum;
+        for (qsizetype k = i; k < end; ++k) {
+            const BillGoodsItem &item = m_items.at(k);
+            row["size_" + std::to_string(item.idMap.value(SkuKey::size))] = colorSizeValue(item.qty);
+            sum += billmath::dec(item.qty.value_or(0));
+        }
+        row["row_qty"] = sum.toDouble();
+        m_rows.append(row);
+        i = end;
+    }
+}
+
+std::optional<double> ColorSizeMatrix::cellQty(int row, qint64 sizeId) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return colorSizeCell(m_rows.at(row), "size_" + std::to_string(sizeId));
+}
+
+double ColorSizeMatrix::rowQty(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return 0;
+    return colorSizeCell(m_rows.at(row), "row_qty").value_or(0);
+}
+
+double ColorSizeMatrix::columnTotal(qint64 sizeId) const
+{
+    Decimal sum;
+    for (int r = 0; r < m_rows.size(); ++r)
+        sum += billmath::dec(cellQty(r, sizeId).value_or(0));
+    return sum.toDouble();
+}
+
+double ColorSizeMatrix::total() const
+{
+    Decimal sum;
+    for (int r = 0; r < m_rows.size(); ++r)
+        sum += billmath::dec(rowQty(r));
+    return sum.toDouble();
+}
+
+BillGoodsItem *ColorSizeMatrix::findItem(qint64 specId, qint64 colorId, qint64 sizeId)
+{
+    for (BillGoodsItem &item : m_items)
+        if (item.idMap.value(SkuKey::spec) == specId && item.idMap.value(SkuKey::colour) == colorId &&
+            item.idMap.value(SkuKey::size) == sizeId)
+            return &item;
+    return nullptr;
+}
+
+void ColorSizeMatrix::updateQty(int row, qint64 sizeId, std::optional<double> value)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    Json &r = m_rows[row];
+    r["size_" + std::to_string(sizeId)] = colorSizeValue(value);
+    Decimal sum;
+    for (const SizeColumn &col : std::as_const(m_sizes))
+        sum += billmath::dec(colorSizeCell(r, col.key.toStdString()).value_or(0));
+    r["row_qty"] = sum.toDouble();
+    const qint64 specId = r.value("spec_id", qint64(0));
+    const qint64 colorId = r.value("color_id", qint64(0));
+    if (BillGoodsItem *item = findItem(specId, colorId, sizeId)) {
+        item->qty = value;
+        item->price = strToDouble(m_priceText);
+    }
+}
+
+void ColorSizeMatrix::setHand(int row, std::optional<double> value)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row]["hand_qty"] = value.value_or(0);
+    for (const SizeColumn &col : std::as_const(m_sizes))
+        updateQty(row, col.id, value);
+}
+
+void ColorSizeMatrix::addToRow(int row, double delta)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    std::optional<double> last;
+    for (const SizeColumn &col : std::as_const(m_sizes)) {
+        const double next = billmath::sum(cellQty(row, col.id).value_or(0), delta);
+        updateQty(row, col.id, next);
+        last = next;
+    }
+    if (last)
+        m_rows[row]["hand_qty"] = *last;
+}
+
+void ColorSizeMatrix::copyRow(int row)
+{
+    if (row >= 0 && row < m_rows.size())
+        m_copy = row;
+}
+
+void ColorSizeMatrix::pasteRow(int row)
+{
+    if (!m_copy || row < 0 || row >= m_rows.size() || *m_copy >= m_rows.size())
+        return;
+    const Json source = m_rows.at(*m_copy);
+    m_rows[row]["row_qty"] = source.value("row_qty", 0.0);
+    m_rows[row]["hand_qty"] = source.value("hand_qty", 0.0);
+    for (const SizeColumn &col : std::as_const(m_sizes))
+        updateQty(row, col.id, colorSizeCell(source, col.key.toStdString()));
+}
+
+void ColorSizeMatrix::setPriceText(const QString &text)
+{
+    m_priceText = text;
+    m_price = strToDouble(text);
+}
+
+void ColorSizeMatrix::save()
+{
+    if (!m_goods)
+        return;
+    CartGoods &goods = *m_goods;
+    if (m_whseId) {
+        goods.whseId = m_whseId;
+        goods.whseName = m_whseName;
+    }
+    const bool counting = stocktake();
+    for (const BillGoodsItem &item : std::as_const(m_items)) {
+        if (!item.qty)
+            continue;
+        const double qty = *item.qty;
+        GoodsSku *sku = goods.findSku(item.idMap);
+        if (!sku) {
+            if (qty == 0 && !counting)
+                continue;
+            sku = goods.addSku(item.idMap, item.nameMap);
+            // The stock first: a stocktake's difference is taken against the stock shown here.
+            sku->stockQty = item.stockQty;
+            sku->setQty(qty);
+            sku->cartPrice = sku->price = item.price;
+            sku->billCostPrice = item.costPrice;
+        } else if (qty != 0 || counting) {
+            const GoodsStockDetailData *row = stockRow(sku->colorId(), sku->sizeId());
+            sku->stockQty = row ? row->qty : 0;
+            sku->stockDualQty = row ? row->dualQty : 0;
+            sku->billCostPrice = row ? row->price : 0;
+            sku->setQty(qty);
+        } else {
+            goods.removeSku(sku);
+            sku = nullptr;
+        }
+        if (m_price && sku)
+            sku->cartPrice = sku->price = billmath::price(billmath::dec(*m_price));
+    }
+    if (m_bm)
+        m_bm->refreshTotal();
+}
