@@ -75,6 +75,15 @@ bool MultiSku::equalId(qint64 spec, std::optional<qint64> color, std::optional<q
     return true;
 }
 
+PickerWarehouse pickerWarehouse(const CartGoods *goods, const BM *bm)
+{
+    if (goods && goods->whseId)
+        return {goods->whseId, goods->whseName};
+    if (bm && bm->warehouse.id)
+        return {bm->warehouse.id, bm->warehouse.name};
+    return {};
+}
+
 // ---- the goods stock bar ----------------------------------------------------------------
 
 std::optional<qint64> stockBarSpecId(const CartGoods &line, const GoodsSku *sku)
@@ -192,13 +201,9 @@ void BatchPickerModel::moveUp()
 
 QCoro::Task<void> BatchPickerModel::initList()
 {
-    if (m_goods && m_goods->whseId) {
-        m_whseId = m_goods->whseId;
-        m_whseName = m_goods->whseName;
-    } else if (m_bm && m_bm->warehouse.id) {
-        m_whseId = m_bm->warehouse.id;
-        m_whseName = m_bm->warehouse.name;
-    }
+    const PickerWarehouse start = pickerWarehouse(m_goods, m_bm);
+    m_whseId = start.id;
+    m_whseName = start.name;
     co_await loadRows();
 }
 

@@ -91,6 +91,13 @@ struct MultiGoods {
     QList<MultiSku> skuList;
 };
 
+// The warehouse a picker starts on: the line's own, else the bill's; none without either.
+struct PickerWarehouse {
+    std::optional<qint64> id;
+    QString name;
+};
+PickerWarehouse pickerWarehouse(const CartGoods *goods, const BM *bm);
+
 // --- the goods stock bar -------------------------------------------------------------------
 
 struct StockBarEntry {

@@ -1,0 +1,1 @@
+#include "forms/bill/info/multi_select_goods_form.h"
