@@ -62,11 +62,25 @@ QCoro::Task<void> ColorSizeMatrix::load()
 
 QCoro::Task<void> ColorSizeMatrix::switchWarehouse(qint64 whseId, QString whseName)
 {
+    if (setWarehouse(whseId, whseName))
+        co_await load();
+}
+
+bool ColorSizeMatrix::setWarehouse(qint64 whseId, const QString &whseName)
+{
     if (m_whseId == whseId)
-        co_return;
+        return false;
     m_whseId = whseId;
     m_whseName = whseName;
-    co_await load();
+    return true;
+}
+
+int ColorSizeMatrix::rowOfColor(qint64 colorId) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).value("color_id", qint64(-1)) == colorId)
+            return i;
+    return -1;
 }
 
 void ColorSizeMatrix::initSkuList()

@@ -30,6 +30,10 @@ public:
     QCoro::Task<void> load();
     // Another warehouse rebuilds everything from the line: what was entered is dropped.
     QCoro::Task<void> switchWarehouse(qint64 whseId, QString whseName);
+    // The warehouse alone (the caller reloads); false when it is the current one.
+    bool setWarehouse(qint64 whseId, const QString &whseName);
+    // The index of the row of a colour, or -1.
+    int rowOfColor(qint64 colorId) const;
 
     const QList<SizeColumn> &sizeColumns() const { return m_sizes; }
     const QList<Json> &rows() const { return m_rows; }
