@@ -7,13 +7,6 @@
 #include <algorithm>
 
 namespace {
-std::optional<double> colorSizeCell(const nlohmann::ordered_json &row, const std::string &key)
-{
-    if (!row.contains(key) || !row[key].is_number())
-        return std::nullopt;
-    return row[key].get<double>();
-}
-
 nlohmann::ordered_json colorSizeValue(const std::optional<double> &v)
 {
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json();
@@ -75,13 +68,6 @@ bool ColorSizeMatrix::setWarehouse(qint64 whseId, const QString &whseName)
     return true;
 }
 
-int ColorSizeMatrix::rowOfColor(qint64 colorId) const
-{
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).value("color_id", qint64(-1)) == colorId)
-            return i;
-    return -1;
-}
 
 void ColorSizeMatrix::initSkuList()
 {
@@ -167,87 +153,120 @@ double ColorSizeMatrix::stockOf(qint64 colorId, qint64 sizeId) const
     return row ? row->qty : 0;
 }
 
+QString ColorSizeMatrix::skuKeyOf(qint64 specId, qint64 colorId, qint64 sizeId)
+{
+    return QString::number(specId) + QLatin1Char('/') + QString::number(colorId) + QLatin1Char('/') +
+           QString::number(sizeId);
+}
+
 void ColorSizeMatrix::buildRows()
 {
     m_rows.clear();
+    m_rowOfColor.clear();
+    m_itemIndex.clear();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const BillGoodsItem &item = m_items.at(i);
+        m_itemIndex.insert(skuKeyOf(item.idMap.value(SkuKey::spec), item.idMap.value(SkuKey::colour),
+                                    item.idMap.value(SkuKey::size)),
+                           int(i));
+    }
     for (qsizetype i = 0; i < m_items.size();) {
         const qint64 colorId = m_items.at(i).idMap.value(SkuKey::colour);
         qsizetype end = i;
         while (end < m_items.size() && m_items.at(end).idMap.value(SkuKey::colour) == colorId)
             ++end;
         const BillGoodsItem &last = m_items.at(end - 1);
-        Json row = Json::object();
-        row["spec_id"] = last.idMap.value(SkuKey::spec);
-        row["spec_name"] = last.nameMap.value(SkuKey::spec).toStdString();
-        row["color_id"] = colorId;
-        row["color_name"] = last.nameMap.value(SkuKey::colour).toStdString();
-        row["hand_qty"] = 0.0;
-        for (const char *key : {"batch_dec", "batch_add", "batch_copy", "batch_paste"})
-            row[key] = "";
-        Decimal sum;
+        MatrixRow row;
+        row.specId = last.idMap.value(SkuKey::spec);
+        row.specName = last.nameMap.value(SkuKey::spec);
+        row.colorId = colorId;
+        row.colorName = last.nameMap.value(SkuKey::colour);
         for (qsizetype k = i; k < end; ++k) {
             const BillGoodsItem &item = m_items.at(k);
-            row["size_" + std::to_string(item.idMap.value(SkuKey::size))] = colorSizeValue(item.qty);
-            sum += billmath::dec(item.qty.value_or(0));
+            row.cells.insert(item.idMap.value(SkuKey::size), item.qty);
+            row.rowQty += billmath::dec(item.qty.value_or(0));
         }
-        row["row_qty"] = sum.toDouble();
+        m_rowOfColor.insert(colorId, int(m_rows.size()));
         m_rows.append(row);
         i = end;
     }
 }
 
+ColorSizeMatrix::Json ColorSizeMatrix::rowJson(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return Json::object();
+    const MatrixRow &r = m_rows.at(index);
+    Json row = Json::object();
+    row["spec_id"] = r.specId;
+    row["spec_name"] = r.specName.toStdString();
+    row["color_id"] = r.colorId;
+    row["color_name"] = r.colorName.toStdString();
+    row["hand_qty"] = r.hand;
+    for (const char *key : {"batch_dec", "batch_add", "batch_copy", "batch_paste"})
+        row[key] = "";
+    for (auto it = r.cells.cbegin(); it != r.cells.cend(); ++it)
+        row["size_" + std::to_string(it.key())] = colorSizeValue(it.value());
+    row["row_qty"] = r.rowQty.toDouble();
+    return row;
+}
+
+QList<ColorSizeMatrix::Json> ColorSizeMatrix::rows() const
+{
+    QList<Json> out;
+    out.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        out.append(rowJson(i));
+    return out;
+}
+
+int ColorSizeMatrix::rowOfColor(qint64 colorId) const { return m_rowOfColor.value(colorId, -1); }
+
 std::optional<double> ColorSizeMatrix::cellQty(int row, qint64 sizeId) const
 {
     if (row < 0 || row >= m_rows.size())
         return std::nullopt;
-    return colorSizeCell(m_rows.at(row), "size_" + std::to_string(sizeId));
+    return m_rows.at(row).cells.value(sizeId);
 }
 
 double ColorSizeMatrix::rowQty(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return 0;
-    return colorSizeCell(m_rows.at(row), "row_qty").value_or(0);
+    return m_rows.at(row).rowQty.toDouble();
 }
 
 double ColorSizeMatrix::columnTotal(qint64 sizeId) const
 {
     Decimal sum;
-    for (int r = 0; r < m_rows.size(); ++r)
-        sum += billmath::dec(cellQty(r, sizeId).value_or(0));
+    for (const MatrixRow &r : m_rows)
+        sum += billmath::dec(r.cells.value(sizeId).value_or(0));
     return sum.toDouble();
 }
 
 double ColorSizeMatrix::total() const
 {
     Decimal sum;
-    for (int r = 0; r < m_rows.size(); ++r)
-        sum += billmath::dec(rowQty(r));
+    for (const MatrixRow &r : m_rows)
+        sum += r.rowQty;
     return sum.toDouble();
 }
 
 BillGoodsItem *ColorSizeMatrix::findItem(qint64 specId, qint64 colorId, qint64 sizeId)
 {
-    for (BillGoodsItem &item : m_items)
-        if (item.idMap.value(SkuKey::spec) == specId && item.idMap.value(SkuKey::colour) == colorId &&
-            item.idMap.value(SkuKey::size) == sizeId)
-            return &item;
-    return nullptr;
+    const int i = m_itemIndex.value(skuKeyOf(specId, colorId, sizeId), -1);
+    return i < 0 ? nullptr : &m_items[i];
 }
 
 void ColorSizeMatrix::updateQty(int row, qint64 sizeId, std::optional<double> value)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    Json &r = m_rows[row];
-    r["size_" + std::to_string(sizeId)] = colorSizeValue(value);
-    Decimal sum;
-    for (const SizeColumn &col : std::as_const(m_sizes))
-        sum += billmath::dec(colorSizeCell(r, col.key.toStdString()).value_or(0));
-    r["row_qty"] = sum.toDouble();
-    const qint64 specId = r.value("spec_id", qint64(0));
-    const qint64 colorId = r.value("color_id", qint64(0));
-    if (BillGoodsItem *item = findItem(specId, colorId, sizeId)) {
+    MatrixRow &r = m_rows[row];
+    // The row total follows the one cell that changed.
+    r.rowQty = r.rowQty - billmath::dec(r.cells.value(sizeId).value_or(0)) + billmath::dec(value.value_or(0));
+    r.cells.insert(sizeId, value);
+    if (BillGoodsItem *item = findItem(r.specId, r.colorId, sizeId)) {
         item->qty = value;
         item->price = strToDouble(m_priceText);
     }
@@ -257,7 +276,7 @@ void ColorSizeMatrix::setHand(int row, std::optional<double> value)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_rows[row]["hand_qty"] = value.value_or(0);
+    m_rows[row].hand = value.value_or(0);
     for (const SizeColumn &col : std::as_const(m_sizes))
         updateQty(row, col.id, value);
 }
@@ -273,7 +292,7 @@ void ColorSizeMatrix::addToRow(int row, double delta)
         last = next;
     }
     if (last)
-        m_rows[row]["hand_qty"] = *last;
+        m_rows[row].hand = *last;
 }
 
 void ColorSizeMatrix::copyRow(int row)
@@ -286,11 +305,10 @@ void ColorSizeMatrix::pasteRow(int row)
 {
     if (!m_copy || row < 0 || row >= m_rows.size() || *m_copy >= m_rows.size())
         return;
-    const Json source = m_rows.at(*m_copy);
-    m_rows[row]["row_qty"] = source.value("row_qty", 0.0);
-    m_rows[row]["hand_qty"] = source.value("hand_qty", 0.0);
+    const MatrixRow source = m_rows.at(*m_copy);
+    m_rows[row].hand = source.hand;
     for (const SizeColumn &col : std::as_const(m_sizes))
-        updateQty(row, col.id, colorSizeCell(source, col.key.toStdString()));
+        updateQty(row, col.id, source.cells.value(col.id));
 }
 
 void ColorSizeMatrix::setPriceText(const QString &text)

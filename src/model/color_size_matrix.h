@@ -5,7 +5,10 @@
 #include "entity/report/goods_stock_detail_entity.h"
 #include "model/bill_picker_items.h"
 
+#include "util/decimal.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <nlohmann/json.hpp>
@@ -36,7 +39,11 @@ public:
     int rowOfColor(qint64 colorId) const;
 
     const QList<SizeColumn> &sizeColumns() const { return m_sizes; }
-    const QList<Json> &rows() const { return m_rows; }
+    // The rows as grid maps ("spec_id", "spec_name", "color_id", "color_name", "hand_qty", the
+    // tool keys, "size_" + id per size, "row_qty").
+    QList<Json> rows() const;
+    Json rowJson(int row) const;
+    int rowCount() const { return int(m_rows.size()); }
     const QList<BillGoodsItem> &skuList() const { return m_items; }
     const QList<GoodsStockDetailData> &stockList() const { return m_stock; }
     // The "qty" of the first stock row of the colour and size, whatever its spec; 0 without.
@@ -87,7 +94,19 @@ private:
     QList<SizeColumn> m_sizes;
     QList<BillGoodsItem> m_items;
     QList<GoodsStockDetailData> m_stock;
-    QList<Json> m_rows;
+    struct MatrixRow {
+        qint64 specId = 0;
+        QString specName;
+        qint64 colorId = 0;
+        QString colorName;
+        double hand = 0;
+        QHash<qint64, std::optional<double>> cells; // by size id
+        Decimal rowQty;
+    };
+    static QString skuKeyOf(qint64 specId, qint64 colorId, qint64 sizeId);
+    QList<MatrixRow> m_rows;
+    QHash<qint64, int> m_rowOfColor;
+    QHash<QString, int> m_itemIndex;
     std::optional<int> m_copy;
     QString m_priceText;
     std::optional<double> m_price;

@@ -213,9 +213,9 @@ int BillSelectColorSizeForm::matrixRowOf(const LatticeRow &row) const
 
 void BillSelectColorSizeForm::syncRow(int matrixRow)
 {
-    if (matrixRow < 0 || matrixRow >= m_matrix->rows().size())
+    if (matrixRow < 0 || matrixRow >= m_matrix->rowCount())
         return;
-    const nlohmann::ordered_json &source = m_matrix->rows().at(matrixRow);
+    const nlohmann::ordered_json source = m_matrix->rowJson(matrixRow);
     const qint64 colorId = source.value("color_id", qint64(0));
     for (const LatticeRowPtr &r : m_ctrl->rows()) {
         if (r->value(QStringLiteral("color_id")).toLongLong() != colorId)
@@ -301,12 +301,8 @@ void BillSelectColorSizeForm::showEvent(QShowEvent *e)
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
-        if (DialogRoute *route = DialogRoute::of(self)) {
-            const QWidget *host = DialogRoute::defaultHost();
-            const double limit = maxHeight(host ? host->height() : 720, int(self->m_matrix->rows().size()));
-            Q_UNUSED(limit);
+        if (DialogRoute *route = DialogRoute::of(self))
             route->relayout();
-        }
         QTimer::singleShot(500, self, [self] {
             if (!self)
                 return;

@@ -226,7 +226,7 @@ void BillSelectSkuForm::rebuild()
             minus.icon = 59192;
             minus.onPressed = [this] {
                 m_model->addItemQty(m_model->selectIndex(), -1);
-                rebuild();
+                refreshRow(m_model->selectIndex());
             };
             cl->addWidget(new ExIconButton(minus, cell));
             auto *qty = new QLabel(roundToQty(item.qty, {.emptyZero = true}), cell);
@@ -239,7 +239,7 @@ void BillSelectSkuForm::rebuild()
             plus.icon = 59105;
             plus.onPressed = [this] {
                 m_model->addItemQty(m_model->selectIndex(), 1);
-                rebuild();
+                refreshRow(m_model->selectIndex());
             };
             cl->addWidget(new ExIconButton(plus, cell));
             rl->addWidget(cell);
@@ -256,6 +256,16 @@ void BillSelectSkuForm::rebuild()
     m_help->setText(help);
     m_skip->setVisible(m.canSkip());
     paintSelected();
+}
+
+void BillSelectSkuForm::refreshRow(int index)
+{
+    // One quantity changed: only its cell is written again, whatever the number of rows.
+    QWidget *row = m_rowWidgets.value(index);
+    if (!row || index >= m_model->itemList().size())
+        return;
+    if (auto *qty = row->findChild<QLabel *>(QStringLiteral("skuQty")))
+        qty->setText(roundToQty(m_model->itemList().at(index).qty, {.emptyZero = true}));
 }
 
 void BillSelectSkuForm::paintSelected()
@@ -290,7 +300,7 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
     if (!self || !text)
         co_return;
     m_model->setItemQty(index, strToDouble(*text));
-    rebuild();
+    refreshRow(index);
 }
 
 bool BillSelectSkuForm::eventFilter(QObject *o, QEvent *e)
@@ -353,12 +363,12 @@ void BillSelectSkuForm::keyPressEvent(QKeyEvent *e)
     }
     case Qt::Key_Right:
         m_model->addItemQty(m_model->selectIndex(), 1);
-        rebuild();
+        refreshRow(m_model->selectIndex());
         e->accept();
         return;
     case Qt::Key_Left:
         m_model->addItemQty(m_model->selectIndex(), -1);
-        rebuild();
+        refreshRow(m_model->selectIndex());
         e->accept();
         return;
     case Qt::Key_Return:

@@ -44,6 +44,7 @@ private:
     void apply(SkuPickerModel::Step step);
     void rebuild();
     void paintSelected();
+    void refreshRow(int index);
     double windowHeight() const;
 
     std::unique_ptr<SkuPickerModel> m_model;
