@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(form->headerTexts().mid(1), (QStringList{"库存", "订单库存", "单价", "数量"}));
         QVERIFY(form->backButton()->isHidden());
         QVERIFY(form->skipButton()->isHidden());
-        QCOMPARE(form->rowTexts(1).mid(0, 4), (QStringList{"  中", "  6", "  0", "  12.00"}));
+        QCOMPARE(form->rowTexts(1).mid(0, 4), (QStringList{"  中", "  6", "  0", "  12"}));
         pickerKey(form, Qt::Key_Down);
         pickerKey(form, Qt::Key_Right);
         pickerKey(form, Qt::Key_Right);

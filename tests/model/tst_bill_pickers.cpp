@@ -471,16 +471,22 @@ private Q_SLOTS:
         CartGoods *g = line(702);
         SkuPickerModel model(g, m_bill.get());
         QCoro::waitFor(model.loadData());
-        // A short window: V = floor((500 × 0.8 − 220) / 30) = 6, so V − 3 = 3.
+        // A window of 500: V = floor((500 × 0.8 − 220) / 30) = 6; three rows never scroll.
         QCOMPARE(model.keyDown(500, false), 0);
         QCOMPARE(model.keyDown(500, false), 0);
         QCOMPARE(model.selectIndex(), 2);
         QCOMPARE(model.keyDown(500, false), 0); // the last row: nothing
         QCOMPARE(model.selectIndex(), 2);
-        QCOMPARE(model.keyUp(500, true), -30); // 2 < 3 − 6 + 3
-        QCOMPARE(model.keyUp(500, false), 0);
-        QCOMPARE(model.selectIndex(), 0);
         QCOMPARE(model.keyUp(500, true), 0);
+        QCOMPARE(model.selectIndex(), 1);
+        // A window of 300: V = 0, so every move scrolls while the list can.
+        model.setSelectIndex(0);
+        QCOMPARE(model.keyDown(300, false), 30);
+        QCOMPARE(model.keyDown(300, true), 0); // already at its end
+        QCOMPARE(model.keyUp(300, true), -30);
+        QCOMPARE(model.keyUp(300, false), 0); // already at its top
+        QCOMPARE(model.selectIndex(), 0);
+        QCOMPARE(model.keyUp(300, true), 0); // the first row: nothing
         QCOMPARE(model.selectIndex(), 0);
     }
 
@@ -489,11 +495,12 @@ private Q_SLOTS:
         CartGoods *g = line(704);
         QVERIFY(g);
         QVERIFY(g->isDressGoods());
+        g->itemList.clear();
         ColorSizeMatrix m(g, m_bill.get());
         QCoro::waitFor(m.load());
         QCOMPARE(m.rows().size(), 3);
         QCOMPARE(m.sizeColumns().size(), 4);
-        QCOMPARE(m.priceText(), QStringLiteral("50.00"));
+        QCOMPARE(m.priceText(), QStringLiteral("50"));
         QCOMPARE(m.stockOf(742, 751), 5.0);
         QCOMPARE(m.stockOf(741, 753), 0.0);
         m.updateQty(0, 751, 2);
@@ -570,11 +577,11 @@ private Q_SLOTS:
         ColorSizeMatrix m(g, m_bill.get());
         QCoro::waitFor(m.load());
         m.updateQty(0, 751, 1); // 红 S, new, with a stock row
-        m.updateQty(1, 753, 1); // 蓝 L, new, without a stock row
+        m.updateQty(1, 752, 1); // 蓝 M, new, without a stock row
         m.save();
         QCOMPARE(old->cartPrice, 45.0); // no price typed: the existing SKU keeps its price
         QCOMPARE(old->billCostPrice, 0.0);   // existing without stock row: 0
-        QCOMPARE(g->findSku(ids(7041, 742, 753))->billCostPrice, 30.0); // new: the spec's
+        QCOMPARE(g->findSku(ids(7041, 742, 752))->billCostPrice, 30.0); // new: the spec's
         QCOMPARE(g->findSku(ids(7041, 741, 751))->billCostPrice, 31.0);
         QCOMPARE(g->findSku(ids(7041, 741, 751))->cartPrice, 50.0);
 

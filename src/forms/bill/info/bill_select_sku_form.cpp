@@ -160,8 +160,10 @@ QStringList BillSelectSkuForm::rowTexts(int index) const
     QStringList out;
     if (index < 0 || index >= m_rowWidgets.size())
         return out;
-    for (const QLabel *l : m_rowWidgets.at(index)->findChildren<QLabel *>())
+    for (const QLabel *l : m_rowWidgets.at(index)->findChildren<QLabel *>(QStringLiteral("skuCell")))
         out << l->text();
+    if (const auto *qty = m_rowWidgets.at(index)->findChild<QLabel *>(QStringLiteral("skuQty")))
+        out << qty->text();
     return out;
 }
 
@@ -211,7 +213,7 @@ void BillSelectSkuForm::rebuild()
                                 QStringLiteral("  ") + roundToQty(item.stockOrderQty),
                                 masked ? QStringLiteral("***") : QStringLiteral("  ") + roundToPrice(item.price)};
         for (int c = 0; c < cells.size(); ++c) {
-            auto *l = skuCellLabel(cells.at(c), row);
+            auto *l = skuCellLabel(cells.at(c), row, QStringLiteral("skuCell"));
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
             if (c == 1 || c == 2)
                 skuSetColour(l, kSkuPickerOrange);
