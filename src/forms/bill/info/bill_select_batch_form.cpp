@@ -35,7 +35,7 @@ int batchRowHeight() { return int(30 * (ENV::fontScaleFactor > 0 ? ENV::fontScal
 BillSelectBatchForm::BillSelectBatchForm(CartGoods *goods, GoodsSku *sku, BM *bm, std::optional<QString> format,
                                          QWidget *parent)
     : BillPickerFrame(goods, sku, pickerWarehouse(goods, bm).id, parent),
-      m_model(std::make_unique<BatchPickerModel>(goods, sku, bm, std::move(format)))
+      m_model(std::make_shared<BatchPickerModel>(goods, sku, bm, std::move(format)))
 {
     setObjectName(QStringLiteral("billSelectBatchForm"));
     m_table = new QWidget;
@@ -109,7 +109,9 @@ void BillSelectBatchForm::showEvent(QShowEvent *e)
 QCoro::Task<void> BillSelectBatchForm::initList()
 {
     QPointer<BillSelectBatchForm> self(this);
-    co_await m_model->initList();
+    // The model outlives a window closed while the batches are on their way.
+    const std::shared_ptr<BatchPickerModel> model = m_model;
+    co_await model->initList();
     if (!self)
         co_return;
     m_loaded = true;
@@ -122,7 +124,8 @@ QCoro::Task<void> BillSelectBatchForm::switchTo(qint64 whseId, QString whseName)
 {
     QPointer<BillSelectBatchForm> self(this);
     m_loaded = false;
-    co_await m_model->switchWarehouse(whseId, whseName);
+    const std::shared_ptr<BatchPickerModel> model = m_model;
+    co_await model->switchWarehouse(whseId, whseName);
     if (!self)
         co_return;
     m_loaded = true;
@@ -131,7 +134,11 @@ QCoro::Task<void> BillSelectBatchForm::switchTo(qint64 whseId, QString whseName)
 
 void BillSelectBatchForm::rebuildRows()
 {
-    qDeleteAll(m_rowWidgets);
+    for (QWidget *w : std::as_const(m_rowWidgets)) {
+        w->hide();
+        w->removeEventFilter(this);
+        w->deleteLater();
+    }
     m_rowWidgets.clear();
     const auto &rows = m_model->rows();
     m_empty->setVisible(rows.isEmpty());

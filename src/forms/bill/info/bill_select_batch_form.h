@@ -40,7 +40,7 @@ private:
     void rebuildRows();
     void paintCurrent();
 
-    std::unique_ptr<BatchPickerModel> m_model;
+    std::shared_ptr<BatchPickerModel> m_model;
     QWidget *m_table = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_header = nullptr;

@@ -43,7 +43,7 @@ QVariant colorSizeVariant(const nlohmann::ordered_json &v)
 
 BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidget *parent)
     : BillPickerFrame(goods, nullptr, pickerWarehouse(goods, bm).id, parent),
-      m_matrix(std::make_unique<ColorSizeMatrix>(goods, bm))
+      m_matrix(std::make_shared<ColorSizeMatrix>(goods, bm))
 {
     setObjectName(QStringLiteral("billSelectColorSizeForm"));
     m_ctrl = new FormGridController(this);
@@ -61,7 +61,8 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
     p.loadGridData = [self](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         if (!self)
             co_return {};
-        ColorSizeMatrix *matrix = self->m_matrix.get();
+        // The matrix outlives a window closed while the stock is on its way.
+        const std::shared_ptr<ColorSizeMatrix> matrix = self->m_matrix;
         co_await matrix->load();
         if (!self)
             co_return {};

@@ -43,7 +43,7 @@ private:
     int matrixRowOf(const LatticeRow &row) const;
     QCoro::Task<void> reload();
 
-    std::unique_ptr<ColorSizeMatrix> m_matrix;
+    std::shared_ptr<ColorSizeMatrix> m_matrix;
     FormGridController *m_ctrl = nullptr;
     FormGrid *m_grid = nullptr;
     ItemEditor *m_price = nullptr;

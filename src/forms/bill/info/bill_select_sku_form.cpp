@@ -46,7 +46,7 @@ BillSelectSkuForm::BillSelectSkuForm(CartGoods *goods, BM *bm, nlohmann::ordered
                                      std::optional<int> selectType, std::function<void(const FormGoodsItem &)> onSelected,
                                      QWidget *parent)
     : BillPickerFrame(goods, nullptr, pickerWarehouse(goods, bm).id, parent),
-      m_model(std::make_unique<SkuPickerModel>(goods, bm, std::move(row), selectType, std::move(onSelected)))
+      m_model(std::make_shared<SkuPickerModel>(goods, bm, std::move(row), selectType, std::move(onSelected)))
 {
     setObjectName(QStringLiteral("billSelectSkuForm"));
     auto *body = new QWidget;
@@ -121,7 +121,9 @@ QCoro::Task<void> BillSelectSkuForm::load()
 {
     QPointer<BillSelectSkuForm> self(this);
     m_busy = true;
-    co_await m_model->loadData();
+    // The model outlives a window closed while the answers are on their way.
+    const std::shared_ptr<SkuPickerModel> model = m_model;
+    co_await model->loadData();
     if (!self)
         co_return;
     m_busy = false;
@@ -134,7 +136,8 @@ QCoro::Task<void> BillSelectSkuForm::switchTo(qint64 whseId, QString whseName)
 {
     QPointer<BillSelectSkuForm> self(this);
     m_busy = true;
-    co_await m_model->switchWarehouse(whseId, whseName);
+    const std::shared_ptr<SkuPickerModel> model = m_model;
+    co_await model->switchWarehouse(whseId, whseName);
     if (!self)
         co_return;
     m_busy = false;
@@ -176,7 +179,10 @@ void BillSelectSkuForm::rebuild()
 
     QLayout *hl = m_header->layout();
     while (QLayoutItem *it = hl->takeAt(0)) {
-        delete it->widget();
+        if (QWidget *w = it->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete it;
     }
     QStringList heads{QStringLiteral("  ") + caption, tt(QStringLiteral("库存")), tt(QStringLiteral("订单库存")),
@@ -194,7 +200,12 @@ void BillSelectSkuForm::rebuild()
         static_cast<QHBoxLayout *>(hl)->addWidget(q);
     }
 
-    qDeleteAll(m_rowWidgets);
+    // A row may be the one whose click led here: it goes once its event is done.
+    for (QWidget *w : std::as_const(m_rowWidgets)) {
+        w->hide();
+        w->removeEventFilter(this);
+        w->deleteLater();
+    }
     m_rowWidgets.clear();
     const bool masked = m.priceMasked();
     for (int i = 0; i < m.itemList().size(); ++i) {

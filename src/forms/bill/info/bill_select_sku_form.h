@@ -47,7 +47,7 @@ private:
     void refreshRow(int index);
     double windowHeight() const;
 
-    std::unique_ptr<SkuPickerModel> m_model;
+    std::shared_ptr<SkuPickerModel> m_model;
     QWidget *m_back = nullptr;
     QLabel *m_title = nullptr;
     QWidget *m_header = nullptr;
