@@ -47,7 +47,7 @@ QLabel *multiGoodsIconCell(int code, double size)
 } // namespace
 
 MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
-    : QWidget(parent), m_bm(bm), m_choice(bm ? bm->typeId : 0)
+    : QWidget(parent), m_bm(bm), m_bmGuard(bm), m_choice(bm ? bm->typeId : 0)
 {
     setObjectName(QStringLiteral("multiSelectGoodsForm"));
     setFocusPolicy(Qt::StrongFocus);
@@ -325,8 +325,8 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadGoodsPage(i
     o.showAttr = true;
     o.gridSortField = sortField;
     o.gridSortAsc = asc;
-    if (m_bm && m_bm->warehouse.id)
-        o.whseId = m_bm->warehouse.id;
+    if (BM *bm = bill(); bm && bm->warehouse.id)
+        o.whseId = bm->warehouse.id;
     const QList<GoodsListData> rows = co_await m_model->loadPageData(page, pageSize, o);
     QList<nlohmann::ordered_json> out;
     if (!self)

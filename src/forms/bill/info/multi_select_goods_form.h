@@ -83,7 +83,9 @@ private:
     QCoro::Task<void> openFilter();
     QCoro::Task<bool> gridKey(int key, Qt::KeyboardModifiers modifiers, bool down);
 
-    QPointer<BM> m_bm;
+    BM *bill() const { return m_bmGuard ? m_bm : nullptr; }
+    BM *m_bm = nullptr;
+    QPointer<QObject> m_bmGuard; // the bill may go while the window is open
     MultiGoodsChoice m_choice;
     QStringList m_fieldKeys; // "主图", "货号", "品名" in the configured order
     bool m_isCombo = false;
