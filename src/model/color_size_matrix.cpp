@@ -357,3 +357,5 @@ void ColorSizeMatrix::save()
     if (m_bm)
         m_bm->refreshTotal();
 }
+
+BM *ColorSizeMatrix::bill() const { return m_bm; }

@@ -75,7 +75,7 @@ public:
     std::optional<qint64> whseId() const { return m_whseId; }
     const QString &whseName() const { return m_whseName; }
     CartGoods *goods() const { return m_goods; }
-    BM *bill() const { return m_bm; }
+    BM *bill() const;
     bool loaded() const { return m_loaded; }
     bool stocktake() const;
 

@@ -339,3 +339,5 @@ bool SkuPickerModel::priceMasked() const
     static const QList<qint64> costTypes{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
     return !Firm::data.viewCostPrice && m_bm && costTypes.contains(m_bm->typeId);
 }
+
+BM *SkuPickerModel::bill() const { return m_bm; }

@@ -66,7 +66,7 @@ public:
     const QString &whseName() const { return m_whseName; }
     const QList<GoodsStockDetailData> &stockList() const { return m_stock; }
     CartGoods *goods() const { return m_goods; }
-    BM *bill() const { return m_bm; }
+    BM *bill() const;
     // The shown name of a row in the current step (multi-package specs with their rate).
     QString rowName(const FormGoodsItem &item) const;
     // The price is hidden from users without the cost right on cost-view bill types.
