@@ -33,12 +33,6 @@ std::optional<double> colorSizeNumber(const QVariant &v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-QVariant colorSizeVariant(const nlohmann::ordered_json &v)
-{
-    if (v.is_number())
-        return v.get<double>();
-    return {};
-}
 } // namespace
 
 BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidget *parent)
