@@ -234,6 +234,35 @@ Reply goodsDetail(const Request &req, Server &s) {
     return ok(data);
 }
 
+Reply billGoodsBatchReply(const Request &req, Server &s) {
+    const auto goods = queryInt(req, "goods_id");
+    const auto whse = queryInt(req, "whse_id");
+    if (!goods || !whse)
+        return refused();
+    QList<std::pair<const char *, qint64>> dims;
+    for (const char *key : {"spec_id", "color_id", "size_id"}) {
+        if (!req.queryValue(QString::fromLatin1(key)))
+            continue;
+        const auto id = queryInt(req, key);
+        // The client leaves a dimension out rather than send 0.
+        if (!id || *id == 0)
+            return refused();
+        dims.append({key, *id});
+    }
+    Json data = Json::array();
+    for (const Json &row : s.store().collection(QStringLiteral("stock_batch")).rows) {
+        if (txt(row.value("goods_id", Json())) != QString::number(*goods) ||
+            txt(row.value("whse_id", Json())) != QString::number(*whse))
+            continue;
+        const bool same = std::all_of(dims.begin(), dims.end(), [&row](const auto &d) {
+            return txt(row.value(d.first, Json(0))) == QString::number(d.second);
+        });
+        if (same)
+            data.push_back(row);
+    }
+    return ok(data);
+}
+
 // The signed-in account's own rights, whatever the client checked.
 bool mayModifyBill(const Request &req, Server &s) {
     QByteArray auth = req.header("Authorization");
@@ -291,6 +320,10 @@ Handler checked(std::function<bool(const Json &)> valid) {
     };
 }
 } // namespace
+
+void installStockBatchRoute(Server &server) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_batch"), billGoodsBatchReply);
+}
 
 void installBillGoodsRoutes(Server &server) {
     if (server.property("standinBillGoodsRoutes").toBool())

@@ -11,5 +11,9 @@ namespace standin {
 class Server;
 
 void installBillGoodsRoutes(Server &server);
+// GET "report/stock/goods_batch" over the store "stock_batch" (rows with "goods_id",
+// "whse_id", "spec_id", "color_id", "size_id", "code", "prod_date", "qty", "price"): goods and
+// warehouse required, each of spec, colour and size only when not 0.
+void installStockBatchRoute(Server &server);
 
 } // namespace standin

@@ -446,10 +446,16 @@ Reply comboList(const Request &req, Server &s) {
     if (!page)
         return refused(QStringLiteral("分页参数错误"));
     const auto q = text(req, "q");
+    // "status" when sent: 1 enabled kits, 0 disabled ones.
+    const auto status = text(req, "status");
+    if (status && *status != QLatin1String("0") && *status != QLatin1String("1"))
+        return refused(QStringLiteral("参数错误"));
     Json data = Json::array();
     qint64 skipped = 0;
     for (const Json &c : rows(s, QStringLiteral("goods_combo"))) {
         if (q && !QString::fromStdString(c.value("name", std::string())).contains(*q))
+            continue;
+        if (status && Store::text(c.value("status", Json(0))) != *status)
             continue;
         if (skipped++ < (page->first - 1) * page->second)
             continue;
