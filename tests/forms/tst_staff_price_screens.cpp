@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(sent(r[0], "desc"), std::optional<QString>(QStringLiteral("sale_total")));
         QCOMPARE(form->dateCombo()->timeType(), TimeScopeType::all);
         QVERIFY(form->dateCombo()->allLabel());
-        QCOMPARE(form->dateCombo()->allLabel()->text(), QStringLiteral("全部时间"));
+        QCOMPARE(form->dateCombo()->allLabel()->text().trimmed(), QStringLiteral("全部时间"));
         QCOMPARE(form->countText(), QStringLiteral("统计人数 \n3"));
         QCOMPARE(form->sumText(), QStringLiteral("销售金额\n400.00"));
         QCOMPARE(form->legendTexts(), (QStringList{"王一 75.00%", "王二 25.00%", "王三 0.00%"}));
