@@ -349,10 +349,11 @@ private Q_SLOTS:
         QCOMPARE(model.itemList().at(1).stockQty, 2.0); // 红 M
         QCOMPARE(model.itemList().at(2).stockQty, 0.0); // 红 L has no stock row
         QVERIFY(model.showQty());
-        // Esc steps back and forgets the colour; Esc at the first step closes with false.
+        // Esc steps back and forgets the step it leaves; Esc at the first step closes with false.
         QCOMPARE(model.returnPrevSelectType(), SkuPickerModel::Step::moved);
         QCOMPARE(model.selectType(), SkuKey::colour);
-        QVERIFY(!model.confirmItem().colorId);
+        QVERIFY(!model.confirmItem().sizeId);
+        QCOMPARE(model.confirmItem().colorId, std::optional<qint64>(741));
         QCOMPARE(model.returnPrevSelectType(), SkuPickerModel::Step::closedFalse);
         // Skipping the colour: the SKU has colour 0.
         QCOMPARE(model.saveData(true, true), SkuPickerModel::Step::moved);
@@ -583,7 +584,8 @@ private Q_SLOTS:
         QCOMPARE(old->billCostPrice, 0.0);   // existing without stock row: 0
         QCOMPARE(g->findSku(ids(7041, 742, 752))->billCostPrice, 30.0); // new: the spec's
         QCOMPARE(g->findSku(ids(7041, 741, 751))->billCostPrice, 31.0);
-        QCOMPARE(g->findSku(ids(7041, 741, 751))->cartPrice, 50.0);
+        // The price text starts at the line's price of the spec (the existing SKU's 45).
+        QCOMPARE(g->findSku(ids(7041, 741, 751))->cartPrice, 45.0);
 
         ColorSizeMatrix again(g, m_bill.get());
         QCoro::waitFor(again.load());
