@@ -13,11 +13,12 @@
 
 enum class ToastPosition { Center, BottomCenter, TopCenter };
 
+// The title comes last: callers fill the first members by position.
 struct TipsRequest {
-    QString title;           // empty: the frame's default ("提示")
     QString content;
     QString button;          // empty: the frame's default
     bool dismissible = true; // a tap beside the dialog closes it
+    QString title;           // empty: the frame's default ("提示")
 };
 
 struct ConfirmRequest {

@@ -181,8 +181,8 @@ private Q_SLOTS:
             << "{\"page\":1,\"page_size\":40,\"exp_state\":0,\"whse_id\":3,\"goods_str\":\"衣\",\"asc\":\"exp_date\"}";
         QTest::newRow("trend: only goods on order")
             << "report/stock/trend"
-            << dumped(StockModel::stockTrendQuery(true, QStringLiteral("qty"), true, 1, 30, QStringLiteral("卫"), 1))
-            << "{\"page\":1,\"page_size\":30,\"asc\":\"qty\",\"only_order\":true,\"whse_id\":1,\"q\":\"卫\"}";
+            << dumped(StockModel::stockTrendQuery(true, QStringLiteral("avg_sale"), true, 1, 30, QStringLiteral("卫"), 1))
+            << "{\"page\":1,\"page_size\":30,\"asc\":\"avg_sale\",\"only_order\":true,\"whse_id\":1,\"q\":\"卫\"}";
         QTest::newRow("trend: only_order never sent as false")
             << "report/stock/trend" << dumped(StockModel::stockTrendQuery(std::nullopt, std::nullopt, false, 1, 30, QString(), 0))
             << "{\"page\":1,\"page_size\":30}";
@@ -211,7 +211,7 @@ private Q_SLOTS:
         wait(StockModel::loadStockClassList(0, 1, 1000, QStringLiteral("衣"), true, 1));
         wait(StockModel::getWarnList(1, 40, QStringLiteral("lower"), std::nullopt));
         wait(StockModel::getBatchExpList(QString(), 1, QString(), 1, 40, 0));
-        wait(StockModel::stockTrendList(false, QStringLiteral("qty"), false, 1, 30, QString(), 0));
+        wait(StockModel::stockTrendList(false, QStringLiteral("avg_sale"), false, 1, 30, QString(), 0));
         wait(StockModel::snTrackList(1, 40, QStringLiteral("SN001")));
         for (const char *path : {"report/stock/list", "report/stock/class_total", "report/stock/class", "report/stock/warn",
                                  "report/stock/batch_exp", "report/stock/trend", "bill/goods/sn_track"})
