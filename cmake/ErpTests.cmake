@@ -37,10 +37,18 @@ foreach(src ${TEST_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
   string(REGEX REPLACE "/.*" "" top ${rel})
-  add_executable(${name} ${src})
-  # A test includes its own .moc, so the generated moc file is all but empty: no header image.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-                              TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # A test declares its one QObject class in its own source and includes the .moc, whose slots
+  # take no arguments: moc needs none of the headers. Automoc would read the whole include tree
+  # of every test (seconds each), so moc runs on the source alone.
+  # (The folder is the one automoc used, so a test's compile command is unchanged.)
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
+  add_custom_command(OUTPUT ${moc_dir}/${name}.moc
+                     COMMAND Qt6::moc ${src} -o ${moc_dir}/${name}.moc
+                     DEPENDS ${src} Qt6::moc VERBATIM)
+  set_source_files_properties(${moc_dir}/${name}.moc PROPERTIES HEADER_FILE_ONLY ON)
+  add_executable(${name} ${src} ${moc_dir}/${name}.moc)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_include_directories(${name} PRIVATE ${moc_dir})
   if(top IN_LIST ERP_CORE_TEST_DIRS)
     target_link_libraries(${name} PRIVATE TestSupport)
     target_precompile_headers(${name} REUSE_FROM TestSupport)

@@ -75,6 +75,9 @@ class TstStaffPriceScreens : public QObject {
         record.viewCostPrice = cost;
         Firm::signIn(record);
         m_standin->signIn(cost ? QStringLiteral("13800000001") : kNoCostAccount);
+        // Pages open only once the sign-in's module rights are known.
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
         // The session resets the firm's formats.
         firmFormat().decimalTotal = 2;
         firmFormat().decimalQty = 2;

@@ -27,6 +27,8 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/loading_animation_widget/staggered_dots_wave.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/selector_pieces.h"
+#include "widgets/common_widget/filter_bar_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,31 +38,11 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-QLabel *heading(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(textStyle(13, QColor(), true).font());
-    l->setContentsMargins(10, 10, 10, 4);
-    return l;
-}
-
 QLabel *rowLabel(const QString &text) {
     auto *l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
     l->setFont(textStyle(13).font());
     return l;
-}
-
-// Empties a section; the old controls go later, since a tap on one of them is what redraws.
-void clearBox(QWidget *box) {
-    QLayout *lay = box->layout();
-    while (QLayoutItem *item = lay->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 QWidget *wrapOf(const QList<ExButton *> &buttons) {
@@ -83,26 +65,6 @@ ExButton *choiceButton(const QString &caption, bool selected, std::function<void
     return b;
 }
 
-ExIconButton *barButton(int icon, std::optional<QString> text, const QString &tooltip, std::function<void()> onPressed) {
-    ExIconButtonParams p;
-    p.icon = icon;
-    p.text = std::move(text);
-    p.iconSize = 20;
-    p.padding = EdgeInsets::symmetric(6, 4);
-    p.onPressed = std::move(onPressed);
-    if (!tooltip.isEmpty())
-        p.tooltip = tooltip;
-    return new ExIconButton(p);
-}
-
-template <class X> QString nameOf(const std::optional<X> &record) {
-    if (!record)
-        return QString();
-    if constexpr (std::is_same_v<decltype(record->name), QString>)
-        return record->name;
-    else
-        return record->name.value_or(QString());
-}
 } // namespace
 
 ReportFilter::ReportFilter(std::shared_ptr<ReportDrawerData> data, QString spKey, QWidget *parent)
@@ -117,12 +79,12 @@ ReportFilter::ReportFilter(std::shared_ptr<ReportDrawerData> data, QString spKey
     bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(0, 0, 0, 0);
-    m_close = barButton(kCloseIcon, std::nullopt, QString(), [this] { closePanel(); });
-    m_reset = barButton(kResetIcon, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
+    m_close = filterBarButton(kCloseIcon, std::nullopt, QString(), [this] { closePanel(); });
+    m_reset = filterBarButton(kResetIcon, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
                         [this] { reset(); });
-    m_remember = barButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+    m_remember = filterBarButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
                            [this] { remember(); });
-    m_query = barButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), [this] { query(); });
+    m_query = filterBarButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), [this] { query(); });
     barLay->addWidget(m_close);
     barLay->addStretch(1);
     barLay->addWidget(m_reset);
@@ -246,7 +208,7 @@ void ReportFilter::redraw() {
 }
 
 void ReportFilter::fillRows() {
-    clearBox(m_rowsBox);
+    selector::clearLayout(m_rowsBox->layout());
     m_rows.clear();
     const ReportFilterState &s = *m_state;
     struct Entry {
@@ -258,10 +220,10 @@ void ReportFilter::fillRows() {
     const QList<Entry> entries{
         {Row::goods, "货品", s.goodsNames(), false},
         {Row::tp, "客户/供应商", s.tpNames(), false},
-        {Row::goodsClass, "货品分类", nameOf(s.goodsClass), false},
-        {Row::owner, "业务员", nameOf(s.owner), false},
-        {Row::warehouse, "仓库", nameOf(s.warehouse), false},
-        {Row::shop, "机构", nameOf(s.shop), false},
+        {Row::goodsClass, "货品分类", filterRecordName(s.goodsClass), false},
+        {Row::owner, "业务员", filterRecordName(s.owner), false},
+        {Row::warehouse, "仓库", filterRecordName(s.warehouse), false},
+        {Row::shop, "机构", filterRecordName(s.shop), false},
         {Row::comment, "整单备注", s.comment, true},
         {Row::delivery, "物流公司", s.deliveryName, true},
     };
@@ -288,7 +250,7 @@ QWidget *ReportFilter::choiceBlock(const QString &title, const QStringList &capt
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    QLabel *h = heading(title);
+    QLabel *h = filterHeading(title);
     m_choiceHeadings << h;
     lay->addWidget(h);
     QList<ExButton *> buttons;
@@ -300,7 +262,7 @@ QWidget *ReportFilter::choiceBlock(const QString &title, const QStringList &capt
 }
 
 void ReportFilter::fillChoices() {
-    clearBox(m_choicesBox);
+    selector::clearLayout(m_choicesBox->layout());
     m_choiceHeadings.clear();
     m_attrButtons.clear();
     m_labelButtons.clear();
@@ -310,7 +272,7 @@ void ReportFilter::fillChoices() {
         if (!type.typeId)
             continue;
         const qint64 typeId = *type.typeId;
-        QLabel *h = heading(tt(QStringLiteral("货品")) + u' ' + type.typeName.value_or(QString()));
+        QLabel *h = filterHeading(tt(QStringLiteral("货品")) + u' ' + type.typeName.value_or(QString()));
         m_choiceHeadings << h;
         lay->addWidget(h);
         QList<ExButton *> buttons;
@@ -327,7 +289,7 @@ void ReportFilter::fillChoices() {
         lay->addWidget(wrapOf(buttons));
     }
     for (const LabelGroupData &group : s.labelGroups) {
-        QLabel *h = heading(tt(QStringLiteral("客户")) + u' ' + group.typeName);
+        QLabel *h = filterHeading(tt(QStringLiteral("客户")) + u' ' + group.typeName);
         m_choiceHeadings << h;
         lay->addWidget(h);
         QList<ExButton *> buttons;
@@ -358,9 +320,9 @@ void ReportFilter::fillChoices() {
 }
 
 void ReportFilter::fillTypes() {
-    clearBox(m_typesBox);
+    selector::clearLayout(m_typesBox->layout());
     QLayout *lay = m_typesBox->layout();
-    m_typesHeading = heading(tt(QStringLiteral("单据类型")));
+    m_typesHeading = filterHeading(tt(QStringLiteral("单据类型")));
     lay->addWidget(m_typesHeading);
     QList<ExButton *> buttons;
     for (const auto &[id, config] : Firm::billConfigList) {

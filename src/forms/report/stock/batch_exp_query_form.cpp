@@ -18,6 +18,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "forms/report/stock/stock_form_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,22 +67,8 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
     auto *stateBoxes = new CheckBoxList(states, this);
     stateBoxes->setObjectName(QStringLiteral("batchExpStates"));
     bar->addWidget(stateBoxes);
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &s) { setSearch(s); };
-    bar->addWidget(new SearchEditor(sp, this));
-    bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 140, Qt::AlignLeft | Qt::AlignVCenter, this));
-    m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("批次保质期"));
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt(QStringLiteral("批次保质期"));
-    bar->addWidget(printReportButton(pp));
+    addStockCodeNameSearch(bar, this, [this](const QString &s) { setSearch(s); });
+    m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("批次保质期")), [this](qint64 id) { setWarehouse(id); });
     root->addLayout(bar);
 
     using LCT = LatticeColumnType;

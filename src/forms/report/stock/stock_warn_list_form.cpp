@@ -15,6 +15,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "forms/report/stock/stock_form_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,16 +91,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
     auto *boxes = new CheckBoxList(kinds, this);
     boxes->setObjectName(QStringLiteral("stockWarnKinds"));
     bar->addWidget(boxes);
-    bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 140, Qt::AlignLeft | Qt::AlignVCenter, this));
-    m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("库存查询"));
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt(QStringLiteral("库存查询"));
-    bar->addWidget(printReportButton(pp));
+    m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("库存查询")), [this](qint64 id) { setWarehouse(id); });
     root->addLayout(bar);
 
     using LCT = LatticeColumnType;

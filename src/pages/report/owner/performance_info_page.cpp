@@ -18,6 +18,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/selector_pieces.h"
+#include "widgets/common_widget/tap_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,46 +32,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-// A card that reports a click.
-class PerfInfoTapCard : public QWidget {
-public:
-    PerfInfoTapCard(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, WidgetTheme::card());
-        setPalette(p);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-QWidget *perfInfoCard(QWidget *parent) {
-    auto *card = new QWidget(parent);
-    card->setAutoFillBackground(true);
-    QPalette p = card->palette();
-    p.setColor(QPalette::Window, WidgetTheme::card());
-    card->setPalette(p);
-    return card;
-}
-
-void perfInfoClear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            perfInfoClear(l);
-        delete it;
-    }
-}
-
 QLabel *perfInfoBadge(int index, double side, QWidget *parent) {
     auto *badge = new QLabel(QString::number(index + 1), parent);
     badge->setObjectName(QStringLiteral("perfBadge"));
@@ -133,7 +95,7 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
     auto *column = new QVBoxLayout(content);
 
     // Figures of the row the page was opened with.
-    auto *figures = perfInfoCard(content);
+    auto *figures = themeCard(content);
     auto *fig = new QVBoxLayout(figures);
     fig->addWidget(plainLabel(tt(QStringLiteral("业绩数据")), textStyle(14.2, {}, true)));
     m_range = plainLabel(perfreport::rangeText(m_start, m_end), textStyle(12, WidgetTheme::grey()),
@@ -161,7 +123,7 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
 
     // Top goods and top customers.
     const auto topCard = [&](const char *title, QVBoxLayout *&lines, RingChart *&ring, const char *ringName) {
-        auto *card = perfInfoCard(content);
+        auto *card = themeCard(content);
         auto *col = new QVBoxLayout(card);
         col->addWidget(plainLabel(tt(QString::fromUtf8(title)), textStyle(14.2, {}, true)));
         auto *body = new QHBoxLayout;
@@ -220,7 +182,7 @@ QCoro::Task<void> PerformanceInfoPage::loadData(bool first) {
 void PerformanceInfoPage::rebuildTops() {
     const auto fill = [](QVBoxLayout *lines, RingChart *ring, const QList<std::pair<QString, std::optional<double>>> &tops,
                          const std::optional<double> &saleTotal, bool amountFirst) {
-        perfInfoClear(lines);
+        selector::clearLayout(lines);
         QList<std::optional<double>> totals;
         for (int i = 0; i < tops.size(); ++i) {
             totals << tops[i].second;
@@ -248,11 +210,11 @@ void PerformanceInfoPage::rebuildTops() {
 }
 
 void PerformanceInfoPage::rebuildBills() {
-    perfInfoClear(m_billLines);
+    selector::clearLayout(m_billLines);
     const bool cost = ReportFigures::canViewCost();
     for (int i = 0; i < int(m_bills.rows.size()); ++i) {
         const PerformanceInfoDataBillList &b = m_bills.rows[i];
-        auto *card = new PerfInfoTapCard([this, i] { openBill(i); }, m_scroll->widget());
+        auto *card = new TapCard([this, i] { openBill(i); }, m_scroll->widget());
         card->setObjectName(QStringLiteral("perfBillCard"));
         auto *row = new QHBoxLayout(card);
         auto *left = new QVBoxLayout;
@@ -279,7 +241,7 @@ void PerformanceInfoPage::rebuildBills() {
         row->addLayout(right);
         m_billLines->addWidget(card);
     }
-    perfInfoClear(m_footerSlot);
+    selector::clearLayout(m_footerSlot);
     ListFooterParams fp;
     fp.finished = m_bills.finished;
     fp.loading = !m_bills.finished;

@@ -16,6 +16,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/selector_pieces.h"
+#include "widgets/common_widget/tap_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,25 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-class PerfPageCard : public QWidget {
-public:
-    PerfPageCard(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, WidgetTheme::card());
-        setPalette(p);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 SuperRichText *perfPageFigure(QWidget *parent, const QString &name) {
     SuperRichTextParams p;
@@ -55,15 +38,6 @@ SuperRichText *perfPageFigure(QWidget *parent, const QString &name) {
     return t;
 }
 
-void perfPageClear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            perfPageClear(l);
-        delete it;
-    }
-}
 } // namespace
 
 PerformancePage::PerformancePage(QWidget *parent)
@@ -182,12 +156,12 @@ void PerformancePage::rebuild() {
                            QStringLiteral("┋"));
     m_sum->setMarkedText(m_state->sort.title() + QStringLiteral("\n┋") + s.sumText + QStringLiteral("┋"));
     m_ring->setValues(s.ring);
-    perfPageClear(m_cards);
+    selector::clearLayout(m_cards);
     const auto label = [](const char *name) { return tt(QString::fromUtf8(name)) + QStringLiteral("："); };
     for (int i = 0; i < int(m_state->rows.size()); ++i) {
         const PerformanceData &r = m_state->rows[i];
         const QColor colour = QColor::fromRgba(levelColour(i));
-        auto *card = new PerfPageCard([this, i] { openDetail(i); }, m_cards->parentWidget());
+        auto *card = new TapCard([this, i] { openDetail(i); }, m_cards->parentWidget());
         card->setObjectName(QStringLiteral("perfCard"));
         auto *col = new QVBoxLayout(card);
         auto *headLine = new QHBoxLayout;

@@ -16,6 +16,8 @@
 #include "widgets/tovana/list_footer.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/selector_pieces.h"
+#include "widgets/common_widget/tap_card.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,24 +74,7 @@ private:
     bool m_longFired = false;
 };
 
-QWidget *priceTrackCard(QWidget *parent) {
-    auto *card = new QWidget(parent);
-    card->setAutoFillBackground(true);
-    QPalette p = card->palette();
-    p.setColor(QPalette::Window, WidgetTheme::card());
-    card->setPalette(p);
-    return card;
-}
 
-void priceTrackClear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            priceTrackClear(l);
-        delete it;
-    }
-}
 
 // The code (or telephone) followed by the name, every occurrence of the search text bold orange.
 QWidget *priceTrackPickRow(const QString &head, const QString &name, const QString &search) {
@@ -217,7 +202,7 @@ void PriceTrackPage::keyPressEvent(QKeyEvent *e) {
 
 void PriceTrackPage::rebuildHeader() {
     QLayout *row = m_header->layout();
-    priceTrackClear(row);
+    selector::clearLayout(row);
     const pricetrack::Selection &sel = m_state->selection;
     const auto button = [this, row](const QString &name, const QString &picture, const QString &upper,
                                     const QString &lower, const QString &empty, QColor emptyColour,
@@ -272,8 +257,8 @@ void PriceTrackPage::rebuild() {
         return;
     m_editor = nullptr;
     m_editorKey = editorKey;
-    priceTrackClear(m_list);
-    priceTrackClear(m_footerSlot);
+    selector::clearLayout(m_list);
+    selector::clearLayout(m_footerSlot);
     m_footer = nullptr;
     const auto centred = [content](const QString &text) {
         auto *l = plainLabel(text, textStyle(13, WidgetTheme::grey()), QStringLiteral("priceTrackEmpty"));
@@ -323,7 +308,7 @@ void PriceTrackPage::rebuild() {
         const QList<PriceTrackDetailData> &records = m_state->records.rows;
         for (int i = 0; i < int(records.size()); ++i) {
             const PriceTrackDetailData &r = records[i];
-            auto *card = priceTrackCard(content);
+            auto *card = themeCard(content);
             card->setObjectName(QStringLiteral("priceTrackRecordCard"));
             auto *col = new QVBoxLayout(card);
             auto *head = new PriceTrackTapArea([this, i] { m_state->tapRecord(i); }, nullptr, card);

@@ -22,6 +22,8 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/selector_pieces.h"
+#include "widgets/common_widget/filter_bar_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,30 +31,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *stmtFilterHeading(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(textStyle(13, QColor(), true).font());
-    l->setContentsMargins(10, 10, 10, 4);
-    return l;
-}
-
 QWidget *stmtFilterSection(const QString &text) {
     GreyDividerParams p;
     p.text = text;
     return new GreyDivider(p);
-}
-
-// Empties a box; the old controls go later, since a tap on one of them is what redraws.
-void stmtFilterClear(QWidget *box) {
-    QLayout *lay = box->layout();
-    while (QLayoutItem *item = lay->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 ExButton *stmtFilterToggle(const QString &caption, bool selected, std::function<void()> onPressed) {
@@ -65,28 +47,6 @@ ExButton *stmtFilterToggle(const QString &caption, bool selected, std::function<
     ExButton *b = selectButton(p);
     b->setProperty("selected", selected);
     return b;
-}
-
-ExIconButton *stmtFilterBarButton(int icon, std::optional<QString> text, const QString &tooltip,
-                                  std::function<void()> onPressed) {
-    ExIconButtonParams p;
-    p.icon = icon;
-    p.text = std::move(text);
-    p.iconSize = 20;
-    p.padding = EdgeInsets::symmetric(6, 4);
-    p.onPressed = std::move(onPressed);
-    if (!tooltip.isEmpty())
-        p.tooltip = tooltip;
-    return new ExIconButton(p);
-}
-
-template <class X> QString stmtFilterName(const std::optional<X> &record) {
-    if (!record)
-        return QString();
-    if constexpr (std::is_same_v<decltype(record->name), QString>)
-        return record->name;
-    else
-        return record->name.value_or(QString());
 }
 
 QWidget *stmtFilterDates(const QString &title, TwoDateSelector *selector) {
@@ -113,18 +73,18 @@ StatementFilter::StatementFilter(std::shared_ptr<StatementListModel> model, QStr
     auto *bar = new QWidget;
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(0, 0, 0, 0);
-    m_close = stmtFilterBarButton(kCloseIcon, std::nullopt, QString(), [this] { closePanel(); });
-    m_reset = stmtFilterBarButton(kResetIcon, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
+    m_close = filterBarButton(kCloseIcon, std::nullopt, QString(), [this] { closePanel(); });
+    m_reset = filterBarButton(kResetIcon, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
                                   [this] { reset(); });
     barLay->addWidget(m_close);
     barLay->addStretch(1);
     barLay->addWidget(m_reset);
     if (!m_spKey.isEmpty()) {
-        m_remember = stmtFilterBarButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+        m_remember = filterBarButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
                                          [this] { remember(); });
         barLay->addWidget(m_remember);
     }
-    m_query = stmtFilterBarButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), [this] { query(); });
+    m_query = filterBarButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), [this] { query(); });
     barLay->addWidget(m_query);
     lay->addWidget(new MouseMovedTitle(bar, Qt::AlignCenter, EdgeInsets::symmetric(10, 5)));
 
@@ -146,10 +106,10 @@ StatementFilter::StatementFilter(std::shared_ptr<StatementListModel> model, QStr
     scopeLabel->setFont(textStyle(13).font());
     m_scope = new ScopeEditor(scopeLabel, m_minDebt, m_maxDebt);
     body->addWidget(m_scope);
-    body->addWidget(stmtFilterHeading(tt(QStringLiteral("状态"))));
+    body->addWidget(filterHeading(tt(QStringLiteral("状态"))));
     m_stateBox = box();
     body->addWidget(m_stateBox);
-    body->addWidget(stmtFilterHeading(tt(QStringLiteral("报价类型"))));
+    body->addWidget(filterHeading(tt(QStringLiteral("报价类型"))));
     m_levelBox = box();
     body->addWidget(m_levelBox);
 
@@ -242,8 +202,8 @@ void StatementFilter::redraw() {
 }
 
 void StatementFilter::fillChoices() {
-    stmtFilterClear(m_stateBox);
-    stmtFilterClear(m_levelBox);
+    selector::clearLayout(m_stateBox->layout());
+    selector::clearLayout(m_levelBox->layout());
     m_stateButtons.clear();
     m_levelButtons.clear();
     const auto wrapped = [](QWidget *box, const QList<ExButton *> &buttons) {
@@ -269,12 +229,12 @@ void StatementFilter::fillChoices() {
 }
 
 void StatementFilter::fillRows() {
-    stmtFilterClear(m_rowsBox);
+    selector::clearLayout(m_rowsBox->layout());
     m_rows.clear();
     const QList<std::pair<Row, std::pair<const char *, QString>>> entries{
-        {Row::owner, {"业务员", stmtFilterName(owner)}},
-        {Row::warehouse, {"仓库", stmtFilterName(warehouse)}},
-        {Row::shop, {"机构", stmtFilterName(shop)}},
+        {Row::owner, {"业务员", filterRecordName(owner)}},
+        {Row::warehouse, {"仓库", filterRecordName(warehouse)}},
+        {Row::shop, {"机构", filterRecordName(shop)}},
     };
     for (const auto &[which, entry] : entries) {
         ClickItemParams p;
