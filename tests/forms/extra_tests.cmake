@@ -1,4 +1,3 @@
-# Not yet passing: the staff and price screens test fails four of its cases (the detail page
-# opened from the form, grid columns read before the grids are shown, the compact page after
-# Back), and the bill picker windows' test does not finish. Off until they are mended.
-set_tests_properties(tst_staff_price_screens tst_bill_picker_forms PROPERTIES DISABLED TRUE)
+# Not yet passing: the bill picker windows' test does not finish (it stops in the colour and
+# size picker's case, waiting for the picker's result after Alt+S). Off until it is mended.
+set_tests_properties(tst_bill_picker_forms PROPERTIES DISABLED TRUE)

@@ -97,6 +97,10 @@ private Q_SLOTS:
         standin::installAdminRoutes(server());
         standin::installGoodsRoutes(server());
         standin::installTpRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
         // The fixture's rows alone: seeding adds to what the stand-in's own fixtures hold.
         for (const char *store : {"performance", "performance_bill", "performance_top", "price_track", "goods_info", "tp"})
             server().store().collection(QString::fromLatin1(store)).rows.clear();
@@ -356,7 +360,7 @@ private Q_SLOTS:
     // With the picture field off neither grid has a picture column.
     void priceFormWithoutPicture() {
         for (BaseFieldConfigData &f : BaseField::goodsFieldList())
-            if (f.fieldKey == QLatin1String("主图"))
+            if (f.fieldKey == QStringLiteral("主图"))
                 f.state = 0;
         auto form = shown(std::make_unique<PriceTrackForm>());
         QTRY_COMPARE(form->goodsController()->rows().size(), size_t(3));
@@ -375,20 +379,20 @@ private Q_SLOTS:
         QCOMPARE(page->tpButtonText(), QStringLiteral("按往来单位搜索价格"));
         QCOMPARE(page->footer()->text(), QStringLiteral("全部共12条数据"));
         testenv::wait(page->back());
-        QCOMPARE(page->listTexts().size(), 3);
+        QTRY_COMPARE(page->listTexts().size(), 3); // the rows show once their queued shows ran
         QVERIFY(!page->listTexts().contains(QStringLiteral("没有价格跟踪数据...")));
         QVERIFY(page->listTexts()[0].startsWith(QStringLiteral("A002\n衬衫|")));
         // A tap on a goods of the list shows its records.
         testenv::wait(page->state()->tapGoods(2));
         QCOMPARE(page->state()->selection.goods->id, std::optional<qint64>(803));
-        QCOMPARE(page->listTexts().size(), 9);
+        QTRY_COMPARE(page->listTexts().size(), 9);
     }
 
     // A goods and a partner: the editor on the first record; none gives "没有交易记录".
     void pricePageEditor() {
         auto page = shown(std::make_unique<PriceTrackPage>(801, 502, false));
         QTRY_VERIFY(page->editor());
-        QCOMPARE(page->listTexts(), QStringList{QStringLiteral("<editor>")});
+        QTRY_COMPARE(page->listTexts(), QStringList{QStringLiteral("<editor>")});
         QVERIFY(!page->footer());
         QVERIFY(!page->editor()->allowOpenBill());
         auto empty = shown(std::make_unique<PriceTrackPage>(803, 505, false));

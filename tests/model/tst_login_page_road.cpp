@@ -186,7 +186,7 @@ private Q_SLOTS:
             // start() looks a remembered account up too; both look-ups must be in before the count
             const qsizetype searches = remembered.isEmpty() ? 1 : 2;
             QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/search_code")).size(), searches);
-            QTRY_VERIFY(road.btnText() != QLatin1String("注册 / 登录"));
+            QTRY_VERIFY(road.btnText() != QStringLiteral("注册 / 登录"));
         }
         QTest::qWait(20);
         server().clearRequests();

@@ -319,7 +319,7 @@ private Q_SLOTS:
                      QStringLiteral("{\"goods_id\":701,\"whse_id\":1,\"spec_id\":0,\"color_id\":71,\"size_id\":81,\"cost_price\":%1,\"owner_id\":3}")
                          .arg(cost));
             QVERIFY(dialogs().toasts.contains(QStringLiteral("正在调整货品成本，请稍后...")));
-            QVERIFY(dialogs().currentText() != QLatin1String("正在调整货品成本，请稍后..."));
+            QVERIFY(dialogs().currentText() != QStringLiteral("正在调整货品成本，请稍后..."));
         }
         QCOMPARE(dialogs().currentText(), toast);
         QCOMPARE(dialogs().tips, serverRefuses ? QStringList{QStringLiteral("单据已结账")} : QStringList{});

@@ -52,8 +52,8 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
     setObjectName(QStringLiteral("multiSelectGoodsForm"));
     setFocusPolicy(Qt::StrongFocus);
     for (const BaseFieldConfigData &f : BaseField::goodsFieldList())
-        if (f.state == 1 && (f.fieldKey == QLatin1String("主图") || f.fieldKey == QLatin1String("货号") ||
-                             f.fieldKey == QLatin1String("品名")))
+        if (f.state == 1 && (f.fieldKey == QStringLiteral("主图") || f.fieldKey == QStringLiteral("货号") ||
+                             f.fieldKey == QStringLiteral("品名")))
             m_fieldKeys << f.fieldKey;
     m_model = new GoodsListModel(this);
     m_classWidth = SpUtil::getDouble(QString::fromLatin1(kMultiGoodsClassWidthKey), 200);
@@ -160,11 +160,11 @@ void MultiSelectGoodsForm::buildGoodsGrid()
     const int qtyPlaces = firmFormat().decimalQty.value_or(2);
     std::vector<LatticeColumnPtr> cols;
     for (const QString &key : std::as_const(m_fieldKeys)) {
-        if (key == QLatin1String("主图"))
+        if (key == QStringLiteral("主图"))
             cols.push_back(LatticeColumn::create(QStringLiteral("photo"), tt(QStringLiteral("图")), LatticeColumnType::image(),
                                                  {.width = 35, .enableSorting = false, .enableDropToResize = false,
                                                   .print = false}));
-        else if (key == QLatin1String("货号"))
+        else if (key == QStringLiteral("货号"))
             cols.push_back(LatticeColumn::create(QStringLiteral("code"), tt(QStringLiteral("货号")), LatticeColumnType::text(),
                                                  {.width = 110, .trueSort = true}));
         else

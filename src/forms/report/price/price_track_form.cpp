@@ -46,16 +46,16 @@ std::vector<LatticeColumnPtr> priceTrackFieldCols(const QStringList &fields, dou
                                                   bool sortable) {
     std::vector<LatticeColumnPtr> cols;
     for (const QString &f : fields) {
-        if (f == QLatin1String("主图")) {
+        if (f == QStringLiteral("主图")) {
             auto c = LatticeColumn::create(QStringLiteral("goods_photo"), tt(QStringLiteral("图")),
                                            LatticeColumnType::image(),
                                            {.width = 35, .readOnly = true, .enableSorting = false,
                                             .enableColumnDrag = false});
             cols.push_back(c);
-        } else if (f == QLatin1String("货号")) {
+        } else if (f == QStringLiteral("货号")) {
             cols.push_back(priceTrackCol("goods_code", tt(QStringLiteral("货号")), LatticeColumnType::text(), codeWidth,
                                          sortable));
-        } else if (f == QLatin1String("品名")) {
+        } else if (f == QStringLiteral("品名")) {
             cols.push_back(priceTrackCol("goods_name", tt(QStringLiteral("品名")), LatticeColumnType::text(), nameWidth,
                                          sortable));
         }

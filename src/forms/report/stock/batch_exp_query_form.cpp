@@ -82,15 +82,15 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
     for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
         if (field.state != 1)
             continue;
-        if (field.fieldKey == QLatin1String("主图")) {
+        if (field.fieldKey == QStringLiteral("主图")) {
             auto photo = LatticeColumn::create(QStringLiteral("goods_photo"), tt(QStringLiteral("图")), LCT::image(),
                                                {.width = 35, .cellPadding = QMarginsF(), .enableSorting = false,
                                                 .enableColumnDrag = false});
             photo->print = false;
             cols.push_back(photo);
-        } else if (field.fieldKey == QLatin1String("货号")) {
+        } else if (field.fieldKey == QStringLiteral("货号")) {
             cols.push_back(serverText("goods_code", "货号", 80));
-        } else if (field.fieldKey == QLatin1String("品名")) {
+        } else if (field.fieldKey == QStringLiteral("品名")) {
             cols.push_back(serverText("goods_name", "品名", 200));
         }
     }

@@ -99,14 +99,14 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
     for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
         if (field.state != 1)
             continue;
-        if (field.fieldKey == QLatin1String("主图")) {
+        if (field.fieldKey == QStringLiteral("主图")) {
             auto photo = LatticeColumn::create(QStringLiteral("photo"), tt(QStringLiteral("图")), LCT::image(),
                                                {.width = 35, .cellPadding = QMarginsF(), .enableSorting = false});
             photo->print = false;
             cols.push_back(photo);
-        } else if (field.fieldKey == QLatin1String("货号")) {
+        } else if (field.fieldKey == QStringLiteral("货号")) {
             cols.push_back(LatticeColumn::create(QStringLiteral("code"), tt(QStringLiteral("货号")), LCT::text(), {.width = 80}));
-        } else if (field.fieldKey == QLatin1String("品名")) {
+        } else if (field.fieldKey == QStringLiteral("品名")) {
             cols.push_back(LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("品名")), LCT::text(), {.width = 200}));
         }
     }
