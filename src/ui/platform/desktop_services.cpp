@@ -1,6 +1,7 @@
 #include "ui/platform/desktop_services.h"
 
 #include "ui/platform/desktop_file_services.h"
+#include "ui/platform/qt_print_service.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -54,6 +55,8 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
         return std::make_shared<QtFileSelectorService>();
     if (key == QLatin1String("VideoThumbnailPlugin"))
         return std::make_shared<QtVideoThumbnailService>();
+    if (key == QLatin1String("PrintingPlugin"))
+        return std::make_shared<QtPrintService>();
     return std::make_shared<UnavailableService>(key);
 }
 
