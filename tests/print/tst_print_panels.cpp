@@ -7,7 +7,7 @@
 #include "model/print_model.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
-#include "ui/platform/qt_print_service.h"
+#include "ui/platform/desktop_services.h"
 #include "ui/util/font_util.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
