@@ -120,7 +120,7 @@ std::optional<PrintDocument> PrintReportForm::_generatePdf() {
     input.title = m_request.title;
     input.subtitles = m_request.subtitles.value_or(QStringList());
     input.table = m_table;
-    input.userName = Firm::data.userName.value_or(QString());
+    input.userName = Firm::data.userName;
     return PrintReportPdf::buildDocument(input, *m_currPageType);
 }
 

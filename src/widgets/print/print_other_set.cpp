@@ -317,7 +317,10 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
         co_return;
     auto *service = platform<PrintService>();
     if (!service || !service->available() || service->printers().isEmpty()) {
-        co_await printButtonTips(tt(QStringLiteral("没有找到已安装的打印机，请先在系统中安装打印机。\n仍可用PDF按钮把打印内容输出到pdf文件。")));
+        // Texts made outside the co_await (g++ 12 rejects a literal's array in its operand).
+        const QString tips =
+            tt(QStringLiteral("没有找到已安装的打印机，请先在系统中安装打印机。\n仍可用PDF按钮把打印内容输出到pdf文件。"));
+        co_await printButtonTips(tips);
         co_return;
     }
     PrintJob job;
@@ -332,8 +335,10 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
     QCoro::Task<PrintJobResult> printing = service->print(std::move(job));
     const PrintJobResult result = co_await std::move(printing);
-    if (result.kind == PrintJobResult::Kind::Failed)
-        co_await printButtonTips(ttArgs(QStringLiteral("打印失败：%s"), {result.error}));
+    if (result.kind == PrintJobResult::Kind::Failed) {
+        const QString tips = ttArgs(QStringLiteral("打印失败：%s"), {result.error});
+        co_await printButtonTips(tips);
+    }
 }
 
 QCoro::Task<void> DesktopPrintButton::savePdf() {

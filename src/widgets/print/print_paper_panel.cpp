@@ -375,8 +375,9 @@ QCoro::Task<bool> SelectPrintPaper::chooseDivision(int division) {
     if (!m_page)
         co_return false;
     if (m_page->landscape && (division == 2 || division == 3)) {
-        co_await paperPanelTips(
-            ttArgs(QStringLiteral("现在的纸张方向是横向，不支持%s等分。"), {QString::number(division)}));
+        // Texts made outside the co_await (g++ 12 rejects a literal's array in its operand).
+        const QString tips = ttArgs(QStringLiteral("现在的纸张方向是横向，不支持%s等分。"), {QString::number(division)});
+        co_await paperPanelTips(tips);
         co_return false;
     }
     if (m_page->pageDiv == division)
@@ -392,12 +393,10 @@ QCoro::Task<bool> SelectPrintPaper::chooseLandscape(bool landscape) {
         co_return false;
     if (!landscape)
         co_return _changePrintLandscape(false);
-    if (m_page->isReceipt) {
-        co_await paperPanelTips(tt(QStringLiteral("连续打印类纸张不支持页面横向展示")));
-        co_return false;
-    }
-    if (m_page->pageDiv != 1) {
-        co_await paperPanelTips(tt(QStringLiteral("只有一等分才能实现横向纸张")));
+    if (m_page->isReceipt || m_page->pageDiv != 1) {
+        const QString tips = m_page->isReceipt ? tt(QStringLiteral("连续打印类纸张不支持页面横向展示"))
+                                               : tt(QStringLiteral("只有一等分才能实现横向纸张"));
+        co_await paperPanelTips(tips);
         co_return false;
     }
     co_return _changePrintLandscape(true);
