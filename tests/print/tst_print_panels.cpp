@@ -11,6 +11,7 @@
 #include "ui/util/font_util.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 

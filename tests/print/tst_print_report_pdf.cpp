@@ -21,6 +21,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 
 #include <QDir>
@@ -231,7 +232,7 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QStringLiteral("制单人：王小明")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("页码：%1/%2").arg(page).arg(count)), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("打印时间：")), qPrintable(text));
-            for (const auto m : QRegularExpression(QStringLiteral("R\\d{4}")).globalMatch(text)) {
+            for (const auto &m : QRegularExpression(QStringLiteral("R\\d{4}")).globalMatch(text)) {
                 QVERIFY2(!seen.contains(m.captured(0)), qPrintable(m.captured(0)));
                 seen.insert(m.captured(0), page);
             }
