@@ -9,6 +9,7 @@
 #include "pages/login/login_page.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
+#include "pages/print/print_report_form.h"
 #include "pages/config/email_config_page.h"
 #include "ui/util/font_util.h"
 #include "ui/util/theme_provider.h"
@@ -38,6 +39,7 @@ void wireApplication() {
     installGoodsDeleteDialogs();
     installCatalogueDialogs();
     installPrintFontSource();
+    PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
     RightBlockWidget::showTopBlockDialog = [](QWidget *) { return showTopBlockDialog(); };
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;

@@ -6,6 +6,7 @@
 //
 // Every length is in PDF points; on screen one point is one logical pixel.
 #include "entity/other/prt_template_entity.h"
+#include "model/print_document.h"
 #include "model/print_page_type.h"
 #include "model/print_row.h"
 
@@ -80,6 +81,10 @@ public:
     // The layout run. No template "id" or no print font: the toast and no pages.
     static QCoro::Task<QList<PrintPageEntry>> _buildPageContent(PrtTemplateData tmpl, PrintPageType *paper,
                                                                 std::optional<qint64> billId, bool pdf);
+    // The pages with their painter (for the PDF and for a printer); none (after the layout's
+    // toast) without pages.
+    static QCoro::Task<std::optional<PrintDocument>> buildDocument(PrtTemplateData tmpl, PrintPageType *paper,
+                                                                   std::optional<qint64> billId);
     // The PDF document, one page per entry; none (after the layout's toast) without pages.
     static QCoro::Task<std::optional<QByteArray>> buildPdfBytes(PrtTemplateData tmpl, PrintPageType *paper,
                                                                 std::optional<qint64> billId);

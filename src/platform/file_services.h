@@ -15,7 +15,7 @@ struct PickedFile {
     qint64 size = 0;
 };
 
-enum class PickType { image, video, any, spreadsheet }; // spreadsheet: xls and xlsx
+enum class PickType { image, video, any, spreadsheet, font }; // spreadsheet: xls and xlsx; font: ttf
 
 class FilePickerService : public PlatformService {
 public:

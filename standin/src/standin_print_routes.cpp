@@ -269,4 +269,38 @@ void installPrintRoutes(Server &server) {
 
 void setSysCopyRefused(Server &server, bool refused) { server.setProperty("standinSysCopyRefused", refused); }
 
+QList<qint64> seedBillTemplates(Server &server, qint64 billTypeId, bool withA4) {
+    const auto textRow = [](const char *text) {
+        Json field = Json{{"type", "text"}, {"value", text}, {"style", "普通文本"}, {"align", 0}, {"wrap", 1},
+                          {"width", 0}, {"height", 0}, {"weight", 0}};
+        return Json{{"row_type", "text"}, {"first_row_height", 0}, {"row_order", 0}, {"field", Json::array({field})}};
+    };
+    const auto make = [&](const char *name, qint64 pageType, qint64 width, qint64 printType, const Json &margin) {
+        auto &rows = server.store().collection(kPrtTemplateStore).rows;
+        Json t = Json{{"name", name},
+                      {"comment", ""},
+                      {"bill_type_id", std::to_string(billTypeId)},
+                      {"page_div", 1},
+                      {"page_width", width},
+                      {"print_type", printType},
+                      {"page_type", pageType},
+                      {"margin_left", margin},
+                      {"margin_right", margin},
+                      {"margin_top", margin},
+                      {"margin_bottom", margin},
+                      {"landscape", false},
+                      {"page_no", 0},
+                      {"sort_id", qint64(rows.size() + 1)},
+                      {"row", Json::array({textRow("谢谢惠顾"), textRow("欢迎下次光临")})}};
+        const Json made = server.store().create(kPrtTemplateStore, t);
+        return made.value("id", qint64(0));
+    };
+    QList<qint64> ids;
+    ids << make("小票58", 0, 58, 0, Json());
+    ids << make("小票80", 1, 80, 0, Json());
+    if (withA4)
+        ids << make("A4单据", 4, 210, 2, Json());
+    return ids;
+}
+
 } // namespace standin

@@ -4,6 +4,7 @@
 // ("…/update"), the preferred template ("…/top"), the printable fields ("…/field") and the
 // system templates to copy ("other/template/sys/list"). A saved
 // picture must name an object of the store in the firm's template folder.
+#include <QList>
 #include <QString>
 
 namespace standin {
@@ -15,5 +16,8 @@ inline const QString kPrtTemplateStore = QStringLiteral("prt_template");
 void installPrintRoutes(Server &server);
 // System templates ("other/template/sys/list"): copies answer without "data" while refused.
 void setSysCopyRefused(Server &server, bool refused);
+// Fixtures: firm templates of one bill type, two receipts (58 mm, 80 mm) and with withA4 an
+// A4 sheet, none with margins of its own; their ids in list order.
+QList<qint64> seedBillTemplates(Server &server, qint64 billTypeId, bool withA4);
 
 } // namespace standin

@@ -1,6 +1,7 @@
 #pragma once
 // Fake native services for tests: they answer what the test sets and record the calls made.
 #include "platform/file_services.h"
+#include "platform/print_service.h"
 #include "platform/services.h"
 
 #include <QStringList>
@@ -93,6 +94,20 @@ public:
     void focus() override { calls << QStringLiteral("focus"); }
     void setPreventClose(bool) override {}
     bool mayShow() const override { return shown; }
+};
+
+// The system print service: answers `installed` and `result`, records every job asked for.
+class FakePrintService : public PrintService {
+public:
+    QList<PrinterDescription> installed;
+    PrintJobResult result{PrintJobResult::Kind::Printed, QString()};
+    QList<PrintJob> jobs;
+    QList<PrinterDescription> printers() override { return installed; }
+    QCoro::Task<PrintJobResult> print(PrintJob job) override {
+        jobs << job;
+        PrintJobResult answer = result; // g++ 12 moves from a member named in co_return
+        co_return answer;
+    }
 };
 
 } // namespace testenv

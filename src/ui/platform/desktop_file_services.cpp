@@ -21,6 +21,8 @@ QString filterOf(PickType type) {
         return QStringLiteral("Videos (*.mp4 *.mov *.m4v *.avi *.mkv *.webm)");
     case PickType::spreadsheet:
         return QStringLiteral("Excel (*.xls *.xlsx)");
+    case PickType::font:
+        return QStringLiteral("TrueType (*.ttf)");
     case PickType::any:
         break;
     }

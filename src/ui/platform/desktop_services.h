@@ -1,10 +1,12 @@
 #pragma once
 // The real services of this desktop platform, on Qt.
 #include "platform/json_file_preferences.h"
+#include "platform/print_service.h"
 #include "platform/services.h"
 #include <QPointer>
 #include <QWidget>
 
+class QPrinter;
 class QSoundEffect;
 
 // The native services in the host's registration order (their keys).
@@ -68,4 +70,20 @@ private:
     QPointer<QWidget> m_window;
     bool m_mayShow = false;
     bool m_preventClose = false;
+};
+
+// The system print service: the printers of QPrinterInfo, the system print dialog with the
+// remembered printer preselected, and the document's painter drawing into the QPrinter.
+class QtPrintService : public PrintService {
+public:
+    QList<PrinterDescription> printers() override;
+    QCoro::Task<PrintJobResult> print(PrintJob job) override;
+
+    // The dialog step: false when the user cancelled. Unset: the system print dialog. Tests
+    // put their own (a PDF file as output, no dialog).
+    static inline std::function<bool(QPrinter &printer)> askDialog;
+    // Sets the job's page on a printer (the format in points, landscape as given).
+    static void applyFormat(QPrinter &printer, const PrintJob &job);
+    // Draws every page of the job; false with the reason when the printer refuses.
+    static bool paintJob(QPrinter &printer, const PrintJob &job, QString *error);
 };

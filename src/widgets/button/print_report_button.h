@@ -31,8 +31,8 @@ struct PrintReportRequest {
 };
 
 namespace PrintReport {
-// Builds the report print form of a request; until the printing screens are installed it is
-// the placeholder of "PrintReportForm" with the title, subtitles and e-mail as its arguments.
+// Builds the report print form of a request; wireApplication installs PrintReportForm. Unset,
+// it is the placeholder of "PrintReportForm" with the title, subtitles and e-mail as arguments.
 extern std::function<QWidget *(const PrintReportRequest &)> buildForm;
 // Runs a press: takes the print rows, builds the form and opens it maximised.
 void open(const PrintReportButtonParams &params);

@@ -1,0 +1,70 @@
+#pragma once
+// A report's table laid out as PDF pages: the title and extra header lines on the first page,
+// one table whose header row repeats on every page, rows never split across pages, and the
+// footer "制单人：… 打印时间：… 页码：n/N" on every page. The layout is data (blocks per page);
+// one painter draws a page on the PDF writer or on a printer.
+#include "model/print_document.h"
+#include "model/print_page_type.h"
+#include "model/print_report_table.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+struct PrintReportInput {
+    QString title;
+    QStringList subtitles;
+    PrintTableModel table;
+    QString userName;
+};
+
+struct PrintReportBlock {
+    enum class Kind { Title, Subtitle, HeadCell, Cell };
+    Kind kind = Kind::Cell;
+    QRectF rect;       // the cell, borders on its edges
+    QStringList lines; // the text as wrapped
+    double fontSize = 10;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    int row = -1;      // the table row (cells only)
+    bool clipped = false; // taller than a page: cut at the page's foot
+};
+
+struct PrintReportPage {
+    QList<PrintReportBlock> blocks;
+};
+
+struct PrintReportLayout {
+    QSizeF pageSize;
+    double marginLeft = 0;
+    double marginTop = 0;
+    double marginRight = 0;
+    double marginBottom = 0;
+    double fontSize = 10;
+    QStringList families;
+    QList<PrintReportPage> pages;
+};
+
+class PrintReportPdf {
+public:
+    static constexpr double kCellPadding = 3;
+    static constexpr double kGap = 5;
+
+    // The footer's time; unset: now.
+    static inline std::function<QDateTime()> clock;
+
+    // Screen widths scaled to fill the printable width, keeping their proportions.
+    static QList<double> columnWidths(const QList<double> &screen, double printable);
+    // The paper's page: its format, a receipt roll 3 × its width high.
+    static QSizeF pageSize(const PrintPageType &paper);
+    static PrintReportLayout layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
+                                    const QStringList &families);
+    static void paintPage(QPainter &painter, const PrintReportLayout &layout, int page, const QString &userName);
+    static QString footerPageText(int page, int count);
+    // No print font: the toast and none.
+    static std::optional<PrintDocument> buildDocument(const PrintReportInput &input, const PrintPageType &paper);
+};

@@ -1,0 +1,529 @@
+#include "pages/print/print_bill_form.h"
+
+#include "forms/form_routes.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/print_bill_pdf.h"
+#include "model/print_cell.h"
+#include "model/print_model.h"
+#include "pages/print/print_edit_template_page.h"
+#include "pages/print/print_select_template_page.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/print/print_preview_sheets.h"
+#include "widgets/print/print_widgets.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QString kBillPrinterKey = QStringLiteral("desktopBillPrinter");
+const QString kBillTemplateKey = QStringLiteral("selectBillTemplateId");
+
+ExIconButton *billFormButton(const QString &text, const QString &tooltip, std::function<void()> onPressed,
+                             bool round = false) {
+    ExIconButtonParams b;
+    b.text = text;
+    b.tooltip = tooltip;
+    b.onPressed = std::move(onPressed);
+    b.skipTraversal = false;
+    b.padding = EdgeInsets::symmetric(8, 4);
+    if (round) {
+        b.fillColor = QColor(Qt::white);
+        b.width = 44;
+        b.height = 44;
+        b.borderRadius = BorderRadius::circular(22);
+    } else {
+        b.borderColor = WidgetTheme::outline();
+    }
+    return new ExIconButton(b);
+}
+
+QString billFormPaperTitle(std::optional<qint64> pageType) {
+    return pageType && isPageTypeIndex(*pageType) ? PAGE_TYPES()[int(*pageType)].title() : QString();
+}
+} // namespace
+
+// The pages of the preview scaled to the box: fitWidth × zoom wide, 10 of white each side.
+class PrintBillPreviewBox : public QWidget {
+public:
+    explicit PrintBillPreviewBox(QWidget *parent) : QWidget(parent) {}
+    void setPages(PrintPreviewColumn *column, double width) {
+        m_column = column;
+        m_width = width;
+        double h = 0;
+        if (m_column)
+            for (auto *sheet : m_column->sheets())
+                h += sheet->height() * scaleOf(sheet);
+        setFixedSize(int(std::ceil(width + 20)), int(std::ceil(h)) + 20);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!m_column)
+            return;
+        double y = 10;
+        for (auto *sheet : m_column->sheets()) {
+            const double s = scaleOf(sheet);
+            p.save();
+            p.translate(10, y);
+            p.scale(s, s);
+            sheet->paintSheet(p);
+            p.restore();
+            y += sheet->height() * s;
+        }
+    }
+
+private:
+    double scaleOf(const QWidget *sheet) const { return sheet->width() > 0 ? m_width / sheet->width() : 1; }
+    QPointer<PrintPreviewColumn> m_column;
+    double m_width = 600;
+};
+
+PrintBillForm::PrintBillForm(BM *bill, QWidget *parent)
+    : WindowState(parent), m_bill(bill), m_currPageType(&PAGE_TYPES()[0]) {
+    if (bill) {
+        m_billId = bill->id;
+        m_typeId = bill->typeId;
+        m_email = bill->tp.email;
+    }
+    PrintSettings::load();
+    if (const auto stored = SpUtil::getObject(kBillPrinterKey); stored && !stored->empty())
+        m_printer = PrinterDescription::fromJson(*stored);
+    QPointer<PrintBillForm> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] {
+            if (self)
+                self->loadTemplateList();
+        },
+        Qt::QueuedConnection);
+}
+
+PrintBillForm::~PrintBillForm() {
+    // Every template whose page settings changed here is saved, not only the last one.
+    if (Firm::data.modifyTemplate.value_or(false))
+        for (const PrtTemplateData &t : std::as_const(m_changed))
+            PrintModel::instance().updateTemplate(t);
+    delete m_preview;
+}
+
+void PrintBillForm::onWindowClose() { close(); }
+
+void PrintBillForm::close() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (w->page() == this && w->route()) {
+            w->route()->pop();
+            return;
+        }
+    Routes::inst().back();
+}
+
+std::optional<qint64> PrintBillForm::billId() const {
+    return m_billId != 0 ? std::optional<qint64>(m_billId) : std::nullopt;
+}
+
+qint64 PrintBillForm::billTypeId() const { return m_typeId; }
+
+QString PrintBillForm::docName() const {
+    const BillConfigData *config = Firm::billConfigList.find(m_typeId);
+    const QString name = config ? config->typeName.value_or(QString()) : QString();
+    return name.isEmpty() ? tt(QStringLiteral("打印")) : name + QStringLiteral(" ") + tt(QStringLiteral("打印"));
+}
+
+double PrintBillForm::maxViewWidth() {
+    if (!m_maxViewWidth)
+        m_maxViewWidth = width() - 300.0;
+    return *m_maxViewWidth;
+}
+
+QString PrintBillForm::previewMessage() const {
+    return m_preview ? QString() : tt(QStringLiteral("正在加载模板打印信息..."));
+}
+
+// ---- templates
+
+QCoro::Task<void> PrintBillForm::loadTemplateList() {
+    QPointer<PrintBillForm> self(this);
+    const QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_typeId);
+    if (!self)
+        co_return;
+    m_list = list;
+    rebuildSettings();
+    if (m_list.isEmpty()) {
+        Toast::show(tt(QStringLiteral("模板为空，无法加载打印数据!")));
+        co_return;
+    }
+    std::optional<qint64> chosen;
+    if (const auto remembered = SpUtil::getInt(kBillTemplateKey))
+        for (const TemplateListData &t : std::as_const(m_list))
+            if (t.id == *remembered)
+                chosen = t.id;
+    if (!chosen)
+        for (const TemplateListData &t : std::as_const(m_list))
+            if (t.pageType.value_or(0) > 2) {
+                chosen = t.id;
+                break;
+            }
+    if (!chosen)
+        chosen = m_list.first().id;
+    if (chosen)
+        co_await _loadTemplateDetail(*chosen);
+}
+
+QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
+    QPointer<PrintBillForm> self(this);
+    const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(templateId);
+    if (!self)
+        co_return;
+    // A paper type outside the table cannot be shown: refused before any paper row changes.
+    if (!loaded || !isPageTypeIndex(loaded->pageType)) {
+        Toast::show(tt(QStringLiteral("无法加载打印模板!")));
+        co_return;
+    }
+    const PrtTemplateData t = *loaded;
+    PrintPageType &paper = PAGE_TYPES()[int(t.pageType)];
+    paper.pageDiv = int(qMax<qint64>(1, t.pageDiv));
+    paper.printType = int(t.printType);
+    paper.landscape = t.landscape;
+    paper.pageNo = int(t.pageNo);
+    if (t.marginLeft)
+        paper.mLeft = *t.marginLeft;
+    if (t.marginRight)
+        paper.mRight = *t.marginRight;
+    if (t.marginTop)
+        paper.mTop = *t.marginTop;
+    if (t.marginBottom)
+        paper.mBottom = *t.marginBottom;
+    PrintModel &model = PrintModel::instance();
+    if (!model.initTemplate(t))
+        co_return;
+    m_template = t;
+    m_currPageType = &paper;
+    m_fitWidth = model.maxCharLength.value_or(0) * PrintSettings::printFontSize * 0.8;
+    rebuildSettings();
+    co_await _reBuildPrintData();
+}
+
+QCoro::Task<void> PrintBillForm::_reBuildPrintData() {
+    QPointer<PrintBillForm> self(this);
+    ++m_rebuilds;
+    PrintModel &model = PrintModel::instance();
+    co_await model.buildPrintData(m_bill.data());
+    if (!self)
+        co_return;
+    const PrtTemplateData tmpl = model.currentTemplate();
+    PrintPreviewColumn *column = co_await PrintBillPreview::buildPreviewWidgets(tmpl, m_currPageType, billId());
+    if (!self) {
+        delete column;
+        co_return;
+    }
+    // The last rebuild to finish wins.
+    delete m_preview;
+    m_preview = column;
+    showPreview();
+}
+
+void PrintBillForm::_reBuildPreviewForm() {
+    if (!m_template.id)
+        return;
+    if (!PrintModel::instance().initTemplate(m_template))
+        return;
+    _reBuildPrintData();
+}
+
+void PrintBillForm::onPageChanged(PrintPageType *paper) {
+    if (!paper)
+        return;
+    m_currPageType = paper;
+    const qsizetype index = paper - PAGE_TYPES().data();
+    m_template.pageType = index;
+    m_template.printType = paper->printType;
+    m_template.marginLeft = paper->mLeft;
+    m_template.marginRight = paper->mRight;
+    m_template.marginTop = paper->mTop;
+    m_template.marginBottom = paper->mBottom;
+    m_template.pageDiv = paper->pageDiv;
+    m_template.landscape = paper->landscape;
+    m_template.pageNo = paper->pageNo;
+    if (m_template.id) {
+        PrtTemplateData page = m_template;
+        page.row.clear();
+        page.pageWidth = paper->widthMm;
+        m_changed.insert(*m_template.id, page);
+    }
+    if (m_paperPanel)
+        m_paperPanel->setPageType(paper);
+    _reBuildPreviewForm();
+}
+
+void PrintBillForm::onPrinterChanged(const PrinterDescription &printer) {
+    m_printer = printer;
+    SpUtil::putObject(kBillPrinterKey, printer.toJson());
+    if (m_printerPanel)
+        m_printerPanel->setPrinterName(printer.name);
+}
+
+QCoro::Task<void> PrintBillForm::chooseTemplate(qint64 templateId) {
+    SpUtil::putInt(kBillTemplateKey, templateId);
+    if (m_currPageType)
+        m_currPageType->landscape = false;
+    co_await _loadTemplateDetail(templateId);
+}
+
+QCoro::Task<void> PrintBillForm::deleteTemplate() {
+    if (m_list.size() <= 1) {
+        Toast::show(tt(QStringLiteral("不能删除全部打印模板")));
+        co_return;
+    }
+    QPointer<PrintBillForm> self(this);
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("警告\n\n删除后件不可恢复！\n\n确认删除模板 %s %s 吗？"),
+                         {m_template.name, m_template.id ? billFormPaperTitle(m_template.pageType) : QString()});
+    const bool ok = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
+    if (!ok || !self || !m_template.id)
+        co_return;
+    const qint64 id = *m_template.id;
+    const bool deleted = co_await PrintModel::instance().deleteTemplate(id);
+    if (!deleted || !self)
+        co_return;
+    m_changed.remove(id);
+    co_await loadTemplateList();
+}
+
+QCoro::Task<void> PrintBillForm::modifyTemplate() {
+    if (!Firm::data.modifyTemplate.value_or(false)) {
+        Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
+        co_return;
+    }
+    QPointer<PrintBillForm> self(this);
+    ToOptions max;
+    max.maxWindow = true;
+    QCoro::Task<QVariant> editing = Routes::inst().to(new PrintEditTemplatePage(m_typeId), max);
+    const QVariant result = co_await std::move(editing);
+    if (!self)
+        co_return;
+    if (result.isValid() && result.toLongLong() == 0 && m_template.id)
+        co_await loadTemplateList();
+}
+
+QCoro::Task<void> PrintBillForm::addTemplate() {
+    QPointer<PrintBillForm> self(this);
+    ToOptions options;
+    QCoro::Task<QVariant> picking = Routes::inst().to(new PrintSelectTemplatePage(m_typeId), options);
+    const QVariant result = co_await std::move(picking);
+    if (!self || !result.isValid() || result.isNull())
+        co_return;
+    const qint64 id = result.toLongLong();
+    loadTemplateList();
+    SpUtil::putInt(kBillTemplateKey, id);
+    if (m_currPageType)
+        m_currPageType->landscape = false;
+    co_await _loadTemplateDetail(id);
+}
+
+// ---- zoom and printing
+
+bool PrintBillForm::zoomIn() {
+    if (m_zoom * 1.2 * m_fitWidth + 20 >= maxViewWidth())
+        return false;
+    m_zoom *= 1.2;
+    showPreview();
+    return true;
+}
+
+bool PrintBillForm::zoomOut() {
+    if (m_zoom < 0.5)
+        return false;
+    m_zoom /= 1.2;
+    showPreview();
+    return true;
+}
+
+QCoro::Task<std::optional<PrintDocument>> PrintBillForm::buildDocument() {
+    const PrtTemplateData tmpl = m_template.id ? PrintModel::instance().currentTemplate() : m_template;
+    QCoro::Task<std::optional<PrintDocument>> building =
+        PrintBillPdf::buildDocument(tmpl, m_currPageType, billId());
+    co_return co_await std::move(building);
+}
+
+// ---- screen
+
+QWidget *PrintBillForm::title() {
+    auto *row = new QWidget;
+    auto *l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    ExIconButtonParams back;
+    back.text = QStringLiteral("‹  ") + tt(QStringLiteral("单据打印预览"));
+    back.textStyle = textStyle(15, {}, true);
+    back.skipTraversal = false;
+    back.onPressed = [this] { close(); };
+    l->addWidget(new ExIconButton(back));
+    l->addWidget(billFormButton(QStringLiteral("?"), tt(QStringLiteral("讲述打印预览相关细节控制")),
+                                [] { ImageUtils::openHttpUrl(QStringLiteral("sys/help/desktop/print_config.mp4")); }));
+    l->addStretch(1);
+    return row;
+}
+
+QWidget *PrintBillForm::body() {
+    auto *root = new QWidget;
+    auto *row = new QHBoxLayout(root);
+    row->setContentsMargins(0, WindowState::kTitleHeight, 0, 0);
+    row->setSpacing(0);
+
+    auto *left = new QWidget;
+    left->setFixedWidth(320);
+    auto *leftCol = new QVBoxLayout(left);
+    leftCol->setContentsMargins(10, 5, 10, 10);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_settingsHost = new QWidget;
+    m_settingsLayout = new QVBoxLayout(m_settingsHost);
+    m_settingsLayout->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(m_settingsHost);
+    leftCol->addWidget(scroll, 1);
+    QPointer<PrintBillForm> self(this);
+    DesktopPrintButtonParams p;
+    p.printer = [self] { return self ? self->m_printer : std::nullopt; };
+    p.buildPdf = [self]() -> QCoro::Task<std::optional<PrintDocument>> {
+        if (!self)
+            co_return std::nullopt;
+        co_return co_await self->buildDocument();
+    };
+    p.landscape = [self] { return self && self->m_currPageType && self->m_currPageType->landscape; };
+    p.pageFormat = [self] {
+        return self && self->m_currPageType ? self->m_currPageType->getFormat() : PrintPageFormat{};
+    };
+    p.docName = [self] { return self ? self->docName() : QString(); };
+    p.email = [self] { return self ? self->m_email : std::nullopt; };
+    m_printButtons = new DesktopPrintButton(p);
+    leftCol->addWidget(m_printButtons);
+    row->addWidget(left);
+
+    auto *right = new QWidget;
+    right->setAutoFillBackground(true);
+    QPalette pal = right->palette();
+    pal.setColor(QPalette::Window, QColor(0x55, 0x55, 0x55));
+    right->setPalette(pal);
+    auto *rightRow = new QHBoxLayout(right);
+    m_previewScroll = new QScrollArea;
+    m_previewScroll->setFrameShape(QFrame::NoFrame);
+    m_previewScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_previewScroll->setStyleSheet(QStringLiteral("background: transparent"));
+    auto *stack = new QWidget;
+    auto *stackCol = new QVBoxLayout(stack);
+    m_loading = new QLabel(tt(QStringLiteral("正在加载模板打印信息...")));
+    m_loading->setStyleSheet(QStringLiteral("color: white"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    stackCol->addWidget(m_loading, 1);
+    stackCol->addWidget(m_previewScroll, 1);
+    m_previewScroll->hide();
+    m_previewBox = new PrintBillPreviewBox(m_previewScroll);
+    m_previewScroll->setWidget(m_previewBox);
+    rightRow->addWidget(stack, 1);
+    auto *buttons = new QVBoxLayout;
+    m_previewButtons << billFormButton(tt(QStringLiteral("关闭")), tt(QStringLiteral("关闭")), [this] { close(); }, true)
+                     << billFormButton(QStringLiteral("＋"), tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); }, true)
+                     << billFormButton(QStringLiteral("－"), tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); }, true)
+                     << billFormButton(tt(QStringLiteral("修改\n模板")), tt(QStringLiteral("编辑打印模板")),
+                                       [this] { modifyTemplate(); }, true);
+    m_previewButtons.last()->setFixedSize(60, 60);
+    for (auto *b : std::as_const(m_previewButtons))
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    rightRow->addLayout(buttons);
+    row->addWidget(right, 1);
+    buildSettingsNow();
+    showPreview();
+    return root;
+}
+
+void PrintBillForm::showPreview() {
+    if (!m_previewBox)
+        return;
+    m_loading->setVisible(!m_preview);
+    m_previewScroll->setVisible(m_preview != nullptr);
+    m_previewBox->setPages(m_preview, m_fitWidth * m_zoom);
+}
+
+void PrintBillForm::rebuildSettings() {
+    if (m_settingsQueued)
+        return;
+    m_settingsQueued = true;
+    QPointer<PrintBillForm> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] {
+            if (!self)
+                return;
+            self->m_settingsQueued = false;
+            self->buildSettingsNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void PrintBillForm::buildSettingsNow() {
+    if (!m_settingsLayout)
+        return;
+    if (m_settings)
+        m_settings->deleteLater();
+    m_templateRows.clear();
+    m_paperPanel = nullptr;
+    m_settings = new QWidget;
+    m_settingsLayout->addWidget(m_settings);
+    auto *col = new QVBoxLayout(m_settings);
+    col->setContentsMargins(0, 0, 0, 0);
+
+    auto *head = new QHBoxLayout;
+    auto *heading = new QLabel(tt(QStringLiteral("模板选择")));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    head->addWidget(heading, 1);
+    head->addWidget(billFormButton(QStringLiteral("－"), tt(QStringLiteral("删除当前打印模板")), [this] { deleteTemplate(); }));
+    head->addWidget(billFormButton(QStringLiteral("✎"), tt(QStringLiteral("修改当前打印模板")), [this] { modifyTemplate(); }));
+    head->addWidget(billFormButton(QStringLiteral("＋"), tt(QStringLiteral("添加选择新的打印模板")), [this] { addTemplate(); }));
+    col->addLayout(head);
+
+    for (const TemplateListData &t : std::as_const(m_list)) {
+        const bool current = t.id && t.id == m_template.id;
+        ExIconButtonParams b;
+        b.text = (current ? QStringLiteral("✓ ") : QString()) + t.name.value_or(QString()) + QStringLiteral("-") +
+                 billFormPaperTitle(t.pageType);
+        b.textStyle = textStyle(13, current ? WidgetTheme::primary() : QColor(Qt::gray), current);
+        b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        b.skipTraversal = false;
+        b.padding = EdgeInsets::symmetric(4, 4);
+        const std::optional<qint64> id = t.id;
+        b.onPressed = [this, id] {
+            if (id)
+                chooseTemplate(*id);
+        };
+        m_templateRows << new ExIconButton(b);
+        col->addWidget(m_templateRows.last());
+    }
+
+    if (m_template.id) {
+        m_paperPanel = new SelectPrintPaper(
+            m_currPageType, [this](PrintPageType *paper) { onPageChanged(paper); }, true);
+        col->addWidget(m_paperPanel);
+    }
+    m_printerPanel = new SelectDeskTopPrinter(
+        m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
+        [this](const PrinterDescription &printer) { onPrinterChanged(printer); });
+    col->addWidget(m_printerPanel);
+    m_otherPanel = new DesktopOtherPrintSet([this] { _reBuildPreviewForm(); }, false);
+    col->addWidget(m_otherPanel);
+    col->addStretch(1);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The desktop window that previews one bill with a print template of its type and prints it
+// through the system print service, saves it as PDF or mails it. The settings column picks,
+// deletes, edits and adds templates and sets paper, printer and print fonts; the engine does
+// all rendering. Page settings changed on any template of the window are saved when it goes.
+#include "entity/other/prt_template_entity.h"
+#include "entity/other/template_list_entity.h"
+#include "model/print_document.h"
+#include "model/print_page_type.h"
+#include "platform/print_service.h"
+#include "widgets/state_page/window_state.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QPointer>
+#include <optional>
+
+class BM;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class PrintPreviewColumn;
+class PrintBillPreviewBox;
+class SelectPrintPaper;
+class SelectDeskTopPrinter;
+class DesktopOtherPrintSet;
+class DesktopPrintButton;
+class ExIconButton;
+
+class PrintBillForm : public WindowState {
+    Q_OBJECT
+public:
+    explicit PrintBillForm(BM *bill, QWidget *parent = nullptr);
+    ~PrintBillForm() override;
+
+    // The system's close request closes this window too.
+    void onWindowClose() override;
+    void close();
+
+    // ---- the steps
+    QCoro::Task<void> loadTemplateList();
+    QCoro::Task<void> _loadTemplateDetail(qint64 templateId);
+    QCoro::Task<void> _reBuildPrintData();
+    void _reBuildPreviewForm();
+    void onPageChanged(PrintPageType *paper);
+    void onPrinterChanged(const PrinterDescription &printer);
+    QCoro::Task<void> chooseTemplate(qint64 templateId);
+    QCoro::Task<void> deleteTemplate();
+    QCoro::Task<void> modifyTemplate();
+    QCoro::Task<void> addTemplate();
+    bool zoomIn();
+    bool zoomOut();
+    // What the print buttons print: the bill with the current template and paper.
+    QCoro::Task<std::optional<PrintDocument>> buildDocument();
+    QString docName() const;
+
+    // ---- state
+    const QList<TemplateListData> &templateList() const { return m_list; }
+    const PrtTemplateData &currentTemplate() const { return m_template; }
+    PrintPageType *currPageType() const { return m_currPageType; }
+    const std::optional<PrinterDescription> &printer() const { return m_printer; }
+    double zoom() const { return m_zoom; }
+    double fitWidth() const { return m_fitWidth; }
+    double maxViewWidth();
+    // The templates whose page settings were changed here, by id.
+    QList<qint64> changedTemplateIds() const { return m_changed.keys(); }
+    PrintPreviewColumn *preview() const { return m_preview; }
+    // The preview area's text while there is no preview.
+    QString previewMessage() const;
+    int rebuildCount() const { return m_rebuilds; }
+
+    // ---- controls (tests)
+    SelectPrintPaper *paperPanel() const { return m_paperPanel; }
+    SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
+    DesktopOtherPrintSet *otherPanel() const { return m_otherPanel; }
+    DesktopPrintButton *printButtons() const { return m_printButtons; }
+    QList<ExIconButton *> templateRows() const { return m_templateRows; }
+    QList<ExIconButton *> previewButtons() const { return m_previewButtons; }
+
+protected:
+    QWidget *title() override;
+    QWidget *body() override;
+
+private:
+    void rebuildSettings();
+    void buildSettingsNow();
+    void showPreview();
+    std::optional<qint64> billId() const;
+    qint64 billTypeId() const;
+
+    QPointer<BM> m_bill;
+    qint64 m_billId = 0;
+    qint64 m_typeId = 0;
+    std::optional<QString> m_email;
+    PrintPageType *m_currPageType;
+    std::optional<PrinterDescription> m_printer;
+    QList<TemplateListData> m_list;
+    PrtTemplateData m_template;
+    QMap<qint64, PrtTemplateData> m_changed;
+    PrintPreviewColumn *m_preview = nullptr;
+    double m_zoom = 1.0;
+    double m_fitWidth = 600;
+    std::optional<double> m_maxViewWidth;
+    int m_rebuilds = 0;
+    bool m_settingsQueued = false;
+
+    QWidget *m_settingsHost = nullptr;
+    QVBoxLayout *m_settingsLayout = nullptr;
+    QWidget *m_settings = nullptr;
+    QScrollArea *m_previewScroll = nullptr;
+    PrintBillPreviewBox *m_previewBox = nullptr;
+    QLabel *m_loading = nullptr;
+    SelectPrintPaper *m_paperPanel = nullptr;
+    SelectDeskTopPrinter *m_printerPanel = nullptr;
+    DesktopOtherPrintSet *m_otherPanel = nullptr;
+    DesktopPrintButton *m_printButtons = nullptr;
+    QList<ExIconButton *> m_templateRows;
+    QList<ExIconButton *> m_previewButtons;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// The desktop window that prints what a list or report grid holds: one table with the grid's
+// printable columns (and its total row), the title, extra header lines and a footer on every
+// page, previewed beside the page, printer and font panels and the print buttons.
+#include "model/print_document.h"
+#include "model/print_page_type.h"
+#include "model/print_report_pdf.h"
+#include "platform/print_service.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/state_page/window_state.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <optional>
+
+class FormGridController;
+class PdfPreviewCustom;
+class SelectPrintPaper;
+class SelectDeskTopPrinter;
+class DesktopOtherPrintSet;
+class DesktopPrintButton;
+class QVBoxLayout;
+
+// The grid's columns, groups and rows as the report table takes them.
+PrintTableModel printTableOfGrid(const FormGridController &controller,
+                                 const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows);
+
+class PrintReportForm : public WindowState {
+    Q_OBJECT
+public:
+    explicit PrintReportForm(const PrintReportRequest &request, QWidget *parent = nullptr);
+    ~PrintReportForm() override;
+
+    void onWindowClose() override;
+    void close();
+
+    void _initTableList();
+    QCoro::Task<void> _loadData();
+    // The document as it prints now; none without a print font.
+    std::optional<PrintDocument> _generatePdf();
+    void onPageChanged(PrintPageType *paper);
+    void onPrinterChanged(const PrinterDescription &printer);
+    QCoro::Task<void> editColumns();
+
+    const PrintTableModel &table() const { return m_table; }
+    const std::optional<QByteArray> &pdf() const { return m_pdf; }
+    PrintPageType *currPageType() const { return m_currPageType; }
+    const std::optional<PrinterDescription> &printer() const { return m_printer; }
+    int generations() const { return m_generations; }
+    PdfPreviewCustom *preview() const { return m_preview; }
+    SelectPrintPaper *paperPanel() const { return m_paperPanel; }
+    SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
+    DesktopOtherPrintSet *otherPanel() const { return m_otherPanel; }
+    DesktopPrintButton *printButtons() const { return m_printButtons; }
+
+protected:
+    QWidget *title() override;
+    QWidget *body() override;
+
+private:
+    void showPdf();
+
+    PrintReportRequest m_request;
+    QPointer<FormGridController> m_controller;
+    PrintPageType *m_currPageType;
+    std::optional<PrinterDescription> m_printer;
+    PrintTableModel m_table;
+    std::optional<QByteArray> m_pdf;
+    int m_generations = 0;
+    QWidget *m_previewHost = nullptr;
+    QVBoxLayout *m_previewLayout = nullptr;
+    PdfPreviewCustom *m_preview = nullptr;
+    SelectPrintPaper *m_paperPanel = nullptr;
+    SelectDeskTopPrinter *m_printerPanel = nullptr;
+    DesktopOtherPrintSet *m_otherPanel = nullptr;
+    DesktopPrintButton *m_printButtons = nullptr;
+};

@@ -1,0 +1,374 @@
+// The other-settings panel, the printer panel and the print buttons.
+#include "widgets/print/print_widgets.h"
+
+#include "model/print_cell.h"
+#include "platform/file_services.h"
+#include "ui/util/font_util.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/slider_bar.h"
+#include "widgets/dialog/send_email_dialog.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *otherSetHeading(const QString &text) {
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 1);
+    l->setFont(f);
+    return l;
+}
+
+QLabel *otherSetHint(const QString &text) {
+    auto *l = new QLabel(text);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: grey"));
+    return l;
+}
+
+ExIconButton *otherSetButton(const QString &text, std::function<void()> onPressed,
+                             std::optional<QString> tooltip = std::nullopt) {
+    ExIconButtonParams b;
+    b.text = text;
+    b.borderColor = WidgetTheme::outline();
+    b.padding = EdgeInsets::symmetric(8, 4);
+    b.skipTraversal = false;
+    b.tooltip = tooltip;
+    b.onPressed = std::move(onPressed);
+    return new ExIconButton(b);
+}
+
+// A stored font path as the row shows it: the file's name.
+QString otherSetFileName(const QString &path) {
+    const int cut = int(qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
+    return path.mid(cut + 1);
+}
+
+QCoro::Task<std::optional<QString>> otherSetPickTtf() {
+    auto *picker = platform<FilePickerService>();
+    if (!picker || !picker->available())
+        co_return std::nullopt;
+    const QList<PickedFile> files = co_await picker->pickFiles(PickType::font, false);
+    if (files.isEmpty() || files.first().path.isEmpty())
+        co_return std::nullopt;
+    co_return files.first().path;
+}
+
+QCoro::Task<void> printButtonTips(QString text) {
+    if (DialogHooks::showTips)
+        co_await DialogHooks::showTips(TipsRequest{text});
+}
+} // namespace
+
+// ---- other settings
+
+DesktopOtherPrintSet::DesktopOtherPrintSet(std::function<void()> onChanged, bool labelMode, QWidget *parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged)), m_labelMode(labelMode) {
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+QStringList DesktopOtherPrintSet::rowTitles() const { return m_rowTitles; }
+
+void DesktopOtherPrintSet::refresh() {
+    QPointer<DesktopOtherPrintSet> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] {
+            if (self)
+                self->build();
+        },
+        Qt::QueuedConnection);
+}
+
+void DesktopOtherPrintSet::build() {
+    if (m_content)
+        m_content->deleteLater();
+    m_rowTitles.clear();
+    m_fontSize = nullptr;
+    m_content = new QWidget(this);
+    m_layout->addWidget(m_content);
+    auto *col = new QVBoxLayout(m_content);
+    col->setContentsMargins(0, 0, 0, 0);
+    const QString heading = tt(QStringLiteral("其他设置"));
+    col->addWidget(otherSetHeading(heading));
+    m_rowTitles << heading;
+
+    if (!m_labelMode) {
+        const QString sizeTitle = tt(QStringLiteral("打印字体大小"));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(sizeTitle));
+        row->addStretch(1);
+        row->addWidget(otherSetButton(QStringLiteral("－"), [this] { stepFontSize(false); }));
+        m_fontSize = new QLabel(QString::number(PrintSettings::printFontSize));
+        m_fontSize->setMinimumWidth(36);
+        m_fontSize->setAlignment(Qt::AlignCenter);
+        row->addWidget(m_fontSize);
+        row->addWidget(otherSetButton(QStringLiteral("＋"), [this] { stepFontSize(true); }));
+        col->addLayout(row);
+        m_rowTitles << sizeTitle;
+
+        const QString ratioTitle = tt(QStringLiteral("英文占位比"));
+        auto *label = new QLabel(ratioTitle);
+        label->setToolTip(tt(QStringLiteral("调整某些字体中英文宽度比带来的显示问题")));
+        SliderBarVertParams s;
+        s.leading = label;
+        s.min = 1.0;
+        s.max = 1.4;
+        s.divisions = 40;
+        s.decimals = 2;
+        s.value = PrintSettings::englishCharScale;
+        s.onChanged = [this](double v) { setCharScale(v); };
+        col->addWidget(new SliderBarVert(s));
+        m_rowTitles << ratioTitle;
+    }
+
+    const QString replaceTitle = tt(QStringLiteral("替换外部字体"));
+    auto *replace = new QHBoxLayout;
+    replace->addWidget(new QLabel(replaceTitle));
+    replace->addStretch(1);
+    replace->addWidget(otherSetButton(tt(QStringLiteral("选择字体")), [this] { replaceFont(); }));
+    col->addLayout(replace);
+    col->addWidget(otherSetHint(tt(QStringLiteral("必须是中文齐全的*.ttf文件"))));
+    m_rowTitles << replaceTitle;
+
+    if (!FontUtil::printFontPath.isEmpty()) {
+        auto *row = new QHBoxLayout;
+        const QString name = otherSetFileName(FontUtil::printFontPath);
+        row->addWidget(new QLabel(name), 1);
+        row->addWidget(otherSetButton(tt(QStringLiteral("还原默认字体")), [this] { restoreFont(); }));
+        col->addLayout(row);
+        m_rowTitles << name;
+    }
+
+    if (!m_labelMode) {
+        const QString appendTitle = tt(QStringLiteral("追加外部字体"));
+        auto *append = new QHBoxLayout;
+        append->addWidget(new QLabel(appendTitle));
+        append->addStretch(1);
+        append->addWidget(otherSetButton(tt(QStringLiteral("选择字体")), [this] { appendFont(); }));
+        col->addLayout(append);
+        col->addWidget(otherSetHint(
+            tt(QStringLiteral("附加特殊语言符号字体ttf文件，主要用于解决特殊国家语言文字的显示和打印问题。"))));
+        m_rowTitles << appendTitle;
+        for (const QString &path : std::as_const(FontUtil::appendFontPaths)) {
+            auto *row = new QHBoxLayout;
+            const QString name = otherSetFileName(path);
+            row->addWidget(new QLabel(name), 1);
+            row->addWidget(otherSetButton(tt(QStringLiteral("取消追加字体")), [this, path] { removeAppendedFont(path); }));
+            col->addLayout(row);
+            m_rowTitles << name;
+        }
+    }
+}
+
+void DesktopOtherPrintSet::changed() {
+    refresh();
+    if (m_onChanged)
+        m_onChanged();
+}
+
+bool DesktopOtherPrintSet::stepFontSize(bool up) {
+    const double size = PrintSettings::printFontSize;
+    if (up ? size >= kMaxFontSize : size <= kMinFontSize)
+        return false;
+    PrintSettings::printFontSize = up ? size + 0.5 : size - 0.5;
+    SpUtil::putDouble(QStringLiteral("desktopFontSize"), PrintSettings::printFontSize);
+    if (m_fontSize)
+        m_fontSize->setText(QString::number(PrintSettings::printFontSize));
+    changed();
+    return true;
+}
+
+bool DesktopOtherPrintSet::setCharScale(double ratio) {
+    if (ratio < 1.0 || ratio > 1.4 || ratio == PrintSettings::englishCharScale)
+        return false;
+    PrintSettings::englishCharScale = ratio;
+    SpUtil::putDouble(QStringLiteral("englishCharScale"), ratio);
+    changed();
+    return true;
+}
+
+QCoro::Task<void> DesktopOtherPrintSet::replaceFont() {
+    QPointer<DesktopOtherPrintSet> self(this);
+    const std::optional<QString> path = co_await otherSetPickTtf();
+    if (!path)
+        co_return;
+    co_await FontUtil::setFontPath(*path);
+    if (self)
+        self->changed();
+}
+
+QCoro::Task<void> DesktopOtherPrintSet::restoreFont() {
+    QPointer<DesktopOtherPrintSet> self(this);
+    co_await FontUtil::restoreDefaultFont();
+    if (self)
+        self->changed();
+}
+
+QCoro::Task<void> DesktopOtherPrintSet::appendFont() {
+    QPointer<DesktopOtherPrintSet> self(this);
+    const std::optional<QString> path = co_await otherSetPickTtf();
+    if (!path)
+        co_return;
+    co_await FontUtil::appendFontBytesByFile(*path);
+    if (self)
+        self->changed();
+}
+
+QCoro::Task<void> DesktopOtherPrintSet::removeAppendedFont(QString path) {
+    QPointer<DesktopOtherPrintSet> self(this);
+    co_await FontUtil::removeAppendFonts(path);
+    if (self)
+        self->changed();
+}
+
+// ---- the printer panel
+
+SelectDeskTopPrinter::SelectDeskTopPrinter(std::optional<QString> printerName, OnChanged onChanged, QWidget *parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged)) {
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(otherSetHeading(tt(QStringLiteral("打印机"))));
+    auto *row = new QHBoxLayout;
+    m_name = new QLabel;
+    m_name->setWordWrap(true);
+    row->addWidget(m_name, 1);
+    m_button = otherSetButton(tt(QStringLiteral("选择打印机")), [this] { openList(); });
+    row->addWidget(m_button);
+    col->addLayout(row);
+    setPrinterName(std::move(printerName));
+}
+
+void SelectDeskTopPrinter::setPrinterName(std::optional<QString> name) {
+    m_name->setText(name && !name->isEmpty() ? *name : tt(QStringLiteral("未选择打印机")));
+}
+
+QString SelectDeskTopPrinter::shownName() const { return m_name->text(); }
+
+QList<PrinterDescription> SelectDeskTopPrinter::systemPrinters() {
+    auto *service = platform<PrintService>();
+    if (!service || !service->available())
+        return {};
+    return service->printers();
+}
+
+void SelectDeskTopPrinter::choose(const PrinterDescription &printer) {
+    setPrinterName(printer.name);
+    if (m_onChanged)
+        m_onChanged(printer);
+}
+
+void SelectDeskTopPrinter::openList() {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QList<PrinterDescription> printers = systemPrinters();
+    if (printers.isEmpty())
+        menu->addAction(tt(QStringLiteral("没有找到已安装的打印机")))->setEnabled(false);
+    for (const PrinterDescription &p : printers) {
+        QString text = p.name;
+        if (p.isDefault)
+            text += QStringLiteral("（") + tt(QStringLiteral("默认")) + QStringLiteral("）");
+        auto *action = menu->addAction(text, this, [this, p] { choose(p); });
+        action->setEnabled(p.available);
+    }
+    menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height())));
+}
+
+// ---- the print buttons
+
+DesktopPrintButton::DesktopPrintButton(DesktopPrintButtonParams params, QWidget *parent)
+    : QWidget(parent), m_p(std::move(params)) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    ExIconButtonParams print;
+    print.text = tt(QStringLiteral("立即打印"));
+    print.textStyle = textStyle(15, Qt::white, true);
+    print.fillColor = WidgetTheme::primary();
+    print.padding = EdgeInsets::symmetric(10, 8);
+    print.tooltip = tt(QStringLiteral("按选择的打印机及纸张立即打印"));
+    print.skipTraversal = false;
+    print.onPressed = [this] { printNow(); };
+    m_buttons << new ExIconButton(print);
+    row->addWidget(m_buttons.last(), 2);
+    m_buttons << otherSetButton(QStringLiteral("PDF"), [this] { savePdf(); },
+                                tt(QStringLiteral("将打印内容输出到pdf文件")));
+    row->addWidget(m_buttons.last(), 1);
+    m_buttons << otherSetButton(tt(QStringLiteral("邮件")), [this] { sendEmail(); },
+                                tt(QStringLiteral("将pdf文件发送到对方邮箱")));
+    row->addWidget(m_buttons.last(), 1);
+}
+
+QCoro::Task<void> DesktopPrintButton::printNow() {
+    if (!m_p.buildPdf)
+        co_return;
+    const DesktopPrintButtonParams p = m_p; // the button may go while the document builds
+    const std::optional<PrintDocument> doc = co_await p.buildPdf();
+    if (!doc)
+        co_return;
+    auto *service = platform<PrintService>();
+    if (!service || !service->available() || service->printers().isEmpty()) {
+        // Texts made outside the co_await (g++ 12 rejects a literal's array in its operand).
+        const QString tips =
+            tt(QStringLiteral("没有找到已安装的打印机，请先在系统中安装打印机。\n仍可用PDF按钮把打印内容输出到pdf文件。"));
+        co_await printButtonTips(tips);
+        co_return;
+    }
+    PrintJob job;
+    job.document = *doc;
+    job.name = p.docName ? p.docName() : QString();
+    job.format = p.pageFormat ? p.pageFormat() : PrintPageFormat{};
+    job.dynamicLayout = true;
+    job.usePrinterSettings = false;
+    job.landscape = p.landscape && p.landscape();
+    if (p.printer)
+        job.printer = p.printer();
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<PrintJobResult> printing = service->print(std::move(job));
+    const PrintJobResult result = co_await std::move(printing);
+    if (result.kind == PrintJobResult::Kind::Failed) {
+        const QString tips = ttArgs(QStringLiteral("打印失败：%s"), {result.error});
+        co_await printButtonTips(tips);
+    }
+}
+
+QCoro::Task<void> DesktopPrintButton::savePdf() {
+    if (!m_p.buildPdf)
+        co_return;
+    const DesktopPrintButtonParams p = m_p;
+    const std::optional<PrintDocument> doc = co_await p.buildPdf();
+    if (!doc)
+        co_return;
+    const std::optional<QByteArray> bytes = doc->toPdf();
+    if (!bytes)
+        co_return;
+    const QString name = p.docName ? p.docName() : QString();
+    QCoro::Task<void> sharing = ImageUtils::shareFileOrText(*bytes, name, QStringLiteral("application/pdf"));
+    co_await std::move(sharing);
+}
+
+QCoro::Task<void> DesktopPrintButton::sendEmail() {
+    if (!m_p.buildPdf)
+        co_return;
+    QPointer<DesktopPrintButton> self(this);
+    const DesktopPrintButtonParams p = m_p;
+    const std::optional<PrintDocument> doc = co_await p.buildPdf();
+    if (!doc || !self)
+        co_return;
+    const std::optional<QByteArray> bytes = doc->toPdf();
+    if (!bytes)
+        co_return;
+    const QString to = p.email ? p.email().value_or(QString()) : QString();
+    const QString subject = p.docName ? p.docName() : QString();
+    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(*bytes, self, to, subject, QStringLiteral("pdf"));
+    co_await std::move(sending);
+}

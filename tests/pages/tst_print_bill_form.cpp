@@ -1,0 +1,324 @@
+// labels: gui integration
+// The desktop bill print window against the stand-in: which template opens first, a template's
+// page settings written into its paper (a missing margin keeps the paper's), the preview's
+// natural width and zoom limits, the template buttons and their rights, the page settings of
+// every changed template saved at closing only with the right, a paper type outside the table
+// refused, a rebuild that ends after the window closed, and the print button's job.
+#include "fake_services.h"
+#include "forms/form_routes.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/print_cell.h"
+#include "model/print_model.h"
+#include "network/dio_utils.h"
+#include "pages/print/print_bill_form.h"
+#include "scripted_dialogs.h"
+#include "standin_fixture.h"
+#include "standin_print_routes.h"
+#include "standin_store.h"
+#include "test_env.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/print/print_preview_sheets.h"
+#include "widgets/print/print_widgets.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+PrintBillForm *openedBillForm() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *f = qobject_cast<PrintBillForm *>(w->page()))
+            return f;
+    return nullptr;
+}
+
+void closeBillWindows() {
+    for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
+        DialogRoute::stack().last()->pop();
+        QTest::qWait(20);
+    }
+}
+} // namespace
+
+class TstPrintBillForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::shared_ptr<testenv::FakePrintService> m_print = std::make_shared<testenv::FakePrintService>();
+    BM *m_bill = nullptr;
+
+    standin::Server &server() { return m_standin->server(); }
+    QList<qint64> seed(bool withA4) {
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        return standin::seedBillTemplates(server(), 4, withA4);
+    }
+    PrintBillForm *open() {
+        ToOptions max;
+        max.maxWindow = true;
+        Routes::inst().to(new PrintBillForm(m_bill), max);
+        PrintBillForm *form = nullptr;
+        [&] { QTRY_VERIFY((form = openedBillForm())); }();
+        return form;
+    }
+    // Opens the window and waits for its first preview.
+    PrintBillForm *openLoaded() {
+        PrintBillForm *form = open();
+        if (form)
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(form->preview() && form->currentTemplate().id, 10000); }();
+        return form;
+    }
+    int updates() { return int(server().requestsTo(QStringLiteral("other/template/prt/update")).size()); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installPrintRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+        PlatformServices::instance().registerService(m_print);
+    }
+    void cleanupTestCase() {
+        closeBillWindows();
+        delete m_bill;
+        PrintModel::reset();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        PrintModel::reset();
+        FirmData record;
+        record.firmId = 1001;
+        record.tradeId = 1;
+        record.modifyTemplate = true;
+        record.userName = QStringLiteral("王小明");
+        Firm::signIn(record);
+        BillConfigData c;
+        c.typeName = QStringLiteral("销售单");
+        Firm::billConfigList.insert(4, c);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        SpUtil::remove(QStringLiteral("selectBillTemplateId"));
+        SpUtil::remove(QStringLiteral("desktopBillPrinter"));
+        SpUtil::putDouble(QStringLiteral("desktopFontSize"), 10);
+        server().clearRequests();
+        delete m_bill;
+        m_bill = BM::newBill();
+        m_bill->typeId = 4;
+        m_bill->tp.email = QStringLiteral("kehu@example.cn");
+        m_dialogs.reset();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+    void cleanup() { closeBillWindows(); }
+
+    void templateChoice_data() {
+        QTest::addColumn<bool>("withA4");
+        QTest::addColumn<int>("remembered"); // index into the seeded ids; -1 none, 9 an id that is gone
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("receipts only") << false << -1 << QStringLiteral("小票58");
+        QTest::newRow("first sheet paper") << true << -1 << QStringLiteral("A4单据");
+        QTest::newRow("remembered") << true << 1 << QStringLiteral("小票80");
+        QTest::newRow("remembered and gone") << true << 9 << QStringLiteral("A4单据");
+    }
+    void templateChoice() {
+        QFETCH(bool, withA4);
+        QFETCH(int, remembered);
+        QFETCH(QString, chosen);
+        const QList<qint64> ids = seed(withA4);
+        if (remembered >= 0)
+            SpUtil::putInt(QStringLiteral("selectBillTemplateId"), remembered < ids.size() ? ids[remembered] : 99999);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        QCOMPARE(form->currentTemplate().name, chosen);
+        QCOMPARE(form->templateList().size(), ids.size());
+        QCOMPARE(form->currPageType(), &PAGE_TYPES()[int(form->currentTemplate().pageType)]);
+        QCOMPARE(form->docName(), QStringLiteral("销售单 打印"));
+    }
+
+    void emptyList() {
+        seed(false);
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        PrintBillForm *form = open();
+        QVERIFY(form);
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("模板为空，无法加载打印数据!")));
+        QVERIFY(!form->preview());
+        QCOMPARE(form->previewMessage(), QStringLiteral("正在加载模板打印信息..."));
+        QVERIFY(!form->paperPanel());
+    }
+
+    // The A4 template has no margins of its own: the paper keeps its 20; the font size 10
+    // gives 55 columns of 10 points, a line of 110 half-width columns and a preview 880 wide.
+    void pageSettingsAndZoom() {
+        seed(true);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        const PrintPageType &a4 = PAGE_TYPES()[4];
+        QCOMPARE(a4.mLeft, 20.0);
+        QCOMPARE(a4.printType, 2);
+        QCOMPARE(PrintModel::instance().maxCharLength.value_or(0), 110);
+        QCOMPARE(form->fitWidth(), 880.0);
+        QTRY_VERIFY(form->paperPanel());
+        QCOMPARE(form->preview()->sheets().size(), qsizetype(1));
+        // Zoom: in stops before the box reaches the window width less 300; out stops below 0.5.
+        QCOMPARE(form->maxViewWidth(), form->width() - 300.0);
+        QVERIFY(!form->zoomIn()); // 1.2 × 880 + 20 is past 1000
+        int outs = 0;
+        while (form->zoomOut())
+            ++outs;
+        QCOMPARE(outs, 4);
+        QVERIFY(qAbs(form->zoom() - 1 / std::pow(1.2, 4)) < 1e-9);
+        QVERIFY(form->zoomIn());
+        // A stored margin is written into the paper; switching clears the old paper's landscape.
+        PAGE_TYPES()[4].landscape = true;
+        auto &rows = server().store().collection(standin::kPrtTemplateStore).rows;
+        for (Json &t : rows)
+            if (t["page_type"] == 1)
+                t["margin_top"] = 7.5;
+        const qint64 receipt = form->templateList()[1].id.value_or(0);
+        testenv::wait(form->chooseTemplate(receipt));
+        QVERIFY(!PAGE_TYPES()[4].landscape);
+        QCOMPARE(form->currPageType(), &PAGE_TYPES()[1]);
+        QCOMPARE(PAGE_TYPES()[1].mTop, 7.5);
+        QCOMPARE(PAGE_TYPES()[1].mLeft, 0.0);
+        QCOMPARE(SpUtil::getInt(QStringLiteral("selectBillTemplateId")).value_or(-1), receipt);
+        // The preview's natural width changes only when a template loads.
+        const double fit = form->fitWidth();
+        PrintSettings::printFontSize = 12;
+        form->_reBuildPreviewForm();
+        QCOMPARE(form->fitWidth(), fit);
+        PrintSettings::printFontSize = 10;
+    }
+
+    void outOfRangePaperType() {
+        seed(true);
+        for (Json &t : server().store().collection(standin::kPrtTemplateStore).rows)
+            if (t["page_type"] == 4) {
+                t["page_type"] = 9;
+                t["page_div"] = 3;
+            }
+        PrintBillForm *form = open(); // the first template above the receipt rolls is the broken one
+        QVERIFY(form);
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("无法加载打印模板!")));
+        QVERIFY(!form->currentTemplate().id);
+        QVERIFY(!form->preview());
+        for (const PrintPageType &p : PAGE_TYPES())
+            QCOMPARE(p.pageDiv, 1);
+    }
+
+    void templateButtonsAndRights() {
+        seed(true);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        // Without the right: editing is refused by the form, deleting by the engine.
+        Firm::data.modifyTemplate = false;
+        testenv::wait(form->modifyTemplate());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("你没有权限修改打印模板"));
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form->deleteTemplate());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("你没有权限删除打印模板"));
+        QCOMPARE(form->templateList().size(), qsizetype(3));
+        // With it: asked with the name and the paper, then deleted and the list reloaded.
+        Firm::data.modifyTemplate = true;
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form->deleteTemplate());
+        QVERIFY(m_dialogs->confirms.last().contains(QStringLiteral("确认删除模板 A4单据 210mm×297mm（A4单页） 吗？")));
+        QTRY_COMPARE(form->templateList().size(), qsizetype(2));
+        QTRY_COMPARE(form->currentTemplate().name, QStringLiteral("小票58"));
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form->deleteTemplate());
+        QTRY_COMPARE(form->templateList().size(), qsizetype(1));
+        // The last one stays.
+        testenv::wait(form->deleteTemplate());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("不能删除全部打印模板"));
+        QCOMPARE(form->templateList().size(), qsizetype(1));
+    }
+
+    // Page changes on two templates of one window: both saved at closing, with the right.
+    void closingSavesEveryChangedTemplate_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the right") << true;
+        QTest::newRow("without") << false;
+    }
+    void closingSavesEveryChangedTemplate() {
+        QFETCH(bool, right);
+        const QList<qint64> ids = seed(true);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        QTRY_VERIFY(form->paperPanel());
+        form->paperPanel()->setMargin(SelectPrintPaper::Margin::left, 30);
+        QCOMPARE(form->currentTemplate().marginLeft, 30.0);
+        testenv::wait(form->chooseTemplate(ids[1]));
+        QTRY_VERIFY(form->paperPanel() && form->paperPanel()->pageType() == &PAGE_TYPES()[1]);
+        form->paperPanel()->setPageNo(2);
+        QCOMPARE(form->changedTemplateIds(), (QList<qint64>{ids[1], ids[2]}));
+        Firm::data.modifyTemplate = right;
+        form->close();
+        QTRY_VERIFY(!openedBillForm());
+        if (!right) {
+            QTest::qWait(200);
+            QCOMPARE(updates(), 0);
+            return;
+        }
+        QTRY_COMPARE(updates(), 2);
+        QHash<qint64, Json> bodies;
+        for (const auto &r : server().requestsTo(QStringLiteral("other/template/prt/update")))
+            bodies.insert(r.json()["id"].get<qint64>(), r.json());
+        QCOMPARE(bodies[ids[2]]["margin_left"], 30.0);
+        QCOMPARE(bodies[ids[2]]["page_type"], 4);
+        QCOMPARE(bodies[ids[1]]["page_no"], 2);
+        QCOMPARE(bodies[ids[1]]["page_type"], 1);
+        const auto stored = server().store().find(standin::kPrtTemplateStore, QString::number(ids[2]));
+        QCOMPARE((*stored)["margin_left"], 30.0);
+    }
+
+    // A rebuild that ends after the window is gone touches nothing.
+    void rebuildAfterClose() {
+        seed(true);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        QCoro::Task<void> rebuild = form->_reBuildPrintData();
+        form->close();
+        QTRY_VERIFY(!openedBillForm());
+        testenv::wait(std::move(rebuild));
+        QTest::qWait(50);
+    }
+
+    void printButtonJob() {
+        seed(true);
+        SpUtil::putObject(QStringLiteral("desktopBillPrinter"),
+                          Json{{"url", "ipp://shop/p"}, {"name", "前台"}, {"model", nullptr}, {"location", nullptr},
+                               {"comment", nullptr}, {"default", false}, {"available", true}});
+        m_print->installed = {PrinterDescription{QStringLiteral("ipp://shop/p"), QStringLiteral("前台")}};
+        m_print->jobs.clear();
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        QCOMPARE(form->printer()->name, QStringLiteral("前台"));
+        QTRY_VERIFY(form->printerPanel() && form->printerPanel()->shownName() == QStringLiteral("前台"));
+        testenv::wait(form->printButtons()->printNow());
+        QCOMPARE(m_print->jobs.size(), qsizetype(1));
+        const PrintJob &job = m_print->jobs.first();
+        QCOMPARE(job.name, QStringLiteral("销售单 打印"));
+        QCOMPARE(job.printer->url, QStringLiteral("ipp://shop/p"));
+        QVERIFY(qAbs(job.format.width - 595.28) < 0.01 && qAbs(job.format.height - 841.89) < 0.01);
+        QVERIFY(!job.landscape);
+        QCOMPARE(job.document.pageCount(), 1);
+        // A printer picked is stored.
+        form->onPrinterChanged(*PrinterDescription::fromJson({{"url", "ipp://b"}, {"name", "后台"}}));
+        QCOMPARE(SpUtil::getObject(QStringLiteral("desktopBillPrinter"))->value("name", ""), "后台");
+        QVERIFY(server().requestsTo(QStringLiteral("other/template/prt/update")).isEmpty());
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstPrintBillForm)
+#include "tst_print_bill_form.moc"

@@ -1,0 +1,423 @@
+// labels: gui
+// Report printing: the grid's table model (printed columns, group titles, masked values, the
+// total row, finance rows), widths scaled to the page, and the report PDF read back with the
+// poppler tools (the header again on every page, the footer, rows kept whole, a roll page, a
+// glyph from an appended font, one page against a checked-in picture); the report print window
+// regenerates on paper changes but not on a printer change.
+//
+// Golden pictures live in tests/print/golden/; ERP_UPDATE_GOLDEN=1 rewrites them.
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/print_bill_pdf.h"
+#include "model/print_cell.h"
+#include "model/print_model.h"
+#include "model/print_report_pdf.h"
+#include "pages/print/print_report_form.h"
+#include "scripted_dialogs.h"
+#include "test_env.h"
+#include "ui/util/font_util.h"
+#include "util/sp_util.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/print/print_widgets.h"
+#include "widgets/widget_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+// Qt's writer leaves glyphs 9 to 13 of each font subset (one per size) out of the text map:
+// the title and the second header are drawn first and give those glyphs, which are not checked.
+const QString kReportTitle = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳");
+const QString kHeaderFiller = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅");
+
+QString reportRunTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+PrintTableColumn reportColumn(const QString &field, const QString &title, double width,
+                              PrintTableTextAlign align = PrintTableTextAlign::start) {
+    PrintTableColumn c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.textAlign = align;
+    return c;
+}
+
+// Two columns 100 and 300 wide on screen and `rows` rows.
+PrintReportInput reportInput(int rows, const QString &extra = {}) {
+    QList<PrintTableColumn> columns{reportColumn("code", "编号", 100),
+                                    reportColumn("name", QStringLiteral("名称") + kHeaderFiller, 300, PrintTableTextAlign::right)};
+    QList<PrintTableSourceRow> source;
+    for (int i = 0; i < rows; ++i)
+        source << PrintTableSourceRow{{"code", QStringLiteral("R%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
+                                      {"name", i == 0 && !extra.isEmpty() ? extra : QStringLiteral("货品名称")}};
+    PrintReportInput in;
+    in.title = kReportTitle;
+    in.subtitles = {QStringLiteral("2026-12-01~2026-12-15")};
+    in.table = buildPrintTable(columns, {}, source, false);
+    in.userName = QStringLiteral("王小明");
+    return in;
+}
+
+QString writePdf(const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = QStringLiteral("r.pdf")) {
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return file;
+}
+
+QSizeF pdfPageSize(const QString &file) {
+    const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// The text of a page; the writer maps some ideographs to their radicals, NFKC maps them back.
+QString pageText(const QString &file, int page) {
+    return reportRunTool(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                          file, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
+}
+
+double reportDifferingShare(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return 1;
+    qint64 differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
+                ++differ;
+    return double(differ) / (double(a.width()) * a.height());
+}
+} // namespace
+
+class TstPrintReportPdf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        PrintReportPdf::clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30, 5)); };
+    }
+    void cleanupTestCase() {
+        PrintReportPdf::clock = nullptr;
+        PrintModel::reset();
+        m_dialogs.reset();
+        m_frame.reset();
+    }
+    void init() {
+        PrintModel::reset();
+        PrintSettings::printFontSize = 10;
+        m_dialogs.reset();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+
+    // ---- the table model
+
+    void tableModel() {
+        auto qty = reportColumn("qty", "数量", 80, PrintTableTextAlign::end);
+        qty.showTotal = true;
+        qty.total = 12.0;
+        qty.formatValue = [](const QVariant &v) { return QString::number(v.toDouble(), 'f', 2); };
+        auto cost = reportColumn("cost", "成本", 80, PrintTableTextAlign::center);
+        cost.masked = true;
+        cost.showTotal = true;
+        cost.total = 99.5;
+        cost.formatValue = qty.formatValue;
+        auto hidden = reportColumn("memo", "备注", 80);
+        hidden.hide = true;
+        auto off = reportColumn("unit", "单位", 80);
+        off.print = false;
+        auto photo = reportColumn("photo", "图片", 80);
+        photo.image = true;
+        auto price = reportColumn("price", "单价", 80, PrintTableTextAlign::right);
+        price.total = 3.456;
+        const QList<PrintTableColumn> columns{reportColumn("name", "名称", 100), hidden, off, photo, qty, cost, price};
+        const QList<PrintTableGroup> groups{{QStringLiteral("销售"), {QStringLiteral("price"), QStringLiteral("qty")}},
+                                           {QStringLiteral("其他"), {QStringLiteral("price")}}};
+        const QList<PrintTableSourceRow> rows{
+            {{"name", "衬衫"}, {"qty", 2.5}, {"cost", "***"}, {"price", 10}, {"memo", "x"}},
+            {{"name", "短裤"}}, // cells missing: empty texts
+        };
+        const PrintTableModel m = buildPrintTable(columns, groups, rows, true);
+        QCOMPARE(m.headers, (QStringList{"名称", "销售数量", "成本", "销售单价"}));
+        QCOMPARE(m.widths, (QList<double>{100, 80, 80, 80}));
+        QCOMPARE(m.rows.size(), qsizetype(3));
+        QCOMPARE(m.rows[0], (QStringList{"衬衫", "2.50", "***", "10"}));
+        QCOMPARE(m.rows[1], (QStringList{"短裤", "", "", ""}));
+        // The total row: "合计" first whatever its sum, masked sums stay masked, 0 is empty.
+        QCOMPARE(m.rows[2], (QStringList{"合计", "12", "***", "3.46"}));
+        QVERIFY(m.hasTotalRow);
+        QCOMPARE(m.aligns.value(0), PrintTableCellAlign::left);
+        QCOMPARE(m.aligns.value(1), PrintTableCellAlign::right);
+        QCOMPARE(m.aligns.value(2), PrintTableCellAlign::center);
+        // An empty grid with its footer: the header and "合计"; no rows, no alignments.
+        auto first = reportColumn("amount", "金额", 100);
+        first.showTotal = true;
+        first.total = 7;
+        const PrintTableModel empty = buildPrintTable({first, reportColumn("name", "名称", 100)}, {}, {}, true);
+        QCOMPARE(empty.rows, (QList<QStringList>{{"合计", ""}}));
+        QVERIFY(empty.aligns.isEmpty());
+        QVERIFY(buildPrintTable({first}, {}, {}, false).rows.isEmpty());
+    }
+
+    void widthsFillThePage_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::newRow("A4") << 4 << 138.82 << 416.46;
+        QTest::newRow("80 mm") << 1 << 51.02 << 153.07;
+    }
+    void widthsFillThePage() {
+        QFETCH(int, paper);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        const PrintPageType &p = PAGE_TYPES()[paper];
+        const double printable = p.pageWidth - p.mLeft - p.mRight;
+        const QList<double> w = PrintReportPdf::columnWidths({100, 300}, printable);
+        QVERIFY2(qAbs(w[0] - first) < 0.01 && qAbs(w[1] - second) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2").arg(w[0]).arg(w[1])));
+        QVERIFY(qAbs(w[0] * 3 - w[1]) < 1e-9);
+        // The layout places the columns so.
+        const auto L = PrintReportPdf::layout(reportInput(1), p, 10, {});
+        for (const auto &b : L.pages[0].blocks)
+            if (b.kind == PrintReportBlock::Kind::HeadCell)
+                QVERIFY(qAbs(b.rect.width() - first) < 0.01 || qAbs(b.rect.width() - second) < 0.01);
+    }
+
+    // ---- the document
+
+    void pagesReadBack() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const QStringList families = PrintFontSource::families();
+        const PrintPageType &a4 = PAGE_TYPES()[4];
+        int rows = 100;
+        while (PrintReportPdf::layout(reportInput(rows), a4, 10, families).pages.size() < 5)
+            rows += 20;
+        while (PrintReportPdf::layout(reportInput(rows), a4, 10, families).pages.size() > 5)
+            --rows;
+        const PrintReportInput in = reportInput(rows, QStringLiteral("很长的货品名称，要在格子里换成好几行才放得下，") +
+                                                          QStringLiteral("一行放不下就折到下一行"));
+        const auto doc = PrintReportPdf::buildDocument(in, a4);
+        QVERIFY(doc);
+        const PrintReportLayout L = PrintReportPdf::layout(in, a4, 10, families);
+        QCOMPARE(doc->pageCount(), int(L.pages.size()));
+        QTemporaryDir dir;
+        const QString file = writePdf(dir, *doc->toPdf());
+        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(kReportTitle), qPrintable(info)); // the document's title
+        const int count = doc->pageCount();
+        QCOMPARE(count, 5);
+        // The header and the footer on every page (the text as NFKC gives it back).
+        const auto nk = [](const QString &t) { return t.normalized(QString::NormalizationForm_KC); };
+        for (int page = 1; page <= count; ++page) {
+            const QString text = pageText(file, page);
+            QVERIFY2(text.contains(nk(QStringLiteral("编号"))) && text.contains(nk(QStringLiteral("名称"))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(nk(QStringLiteral("制单人：王小明"))), qPrintable(text));
+            QVERIFY2(text.contains(nk(QStringLiteral("码：%1/%2").arg(page).arg(count))), qPrintable(text));
+            QVERIFY2(text.contains(nk(QStringLiteral("打印时间："))), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("货品名称")));
+        }
+        QCOMPARE(PrintReportPdf::footerPageText(1, 5), QStringLiteral("页码：2/5"));
+        // Every row on one page only.
+        QHash<int, int> seen;
+        for (int page = 0; page < L.pages.size(); ++page)
+            for (const auto &b : L.pages[page].blocks)
+                if (b.kind == PrintReportBlock::Kind::Cell) {
+                    QVERIFY(seen.value(b.row, page) == page);
+                    seen.insert(b.row, page);
+                }
+        QCOMPARE(seen.size(), rows);
+        QVERIFY(pageText(file, 1).contains(QStringLiteral("2026-12-01~2026-12-15")));
+        QVERIFY(pageText(file, 1).contains(QStringLiteral("一行放不下就折到下一行").normalized(QString::NormalizationForm_KC)));
+        QVERIFY(!pageText(file, 2).contains(QStringLiteral("2026-12-01~2026-12-15")));
+        // In the layout every cell lies above the footer and no row is cut.
+        const double foot = L.pageSize.height() - L.marginBottom;
+        for (const auto &page : L.pages)
+            for (const auto &b : page.blocks) {
+                QVERIFY(b.rect.bottom() <= foot);
+                QVERIFY(!b.clipped);
+            }
+    }
+
+    void rollPage() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const auto doc = PrintReportPdf::buildDocument(reportInput(3), PAGE_TYPES()[1]);
+        QVERIFY(doc);
+        QTemporaryDir dir;
+        const QSizeF size = pdfPageSize(writePdf(dir, *doc->toPdf()));
+        // The layout's page; the writer keeps whole points.
+        const QSizeF page = PrintReportPdf::pageSize(PAGE_TYPES()[1]);
+        QVERIFY(qAbs(page.width() - 204.09) < 0.005 && qAbs(page.height() - 612.28) < 0.005);
+        QVERIFY2(qAbs(size.width() - 204.09) < 1 && qAbs(size.height() - 612.28) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+
+    // A row taller than a page is cut on a page of its own; the rows after it go on.
+    void rowTallerThanAPage() {
+        PrintReportInput in = reportInput(3);
+        QStringList tall;
+        for (int i = 0; i < 120; ++i)
+            tall << QStringLiteral("第%1行").arg(i);
+        in.table.rows[1][1] = tall.join(u'\n');
+        const PrintReportLayout L = PrintReportPdf::layout(in, PAGE_TYPES()[4], 10, PrintFontSource::families());
+        QCOMPARE(L.pages.size(), qsizetype(3));
+        const auto rowsOf = [&](int page) {
+            QSet<int> out;
+            for (const auto &b : L.pages[page].blocks)
+                if (b.kind == PrintReportBlock::Kind::Cell)
+                    out.insert(b.row);
+            return out;
+        };
+        QCOMPARE(rowsOf(0), QSet<int>{0});
+        QCOMPARE(rowsOf(1), QSet<int>{1});
+        QCOMPARE(rowsOf(2), QSet<int>{2});
+        for (const auto &b : L.pages[1].blocks)
+            if (b.kind == PrintReportBlock::Kind::Cell)
+                QVERIFY(b.clipped && b.rect.bottom() <= L.pageSize.height() - L.marginBottom);
+        QVERIFY(PrintReportPdf::buildDocument(in, PAGE_TYPES()[4])->toPdf());
+    }
+
+    void fallbackFont() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        if (!FontUtil::loadFontAsset(QLatin1String(FontUtil::thaiAsset)))
+            QSKIP("the Thai font is not installed");
+        testenv::wait(FontUtil::appendFontBytesByFile(QLatin1String(FontUtil::thaiAsset)));
+        const PrintReportInput in = reportInput(2, QStringLiteral("ภาษาไทย"));
+        const auto doc = PrintReportPdf::buildDocument(in, PAGE_TYPES()[4]);
+        testenv::wait(FontUtil::removeAppendFonts(QLatin1String(FontUtil::thaiAsset)));
+        QVERIFY(doc);
+        QTemporaryDir dir;
+        const QString fonts = reportRunTool(QStringLiteral("pdffonts"), {writePdf(dir, *doc->toPdf())});
+        QVERIFY2(fonts.contains(QStringLiteral("Thai")), qPrintable(fonts));
+    }
+
+    void noPrintFont() {
+        const auto saved = PrintFontSource::loaded;
+        PrintFontSource::loaded = [] { return false; };
+        const auto doc = PrintReportPdf::buildDocument(reportInput(2), PAGE_TYPES()[4]);
+        PrintFontSource::loaded = saved;
+        QVERIFY(!doc);
+        QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("打印字体加载失败！请选择正确的ttf字体文件")});
+    }
+
+    void goldenPage() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const auto doc = PrintReportPdf::buildDocument(reportInput(12, QStringLiteral("两行的名称：第一行\n第二行")),
+                                                       PAGE_TYPES()[4]);
+        QVERIFY(doc);
+        QTemporaryDir dir;
+        const QString file = writePdf(dir, *doc->toPdf());
+        reportRunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("page"))});
+        const QImage got(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!got.isNull());
+        const QString golden = QStringLiteral(TEST_DATA_DIR "/print/golden/report_a4.png");
+        if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN")) {
+            QVERIFY(got.save(golden));
+            return;
+        }
+        const QImage want(golden);
+        QVERIFY2(!want.isNull(), qPrintable("missing " + golden));
+        const double share =
+            reportDifferingShare(got.convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
+        QVERIFY2(share < 0.002, qPrintable(QStringLiteral("%1 % of the pixels differ").arg(share * 100, 0, 'f', 3)));
+    }
+
+    // ---- the window over a grid
+
+    void reportWindow() {
+        auto *controller = new FormGridController(m_frame->app.get());
+        FormGridParams p;
+        p.controller = controller;
+        p.pageSize = 0;
+        p.showSumFooter = true;
+        p.columns = {
+            LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 100}),
+            LatticeColumn::create("qty", "数量", LatticeColumnType::doubleType(),
+                                  {.width = 300, .textAlign = LatticeColumnTextAlign::right, .showTotal = true}),
+            LatticeColumn::create("photo", "图片", LatticeColumnType::image(), {.width = 80}),
+            LatticeColumn::create("memo", "备注", LatticeColumnType::text(), {.width = 80, .hide = true}),
+            LatticeColumn::create("unit", "单位", LatticeColumnType::text(), {.width = 80, .print = false}),
+        };
+        p.columnGroups = {LatticeColumnGroup::create("销售", {"qty"})};
+        p.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+            co_return QList<Json>{Json{{"name", "衬衫"}, {"qty", 2}, {"memo", "m"}, {"unit", "件"}},
+                                  Json{{"name", "短裤"}, {"qty", 3}}};
+        };
+        auto *grid = new FormGrid(std::move(p), m_frame->app.get());
+        grid->setGeometry(10, 10, 600, 300);
+        grid->show();
+        QTRY_COMPARE(controller->rows().size(), size_t(2));
+        PrintReportRequest r;
+        r.controller = controller;
+        r.title = QStringLiteral("货品列表");
+        ToOptions max;
+        max.maxWindow = true;
+        Routes::inst().to(new PrintReportForm(r), max);
+        PrintReportForm *form = nullptr;
+        QTRY_VERIFY(([&] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if ((form = qobject_cast<PrintReportForm *>(w->page())))
+                    return true;
+            return false;
+        }()));
+        QCOMPARE(form->table().headers, (QStringList{"名称", "销售数量"}));
+        QCOMPARE(form->table().rows.size(), qsizetype(3));
+        QCOMPARE(form->table().rows[0].value(0), QStringLiteral("衬衫"));
+        QCOMPARE(form->table().rows.last().value(0), QStringLiteral("合计"));
+        QCOMPARE(form->currPageType(), &PAGE_TYPES()[4]);
+        QTRY_VERIFY(form->pdf());
+        QTRY_VERIFY(form->preview());
+        const int made = form->generations();
+        // A printer change is stored and regenerates nothing.
+        form->onPrinterChanged(*PrinterDescription::fromJson({{"url", "ipp://p"}, {"name", "前台"}}));
+        QTest::qWait(50);
+        QCOMPARE(form->generations(), made);
+        QCOMPARE(SpUtil::getObject(QStringLiteral("desktopReportPrinter"))->value("name", ""), "前台");
+        QCOMPARE(form->printerPanel()->shownName(), QStringLiteral("前台"));
+        // A paper change regenerates.
+        const QByteArray before = *form->pdf();
+        form->onPageChanged(&PAGE_TYPES()[1]);
+        QTRY_COMPARE(form->generations(), made + 1);
+        QTRY_VERIFY(form->pdf() && *form->pdf() != before);
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+
+        // The finance form's rows are printed instead of the grid's.
+        PrintReportRequest finance = r;
+        finance.printRows = controller->buildRows({Json{{"name", "收入"}}, Json{{"name", "合计"}, {"qty", 5}},
+                                                   Json::object(), Json{{"name", "利润"}, {"qty", 1}}});
+        PrintReportForm financeForm(finance);
+        QCOMPARE(financeForm.table().rows.size(), qsizetype(5));
+        QCOMPARE(financeForm.table().rows[0], (QStringList{"收入", ""}));
+        QCOMPARE(financeForm.table().rows[3].value(0), QStringLiteral("利润"));
+        delete grid;
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstPrintReportPdf)
+#include "tst_print_report_pdf.moc"
