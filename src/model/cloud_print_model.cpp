@@ -10,6 +10,7 @@
 #include "util/toast.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QUrl>
 #include <QUrlQuery>
@@ -44,9 +45,9 @@ std::optional<QString> CloudPrintModel::boxTextOfCode(const QString &scanned) {
     if (token.isEmpty())
         return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(token.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded->isEmpty())
+    if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok || decoded.decoded.isEmpty())
         return std::nullopt;
-    return QString::fromLatin1(*decoded);
+    return QString::fromLatin1(decoded.decoded);
 }
 
 QString CloudPrintModel::getStateStr(const QString &state) {
@@ -82,7 +83,7 @@ QCoro::Task<CloudPrintAnswer> CloudPrintModel::_request(Method method, QString p
     const NetOutcome net = co_await HttpTransport::send(client(), spec, connectTimeoutMs, receiveTimeoutMs);
     if (net.kind != NetOutcome::Kind::answer) {
         out.error = ExceptionHandle::handleException(net.failure).message;
-        qDebug("cloud print %s failed: %s", qPrintable(path), qPrintable(net.failure.detail));
+        qDebug() << "cloud print" << path << "failed:" << net.failure.detail;
         co_return out;
     }
     if (net.status < 200 || net.status > 299) {
@@ -107,21 +108,23 @@ QCoro::Task<CloudPrintAnswer> CloudPrintModel::_request(Method method, QString p
         tips.content = message + tt(QStringLiteral("，code：")) + QString::number(code);
         co_await DialogHooks::showTips(tips);
     } else {
-        qDebug("cloud print %s refused: %lld %s", qPrintable(path), static_cast<long long>(code), qPrintable(message));
+        qDebug() << "cloud print" << path << "refused:" << code << message;
     }
     co_return out;
 }
 
 QCoro::Task<CloudPrintAnswer> CloudPrintModel::printerList() {
     if (boxId.isEmpty()) {
-        qDebug("deviceId为空");
+        qDebug() << QString::fromUtf8("deviceId为空");
         co_return CloudPrintAnswer{};
     }
     const QString id = boxId;
     const QString key = boxKey;
-    CloudPrintAnswer answer = co_await _request(Method::GET, QStringLiteral("external_api/printer_list"),
-                                                {{QStringLiteral("deviceId"), id}, {QStringLiteral("deviceKey"), key}},
-                                                std::nullopt, false);
+    QList<QPair<QString, QString>> query;
+    query.append({QString::fromLatin1("deviceId"), id});
+    query.append({QString::fromLatin1("deviceKey"), key});
+    CloudPrintAnswer answer =
+        co_await _request(Method::GET, QString::fromLatin1("external_api/printer_list"), query, std::nullopt, false);
     for (auto &row : answer.rows) {
         row.deviceId = id;
         row.deviceKey = key;
@@ -132,5 +135,6 @@ QCoro::Task<CloudPrintAnswer> CloudPrintModel::printerList() {
 QCoro::Task<CloudPrintAnswer> CloudPrintModel::printJob(QByteArray png, QString fileName,
                                                         QList<QPair<QString, QString>> fields) {
     Form form{std::move(fields), std::move(png), std::move(fileName)};
-    co_return co_await _request(Method::POST, QStringLiteral("print/job"), {}, std::move(form), true);
+    const QList<QPair<QString, QString>> noQuery;
+    co_return co_await _request(Method::POST, QString::fromLatin1("print/job"), noQuery, std::move(form), true);
 }

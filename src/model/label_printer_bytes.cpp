@@ -1,6 +1,7 @@
 #include "model/printer_bytes.h"
 
 #include "model/print_job_lines.h"
+#include "json/json_value.h"
 #include "model/print_line_data.h"
 #include "util/language.h"
 
@@ -8,8 +9,6 @@
 #include <QStringEncoder>
 
 namespace {
-using Json = nlohmann::ordered_json;
-
 qint64 labelConfigInt(const Json &config, const char *key) {
     const auto it = config.find(key);
     return it != config.end() && it->is_number() ? qint64(it->get<double>()) : 0;

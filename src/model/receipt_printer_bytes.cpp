@@ -1,5 +1,6 @@
 #include "model/printer_bytes.h"
 
+#include "json/json_value.h"
 #include "model/print_line_data.h"
 #include "util/language.h"
 
@@ -7,8 +8,6 @@
 #include <QStringEncoder>
 
 namespace {
-using Json = nlohmann::ordered_json;
-
 int receiptConfigInt(const Json &config, const char *key) {
     const auto it = config.find(key);
     return it != config.end() && it->is_number() ? int(it->get<double>()) : 0;

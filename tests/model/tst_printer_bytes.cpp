@@ -1,6 +1,7 @@
 // The printer's bytes: the fixture bill's receipt and a fixture label job against golden files
 // (each with an annotated dump beside it), and the bytes on a loopback connection: received
 // whole, one job after the other, a connection dropped part way, no connection at all.
+#include "entity/other/receipt_config_entity.h"
 #include "model/print_job_lines.h"
 #include "model/printer_bytes.h"
 #include "platform/printer_byte_writer.h"
@@ -141,8 +142,8 @@ class TstPrinterBytes : public QObject {
 private Q_SLOTS:
     void receiptGolden() {
         const QByteArray bytes = fixtureReceiptBytes();
-        QVERIFY(bytes.startsWith("\x1b\x40\x1c\x26\x1d\x4c\x1e\x00\x1b\x64\x02"));
-        QVERIFY(bytes.endsWith("\x1b\x64\x03\x1b\x70\x00\x19\xfa\x1d\x56\x42\x00"));
+        QVERIFY(bytes.startsWith(QByteArrayLiteral("\x1b\x40\x1c\x26\x1d\x4c\x1e\x00\x1b\x64\x02")));
+        QVERIFY(bytes.endsWith(QByteArrayLiteral("\x1b\x64\x03\x1b\x70\x00\x19\xfa\x1d\x56\x42\x00")));
         QVERIFY(matchesGolden(QStringLiteral("receipt_fixture.bin"), bytes));
         QVERIFY(matchesGolden(QStringLiteral("receipt_fixture.hex.txt"), annotateReceipt(bytes).toUtf8()));
     }
@@ -167,7 +168,7 @@ private Q_SLOTS:
         const auto label = encodeLabelJob(Json{{"width", 40}, {"height", 30}, {"gap", 2}}, {t.toJson(), copy.toJson()},
                                           QStringLiteral("TSS24.BF2"));
         QVERIFY(label.bytes.contains("TEXT 0,0,\"TSS24.BF2\",0,1,1,\"A\\[\"]B  PRINT 1,99\"\r\n"));
-        QCOMPARE(label.bytes.count("PRINT 1,"), 1);
+        QCOMPARE(label.bytes.count("\r\nPRINT 1,"), 1); // the text stays inside its quotes
         t.content = QStringLiteral("x\x1d\x56\x42y");
         t.linefeed = 1;
         const auto receipt = encodeReceiptJob(Json::object(), {t.toJson()});
