@@ -4,12 +4,11 @@
 // the connection and asks what to do after a print that could not start.
 #include "entity/other/cloud_device_entity.h"
 #include "platform/bluetooth_printer_service.h"
+#include "util/pub_enums.h" // PrinterTypes
 
 #include <QMetaObject>
 #include <QString>
 #include <optional>
-
-enum class PrinterTypes { ESC, TSC, CLOUD };
 
 class MobilePrinter {
 public:
