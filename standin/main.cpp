@@ -3,6 +3,7 @@
 // --config-out writes the application's config (regions and keys) pointing at this server;
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_catalogue_routes.h"
+#include "standin_cloud_print_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_cust_report_routes.h"
 #include "standin_config_routes.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv) {
     standin::installStatementRoutes(server);
     standin::installStatementListRoutes(server);
     standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
+    standin::cloudPrint(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

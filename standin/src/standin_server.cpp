@@ -146,6 +146,10 @@ Json Server::clientConfig() const {
     c["aesKey"] = m_config.aesKey.toStdString();
     c["aesIv"] = m_config.aesIv.toStdString();
     c["shareKey"] = m_config.shareKey.toStdString();
+    c["cloudPrint.apiUrl"] = QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port).toStdString();
+    c["cloudPrint.ApiKey"] = m_config.cloudPrintApiKey.toStdString();
+    c["cloudPrint.shopUrl"] = "https://shop.cloudbox.example/box";
+    c["cloudPrint.tutorialUrl"] = "https://help.cloudbox.example/network-setup";
     for (const auto &a : m_accounts) {
         if (a.demo) {
             c["demoFirmCode"] = a.code.toStdString();

@@ -29,6 +29,8 @@ struct Config {
     QString aesKey = QStringLiteral("Hq4Zt9Wm2Rc6Yv1N");
     QString aesIv = QStringLiteral("Lp3Xs8Dj5Fk0Gb7A");
     QString shareKey = QStringLiteral("kXmQpLrTsVnW");
+    // The key the cloud printing service issues to the application (header "ApiKey").
+    QString cloudPrintApiKey = QStringLiteral("cp-standin-4Rk8Wq");
     // A time stamp further than this from the service's clock is refused.
     qint64 timestampWindowMs = 5 * 60 * 1000;
     // An access token is refused this long after it was issued (0: never); the refresh

@@ -52,3 +52,14 @@ std::optional<CloudDeviceDataRow> RememberedPrinter::loadCloud(const QString &ro
         row->deviceId = boxId;
     return row;
 }
+
+bool RememberedPrinter::saveBluetooth(const QString &roleKey, const Json &device) {
+    return device.is_object() && SpUtil::putObject(roleKey, device).value_or(false);
+}
+
+std::optional<Json> RememberedPrinter::loadBluetooth(const QString &roleKey) {
+    auto object = SpUtil::getObject(roleKey);
+    if (!object || !object->is_object() || object->empty() || object->contains("MDL"))
+        return std::nullopt;
+    return object;
+}

@@ -4,6 +4,7 @@
 // secret store under "cloudDeviceIdKey" (the box id, ":" and the key) and is put back into the
 // row when the printer is read.
 #include "entity/other/cloud_device_entity.h"
+#include "json/json_value.h"
 
 class RememberedPrinter {
 public:
@@ -20,6 +21,11 @@ public:
     // An object that still holds a key in the preferences (an older file) is rewritten without
     // it, the key moving to the secret store.
     static std::optional<CloudDeviceDataRow> loadCloud(const QString &roleKey);
+
+    // A Bluetooth printer's device map ({"name", "address", "type"}) under the role's key.
+    static bool saveBluetooth(const QString &roleKey, const Json &device);
+    // The stored device map of a role when it is a Bluetooth device (an object without "MDL").
+    static std::optional<Json> loadBluetooth(const QString &roleKey);
 
     // The bound box from the secret text: the id before the first ":", the key after the last
     // (a text without ":" gives itself for both); empty when nothing is stored.

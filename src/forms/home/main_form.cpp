@@ -11,7 +11,9 @@
 #include "main/my_app.h"
 #include "main/window_geometry.h"
 #include "util/startup_hooks.h"
+#include "model/cloud_print_model.h"
 #include "model/firm.h"
+#include "model/mobile_printer.h"
 #include "model/login_model.h"
 #include "platform/services.h"
 #include "ui/util/icon_provider.h"
@@ -89,6 +91,8 @@ QCoro::Task<void> MainForm::initSystemInfo() {
     if (QWidget *f = QApplication::focusWidget())
         f->clearFocus();
     UpgradeUtil::checkAppUpgrade();
+    CloudPrintModel::init();
+    MobilePrinter::inst().initDevice();
     Toast::dismissAll();
 }
 

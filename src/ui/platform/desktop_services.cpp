@@ -1,5 +1,6 @@
 #include "ui/platform/desktop_services.h"
 
+#include "platform/qt_bluetooth_printer_service.h"
 #include "ui/platform/desktop_file_services.h"
 
 #include "util/language.h"
@@ -66,6 +67,8 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
         return std::make_shared<QtVideoThumbnailService>();
     if (key == QLatin1String("PrintingPlugin"))
         return std::make_shared<QtPrintService>();
+    if (key == QLatin1String("BluetoothPrintPlugin"))
+        return std::make_shared<QtBluetoothPrinterService>();
     return std::make_shared<UnavailableService>(key);
 }
 
