@@ -52,7 +52,7 @@ std::optional<QString> CloudPrintModel::boxTextOfCode(const QString &scanned) {
 
 QString CloudPrintModel::getStateStr(const QString &state) {
     const QString text = cloudPrinterStateText(state);
-    return text == QLatin1String("未知") ? text : tt(text);
+    return text == QStringLiteral("未知") ? text : tt(text);
 }
 
 QString CloudPrintModel::getDriverType(qint64 code) { return tt(cloudDriverTypeText(code)); }
