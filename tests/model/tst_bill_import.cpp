@@ -59,7 +59,7 @@ class TstBillImport : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
     int count(const QString &path) { return int(server().requestsTo(path).size()); }
-    void import(const QList<BillImportData> &bills, BM::ImportCallback callback = {}) {
+    void importBills(const QList<BillImportData> &bills, BM::ImportCallback callback = {}) {
         testenv::wait(m_bill->importGoods(bills, std::move(callback)));
         m_bill->refreshTotal();
     }
@@ -110,14 +110,14 @@ private Q_SLOTS:
 
     void sameOrderTwice() {
         const BillImportData order = source(501, 6, {row(601, 2, {detail(2)})}, 100, 30);
-        import({order});
+        importBills({order});
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
         CartGoods *line = m_bill->cartGoodsList.first();
         QCOMPARE(line->type, 3);     // a plain goods is shown as ordered
         QCOMPARE(line->comment, QStringLiteral("引入"));
         QCOMPARE(line->qty, 2.0);
         QCOMPARE(m_bill->orderMoney, 20.0); // 70 left, capped by the amount due of 20
-        import({order});
+        importBills({order});
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
         QCOMPARE(line->itemList.size(), 1);
         QCOMPARE(line->qty, 4.0);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QFETCH(double, discount);
         QFETCH(qint64, state);
         QList<std::pair<bool, qint64>> calls;
-        import({source(1, 4, {row(601, 3, {detail(1), detail(2, price, discount, state)})})},
+        importBills({source(1, 4, {row(601, 3, {detail(1), detail(2, price, discount, state)})})},
                [&calls](CartGoods *, GoodsSku *sku, GoodsBatch *, bool created) { calls.append({created, sku->autoId}); });
         CartGoods *line = m_bill->cartGoodsList.first();
         QTEST(int(line->itemList.size()), "skus");
@@ -171,7 +171,7 @@ private Q_SLOTS:
         milk.prodDate = QStringLiteral("2024-05-01");
         milk.snList = QStringLiteral("A1,A2");
         QList<bool> created;
-        import({source(1, 1, {row(603, 4, {milk, milk})})},
+        importBills({source(1, 1, {row(603, 4, {milk, milk})})},
                [&created](CartGoods *, GoodsSku *, GoodsBatch *batch, bool isNew) { created << (isNew && batch); });
         QCOMPARE(m_bill->cartGoodsList.size(), 1); // the goods on the second side took the rows
         QCOMPARE(finished->itemList.size(), 1);
@@ -194,7 +194,7 @@ private Q_SLOTS:
     void advance() {
         QFETCH(double, cash);
         QFETCH(double, used);
-        import({source(7, 3, {row(601, 2, {detail(2)})}, cash, used)});
+        importBills({source(7, 3, {row(601, 2, {detail(2)})}, cash, used)});
         QTEST(m_bill->orderMoney, "advance");
         QCOMPARE(m_bill->orderIdList, QList<qint64>{7});
     }
@@ -202,7 +202,7 @@ private Q_SLOTS:
     void zeroRowsAndFailure() {
         BillImportDataRow skipped = row(602, 0, {detail(1)});
         BillImportDataRow zeroDetail = row(601, 1, {detail(0)});
-        import({source(9, 6, {skipped, zeroDetail}, 50, 0)});
+        importBills({source(9, 6, {skipped, zeroDetail}, 50, 0)});
         QCOMPARE(m_dialogs->progressBars.size(), 3); // the start and one step per row
         QCOMPARE(m_dialogs->progressBars.last().value, 2);
         QCOMPARE(m_dialogs->progressBars.last().maximum, 2);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(m_bill->cartGoodsList.first()->itemList.isEmpty());
 
         // A goods without record stops the import; what was merged stays.
-        import({source(10, 4, {row(606, 1, {detail(1)}), row(999, 1, {detail(1)}), row(602, 1, {detail(1)})})});
+        importBills({source(10, 4, {row(606, 1, {detail(1)}), row(999, 1, {detail(1)}), row(602, 1, {detail(1)})})});
         QCOMPARE(m_dialogs->tips.size(), 1);
         QVERIFY(m_dialogs->tips.first().contains(QStringLiteral("货品999")));
         QCOMPARE(m_bill->cartGoodsList.size(), 2);
