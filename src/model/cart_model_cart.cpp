@@ -88,7 +88,9 @@ CartGoods *CartModel::findAddCartSingleGoods(const BillGoodsData &item) {
 QCoro::Task<void> CartModel::addSingleCartGoods(CartGoods *line, double change) {
     if (!line)
         co_return;
-    GoodsSku *sku = line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
+    // Full maps: a SKU keeps the map it was made with.
+    GoodsSku *sku = line->findAddSku(expandedSkuMap({{SkuKey::spec, line->defaultSpecId}}),
+                                     {{SkuKey::spec, line->defaultSpecName}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
     sku->setQty(billmath::qty(dec(sku->qty()) + dec(change)));
     refreshTotal();
 }
@@ -106,8 +108,8 @@ void CartModel::updateSingleSkuQty(const BillGoodsData &item, double qty) {
     CartGoods *line = findAddCartSingleGoods(item);
     if (!line)
         return;
-    GoodsSku *sku = line->findAddSku({{SkuKey::spec, item.defaultSpecId.value_or(0)}},
-                                     {{SkuKey::spec, item.defaultSpecName}});
+    GoodsSku *sku = line->findAddSku(expandedSkuMap({{SkuKey::spec, item.defaultSpecId.value_or(0)}}),
+                                     {{SkuKey::spec, item.defaultSpecName}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
     sku->setQty(qty);
     refreshTotal();
 }

@@ -59,12 +59,13 @@ class TstBillListModel : public QObject {
                 model.setSelect(i, true);
     }
 
-private Q_SLOTS:
-    void initTestCase() {
+    void setUpStandin() {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installBillListRoutes(server());
+    }
+    static void billTypes() {
         BillConfigData sales;
         sales.typeName = QStringLiteral("销售单");
         sales.className = QStringLiteral("销售类");
@@ -74,6 +75,9 @@ private Q_SLOTS:
         back.className = QStringLiteral("销售类");
         Firm::billConfigList.insert(5, back);
     }
+
+private Q_SLOTS:
+    void initTestCase() { setUpStandin(); }
     void cleanupTestCase() {
         m_dialogs.reset();
         Firm::reset();
@@ -88,6 +92,7 @@ private Q_SLOTS:
         record.admin = true;
         record.deleteBill = true;
         Firm::signIn(record);
+        billTypes();
         m_standin->signIn();
         for (standin::Account &a : server().accounts()) {
             a.firm["admin"] = true;
@@ -171,7 +176,7 @@ private Q_SLOTS:
 
     void filterKeysAndTotals() {
         bills().clear();
-        bills() << bill(1, 4, 1, {{"date", "2024-06-01"}, {"create_time", "2024-06-01 08:00:00"}, {"attr_dict", {{"3", {7}}}}})
+        bills() << bill(1, 4, 1, {{"date", "2024-06-01"}, {"create_time", "2024-06-01 08:00:00"}, {"account_time", "2024-06-01 08:10:00"}, {"attr_dict", {{"3", {7}}}}})
                 << bill(2, 4, 1, {{"date", "2024-07-01"}, {"create_time", "2024-07-01 08:00:00"}, {"attr_dict", {{"3", {7}}}}})
                 << bill(3, 4, 1, {{"date", "2024-06-15"}, {"create_time", "2024-06-15 08:00:00"}});
         BillListModel model;
@@ -301,8 +306,10 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("bill/list"), QStringLiteral("group_key")), QStringLiteral("tp"));
         QCOMPARE(lastQuery(QStringLiteral("bill/list"), QStringLiteral("desc")), QStringLiteral("tp"));
         QCOMPARE(model.billList.size(), 3);
-        QCOMPARE(model.billList.at(0).groupName, QStringLiteral("王五"));
+        QCOMPARE(model.billList.at(0).groupName, QStringLiteral("甲")); // groups descending, kept together
+        QCOMPARE(model.billList.at(1).groupName, QStringLiteral("甲"));
         QCOMPARE(model.billList.at(1).billCount, std::optional<qint64>(2));
+        QCOMPARE(model.billList.at(2).groupName, QStringLiteral("王五"));
 
         model.setSortType(2); // an ordinary entry ends the grouping
         QCOMPARE(model.groupKey, QString());
