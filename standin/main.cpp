@@ -20,6 +20,7 @@
 #include "standin_goods_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_stock_routes.h"
 #include "standin_statement_routes.h"
 #include "standin_statement_list_routes.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv) {
     standin::installGoodsRoutes(server);
     standin::installBillGoodsRoutes(server);
     standin::installBillInfoRoutes(server);
+    standin::installBillListRoutes(server);
     standin::installStockRoutes(server);
     standin::installStatementRoutes(server);
     standin::installStatementListRoutes(server);

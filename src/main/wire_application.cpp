@@ -7,6 +7,7 @@
 #include "forms/login/login_form.h"
 #include "model/core_wiring.h"
 #include "pages/login/login_page.h"
+#include "pages/bill/cart/cart_sheet_page.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "pages/print/print_report_form.h"
@@ -21,10 +22,12 @@
 #include "widgets/dialog/business_dialogs.h"
 #include "widgets/dialog/catalogue_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/exec_bill_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/dialog/share_mall_dialog.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
+#include "widgets/list/bottom_data_sheet.h"
 #include "widgets/print/print_font_wiring.h"
 
 #include <QCoreApplication>
@@ -40,6 +43,11 @@ void wireApplication() {
     installCatalogueDialogs();
     installPrintFontSource();
     PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+    installExecBillDialog();
+    // The compact cart's SKU sheet; what follows its closing is the cart line's own step.
+    CartGoods::cartSheet = [](bool expand, CartGoods *line, BM *bill) -> QCoro::Task<void> {
+        co_await showBottomWidget(new CartSheetPage(expand, line, bill));
+    };
     RightBlockWidget::showTopBlockDialog = [](QWidget *) { return showTopBlockDialog(); };
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
     SysEmail::showRefusal = showEmailRefusal;

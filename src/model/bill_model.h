@@ -8,7 +8,9 @@
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_info_entity.h"
+#include "entity/bill/bill_list_entity.h"
 #include "entity/report/acnt_total_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
@@ -459,6 +461,22 @@ public:
     QCoro::Task<bool> saveNewGoods();
     // The goods the service recognises among spreadsheet rows {"code", "name", "whse_id"}.
     static QCoro::Task<QList<BillImportGoodsData>> prepareImportGoodsList(Json rows);
+
+    // --- importing lines from other bills ---
+    // Called for every SKU (or batch) an import touched; created: made by this import.
+    using ImportCallback = std::function<void(CartGoods *line, GoodsSku *sku, GoodsBatch *batch, bool created)>;
+    // Merges the chosen bills' rows into the lines under a progress indicator; an order's
+    // advance is carried over (at most the amount due). A failure stops the import with a tips
+    // dialog and keeps what was merged. The totals are left to the caller.
+    QCoro::Task<void> importGoods(QList<BillImportData> bills, ImportCallback refreshCallBack = {});
+
+    // --- order execution ---
+    // GET "bill/exec_bill": the bills made from the order for the goods; empty when none or failed.
+    static QCoro::Task<QList<ExecBillData>> getOrderExecBill(qint64 orderId, qint64 goodsId);
+    // The bill made from this order for the goods: the only one at once, else the user's pick.
+    QCoro::Task<std::optional<qint64>> selectOrderExecBill(std::optional<qint64> goodsId);
+    // The picker of several generated bills (the UI installs it): the chosen "bill_id", none.
+    static inline std::function<QCoro::Task<std::optional<qint64>>(QList<ExecBillData>)> execBillPicker;
 
     // --- loading a saved bill ---
     // GET "bill/info" (no 15-s limit); true when read and filled. A failure or a missing

@@ -21,7 +21,9 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -326,6 +328,13 @@ public:
     double getGoodsSkuStock(SkuIdMap &idMap) const;
     double getGoodsSkuDualStock(SkuIdMap &idMap) const;
 
+    // --- the compact cart ---
+    // Refused with a toast without the partner of a purchase or sales type; else the goods
+    // record of the side's warehouse, the SKU sheet, and a line left without SKUs leaves the bill.
+    QCoro::Task<void> selectSku(bool expandSide);
+    // The SKU sheet (the UI installs it); completes when the sheet is closed.
+    static inline std::function<QCoro::Task<void>(bool expandSide, CartGoods *line, BM *bill)> cartSheet;
+
     // --- goods record and stock ---
     // Reloads the goods record for the line's warehouse (cached) and refills the line; a line
     // removed meanwhile is left alone.
@@ -384,6 +393,47 @@ Q_SIGNALS:
 private:
     void clearPromoteTips();
     qint64 m_cartState = 0;
+};
+
+// The compact layout's cart of picked goods lines for one bill and side, newest first. Its
+// lines become part of the bill only through saveToBill; lines the bill has not taken are
+// removed with the cart.
+class CartModel : public QObject {
+    Q_OBJECT
+public:
+    CartModel(BM *bill, bool expand, QObject *parent = nullptr);
+    ~CartModel() override;
+
+    QPointer<BM> bill;
+    bool expand = false;
+    double sumQty = 0;
+    double sumTotal = 0;
+    double cartTotal = 0;
+    // A line the bill removes is gone here as well.
+    QList<QPointer<CartGoods>> cartGoodsList;
+
+    // Recomputes each line and the three sums, then notifies.
+    void refreshTotal();
+    // The cart's line of the goods, else a new line made from its goods record (not in the bill).
+    QCoro::Task<CartGoods *> findAddCartGoods(qint64 goodsId);
+    double getCartQty(qint64 goodsId) const;
+    // The cart's line of the goods, else a new one filled from the list item at once and again
+    // when the full record has arrived.
+    CartGoods *findAddCartSingleGoods(const BillGoodsData &item);
+    // Adds the change to the default-spec SKU of the line.
+    QCoro::Task<void> addSingleCartGoods(CartGoods *line, double change);
+    // Plus and minus of a plain goods on its list item; the item shows the price the line uses.
+    QCoro::Task<void> addSingleSkuQty(BillGoodsData &item, double change);
+    void updateSingleSkuQty(const BillGoodsData &item, double qty);
+    // Writes the cart into the bill (a stocktake keeps lines of quantity 0); a single
+    // finished good of a production bill takes the cost of the materials.
+    QCoro::Task<void> saveToBill();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    CartGoods *cartLineOf(qint64 goodsId) const;
 };
 
 // A batch's production date: ISO first, then the format; none for an empty or unreadable text.

@@ -37,6 +37,21 @@ inline QString tokenOf(const Request &req) {
     return QString::fromUtf8(auth.startsWith("Bearer ") ? auth.mid(7) : QByteArray());
 }
 
+// The firm record of the account the request's token was issued to; {} for a token not ours.
+inline Json requestFirm(const Request &req, Server &s) {
+    const auto account = s.account(s.accountOfToken(tokenOf(req)));
+    return account ? account->firm : Json::object();
+}
+
+// A right of the account's firm record: the key's flag, else (key absent) administrators hold it.
+inline bool firmRight(const Json &firm, const char *right) {
+    const auto it = firm.find(right);
+    if (it != firm.end())
+        return it->is_boolean() && it->get<bool>();
+    const auto admin = firm.find("admin");
+    return admin != firm.end() && admin->is_boolean() && admin->get<bool>();
+}
+
 inline Reply ok(const Json &data = Json(), const QString &msg = QStringLiteral("操作成功")) {
     return Reply::envelope(0, msg, data);
 }

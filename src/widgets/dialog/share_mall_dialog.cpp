@@ -1,5 +1,6 @@
 #include "widgets/dialog/share_mall_dialog.h"
 
+#include "model/bill_list_model.h"
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "model/statement_model.h"
@@ -218,5 +219,10 @@ void installShareDialogs() {
         co_await shareDialog([way] { *way = StatementModel::ShareWay::miniProgram; },
                              [way] { *way = StatementModel::ShareWay::webMall; }, title);
         co_return *way;
+    };
+    BillListModel::shareChooser = [](QString title) -> QCoro::Task<std::optional<bool>> {
+        auto mini = std::make_shared<std::optional<bool>>();
+        co_await shareDialog([mini] { *mini = true; }, [mini] { *mini = false; }, title);
+        co_return *mini;
     };
 }
