@@ -12,6 +12,7 @@
 #include "pages/base/customer/points_list_page.h"
 #include "pages/base/customer/view_goods_list_page.h"
 #include "util/dialog_hooks.h"
+#include "util/image_utils.h"
 #include "util/language.h"
 #include "util/map_launcher.h"
 #include "util/pub_function.h"
@@ -110,23 +111,23 @@ QWidget *CustomerInfoPage::fromRoute(const Json &arguments) {
 }
 
 void CustomerInfoPage::pullFields() {
-    m_model.name = m_name->text();
-    m_model.tel = m_tel->text();
-    m_model.email = m_email->text();
-    m_model.iniDebt = m_iniDebt->text();
-    m_model.discount = m_discount->text();
-    m_model.settleDays = m_settle->text();
-    m_model.comment = m_comment->text();
+    m_model->name = m_name->text();
+    m_model->tel = m_tel->text();
+    m_model->email = m_email->text();
+    m_model->iniDebt = m_iniDebt->text();
+    m_model->discount = m_discount->text();
+    m_model->settleDays = m_settle->text();
+    m_model->comment = m_comment->text();
 }
 
 void CustomerInfoPage::pushFields() {
-    m_name->setText(m_model.name);
-    m_tel->setText(m_model.tel);
-    m_email->setText(m_model.email);
-    m_iniDebt->setText(m_model.iniDebt);
-    m_discount->setText(m_model.discount);
-    m_settle->setText(m_model.settleDays);
-    m_comment->setText(m_model.comment);
+    m_name->setText(m_model->name);
+    m_tel->setText(m_model->tel);
+    m_email->setText(m_model->email);
+    m_iniDebt->setText(m_model->iniDebt);
+    m_discount->setText(m_model->discount);
+    m_settle->setText(m_model->settleDays);
+    m_comment->setText(m_model->comment);
 }
 
 QWidget *CustomerInfoPage::title() {
@@ -137,11 +138,11 @@ QWidget *CustomerInfoPage::title() {
 
 QCoro::Task<void> CustomerInfoPage::initData() {
     if (!m_args.record && m_args.label)
-        m_model.labels = {*m_args.label};
+        m_model->labels = {*m_args.label};
     if (m_args.phone)
-        m_model.tel = *m_args.phone;
+        m_model->tel = *m_args.phone;
     if (m_args.nameBeforeLoad)
-        m_model.name = *m_args.nameBeforeLoad;
+        m_model->name = *m_args.nameBeforeLoad;
     pushFields();
     auto task = loadData();
     co_await std::move(task);
@@ -150,7 +151,9 @@ QCoro::Task<void> CustomerInfoPage::initData() {
 QCoro::Task<void> CustomerInfoPage::loadData() {
     QPointer<CustomerInfoPage> self(this);
     pullFields();
-    co_await m_model.copyCustomerInfo(m_args.record);
+    const std::shared_ptr<CustInfoModel> model = m_model;
+    const std::optional<CustomerData> record = m_args.record;
+    co_await model->copyCustomerInfo(record);
     if (!self)
         co_return;
     if (m_args.record)
@@ -216,7 +219,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     fc->setSpacing(0);
 
     SelectImageParams ip;
-    ip.image = &m_model.image;
+    ip.image = &m_model->image;
     ip.label = new QLabel(tt(QStringLiteral("客户头像")));
     ip.labelWidth = 80;
     ip.width = 60;
@@ -260,10 +263,10 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     fc->addWidget(custInfoEditor(tt(QStringLiteral("电话")), m_tel, "tel", 100, tp));
     fc->addWidget(custInfoEditor(tt(QStringLiteral("电子邮箱")), m_email, "email", 100));
 
-    if (m_model.showsIniDebtField()) {
+    if (m_model->showsIniDebtField()) {
         ItemEditorParams dp;
         dp.keyboardType = TextInputType::numberWithOptions(true, true);
-        dp.decimalPlaces = int(Firm::config.decimalTotal.value_or(2));
+        dp.decimalPlaces = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
         fc->addWidget(custInfoEditor(tt(QStringLiteral("期初欠款")), m_iniDebt, "iniDebt", 20, dp));
     } else {
         auto *row = new QWidget;
@@ -273,7 +276,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
         auto *label = new QLabel(tt(QStringLiteral("累计欠款")));
         label->setFixedWidth(80);
         line->addWidget(label);
-        const double debt = m_model.record ? m_model.record->debt.value_or(0.0) : 0.0;
+        const double debt = m_model->record ? m_model->record->debt.value_or(0.0) : 0.0;
         auto *value = plainLabel(roundToTotal(debt, {.def = QStringLiteral("0")}),
                                  textStyle(14, WidgetTheme::highlight(), true), QStringLiteral("debtValue"));
         line->addWidget(value, 1);
@@ -292,7 +295,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
 
     ClickItemParams trade;
     trade.label = tt(QStringLiteral("交易信息"));
-    trade.value = m_model.tradeText();
+    trade.value = m_model->tradeText();
     trade.onTap = [self] {
         if (self)
             self->showTrade();
@@ -303,7 +306,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
 
     ClickItemParams level;
     level.label = tt(QStringLiteral("报价类型"));
-    level.value = m_model.levelName();
+    level.value = m_model->levelName();
     level.onTap = [self] {
         if (self)
             self->chooseLevel();
@@ -343,11 +346,11 @@ QWidget *CustomerInfoPage::buildOtherCard() {
             self->selectLabel();
     };
     lc->addWidget(new ClickItem(lp));
-    if (!m_model.labels.isEmpty()) {
+    if (!m_model->labels.isEmpty()) {
         auto *chips = new QWidget;
         auto *wrap = new WrapLayout(chips, 6, 6);
         chips->setContentsMargins(10, 0, 10, 8);
-        for (const CustomerLabelData &l : m_model.labels)
+        for (const CustomerLabelData &l : m_model->labels)
             wrap->addWidget(custInfoChip(l.name.value_or(QString())));
         lc->addWidget(chips);
     }
@@ -360,7 +363,7 @@ QWidget *CustomerInfoPage::buildOtherCard() {
 
     ClickItemParams bp;
     bp.label = tt(QStringLiteral("生日"));
-    bp.value = m_model.birthday.isEmpty() ? QString() : timeStrToDate(m_model.birthday);
+    bp.value = m_model->birthday.isEmpty() ? QString() : timeStrToDate(m_model->birthday);
     bp.onTap = [self] {
         if (self)
             self->chooseBirthday();
@@ -378,7 +381,7 @@ QWidget *CustomerInfoPage::buildOtherCard() {
 
     ClickItemParams op;
     op.label = tt(QStringLiteral("业务员"));
-    op.value = m_model.ownerName;
+    op.value = m_model->ownerName;
     op.onTap = [self] {
         if (self)
             self->chooseOwner();
@@ -390,8 +393,8 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     StatusBarParams st;
     st.title = new QLabel(tt(QStringLiteral("状态")));
     st.stateTexts = QStringList{tt(QStringLiteral("停用")), tt(QStringLiteral("启用"))};
-    st.value = m_model.enabled;
-    st.onChanged = [this](bool on) { m_model.enabled = on; };
+    st.value = m_model->enabled;
+    st.onChanged = [this](bool on) { m_model->enabled = on; };
     auto *status = new StatusBar(st);
     status->setObjectName(QStringLiteral("status"));
     fc->addWidget(status);
@@ -428,7 +431,7 @@ QWidget *CustomerInfoPage::buildShopCard() {
     fc->addWidget(viewedRow);
     ClickItemParams points;
     points.label = tt(QStringLiteral("积分"));
-    points.value = QString::number(m_model.points);
+    points.value = QString::number(m_model->points);
     points.onTap = [self] {
         if (self)
             self->openPoints();
@@ -453,15 +456,19 @@ QWidget *CustomerInfoPage::buildAddressCard() {
     auto *stripe = new QLabel;
     stripe->setFixedHeight(2);
     stripe->setScaledContents(true);
-    stripe->setPixmap(QPixmap(QStringLiteral(":/assets/images/address.png")));
+    const QPixmap picture(ImageUtils::getAssetImage(QStringLiteral("address")));
+    if (picture.isNull())
+        stripe->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #FF6C6C,stop:0.5 #6CA6FF,stop:1 #FF6C6C);"));
+    else
+        stripe->setPixmap(picture);
     col->addWidget(stripe);
-    for (int i = 0; i < m_model.addresses.size(); ++i)
+    for (int i = 0; i < m_model->addresses.size(); ++i)
         col->addWidget(buildAddressRow(i));
     return box;
 }
 
 QWidget *CustomerInfoPage::buildAddressRow(int index) {
-    const CustomerAddressData &a = m_model.addresses.at(index);
+    const CustomerAddressData &a = m_model->addresses.at(index);
     QPointer<CustomerInfoPage> self(this);
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
@@ -495,13 +502,13 @@ QWidget *CustomerInfoPage::buildAddressRow(int index) {
 }
 
 QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
-    if (index < 0 || index >= m_model.addresses.size())
+    if (index < 0 || index >= m_model->addresses.size())
         co_return;
-    const std::optional<qint64> id = m_model.addresses.at(index).id;
+    const std::optional<qint64> id = m_model->addresses.at(index).id;
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
-                                  m_model.addresses.at(index).linkman.value_or(QString()) + QStringLiteral("..."),
+                                  m_model->addresses.at(index).linkman.value_or(QString()) + QStringLiteral("..."),
                               textStyle(13, WidgetTheme::grey())));
     auto *remove = new QPushButton(tt(QStringLiteral("删除此地址")), content);
     remove->setObjectName(QStringLiteral("addressDeleteEntry"));
@@ -510,15 +517,15 @@ QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
     col->addWidget(remove);
     QPointer<CustomerInfoPage> self(this);
     const QVariant chosen = co_await showBottomScrollSheet(content);
-    if (!self || chosen.toInt() != 1 || index >= m_model.addresses.size() || m_model.addresses.at(index).id != id)
+    if (!self || chosen.toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
         co_return;
     co_await deleteAddress(index);
 }
 
 QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
-    if (index < 0 || index >= m_model.addresses.size())
+    if (index < 0 || index >= m_model->addresses.size())
         co_return;
-    const CustomerAddressData address = m_model.addresses.at(index);
+    const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
         QPointer<CustomerInfoPage> self(this);
         const bool ok = co_await CustAddressModel::delAddress(*address.id);
@@ -526,10 +533,10 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
             co_return;
     }
     // The list may have changed while the service answered: the same address goes.
-    for (int i = 0; i < m_model.addresses.size(); ++i) {
-        const CustomerAddressData &a = m_model.addresses.at(i);
+    for (int i = 0; i < m_model->addresses.size(); ++i) {
+        const CustomerAddressData &a = m_model->addresses.at(i);
         if (address.id ? a.id == address.id : i == index) {
-            m_model.addresses.removeAt(i);
+            m_model->addresses.removeAt(i);
             break;
         }
     }
@@ -549,18 +556,18 @@ QCoro::Task<void> CustomerInfoPage::addAddress() {
         QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(m_id);
         if (!self)
             co_return;
-        m_model.addresses = list;
+        m_model->addresses = list;
     } else if (CustInfoModel::addressFilled(r.address)) {
-        m_model.addresses.append(r.address);
+        m_model->addresses.append(r.address);
     }
     pullFields();
     rebuildBody();
 }
 
 QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
-    if (index < 0 || index >= m_model.addresses.size())
+    if (index < 0 || index >= m_model->addresses.size())
         co_return;
-    const CustomerAddressData before = m_model.addresses.at(index);
+    const CustomerAddressData before = m_model->addresses.at(index);
     QPointer<CustomerInfoPage> self(this);
     const QVariant result = co_await Routes::inst().to(new InfoAddressPage(before, m_id));
     if (!self || !result.canConvert<InfoAddressResult>())
@@ -568,13 +575,13 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
     // The record takes the new values only now that the page (and the service) accepted them.
     const InfoAddressResult r = result.value<InfoAddressResult>();
     if (before.id) {
-        for (CustomerAddressData &a : m_model.addresses)
+        for (CustomerAddressData &a : m_model->addresses)
             if (a.id == before.id) {
                 a = r.address;
                 break;
             }
-    } else if (index < m_model.addresses.size()) {
-        m_model.addresses[index] = r.address;
+    } else if (index < m_model->addresses.size()) {
+        m_model->addresses[index] = r.address;
     }
     pullFields();
     rebuildBody();
@@ -582,17 +589,17 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
 
 QCoro::Task<void> CustomerInfoPage::selectLabel() {
     QPointer<CustomerInfoPage> self(this);
-    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_model.labels));
+    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_model->labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
-    m_model.labels = result.value<QList<CustomerLabelData>>();
+    m_model->labels = result.value<QList<CustomerLabelData>>();
     pullFields();
     rebuildBody();
 }
 
 QCoro::Task<void> CustomerInfoPage::chooseLevel() {
     QPointer<CustomerInfoPage> self(this);
-    if (m_model.sys && m_model.level && m_model.level->type == QStringLiteral("R")) {
+    if (m_model->sys && m_model->level && m_model->level->type == QStringLiteral("R")) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认修改系统默认零售客户的报价类型？"));
         const bool yes = co_await DialogHooks::showConfirm(ask);
@@ -601,24 +608,24 @@ QCoro::Task<void> CustomerInfoPage::chooseLevel() {
     }
     SelectPriceLevelOptions o;
     o.multiSelect = false;
-    if (m_model.level)
-        o.selectLevelList = {*m_model.level};
+    if (m_model->level)
+        o.selectLevelList = {*m_model->level};
     const QList<PriceLevelData> levels = co_await selectPriceLevel(o);
     if (!self || levels.isEmpty())
         co_return;
-    m_model.level = levels.first();
+    m_model->level = levels.first();
     pullFields();
     rebuildBody();
 }
 
 QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
-    const QDate current = QDate::fromString(m_model.birthday, QStringLiteral("yyyy-MM-dd"));
+    const QDate current = QDate::fromString(m_model->birthday, QStringLiteral("yyyy-MM-dd"));
     QPointer<CustomerInfoPage> self(this);
     const std::optional<QDate> picked = co_await showCalendarDialog(current.isValid() ? current : QDate::currentDate(),
                                                                     QDate(1800, 1, 1), QDate(2200, 1, 1));
     if (!self || !picked)
         co_return;
-    m_model.birthday = picked->toString(QStringLiteral("yyyy-MM-dd"));
+    m_model->birthday = picked->toString(QStringLiteral("yyyy-MM-dd"));
     pullFields();
     rebuildBody();
 }
@@ -635,16 +642,16 @@ void CustomerInfoPage::chooseOwner() {
     std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
         if (!self)
             return;
-        self->m_model.ownerId = o.id;
-        self->m_model.ownerName = o.name.value_or(QString());
+        self->m_model->ownerId = o.id;
+        self->m_model->ownerName = o.name.value_or(QString());
         self->pullFields();
         self->rebuildBody();
     };
     std::optional<OwnerData> current;
-    if (m_model.ownerId) {
+    if (m_model->ownerId) {
         OwnerData o;
-        o.id = m_model.ownerId;
-        o.name = m_model.ownerName;
+        o.id = m_model->ownerId;
+        o.name = m_model->ownerName;
         current = o;
     }
     selectBottomList<OwnerData>(loader, picked, current, tt(QStringLiteral("请选择员工")),
@@ -652,7 +659,7 @@ void CustomerInfoPage::chooseOwner() {
 }
 
 void CustomerInfoPage::setEnabledFlag(bool on) {
-    m_model.enabled = on;
+    m_model->enabled = on;
     pullFields();
     rebuildBody();
 }
@@ -707,7 +714,7 @@ QCoro::Task<void> CustomerInfoPage::paste() {
     a.tel = phone;
     a.address = address;
     a.tpId = m_id;
-    m_model.addresses.append(a);
+    m_model->addresses.append(a);
     pullFields();
     rebuildBody();
 }
@@ -715,9 +722,9 @@ QCoro::Task<void> CustomerInfoPage::paste() {
 bool CustomerInfoPage::call() { return MapLauncher::call(m_tel->text()); }
 
 bool CustomerInfoPage::openMap(int index) {
-    if (index < 0 || index >= m_model.addresses.size())
+    if (index < 0 || index >= m_model->addresses.size())
         return false;
-    return MapLauncher::openSearch(m_model.addresses.at(index).address.value_or(QString()));
+    return MapLauncher::openSearch(m_model->addresses.at(index).address.value_or(QString()));
 }
 
 void CustomerInfoPage::goReceipt() {
@@ -740,12 +747,13 @@ void CustomerInfoPage::openPoints() {
 
 QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
     pullFields();
-    if (m_model.name.trimmed().isEmpty()) {
+    if (m_model->name.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("必须输入客户名")));
         co_return;
     }
     QPointer<CustomerInfoPage> self(this);
-    const std::optional<CustomerData> saved = co_await m_model.saveCustomerInfo(m_id);
+    const std::shared_ptr<CustInfoModel> model = m_model;
+    const std::optional<CustomerData> saved = co_await model->saveCustomerInfo(m_id);
     if (!self || !saved)
         co_return;
     m_saved = saved;
@@ -763,7 +771,7 @@ QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
         }
         if (next) {
             m_continue = true;
-            m_model.resetForNext();
+            m_model->resetForNext();
             pushFields();
             rebuildBody();
             if (scrollArea())

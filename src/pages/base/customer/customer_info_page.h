@@ -7,6 +7,7 @@
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>
+#include <memory>
 #include <optional>
 
 class TextEditingController;
@@ -30,7 +31,7 @@ public:
     // The route builder: {"record": a customer's map or absent, "flag": continue-adding allowed}.
     static QWidget *fromRoute(const Json &arguments);
 
-    CustInfoModel &model() { return m_model; }
+    CustInfoModel &model() { return *m_model; }
     std::optional<qint64> customerId() const { return m_id; }
     bool loaded() const { return m_loaded; }
     bool continueMode() const { return m_continue; }
@@ -84,7 +85,8 @@ private:
 
     CustomerPageArgs m_args;
     std::optional<qint64> m_id;
-    CustInfoModel m_model;
+    // Shared with a load or save on its way, which may outlive the page.
+    std::shared_ptr<CustInfoModel> m_model = std::make_shared<CustInfoModel>();
     bool m_loaded = false;
     bool m_continue = false;
     bool m_leaving = false;

@@ -56,19 +56,19 @@ SupplierInfoPage::SupplierInfoPage(SupplierPageArgs args, QWidget *parent) : Inf
 SupplierInfoPage::~SupplierInfoPage() = default;
 
 void SupplierInfoPage::pullFields() {
-    m_model.name = m_name->text();
-    m_model.tel = m_tel->text();
-    m_model.email = m_email->text();
-    m_model.iniDebt = m_iniDebt->text();
-    m_model.comment = m_comment->text();
+    m_model->name = m_name->text();
+    m_model->tel = m_tel->text();
+    m_model->email = m_email->text();
+    m_model->iniDebt = m_iniDebt->text();
+    m_model->comment = m_comment->text();
 }
 
 void SupplierInfoPage::pushFields() {
-    m_name->setText(m_model.name);
-    m_tel->setText(m_model.tel);
-    m_email->setText(m_model.email);
-    m_iniDebt->setText(m_model.iniDebt);
-    m_comment->setText(m_model.comment);
+    m_name->setText(m_model->name);
+    m_tel->setText(m_model->tel);
+    m_email->setText(m_model->email);
+    m_iniDebt->setText(m_model->iniDebt);
+    m_comment->setText(m_model->comment);
 }
 
 QWidget *SupplierInfoPage::title() {
@@ -79,11 +79,11 @@ QWidget *SupplierInfoPage::title() {
 
 QCoro::Task<void> SupplierInfoPage::initData() {
     if (!m_args.record && m_args.label)
-        m_model.labels = {*m_args.label};
+        m_model->labels = {*m_args.label};
     if (m_args.phone)
-        m_model.tel = *m_args.phone;
+        m_model->tel = *m_args.phone;
     if (m_args.nameBeforeLoad)
-        m_model.name = *m_args.nameBeforeLoad;
+        m_model->name = *m_args.nameBeforeLoad;
     pushFields();
     auto task = loadData();
     co_await std::move(task);
@@ -92,7 +92,9 @@ QCoro::Task<void> SupplierInfoPage::initData() {
 QCoro::Task<void> SupplierInfoPage::loadData() {
     QPointer<SupplierInfoPage> self(this);
     pullFields();
-    co_await m_model.loadSupplierInfo(m_args.record);
+    const std::shared_ptr<SupplierInfoModel> model = m_model;
+    const std::optional<SupplierData> record = m_args.record;
+    co_await model->loadSupplierInfo(record);
     if (!self)
         co_return;
     if (m_args.record)
@@ -155,19 +157,19 @@ QWidget *SupplierInfoPage::buildBody() {
     auto *sc = new QVBoxLayout(second);
     sc->setContentsMargins(0, 0, 0, 0);
     sc->setSpacing(0);
-    if (m_model.showsIniDebtField()) {
+    if (m_model->showsIniDebtField()) {
         ItemEditorParams dp;
         dp.keyboardType = TextInputType::numberWithOptions(true, true);
-        dp.decimalPlaces = int(Firm::config.decimalTotal.value_or(2));
+        dp.decimalPlaces = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
         sc->addWidget(supplierInfoEditor(tt(QStringLiteral("期初应付")), m_iniDebt, "iniDebt", kMaxPayableLength, dp));
     } else {
-        const double debt = m_model.record ? m_model.record->debt.value_or(0.0) : 0.0;
+        const double debt = m_model->record ? m_model->record->debt.value_or(0.0) : 0.0;
         auto *value = new QWidget;
         auto *vl = new QHBoxLayout(value);
         vl->setContentsMargins(0, 0, 0, 0);
         vl->addWidget(plainLabel(roundToCurrency(debt, {.def = QStringLiteral("0")}),
                                  textStyle(14, QColor::fromRgba(0xFFFF9800), true), QStringLiteral("debtValue")), 1);
-        auto *trade = plainLabel(m_model.tradeText(), textStyle(11, WidgetTheme::grey()), QStringLiteral("tradeText"));
+        auto *trade = plainLabel(m_model->tradeText(), textStyle(11, WidgetTheme::grey()), QStringLiteral("tradeText"));
         trade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         vl->addWidget(trade);
         ClickItemParams pp;
@@ -192,11 +194,11 @@ QWidget *SupplierInfoPage::buildBody() {
             self->selectLabel();
     };
     lc->addWidget(new ClickItem(lp));
-    if (!m_model.labels.isEmpty()) {
+    if (!m_model->labels.isEmpty()) {
         auto *chips = new QWidget;
         auto *wrap = new WrapLayout(chips, 6, 6);
         chips->setContentsMargins(10, 0, 10, 8);
-        for (const CustomerLabelData &l : m_model.labels) {
+        for (const CustomerLabelData &l : m_model->labels) {
             auto *chip = new QLabel(l.name.value_or(QString()));
             chip->setObjectName(QStringLiteral("labelChip"));
             chip->setStyleSheet(QStringLiteral("QLabel{border:1px solid #A5A5A5;border-radius:10px;padding:2px 8px;color:#666666;}"));
@@ -213,8 +215,8 @@ QWidget *SupplierInfoPage::buildBody() {
     StatusBarParams st;
     st.title = new QLabel(tt(QStringLiteral("状态")));
     st.stateTexts = QStringList{tt(QStringLiteral("停用")), tt(QStringLiteral("启用"))};
-    st.value = m_model.enabled;
-    st.onChanged = [this](bool on) { m_model.enabled = on; };
+    st.value = m_model->enabled;
+    st.onChanged = [this](bool on) { m_model->enabled = on; };
     auto *status = new StatusBar(st);
     status->setObjectName(QStringLiteral("status"));
     sc->addWidget(status);
@@ -236,10 +238,10 @@ QCoro::Task<void> SupplierInfoPage::showTrade() {
 
 QCoro::Task<void> SupplierInfoPage::selectLabel() {
     QPointer<SupplierInfoPage> self(this);
-    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_model.labels));
+    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_model->labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
-    m_model.labels = result.value<QList<CustomerLabelData>>();
+    m_model->labels = result.value<QList<CustomerLabelData>>();
     pullFields();
     rebuildBody();
 }
@@ -248,12 +250,13 @@ bool SupplierInfoPage::call() { return MapLauncher::call(m_tel->text()); }
 
 QCoro::Task<void> SupplierInfoPage::onSaveInfo() {
     pullFields();
-    if (m_model.name.trimmed().isEmpty()) {
+    if (m_model->name.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("必须输入供应商名")));
         co_return;
     }
     QPointer<SupplierInfoPage> self(this);
-    const std::optional<SupplierData> saved = co_await m_model.saveSupplierInfo(m_id);
+    const std::shared_ptr<SupplierInfoModel> model = m_model;
+    const std::optional<SupplierData> saved = co_await model->saveSupplierInfo(m_id);
     if (!self || !saved)
         co_return;
     if (!m_id && m_args.continueAllowed) {
@@ -269,7 +272,7 @@ QCoro::Task<void> SupplierInfoPage::onSaveInfo() {
         }
         if (next) {
             m_continue = true;
-            m_model.resetForNext();
+            m_model->resetForNext();
             pushFields();
             rebuildBody();
             if (scrollArea())

@@ -6,6 +6,7 @@
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>
+#include <memory>
 #include <optional>
 
 class TextEditingController;
@@ -27,7 +28,7 @@ public:
     explicit SupplierInfoPage(SupplierPageArgs args = {}, QWidget *parent = nullptr);
     ~SupplierInfoPage() override;
 
-    SupplierInfoModel &model() { return m_model; }
+    SupplierInfoModel &model() { return *m_model; }
     bool loaded() const { return m_loaded; }
     bool continueMode() const { return m_continue; }
     TextEditingController *nameCtrl() const { return m_name; }
@@ -55,7 +56,8 @@ private:
 
     SupplierPageArgs m_args;
     std::optional<qint64> m_id;
-    SupplierInfoModel m_model;
+    // Shared with a load or save on its way, which may outlive the page.
+    std::shared_ptr<SupplierInfoModel> m_model = std::make_shared<SupplierInfoModel>();
     bool m_loaded = false;
     bool m_continue = false;
     bool m_leaving = false;
