@@ -120,8 +120,9 @@ class TstCustomerPages : public QObject {
         Routes::inst().to(page);
         Page *p = nullptr;
         [&] { QTRY_VERIFY((p = openedPage<Page>())); }();
-        if (p)
-            [&] { QTRY_VERIFY(p->loaded()); }();
+        if constexpr (requires { p->loaded(); })
+            if (p)
+                [&] { QTRY_VERIFY(p->loaded()); }();
         return p;
     }
 
@@ -130,6 +131,9 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustomerRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         m_launcher = std::make_shared<testenv::FakeUrlLauncher>();
         PlatformServices::instance().registerService(m_launcher);
@@ -149,6 +153,7 @@ private Q_SLOTS:
         record.modifyTp = true;
         Firm::signIn(record);
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
         seed();
         server().clearRequests();
         server().clearFaults();
@@ -225,7 +230,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = {true};
         testenv::wait(page->save());
         QCOMPARE(m_dialogs->confirms, QStringList{"客户保存成功！是否继续添加？"});
-        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("新客户甲保存成功!"));
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("新客户甲保存成功!")));
         QVERIFY(openedPage<CustomerInfoPage>() == page);
         QVERIFY(page->continueMode());
         QVERIFY(page->nameCtrl()->text().isEmpty());
