@@ -22,6 +22,8 @@
 #include "forms/report/statement/statement_list_form.h"
 #include "forms/report/owner/performance_form.h"
 #include "forms/report/price/price_track_form.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "pages/base/customer/customer_info_page.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -320,6 +322,24 @@ RouteTable buildRoutes() {
         const Json *allow = r.value("allowOpenBill");
         return new PriceTrackPage(r.out["goodsId"].get<qint64>(), optInt(r.out, "tpId"),
                                   allow && allow->is_boolean() && allow->get<bool>());
+    });
+    // The customer record page of a customer's map ("record"; none: a new customer).
+    t.add(S("/CustomerInfoPage"), [](QWidget *, const RouteArgs &arguments) { return CustomerInfoPage::fromRoute(arguments); });
+    // The statement of one partner: {"id", "name", "type"}; without an id the form closes itself.
+    t.add(S("/StatementDetailForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.optionalInt("id");
+        if (!r.ok)
+            return nullptr;
+        StatementListData partner;
+        partner.id = optInt(r.out, "id");
+        const Json *type = r.value("type");
+        if (type && type->is_number_integer())
+            partner.type = type->get<qint64>();
+        const Json *name = r.value("name");
+        if (name && name->is_string())
+            partner.name = QString::fromStdString(name->get<std::string>());
+        return new StatementDetailForm(partner);
     });
     return t;
 }

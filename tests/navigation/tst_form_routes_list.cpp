@@ -40,8 +40,10 @@ private Q_SLOTS:
             "/AttrInfoPage", "/CustomerTrendPage", "/CustomerTrendDetailPage",
             // The compact pages that the home blocks open by name.
             "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage", "/PerformancePage", "/PerformanceInfoPage",
-            "/PriceTrackPage"};
-        QCOMPARE(expected.size(), 80);
+            "/PriceTrackPage",
+            // Record pages opened by name.
+            "/CustomerInfoPage", "/StatementDetailForm"};
+        QCOMPARE(expected.size(), 82);
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {
@@ -120,7 +122,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 80);
+        QCOMPARE(Routes::routesList.size(), 82);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -1,0 +1,806 @@
+#include "pages/base/customer/customer_info_page.h"
+
+#include "entity/base/owner_entity.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/cust_address_model.h"
+#include "model/firm.h"
+#include "model/mall_model.h"
+#include "model/owner_model.h"
+#include "pages/base/customer/info_address_page.h"
+#include "pages/base/customer/info_label_page.h"
+#include "pages/base/customer/points_list_page.h"
+#include "pages/base/customer/view_goods_list_page.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/map_launcher.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/common_widget/wrap_layout.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/price_level_dialog.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/media/select_image.h"
+#include "widgets/state_page/list_page_state.h"
+#include "widgets/tovana/status_bar.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCustInfoPasteIcon = 0xE6B5;
+constexpr int kCustInfoCallIcon = 58923;
+constexpr int kCustInfoMapIcon = 0xE6D4;
+constexpr qint64 kCustInfoReceiptType = 14;
+
+QString custInfoSourceText(qint64 source) {
+    switch (source) {
+    case 1:
+        return tt(QStringLiteral("微信小程序"));
+    case 2:
+        return tt(QStringLiteral("web商城"));
+    case 3:
+        return tt(QStringLiteral("全渠道"));
+    default:
+        return tt(QStringLiteral("线下"));
+    }
+}
+
+QLabel *custInfoChip(const QString &text) {
+    auto *chip = new QLabel(text);
+    chip->setObjectName(QStringLiteral("labelChip"));
+    chip->setStyleSheet(QStringLiteral("QLabel{border:1px solid #A5A5A5;border-radius:10px;padding:2px 8px;color:#666666;}"));
+    return chip;
+}
+
+ItemEditor *custInfoEditor(const QString &label, TextEditingController *ctrl, const char *name, int maxLength,
+                           ItemEditorParams p = {}) {
+    p.label = new QLabel(label);
+    p.labelWidth = 80;
+    p.controller = ctrl;
+    p.maxLength = maxLength;
+    auto *editor = new ItemEditor(p);
+    editor->setObjectName(QString::fromLatin1(name));
+    return editor;
+}
+} // namespace
+
+CustomerInfoPage::CustomerInfoPage(CustomerPageArgs args, QWidget *parent) : InfoPageState(parent), m_args(std::move(args)) {
+    setObjectName(QStringLiteral("CustomerInfoPage"));
+    m_name = new TextEditingController(QString(), this);
+    m_tel = new TextEditingController(QString(), this);
+    m_email = new TextEditingController(QString(), this);
+    m_iniDebt = new TextEditingController(QString(), this);
+    m_discount = new TextEditingController(QString(), this);
+    m_settle = new TextEditingController(QString(), this);
+    m_comment = new TextEditingController(QString(), this);
+    if (m_args.record)
+        m_id = m_args.record->id;
+    pushFields();
+}
+
+CustomerInfoPage::~CustomerInfoPage() = default;
+
+QWidget *CustomerInfoPage::fromRoute(const Json &arguments) {
+    CustomerPageArgs args;
+    if (arguments.is_object()) {
+        const auto record = arguments.find("record");
+        if (record != arguments.end() && record->is_object())
+            args.record = CustomerDataFromJson(*record);
+        const auto flag = arguments.find("flag");
+        args.continueAllowed = flag != arguments.end() && flag->is_boolean() && flag->get<bool>();
+    }
+    return new CustomerInfoPage(args);
+}
+
+void CustomerInfoPage::pullFields() {
+    m_model->name = m_name->text();
+    m_model->tel = m_tel->text();
+    m_model->email = m_email->text();
+    m_model->iniDebt = m_iniDebt->text();
+    m_model->discount = m_discount->text();
+    m_model->settleDays = m_settle->text();
+    m_model->comment = m_comment->text();
+}
+
+void CustomerInfoPage::pushFields() {
+    m_name->setText(m_model->name);
+    m_tel->setText(m_model->tel);
+    m_email->setText(m_model->email);
+    m_iniDebt->setText(m_model->iniDebt);
+    m_discount->setText(m_model->discount);
+    m_settle->setText(m_model->settleDays);
+    m_comment->setText(m_model->comment);
+}
+
+QWidget *CustomerInfoPage::title() {
+    auto *label = new QLabel(tt(QStringLiteral("客户详情")));
+    label->setFont(textStyle(16, {}, true).font());
+    return label;
+}
+
+QCoro::Task<void> CustomerInfoPage::initData() {
+    if (!m_args.record && m_args.label)
+        m_model->labels = {*m_args.label};
+    if (m_args.phone)
+        m_model->tel = *m_args.phone;
+    if (m_args.nameBeforeLoad)
+        m_model->name = *m_args.nameBeforeLoad;
+    pushFields();
+    auto task = loadData();
+    co_await std::move(task);
+}
+
+QCoro::Task<void> CustomerInfoPage::loadData() {
+    QPointer<CustomerInfoPage> self(this);
+    pullFields();
+    const std::shared_ptr<CustInfoModel> model = m_model;
+    const std::optional<CustomerData> record = m_args.record;
+    co_await model->copyCustomerInfo(record);
+    if (!self)
+        co_return;
+    if (m_args.record)
+        pushFields();
+    if (m_args.nameAfterLoad)
+        m_name->setText(*m_args.nameAfterLoad);
+    if (m_id && m_args.record && m_args.record->source > 0) {
+        TpViewInfoData info = co_await MallModel::loadTpViewedInfo(*m_id);
+        if (!self)
+            co_return;
+        m_viewInfo = info;
+    }
+    m_loaded = true;
+    rebuildBody();
+    if (!m_id)
+        if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
+            if (name->editor())
+                name->editor()->setFocus();
+}
+
+QWidget *CustomerInfoPage::buildBody() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 10);
+    col->setSpacing(0);
+    GreyDividerParams basic;
+    basic.text = tt(QStringLiteral("基本信息"));
+    col->addWidget(new GreyDivider(basic));
+    col->addWidget(buildBasicCard());
+    GreyDividerParams other;
+    other.text = tt(QStringLiteral("其他信息"));
+    col->addWidget(new GreyDivider(other));
+    col->addWidget(buildOtherCard());
+    if (m_viewInfo) {
+        GreyDividerParams shop;
+        shop.text = tt(QStringLiteral("商城资料"));
+        col->addWidget(new GreyDivider(shop));
+        col->addWidget(buildShopCard());
+    }
+    QPointer<CustomerInfoPage> self(this);
+    ExIconButtonParams add;
+    add.text = tt(QStringLiteral("添加"));
+    add.textStyle = textStyle(13, WidgetTheme::primary());
+    add.onPressed = [self] {
+        if (self)
+            self->addAddress();
+    };
+    GreyDividerParams addr;
+    addr.text = tt(QStringLiteral("客户收货地址"));
+    addr.trailing = new ExIconButton(add);
+    addr.trailing->setObjectName(QStringLiteral("addAddress"));
+    col->addWidget(new GreyDivider(addr));
+    col->addWidget(buildAddressCard());
+    col->addStretch(1);
+    return body;
+}
+
+QWidget *CustomerInfoPage::buildBasicCard() {
+    QPointer<CustomerInfoPage> self(this);
+    auto *fields = new QWidget;
+    auto *fc = new QVBoxLayout(fields);
+    fc->setContentsMargins(0, 0, 0, 0);
+    fc->setSpacing(0);
+
+    SelectImageParams ip;
+    ip.image = &m_model->image;
+    ip.label = new QLabel(tt(QStringLiteral("客户头像")));
+    ip.labelWidth = 80;
+    ip.width = 60;
+    ip.height = 60;
+    ip.viewName = m_name->text();
+    auto *avatar = new SelectImage(ip);
+    avatar->setObjectName(QStringLiteral("avatar"));
+    fc->addWidget(avatar);
+
+    ExIconButtonParams pp;
+    pp.icon = kCustInfoPasteIcon;
+    pp.tooltip = tt(QStringLiteral("可先在微信等复制客户信息，点此处粘贴引入"));
+    pp.onPressed = [self] {
+        if (self)
+            self->paste();
+    };
+    auto *pasteButton = new ExIconButton(pp);
+    pasteButton->setObjectName(QStringLiteral("pasteButton"));
+    ItemEditorParams np;
+    np.trailing = pasteButton;
+    np.autofocus = !m_id;
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("客户名称")), m_name, "name", 200, np));
+
+    ItemEditorParams tp;
+    tp.keyboardType = TextInputType{TextInputType::phone};
+    ExIconButtonParams cp;
+    cp.icon = kCustInfoCallIcon;
+    cp.onPressed = [self] {
+        if (self)
+            self->call();
+    };
+    auto *callButton = new ExIconButton(cp);
+    callButton->setObjectName(QStringLiteral("callButton"));
+    callButton->setVisible(!m_tel->text().isEmpty());
+    QPointer<ExIconButton> callGuard(callButton);
+    tp.onChanged = [callGuard](const QString &text) {
+        if (callGuard)
+            callGuard->setVisible(!text.isEmpty());
+    };
+    tp.trailing = callButton;
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("电话")), m_tel, "tel", 100, tp));
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("电子邮箱")), m_email, "email", 100));
+
+    if (m_model->showsIniDebtField()) {
+        ItemEditorParams dp;
+        dp.keyboardType = TextInputType::numberWithOptions(true, true);
+        dp.decimalPlaces = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
+        fc->addWidget(custInfoEditor(tt(QStringLiteral("期初欠款")), m_iniDebt, "iniDebt", 20, dp));
+    } else {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("debtRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 10, 10, 10);
+        auto *label = new QLabel(tt(QStringLiteral("累计欠款")));
+        label->setFixedWidth(80);
+        line->addWidget(label);
+        const double debt = m_model->record ? m_model->record->debt.value_or(0.0) : 0.0;
+        auto *value = plainLabel(roundToTotal(debt, {.def = QStringLiteral("0")}),
+                                 textStyle(14, WidgetTheme::highlight(), true), QStringLiteral("debtValue"));
+        line->addWidget(value, 1);
+        ExIconButtonParams rp;
+        rp.text = tt(QStringLiteral("去收款"));
+        rp.textStyle = textStyle(13, WidgetTheme::primary());
+        rp.onPressed = [self] {
+            if (self)
+                self->goReceipt();
+        };
+        auto *receipt = new ExIconButton(rp);
+        receipt->setObjectName(QStringLiteral("receiptButton"));
+        line->addWidget(receipt);
+        fc->addWidget(row);
+    }
+
+    ClickItemParams trade;
+    trade.label = tt(QStringLiteral("交易信息"));
+    trade.value = m_model->tradeText();
+    trade.onTap = [self] {
+        if (self)
+            self->showTrade();
+    };
+    auto *tradeRow = new ClickItem(trade);
+    tradeRow->setObjectName(QStringLiteral("trade"));
+    fc->addWidget(tradeRow);
+
+    ClickItemParams level;
+    level.label = tt(QStringLiteral("报价类型"));
+    level.value = m_model->levelName();
+    level.onTap = [self] {
+        if (self)
+            self->chooseLevel();
+    };
+    auto *levelRow = new ClickItem(level);
+    levelRow->setObjectName(QStringLiteral("level"));
+    fc->addWidget(levelRow);
+
+    CardContainerParams card;
+    card.crossAxisAlignment = CrossAxisAlignment::stretch;
+    return new CardContainer({fields}, card);
+}
+
+QWidget *CustomerInfoPage::buildOtherCard() {
+    QPointer<CustomerInfoPage> self(this);
+    auto *fields = new QWidget;
+    auto *fc = new QVBoxLayout(fields);
+    fc->setContentsMargins(0, 0, 0, 0);
+    fc->setSpacing(0);
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("备注")), m_comment, "comment", 200));
+
+    ItemEditorParams dp;
+    dp.hintText = tt(QStringLiteral("留空即不打折，输入0.85即85折"));
+    dp.keyboardType = TextInputType::numberWithOptions(false, true);
+    dp.trailing = new QLabel(tt(QStringLiteral("折")));
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("享受折扣")), m_discount, "discount", 8, dp));
+
+    // The labels: the row and the chips below it; a tap anywhere picks them.
+    auto *labels = new QWidget;
+    auto *lc = new QVBoxLayout(labels);
+    lc->setContentsMargins(0, 0, 0, 0);
+    ClickItemParams lp;
+    lp.label = tt(QStringLiteral("客户属性"));
+    lp.value = QString();
+    lp.onTap = [self] {
+        if (self)
+            self->selectLabel();
+    };
+    lc->addWidget(new ClickItem(lp));
+    if (!m_model->labels.isEmpty()) {
+        auto *chips = new QWidget;
+        auto *wrap = new WrapLayout(chips, 6, 6);
+        chips->setContentsMargins(10, 0, 10, 8);
+        for (const CustomerLabelData &l : m_model->labels)
+            wrap->addWidget(custInfoChip(l.name.value_or(QString())));
+        lc->addWidget(chips);
+    }
+    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self] {
+        if (self)
+            self->selectLabel();
+    }, nullptr);
+    labelArea->setObjectName(QStringLiteral("labels"));
+    fc->addWidget(labelArea);
+
+    ClickItemParams bp;
+    bp.label = tt(QStringLiteral("生日"));
+    bp.value = m_model->birthday.isEmpty() ? QString() : timeStrToDate(m_model->birthday);
+    bp.onTap = [self] {
+        if (self)
+            self->chooseBirthday();
+    };
+    auto *birthday = new ClickItem(bp);
+    birthday->setObjectName(QStringLiteral("birthday"));
+    fc->addWidget(birthday);
+
+    ItemEditorParams sp;
+    sp.hintText = tt(QStringLiteral("不限期"));
+    sp.subLabel = plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), textStyle(11, WidgetTheme::grey()));
+    sp.keyboardType = TextInputType::numberWithOptions(false, false);
+    sp.trailing = new QLabel(tt(QStringLiteral("天")));
+    fc->addWidget(custInfoEditor(tt(QStringLiteral("结算期限")), m_settle, "settleDays", 8, sp));
+
+    ClickItemParams op;
+    op.label = tt(QStringLiteral("业务员"));
+    op.value = m_model->ownerName;
+    op.onTap = [self] {
+        if (self)
+            self->chooseOwner();
+    };
+    auto *owner = new ClickItem(op);
+    owner->setObjectName(QStringLiteral("owner"));
+    fc->addWidget(owner);
+
+    StatusBarParams st;
+    st.title = new QLabel(tt(QStringLiteral("状态")));
+    st.stateTexts = QStringList{tt(QStringLiteral("停用")), tt(QStringLiteral("启用"))};
+    st.value = m_model->enabled;
+    st.onChanged = [this](bool on) { m_model->enabled = on; };
+    auto *status = new StatusBar(st);
+    status->setObjectName(QStringLiteral("status"));
+    fc->addWidget(status);
+
+    CardContainerParams card;
+    card.crossAxisAlignment = CrossAxisAlignment::stretch;
+    return new CardContainer({fields}, card);
+}
+
+QWidget *CustomerInfoPage::buildShopCard() {
+    QPointer<CustomerInfoPage> self(this);
+    auto *fields = new QWidget;
+    auto *fc = new QVBoxLayout(fields);
+    fc->setContentsMargins(0, 0, 0, 0);
+    fc->setSpacing(0);
+    ClickItemParams src;
+    src.label = tt(QStringLiteral("来源"));
+    src.value = custInfoSourceText(m_args.record ? m_args.record->source : 0);
+    src.trailing = new QWidget;
+    auto *source = new ClickItem(src);
+    source->setObjectName(QStringLiteral("source"));
+    fc->addWidget(source);
+    const TpViewInfoData &v = *m_viewInfo;
+    ClickItemParams viewed;
+    viewed.label = tt(QStringLiteral("最近浏览"));
+    viewed.value = ttArgs(QStringLiteral("最近浏览时间: %s，浏览最多的商品: %s，浏览商品总数: %s，累计浏览次数: %s"),
+                          {timeStrToDateTime(v.lastTime), v.goodsName, QString::number(v.count), QString::number(v.sumCount)});
+    viewed.onTap = [self] {
+        if (self)
+            self->openViewedGoods();
+    };
+    auto *viewedRow = new ClickItem(viewed);
+    viewedRow->setObjectName(QStringLiteral("viewed"));
+    fc->addWidget(viewedRow);
+    ClickItemParams points;
+    points.label = tt(QStringLiteral("积分"));
+    points.value = QString::number(m_model->points);
+    points.onTap = [self] {
+        if (self)
+            self->openPoints();
+    };
+    auto *pointsRow = new ClickItem(points);
+    pointsRow->setObjectName(QStringLiteral("points"));
+    fc->addWidget(pointsRow);
+    CardContainerParams card;
+    card.crossAxisAlignment = CrossAxisAlignment::stretch;
+    auto *framed = new CardContainer({fields}, card);
+    framed->setObjectName(QStringLiteral("shopBlock"));
+    return framed;
+}
+
+QWidget *CustomerInfoPage::buildAddressCard() {
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("addressList"));
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(10, 0, 10, 0);
+    col->setSpacing(0);
+    // The decorative stripe above the rows.
+    auto *stripe = new QLabel;
+    stripe->setFixedHeight(2);
+    stripe->setScaledContents(true);
+    const QPixmap picture(ImageUtils::getAssetImage(QStringLiteral("address")));
+    if (picture.isNull())
+        stripe->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #FF6C6C,stop:0.5 #6CA6FF,stop:1 #FF6C6C);"));
+    else
+        stripe->setPixmap(picture);
+    col->addWidget(stripe);
+    for (int i = 0; i < m_model->addresses.size(); ++i)
+        col->addWidget(buildAddressRow(i));
+    return box;
+}
+
+QWidget *CustomerInfoPage::buildAddressRow(int index) {
+    const CustomerAddressData &a = m_model->addresses.at(index);
+    QPointer<CustomerInfoPage> self(this);
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(5, 8, 5, 8);
+    ExIconButtonParams mp;
+    mp.icon = kCustInfoMapIcon;
+    mp.tooltip = tt(QStringLiteral("打开地图导航"));
+    mp.onPressed = [self, index] {
+        if (self)
+            self->openMap(index);
+    };
+    line->addWidget(new ExIconButton(mp));
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(plainLabel(a.linkman.value_or(QString()) + QLatin1Char(' ') + a.tel.value_or(QString()),
+                                textStyle(13, {}, true), QStringLiteral("addressPerson")));
+    texts->addWidget(plainLabel(a.address.value_or(QString()), textStyle(12, WidgetTheme::grey()), QStringLiteral("addressText")));
+    line->addLayout(texts, 1);
+    if (a.defAddress.value_or(false))
+        line->addWidget(plainLabel(tt(QStringLiteral("默认")), textStyle(11, WidgetTheme::primary()), QStringLiteral("defaultBadge")));
+    else
+        line->addWidget(new ExIcon(ClickItem::kArrowIcon, WidgetTheme::grey(), 14));
+    auto *area = new ListRowArea(row, WidgetTheme::buttonOverlay(), [self, index] {
+        if (self)
+            self->editAddress(index);
+    }, [self, index] {
+        if (self)
+            self->askAddressAction(index);
+    });
+    area->setObjectName(QStringLiteral("addressRow"));
+    return area;
+}
+
+QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
+    if (index < 0 || index >= m_model->addresses.size())
+        co_return;
+    const std::optional<qint64> id = m_model->addresses.at(index).id;
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
+                                  m_model->addresses.at(index).linkman.value_or(QString()) + QStringLiteral("..."),
+                              textStyle(13, WidgetTheme::grey())));
+    auto *remove = new QPushButton(tt(QStringLiteral("删除此地址")), content);
+    remove->setObjectName(QStringLiteral("addressDeleteEntry"));
+    remove->setFlat(true);
+    QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
+    col->addWidget(remove);
+    QPointer<CustomerInfoPage> self(this);
+    const QVariant chosen = co_await showBottomScrollSheet(content);
+    if (!self || chosen.toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
+        co_return;
+    co_await deleteAddress(index);
+}
+
+QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
+    if (index < 0 || index >= m_model->addresses.size())
+        co_return;
+    const CustomerAddressData address = m_model->addresses.at(index);
+    if (address.id) {
+        QPointer<CustomerInfoPage> self(this);
+        const bool ok = co_await CustAddressModel::delAddress(*address.id);
+        if (!self || !ok)
+            co_return;
+    }
+    // The list may have changed while the service answered: the same address goes.
+    for (int i = 0; i < m_model->addresses.size(); ++i) {
+        const CustomerAddressData &a = m_model->addresses.at(i);
+        if (address.id ? a.id == address.id : i == index) {
+            m_model->addresses.removeAt(i);
+            break;
+        }
+    }
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::addAddress() {
+    CustomerAddressData fresh;
+    fresh.tpId = m_id;
+    QPointer<CustomerInfoPage> self(this);
+    const QVariant result = co_await Routes::inst().to(new InfoAddressPage(fresh, m_id));
+    if (!self || !result.canConvert<InfoAddressResult>())
+        co_return;
+    const InfoAddressResult r = result.value<InfoAddressResult>();
+    if (m_args.record && m_id) {
+        QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(m_id);
+        if (!self)
+            co_return;
+        m_model->addresses = list;
+    } else if (CustInfoModel::addressFilled(r.address)) {
+        m_model->addresses.append(r.address);
+    }
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
+    if (index < 0 || index >= m_model->addresses.size())
+        co_return;
+    const CustomerAddressData before = m_model->addresses.at(index);
+    QPointer<CustomerInfoPage> self(this);
+    const QVariant result = co_await Routes::inst().to(new InfoAddressPage(before, m_id));
+    if (!self || !result.canConvert<InfoAddressResult>())
+        co_return;
+    // The record takes the new values only now that the page (and the service) accepted them.
+    const InfoAddressResult r = result.value<InfoAddressResult>();
+    if (before.id) {
+        for (CustomerAddressData &a : m_model->addresses)
+            if (a.id == before.id) {
+                a = r.address;
+                break;
+            }
+    } else if (index < m_model->addresses.size()) {
+        m_model->addresses[index] = r.address;
+    }
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::selectLabel() {
+    QPointer<CustomerInfoPage> self(this);
+    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_model->labels));
+    if (!self || !result.canConvert<QList<CustomerLabelData>>())
+        co_return;
+    m_model->labels = result.value<QList<CustomerLabelData>>();
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::chooseLevel() {
+    QPointer<CustomerInfoPage> self(this);
+    if (m_model->sys && m_model->level && m_model->level->type == QStringLiteral("R")) {
+        ConfirmRequest ask;
+        ask.content = tt(QStringLiteral("确认修改系统默认零售客户的报价类型？"));
+        const bool yes = co_await DialogHooks::showConfirm(ask);
+        if (!self || !yes)
+            co_return;
+    }
+    SelectPriceLevelOptions o;
+    o.multiSelect = false;
+    if (m_model->level)
+        o.selectLevelList = {*m_model->level};
+    const QList<PriceLevelData> levels = co_await selectPriceLevel(o);
+    if (!self || levels.isEmpty())
+        co_return;
+    m_model->level = levels.first();
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
+    const QDate current = QDate::fromString(m_model->birthday, QStringLiteral("yyyy-MM-dd"));
+    QPointer<CustomerInfoPage> self(this);
+    const std::optional<QDate> picked = co_await showCalendarDialog(current.isValid() ? current : QDate::currentDate(),
+                                                                    QDate(1800, 1, 1), QDate(2200, 1, 1));
+    if (!self || !picked)
+        co_return;
+    m_model->birthday = picked->toString(QStringLiteral("yyyy-MM-dd"));
+    pullFields();
+    rebuildBody();
+}
+
+void CustomerInfoPage::chooseOwner() {
+    QPointer<CustomerInfoPage> self(this);
+    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+        OwnerListQuery query;
+        query.page = page;
+        query.pageSize = size;
+        query.q = q;
+        return OwnerModel::loadList(query);
+    };
+    std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
+        if (!self)
+            return;
+        self->m_model->ownerId = o.id;
+        self->m_model->ownerName = o.name.value_or(QString());
+        self->pullFields();
+        self->rebuildBody();
+    };
+    std::optional<OwnerData> current;
+    if (m_model->ownerId) {
+        OwnerData o;
+        o.id = m_model->ownerId;
+        o.name = m_model->ownerName;
+        current = o;
+    }
+    selectBottomList<OwnerData>(loader, picked, current, tt(QStringLiteral("请选择员工")),
+                                SelectBottomListOptions{.isAdd = false, .isEdit = false});
+}
+
+void CustomerInfoPage::setEnabledFlag(bool on) {
+    m_model->enabled = on;
+    pullFields();
+    rebuildBody();
+}
+
+QCoro::Task<void> CustomerInfoPage::showTrade() {
+    if (!m_id) {
+        Toast::show(tt(QStringLiteral("目前无任何交易信息")));
+        co_return;
+    }
+    const Json args{{"id", *m_id}, {"name", m_name->text().toStdString()}, {"type", 1}};
+    QWidget *form = FormRouteList::buildForm(QStringLiteral("StatementDetailForm"), args);
+    ScaffoldDialogOptions o;
+    o.title = tt(QStringLiteral("交易明细"));
+    o.width = 1200;
+    co_await showScaffoldDialog(form, o);
+}
+
+QCoro::Task<void> CustomerInfoPage::paste() {
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (clip.isEmpty()) {
+        Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
+        co_return;
+    }
+    QPointer<CustomerInfoPage> self(this);
+    const std::optional<AnalysisAddressData> answer = co_await CustAddressModel::analysisAddress(clip);
+    if (!self)
+        co_return;
+    if (!answer) {
+        Toast::show(tt(QStringLiteral("信息识别失败！")));
+        co_return;
+    }
+    const CustAddressModel::Filled f = CustAddressModel::recognised(*answer);
+    const QString name = f.linkman.trimmed();
+    const QString phone = f.tel.trimmed();
+    const QString address = f.address.trimmed();
+    if (name.isEmpty() && phone.isEmpty() && address.isEmpty()) {
+        Toast::show(tt(QStringLiteral("你没有粘贴有效的客户信息，无法识别")), 4000, ToastPosition::Center);
+        co_return;
+    }
+    ConfirmRequest ask;
+    ask.content = CustInfoModel::pasteQuestion(clip, name, phone, address);
+    ask.alignStart = true;
+    const bool yes = co_await DialogHooks::showConfirm(ask);
+    if (!self || !yes)
+        co_return;
+    m_name->setText(name);
+    m_tel->setText(phone);
+    CustomerAddressData a;
+    a.linkman = name;
+    a.tel = phone;
+    a.address = address;
+    a.tpId = m_id;
+    m_model->addresses.append(a);
+    pullFields();
+    rebuildBody();
+}
+
+bool CustomerInfoPage::call() { return MapLauncher::call(m_tel->text()); }
+
+bool CustomerInfoPage::openMap(int index) {
+    if (index < 0 || index >= m_model->addresses.size())
+        return false;
+    return MapLauncher::openSearch(m_model->addresses.at(index).address.value_or(QString()));
+}
+
+void CustomerInfoPage::goReceipt() {
+    const std::optional<qint64> id = m_id;
+    Routes::inst().back();
+    BillFormOptions o;
+    o.tpId = id;
+    FormRoutes::goBillForm(kCustInfoReceiptType, o);
+}
+
+void CustomerInfoPage::openViewedGoods() {
+    if (m_id)
+        Routes::inst().to(new ViewGoodsListPage(*m_id));
+}
+
+void CustomerInfoPage::openPoints() {
+    if (m_id)
+        Routes::inst().to(new PointsListPage(*m_id));
+}
+
+QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
+    pullFields();
+    if (m_model->name.trimmed().isEmpty()) {
+        Toast::show(tt(QStringLiteral("必须输入客户名")));
+        co_return;
+    }
+    QPointer<CustomerInfoPage> self(this);
+    const std::shared_ptr<CustInfoModel> model = m_model;
+    const std::optional<CustomerData> saved = co_await model->saveCustomerInfo(m_id);
+    if (!self || !saved)
+        co_return;
+    m_saved = saved;
+    Toast::show(saved->name + tt(QStringLiteral("保存成功!")), 1000, ToastPosition::Center);
+    if (!m_id && m_args.continueAllowed) {
+        bool next = m_continue;
+        if (!next) {
+            ConfirmRequest ask;
+            ask.content = tt(QStringLiteral("客户保存成功！是否继续添加？"));
+            ask.confirm = tt(QStringLiteral("继续添加"));
+            ask.cancel = tt(QStringLiteral("不用"));
+            next = co_await DialogHooks::showConfirm(ask);
+            if (!self)
+                co_return;
+        }
+        if (next) {
+            m_continue = true;
+            m_model->resetForNext();
+            pushFields();
+            rebuildBody();
+            if (scrollArea())
+                scrollArea()->verticalScrollBar()->setValue(0);
+            if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
+                if (name->editor())
+                    name->editor()->setFocus();
+            co_return;
+        }
+    }
+    Routes::inst().back(QVariant::fromValue(*saved));
+}
+
+void CustomerInfoPage::onCancelInfo() { leave(); }
+
+QCoro::Task<void> CustomerInfoPage::leave() {
+    if (m_leaving)
+        co_return;
+    if (!m_args.record) {
+        m_leaving = true;
+        QPointer<CustomerInfoPage> self(this);
+        ConfirmRequest ask;
+        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
+        const bool yes = co_await DialogHooks::showConfirm(ask);
+        if (!self)
+            co_return;
+        m_leaving = false;
+        if (!yes)
+            co_return;
+    }
+    Routes::inst().back();
+}

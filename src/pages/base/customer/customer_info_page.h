@@ -1,0 +1,102 @@
+#pragma once
+// The record page of one customer: shows, adds and edits it with its labels, addresses, level,
+// salesman and shop data. Closes with the saved CustomerData, nothing when left.
+#include "entity/base/customer_entity.h"
+#include "entity/mall/tp_view_info_entity.h"
+#include "model/cust_info_model.h"
+#include "widgets/state_page/info_page_state.h"
+
+#include <QCoroTask>
+#include <memory>
+#include <optional>
+
+class TextEditingController;
+
+// What a caller may give the page (all optional).
+struct CustomerPageArgs {
+    std::optional<CustomerData> record; // none: a new customer
+    bool continueAllowed = false;       // a new customer may be followed by the next one
+    std::optional<QString> nameAfterLoad;
+    std::optional<CustomerLabelData> label; // a new customer starts with this label
+    std::optional<QString> phone;
+    std::optional<QString> nameBeforeLoad;
+};
+
+class CustomerInfoPage : public InfoPageState {
+    Q_OBJECT
+public:
+    explicit CustomerInfoPage(CustomerPageArgs args = {}, QWidget *parent = nullptr);
+    ~CustomerInfoPage() override;
+
+    // The route builder: {"record": a customer's map or absent, "flag": continue-adding allowed}.
+    static QWidget *fromRoute(const Json &arguments);
+
+    CustInfoModel &model() { return *m_model; }
+    std::optional<qint64> customerId() const { return m_id; }
+    bool loaded() const { return m_loaded; }
+    bool continueMode() const { return m_continue; }
+    const std::optional<TpViewInfoData> &viewInfo() const { return m_viewInfo; }
+    TextEditingController *nameCtrl() const { return m_name; }
+    TextEditingController *telCtrl() const { return m_tel; }
+    TextEditingController *emailCtrl() const { return m_email; }
+    TextEditingController *iniDebtCtrl() const { return m_iniDebt; }
+    TextEditingController *discountCtrl() const { return m_discount; }
+    TextEditingController *settleCtrl() const { return m_settle; }
+    TextEditingController *commentCtrl() const { return m_comment; }
+
+    // What the rows do.
+    QCoro::Task<void> paste();
+    // The trade row: the statement dialog, or the toast for a new customer.
+    QCoro::Task<void> showTrade();
+    QCoro::Task<void> chooseLevel();
+    QCoro::Task<void> selectLabel();
+    QCoro::Task<void> chooseBirthday();
+    void chooseOwner();
+    void setEnabledFlag(bool on);
+    QCoro::Task<void> addAddress();
+    QCoro::Task<void> editAddress(int index);
+    // The sheet's "删除此地址": a stored address goes once the service deleted it.
+    QCoro::Task<void> deleteAddress(int index);
+    bool call();
+    bool openMap(int index);
+    void goReceipt();
+    void openViewedGoods();
+    void openPoints();
+
+protected:
+    QWidget *title() override;
+    QWidget *buildBody() override;
+    QCoro::Task<void> initData() override;
+    QCoro::Task<void> loadData() override;
+    QCoro::Task<void> onSaveInfo() override;
+    void onCancelInfo() override;
+
+private:
+    QWidget *buildBasicCard();
+    QWidget *buildOtherCard();
+    QWidget *buildShopCard();
+    QWidget *buildAddressCard();
+    QWidget *buildAddressRow(int index);
+    QCoro::Task<void> askAddressAction(int index);
+    QCoro::Task<void> leave();
+    // The fields into the model and back.
+    void pullFields();
+    void pushFields();
+
+    CustomerPageArgs m_args;
+    std::optional<qint64> m_id;
+    // Shared with a load or save on its way, which may outlive the page.
+    std::shared_ptr<CustInfoModel> m_model = std::make_shared<CustInfoModel>();
+    bool m_loaded = false;
+    bool m_continue = false;
+    bool m_leaving = false;
+    std::optional<TpViewInfoData> m_viewInfo;
+    std::optional<CustomerData> m_saved;
+    TextEditingController *m_name = nullptr;
+    TextEditingController *m_tel = nullptr;
+    TextEditingController *m_email = nullptr;
+    TextEditingController *m_iniDebt = nullptr;
+    TextEditingController *m_discount = nullptr;
+    TextEditingController *m_settle = nullptr;
+    TextEditingController *m_comment = nullptr;
+};
