@@ -37,7 +37,9 @@ QCoro::Task<bool> mallDelete(QString path, std::optional<qint64> id) {
         co_return false;
     bool done = false;
     SuccessCallback<MallJson> onSuccess = [&done](const MallJson &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<MallJson>(Method::DELETE, path, MallJson{{"id", *id}}, std::nullopt, onSuccess);
+    MallJson query = MallJson::object();
+    query["id"] = *id;
+    co_await DioUtils::requestNetwork<MallJson>(Method::DELETE, path, query, std::nullopt, onSuccess);
     co_return done;
 }
 

@@ -10,6 +10,7 @@
 #include "model/mall_goods_pick.h"
 #include "model/mall_license_form.h"
 #include "model/mall_model.h"
+#include "model/owner_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
@@ -576,7 +577,10 @@ private Q_SLOTS:
         state.draft.onlineBillLowTotal = Decimal::parse(u"0.1") + Decimal::parse(u"0.2");
         state.setWarehouse(std::nullopt, QString());
         QVERIFY(testenv::wait(state.save()));
-        QCOMPARE(QString::fromUtf8(sent(QStringLiteral("other/config/mall")).last().body),
+        QList<standin::Request> posts = sent(QStringLiteral("other/config/mall"));
+        posts.removeIf([](const standin::Request &r) { return r.method != QLatin1String("POST"); });
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(QString::fromUtf8(posts.last().body),
                  QStringLiteral(R"({"online_whse_id":null,"online_bill_flow":0,"online_bill_low_total":0.3,)"
                                 R"("freight_type":0,"freight":3.5,"open":true,"new_cust_in":0,"new_cust_user_id":null,)"
                                 R"("new_cust_price_level":null,"visitor_price_level":null,"select_sku_style":0,)"
