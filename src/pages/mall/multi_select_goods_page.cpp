@@ -175,7 +175,7 @@ void MultiSelectGoodsPage::toggleRow(int index) {
 QWidget *MultiSelectGoodsPage::buildListItem(int index, const GoodsListData &row) {
     ExCheckBoxParams box;
     box.value = m_model->isSelected(row);
-    if (row.onShelves.value_or(false)) {
+    if (row.onShelves) {
         box.borderColor = WidgetTheme::highlight();
         box.checkColor = WidgetTheme::highlight();
     }
