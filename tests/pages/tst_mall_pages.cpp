@@ -25,6 +25,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
@@ -207,8 +208,9 @@ private Q_SLOTS:
         QVERIFY(whse);
         QCOMPARE(whse->params().value.value_or(QString()), QString());
         QVERIFY(!page.findChild<QWidget *>(QStringLiteral("mallVisitorLevel")));
-        QVERIFY(mallShows(&page, QStringLiteral("需审核")));
-        QVERIFY(mallShows(&page, QStringLiteral("未开通")));
+        QTRY_COMPARE(page.findChild<ClickItem *>(QStringLiteral("mallVisitors"))->params().value.value_or(QString()),
+                     QStringLiteral("需审核"));
+        QCOMPARE(page.state()->onlinePayText(), QStringLiteral("未开通"));
     }
 
     // Figures absent read 0 and draw no badge; 1 draws "1"; the second customer button follows
