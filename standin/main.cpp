@@ -12,6 +12,7 @@
 #include "standin_report_routes.h"
 #include "standin_goods_list_routes.h"
 #include "standin_mail_routes.h"
+#include "standin_mall_routes.h"
 #include "standin_money_routes.h"
 #include "standin_partner_routes.h"
 #include "standin_admin_routes.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv) {
     standin::installBillListRoutes(server);
     standin::installStockRoutes(server);
     standin::installStatementRoutes(server);
+    standin::installMallRoutes(server);
     standin::installStatementListRoutes(server);
     standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
     standin::cloudPrint(server);

@@ -29,6 +29,7 @@
 #include "pages/config/bill_config_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
+#include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/base/unit/unit_info_page.h"
@@ -220,7 +221,7 @@ RouteTable buildRoutes() {
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
     t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
-    t.add(S("/MallConfigPage"), plain(S("MallConfigPage")));
+    t.add(S("/MallConfigPage"), page<MallConfigPage>());
     t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
     t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};

@@ -183,9 +183,11 @@ QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
     }
 }
 
-void GoodsListModel::selectLoadedRows() {
-    m_selected.reserve(m_selected.size() + goodsList.size());
-    for (const GoodsListData &row : goodsList)
+void GoodsListModel::selectLoadedRows() { selectRows(goodsList); }
+
+void GoodsListModel::selectRows(const QList<GoodsListData> &rows) {
+    m_selected.reserve(m_selected.size() + rows.size());
+    for (const GoodsListData &row : rows)
         if (!m_live.contains(row.id.value_or(-1)))
             addSelected(row);
     selectCount = m_live.size();

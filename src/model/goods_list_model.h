@@ -89,6 +89,8 @@ public:
     QList<qint64> selectedIds() const;
     // The first half of select-all: every loaded row not yet chosen joins, in load order.
     void selectLoadedRows();
+    // Rows of the same query that were never loaded into the list join the selection too.
+    void selectRows(const QList<GoodsListData> &rows);
 
     // ---- stateless operations ----
     // 0 nothing deleted, 1 deleted, 2 disabled instead.

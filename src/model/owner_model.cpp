@@ -92,13 +92,17 @@ QCoro::Task<QList<UserData>> OwnerModel::loadUserList() {
     co_return result;
 }
 
-QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushMsg) {
+QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushMsg, bool *accepted) {
     Json body = Json::object();
     body["user_id"] = userId;
     body["push_msg"] = pushMsg;
     QList<UserData> result;
-    SuccessCallback<UserEntity> onSuccess = [&result](const UserEntity &e, std::optional<qint64>) {
+    if (accepted)
+        *accepted = false;
+    SuccessCallback<UserEntity> onSuccess = [&result, accepted](const UserEntity &e, std::optional<qint64>) {
         result = e.data.value_or(QList<UserData>());
+        if (accepted)
+            *accepted = true;
     };
     co_await DioUtils::requestNetwork<UserEntity>(Method::PUT, QStringLiteral("base/owner/user/push/msg"), std::nullopt,
                                                   body, onSuccess);

@@ -73,7 +73,8 @@ public:
     // A plain salesman; an empty name is refused before anything is sent.
     static QCoro::Task<std::optional<OwnerData>> saveOwnerInfo(QString name, SaveOwnerOptions options = {});
     static QCoro::Task<QList<UserData>> loadUserList();
-    static QCoro::Task<QList<UserData>> updatePushMsg(qint64 userId, bool pushMsg);
+    // accepted (when given, and awaited) tells whether the service took the change.
+    static QCoro::Task<QList<UserData>> updatePushMsg(qint64 userId, bool pushMsg, bool *accepted = nullptr);
     static QCoro::Task<bool> saveUserInfo(OwnerSaveInfo info);
 
     // The body saveUserInfo sends, in the service's key order.

@@ -27,6 +27,10 @@ std::optional<QString> textAt(const Json &answer, const char *outer, const char 
         return std::nullopt;
     return jsonQString(i->get<std::string>());
 }
+// The merchant application's documents are identity and bank papers: their keys stay out of
+// the log (the folder is enough to follow a transfer).
+bool cosKeyIsPrivate(const QString &key) { return key.startsWith(QLatin1String("license/")); }
+QString cosLoggedKey(const QString &key) { return cosKeyIsPrivate(key) ? QStringLiteral("license/…") : key; }
 } // namespace
 
 void UploadMap::insert(const QString &key, UploadData data) {
@@ -114,11 +118,13 @@ QCoro::Task<bool> TencentCos::put(QString key, QByteArray body, QString authoriz
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 200) {
-        qDebug().noquote() << key << QStringLiteral("☆☆☆☆上传成功！☆☆☆☆");
+        qDebug().noquote() << cosLoggedKey(key) << QStringLiteral("☆☆☆☆上传成功！☆☆☆☆");
         co_return true;
     }
     if (status > 0)
-        qDebug().noquote() << key << "store answered" << status;
+        qDebug().noquote() << cosLoggedKey(key) << "store answered" << status;
+    else if (cosKeyIsPrivate(key)) // the error text names the address, and with it the key
+        qDebug().noquote() << QStringLiteral("☆☆☆☆上传失败☆☆☆☆:") << cosLoggedKey(key) << reply->error();
     else
         qDebug().noquote() << QStringLiteral("☆☆☆☆上传失败☆☆☆☆:") << reply->errorString();
     co_return false;
@@ -171,7 +177,7 @@ QCoro::Task<bool> TencentCos::uploadList(UploadMap map) {
     for (const auto &[key, data] : map.items()) {
         const auto body = readData(data);
         if (!body) {
-            qDebug().noquote() << QStringLiteral("☆☆☆☆上传失败☆☆☆☆:") << key << "file not readable";
+            qDebug().noquote() << QStringLiteral("☆☆☆☆上传失败☆☆☆☆:") << cosLoggedKey(key) << "file not readable";
             ok = false;
             continue;
         }

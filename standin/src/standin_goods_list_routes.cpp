@@ -415,6 +415,8 @@ Reply billPrice(const Request &req, Server &s) {
 }
 
 Reply shelvesGoods(const Request &req, Server &s) {
+    if (auto scripted = takeScriptedAnswer(s, req.method, req.path))
+        return *scripted;
     const Json body = req.json();
     if (!body.is_object() || !body.value("moq", Json()).is_number() || !body.value("tp_list", Json()).is_string() ||
         !body.value("goods_id_list", Json()).is_array())

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/mall/mall_desktop_page.h"
 #include "forms/home/main_form.h"
 #include "model/cloud_print_model.h"
 #include "model/firm.h"
@@ -200,8 +201,13 @@ HomeNavigator::~HomeNavigator() = default;
 void HomeNavigator::initNavigator() {
     ENV::setStatusBarColor(true);
     m_pages->addWidget(new HomePage(m_tabController, m_pages));
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < 5; ++i) {
+        if (i == 2) {
+            m_pages->addWidget(new MallDesktopPage(m_pages));
+            continue;
+        }
         m_pages->addWidget(new PlaceholderForm(QString::fromLatin1(kTabs[i].page), RouteArgs(), m_pages));
+    }
     _refreshNavBackColor();
     refreshBar();
 }

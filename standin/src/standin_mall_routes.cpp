@@ -1,0 +1,264 @@
+#include "standin_mall_routes.h"
+
+#include "standin_object_store.h"
+#include "standin_query.h"
+#include "standin_server.h"
+
+#include <QHash>
+
+namespace standin {
+
+namespace {
+
+// Every shop path answers a scripted code first.
+void mallRouteAdd(Server &server, const char *method, const char *path, Handler handler) {
+    const QString m = QString::fromLatin1(method), p = QString::fromLatin1(path);
+    server.addHandler(m, p, [m, p, handler = std::move(handler)](const Request &req, Server &s) {
+        if (auto scripted = takeScriptedAnswer(s, m, p))
+            return *scripted;
+        return handler(req, s);
+    });
+}
+
+Json mallRouteFirst(Server &s, const char *store) {
+    const QList<Json> &list = rowsOf(s, store);
+    return list.isEmpty() ? Json() : list.first();
+}
+
+Reply mallRoutePaged(const Request &req, Server &s, const char *store) {
+    const auto page = paging(req);
+    if (!page)
+        return refused(QStringLiteral("分页参数错误"));
+    const QList<Json> &list = rowsOf(s, store);
+    const qsizetype from = qsizetype((page->first - 1) * page->second);
+    return ok(array(list.mid(from, qsizetype(page->second))));
+}
+
+Reply mallRoutePromotionList(const Request &req, Server &s, const char *store) {
+    if (query(req, "backend_access") != QStringLiteral("true"))
+        return refused(QStringLiteral("backend_access参数错误"));
+    return mallRoutePaged(req, s, store);
+}
+
+Reply mallRouteDelete(const Request &req, Server &s, const char *store) {
+    const auto id = queryInt(req, "id");
+    if (!id)
+        return refused(QStringLiteral("缺少id"));
+    if (s.store().remove(QString::fromLatin1(store), {QString::number(*id)}) == 0)
+        return refused(QStringLiteral("活动不存在"));
+    return ok();
+}
+
+std::optional<QList<qint64>> mallRouteIds(const Json &body) {
+    const Json list = member(body, "goods_id_list");
+    if (!list.is_array())
+        return std::nullopt;
+    QList<qint64> ids;
+    for (const Json &v : list) {
+        if (!v.is_number_integer())
+            return std::nullopt;
+        ids << v.get<qint64>();
+    }
+    return ids;
+}
+
+QHash<qint64, Json> mallRouteGoodsById(Server &s) {
+    QHash<qint64, Json> out;
+    for (const Json &g : rowsOf(s, "goods"))
+        if (const auto id = toInt(g.value("id", Json())))
+            out.insert(*id, g);
+    return out;
+}
+
+Reply mallRouteRawGoods(const Request &req, Server &s) {
+    const Json body = req.json();
+    const auto ids = mallRouteIds(body);
+    if (!keysAre(body, {"goods_id_list"}) || !ids)
+        return refused(QStringLiteral("goods_id_list参数错误"));
+    const QHash<qint64, Json> goods = mallRouteGoodsById(s);
+    // The service answers in its own order (here the reverse) and leaves out unknown ids.
+    Json out = Json::array();
+    for (qsizetype i = ids->size() - 1; i >= 0; --i) {
+        const auto it = goods.constFind(ids->at(i));
+        if (it == goods.constEnd())
+            continue;
+        Json row = Json::object();
+        row["code"] = it->value("code", Json(""));
+        row["id"] = ids->at(i);
+        row["name"] = it->value("name", Json(""));
+        row["photo"] = it->value("photo", Json(""));
+        row["price"] = it->value("def_price", Json());
+        out.push_back(row);
+    }
+    return ok(out);
+}
+
+Reply mallRouteSpecialGoods(const Request &req, Server &s) {
+    const Json body = req.json();
+    const auto ids = mallRouteIds(body);
+    const Json promote = member(body, "promote_id");
+    if (!keysAre(body, {"price_level_id", "goods_id_list", "promote_id"}) || !isInt(body, "price_level_id") || !ids ||
+        !(promote.is_null() || promote.is_number_integer()))
+        return refused(QStringLiteral("参数错误"));
+    const QHash<qint64, Json> goods = mallRouteGoodsById(s);
+    Json out = Json::array();
+    for (qint64 id : *ids) {
+        const auto it = goods.constFind(id);
+        if (it == goods.constEnd())
+            continue;
+        Json prices = Json::array();
+        for (const Json &p : rowsOf(s, "mall_special_price"))
+            if (toInt(p.value("goods_id", Json())) == id && p.value("price_level_id", Json()) == body["price_level_id"] &&
+                (promote.is_null() || p.value("promote_id", Json()) == promote))
+                prices.push_back(Json{{"price", p.value("price", Json())},
+                                      {"spec_id", p.value("spec_id", Json())},
+                                      {"spec_name", p.value("spec_name", Json(""))},
+                                      {"special_price", p.value("special_price", Json())}});
+        Json row = Json::object();
+        row["code"] = it->value("code", Json(""));
+        row["def_price"] = it->value("def_price", Json());
+        row["default_spec_id"] = it->value("default_spec_id", Json());
+        row["id"] = id;
+        row["name"] = it->value("name", Json(""));
+        row["photo"] = it->value("photo", Json(""));
+        row["price_list"] = prices;
+        out.push_back(row);
+    }
+    return ok(out);
+}
+
+Reply mallRouteButton(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"id", "status", "button"}) || !isInt(body, "id") || !isInt(body, "status") ||
+        !body["button"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    const qint64 id = body["id"].get<qint64>();
+    if (isNew != (id == 0))
+        return refused(isNew ? QStringLiteral("新增按钮的id必须为0") : QStringLiteral("修改按钮需要id"));
+    if (!isNew && !s.store().find(QStringLiteral("mall_button"), QString::number(id)))
+        return refused(QStringLiteral("组件不存在"));
+    Json row = body;
+    if (isNew)
+        row.erase("id");
+    return ok(s.store().create(QStringLiteral("mall_button"), row));
+}
+
+Reply mallRouteSaveSelection(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"style", "list"}) || !isInt(body, "style") || !body["list"].is_array())
+        return refused(QStringLiteral("参数错误"));
+    for (const Json &entry : body["list"])
+        if (!keysAre(entry, {"list_id", "list_name", "list_type"}) || !isInt(entry, "list_type"))
+            return refused(QStringLiteral("list参数错误"));
+    QList<Json> &rows = rowsOf(s, "mall_selection");
+    Json row = mallRouteFirst(s, "mall_selection");
+    if (!row.is_object())
+        row = Json::object();
+    row["style"] = body["style"];
+    row["ls"] = body["list"];
+    rows = {row};
+    return ok();
+}
+
+bool mallRouteLicenseApproved(Server &s) {
+    const Json license = mallRouteFirst(s, "firm_license");
+    return license.is_object() && toInt(license.value("state", Json())) == 1;
+}
+
+Reply mallRouteSaveConfig(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"online_whse_id", "online_bill_flow", "online_bill_low_total", "freight_type", "freight", "open",
+                        "new_cust_in", "new_cust_user_id", "new_cust_price_level", "visitor_price_level",
+                        "select_sku_style", "bill_debt", "online_pay", "insufficient"}))
+        return refused(QStringLiteral("配置参数错误"));
+    for (const char *key : {"online_bill_flow", "freight_type", "new_cust_in", "select_sku_style", "bill_debt",
+                            "online_pay", "insufficient"})
+        if (!isInt(body, key))
+            return refused(QStringLiteral("配置参数错误：") + QString::fromLatin1(key));
+    for (const char *key : {"online_whse_id", "new_cust_user_id", "new_cust_price_level", "visitor_price_level"})
+        if (!body[key].is_null() && !body[key].is_number_integer())
+            return refused(QStringLiteral("配置参数错误：") + QString::fromLatin1(key));
+    if (!body["online_bill_low_total"].is_number() || !body["freight"].is_number() || !body["open"].is_boolean())
+        return refused(QStringLiteral("配置参数错误"));
+    if (body["online_pay"].get<qint64>() == 2 && !mallRouteLicenseApproved(s))
+        return refused(QStringLiteral("在线支付尚未审核通过"));
+    Json row = mallRouteFirst(s, "mall_config");
+    if (!row.is_object())
+        row = Json::object();
+    for (const auto &[key, value] : body.items())
+        row[key] = value;
+    rowsOf(s, "mall_config") = {row};
+    return ok();
+}
+
+Reply mallRouteSaveLicense(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"type", "license_image", "other_image", "card_image1", "card_image2", "bank_code", "bank_name",
+                        "branch_name", "link_name", "link_tel", "link_email", "service_number", "simple_name"}) ||
+        !isInt(body, "type"))
+        return refused(QStringLiteral("资料参数错误"));
+    for (const auto &[key, value] : body.items())
+        if (key != "type" && !value.is_string())
+            return refused(QStringLiteral("资料参数错误"));
+    for (const char *key : {"license_image", "card_image1", "card_image2", "bank_code", "bank_name", "link_name",
+                            "link_tel", "link_email", "service_number", "simple_name"})
+        if (textOf(body[key]).trimmed().isEmpty())
+            return refused(QStringLiteral("资料不完整：") + QString::fromLatin1(key));
+    // A document must be in storage before the application names it.
+    const auto &objects = objectStore(s).objects();
+    for (const char *key : {"license_image", "other_image", "card_image1", "card_image2"}) {
+        const QString k = textOf(body[key]);
+        if (!k.isEmpty() && !objects.contains(k))
+            return refused(QStringLiteral("图片不存在：") + QString::fromLatin1(key));
+    }
+    Json row = body;
+    row["state"] = 0;
+    rowsOf(s, "firm_license") = {row};
+    return ok();
+}
+
+} // namespace
+
+void installMallRoutes(Server &server) {
+    // A shop that was never set up: open, no warehouse, free shipping, no online payment.
+    if (rowsOf(server, "mall_config").isEmpty())
+        rowsOf(server, "mall_config") = {Json{{"firm_id", 1},          {"freight_type", 0},
+                                              {"new_cust_in", 0},      {"new_cust_user_id", nullptr},
+                                              {"new_cust_price_level", nullptr}, {"visitor_price_level", nullptr},
+                                              {"online_bill_flow", 0}, {"online_whse_id", nullptr},
+                                              {"online_pay", 0},       {"select_sku_style", 0},
+                                              {"bill_debt", 0},        {"insufficient", 0},
+                                              {"freight", 0},          {"online_bill_low_total", 0},
+                                              {"open", true}}};
+    mallRouteAdd(server, "GET", "mall/shop/info", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_shop")); });
+    mallRouteAdd(server, "GET", "mall/desktop/info",
+                 [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_desktop")); });
+    mallRouteAdd(server, "POST", "base/goods/raw_goods_list", mallRouteRawGoods);
+    mallRouteAdd(server, "POST", "mall/special/raw_goods_list", mallRouteSpecialGoods);
+    mallRouteAdd(server, "GET", "mall/coupon/list", [](const Request &r, Server &s) {
+        if (!queryInt(r, "status"))
+            return refused(QStringLiteral("status参数错误"));
+        return mallRoutePaged(r, s, "mall_coupon");
+    });
+    mallRouteAdd(server, "GET", "mall/limit/list", [](const Request &r, Server &s) { return mallRoutePromotionList(r, s, "mall_limit"); });
+    mallRouteAdd(server, "GET", "mall/reach/list", [](const Request &r, Server &s) { return mallRoutePromotionList(r, s, "mall_reach"); });
+    mallRouteAdd(server, "GET", "mall/special/list",
+                 [](const Request &r, Server &s) { return mallRoutePromotionList(r, s, "mall_special"); });
+    mallRouteAdd(server, "GET", "mina/share/scene", [](const Request &r, Server &s) { return mallRoutePaged(r, s, "mall_share"); });
+    mallRouteAdd(server, "DELETE", "mall/coupon/info", [](const Request &r, Server &s) { return mallRouteDelete(r, s, "mall_coupon"); });
+    mallRouteAdd(server, "DELETE", "mall/limit/info", [](const Request &r, Server &s) { return mallRouteDelete(r, s, "mall_limit"); });
+    mallRouteAdd(server, "DELETE", "mall/reach/info", [](const Request &r, Server &s) { return mallRouteDelete(r, s, "mall_reach"); });
+    mallRouteAdd(server, "DELETE", "mall/special/info",
+                 [](const Request &r, Server &s) { return mallRouteDelete(r, s, "mall_special"); });
+    mallRouteAdd(server, "POST", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, false); });
+    mallRouteAdd(server, "GET", "mall/selection/info",
+                 [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_selection")); });
+    mallRouteAdd(server, "POST", "mall/selection/info", mallRouteSaveSelection);
+    mallRouteAdd(server, "GET", "other/config/mall", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_config")); });
+    mallRouteAdd(server, "POST", "other/config/mall", mallRouteSaveConfig);
+    mallRouteAdd(server, "GET", "sys/firm/license", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "firm_license")); });
+    mallRouteAdd(server, "POST", "sys/firm/license", mallRouteSaveLicense);
+}
+
+} // namespace standin

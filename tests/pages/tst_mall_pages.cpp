@@ -1,0 +1,249 @@
+// labels: gui integration
+// The shop's pages offscreen against the stand-in: the several-goods picker's rows, ticks and
+// footer; the shelves page's batch, count and a refused save; the settings page's rows; the
+// dashboard's figures, badges, customer button and the share question.
+#include "widget_test_main.h"
+#include "model/firm.h"
+#include "model/goods_list_model.h"
+#include "model/mall_config_state.h"
+#include "network/dio_utils.h"
+#include "pages/mall/goods_shelves_page.h"
+#include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_desktop_page.h"
+#include "pages/mall/multi_select_goods_page.h"
+#include "pages/mall/promote/promote_goods_page.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_customer_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "standin_mall_routes.h"
+#include "standin_query.h"
+#include "standin_staff_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+QString mallShownText(QWidget *root, const QString &name) {
+    if (const auto *l = root->findChild<QLabel *>(name))
+        return l->text();
+    if (const auto *e = root->findChild<ExIconButton *>(name))
+        return e->params().text.value_or(e->text());
+    if (const auto *b = root->findChild<QAbstractButton *>(name))
+        return b->text();
+    return QStringLiteral("<none>");
+}
+
+// Every text a widget shows: labels, button captions and marked texts.
+QStringList mallAllTexts(QWidget *root) {
+    QStringList out;
+    for (const QLabel *l : root->findChildren<QLabel *>())
+        if (l->isVisibleTo(root))
+            out << l->text();
+    for (const ExIconButton *b : root->findChildren<ExIconButton *>())
+        if (b->isVisibleTo(root))
+            out << b->params().text.value_or(b->text());
+    for (const SuperRichText *r : root->findChildren<SuperRichText *>())
+        if (r->isVisibleTo(root))
+            out << r->plainText();
+    return out;
+}
+
+bool mallShows(QWidget *root, const QString &text) {
+    for (const QString &t : mallAllTexts(root))
+        if (t.contains(text))
+            return true;
+    return false;
+}
+} // namespace
+
+class TstMallPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+    QList<Json> &rows(const char *name) { return server().store().collection(QString::fromLatin1(name)).rows; }
+    void seedGoods(int n) {
+        QList<Json> list;
+        for (int i = 1; i <= n; ++i)
+            list << Json{{"id", i},
+                         {"name", QStringLiteral("货%1").arg(i).toStdString()},
+                         {"code", QStringLiteral("C%1").arg(i).toStdString()},
+                         {"def_price", 2.0},
+                         {"stock_qty", 1},
+                         {"status", 1},
+                         {"on_shelves", false},
+                         {"class_id", 7},
+                         {"create_time", "2026-02-01 08:00:00"}};
+        rows("goods") = list;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installCustomerRoutes(server());
+        standin::installGoodsListRoutes(server());
+        standin::installAdminRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installMallRoutes(server());
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+    }
+    void cleanupTestCase() {
+        DioUtils::outcomeHook = nullptr;
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.ownerId = 3;
+        record.firmName = QStringLiteral("甲商行");
+        Firm::signIn(record);
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalTotal = 2;
+        m_standin->signIn();
+        seedGoods(3);
+        server().clearRequests();
+        server().clearFaults();
+    }
+    void cleanup() { m_dialogs.reset(); }
+
+    // The rows load, a tick counts in the footer, a search keeps it; no goods at all: no side bar.
+    void pickerRows() {
+        MultiSelectGoodsPage page(m_frame->app.get());
+        page.resize(420, 800);
+        page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 3, 5000);
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("multiGoodsClassBar")));
+        QCOMPARE(page.model()->goodsList.size(), 3);
+        page.toggleRow(1);
+        QTRY_COMPARE(mallShownText(&page, QStringLiteral("multiGoodsConfirm")), QStringLiteral("选择货品，共1款"));
+        const qint64 ticked = *page.rows[1].id;
+        page.model()->searchText = QStringLiteral("货3");
+        page.reloadList();
+        QTRY_COMPARE(page.rows.size(), 1);
+        QCOMPARE(page.model()->selectedIds(), QList<qint64>{ticked});
+        QCOMPARE(mallShownText(&page, QStringLiteral("multiGoodsConfirm")), QStringLiteral("选择货品，共1款"));
+
+        rows("goods").clear();
+        MultiSelectGoodsPage empty(m_frame->app.get());
+        empty.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!empty.loading && empty.paging().count.has_value(), 5000);
+        QVERIFY(!empty.findChild<QWidget *>(QStringLiteral("multiGoodsClassBar")));
+        testenv::wait(empty.confirm());
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("没有选择货品")));
+    }
+
+    // The promotion goods page: its own copy in batch order, 6 and 7 put in front.
+    void promoteRows() {
+        QList<qint64> opener{3, 1, 2};
+        PromoteGoodsPage page(opener, 1, m_frame->app.get());
+        page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 3, 5000);
+        QCOMPARE(page.rows[0].id, std::optional<qint64>(3));
+        QCOMPARE(mallShownText(&page, QStringLiteral("promoteCount")), QStringLiteral("共 3 款货品"));
+        page.removeGoods(1);
+        QCOMPARE(page.list().ids, (QList<qint64>{3, 2}));
+        QCOMPARE(opener, (QList<qint64>{3, 1, 2}));
+        page.appendGoodsList({2, 9});
+        QCOMPARE(page.list().ids, (QList<qint64>{2, 9, 3}));
+        // Goods 9 is no longer served: counted, not shown.
+        QTRY_COMPARE(mallShownText(&page, QStringLiteral("promoteCount")), QStringLiteral("共 3 款货品"));
+        QTRY_COMPARE(page.rows.size(), 2);
+    }
+
+    // The shelves page: the batch count, a deleted row, and a save answered with 2 keeps the page.
+    void shelvesPage() {
+        GoodsShelvesPage page({1, 2, 3}, m_frame->app.get());
+        page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 3, 5000);
+        QCOMPARE(mallShownText(&page, QStringLiteral("shelvesCount")), QStringLiteral("添加货品 共3款"));
+        page.removeGoods(2);
+        QTRY_COMPARE(mallShownText(&page, QStringLiteral("shelvesCount")), QStringLiteral("添加货品 共2款"));
+        QCOMPARE(page.rows.size(), 2);
+        standin::scriptAnswer(server(), QStringLiteral("POST"), QStringLiteral("mall/shelves/goods"), 2, QStringLiteral("稍后"));
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(page.saveShelvesInfo());
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认当前2款货品上架到商城吗？"));
+        QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("货品上架成功！")));
+        QCOMPARE(page.batch().ids, (QList<qint64>{1, 3}));
+        QCOMPARE(QString::fromUtf8(server().requestsTo(QStringLiteral("mall/shelves/goods")).last().body),
+                 QStringLiteral(R"({"moq":1.0,"tp_list":"","goods_id_list":[1,3]})"));
+    }
+
+    // No warehouse configured shows none; visitors needing approval hide the visitor level.
+    void settingsRows() {
+        rows("mall_config")[0]["new_cust_in"] = 1;
+        rows("mall_config")[0]["visitor_price_level"] = 2;
+        rows("warehouse") = {Json{{"id", 4}, {"name", "总仓"}, {"status", 1}}};
+        PriceLevelData level;
+        level.id = 2;
+        level.name = QStringLiteral("零售价");
+        level.type = QStringLiteral("R");
+        Firm::priceLevelList = {level};
+        MallConfigPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(page.state()->draft.newCustIn == 1, 5000);
+        QTRY_VERIFY(page.findChild<QWidget *>(QStringLiteral("mallWarehouse")));
+        const auto *whse = page.findChild<ClickItem *>(QStringLiteral("mallWarehouse"));
+        QVERIFY(whse);
+        QCOMPARE(whse->params().value.value_or(QString()), QString());
+        QVERIFY(!page.findChild<QWidget *>(QStringLiteral("mallVisitorLevel")));
+        QTRY_COMPARE(page.findChild<ClickItem *>(QStringLiteral("mallVisitors"))->params().value.value_or(QString()),
+                     QStringLiteral("需审核"));
+        QCOMPARE(page.state()->onlinePayText(), QStringLiteral("未开通"));
+    }
+
+    // Figures absent read 0 and draw no badge; 1 draws "1"; the second customer button follows
+    // "new_cust_in"; an empty shop picture asks before the mini-program share.
+    void dashboard() {
+        Firm::mallConfig = FirmDataMallConfig{};
+        Firm::mallConfig->newCustIn = 1;
+        rows("mall_desktop").clear();
+        MallDesktopPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("mall/desktop/info")).isEmpty(), 5000);
+        QCOMPARE(mallShownText(&page, QStringLiteral("mallSumCount")), QStringLiteral("合计 0 笔"));
+        QVERIFY(page.findChildren<QLabel *>(QStringLiteral("mallBadge")).isEmpty());
+        QVERIFY(mallShows(&page, QStringLiteral("申请加入")));
+
+        rows("mall_desktop") = {Json{{"sum_count", 5}, {"sum_need_audit", 1}, {"sum_need_pay", 0}, {"visitor_apply", 0}}};
+        Firm::mallConfig->newCustIn = 0;
+        testenv::wait(page.loadData());
+        QCOMPARE(mallShownText(&page, QStringLiteral("mallSumCount")), QStringLiteral("合计 5 笔"));
+        const auto badges = page.findChildren<QLabel *>(QStringLiteral("mallBadge"));
+        QCOMPARE(badges.size(), 1);
+        QCOMPARE(badges[0]->text(), QStringLiteral("1"));
+        QVERIFY(mallShows(&page, QStringLiteral("注册")));
+        QVERIFY(!mallShows(&page, QStringLiteral("申请加入")));
+
+        m_dialogs->choiceAnswers = {std::nullopt};
+        testenv::wait(page.shareMiniProg());
+        QCOMPARE(m_dialogs->choices.size(), 1);
+        QCOMPARE(m_dialogs->choices[0].content, QStringLiteral("你还没有设置你分享商城展示的店铺图片和店铺名称"));
+        QCOMPARE(m_dialogs->choices[0].buttons, (QStringList{QStringLiteral("去设置"), QStringLiteral("直接分享")}));
+        QVERIFY(server().requestsTo(QStringLiteral("mina/share/page")).isEmpty());
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstMallPages)
+#include "tst_mall_pages.moc"
