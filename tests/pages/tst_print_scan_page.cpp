@@ -114,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(m_fake->disconnects, 1);
         QCOMPARE(m_fake->scanStarts, 1);
         QVERIFY(o.page->searching());
-        QCOMPARE(named<QPushButton>(o.page, QStringLiteral("searchBluetooth")).value(0)->text(), QStringLiteral("正在搜索打印机..."));
+        // The bar is rebuilt; the old button goes with the next event loop turn.
+        QTRY_COMPARE(named<QPushButton>(o.page, QStringLiteral("searchBluetooth")).value(0)->text(), QStringLiteral("正在搜索打印机..."));
         m_fake->found({scanPageDevice()});
         QTRY_COMPARE(named<QLabel>(o.page, QStringLiteral("deviceName")).value(0)->text(), QStringLiteral("BT-58"));
         named<QPushButton>(o.page, QStringLiteral("connectDevice")).value(0)->click();

@@ -352,7 +352,12 @@ QCoro::Task<void> PrintScanPage::readBoxCode() {
     if (m_searching)
         co_return;
     QPointer<PrintScanPage> self(this);
-    const QString scanned = co_await (scanCode ? scanCode() : Utils::scan());
+    // Two awaits, not one over a conditional: GCC destroyed the chosen task's frame twice.
+    QString scanned;
+    if (scanCode)
+        scanned = co_await scanCode();
+    else
+        scanned = co_await Utils::scan();
     if (!self)
         co_return;
     const std::optional<QString> box = CloudPrintModel::boxTextOfCode(scanned);
