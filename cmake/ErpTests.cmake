@@ -1,9 +1,26 @@
-# Every tests/**/tst_*.cpp is one test executable. A line "// labels: gui integration" in the
-# file sets its CTest labels (default "unit"); tests labelled integration link the stand-in.
+# Every tests/**/tst_*.cpp is one unit and one CTest test of that name. A line
+# "// labels: gui integration" in the file sets its CTest labels (default "unit").
+#
+# The units are compiled into a few programs, one per group of folders below, in batches of
+# eight sources like the libraries: each test program parsed the same headers and linked the
+# same libraries, which was most of the clean build. "<program> tst_<unit> [QtTest options]"
+# runs one unit's class; CTest runs each unit in a process of its own, as before. A test source
+# therefore keeps its code (helpers, its QObject class and the closing QTEST_GUILESS_MAIN(Class)
+# or ERP_WIDGET_TEST_MAIN(Class), which define the unit's run function, see
+# tests/support/test_main.h) in a namespace named after the unit, "namespace tst_<unit> {", so
+# sources of one batch never meet; its includes come before it and its .moc include last inside it.
+# A source with a main of its own stays a program of its own.
 #
 # Tests of the core (tests/{json,entity,network,model,util,standin}) link only AppCore and run
 # without a GUI application: the proof that the core needs no widgets. The rest link AppUi.
-set(ERP_CORE_TEST_DIRS json entity network model util standin)
+set(ERP_TEST_PROGRAMS tests_model tests_core tests_widgets tests_forms tests_pages tests_ui)
+set(ERP_TEST_FOLDERS_tests_model model)
+set(ERP_TEST_FOLDERS_tests_core json entity network util standin)
+set(ERP_TEST_FOLDERS_tests_widgets widgets)
+set(ERP_TEST_FOLDERS_tests_forms forms)
+set(ERP_TEST_FOLDERS_tests_pages pages)
+set(ERP_TEST_FOLDERS_tests_ui ui print main navigation host)
+set(ERP_CORE_TEST_PROGRAMS tests_model tests_core)
 
 file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
 add_library(TestSupport STATIC ${TEST_SUPPORT})
@@ -13,7 +30,8 @@ if(TARGET Standin)
   target_link_libraries(TestSupport PUBLIC Standin)
 endif()
 target_compile_definitions(TestSupport PUBLIC TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests")
-target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h <QtTest>)
+target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h <QtTest>
+                          ${CMAKE_SOURCE_DIR}/tests/support/test_main.h)
 # Test code is compiled unoptimised and without debug information: a third of its sanitized
 # compile went to the optimiser and the line tables, while the code under test (the libraries and
 # the stand-in) keeps its own flags. Public, so every test and its header image share them.
@@ -30,41 +48,106 @@ add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widge
             ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
 target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
 target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
-target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>)
+target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>
+                          ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
 
-file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tst_*.cpp)
-foreach(src ${TEST_SOURCES})
-  get_filename_component(name ${src} NAME_WE)
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
-  string(REGEX REPLACE "/.*" "" top ${rel})
-  # A test declares its one QObject class in its own source and includes the .moc, whose slots
-  # take no arguments: moc needs none of the headers. Automoc would read the whole include tree
-  # of every test (seconds each), so moc runs on the source alone.
-  # (The folder is the one automoc used, so a test's compile command is unchanged.)
-  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
-  add_custom_command(OUTPUT ${moc_dir}/${name}.moc
-                     COMMAND Qt6::moc ${src} -o ${moc_dir}/${name}.moc
-                     DEPENDS ${src} Qt6::moc VERBATIM)
-  set_source_files_properties(${moc_dir}/${name}.moc PROPERTIES HEADER_FILE_ONLY ON)
-  add_executable(${name} ${src} ${moc_dir}/${name}.moc)
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-  target_include_directories(${name} PRIVATE ${moc_dir})
-  if(top IN_LIST ERP_CORE_TEST_DIRS)
-    target_link_libraries(${name} PRIVATE TestSupport)
-    target_precompile_headers(${name} REUSE_FROM TestSupport)
-  else()
-    target_link_libraries(${name} PRIVATE TestSupportUi)
-    target_precompile_headers(${name} REUSE_FROM TestSupportUi)
-  endif()
+# Registers one unit as a CTest test running COMMAND, with its labels and its own home folders.
+function(erp_add_unit_test name src)
   file(STRINGS ${src} label_line REGEX "^// labels:" LIMIT_COUNT 1)
   set(labels unit)
   if(label_line)
     string(REGEX REPLACE "^// labels:[ ]*" "" labels "${label_line}")
     string(REPLACE " " ";" labels "${labels}")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_SOURCE_DIR}/config/service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
+endfunction()
+
+# A test declares its one QObject class in its own source and includes the .moc, whose slots
+# take no arguments: moc needs none of the headers (automoc would read every test's whole include
+# tree, seconds each), so moc runs on the source alone, into the program's folder of .moc files.
+function(erp_test_moc src moc_dir out)
+  get_filename_component(name ${src} NAME_WE)
+  add_custom_command(OUTPUT ${moc_dir}/${name}.moc
+                     COMMAND Qt6::moc ${src} -o ${moc_dir}/${name}.moc
+                     DEPENDS ${src} Qt6::moc VERBATIM)
+  set_source_files_properties(${moc_dir}/${name}.moc PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${moc_dir}/${name}.moc PARENT_SCOPE)
+endfunction()
+
+# The program that holds unit NAME (for extra_tests.cmake: links or definitions a unit needs).
+function(erp_test_program name out)
+  if(NOT DEFINED ERP_TEST_PROGRAM_OF_${name})
+    message(FATAL_ERROR "no test unit named ${name}")
+  endif()
+  set(${out} ${ERP_TEST_PROGRAM_OF_${name}} PARENT_SCOPE)
+endfunction()
+
+foreach(program ${ERP_TEST_PROGRAMS})
+  set(sources)
+  foreach(folder ${ERP_TEST_FOLDERS_${program}})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(SORT sources)
+  if(program IN_LIST ERP_CORE_TEST_PROGRAMS)
+    set(support TestSupport)
+  else()
+    set(support TestSupportUi)
+  endif()
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${program}_moc)
+  set(units)
+  set(declarations)
+  set(entries)
+  foreach(src ${sources})
+    get_filename_component(name ${src} NAME_WE)
+    file(STRINGS ${src} main_line REGEX "^int main\\(" LIMIT_COUNT 1)
+    if(main_line)
+      # A test with a main of its own (one that starts itself as a child, say).
+      erp_test_moc(${src} ${moc_dir}_${name} moc)
+      add_executable(${name} ${src} ${moc})
+      set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+      target_include_directories(${name} PRIVATE ${moc_dir}_${name})
+      target_link_libraries(${name} PRIVATE ${support})
+      target_precompile_headers(${name} REUSE_FROM ${support})
+      set(ERP_TEST_PROGRAM_OF_${name} ${name})
+      erp_add_unit_test(${name} ${src} ${name})
+      continue()
+    endif()
+    file(STRINGS ${src} run_line REGEX "^(QTEST_GUILESS_MAIN|ERP_WIDGET_TEST_MAIN)\\([A-Za-z0-9_]+\\)" LIMIT_COUNT 1)
+    if(NOT run_line)
+      message(FATAL_ERROR "${src}: no line QTEST_GUILESS_MAIN(Class) or ERP_WIDGET_TEST_MAIN(Class)")
+    endif()
+    string(REGEX REPLACE "^[A-Z_]+\\(([A-Za-z0-9_]+)\\).*" "\\1" test_class "${run_line}")
+    file(STRINGS ${src} namespace_line REGEX "^namespace ${name} {" LIMIT_COUNT 1)
+    if(NOT namespace_line)
+      message(FATAL_ERROR "${src}: its code belongs in \"namespace ${name} {\" (after the includes, up to and with the QTEST_GUILESS_MAIN or ERP_WIDGET_TEST_MAIN line)")
+    endif()
+    erp_test_moc(${src} ${moc_dir} moc)
+    list(APPEND units ${src} ${moc})
+    string(APPEND declarations "namespace ${name} { int erpTestRun_${test_class}(int argc, char *argv[]); }\n")
+    string(APPEND entries "    {\"${name}\", &${name}::erpTestRun_${test_class}},\n")
+    set(ERP_TEST_PROGRAM_OF_${name} ${program})
+    erp_add_unit_test(${name} ${src} ${program} ${name})
+  endforeach()
+  if(NOT units)
+    continue()
+  endif()
+  set(entry_source ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
+  set(ERP_TEST_DECLARATIONS "${declarations}")
+  set(ERP_TEST_ENTRIES "${entries}")
+  configure_file(${CMAKE_SOURCE_DIR}/tests/support/test_program_main.cpp.in ${entry_source} @ONLY)
+  add_executable(${program} ${units} ${entry_source})
+  set_target_properties(${program} PROPERTIES AUTOMOC OFF)
+  set_source_files_properties(${entry_source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+  target_include_directories(${program} PRIVATE ${moc_dir})
+  target_link_libraries(${program} PRIVATE ${support})
+  target_precompile_headers(${program} REUSE_FROM ${support})
+  if(ERP_UNITY)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endforeach()
 
 # Test registrations kept beside their tests (tests/<unit>/extra_tests.cmake), e.g. fuzz targets.

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_records {
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
 
@@ -295,4 +297,7 @@ void TestBillRecords::storedSearchGoods()
 }
 
 QTEST_GUILESS_MAIN(TestBillRecords)
+
 #include "tst_bill_records.moc"
+
+} // namespace tst_bill_records

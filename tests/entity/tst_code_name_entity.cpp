@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_code_name_entity {
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
 } // namespace
@@ -90,4 +92,7 @@ void TestCodeNameEntity::idRecords() {
 }
 
 QTEST_GUILESS_MAIN(TestCodeNameEntity)
+
 #include "tst_code_name_entity.moc"
+
+} // namespace tst_code_name_entity

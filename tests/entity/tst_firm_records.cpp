@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_firm_records {
+
 namespace {
 Json parse(const char *text) { return Json::parse(text); }
 
@@ -213,4 +215,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFirmRecords)
+
 #include "tst_firm_records.moc"
+
+} // namespace tst_firm_records

@@ -28,6 +28,8 @@
 
 #include <QtTest>
 
+namespace tst_goods_catalogue_records {
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
 
@@ -430,4 +432,7 @@ void TestGoodsCatalogueRecords::comboLineReadsAsGoodsRow() {
 }
 
 QTEST_GUILESS_MAIN(TestGoodsCatalogueRecords)
+
 #include "tst_goods_catalogue_records.moc"
+
+} // namespace tst_goods_catalogue_records

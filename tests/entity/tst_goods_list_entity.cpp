@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_goods_list_entity {
+
 namespace {
 Json fixture(const char *name) {
     QFile f(QStringLiteral(TEST_DATA_DIR "/entity/fixtures/%1").arg(QLatin1String(name)));
@@ -170,4 +172,7 @@ void TestGoodsListEntity::envelopeWithoutData() {
 }
 
 QTEST_GUILESS_MAIN(TestGoodsListEntity)
+
 #include "tst_goods_list_entity.moc"
+
+} // namespace tst_goods_list_entity

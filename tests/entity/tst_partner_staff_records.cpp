@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_partner_staff_records {
+
 namespace {
 Json parse(const char *t) { return Json::parse(t); }
 } // namespace
@@ -141,4 +143,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPartnerStaffRecords)
+
 #include "tst_partner_staff_records.moc"
+
+} // namespace tst_partner_staff_records

@@ -49,6 +49,8 @@
 
 #include <QtTest>
 
+namespace tst_reference_print_dashboard_records {
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
 
@@ -785,4 +787,7 @@ void TestReferencePrintDashboardRecords::mappers() {
 }
 
 QTEST_GUILESS_MAIN(TestReferencePrintDashboardRecords)
+
 #include "tst_reference_print_dashboard_records.moc"
+
+} // namespace tst_reference_print_dashboard_records

@@ -57,6 +57,8 @@
 
 #include <QtTest>
 
+namespace tst_report_records {
+
 namespace {
 Json fixture(const char *name)
 {
@@ -398,4 +400,7 @@ void TestReportRecords::openBillText()
 }
 
 QTEST_GUILESS_MAIN(TestReportRecords)
+
 #include "tst_report_records.moc"
+
+} // namespace tst_report_records

@@ -31,6 +31,8 @@
 
 #include <QtTest>
 
+namespace tst_shop_records {
+
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
 
@@ -501,4 +503,7 @@ void TestShopRecords::envelopeDataOfWrongKind() {
 }
 
 QTEST_GUILESS_MAIN(TestShopRecords)
+
 #include "tst_shop_records.moc"
+
+} // namespace tst_shop_records

@@ -21,6 +21,8 @@
 
 #include <QtTest>
 
+namespace tst_attr_list_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -225,4 +227,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstAttrListForm)
+
 #include "tst_attr_list_form.moc"
+
+} // namespace tst_attr_list_form

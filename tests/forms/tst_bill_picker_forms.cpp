@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_bill_picker_forms {
+
 namespace {
 template <class F> F *pickerOnTop()
 {
@@ -292,4 +294,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstBillPickerForms)
+
 #include "tst_bill_picker_forms.moc"
+
+} // namespace tst_bill_picker_forms

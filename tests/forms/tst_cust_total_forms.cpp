@@ -32,6 +32,8 @@
 
 #include <QtTest>
 
+namespace tst_cust_total_forms {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -323,4 +325,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCustTotalForms)
+
 #include "tst_cust_total_forms.moc"
+
+} // namespace tst_cust_total_forms

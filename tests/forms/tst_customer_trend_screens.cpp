@@ -33,6 +33,8 @@
 #include <QStackedBarSeries>
 #include <QtTest>
 
+namespace tst_customer_trend_screens {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -241,4 +243,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCustomerTrendScreens)
+
 #include "tst_customer_trend_screens.moc"
+
+} // namespace tst_customer_trend_screens

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_excel_import_forms {
+
 using standin::Fault;
 
 namespace {
@@ -185,4 +187,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstExcelImportForms)
+
 #include "tst_excel_import_forms.moc"
+
+} // namespace tst_excel_import_forms

@@ -33,6 +33,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_expire_statement_screens {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -297,4 +299,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstExpireStatementScreens)
+
 #include "tst_expire_statement_screens.moc"
+
+} // namespace tst_expire_statement_screens

@@ -25,6 +25,8 @@
 
 #include <QtTest>
 
+namespace tst_finance_cash_form {
+
 using Json = nlohmann::ordered_json;
 
 class TstFinanceCashForm : public QObject {
@@ -212,4 +214,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFinanceCashForm)
+
 #include "tst_finance_cash_form.moc"
+
+} // namespace tst_finance_cash_form

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_finance_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -185,4 +187,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFinanceForm)
+
 #include "tst_finance_form.moc"
+
+} // namespace tst_finance_form

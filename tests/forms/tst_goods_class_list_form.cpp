@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_goods_class_list_form {
+
 using Json = nlohmann::ordered_json;
 
 class TstGoodsClassListForm : public QObject {
@@ -158,4 +160,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsClassListForm)
+
 #include "tst_goods_class_list_form.moc"
+
+} // namespace tst_goods_class_list_form

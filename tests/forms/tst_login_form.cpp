@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+namespace tst_login_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -408,4 +410,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLoginForm)
+
 #include "tst_login_form.moc"
+
+} // namespace tst_login_form

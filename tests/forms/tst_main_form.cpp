@@ -38,6 +38,8 @@
 #include <QWindow>
 #include <QtTest>
 
+namespace tst_main_form {
+
 namespace {
 const QString kCode = QStringLiteral("13800000001");
 const QString kPassword = QStringLiteral("test123");
@@ -617,4 +619,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstMainForm)
+
 #include "tst_main_form.moc"
+
+} // namespace tst_main_form

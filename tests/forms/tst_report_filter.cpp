@@ -27,6 +27,8 @@
 
 #include <QtTest>
 
+namespace tst_report_filter {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -371,4 +373,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstReportFilter)
+
 #include "tst_report_filter.moc"
+
+} // namespace tst_report_filter

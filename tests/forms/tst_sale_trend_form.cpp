@@ -20,6 +20,8 @@
 #include <QChartView>
 #include <QtTest>
 
+namespace tst_sale_trend_form {
+
 using Json = nlohmann::ordered_json;
 
 class TstSaleTrendForm : public QObject {
@@ -119,4 +121,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSaleTrendForm)
+
 #include "tst_sale_trend_form.moc"
+
+} // namespace tst_sale_trend_form

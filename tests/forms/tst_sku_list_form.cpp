@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_sku_list_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -282,4 +284,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSkuListForm)
+
 #include "tst_sku_list_form.moc"
+
+} // namespace tst_sku_list_form

@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_staff_price_screens {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -403,4 +405,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStaffPriceScreens)
+
 #include "tst_staff_price_screens.moc"
+
+} // namespace tst_staff_price_screens

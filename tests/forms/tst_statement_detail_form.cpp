@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_statement_detail_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -171,4 +173,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStatementDetailForm)
+
 #include "tst_statement_detail_form.moc"
+
+} // namespace tst_statement_detail_form

@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_statement_list_screens {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -413,4 +415,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStatementListScreens)
+
 #include "tst_statement_list_screens.moc"
+
+} // namespace tst_statement_list_screens

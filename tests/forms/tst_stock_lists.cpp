@@ -29,6 +29,8 @@
 
 #include <QtTest>
 
+namespace tst_stock_lists {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -374,4 +376,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStockLists)
+
 #include "tst_stock_lists.moc"
+
+} // namespace tst_stock_lists

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_stock_query_info_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -311,4 +313,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStockQueryInfoForm)
+
 #include "tst_stock_query_info_form.moc"
+
+} // namespace tst_stock_query_info_form

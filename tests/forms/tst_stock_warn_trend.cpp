@@ -36,6 +36,8 @@
 #include <QSet>
 #include <QtTest>
 
+namespace tst_stock_warn_trend {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -441,4 +443,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStockWarnTrend)
+
 #include "tst_stock_warn_trend.moc"
+
+} // namespace tst_stock_warn_trend

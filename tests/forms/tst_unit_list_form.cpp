@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_unit_list_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -111,4 +113,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstUnitListForm)
+
 #include "tst_unit_list_form.moc"
+
+} // namespace tst_unit_list_form

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_host {
+
 class TstHost : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -70,4 +72,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstHost)
+
 #include "tst_host.moc"
+
+} // namespace tst_host

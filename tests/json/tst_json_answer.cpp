@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_json_answer {
+
 namespace {
 
 // Equal down to the kind of number: 1, 1u and 1.0 are three different trees here.
@@ -288,4 +290,7 @@ void TestJsonAnswer::answersOnSeveralThreads() {
 }
 
 QTEST_GUILESS_MAIN(TestJsonAnswer)
+
 #include "tst_json_answer.moc"
+
+} // namespace tst_json_answer

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_json_convert {
+
 namespace {
 
 Json parse(const QByteArray &text) { return text == "absent" ? Json() : parseJson(QByteArrayView(text)); }
@@ -252,6 +254,9 @@ void TestJsonConvert::registryEntriesAreKnownAndSound() {
 
     const auto &classes = jsonConvert().classes();
     for (const QString &name : classes.names()) {
+        // The record engine's own test records register too: its test shares this program.
+        if (name.startsWith(QLatin1String("Probe")))
+            continue;
         QVERIFY2(known.contains(name), qPrintable(name + QStringLiteral(" is no record type of the service")));
         // Every member of the record is mapped exactly once, in the struct's order (see
         // jsonCheckTable and docs/records.md).
@@ -267,4 +272,7 @@ void TestJsonConvert::registryEntriesAreKnownAndSound() {
 }
 
 QTEST_GUILESS_MAIN(TestJsonConvert)
+
 #include "tst_json_convert.moc"
+
+} // namespace tst_json_convert

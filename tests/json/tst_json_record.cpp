@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+// The probe records stay at global scope: their field tables specialise a global template.
 struct ProbeChild {
     qint64 n = 0;
     QList<qint64> ids;
@@ -145,6 +146,8 @@ JSON_RECORD_DECL(ProbeFlags);
 JSON_RECORD(ProbeFlags,
     F("a", a).unset(),
     F("t", t).any());
+
+namespace tst_json_record {
 
 namespace {
 Json j(const char *text) { return parseJson(std::string_view(text)); }
@@ -419,4 +422,7 @@ void TestJsonRecord::longTopLevelList() {
 }
 
 QTEST_GUILESS_MAIN(TestJsonRecord)
+
 #include "tst_json_record.moc"
+
+} // namespace tst_json_record

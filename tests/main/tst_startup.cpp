@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QtTest>
 
+namespace tst_startup {
+
 using namespace testenv;
 
 class TstStartup : public QObject {
@@ -176,4 +178,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStartup)
+
 #include "tst_startup.moc"
+
+} // namespace tst_startup

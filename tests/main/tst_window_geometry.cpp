@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+namespace tst_window_geometry {
+
 using Json = nlohmann::ordered_json;
 
 class TstWindowGeometry : public QObject {
@@ -35,4 +37,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstWindowGeometry)
+
 #include "tst_window_geometry.moc"
+
+} // namespace tst_window_geometry

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QWidget>
 
+namespace tst_wire_application {
+
 using standin::Fault;
 
 class TstWireApplication : public QObject {
@@ -56,4 +58,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstWireApplication)
+
 #include "tst_wire_application.moc"
+
+} // namespace tst_wire_application

@@ -22,6 +22,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_admin_services {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -579,4 +581,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstAdminServices)
+
 #include "tst_admin_services.moc"
+
+} // namespace tst_admin_services

@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_actions {
+
 class TstBillActions : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
@@ -350,4 +352,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillActions)
+
 #include "tst_bill_actions.moc"
+
+} // namespace tst_bill_actions

@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_before_save {
+
 namespace {
 using Json = nlohmann::ordered_json;
 using CheckSetup = std::function<void(BM &)>;
@@ -86,7 +88,9 @@ CartGoods *newGoodsLine(BM &bill, const QString &code, const QString &name, cons
 }
 } // namespace
 
-Q_DECLARE_METATYPE(CheckSetup)
+} // namespace tst_bill_before_save
+Q_DECLARE_METATYPE(tst_bill_before_save::CheckSetup)
+namespace tst_bill_before_save {
 
 class TstBillBeforeSave : public QObject {
     Q_OBJECT
@@ -424,4 +428,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillBeforeSave)
+
 #include "tst_bill_before_save.moc"
+
+} // namespace tst_bill_before_save

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_goods_lines {
+
 class TstBillGoodsLines : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
@@ -425,4 +427,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillGoodsLines)
+
 #include "tst_bill_goods_lines.moc"
+
+} // namespace tst_bill_goods_lines

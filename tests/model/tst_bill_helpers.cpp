@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_helpers {
+
 using Json = nlohmann::ordered_json;
 
 class TstBillHelpers : public QObject {
@@ -175,4 +177,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillHelpers)
+
 #include "tst_bill_helpers.moc"
+
+} // namespace tst_bill_helpers

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_import {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -277,4 +279,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillImport)
+
 #include "tst_bill_import.moc"
+
+} // namespace tst_bill_import

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_list_model {
+
 using Json = nlohmann::ordered_json;
 
 class TstBillListModel : public QObject {
@@ -507,4 +509,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillListModel)
+
 #include "tst_bill_list_model.moc"
+
+} // namespace tst_bill_list_model

@@ -20,6 +20,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_load {
+
 namespace {
 using Json = nlohmann::ordered_json;
 
@@ -288,4 +290,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillLoad)
+
 #include "tst_bill_load.moc"
+
+} // namespace tst_bill_load

@@ -16,6 +16,8 @@
 #include <QtTest>
 #include <csignal>
 
+namespace tst_bill_lost_cache {
+
 namespace {
 using Json = nlohmann::ordered_json;
 
@@ -393,4 +395,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillLostCache)
+
 #include "tst_bill_lost_cache.moc"
+
+} // namespace tst_bill_lost_cache

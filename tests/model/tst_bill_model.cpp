@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_model {
+
 using Json = nlohmann::ordered_json;
 
 class TstBillModel : public QObject {
@@ -494,4 +496,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillModel)
+
 #include "tst_bill_model.moc"
+
+} // namespace tst_bill_model

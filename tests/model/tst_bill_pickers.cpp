@@ -20,6 +20,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_pickers {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -719,4 +721,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillPickers)
+
 #include "tst_bill_pickers.moc"
+
+} // namespace tst_bill_pickers

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_bill_prices {
+
 using Doubles = QList<double>;
 
 class TstBillPrices : public QObject {
@@ -346,4 +348,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillPrices)
+
 #include "tst_bill_prices.moc"
+
+} // namespace tst_bill_prices

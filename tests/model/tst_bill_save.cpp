@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_bill_save {
+
 namespace {
 using Json = nlohmann::ordered_json;
 using BillSetup = std::function<void(BM &)>;
@@ -84,9 +86,11 @@ std::shared_ptr<SubjectItem> saveTestCash(BM &bill, const QString &code, const Q
 }
 } // namespace
 
-Q_DECLARE_METATYPE(BillSetup)
-Q_DECLARE_METATYPE(SaveInputs)
-Q_DECLARE_METATYPE(SaveChoices)
+} // namespace tst_bill_save
+Q_DECLARE_METATYPE(tst_bill_save::BillSetup)
+Q_DECLARE_METATYPE(tst_bill_save::SaveInputs)
+Q_DECLARE_METATYPE(tst_bill_save::SaveChoices)
+namespace tst_bill_save {
 
 class TstBillSave : public QObject {
     Q_OBJECT
@@ -842,4 +846,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillSave)
+
 #include "tst_bill_save.moc"
+
+} // namespace tst_bill_save

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_stock {
+
 class TstBillStock : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
@@ -269,4 +271,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillStock)
+
 #include "tst_bill_stock.moc"
+
+} // namespace tst_bill_stock

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_bill_totals {
+
 using Doubles = QList<double>;
 
 namespace {
@@ -446,4 +448,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBillTotals)
+
 #include "tst_bill_totals.moc"
+
+} // namespace tst_bill_totals

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_business_choices {
+
 namespace {
 BlockData chooserBlock(qint64 id, std::optional<qint64> sortId, qint64 index) {
     BlockData b;
@@ -276,4 +278,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstBusinessChoices)
+
 #include "tst_business_choices.moc"
+
+} // namespace tst_business_choices

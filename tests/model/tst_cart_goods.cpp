@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_cart_goods {
+
 class TstCartGoods : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
@@ -429,4 +431,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCartGoods)
+
 #include "tst_cart_goods.moc"
+
+} // namespace tst_cart_goods

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_cart_line_json {
+
 namespace {
 using Json = nlohmann::ordered_json;
 
@@ -437,4 +439,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCartLineJson)
+
 #include "tst_cart_line_json.moc"
+
+} // namespace tst_cart_line_json

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_cart_model {
+
 using Json = nlohmann::ordered_json;
 
 class TstCartModel : public QObject {
@@ -267,4 +269,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCartModel)
+
 #include "tst_cart_model.moc"
+
+} // namespace tst_cart_model

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_cart_sheet {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -612,4 +614,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCartSheet)
+
 #include "tst_cart_sheet.moc"
+
+} // namespace tst_cart_sheet

@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_catalogue_editors {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -480,4 +482,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCatalogueEditors)
+
 #include "tst_catalogue_editors.moc"
+
+} // namespace tst_catalogue_editors

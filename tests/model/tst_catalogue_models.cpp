@@ -21,6 +21,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_catalogue_models {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -676,4 +678,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCatalogueModels)
+
 #include "tst_catalogue_models.moc"
+
+} // namespace tst_catalogue_models

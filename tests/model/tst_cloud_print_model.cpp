@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_cloud_print_model {
+
 using standin::CloudPrintStandin;
 
 class TstCloudPrintModel : public QObject {
@@ -206,4 +208,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCloudPrintModel)
+
 #include "tst_cloud_print_model.moc"
+
+} // namespace tst_cloud_print_model

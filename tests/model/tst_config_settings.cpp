@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_config_settings {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -485,4 +487,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstConfigSettings)
+
 #include "tst_config_settings.moc"
+
+} // namespace tst_config_settings

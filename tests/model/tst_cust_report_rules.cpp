@@ -19,6 +19,8 @@
 
 #include <QtTest>
 
+namespace tst_cust_report_rules {
+
 using Json = nlohmann::ordered_json;
 using namespace custreport;
 
@@ -277,4 +279,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCustReportRules)
+
 #include "tst_cust_report_rules.moc"
+
+} // namespace tst_cust_report_rules

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_customer_records {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -510,4 +512,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCustomerRecords)
+
 #include "tst_customer_records.moc"
+
+} // namespace tst_customer_records

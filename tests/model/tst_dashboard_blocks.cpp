@@ -21,6 +21,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_dashboard_blocks {
+
 using Json = nlohmann::ordered_json;
 using namespace dashboard;
 
@@ -597,4 +599,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstDashboardBlocks)
+
 #include "tst_dashboard_blocks.moc"
+
+} // namespace tst_dashboard_blocks

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_excel_import {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -358,4 +360,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstExcelImport)
+
 #include "tst_excel_import.moc"
+
+} // namespace tst_excel_import

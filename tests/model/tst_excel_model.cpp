@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QtTest>
 
+namespace tst_excel_model {
+
 class TstExcelModel : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -178,4 +180,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstExcelModel)
+
 #include "tst_excel_model.moc"
+
+} // namespace tst_excel_model

@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 
+namespace tst_finance_model {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -312,4 +314,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFinanceModel)
+
 #include "tst_finance_model.moc"
+
+} // namespace tst_finance_model

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_finance_rules {
+
 using Json = nlohmann::ordered_json;
 using namespace financerules;
 
@@ -354,4 +356,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFinanceRules)
+
 #include "tst_finance_rules.moc"
+
+} // namespace tst_finance_rules

@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_firm {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -248,4 +250,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFirm)
+
 #include "tst_firm.moc"
+
+} // namespace tst_firm

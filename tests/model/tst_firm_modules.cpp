@@ -4,9 +4,13 @@
 
 #include <QtTest>
 
+namespace tst_firm_modules {
+
 using Json = nlohmann::ordered_json;
 
+} // namespace tst_firm_modules
 Q_DECLARE_METATYPE(QList<BaseFieldConfigData>)
+namespace tst_firm_modules {
 
 namespace {
 ModuleData module(qint64 id, const char *pages, const char *forms, std::optional<Json> arguments = std::nullopt,
@@ -132,4 +136,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFirmModules)
+
 #include "tst_firm_modules.moc"
+
+} // namespace tst_firm_modules

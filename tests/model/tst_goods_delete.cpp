@@ -13,10 +13,14 @@
 
 #include <QtTest>
 
+namespace tst_goods_delete {
+
 using Json = nlohmann::ordered_json;
 
+} // namespace tst_goods_delete
 Q_DECLARE_METATYPE(GoodsRefusalChoice)
 Q_DECLARE_METATYPE(GoodsWarningChoice)
+namespace tst_goods_delete {
 
 class TstGoodsDelete : public QObject {
     Q_OBJECT
@@ -180,4 +184,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsDelete)
+
 #include "tst_goods_delete.moc"
+
+} // namespace tst_goods_delete

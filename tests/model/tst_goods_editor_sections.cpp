@@ -25,6 +25,8 @@
 
 #include <QtTest>
 
+namespace tst_goods_editor_sections {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -717,4 +719,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsEditorSections)
+
 #include "tst_goods_editor_sections.moc"
+
+} // namespace tst_goods_editor_sections

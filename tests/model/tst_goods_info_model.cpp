@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_goods_info_model {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -276,4 +278,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsInfoModel)
+
 #include "tst_goods_info_model.moc"
+
+} // namespace tst_goods_info_model

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_goods_info_save {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -586,4 +588,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsInfoSave)
+
 #include "tst_goods_info_save.moc"
+
+} // namespace tst_goods_info_save

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_goods_list_filter {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -216,4 +218,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsListFilter)
+
 #include "tst_goods_list_filter.moc"
+
+} // namespace tst_goods_list_filter

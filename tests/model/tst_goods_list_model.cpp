@@ -16,6 +16,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_goods_list_model {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -309,4 +311,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsListModel)
+
 #include "tst_goods_list_model.moc"
+
+} // namespace tst_goods_list_model

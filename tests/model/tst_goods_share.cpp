@@ -19,6 +19,8 @@
 #include <QtTest>
 #include <ZXing/ReadBarcode.h>
 
+namespace tst_goods_share {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -245,4 +247,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsShare)
+
 #include "tst_goods_share.moc"
+
+} // namespace tst_goods_share

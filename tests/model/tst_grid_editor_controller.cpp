@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_grid_editor_controller {
+
 namespace {
 PriceLevelData level(qint64 id, const QString &name, const QString &type, bool sys) {
     PriceLevelData l;
@@ -310,4 +312,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGridEditorController)
+
 #include "tst_grid_editor_controller.moc"
+
+} // namespace tst_grid_editor_controller

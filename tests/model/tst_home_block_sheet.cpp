@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_home_block_sheet {
+
 namespace {
 BlockData block(qint64 id, std::optional<qint64> sortId, qint64 index) {
     BlockData b;
@@ -174,4 +176,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstHomeBlockSheet)
+
 #include "tst_home_block_sheet.moc"
+
+} // namespace tst_home_block_sheet

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_login_model {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -427,4 +429,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLoginModel)
+
 #include "tst_login_model.moc"
+
+} // namespace tst_login_model

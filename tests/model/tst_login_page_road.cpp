@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_login_page_road {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -271,4 +273,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLoginPageRoad)
+
 #include "tst_login_page_road.moc"
+
+} // namespace tst_login_page_road

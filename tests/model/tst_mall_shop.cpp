@@ -27,6 +27,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_mall_shop {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -742,4 +744,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstMallShop)
+
 #include "tst_mall_shop.moc"
+
+} // namespace tst_mall_shop

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_mobile_printer {
+
 class TstMobilePrinter : public QObject {
     Q_OBJECT
 
@@ -153,4 +155,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstMobilePrinter)
+
 #include "tst_mobile_printer.moc"
+
+} // namespace tst_mobile_printer

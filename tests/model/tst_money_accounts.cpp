@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_money_accounts {
+
 using Json = nlohmann::ordered_json;
 
 class TstMoneyAccounts : public QObject {
@@ -207,4 +209,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstMoneyAccounts)
+
 #include "tst_money_accounts.moc"
+
+} // namespace tst_money_accounts

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_print_designer_rows {
+
 using namespace printfixture;
 
 namespace {
@@ -167,4 +169,7 @@ class TstPrintDesignerRows : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TstPrintDesignerRows)
+
 #include "tst_print_designer_rows.moc"
+
+} // namespace tst_print_designer_rows

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_print_designer_rules {
+
 using namespace printdesign;
 
 namespace {
@@ -371,4 +373,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrintDesignerRules)
+
 #include "tst_print_designer_rules.moc"
+
+} // namespace tst_print_designer_rules

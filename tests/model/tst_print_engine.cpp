@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <limits>
 
+namespace tst_print_engine {
+
 namespace {
 PrtTemplateDataRowField textField(const QString &value, qint64 flex = 1, qint64 align = 0, qint64 wrap = 0) {
     PrtTemplateDataRowField f;
@@ -579,4 +581,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrintEngine)
+
 #include "tst_print_engine.moc"
+
+} // namespace tst_print_engine

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QtTest>
 
+namespace tst_print_job_lines {
+
 using namespace printjobfix;
 using namespace printjob;
 
@@ -246,4 +248,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrintJobLines)
+
 #include "tst_print_job_lines.moc"
+
+} // namespace tst_print_job_lines

@@ -11,8 +11,12 @@
 #include <QtTest>
 #include <cmath>
 
+namespace tst_print_page_layout {
+
 using namespace printbill;
+} // namespace tst_print_page_layout
 Q_DECLARE_METATYPE(printbill::BillSetup)
+namespace tst_print_page_layout {
 
 class TstPrintPageLayout : public QObject {
     Q_OBJECT
@@ -212,4 +216,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrintPageLayout)
+
 #include "tst_print_page_layout.moc"
+
+} // namespace tst_print_page_layout

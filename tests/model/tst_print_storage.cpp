@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QtTest>
 
+namespace tst_print_storage {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -388,4 +390,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrintStorage)
+
 #include "tst_print_storage.moc"
+
+} // namespace tst_print_storage

@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_print_table_cases {
+
 using namespace printfixture;
 
 namespace {
@@ -357,4 +359,7 @@ class TstPrintTableCases : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TstPrintTableCases)
+
 #include "tst_print_table_cases.moc"
+
+} // namespace tst_print_table_cases

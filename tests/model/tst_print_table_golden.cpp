@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_print_table_golden {
+
 using namespace printfixture;
 
 namespace {
@@ -167,4 +169,7 @@ class TstPrintTableGolden : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TstPrintTableGolden)
+
 #include "tst_print_table_golden.moc"
+
+} // namespace tst_print_table_golden

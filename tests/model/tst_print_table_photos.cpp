@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QtTest>
 
+namespace tst_print_table_photos {
+
 using namespace printfixture;
 
 class TstPrintTablePhotos : public QObject {
@@ -94,4 +96,7 @@ class TstPrintTablePhotos : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TstPrintTablePhotos)
+
 #include "tst_print_table_photos.moc"
+
+} // namespace tst_print_table_photos

@@ -16,6 +16,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+namespace tst_printer_bytes {
+
 using namespace printjobfix;
 
 namespace {
@@ -244,4 +246,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPrinterBytes)
+
 #include "tst_printer_bytes.moc"
+
+} // namespace tst_printer_bytes

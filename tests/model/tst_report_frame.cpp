@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_report_frame {
+
 using Json = nlohmann::ordered_json;
 using testenv::wait;
 
@@ -447,4 +449,7 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TstReportFrame)
+
 #include "tst_report_frame.moc"
+
+} // namespace tst_report_frame

@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_sign_page_checks {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -211,4 +213,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSignPageChecks)
+
 #include "tst_sign_page_checks.moc"
+
+} // namespace tst_sign_page_checks

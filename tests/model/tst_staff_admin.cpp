@@ -22,6 +22,8 @@
 #include <QtTest>
 #include <functional>
 
+namespace tst_staff_admin {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 using testenv::wait;
@@ -519,4 +521,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStaffAdmin)
+
 #include "tst_staff_admin.moc"
+
+} // namespace tst_staff_admin

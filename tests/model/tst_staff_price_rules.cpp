@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_staff_price_rules {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -429,4 +431,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStaffPriceRules)
+
 #include "tst_staff_price_rules.moc"
+
+} // namespace tst_staff_price_rules

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_statement_list_model {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -401,4 +403,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStatementListModel)
+
 #include "tst_statement_list_model.moc"
+
+} // namespace tst_statement_list_model

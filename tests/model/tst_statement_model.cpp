@@ -16,8 +16,12 @@
 
 #include <QtTest>
 
+namespace tst_statement_model {
+
 using Json = nlohmann::ordered_json;
+} // namespace tst_statement_model
 Q_DECLARE_METATYPE(std::function<void(StatementModel &)>)
+namespace tst_statement_model {
 
 namespace {
 using ModelSetup = std::function<void(StatementModel &)>;
@@ -424,4 +428,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStatementModel)
+
 #include "tst_statement_model.moc"
+
+} // namespace tst_statement_model

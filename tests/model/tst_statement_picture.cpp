@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_statement_picture {
+
 namespace {
 StatementDetailDataBillList pictureBill(qint64 type, double total, double cash, double write = 0, qint64 settle = 0) {
     StatementDetailDataBillList b;
@@ -229,4 +231,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStatementPicture)
+
 #include "tst_statement_picture.moc"
+
+} // namespace tst_statement_picture

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_stock_detail_rows {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -292,4 +294,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStockDetailRows)
+
 #include "tst_stock_detail_rows.moc"
+
+} // namespace tst_stock_detail_rows

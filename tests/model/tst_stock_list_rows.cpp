@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_stock_list_rows {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -114,4 +116,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStockListRows)
+
 #include "tst_stock_list_rows.moc"
+
+} // namespace tst_stock_list_rows

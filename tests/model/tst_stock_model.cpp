@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_stock_model {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 using testenv::wait;
@@ -401,4 +403,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStockModel)
+
 #include "tst_stock_model.moc"
+
+} // namespace tst_stock_model

@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <ctime>
 
+namespace tst_stock_warn_trend_rules {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -288,4 +290,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStockWarnTrendRules)
+
 #include "tst_stock_warn_trend_rules.moc"
+
+} // namespace tst_stock_warn_trend_rules

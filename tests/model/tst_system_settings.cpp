@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_system_settings {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -340,4 +342,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSystemSettings)
+
 #include "tst_system_settings.moc"
+
+} // namespace tst_system_settings

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_xlsx_reader {
+
 namespace {
 
 QString python() {
@@ -519,4 +521,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstXlsxReader)
+
 #include "tst_xlsx_reader.moc"
+
+} // namespace tst_xlsx_reader

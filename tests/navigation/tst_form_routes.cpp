@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+namespace tst_form_routes {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -456,4 +458,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormRoutes)
+
 #include "tst_form_routes.moc"
+
+} // namespace tst_form_routes

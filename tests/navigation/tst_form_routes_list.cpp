@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_form_routes_list {
+
 using Json = nlohmann::ordered_json;
 
 class TstFormRoutesList : public QObject {
@@ -128,4 +130,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormRoutesList)
+
 #include "tst_form_routes_list.moc"
+
+} // namespace tst_form_routes_list

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_base_entity {
+
 class TestBaseEntity : public QObject {
     Q_OBJECT
 private slots:
@@ -174,4 +176,7 @@ void TestBaseEntity::transportKinds() {
 }
 
 QTEST_GUILESS_MAIN(TestBaseEntity)
+
 #include "tst_base_entity.moc"
+
+} // namespace tst_base_entity

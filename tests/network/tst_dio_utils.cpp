@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <climits>
 
+namespace tst_dio_utils {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -582,4 +584,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstDioUtils)
+
 #include "tst_dio_utils.moc"
+
+} // namespace tst_dio_utils

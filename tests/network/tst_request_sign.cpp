@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_request_sign {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -153,4 +155,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstRequestSign)
+
 #include "tst_request_sign.moc"
+
+} // namespace tst_request_sign

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_token_refresh {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -293,4 +295,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstTokenRefresh)
+
 #include "tst_token_refresh.moc"
+
+} // namespace tst_token_refresh

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_cart_sheet_page {
+
 class TstCartSheetPage : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
@@ -114,4 +116,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCartSheetPage)
+
 #include "tst_cart_sheet_page.moc"
+
+} // namespace tst_cart_sheet_page

@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+namespace tst_compact_sign_in {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -340,4 +342,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCompactSignIn)
+
 #include "tst_compact_sign_in.moc"
+
+} // namespace tst_compact_sign_in

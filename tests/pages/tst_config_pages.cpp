@@ -33,6 +33,8 @@
 #include <QMimeData>
 #include <QtTest>
 
+namespace tst_config_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -355,4 +357,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstConfigPages)
+
 #include "tst_config_pages.moc"
+
+} // namespace tst_config_pages

@@ -21,6 +21,8 @@
 
 #include <QtTest>
 
+namespace tst_cust_sale_info_page {
+
 using Json = nlohmann::ordered_json;
 
 class TstCustSaleInfoPage : public QObject {
@@ -167,4 +169,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCustSaleInfoPage)
+
 #include "tst_cust_sale_info_page.moc"
+
+} // namespace tst_cust_sale_info_page

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_customer_pages {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -589,4 +591,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCustomerPages)
+
 #include "tst_customer_pages.moc"
+
+} // namespace tst_customer_pages

@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_finance_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -278,4 +280,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFinancePages)
+
 #include "tst_finance_pages.moc"
+
+} // namespace tst_finance_pages

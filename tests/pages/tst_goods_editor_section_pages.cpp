@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_goods_editor_section_pages {
+
 namespace {
 WhseData sectionPagesWhse(qint64 id) {
     WhseData w;
@@ -162,4 +164,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsEditorSectionPages)
+
 #include "tst_goods_editor_section_pages.moc"
+
+} // namespace tst_goods_editor_section_pages

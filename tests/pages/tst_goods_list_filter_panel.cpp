@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_goods_list_filter_panel {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -123,4 +125,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsListFilterPanel)
+
 #include "tst_goods_list_filter_panel.moc"
+
+} // namespace tst_goods_list_filter_panel

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_goods_share_page {
+
 using Json = nlohmann::ordered_json;
 
 class TstGoodsSharePage : public QObject {
@@ -127,4 +129,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsSharePage)
+
 #include "tst_goods_share_page.moc"
+
+} // namespace tst_goods_share_page

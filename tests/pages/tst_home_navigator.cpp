@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+namespace tst_home_navigator {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -300,4 +302,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstHomeNavigator)
+
 #include "tst_home_navigator.moc"
+
+} // namespace tst_home_navigator

@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_mall_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -246,4 +248,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstMallPages)
+
 #include "tst_mall_pages.moc"
+
+} // namespace tst_mall_pages

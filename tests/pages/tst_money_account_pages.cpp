@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_money_account_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -284,4 +286,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstMoneyAccountPages)
+
 #include "tst_money_account_pages.moc"
+
+} // namespace tst_money_account_pages

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_price_track_edit_page {
+
 using standin::Fault;
 
 class TstPriceTrackEditPage : public QObject {
@@ -257,4 +259,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPriceTrackEditPage)
+
 #include "tst_price_track_edit_page.moc"
+
+} // namespace tst_price_track_edit_page

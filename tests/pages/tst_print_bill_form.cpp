@@ -27,6 +27,8 @@
 
 #include <QtTest>
 
+namespace tst_print_bill_form {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -321,4 +323,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintBillForm)
+
 #include "tst_print_bill_form.moc"
+
+} // namespace tst_print_bill_form

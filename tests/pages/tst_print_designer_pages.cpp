@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+namespace tst_print_designer_pages {
+
 using standin::Fault;
 
 namespace {
@@ -554,4 +556,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintDesignerPages)
+
 #include "tst_print_designer_pages.moc"
+
+} // namespace tst_print_designer_pages

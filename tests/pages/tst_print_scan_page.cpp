@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+namespace tst_print_scan_page {
+
 namespace {
 class ScanPagePermission : public PermissionService {
 public:
@@ -215,4 +217,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintScanPage)
+
 #include "tst_print_scan_page.moc"
+
+} // namespace tst_print_scan_page

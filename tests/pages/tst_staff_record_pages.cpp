@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_staff_record_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -141,4 +143,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStaffRecordPages)
+
 #include "tst_staff_record_pages.moc"
+
+} // namespace tst_staff_record_pages

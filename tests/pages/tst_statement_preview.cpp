@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QtTest>
 
+namespace tst_statement_preview {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -247,4 +249,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStatementPreview)
+
 #include "tst_statement_preview.moc"
+
+} // namespace tst_statement_preview

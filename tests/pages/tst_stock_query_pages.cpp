@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_stock_query_pages {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -310,4 +312,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstStockQueryPages)
+
 #include "tst_stock_query_pages.moc"
+
+} // namespace tst_stock_query_pages

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_sys_config_page {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -231,4 +233,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSysConfigPage)
+
 #include "tst_sys_config_page.moc"
+
+} // namespace tst_sys_config_page

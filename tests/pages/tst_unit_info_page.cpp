@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_unit_info_page {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -256,4 +258,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstUnitInfoPage)
+
 #include "tst_unit_info_page.moc"
+
+} // namespace tst_unit_info_page

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace tst_web_page {
+
 // The system's web engine deletes some of its own objects with a mismatched size, which the
 // address sanitizer of the test build would stop at; that check is off for this test only.
 extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
@@ -60,4 +62,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstWebPage)
+
 #include "tst_web_page.moc"
+
+} // namespace tst_web_page

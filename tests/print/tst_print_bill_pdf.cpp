@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_print_bill_pdf {
+
 using namespace printbill;
 
 namespace {
@@ -182,4 +184,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintBillPdf)
+
 #include "tst_print_bill_pdf.moc"
+
+} // namespace tst_print_bill_pdf

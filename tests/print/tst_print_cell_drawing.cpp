@@ -14,6 +14,8 @@
 #include <QPicture>
 #include <QtTest>
 
+namespace tst_print_cell_drawing {
+
 namespace {
 struct Stroke {
     QLineF line;
@@ -225,4 +227,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintCellDrawing)
+
 #include "tst_print_cell_drawing.moc"
+
+} // namespace tst_print_cell_drawing

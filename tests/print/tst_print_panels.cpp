@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_print_panels {
+
 namespace {
 QString panelsRunTool(const QString &tool, const QStringList &args) {
     QProcess p;
@@ -393,4 +395,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintPanels)
+
 #include "tst_print_panels.moc"
+
+} // namespace tst_print_panels

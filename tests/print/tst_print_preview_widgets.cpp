@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_print_preview_widgets {
+
 using namespace printbill;
 
 namespace {
@@ -232,4 +234,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintPreviewWidgets)
+
 #include "tst_print_preview_widgets.moc"
+
+} // namespace tst_print_preview_widgets

@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_print_report_pdf {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -420,4 +422,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintReportPdf)
+
 #include "tst_print_report_pdf.moc"
+
+} // namespace tst_print_report_pdf

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace tst_standin {
+
 using Json = nlohmann::ordered_json;
 
 class TstStandin : public QObject {
@@ -296,4 +298,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStandin)
+
 #include "tst_standin.moc"
+
+} // namespace tst_standin

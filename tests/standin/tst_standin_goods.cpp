@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_standin_goods {
+
 using Json = nlohmann::ordered_json;
 
 class TstStandinGoods : public QObject {
@@ -98,4 +100,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStandinGoods)
+
 #include "tst_standin_goods.moc"
+
+} // namespace tst_standin_goods

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_app_config {
+
 using Json = nlohmann::ordered_json;
 
 class TstAppConfig : public QObject {
@@ -119,4 +121,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstAppConfig)
+
 #include "tst_app_config.moc"
+
+} // namespace tst_app_config

@@ -19,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+namespace tst_image_utils {
+
 namespace {
 class FakePicker : public FilePickerService {
 public:
@@ -276,4 +278,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstImageUtils)
+
 #include "tst_image_utils.moc"
+
+} // namespace tst_image_utils

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_language {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -336,4 +338,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLanguage)
+
 #include "tst_language.moc"
+
+} // namespace tst_language

@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_list_paging {
+
 namespace {
 // One page request that the test answers when it likes.
 class PendingPage : public QObject {
@@ -239,4 +241,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstListPaging)
+
 #include "tst_list_paging.moc"
+
+} // namespace tst_list_paging

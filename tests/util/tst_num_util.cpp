@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_num_util {
+
 namespace {
 QString bits(double v) { return QString::number(v, 'g', 17); }
 }
@@ -170,4 +172,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstNumUtil)
+
 #include "tst_num_util.moc"
+
+} // namespace tst_num_util

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_pub_function {
+
 using Json = nlohmann::ordered_json;
+} // namespace tst_pub_function
 Q_DECLARE_METATYPE(NumValue)
+namespace tst_pub_function {
 
 namespace {
 const QString nb = QString(QChar(0x00A0));
@@ -375,4 +379,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPubFunction)
+
 #include "tst_pub_function.moc"
+
+} // namespace tst_pub_function

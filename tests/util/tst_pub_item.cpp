@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_pub_item {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -95,4 +97,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPubItem)
+
 #include "tst_pub_item.moc"
+
+} // namespace tst_pub_item

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <stdexcept>
 
+namespace tst_receipt_images {
+
 namespace {
 QByteArray pngOf(const QImage &img) {
     QByteArray bytes;
@@ -131,4 +133,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstReceiptImages)
+
 #include "tst_receipt_images.moc"
+
+} // namespace tst_receipt_images

@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+namespace tst_server_area {
+
 using Json = nlohmann::ordered_json;
 
 class TstServerArea : public QObject {
@@ -155,4 +157,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstServerArea)
+
 #include "tst_server_area.moc"
+
+} // namespace tst_server_area

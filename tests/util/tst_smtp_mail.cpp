@@ -4,6 +4,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+namespace tst_smtp_mail {
+
 class TstSmtpMail : public QObject {
     Q_OBJECT
 
@@ -31,4 +33,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSmtpMail)
+
 #include "tst_smtp_mail.moc"
+
+} // namespace tst_smtp_mail

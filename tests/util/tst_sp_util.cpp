@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_sp_util {
+
 using Json = SpUtil::Json;
 
 namespace {
@@ -299,4 +301,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstSpUtil)
+
 #include "tst_sp_util.moc"
+
+} // namespace tst_sp_util

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_state_notify {
+
 namespace {
 // Two owners of one class: the bus must tell them apart.
 class Screen : public QObject {
@@ -125,4 +127,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStateNotify)
+
 #include "tst_state_notify.moc"
+
+} // namespace tst_state_notify

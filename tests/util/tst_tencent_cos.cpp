@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_tencent_cos {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -319,4 +321,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstTencentCos)
+
 #include "tst_tencent_cos.moc"
+
+} // namespace tst_tencent_cos

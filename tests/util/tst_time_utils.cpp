@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <ctime>
 
+namespace tst_time_utils {
+
 namespace {
 // Every case runs in a zone with summer time; set before Qt reads the zone.
 const bool s_zone = [] {
@@ -329,4 +331,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstTimeUtils)
+
 #include "tst_time_utils.moc"
+
+} // namespace tst_time_utils

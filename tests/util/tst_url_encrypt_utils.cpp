@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_url_encrypt_utils {
+
 namespace {
 // The inverse of the scrambling, written from the rule: Base64 → UTF-8 → XOR with the key.
 QString unscramble(const QString &b64) {
@@ -83,4 +85,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstUrlEncryptUtils)
+
 #include "tst_url_encrypt_utils.moc"
+
+} // namespace tst_url_encrypt_utils

@@ -1,2 +1,3 @@
 # The share dialog's test reads its QR code back with the barcode reader.
-target_link_libraries(tst_share_mall_dialog PRIVATE ZXing::ZXing)
+erp_test_program(tst_share_mall_dialog share_dialog_program)
+target_link_libraries(${share_dialog_program} PRIVATE ZXing::ZXing)

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QtTest>
 
+namespace tst_common_controls {
+
 namespace {
 QList<double> dashLengths(const QPainterPath &dashes) {
     QList<double> out;
@@ -319,4 +321,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCommonControls)
+
 #include "tst_common_controls.moc"
+
+} // namespace tst_common_controls

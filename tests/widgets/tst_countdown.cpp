@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_countdown {
+
 using namespace std::chrono;
 
 namespace {
@@ -107,4 +109,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCountdown)
+
 #include "tst_countdown.moc"
+
+} // namespace tst_countdown

@@ -18,6 +18,8 @@
 #include <QShortcut>
 #include <QtTest>
 
+namespace tst_dialog_function {
+
 using widgettest::Frame;
 
 namespace {
@@ -504,4 +506,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstDialogFunction)
+
 #include "tst_dialog_function.moc"
+
+} // namespace tst_dialog_function

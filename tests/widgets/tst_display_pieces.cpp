@@ -22,6 +22,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_display_pieces {
+
 namespace {
 ModuleData module(qint64 id, QString forms, bool power = true, std::optional<qint64> sortId = std::nullopt) {
     ModuleData m;
@@ -477,4 +479,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstDisplayPieces)
+
 #include "tst_display_pieces.moc"
+
+} // namespace tst_display_pieces

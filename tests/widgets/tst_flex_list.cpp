@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_flex_list {
+
 namespace {
 QList<QWidget *> boxes(int n, QSize size = QSize(20, 20)) {
     QList<QWidget *> out;
@@ -137,4 +139,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFlexList)
+
 #include "tst_flex_list.moc"
+
+} // namespace tst_flex_list

@@ -15,6 +15,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_form_controls {
+
 namespace {
 QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 
@@ -436,4 +438,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormControls)
+
 #include "tst_form_controls.moc"
+
+} // namespace tst_form_controls

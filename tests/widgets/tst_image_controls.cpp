@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_image_controls {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -454,4 +456,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstImageControls)
+
 #include "tst_image_controls.moc"
+
+} // namespace tst_image_controls

@@ -19,6 +19,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_info_page_state {
+
 namespace {
 class Gate : public QObject {
     Q_OBJECT
@@ -268,4 +270,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstInfoPageState)
+
 #include "tst_info_page_state.moc"
+
+} // namespace tst_info_page_state

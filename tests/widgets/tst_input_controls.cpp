@@ -21,6 +21,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_input_controls {
+
 namespace {
 QString toastText() { return ToastWidget::current() && ToastWidget::current()->isVisible() ? ToastWidget::current()->text() : QString(); }
 
@@ -522,4 +524,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstInputControls)
+
 #include "tst_input_controls.moc"
+
+} // namespace tst_input_controls

@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_list_page_state {
+
 namespace {
 class PendingPage : public QObject {
     Q_OBJECT
@@ -400,4 +402,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstListPageState)
+
 #include "tst_list_page_state.moc"
+
+} // namespace tst_list_page_state

@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QtTest>
 
+namespace tst_load_image {
+
 namespace {
 QByteArray png(QColor c, QSize size = QSize(40, 30)) {
     QImage img(size, QImage::Format_RGB32);
@@ -196,4 +198,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLoadImage)
+
 #include "tst_load_image.moc"
+
+} // namespace tst_load_image

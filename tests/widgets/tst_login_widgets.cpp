@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_login_widgets {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -189,4 +191,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLoginWidgets)
+
 #include "tst_login_widgets.moc"
+
+} // namespace tst_login_widgets

@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QtTest>
 
+namespace tst_pdf_preview {
+
 namespace {
 struct FakeDoc {
     int pages = 3;
@@ -226,4 +228,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPdfPreview)
+
 #include "tst_pdf_preview.moc"
+
+} // namespace tst_pdf_preview

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+namespace tst_plain_service_text {
+
 namespace {
 
 const QString kName = QStringLiteral("张三<b>VIP</b>");
@@ -104,4 +106,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPlainServiceText)
+
 #include "tst_plain_service_text.moc"
+
+} // namespace tst_plain_service_text

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_pointer_helpers {
+
 namespace {
 void drag(QWidget *w, QPoint from, QPoint to) {
     // Screen positions stay where the mouse is, even when the widget moves under it.
@@ -250,4 +252,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstPointerHelpers)
+
 #include "tst_pointer_helpers.moc"
+
+} // namespace tst_pointer_helpers

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_scroll_page_bar {
+
 namespace {
 QList<std::optional<QString>> labels(int n) {
     QList<std::optional<QString>> out;
@@ -118,4 +120,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstScrollPageBar)
+
 #include "tst_scroll_page_bar.moc"
+
+} // namespace tst_scroll_page_bar

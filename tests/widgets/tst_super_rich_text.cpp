@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+namespace tst_super_rich_text {
+
 namespace {
 const QColor kRed(0xFF, 0, 0);
 const QColor kGrey(0x80, 0x80, 0x80);
@@ -108,4 +110,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSuperRichText)
+
 #include "tst_super_rich_text.moc"
+
+} // namespace tst_super_rich_text

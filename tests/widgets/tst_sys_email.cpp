@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+namespace tst_sys_email {
+
 namespace {
 const QString kSender = QStringLiteral("shop@example.com");
 const QString kPassword = QStringLiteral("s3cret-Pass");
@@ -257,4 +259,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSysEmail)
+
 #include "tst_sys_email.moc"
+
+} // namespace tst_sys_email

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_value_text {
+
 class TstValueText : public QObject {
     Q_OBJECT
 
@@ -160,4 +162,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstValueText)
+
 #include "tst_value_text.moc"
+
+} // namespace tst_value_text

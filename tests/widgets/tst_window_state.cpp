@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace tst_window_state {
+
 namespace {
 class RecordingWindowManager : public testenv::FakeWindowManager {
 public:
@@ -108,4 +110,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstWindowState)
+
 #include "tst_window_state.moc"
+
+} // namespace tst_window_state

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_font_util {
+
 namespace {
 const QString kAppendKey = QStringLiteral("desktopAppendFontPath");
 const QString kPathKey = QStringLiteral("desktopFontPath");
@@ -178,4 +180,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFontUtil)
+
 #include "tst_font_util.moc"
+
+} // namespace tst_font_util

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QtTest>
 
+namespace tst_icon_provider {
+
 namespace {
 // Pixels that are not fully transparent.
 int ink(const QPixmap &pm) {
@@ -75,4 +77,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstIconProvider)
+
 #include "tst_icon_provider.moc"
+
+} // namespace tst_icon_provider

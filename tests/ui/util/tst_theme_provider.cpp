@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_theme_provider {
+
 namespace {
 QColor argb(QRgb v) { return QColor::fromRgba(v); }
 QColor at(QRgb rgb, double opacity) {
@@ -201,4 +203,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstThemeProvider)
+
 #include "tst_theme_provider.moc"
+
+} // namespace tst_theme_provider

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_theme_render {
+
 namespace {
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 
@@ -100,4 +102,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstThemeRender)
+
 #include "tst_theme_render.moc"
+
+} // namespace tst_theme_render

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_utils_dialogs {
+
 namespace {
 class FakePermissions : public PermissionService {
 public:
@@ -95,4 +97,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstUtilsDialogs)
+
 #include "tst_utils_dialogs.moc"
+
+} // namespace tst_utils_dialogs

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_business_dialogs {
+
 using Json = nlohmann::ordered_json;
 using standin::Fault;
 
@@ -504,4 +506,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstBusinessDialogs)
+
 #include "tst_business_dialogs.moc"
+
+} // namespace tst_business_dialogs

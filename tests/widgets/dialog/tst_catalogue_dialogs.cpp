@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_catalogue_dialogs {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -183,4 +185,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstCatalogueDialogs)
+
 #include "tst_catalogue_dialogs.moc"
+
+} // namespace tst_catalogue_dialogs

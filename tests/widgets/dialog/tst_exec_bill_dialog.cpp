@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_exec_bill_dialog {
+
 class TstExecBillDialog : public QObject {
     Q_OBJECT
     std::unique_ptr<widgettest::Frame> m_frame;
@@ -65,4 +67,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstExecBillDialog)
+
 #include "tst_exec_bill_dialog.moc"
+
+} // namespace tst_exec_bill_dialog

@@ -25,6 +25,8 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
+namespace tst_share_mall_dialog {
+
 namespace {
 struct Decoded {
     QString text;
@@ -158,4 +160,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstShareMallDialog)
+
 #include "tst_share_mall_dialog.moc"
+
+} // namespace tst_share_mall_dialog

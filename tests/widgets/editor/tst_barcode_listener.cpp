@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_barcode_listener {
+
 namespace {
 // Forwards every key it gets to its inner field as the same event, as some composite
 // controls do.
@@ -189,4 +191,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstBarcodeListener)
+
 #include "tst_barcode_listener.moc"
+
+} // namespace tst_barcode_listener

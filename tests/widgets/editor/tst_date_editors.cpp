@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_date_editors {
+
 using widgettest::Frame;
 
 namespace {
@@ -284,4 +286,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstDateEditors)
+
 #include "tst_date_editors.moc"
+
+} // namespace tst_date_editors

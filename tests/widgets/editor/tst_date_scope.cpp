@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_date_scope {
+
 namespace {
 QDateTime at(QDate d, int h = 0, int m = 0, int s = 0) { return QDateTime(d, QTime(h, m, s)); }
 void setToday(QDate d) {
@@ -255,4 +257,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstDateScope)
+
 #include "tst_date_scope.moc"
+
+} // namespace tst_date_scope

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_date_scope_page_selector {
+
 using widgettest::Frame;
 
 namespace {
@@ -181,4 +183,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstDateScopePageSelector)
+
 #include "tst_date_scope_page_selector.moc"
+
+} // namespace tst_date_scope_page_selector

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_item_rows {
+
 using widgettest::Frame;
 
 namespace {
@@ -208,4 +210,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstItemRows)
+
 #include "tst_item_rows.moc"
+
+} // namespace tst_item_rows

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_number_editors {
+
 using widgettest::Frame;
 
 namespace {
@@ -224,4 +226,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstNumberEditors)
+
 #include "tst_number_editors.moc"
+
+} // namespace tst_number_editors

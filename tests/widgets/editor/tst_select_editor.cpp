@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_select_editor {
+
 class TstSelectEditor : public QObject {
     Q_OBJECT
     std::unique_ptr<QWidget> window;
@@ -97,4 +99,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSelectEditor)
+
 #include "tst_select_editor.moc"
+
+} // namespace tst_select_editor

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_text_editor {
+
 namespace {
 TextEditorParams decimalParams(bool sign, std::optional<int> places) {
     TextEditorParams p;
@@ -302,4 +304,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstTextEditor)
+
 #include "tst_text_editor.moc"
+
+} // namespace tst_text_editor

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_text_input_tile {
+
 class TstTextInputTile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,4 +40,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstTextInputTile)
+
 #include "tst_text_input_tile.moc"
+
+} // namespace tst_text_input_tile

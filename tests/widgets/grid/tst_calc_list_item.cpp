@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_calc_list_item {
+
 namespace {
 
 CalcListItem field(const QString &f) { return {f, CalcListType::value, f}; }
@@ -23,7 +25,9 @@ LatticeColumnTypePtr kindOf(const QString &k) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Steps)
+} // namespace tst_calc_list_item
+Q_DECLARE_METATYPE(tst_calc_list_item::Steps)
+namespace tst_calc_list_item {
 
 class TstCalcListItem : public QObject {
     Q_OBJECT
@@ -98,4 +102,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCalcListItem)
+
 #include "tst_calc_list_item.moc"
+
+} // namespace tst_calc_list_item

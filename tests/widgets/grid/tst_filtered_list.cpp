@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+namespace tst_filtered_list {
+
 using Ints = std::vector<int>;
 
 namespace {
@@ -210,4 +212,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstFilteredList)
+
 #include "tst_filtered_list.moc"
+
+} // namespace tst_filtered_list

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_form_grid {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -414,4 +416,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormGrid)
+
 #include "tst_form_grid.moc"
+
+} // namespace tst_form_grid

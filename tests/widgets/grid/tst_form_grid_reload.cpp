@@ -10,6 +10,8 @@
 #include <QCoroTimer>
 #include <QtTest>
 
+namespace tst_form_grid_reload {
+
 using Json = nlohmann::ordered_json;
 
 class TstFormGridReload : public QObject {
@@ -147,4 +149,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormGridReload)
+
 #include "tst_form_grid_reload.moc"
+
+} // namespace tst_form_grid_reload

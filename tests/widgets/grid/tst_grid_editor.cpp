@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_grid_editor {
+
 namespace {
 PriceLevelData level(qint64 id, const QString &name, bool sys) {
     PriceLevelData l;
@@ -177,4 +179,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGridEditor)
+
 #include "tst_grid_editor.moc"
+
+} // namespace tst_grid_editor

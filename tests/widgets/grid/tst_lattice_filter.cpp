@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_filter {
+
 namespace {
 
 // name (text), qty (int), price (double, 2), day (date), cost (double, masked), note (text,
@@ -207,4 +209,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLatticeFilter)
+
 #include "tst_lattice_filter.moc"
+
+} // namespace tst_lattice_filter

@@ -19,6 +19,8 @@
 #include <QBuffer>
 #include <QtTest>
 
+namespace tst_lattice_grid {
+
 namespace {
 
 QByteArray png(QColor c, QSize size = QSize(60, 40)) {
@@ -324,4 +326,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLatticeGrid)
+
 #include "tst_lattice_grid.moc"
+
+} // namespace tst_lattice_grid

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_grid_editing {
+
 namespace {
 
 using Lines = std::vector<QStringList>;
@@ -386,4 +388,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLatticeGridEditing)
+
 #include "tst_lattice_grid_editing.moc"
+
+} // namespace tst_lattice_grid_editing

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_grid_keyboard {
+
 namespace {
 
 class FakeEditor : public LatticeTextEditingController {
@@ -312,4 +314,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLatticeGridKeyboard)
+
 #include "tst_lattice_grid_keyboard.moc"
+
+} // namespace tst_lattice_grid_keyboard

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_grid_scroll {
+
 namespace {
 // A vertical scroll report of content `content` in a view of `viewport`, scrolled to `pixels`.
 LatticeScrollMetrics metrics(double pixels, double content, double viewport) {
@@ -297,4 +299,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLatticeGridScroll)
+
 #include "tst_lattice_grid_scroll.moc"
+
+} // namespace tst_lattice_grid_scroll

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_grid_state {
+
 namespace {
 
 // Records what the state asks of the screen's scroll views.
@@ -562,4 +564,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLatticeGridState)
+
 #include "tst_lattice_grid_state.moc"
+
+} // namespace tst_lattice_grid_state

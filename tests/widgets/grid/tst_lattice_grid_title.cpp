@@ -19,6 +19,8 @@
 #include <QCoroTask>
 #include <QtTest>
 
+namespace tst_lattice_grid_title {
+
 namespace {
 
 QPoint centre(const QRectF &r) { return r.center().toPoint(); }
@@ -370,4 +372,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLatticeGridTitle)
+
 #include "tst_lattice_grid_title.moc"
+
+} // namespace tst_lattice_grid_title

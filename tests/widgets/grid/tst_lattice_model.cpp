@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_model {
+
 namespace {
 LatticeColumnTypePtr kindByName(const QString &k) {
     if (k == "text") return LatticeColumnType::text();
@@ -306,4 +308,7 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLatticeModel)
+
 #include "tst_lattice_model.moc"
+
+} // namespace tst_lattice_model

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_sum_footer {
+
 namespace {
 
 std::unique_ptr<LatticeGridStateManager> makeState(LatticeColumnPtr column, const QVariantList &values) {
@@ -205,4 +207,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLatticeSumFooter)
+
 #include "tst_lattice_sum_footer.moc"
+
+} // namespace tst_lattice_sum_footer

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_lattice_text_cell {
+
 class TstLatticeTextCell : public QObject {
     Q_OBJECT
     std::unique_ptr<LatticeGridStateManager> m;
@@ -95,4 +97,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstLatticeTextCell)
+
 #include "tst_lattice_text_cell.moc"
+
+} // namespace tst_lattice_text_cell

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_report_cost_rule {
+
 using Json = nlohmann::ordered_json;
 
 class TstReportCostRule : public QObject {
@@ -84,4 +86,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstReportCostRule)
+
 #include "tst_report_cost_rule.moc"
+
+} // namespace tst_report_cost_rule

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_report_grid_standin {
+
 using Json = nlohmann::ordered_json;
 
 class TstReportGridStandin : public QObject {
@@ -77,4 +79,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstReportGridStandin)
+
 #include "tst_report_grid_standin.moc"
+
+} // namespace tst_report_grid_standin

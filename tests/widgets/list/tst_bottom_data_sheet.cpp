@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_bottom_data_sheet {
+
 namespace {
 
 using Result = std::optional<QList<Json>>;
@@ -504,4 +506,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstBottomDataSheet)
+
 #include "tst_bottom_data_sheet.moc"
+
+} // namespace tst_bottom_data_sheet

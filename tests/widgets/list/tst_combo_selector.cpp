@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_combo_selector {
+
 namespace {
 
 QCoro::Task<std::optional<QList<Json>>> loadPartners(int page, int size, QString q) {
@@ -339,4 +341,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstComboSelector)
+
 #include "tst_combo_selector.moc"
+
+} // namespace tst_combo_selector

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_context_menu {
+
 namespace {
 QWidget *fixedEntry(const QString &text, int height) {
     auto *b = new QPushButton(text);
@@ -179,4 +181,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstContextMenu)
+
 #include "tst_context_menu.moc"
+
+} // namespace tst_context_menu

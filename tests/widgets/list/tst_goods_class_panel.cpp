@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_goods_class_panel {
+
 namespace {
 using standin::Json;
 using Entry = GoodsClassPanel::Entry;
@@ -437,4 +439,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsClassPanel)
+
 #include "tst_goods_class_panel.moc"
+
+} // namespace tst_goods_class_panel

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_group_list_view {
+
 namespace {
 struct Rec {
     int id;
@@ -47,7 +49,9 @@ QString before(GroupListView *list, int k) {
     return "?";
 }
 } // namespace
+} // namespace tst_group_list_view
 Q_DECLARE_METATYPE(GroupPosition)
+namespace tst_group_list_view {
 
 class TstGroupListView : public QObject {
     Q_OBJECT
@@ -118,4 +122,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGroupListView)
+
 #include "tst_group_list_view.moc"
+
+} // namespace tst_group_list_view

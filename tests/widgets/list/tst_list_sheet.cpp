@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_list_sheet {
+
 namespace {
 QWidget *row(int i) {
     auto *l = new QLabel(QStringLiteral("entry %1").arg(i));
@@ -187,4 +189,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstListSheet)
+
 #include "tst_list_sheet.moc"
+
+} // namespace tst_list_sheet

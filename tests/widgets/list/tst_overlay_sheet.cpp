@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_overlay_sheet {
+
 namespace {
 QWidget *box(int w, int h, const QString &name = QString()) {
     auto *l = new QLabel(name);
@@ -15,8 +17,10 @@ QWidget *box(int w, int h, const QString &name = QString()) {
 }
 using P = OverlayPlacement;
 } // namespace
+} // namespace tst_overlay_sheet
 Q_DECLARE_METATYPE(OverlayShowOptions)
 Q_DECLARE_METATYPE(OverlayPlacement)
+namespace tst_overlay_sheet {
 
 class TstOverlaySheet : public QObject {
     Q_OBJECT
@@ -160,4 +164,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstOverlaySheet)
+
 #include "tst_overlay_sheet.moc"
+
+} // namespace tst_overlay_sheet

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_row_stack {
+
 namespace {
 QWidget *box(int h) {
     auto *w = new QWidget;
@@ -81,4 +83,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstRowStack)
+
 #include "tst_row_stack.moc"
+
+} // namespace tst_row_stack

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_super_selector {
+
 namespace {
 
 struct Opened {
@@ -387,4 +389,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstSuperSelector)
+
 #include "tst_super_selector.moc"
+
+} // namespace tst_super_selector

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_tp_search_page {
+
 namespace {
 
 struct Opened {
@@ -259,4 +261,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstTpSearchPage)
+
 #include "tst_tp_search_page.moc"
+
+} // namespace tst_tp_search_page

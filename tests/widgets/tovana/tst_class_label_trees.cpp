@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_class_label_trees {
+
 namespace {
 using standin::Json;
 
@@ -125,7 +127,9 @@ void closeMenus(QWidget *window) {
 }
 } // namespace
 
+} // namespace tst_class_label_trees
 Q_DECLARE_METATYPE(GoodsClassData)
+namespace tst_class_label_trees {
 
 class TstClassLabelTrees : public QObject {
     Q_OBJECT
@@ -620,4 +624,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstClassLabelTrees)
+
 #include "tst_class_label_trees.moc"
+
+} // namespace tst_class_label_trees

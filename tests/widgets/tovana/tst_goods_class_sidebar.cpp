@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace tst_goods_class_sidebar {
+
 namespace {
 using standin::Json;
 using Entry = GoodsClassSideBar::Entry;
@@ -178,4 +180,7 @@ private Q_SLOTS:
 };
 
 ERP_WIDGET_TEST_MAIN(TstGoodsClassSideBar)
+
 #include "tst_goods_class_sidebar.moc"
+
+} // namespace tst_goods_class_sidebar
