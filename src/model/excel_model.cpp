@@ -262,7 +262,8 @@ QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Ro
     if (!path)
         co_return ExcelWriteResult::cancelled;
     QCoro::Task<ExcelWriteResult> write = writeChosenFile(*path, std::move(rows), std::move(rowStyle), control);
-    co_return co_await std::move(write);
+    const ExcelWriteResult result = co_await std::move(write);
+    co_return result;
 }
 
 QCoro::Task<ExcelWriteResult> ExcelModel::writeChosenFile(QString path, QList<Row> rows,
