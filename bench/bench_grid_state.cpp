@@ -1,6 +1,9 @@
 // The grid state with 100,000 rows x 60 columns: load, sort a number column, filter
 // "contains" over 20 text columns, append a 2,000-row page. Prints ms for each and the memory
-// per row. Targets: sort < 300 ms, filter < 200 ms, append < 50 ms.
+// per row and per cell. Then the same sort and filter from 25,000 to 400,000 rows, as ms per
+// 1,000 rows. Targets: sort < 300 ms, filter < 200 ms, append < 50 ms, <= 40 bytes a cell,
+// cost per 1,000 rows flat over the sizes (sort may grow by its log factor).
+// BENCH_ROWS sets the first size; BENCH_SCALE=0 skips the sizes.
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
@@ -79,6 +82,28 @@ std::vector<LatticeRowPtr> makeRows(int count, int from, const LatticeFieldIndex
     return rows;
 }
 
+struct BenchGridStateTimes {
+    double sort = 0, filter = 0;
+};
+
+// Sort and filter of a fresh grid of `count` rows.
+BenchGridStateTimes timesAt(int count, const std::vector<LatticeColumnPtr> &columns, const LatticeFieldIndexPtr &index) {
+    LatticeGridSetup setup;
+    setup.columns = columns;
+    setup.rows = makeRows(count, 0, index);
+    LatticeGridStateManager grid(std::move(setup));
+    BenchGridStateTimes out;
+    LatticeColumn &price = *columns[kText];
+    auto t = std::chrono::steady_clock::now();
+    grid.sortAscending(price);
+    out.sort = ms(t);
+    grid.sortBySortIdx(price);
+    t = std::chrono::steady_clock::now();
+    grid.setFilterWithFilterRows({FilterHelper::createFilterRow(FilterHelper::kAllColumns, {}, QStringLiteral("Wool 13"))});
+    out.filter = ms(t);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -139,5 +164,24 @@ int main(int argc, char **argv) {
     std::printf("append 2,000-row page      %8.1f ms   (target < 50)\n", append);
     std::printf("memory per row             %8.0f B (rows and cells), %8.0f B (process)\n", double(bytes) / kRows,
                 double(rss1 - rss0) * 1024.0 / kRows);
+    const double cells = double(kRows) * double(columns.size());
+    std::printf("memory per cell            %8.1f B (rows and cells), %8.1f B (process)   (target <= 40)\n",
+                double(bytes) / cells, double(rss1 - rss0) * 1024.0 / cells);
+    if (qEnvironmentVariableIsSet("BENCH_SCALE") && qEnvironmentVariableIntValue("BENCH_SCALE") == 0)
+        return 0;
+
+    grid.clearAllRows(false); // the sizes below build their own grids
+    std::printf("\nrows      sort ms  per 1,000   filter ms  per 1,000\n");
+    double sortBase = 0, filterBase = 0;
+    for (const int n : {25000, 50000, 100000, 200000, 400000}) {
+        const BenchGridStateTimes r = timesAt(n, columns, index);
+        const double sortPer = r.sort * 1000.0 / n, filterPer = r.filter * 1000.0 / n;
+        if (sortBase == 0) {
+            sortBase = sortPer;
+            filterBase = filterPer;
+        }
+        std::printf("%7d %9.1f %9.3f (x%.2f) %9.1f %9.3f (x%.2f)\n", n, r.sort, sortPer, sortPer / sortBase, r.filter,
+                    filterPer, filterPer / filterBase);
+    }
     return 0;
 }

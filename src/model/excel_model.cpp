@@ -239,24 +239,39 @@ QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row
     co_return out;
 }
 
-QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Row> rows,
-                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+QCoro::Task<std::optional<QString>> ExcelModel::askSavePath(QString name) {
     QString fileName = safeFileName(name);
     if (!fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".xlsx");
     auto *selector = platform<FileSelectorService>();
     if (!selector || !selector->available())
-        co_return ExcelWriteResult::cancelled;
-    // The file is asked for first: nothing is built for a dialog the user cancels.
+        co_return std::nullopt;
     const QString title = tt(QStringLiteral("选择保存文件路径"));
     const QStringList filter{QStringLiteral("xlsx")};
-    const std::optional<QString> path = co_await selector->getSavePath(title, fileName, filter);
-    if (!path || path->isEmpty())
+    std::optional<QString> path = co_await selector->getSavePath(title, fileName, filter);
+    if (path && path->isEmpty())
+        path.reset();
+    co_return path;
+}
+
+QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Row> rows,
+                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+    // The file is asked for first: nothing is written for a dialog the user cancels.
+    QCoro::Task<std::optional<QString>> ask = askSavePath(std::move(name));
+    const std::optional<QString> path = co_await std::move(ask);
+    if (!path)
         co_return ExcelWriteResult::cancelled;
+    QCoro::Task<ExcelWriteResult> write = writeChosenFile(*path, std::move(rows), std::move(rowStyle), control);
+    const ExcelWriteResult result = co_await std::move(write);
+    co_return result;
+}
+
+QCoro::Task<ExcelWriteResult> ExcelModel::writeChosenFile(QString path, QList<Row> rows,
+                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
     Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 100000);
     // The task is made outside the co_await: g++ 12 may destroy temporaries of a co_await
     // expression twice, and the control's copy owns shared state.
-    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(*path, std::move(rows), std::move(rowStyle), control);
+    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(path, std::move(rows), std::move(rowStyle), control);
     const ExcelWriteOutcome out = co_await std::move(write);
     if (control.onFinished)
         control.onFinished();
@@ -271,7 +286,7 @@ QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Ro
         co_return out.result;
     }
     TipsRequest tips;
-    tips.content = ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), QStringList{*path});
+    tips.content = ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), QStringList{path});
     co_await DialogHooks::showTips(tips);
     co_return out.result;
 }

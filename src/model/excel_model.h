@@ -65,6 +65,13 @@ public:
     static QCoro::Task<ExcelWriteResult> exportExcelFile(QString name, QList<Row> rows,
                                                          QHash<int, ExcelCellStyle> rowStyle = {},
                                                          ExcelWriteControl control = {});
+    // The two halves of exportExcelFile, for a caller that builds its rows only once the file
+    // is known: the save dialog (none when cancelled or unavailable), then the write with its
+    // toasts and the outcome shown.
+    static QCoro::Task<std::optional<QString>> askSavePath(QString name);
+    static QCoro::Task<ExcelWriteResult> writeChosenFile(QString path, QList<Row> rows,
+                                                         QHash<int, ExcelCellStyle> rowStyle = {},
+                                                         ExcelWriteControl control = {});
     // Writes the workbook on a worker thread in the writer's constant-memory mode, into a
     // temporary file beside `path` that takes the name only once complete: a failed or
     // cancelled write leaves the earlier file (or none) as it was.

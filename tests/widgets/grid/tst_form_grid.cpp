@@ -9,6 +9,7 @@
 #include "ui/util/toast_widget.h"
 #include "util/sp_util.h"
 #include "widgets/button/export_excel_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/grid_config_dialog.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
@@ -198,6 +199,45 @@ private Q_SLOTS:
         const Json stored = *SpUtil::getObject(key);
         QVERIFY(!stored.contains("a"));
         QVERIFY(stored.contains("b"));
+    }
+
+    // After "恢复初始设置" in the controller's dialog the open grid still shows the old layout;
+    // a later move stores no order and a resize stores the form's own column with its new
+    // width, so the form opens again in its own layout.
+    void resetLayoutStaysResetAfterMovesAndResizes() {
+        const QString key = QStringLiteral("reset_stays");
+        const auto byField = [](const std::vector<LatticeColumnPtr> &cols, const QString &f) {
+            return *std::find_if(cols.begin(), cols.end(), [&f](const auto &c) { return c->field == f; });
+        };
+        {
+            auto g = make(params(key, {"a", "b", "c"}));
+            auto &s = g.state();
+            auto cols = g.controller->columns();
+            s.moveColumn(*byField(cols, "c"), *byField(cols, "a"));
+            g.controller->onColumnsMoved();
+            byField(cols, "a")->title = QStringLiteral("甲");
+            s.resizeColumn(*byField(cols, "a"), 40);
+            g.controller->onColumnResized(*byField(cols, "a"));
+            QVERIFY(!SpUtil::getStringList(key + QStringLiteral("_sort_fields")).isEmpty());
+
+            QCoro::Task<int> config = g.controller->configGridColumnData();
+            QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<FormGridConfigDialog *>());
+            DialogRoute::top()->findChild<FormGridConfigDialog *>()->reset();
+            QCOMPARE(testenv::wait(std::move(config)), 2);
+
+            cols = g.controller->columns();
+            s.moveColumn(*byField(cols, "b"), *byField(cols, "c"));
+            g.controller->onColumnsMoved();
+            s.resizeColumn(*byField(cols, "a"), 30);
+            g.controller->onColumnResized(*byField(cols, "a"));
+            QVERIFY(!SpUtil::getString(key + QStringLiteral("_sort")));
+            QVERIFY(SpUtil::getStringList(key + QStringLiteral("_sort_fields")).isEmpty());
+        }
+        auto g = make(params(key, {"a", "b", "c"}));
+        const auto cols = g.controller->columns();
+        QCOMPARE(fieldsOf(cols), (QStringList{"a", "b", "c"}));
+        QCOMPARE(byField(cols, "a")->title, QStringLiteral("A"));
+        QCOMPARE(byField(cols, "a")->width, 170.0);
     }
 
     void olderLayout_data() {
@@ -397,6 +437,30 @@ private Q_SLOTS:
         QCOMPARE(back[0].toArray(), (QJsonArray{"名称", "数量", "成本"}));
         QCOMPARE(back[1].toArray(), (QJsonArray{"衬衫", 2, "***"}));
         QCOMPARE(back[2].toArray(), (QJsonArray{"外套", 1.5, "***"}));
+
+        // The file is asked for before the table is built: a cancelled dialog reads no cell
+        // and writes nothing.
+        // (The grid is hidden meanwhile: painting would read cells too.)
+        g.grid->hide();
+        const auto cols = g.controller->columns();
+        const LatticeColumnPtr name =
+            *std::find_if(cols.begin(), cols.end(), [](const auto &c) { return c->field == QStringLiteral("name"); });
+        int formatted = 0;
+        name->formatter = [&formatted](const LatticeCell &cell) {
+            ++formatted;
+            return cell.value();
+        };
+        m_selector->path.reset();
+        m_selector->proposed.clear();
+        testenv::wait(g.controller->exportExcel(QStringLiteral("cancelled")));
+        QCOMPARE(m_selector->proposed.size(), 1);
+        QCOMPARE(formatted, 0);
+        m_selector->path = m_dir.filePath(QStringLiteral("grid2.xlsx"));
+        testenv::wait(g.controller->exportExcel(QStringLiteral("chosen")));
+        QVERIFY(formatted > 0);
+        QCOMPARE(testenv::readXlsx(*m_selector->path)[1].toArray(), (QJsonArray{"衬衫", 2, "***"}));
+        name->formatter = nullptr;
+        g.grid->show();
 
         // Without the export right the button tells so and writes nothing.
         Firm::data.excelExport = false;

@@ -22,9 +22,11 @@ class TstLatticeTextCell : public QObject {
         LatticeGridSetup setup;
         setup.columns = {LatticeColumn::create("name", "Name", LatticeColumnType::text()),
                          LatticeColumn::create("qty", "Qty", LatticeColumnType::intType()),
-                         LatticeColumn::create("price", "Price", LatticeColumnType::doubleType({.decimalPoint = 2}))};
-        setup.rows = {LatticeRow::create({{"name", "shirt"}, {"qty", 3}, {"price", 9.5}}),
-                      LatticeRow::create({{"name", "hat"}, {"qty", 1}, {"price", 2.0}})};
+                         LatticeColumn::create("price", "Price", LatticeColumnType::doubleType({.decimalPoint = 2})),
+                         LatticeColumn::create("cost", "Cost", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                               {.hideCost = true})};
+        setup.rows = {LatticeRow::create({{"name", "shirt"}, {"qty", 3}, {"price", 9.5}, {"cost", 30.25}}),
+                      LatticeRow::create({{"name", "hat"}, {"qty", 1}, {"price", 2.0}, {"cost", 4.5}})};
         setup.callbacks.onChanged = [this](const LatticeGridOnChangedEvent &e) { changes << e; };
         m = std::make_unique<LatticeGridStateManager>(std::move(setup));
         keys = std::make_unique<LatticeGridKeyManager>(*m);
@@ -80,6 +82,20 @@ private Q_SLOTS:
         QTest::keyClicks(e.get(), "7.125");
         QCOMPARE(e->text(), QString("7.12"));
         QCOMPARE(m->refRows()[0]->value("price"), QVariant(7.12));
+    }
+
+    // Escape in the editor of a cost the user may not see puts the mask back, not the figure.
+    void escapeOnAMaskedCostShowsNoFigure() {
+        auto e = open("cost");
+        QCOMPARE(e->text(), QString("***"));
+        QStringList shown;
+        connect(e.get(), &QLineEdit::textChanged, this, [&shown](const QString &t) { shown << t; });
+        e->selectAll();
+        QTest::keyClicks(e.get(), "5");
+        QTest::keyClick(e.get(), Qt::Key_Escape);
+        QCOMPARE(e->text(), QString("***"));
+        QVERIFY2(!shown.join(u'|').contains(QStringLiteral("30")), qPrintable(shown.join(u'|')));
+        QCOMPARE(m->refRows()[0]->value("cost"), QVariant(30.25));
     }
 
     void arrowsAtTheEdgesReachTheGrid() {

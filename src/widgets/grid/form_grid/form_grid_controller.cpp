@@ -120,6 +120,10 @@ std::vector<LatticeRowPtr> FormGridController::rows() const {
 
 std::vector<LatticeColumnPtr> FormGridController::buildConfigData(const QString &k, std::vector<LatticeColumnPtr> columns) {
     m_saveConfigKey = k;
+    m_layoutReset = false;
+    m_formEntries.clear();
+    for (const auto &c : columns)
+        m_formEntries.insert(c->field, columnEntry(*c));
     auto stored = SpUtil::getObject(k);
     m_configData = stored && stored->is_object() ? *stored : Json::object();
     if (!m_configData.empty()) {
@@ -278,13 +282,28 @@ void FormGridController::onColumnResized(LatticeColumn &column) {
     } else if (auto it = m_configData.find(key(column.field)); it != m_configData.end() && it->is_object()) {
         (*it)["width"] = double(column.width);
     } else {
-        m_configData[key(column.field)] = columnEntry(column);
+        Json entry = freshEntry(column);
+        entry["width"] = double(column.width);
+        m_configData[key(column.field)] = std::move(entry);
     }
     saveConfig();
 }
 
+Json FormGridController::freshEntry(const LatticeColumn &column) const {
+    if (m_layoutReset)
+        if (auto it = m_formEntries.constFind(column.field); it != m_formEntries.constEnd())
+            return *it;
+    return columnEntry(column);
+}
+
+void FormGridController::layoutReset() {
+    m_configData = Json::object();
+    m_layoutReset = true;
+}
+
 void FormGridController::writeOrder() {
-    if (m_saveConfigKey.isEmpty())
+    // After a reset the open grid still shows the old order: storing it would bring it back.
+    if (m_saveConfigKey.isEmpty() || m_layoutReset)
         return;
     QStringList pos, names;
     for (const auto &c : columns()) {
@@ -322,7 +341,7 @@ void FormGridController::hideCurrentColumn() {
     Json &entry = m_configData[key(column->field)];
     if (!entry.is_object())
         entry = Json::object();
-    const Json fresh = columnEntry(*column);
+    const Json fresh = freshEntry(*column);
     for (auto it = fresh.begin(); it != fresh.end(); ++it)
         entry[it.key()] = it.value();
     entry["hide"] = true;
@@ -698,11 +717,10 @@ void FormGridController::appendEmptyRow(const Json &values) {
 
 // ===== export =====
 
-QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
-    QList<ExcelModel::Row> out;
+QCoro::Task<bool> FormGridController::confirmExport() {
     if (!m_state || m_state->refRows().length() == 0) {
         Toast::show(tt(QStringLiteral("数据为空，无法进行处理")));
-        co_return out;
+        co_return false;
     }
     QPointer<FormGridController> self(this);
     if (m_pageSize > 0 && !m_isLastPage) {
@@ -713,8 +731,24 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         ask.alignStart = true;
         const bool ok = co_await DialogHooks::showConfirm(ask);
         if (!ok || !self || !m_state)
-            co_return out;
+            co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
+    QPointer<FormGridController> self(this);
+    QCoro::Task<bool> confirm = confirmExport();
+    const bool ok = co_await std::move(confirm);
+    if (!ok || !self)
+        co_return QList<ExcelModel::Row>{};
+    co_return dataRows();
+}
+
+QList<ExcelModel::Row> FormGridController::dataRows() const {
+    QList<ExcelModel::Row> out;
+    if (!m_state)
+        return out;
     std::vector<LatticeColumnPtr> cols;
     for (const auto &c : columns())
         if (c->print && !c->hide && !(c->type && c->type->kind() == LatticeColumnKind::image))
@@ -758,7 +792,7 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
         }
         out << sum;
     }
-    co_return out;
+    return out;
 }
 
 QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
@@ -767,12 +801,19 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
         co_return;
     }
     QPointer<FormGridController> self(this);
-    QList<ExcelModel::Row> rows = co_await buildDataRows();
-    if (rows.isEmpty() || !self)
+    QCoro::Task<bool> confirm = confirmExport();
+    const bool confirmed = co_await std::move(confirm);
+    if (!confirmed || !self)
         co_return;
-    rows << ExcelModel::Row{QString()};
     const QString name =
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
+    // The file first: the table is built only for a file the user chose.
+    QCoro::Task<std::optional<QString>> ask = ExcelModel::askSavePath(name);
+    const std::optional<QString> path = co_await std::move(ask);
+    if (!path || !self || !m_state)
+        co_return;
+    QList<ExcelModel::Row> rows = dataRows();
+    rows << ExcelModel::Row{QString()};
     // The write runs off the UI thread with a bar the user can stop; it opens once the file
     // has been chosen.
     ExcelWriteControl control = ExcelWriteControl::stoppable();
@@ -790,7 +831,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
             (*progress)->close();
     };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<ExcelWriteResult> write = ExcelModel::exportExcelFile(name, std::move(rows), {}, control);
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(*path, std::move(rows), {}, control);
     co_await std::move(write);
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <nlohmann/json.hpp>
@@ -127,6 +128,10 @@ public:
     // empty (after telling the user) when there is nothing to export or the user declines a
     // partial export.
     QCoro::Task<QList<ExcelModel::Row>> buildDataRows();
+    // Whether there is something to export and the user takes a partial one (told otherwise).
+    QCoro::Task<bool> confirmExport();
+    // The export table of the rows shown now (no questions asked).
+    QList<ExcelModel::Row> dataRows() const;
     QCoro::Task<void> exportExcel(QString title, bool uuid = true);
 
     // ---- configuration and the stored layout ----
@@ -139,6 +144,9 @@ public:
     void onSorted(LatticeColumn &column);
     // "隐藏列" of the menu for the current cell's column.
     void hideCurrentColumn();
+    // "恢复初始设置" was confirmed: the stored layout is gone and, until the form opens again or
+    // a layout is saved, later resizes, moves and hides write from the form's own layout.
+    void layoutReset();
     // A layout entry of the six keys every entry has.
     static Json columnEntry(const LatticeColumn &column);
     // The nine-key entry (the configuration dialog's), with "field" for added calculated columns.
@@ -158,12 +166,18 @@ private:
     void renumberFrom(int index);
     void fillFormulaCells(LatticeRow &row) const;
     void writeOrder();
+    // The entry to write for a column that has none yet: from its state now, or after a reset
+    // from the form's own column.
+    Json freshEntry(const LatticeColumn &column) const;
     QList<QWidget *> buildMenu(QWidget *context, const LatticeRowPtr &row);
     QCoro::Task<void> runConfigFromMenu();
     QCoro::Task<void> toggleFilterRow();
 
     LatticeGridStateManager *m_state = nullptr;
     std::vector<LatticeColumnPtr> m_initialColumns;
+    // The six-key entries of the form's own columns, before a stored layout changed them.
+    QHash<QString, Json> m_formEntries;
+    bool m_layoutReset = false;
     std::vector<LatticeColumnPtr> m_pendingColumns; // before init
     Json m_configData = Json::object();
     QString m_saveConfigKey;

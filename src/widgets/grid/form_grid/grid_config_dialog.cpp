@@ -427,6 +427,12 @@ QCoro::Task<int> FormGridController::configGridColumnData(bool onlyPrintConfig) 
     o.title = tt(QStringLiteral("列配置"));
     o.actions = {new ExIconButton(resetB), new ExIconButton(saveB)};
     o.width = 700;
+    QPointer<FormGridController> self(this);
     const QVariant v = co_await showScaffoldDialog(dialog, o);
-    co_return v.isValid() && !v.isNull() ? v.toInt() : 0;
+    const int result = v.isValid() && !v.isNull() ? v.toInt() : 0;
+    if (self && result == 2)
+        layoutReset();
+    else if (self && result == 1)
+        m_layoutReset = false; // the saved layout is the one shown
+    co_return result;
 }

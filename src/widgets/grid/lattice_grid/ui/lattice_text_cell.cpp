@@ -15,7 +15,8 @@ LatticeTextCell::LatticeTextCell(LatticeGridStateManager &stateManager, LatticeC
         m_kind = Kind::decimal;
     setFrame(false);
     m_state.setTextEditingController(this);
-    QLineEdit::setText(m_column ? m_column->formattedValueForDisplayInEditing(m_cell) : QString());
+    m_initialText = m_column ? m_column->formattedValueForDisplayInEditing(m_cell) : QString();
+    QLineEdit::setText(m_initialText);
     m_initialValue = m_cell ? m_cell->value() : QVariant();
     if (m_column) {
         setPlaceholderText(m_column->hintText);
@@ -102,7 +103,8 @@ bool LatticeTextCell::moveHorizontal(const LatticeKeyManagerEvent &event) const 
 
 void LatticeTextCell::restoreText() {
     m_filtering = true;
-    QLineEdit::setText(m_column ? m_column->formattedValueForType(m_initialValue) : LatticeValue::text(m_initialValue));
+    // The text it opened with: the value's own text could show a figure the column masks.
+    QLineEdit::setText(m_initialText);
     m_filtering = false;
     m_state.changeCellValue(m_state.currentCell(), m_initialValue, offset());
 }

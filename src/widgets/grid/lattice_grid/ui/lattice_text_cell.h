@@ -48,6 +48,7 @@ private:
     LatticeColumn *m_column;
     LatticeRowPtr m_row;
     QVariant m_initialValue;
+    QString m_initialText; // what the editor opened with (a masked cost stays masked)
     Kind m_kind = Kind::text;
     bool m_filtering = false;
 };
