@@ -61,6 +61,10 @@ private Q_SLOTS:
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         Language::assetReader = [](const QString &) -> std::optional<QString> { return QStringLiteral("{}"); };
         testenv::wait(Language::init());
+        for (const auto &item : Language::lanList())
+            if (item.code == QLatin1String("zh_CN"))
+                testenv::wait(Language::changeLan(item));
+        QVERIFY(Language::currLan().isChinese());
     }
     void cleanupTestCase()
     {
@@ -272,7 +276,7 @@ private Q_SLOTS:
         QTest::newRow("sale, b 0") << qint64(4) << qint64(0) << 123.45 << "" << 0.0;
         QTest::newRow("sale, b 3: rounds itself") << qint64(4) << qint64(3) << 123.45 << "取消抹零" << qQNaN();
         QTest::newRow("purchase, b 0") << qint64(1) << qint64(0) << 1234.56 << "抹零" << 1230.0;
-        QTest::newRow("purchase, b -1") << qint64(2) << qint64(-1) << 1234.56 << "抹零" << 1235.0;
+        QTest::newRow("purchase, b -1") << qint64(1) << qint64(-1) << 1234.56 << "抹零" << 1235.0;
         QTest::newRow("purchase, b 3: to 1") << qint64(1) << qint64(3) << 1234.56 << "抹零" << 1235.0;
         QTest::newRow("purchase, b -3: within") << qint64(1) << qint64(-3) << 1234.56 << "" << 0.0;
         QTest::newRow("purchase, whole: to tens") << qint64(1) << qint64(0) << 1234.0 << "抹零" << 1230.0;
@@ -337,6 +341,7 @@ private Q_SLOTS:
     }
     void discountText()
     {
+        firmFormat().zeroPadding = true; // the rate with the firm's two places
         QFETCH(double, rate);
         QFETCH(QString, promote);
         QFETCH(QString, tips);
