@@ -9,6 +9,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "forms/form_routes_list.h"
 #include "model/bill_model.h"
+#include "widgets/editor/date_selector.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-class DateSelector;
 class ExIconButton;
 class FormGridController;
 class QVBoxLayout;
