@@ -216,6 +216,7 @@ private Q_SLOTS:
     void footerList_data()
     {
         using F = BillFormRules::FooterItem;
+        using Items = tst_bill_form_rules::Items;
         QTest::addColumn<qint64>("type");
         QTest::addColumn<bool>("configured");
         QTest::addColumn<QString>("off"); // the setting switched off, "" for none
