@@ -61,6 +61,9 @@ void shopRoutes(Server &server) {
             return refused(QStringLiteral("参数错误"));
         if (body["name"].get<std::string>().empty())
             return refused(QStringLiteral("机构名称不能为空"));
+        // The service keeps shop names to 20 characters.
+        if (QString::fromStdString(body["name"].get<std::string>()).size() > 20)
+            return refused(QStringLiteral("机构名称不能超过20个字符"));
         if (body["id"].is_null()) {
             body.erase("id");
             body["sys"] = false;

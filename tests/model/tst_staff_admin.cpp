@@ -461,6 +461,9 @@ private Q_SLOTS:
         QCOMPARE(saved->name, QStringLiteral("  "));
         const auto renamed = wait(ShopModel::saveInfo(QStringLiteral("西湖店"), saved->id));
         QCOMPARE(renamed->name, QStringLiteral("西湖店"));
+        // The service keeps shop names to 20 characters: 20 are taken, 21 refused.
+        QVERIFY(wait(ShopModel::saveInfo(QString(20, QChar(u'店')))).has_value());
+        QVERIFY(!wait(ShopModel::saveInfo(QString(21, QChar(u'店')))).has_value());
         QVERIFY(!wait(ShopModel::deleteData(1))); // the system shop: the service refuses
         QVERIFY(wait(ShopModel::deleteData(*saved->id)));
     }

@@ -1,30 +1,95 @@
 #include "forms/bill/bill_pages.h"
 
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "pages/base/owner/owner_page.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
+#include "pages/config/bill_config_page.h"
+#include "pages/print/print_bill_form.h"
 
-QCoro::Task<std::optional<CustomerData>> BillPages::openCustomerInfo(CustomerPageArgs args) {
-    const QVariant result = co_await Routes::inst().to(new CustomerInfoPage(std::move(args)));
-    if (!result.canConvert<CustomerData>())
-        co_return std::nullopt;
-    co_return result.value<CustomerData>();
+namespace BillPages {
+
+namespace {
+Factory *g_billPagesFake = nullptr;
+
+template <class T> std::optional<T> billPagesResult(const QVariant &result)
+{
+    if (!result.canConvert<T>())
+        return std::nullopt;
+    return result.value<T>();
+}
+} // namespace
+
+Factory &factory()
+{
+    static Factory real;
+    return g_billPagesFake ? *g_billPagesFake : real;
 }
 
-QCoro::Task<std::optional<SupplierData>> BillPages::openSupplierInfo(SupplierPageArgs args) {
-    const QVariant result = co_await Routes::inst().to(new SupplierInfoPage(std::move(args)));
-    if (!result.canConvert<SupplierData>())
-        co_return std::nullopt;
-    co_return result.value<SupplierData>();
+void installFactory(Factory *fake) { g_billPagesFake = fake; }
+
+QCoro::Task<std::optional<CustomerData>> Factory::openCustomerInfo(CustomerPageArgs args)
+{
+    co_return billPagesResult<CustomerData>(co_await Routes::inst().to(new CustomerInfoPage(std::move(args))));
 }
 
-QCoro::Task<std::optional<InfoAddressResult>> BillPages::openAddress(std::optional<qint64> customerId, bool asDefault) {
-    CustomerAddressData fresh;
-    fresh.tpId = customerId;
-    if (asDefault)
-        fresh.defAddress = true;
+QCoro::Task<std::optional<SupplierData>> Factory::openSupplierInfo(SupplierPageArgs args)
+{
+    co_return billPagesResult<SupplierData>(co_await Routes::inst().to(new SupplierInfoPage(std::move(args))));
+}
+
+QCoro::Task<std::optional<InfoAddressResult>> Factory::openAddress(std::optional<qint64> customerId, bool asDefault,
+                                                                   std::optional<CustomerAddressData> record)
+{
+    CustomerAddressData shown = record.value_or(CustomerAddressData{});
+    if (!record) {
+        shown.tpId = customerId;
+        if (asDefault)
+            shown.defAddress = true;
+    }
     ToOptions o;
     o.height = kAddressPageHeight;
-    const QVariant result = co_await Routes::inst().to(new InfoAddressPage(fresh, customerId), o);
-    if (!result.canConvert<InfoAddressResult>())
-        co_return std::nullopt;
-    co_return result.value<InfoAddressResult>();
+    co_return billPagesResult<InfoAddressResult>(co_await Routes::inst().to(new InfoAddressPage(shown, customerId), o));
 }
+
+QCoro::Task<void> Factory::openPrintBill(BM *bill)
+{
+    ToOptions o;
+    o.maxWindow = true;
+    co_await Routes::inst().to(new PrintBillForm(bill), o);
+}
+
+QCoro::Task<bool> Factory::openBillConfig(BillConfigData config)
+{
+    const QVariant r = co_await Routes::inst().to(new BillConfigInfoPage(config));
+    co_return r.typeId() == QMetaType::Bool && r.toBool();
+}
+
+QCoro::Task<void> Factory::openCourierInfo(LogisticsData record)
+{
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    if (const auto json = LogisticsDataToJson(record))
+        args = *json;
+    co_await Routes::inst().to(new PlaceholderForm(QStringLiteral("CourierInfoPage"), args));
+}
+
+QCoro::Task<std::optional<WhseData>> Factory::openWarehouseInfo()
+{
+    co_return billPagesResult<WhseData>(co_await Routes::inst().to(new WarehouseInfoPage()));
+}
+
+QCoro::Task<std::optional<OwnerData>> Factory::openOwnerInfo()
+{
+    co_return billPagesResult<OwnerData>(co_await Routes::inst().to(new OwnerPage()));
+}
+
+void Factory::openBillList(std::optional<qint64> typeId)
+{
+    RouteArgs args = RouteArgs();
+    if (typeId)
+        args = RouteArgs{{"billTypeList", RouteArgs::array({*typeId})}};
+    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
+                       std::nullopt, args);
+}
+
+} // namespace BillPages

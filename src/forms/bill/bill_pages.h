@@ -1,9 +1,14 @@
 #pragma once
-// The record pages the bill forms open from their heads and delivery block, each awaited for
-// what it closes with: the partner pages add a partner from a typed name or phone, the address
-// page adds a delivery address while a bill is entered.
+// The pages the bill forms open, one place for all of them: each is built directly when the
+// application has it, else as a stand-in page that closes with no result, and awaited for what
+// it closes with. Tests put a fake factory in place that records the calls and answers from a
+// script.
 #include "entity/base/customer_entity.h"
 #include "entity/base/customer_side_entity.h"
+#include "entity/base/owner_entity.h"
+#include "entity/base/whse_entity.h"
+#include "entity/bill/bill_list_entity.h"
+#include "entity/other/logistics_entity.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
@@ -11,15 +16,52 @@
 #include <QCoroTask>
 #include <optional>
 
+class BM;
+
 namespace BillPages {
 // The bill's address picker opens the address page this high.
 inline constexpr double kAddressPageHeight = 420;
 
-// The saved customer, none when left.
-QCoro::Task<std::optional<CustomerData>> openCustomerInfo(CustomerPageArgs args);
-// The saved supplier, none when left.
-QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args);
-// A new address of the customer (default when the picker asks for it): what the page stored,
-// none when left. Without a customer id nothing is sent and the address comes back unsaved.
-QCoro::Task<std::optional<InfoAddressResult>> openAddress(std::optional<qint64> customerId, bool asDefault);
+class Factory {
+public:
+    virtual ~Factory() = default;
+    // The saved customer, none when left.
+    virtual QCoro::Task<std::optional<CustomerData>> openCustomerInfo(CustomerPageArgs args);
+    // The saved supplier, none when left.
+    virtual QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args);
+    // A new address of the customer (default when asked), or the given one to edit: what the
+    // page stored, none when left. Without a customer id nothing is sent.
+    virtual QCoro::Task<std::optional<InfoAddressResult>> openAddress(std::optional<qint64> customerId, bool asDefault,
+                                                                      std::optional<CustomerAddressData> record);
+    // The print form of the bill as a window filling the area; ends when it closes.
+    virtual QCoro::Task<void> openPrintBill(BM *bill);
+    // The settings of a bill type; true when they were saved.
+    virtual QCoro::Task<bool> openBillConfig(BillConfigData config);
+    // The tracking of a parcel (not awaited by the callers).
+    virtual QCoro::Task<void> openCourierInfo(LogisticsData record);
+    // A new warehouse / staff member: the saved record, none when left.
+    virtual QCoro::Task<std::optional<WhseData>> openWarehouseInfo();
+    virtual QCoro::Task<std::optional<OwnerData>> openOwnerInfo();
+    // The bill centre in a new tab, for one type or (none) for all.
+    virtual void openBillList(std::optional<qint64> typeId);
+};
+
+// The factory in force: the installed fake, else the real one.
+Factory &factory();
+// nullptr puts the real factory back. The caller keeps ownership.
+void installFactory(Factory *fake);
+
+inline QCoro::Task<std::optional<CustomerData>> openCustomerInfo(CustomerPageArgs args)
+{
+    return factory().openCustomerInfo(std::move(args));
+}
+inline QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args)
+{
+    return factory().openSupplierInfo(std::move(args));
+}
+inline QCoro::Task<std::optional<InfoAddressResult>> openAddress(std::optional<qint64> customerId, bool asDefault,
+                                                                 std::optional<CustomerAddressData> record = std::nullopt)
+{
+    return factory().openAddress(customerId, asDefault, std::move(record));
+}
 } // namespace BillPages

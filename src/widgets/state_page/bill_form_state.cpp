@@ -1,0 +1,601 @@
+#include "widgets/state_page/bill_form_state.h"
+
+#include "entity/bill/bt.h"
+#include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "model/bill_form_rules.h"
+#include "model/cust_report_rules.h"
+#include "model/firm.h"
+#include "model/print_model.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/common_widget/wrap_layout.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/grid/calc_list_item.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBillFormLostIcon = 59082;
+constexpr int kBillFormSettingsIcon = 59224;
+constexpr int kBillFormPreviousIcon = 59312;
+constexpr int kBillFormNextIcon = 59313;
+constexpr int kBillFormHistoryIcon = 58928;
+const QColor kBillFormPink = QColor::fromRgba(0xFFF13D92);
+
+ExIconButton *billFormIconButton(int icon, const QString &tip, bool enabled, std::function<void()> onPressed)
+{
+    ExIconButtonParams p;
+    p.icon = icon;
+    p.tooltip = tip;
+    p.enabled = enabled;
+    p.iconSize = 20;
+    if (!enabled)
+        p.iconColor = WidgetTheme::grey();
+    p.onPressed = std::move(onPressed);
+    return new ExIconButton(std::move(p)); // icon buttons stay out of the Tab order
+}
+
+// The index among the widgets of the one that holds the keyboard focus, or -1.
+int billFormFocusedIndex(const QList<QWidget *> &widgets)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; focus && i < widgets.size(); ++i)
+        if (widgets[i] && (widgets[i] == focus || widgets[i]->isAncestorOf(focus)))
+            return i;
+    return -1;
+}
+
+// Gives the focus to the first control of the widget that takes it by Tab.
+void billFormFocusInto(QWidget *w)
+{
+    if (!w)
+        return;
+    if (w->focusPolicy() & Qt::TabFocus) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *child : w->findChildren<QWidget *>())
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(w)) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+QWidget *billFormWrapRow(const QList<QWidget *> &items, int spacing, int runSpacing, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *wrap = new WrapLayout(row, spacing, runSpacing);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : items)
+        if (w)
+            wrap->addWidget(w);
+    return row;
+}
+} // namespace
+
+BillFormState::BillFormState(BillFormArgs args, QWidget *parent) : QWidget(parent), m_args(std::move(args))
+{
+    bm = BM::newBill(this);
+    firstGridCtrl = new FormGridController(this);
+    secondGridCtrl = new FormGridController(this);
+    headProvider = new BillHeadProvider(this);
+    footerProvider = new BillFooterProvider(this);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(10, 6, 10, 6);
+    m_layout->setSpacing(6);
+    connect(headProvider, &BillChangeNotifier::changed, this, &BillFormState::rebuildHead);
+    connect(footerProvider, &BillChangeNotifier::changed, this, &BillFormState::rebuildFooter);
+    // The subclass is complete once the event loop runs again.
+    QTimer::singleShot(0, this, &BillFormState::start);
+}
+
+BillFormState::~BillFormState()
+{
+    if (bm)
+        bm->clearCache();
+}
+
+void BillFormState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    rebuildHead();
+    m_body = billBody(size());
+    if (m_body)
+        m_layout->insertWidget(1, m_body, 1);
+    else
+        m_layout->addStretch(1);
+    rebuildFooter();
+    runInitData();
+}
+
+QCoro::Task<void> BillFormState::runInitData() { co_await initData(); }
+
+QCoro::Task<void> BillFormState::initData()
+{
+    if (m_args.nextBillList)
+        nextBillList = BillFormRules::billListFromJson(*m_args.nextBillList);
+    LoadBillOptions o;
+    o.tpId = m_args.tpId;
+    co_await loadBillData(m_args.billId, m_args.typeId, std::move(o));
+}
+
+QCoro::Task<void> BillFormState::rebuildGrid(FormGridController *ctrl) { co_await ctrl->buildGridData(); }
+
+void BillFormState::redraw()
+{
+    rebuildHead();
+    rebuildFooter();
+}
+
+void BillFormState::rebuildHead()
+{
+    if (!m_started)
+        return;
+    QList<QWidget *> old;
+    if (m_headerRow)
+        old = m_headerRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const int focused = billFormFocusedIndex(old);
+    auto *head = new QWidget(this);
+    auto *hl = new QVBoxLayout(head);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(7);
+    m_headBar = buildHeadBar();
+    m_headBar->setParent(head);
+    hl->addWidget(m_headBar);
+    // The head controls keep their own focus scope: Tab runs through them in order.
+    const QList<QWidget *> headers = billHeaders();
+    m_headerRow = billFormWrapRow(headers, 20, 7, head);
+    m_headerRow->setObjectName(QStringLiteral("billHeaders"));
+    hl->addWidget(m_headerRow);
+    for (int i = 1; i < headers.size(); ++i)
+        if (headers[i - 1] && headers[i])
+            QWidget::setTabOrder(headers[i - 1], headers[i]);
+    if (m_head) {
+        // Deferred: the rebuild may run inside a handler of an old control.
+        m_head->hide();
+        m_layout->removeWidget(m_head);
+        m_head->deleteLater();
+    }
+    m_head = head;
+    m_layout->insertWidget(0, head);
+    if (isVisible())
+        head->show(); // at once, so that the focus can move into it
+    if (focused >= 0 && focused < headers.size())
+        billFormFocusInto(headers[focused]);
+}
+
+void BillFormState::rebuildFooter()
+{
+    if (!m_started)
+        return;
+    auto *foot = new QWidget(this);
+    auto *fl = new QVBoxLayout(foot);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->setSpacing(6);
+    m_footerRow = billFormWrapRow(billFooter(), 20, 6, foot);
+    m_footerRow->setObjectName(QStringLiteral("billFooter"));
+    fl->addWidget(m_footerRow);
+    m_buttonRow = billFormWrapRow(billButton(), 10, 10, foot);
+    m_buttonRow->setObjectName(QStringLiteral("billButton"));
+    fl->addWidget(m_buttonRow);
+    if (m_foot) {
+        m_foot->hide();
+        m_layout->removeWidget(m_foot);
+        m_foot->deleteLater();
+    }
+    m_foot = foot;
+    m_layout->addWidget(foot);
+    if (isVisible())
+        foot->show();
+}
+
+QWidget *BillFormState::buildHeadBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("billHeadBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    const bool fromShop = bm->source == 2;
+
+    BillTypeIconParams ip;
+    ip.typeId = bm->typeId;
+    ip.iconWidth = 30;
+    row->addWidget(new BillTypeIcon(ip));
+
+    auto *nameBox = new QWidget;
+    auto *nameCol = new QVBoxLayout(nameBox);
+    nameCol->setContentsMargins(0, 0, 0, 0);
+    nameCol->setSpacing(0);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(4);
+    const QColor nameColor = fromShop ? kBillFormPink : QColor();
+    auto *name = plainLabel(config ? config->typeName.value_or(QString()) : QString(), textStyle(17, nameColor, true),
+                            QStringLiteral("billTypeName"));
+    nameRow->addWidget(name);
+
+    ExIconButtonParams np;
+    np.text = BillFormRules::billNumberText(bm->code);
+    np.textStyle = textStyle(13, nameColor);
+    np.tooltip = tt("保存单据后，单据编号会按照单据配置自动生成，也可以点击修改");
+    np.skipTraversal = false;
+    np.onPressed = [this] { editBillCode(); };
+    auto *number = new ExIconButton(np);
+    number->setObjectName(QStringLiteral("billCodeButton"));
+    nameRow->addWidget(number);
+    if (bm->typeId != 0 && config)
+        nameRow->addWidget(new ModuleVideoIcon(config->modId.value_or(0)));
+    nameCol->addLayout(nameRow);
+    if (config && !config->tips.value_or(QString()).isEmpty()) {
+        auto *tip = plainLabel(Language::trans(QStringLiteral("billTips") + QString::number(bm->typeId)),
+                               textStyle(10, WidgetTheme::grey()), QStringLiteral("billTipLine"));
+        nameCol->addWidget(tip);
+    }
+    row->addWidget(nameBox);
+
+    if (bm->id != 0)
+        row->addWidget(new BillStateWidget(bm->status, bm->source, bm->typeId));
+    row->addStretch(1);
+
+    row->addWidget(plainLabel(BillFormRules::billDateLabel(bm->typeId), textStyle(13), QStringLiteral("billDateLabel")));
+    DateSelectorParams dp;
+    dp.date = bm->date;
+    dp.onChanged = [this](const QDateTime &d) { bm->date = d; };
+    m_date = new DateSelector(dp);
+    m_date->setObjectName(QStringLiteral("billDate"));
+    if (m_date->button())
+        m_date->button()->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(m_date);
+
+    if (bm->lostBillOffer()) {
+        auto *lost = billFormIconButton(kBillFormLostIcon, tt("加载此前丢失未保存的临时单据"), true,
+                                        [this] { reloadLostBill(); });
+        lost->setObjectName(QStringLiteral("lostBillButton"));
+        row->addWidget(lost);
+        if (auto *icon = lost->iconWidget())
+            icon->setColor(kBillFormPink);
+    }
+
+    ExportExcelButtonParams ep;
+    ep.controller = firstGridCtrl;
+    ep.iconSize = 18;
+    ep.title = BillFormRules::exportTitle(config, bm->code);
+    auto *exportButton = exportExcelButton(ep);
+    exportButton->setObjectName(QStringLiteral("billExportButton"));
+    exportButton->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(exportButton);
+
+    auto *settings = billFormIconButton(kBillFormSettingsIcon, tt("单据配置"), true, [this] { openBillSettings(); });
+    settings->setObjectName(QStringLiteral("billSettingsButton"));
+    row->addWidget(settings);
+    const bool saved = bm->id != 0;
+    auto *previous =
+        billFormIconButton(kBillFormPreviousIcon, tt("上一张单据"), saved, [this] { moveToPreviousBill(); });
+    previous->setObjectName(QStringLiteral("previousBillButton"));
+    row->addWidget(previous);
+    auto *next = billFormIconButton(kBillFormNextIcon, tt("下一张单据"), saved, [this] { moveToNextBill(); });
+    next->setObjectName(QStringLiteral("nextBillButton"));
+    row->addWidget(next);
+    auto *history = billFormIconButton(kBillFormHistoryIcon, tt("历史单据"), true, [this] { openBillHistory(); });
+    history->setObjectName(QStringLiteral("billHistoryButton"));
+    row->addWidget(history);
+    return bar;
+}
+
+QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
+{
+    QPointer<BillFormState> self(this);
+    bm->typeId = typeId;
+    bool result = false;
+    if (!billId || *billId == 0) {
+        NewBillOptions nb;
+        nb.tpAddrId = options.tpAddrId;
+        nb.newComment = options.comment;
+        co_await bm->newBillData(typeId, options.owner, options.shopId, options.shopName, options.whse, options.tpId, nb);
+        if (!self)
+            co_return false;
+        if (options.importGoods) {
+            co_await options.importGoods(bm);
+            if (!self)
+                co_return false;
+            bm->refreshTotal();
+        }
+        if (!co_await rebuildGrids(typeId))
+            co_return false;
+        footerProvider->refresh();
+        result = true;
+    } else {
+        if (BT::allowPay(typeId)) {
+            co_await bm->cash.loadSubjectList(QStringLiteral("10"));
+            if (!self)
+                co_return false;
+            if (BT::isCustomerBill(typeId) || BT::isSupplierBill(typeId)) {
+                bm->expCash.init();
+                bm->expCash.itemList.clear();
+                for (const auto &account : std::as_const(bm->cash.itemList)) {
+                    auto item = std::make_shared<SubjectItem>();
+                    item->name = account->name;
+                    item->code = account->code;
+                    item->type = 2;
+                    bm->expCash.itemList.append(item);
+                }
+            }
+        }
+        if (typeId == 15 || typeId == 16) {
+            co_await bm->expenses.loadSubjectList(typeId == 15 ? QStringLiteral("6403") : QStringLiteral("6003"));
+            if (!self)
+                co_return false;
+        }
+        const bool loaded = co_await bm->loadBillInfo(*billId, typeId);
+        if (!self)
+            co_return false;
+        if (loaded) {
+            co_await bm->loadBillExtraInfo();
+            if (!self)
+                co_return false;
+            if (!co_await rebuildGrids(typeId))
+                co_return false;
+            headProvider->refresh();
+            footerProvider->refresh();
+            result = true;
+        } else {
+            // The loading notice goes first: dismissed after it, the failure would never be seen.
+            Toast::dismissAll();
+            Toast::show(tt("单据加载失败"));
+            FormRoutes::closeTab();
+            co_return false;
+        }
+    }
+    // Also takes away the loading notice shown while the form opened.
+    Toast::dismissAll();
+    if (result && self)
+        redraw();
+    co_return result;
+}
+
+QCoro::Task<bool> BillFormState::rebuildGrids(qint64 typeId)
+{
+    QPointer<BillFormState> self(this);
+    if (BillFormRules::hasSecondGrid(typeId)) {
+        co_await rebuildGrid(secondGridCtrl);
+        if (!self)
+            co_return false;
+        fillCalcPrintData(secondGridCtrl);
+    }
+    co_await rebuildGrid(firstGridCtrl);
+    if (!self)
+        co_return false;
+    fillCalcPrintData(firstGridCtrl);
+    co_return true;
+}
+
+void BillFormState::fillCalcPrintData(FormGridController *ctrl)
+{
+    if (!ctrl)
+        return;
+    QList<nlohmann::ordered_json> printColumns;
+    const auto rows = ctrl->rows();
+    for (const LatticeColumnPtr &column : ctrl->columns()) {
+        if (!column || !column->type || column->type->kind() != LatticeColumnKind::calc)
+            continue;
+        const QString key = column->field;
+        printColumns.append(nlohmann::ordered_json{{"field", key.toStdString()}, {"title", column->title.toStdString()}});
+        for (const LatticeRowPtr &row : rows) {
+            if (!row)
+                continue;
+            const LatticeCell *autoCell = row->cell(QStringLiteral("auto_id"));
+            const LatticeCell *skuCell = row->cell(QStringLiteral("sku_auto_id"));
+            if (!autoCell || !skuCell)
+                continue;
+            GoodsSku *sku = bm->findSkuFromId(autoCell->value().toLongLong(), skuCell->value().toLongLong());
+            if (!sku)
+                continue;
+            LatticeCell *cell = row->cell(key);
+            if (cell) {
+                const QVariant value = ctrl->getCalcColumnValue(*column, *row);
+                if (value != cell->value())
+                    cell->setValue(value);
+            }
+            const QVariant stored = cell ? cell->value() : QVariant();
+            sku->calcValues[key.toStdString()] = stored.isValid() ? cellValueToJson(stored) : nlohmann::ordered_json(nullptr);
+        }
+    }
+    PrintModel::instance().calcFieldList = printColumns;
+}
+
+QCoro::Task<void> BillFormState::editBillCode()
+{
+    if (!DialogHooks::showInput)
+        co_return;
+    QPointer<BillFormState> self(this);
+    InputRequest r;
+    r.title = tt("请输入单据编号");
+    r.initial = bm->code;
+    r.maxLength = 50;
+    const std::optional<QString> entered = co_await DialogHooks::showInput(r);
+    if (!self)
+        co_return;
+    const auto code = BillFormRules::changedBillCode(bm->code, entered);
+    if (!code)
+        co_return;
+    bm->code = *code;
+    headProvider->refresh();
+    if (bm->id != 0)
+        BM::updateBillCode(bm->id, *code); // not awaited: a refusal only shows its toast
+}
+
+QCoro::Task<void> BillFormState::openBillSettings()
+{
+    if (!BillFormRules::mayOpenBillSettings(Firm::moduleList)) {
+        Toast::show(tt("你没有权限进入此模块！"));
+        co_return;
+    }
+    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    if (!config)
+        co_return;
+    QPointer<BillFormState> self(this);
+    co_await BillPages::factory().openBillConfig(*config);
+    if (self)
+        redraw();
+}
+
+void BillFormState::moveToNextBill()
+{
+    const auto move = BillFormRules::nextBill(nextBillList, bm->id);
+    if (!move.item) {
+        Toast::show(move.toast);
+        return;
+    }
+    openNextBill(BillFormRules::itemBillId(*move.item), move.item->typeId);
+}
+
+void BillFormState::moveToPreviousBill()
+{
+    const auto move = BillFormRules::previousBill(nextBillList, bm->id);
+    if (!move.item) {
+        Toast::show(move.toast);
+        return;
+    }
+    openNextBill(BillFormRules::itemBillId(*move.item), move.item->typeId);
+}
+
+void BillFormState::openNextBill(std::optional<qint64> billId, qint64 typeId)
+{
+    if (!billId)
+        return;
+    BillFormOptions o;
+    o.billId = billId;
+    o.nextBillList = custreport::billListJson(nextBillList);
+    FormRoutes::closeTab();
+    FormRoutes::goBillForm(typeId, std::move(o));
+}
+
+QCoro::Task<void> BillFormState::reloadLostBill()
+{
+    if (!bm->lostCache.is_object() || bm->lostCache.empty()) {
+        headProvider->refresh();
+        co_return;
+    }
+    QPointer<BillFormState> self(this);
+    bool load = false;
+    if (DialogHooks::showConfirm) {
+        ConfirmRequest r;
+        r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
+        r.confirm = tt("加载");
+        r.cancel = tt("放弃");
+        load = co_await DialogHooks::showConfirm(r);
+    }
+    if (!self)
+        co_return;
+    if (!load) {
+        bm->discardBillLostCache();
+        headProvider->refresh();
+        co_return;
+    }
+    if (!bm->restoreBillLostCache())
+        co_return;
+    co_await bm->loadBillExtraInfo();
+    if (!self)
+        co_return;
+    if (BillFormRules::hasSecondGrid(bm->typeId)) {
+        co_await rebuildGrid(secondGridCtrl);
+        if (!self)
+            co_return;
+    }
+    co_await rebuildGrid(firstGridCtrl);
+    if (!self)
+        co_return;
+    headProvider->refresh();
+    footerProvider->refresh();
+}
+
+void BillFormState::openBillHistory() { BillPages::factory().openBillList(bm->typeId); }
+
+QCoro::Task<void> BillFormState::viewSavedBill(qint64 billId, qint64 typeId) { co_await loadBillData(billId, typeId); }
+
+QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
+                                                   std::function<void(std::optional<qint64>)> onSavedBill)
+{
+    const auto step = BillFormRules::afterSave(bm->isSaved, bm->isDeleted, billId);
+    if (step.closeTab) {
+        FormRoutes::closeTab();
+        if (onSavedBill && step.savedCallback)
+            onSavedBill(*step.savedCallback);
+        co_return;
+    }
+    if (!step.showChoice)
+        co_return;
+    QPointer<BillFormState> self(this);
+    TipsDialogOptions o;
+    o.title = tt("提示");
+    o.barrierDismissible = false;
+    o.textWidget = new BillSaveOkWidget(bm);
+    const QVariant answer = co_await showTipsDialog(o);
+    if (!self)
+        co_return;
+    const qint64 savedId = bm->effectBill.id.value_or(0);
+    const qint64 savedType = bm->effectBill.typeId ? bm->effectBill.typeId : bm->typeId;
+    switch (BillFormRules::saveChoice(answer.canConvert<int>() ? answer.toInt() : 0)) {
+    case BillFormRules::SaveChoice::View:
+        bm->isSaved = false;
+        showLoadingBill();
+        viewSavedBill(savedId, savedType); // not awaited: the form shows the saved bill when loaded
+        redraw();
+        break;
+    case BillFormRules::SaveChoice::Print:
+        co_await BillPages::factory().openPrintBill(bm);
+        if (!self)
+            co_return;
+        viewSavedBill(savedId, savedType);
+        break;
+    case BillFormRules::SaveChoice::Continue: {
+        const qint64 type = bm->typeId;
+        const OwnerData owner = bm->owner;
+        const std::optional<qint64> shopId = bm->shopId;
+        const QString shopName = bm->shopName;
+        const WhseData warehouse = bm->warehouse;
+        const std::optional<qint64> tpId = bm->tp.id;
+        NewBillOptions nb;
+        nb.newDate = bm->date;
+        co_await bm->newBillData(type, owner, shopId, shopName, warehouse, tpId, nb);
+        if (!self)
+            co_return;
+        bm->goodsDataList.clear();
+        co_await rebuildGrid(firstGridCtrl);
+        if (!self)
+            co_return;
+        co_await rebuildGrid(secondGridCtrl);
+        if (!self)
+            co_return;
+        redraw();
+        break;
+    }
+    case BillFormRules::SaveChoice::BillCentre:
+        FormRoutes::closeTab();
+        BillPages::factory().openBillList(std::nullopt);
+        break;
+    case BillFormRules::SaveChoice::Exit:
+        FormRoutes::closeTab();
+        if (onSavedBill)
+            onSavedBill(0);
+        break;
+    case BillFormRules::SaveChoice::None: break;
+    }
+}

@@ -1,0 +1,299 @@
+// labels: gui integration
+// The head pickers and the shipping and invoice panels of the bill forms against the stand-in:
+// what a bill's status lets the user change, the labels, the invoice sent only for a saved
+// bill's change, the address flows with a scripted sheet, and the tracking number.
+#include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_customer_routes.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "util/env.h"
+#include "widget_test_main.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/text_editor.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace tst_bill_form_panels {
+using Json = nlohmann::ordered_json;
+
+// Records the address pages asked for and answers them from a script.
+class ScriptedPages : public BillPages::Factory {
+public:
+    QStringList calls;
+    QList<std::optional<InfoAddressResult>> answers;
+    QCoro::Task<std::optional<InfoAddressResult>> openAddress(std::optional<qint64> customerId, bool asDefault,
+                                                              std::optional<CustomerAddressData> record) override
+    {
+        calls << QStringLiteral("address %1 %2 %3")
+                     .arg(customerId.value_or(0))
+                     .arg(asDefault ? QStringLiteral("default") : QStringLiteral("plain"))
+                     .arg(record ? QStringLiteral("edit") : QStringLiteral("new"));
+        co_return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+    QCoro::Task<void> openCourierInfo(LogisticsData) override
+    {
+        calls << QStringLiteral("courier");
+        co_return;
+    }
+};
+
+QStringList labelsOf(QWidget *w)
+{
+    QStringList out;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+} // namespace tst_bill_form_panels
+
+class TstBillFormPanels : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<BM> m_bill;
+    std::unique_ptr<BillHeadProvider> m_head;
+    tst_bill_form_panels::ScriptedPages m_pages;
+    CustomerAddressWidget::Sheet m_realSheet;
+
+    standin::Server &server() { return m_standin->server(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installCustomerRoutes(server());
+        standin::installAdminRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        BillPages::installFactory(&m_pages);
+        m_realSheet = CustomerAddressWidget::sheet;
+    }
+    void cleanupTestCase()
+    {
+        CustomerAddressWidget::sheet = m_realSheet;
+        BillPages::installFactory(nullptr);
+        m_bill.reset();
+        Firm::reset();
+        ENV::isDesktop = false;
+        m_standin.reset();
+        m_prefs.reset();
+    }
+    void init()
+    {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 7;
+        Firm::signIn(record);
+        m_standin->signIn();
+        ENV::isDesktop = true;
+        server().clearRequests();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        m_bill.reset(BM::newBill());
+        m_head = std::make_unique<BillHeadProvider>();
+        m_pages.calls.clear();
+        m_pages.answers.clear();
+    }
+    void cleanup()
+    {
+        m_bill.reset();
+        m_dialogs.reset();
+    }
+
+    // Pickers only for a draft; the comment also for a placed, unshipped sale.
+    void pickersByStatus_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("status");
+        QTest::addColumn<bool>("pickers");
+        QTest::addColumn<bool>("comment");
+        QTest::newRow("purchase draft") << qint64(1) << qint64(0) << true << true;
+        QTest::newRow("posted purchase") << qint64(1) << qint64(1) << false << false;
+        QTest::newRow("posted sale") << qint64(4) << qint64(1) << false << true;
+        QTest::newRow("shipped sale") << qint64(4) << qint64(2) << false << false;
+    }
+    void pickersByStatus()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, status);
+        QFETCH(bool, pickers);
+        m_bill->typeId = type;
+        m_bill->status = status;
+        ComboWarehouse whse(m_bill.get(), m_head.get(), {});
+        ComboOwner owner(m_bill.get(), m_head.get());
+        ComboShop shop(m_bill.get(), m_head.get());
+        BillCommentEditor editor(m_bill.get());
+        QCOMPARE(whse.isEnabled(), pickers);
+        QCOMPARE(owner.isEnabled(), pickers);
+        QCOMPARE(shop.isEnabled(), pickers);
+        QFETCH(bool, comment);
+        QCOMPARE(!editor.readOnly(), comment);
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("transfer") << qint64(7) << "调出仓：" << "调入仓：";
+        QTest::newRow("production") << qint64(11) << "原料出：" << "成品入：";
+        QTest::newRow("stocktake") << qint64(9) << "仓\u3000库：" << "仓\u3000库：";
+    }
+    void labels()
+    {
+        QFETCH(qint64, type);
+        m_bill->typeId = type;
+        ComboWarehouse whse(m_bill.get(), m_head.get(), {});
+        ComboWarehouseEx secondPicker(m_bill.get(), m_head.get(), {});
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(tst_bill_form_panels::labelsOf(&whse).contains(first));
+        QVERIFY(tst_bill_form_panels::labelsOf(&secondPicker).contains(second));
+        ComboShop shop(m_bill.get(), m_head.get());
+        QVERIFY(tst_bill_form_panels::labelsOf(&shop).contains(QStringLiteral("机\u3000构：")));
+        BillCommentEditor comment(m_bill.get());
+        QVERIFY(tst_bill_form_panels::labelsOf(&comment).contains(QStringLiteral("备\u3000注：")));
+    }
+
+    // The comment editor writes into the bill's comment and is read-only by editBeforeSend.
+    void commentEditor()
+    {
+        m_bill->typeId = 4;
+        m_bill->status = 1;
+        BillCommentEditor comment(m_bill.get());
+        QVERIFY(!comment.readOnly());
+        comment.editor()->controller()->setText(QStringLiteral("x"));
+        QTest::keyClicks(comment.editor()->field(), QStringLiteral("送货上门"));
+        QVERIFY(m_bill->commentCtrl->text().endsWith(QStringLiteral("送货上门")));
+        m_bill->status = 2;
+        BillCommentEditor shipped(m_bill.get());
+        QVERIFY(shipped.readOnly());
+    }
+
+    // A saved bill sends a changed invoice state once; a new bill sends nothing.
+    void invoice_data()
+    {
+        QTest::addColumn<qint64>("bill");
+        QTest::addColumn<qint64>("status");
+        QTest::addColumn<QList<int>>("keys"); // the choices typed, one dialog each
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<qint64>("state");
+        QTest::newRow("new bill") << qint64(0) << qint64(0) << QList<int>{Qt::Key_Right} << 0 << qint64(1);
+        QTest::newRow("saved, the same state") << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Return} << 0 << qint64(0);
+        QTest::newRow("saved, another state") << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Right} << 1 << qint64(1);
+    }
+    void invoice()
+    {
+        QFETCH(qint64, bill);
+        QFETCH(qint64, status);
+        QFETCH(QList<int>, keys);
+        m_bill->typeId = 4;
+        m_bill->id = bill;
+        m_bill->status = status;
+        if (bill)
+            m_bill->setInvoice(0);
+        server().clearRequests();
+        BillInvoiceWidget panel(m_bill.get());
+        panel.show();
+        QVERIFY(panel.valueButton());
+        for (int key : keys) {
+            auto task = panel.press();
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != panel.valueButton());
+            if (key != Qt::Key_Return)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testenv::wait(std::move(task));
+        }
+        QFETCH(int, sent);
+        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/update_invoice")).size()), sent);
+        QFETCH(qint64, state);
+        QCOMPARE(m_bill->invoice().value_or(-1), state);
+    }
+
+    // Without a partner nothing opens; a customer without addresses goes straight to the page.
+    void addressWithoutAddresses()
+    {
+        m_bill->typeId = 4;
+        CustomerAddressWidget panel(m_bill.get());
+        testenv::wait(panel.press());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("请先选择客户"));
+        TpData partner;
+        partner.id = 8;
+        partner.name = QStringLiteral("赵六");
+        m_bill->tp = partner;
+        m_dialogs->confirmAnswers << false;
+        testenv::wait(panel.press());
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("赵六没有地址，是否立即添加一个？"));
+        QVERIFY(m_pages.calls.isEmpty());
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(panel.press());
+        QCOMPARE(m_pages.calls, QStringList{QStringLiteral("address 8 default new")});
+    }
+
+    // Unticking the address in the sheet of a placed bill empties it and sends the empty id.
+    void addressUnticked()
+    {
+        m_bill->typeId = 4;
+        m_bill->id = 7001;
+        m_bill->status = 1;
+        TpData partner;
+        partner.id = 7;
+        m_bill->tp = partner;
+        CustomerAddressData a;
+        a.id = 42;
+        a.linkman = QStringLiteral("王五");
+        a.address = QStringLiteral("东路1号");
+        m_bill->custAddressList = {a};
+        m_bill->custAddress = a;
+        int sheets = 0;
+        CustomerAddressWidget::sheet = [&sheets](BM *, auto, auto) -> QCoro::Task<std::optional<QList<CustomerAddressData>>> {
+            ++sheets;
+            co_return QList<CustomerAddressData>{};
+        };
+        CustomerAddressWidget panel(m_bill.get());
+        QVERIFY(panel.valueButton());
+        testenv::wait(panel.press());
+        CustomerAddressWidget::sheet = m_realSheet;
+        QCOMPARE(sheets, 1);
+        QVERIFY(!m_bill->custAddress.id);
+        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/modify_address")).size()), 1);
+        const Json body = server().requestsTo(QStringLiteral("bill/modify_address")).first().json();
+        QCOMPARE(body["tp_addr_id"], Json(0));
+    }
+
+    // A placed purchase without a number shows no courier panel; with one it is inert but tracks.
+    void courier()
+    {
+        m_bill->typeId = 1;
+        m_bill->status = 1;
+        BillCourierWidget hidden(m_bill.get());
+        QVERIFY(hidden.isHidden());
+        m_bill->courierNo = QStringLiteral("SF100");
+        BillCourierWidget shown(m_bill.get());
+        QVERIFY(!shown.isHidden());
+        QVERIFY(!shown.valueButton()->reacts());
+        QVERIFY(shown.trackButton());
+        QVERIFY(shown.trackButton()->reacts());
+        // A draft takes a typed number, cut at 20.
+        m_bill->status = 0;
+        BillCourierWidget draft(m_bill.get());
+        m_dialogs->inputAnswers << QStringLiteral("123456789012345678901");
+        testenv::wait(draft.press());
+        QCOMPARE(m_dialogs->inputRequests.value(0).maxLength, 20);
+        QCOMPARE(m_dialogs->inputRequests.value(0).title, QStringLiteral("输入快递单号"));
+        QCOMPARE(m_bill->courierNo, QStringLiteral("12345678901234567890"));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstBillFormPanels)
+#include "tst_bill_form_panels.moc"
