@@ -68,7 +68,7 @@ double matrixMs(int colours, int sizes) {
         CartGoods *line = pickerLine(bill.get(), 1, colours, sizes);
         ColorSizeMatrix matrix(line, bill.get());
         QCoro::waitFor(matrix.load());
-        for (int r = 0; r < matrix.rows().size(); ++r)
+        for (int r = 0; r < matrix.rowCount(); ++r)
             for (const ColorSizeMatrix::SizeColumn &col : matrix.sizeColumns())
                 matrix.updateQty(r, col.id, 2);
         matrix.save();

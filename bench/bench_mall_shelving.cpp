@@ -55,6 +55,7 @@ int main(int argc, char **argv) {
             sink += batch.body().dump().size();
         });
     };
+    run(100); // warm-up: the first pass pays for the allocator and the code's first touch
     const double hundred = run(100);
     const double thousand = run(1000);
     std::printf("select-all and shelving body: 100 goods %.3f ms, 1000 goods %.3f ms, ratio %.2f (target <= 12)\n",

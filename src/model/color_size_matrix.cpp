@@ -327,15 +327,34 @@ void ColorSizeMatrix::save()
         goods.whseName = m_whseName;
     }
     const bool counting = stocktake();
+    // The line's SKUs by their ids, as findSku matches them, gathered once: a search of the
+    // line for every cell made saving quadratic in the cells.
+    const auto lineKey = [](const SkuIdMap &ids) {
+        return skuKeyOf(ids.value(SkuKey::spec), ids.value(SkuKey::colour), ids.value(SkuKey::size));
+    };
+    QHash<QString, GoodsSku *> lineSkus;
+    lineSkus.reserve(goods.itemList.size());
+    for (const auto &sku : std::as_const(goods.itemList)) {
+        if (sku->cartState() != goods.cartState() || sku->idMap.size() != 3 ||
+            sku->idMap != expandedSkuMap(sku->idMap))
+            continue;
+        const QString key = lineKey(sku->idMap);
+        if (!lineSkus.contains(key))
+            lineSkus.insert(key, sku.get());
+    }
     for (const BillGoodsItem &item : std::as_const(m_items)) {
         if (!item.qty)
             continue;
         const double qty = *item.qty;
-        GoodsSku *sku = goods.findSku(item.idMap);
+        const SkuIdMap ids = expandedSkuMap(item.idMap);
+        const QString key = lineKey(ids);
+        GoodsSku *sku = ids.size() == 3 ? lineSkus.value(key, nullptr) : nullptr;
         if (!sku) {
             if (qty == 0 && !counting)
                 continue;
             sku = goods.addSku(item.idMap, item.nameMap);
+            if (sku->cartState() == goods.cartState() && !lineSkus.contains(key))
+                lineSkus.insert(key, sku);
             // The stock first: a stocktake's difference is taken against the stock shown here.
             sku->stockQty = item.stockQty;
             sku->setQty(qty);
@@ -348,6 +367,7 @@ void ColorSizeMatrix::save()
             sku->billCostPrice = row ? row->price : 0;
             sku->setQty(qty);
         } else {
+            lineSkus.remove(key);
             goods.removeSku(sku);
             sku = nullptr;
         }

@@ -24,7 +24,8 @@ QStringList goodsFieldKeys(const QList<BaseFieldConfigData> &fields) {
 void appendExpandedRows(QList<Json> &out, const PriceTrackDetailData &record) {
     if (record.detail.isEmpty())
         return;
-    const Json map = PriceTrackDetailDataToJson(record).value_or(Json::object());
+    Json map = PriceTrackDetailDataToJson(record).value_or(Json::object());
+    map.erase("detail");
     for (const PriceTrackDetailDataDetail &line : record.detail) {
         Json row = map;
         row["spec_id"] = jsonOrNull(line.specId);
@@ -54,7 +55,41 @@ PriceTrackDetailData recordOfRow(const Json &row) {
             record[key] = *it;
     if (record.contains("detail") && !record["detail"].is_array())
         record.erase("detail");
+    if (!record.contains("detail")) {
+        Json line = Json::object();
+        for (const char *key : {"spec_id", "spec_name", "price", "final_price", "discount"})
+            if (const auto it = row.find(key); it != row.end())
+                line[key] = *it;
+        record["detail"] = Json::array({line});
+    }
     return PriceTrackDetailDataFromJson(record).value_or(PriceTrackDetailData());
+}
+
+namespace {
+QString trackedRecordKey(std::optional<qint64> goods, std::optional<qint64> tp, std::optional<qint64> tpType,
+                         std::optional<qint64> level) {
+    const auto part = [](std::optional<qint64> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    return part(goods) + QLatin1Char('|') + part(tp) + QLatin1Char('|') + part(tpType) + QLatin1Char('|') + part(level);
+}
+} // namespace
+
+void TrackedRecords::add(const QList<PriceTrackDetailData> &records) {
+    // One record per goods, partner and level; should one come twice, its rows keep the first.
+    for (const PriceTrackDetailData &r : records) {
+        const QString key = trackedRecordKey(r.goodsId, r.tpId, r.tpType, r.levelId);
+        if (!m_records.contains(key))
+            m_records.insert(key, r);
+    }
+}
+
+PriceTrackDetailData TrackedRecords::recordOf(const Json &row) const {
+    if (row.is_object()) {
+        const auto it = m_records.constFind(trackedRecordKey(jsonInt(row, "goods_id"), jsonInt(row, "tp_id"),
+                                                             jsonInt(row, "tp_type"), jsonInt(row, "level_id")));
+        if (it != m_records.constEnd())
+            return *it;
+    }
+    return recordOfRow(row);
 }
 
 std::optional<DeleteKey> deleteKeyOfRow(const Json &row) {

@@ -11,6 +11,7 @@
 #include "util/state_page/list_paging.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -32,11 +33,25 @@ QStringList goodsFieldKeys(const QList<BaseFieldConfigData> &fields);
 
 // One row per record and specification line, in record and line order: the record's map with
 // "spec_id", "spec_name", "price", "final_price" and "discount" of the line. A record without
-// lines gives no row.
+// lines gives no row. The rows leave out the record's "detail" (a copy of every line in every
+// row made a page quadratic in its lines); `TrackedRecords` keeps the lines.
 QList<Json> expandRows(const QList<PriceTrackDetailData> &records);
 void appendExpandedRows(QList<Json> &out, const PriceTrackDetailData &record);
-// The record of a grid row, with every line of its "detail".
+// The record of a grid row from the row alone: its "detail" when it has one, else its own line.
 PriceTrackDetailData recordOfRow(const Json &row);
+
+// The records behind the tracked-price grid's rows, by goods, partner, partner kind and level,
+// so a row gives back its record with every line.
+class TrackedRecords {
+public:
+    void clear() { m_records.clear(); }
+    void add(const QList<PriceTrackDetailData> &records);
+    // The kept record of the row; a row of no kept record gives `recordOfRow`.
+    PriceTrackDetailData recordOf(const Json &row) const;
+
+private:
+    QHash<QString, PriceTrackDetailData> m_records;
+};
 
 // What a deletion names; none when one of the four ids is missing.
 struct DeleteKey {

@@ -281,10 +281,19 @@ private Q_SLOTS:
         QCOMPARE(rows[1]["price"], Json(11.0));
         QCOMPARE(rows[1]["tp_name"], Json("华联超市"));
         QCOMPARE(rows[3]["spec_name"], Json("S0"));
-        // A row gives back its record with every line, not only its own.
-        const PriceTrackDetailData back = pricetrack::recordOfRow(rows[1]);
+        // A row gives back its record with every line, not only its own; the rows do not copy
+        // the lines (a row of an unknown record gives its own line).
+        QVERIFY(!rows[1].contains("detail"));
+        pricetrack::TrackedRecords kept;
+        kept.add({record(3), record(0), record(1)});
+        const PriceTrackDetailData back = kept.recordOf(rows[1]);
         QCOMPARE(back.detail.size(), 3);
         QCOMPARE(back.levelId, std::optional<qint64>(2));
+        const PriceTrackDetailData own = pricetrack::recordOfRow(rows[1]);
+        QCOMPARE(own.detail.size(), 1);
+        QCOMPARE(own.detail[0].specId, std::optional<qint64>(2));
+        kept.clear();
+        QCOMPARE(kept.recordOf(rows[1]).detail.size(), 1);
         const auto key = pricetrack::deleteKeyOfRow(rows[2]);
         QVERIFY(key);
         QCOMPARE(key->specId, 3);

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 bool isPickerSaveKey(const QKeyEvent *e)
@@ -62,6 +63,11 @@ BillPickerFrame::BillPickerFrame(CartGoods *goods, GoodsSku *sku, std::optional<
     m_save->setObjectName(QStringLiteral("pickerSave"));
     m_foot->addWidget(m_save);
     m_lay->addWidget(foot);
+
+    // A cell editor takes Alt+S as a typed "s" and keeps it: the shortcut comes first.
+    auto *saveKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] { savePressed(); });
 }
 
 void BillPickerFrame::setBody(QWidget *body)

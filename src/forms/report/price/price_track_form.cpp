@@ -240,6 +240,9 @@ QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) 
         co_return QList<Json>();
     if (restored)
         redraw();
+    if (page <= 1)
+        m_records.clear();
+    m_records.add(records);
     co_return pricetrack::expandRows(records);
 }
 
@@ -304,7 +307,7 @@ QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, 
         co_return;
     m_sel.tp = tp;
     redraw();
-    auto record = std::make_shared<PriceTrackDetailData>(pricetrack::recordOfRow(row));
+    auto record = std::make_shared<PriceTrackDetailData>(m_records.recordOf(row));
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("修改跟踪价"));
     options.width = 500;

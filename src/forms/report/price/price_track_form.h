@@ -61,6 +61,7 @@ private:
     std::optional<qint64> m_goodsId;
     std::optional<qint64> m_tpId;
     pricetrack::Selection m_sel;
+    pricetrack::TrackedRecords m_records; // the lines of the tracked grid's rows
     QStringList m_fields;
     FormGridController *m_gridCtrl = nullptr;
     FormGridController *m_detailCtrl = nullptr;
