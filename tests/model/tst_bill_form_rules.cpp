@@ -31,7 +31,6 @@ BillConfigData configAllOn()
     c.statusName = c.rawStatusName = QStringLiteral("草稿,下单,发货");
     return c;
 }
-} // namespace tst_bill_form_rules
 
 Q_DECLARE_METATYPE(tst_bill_form_rules::Items)
 
@@ -440,3 +439,5 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TstBillFormRules)
 #include "tst_bill_form_rules.moc"
+
+} // namespace tst_bill_form_rules

@@ -53,7 +53,6 @@ QStringList labelsOf(QWidget *w)
         out << l->text();
     return out;
 }
-} // namespace tst_bill_form_panels
 
 class TstBillFormPanels : public QObject {
     Q_OBJECT
@@ -297,3 +296,5 @@ private Q_SLOTS:
 
 ERP_WIDGET_TEST_MAIN(TstBillFormPanels)
 #include "tst_bill_form_panels.moc"
+
+} // namespace tst_bill_form_panels

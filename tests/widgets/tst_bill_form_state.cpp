@@ -91,7 +91,6 @@ QStringList parCodes(standin::Server &server)
         out << r.queryValue(QStringLiteral("par_code")).value_or(QString());
     return out;
 }
-} // namespace tst_bill_form_state
 
 class TstBillFormState : public QObject {
     Q_OBJECT
@@ -489,3 +488,5 @@ private Q_SLOTS:
 
 ERP_WIDGET_TEST_MAIN(TstBillFormState)
 #include "tst_bill_form_state.moc"
+
+} // namespace tst_bill_form_state
