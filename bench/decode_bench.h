@@ -49,21 +49,35 @@ inline double cpuNowMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Wall and CPU milliseconds of one or the best of several runs (each minimum on its own).
+inline long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Wall and CPU milliseconds of one or the best of several runs (each minimum on its own), and
+// the page faults of the run with the least CPU time (first touches of fresh heap: cheap on bare
+// metal, dear in some virtual machines).
 struct Timing {
     double wall = 0;
     double cpu = 0;
+    long faults = 0;
 };
 
 inline Timing bestTiming(int runs, const std::function<void()> &fn) {
     Timing best{1e300, 1e300};
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const long faults0 = minorFaults();
         const double cpu0 = cpuNowMs();
         t.start();
         fn();
         best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e6);
-        best.cpu = std::min(best.cpu, cpuNowMs() - cpu0);
+        const double cpu = cpuNowMs() - cpu0;
+        if (cpu < best.cpu) {
+            best.cpu = cpu;
+            best.faults = minorFaults() - faults0;
+        }
     }
     return best;
 }
@@ -86,7 +100,8 @@ inline std::string readFile(const std::string &path) {
 
 inline std::string tempFile(const std::string &name, const std::string &text) {
     const char *dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
+    const std::string path =
+        std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -162,7 +177,7 @@ template <class Entity> struct Bench {
         if (mode == "--first") {
             qsizetype rows = 0;
             const Timing ms = bestTiming(1, [&] { rows = decodeRows(text); });
-            std::printf("%.2f %.2f %lld\n", ms.wall, ms.cpu, qlonglong(rows));
+            std::printf("%.2f %.2f %ld %lld\n", ms.wall, ms.cpu, ms.faults, qlonglong(rows));
             return 0;
         }
         if (mode == "--rss" && argc > 3) {
@@ -200,7 +215,7 @@ template <class Entity> struct Bench {
         const std::string file80 = tempFile("decode80k", last80);
         auto firstOf = [this](const std::string &file) {
             Timing ms;
-            std::istringstream(child("--first '" + file + "'")) >> ms.wall >> ms.cpu;
+            std::istringstream(child("--first '" + file + "'")) >> ms.wall >> ms.cpu >> ms.faults;
             return ms;
         };
         const Timing firstMs = firstOf(file20);
@@ -212,9 +227,10 @@ template <class Entity> struct Bench {
         const Timing simd20 = simdjsonMs(last20, kRuns);
         const Timing simd80 = simdjsonMs(last80, kRuns);
 
-        std::printf("%-46s %12s %12s %13s\n", "", "wall", "CPU", "MB/s (wall)");
+        std::printf("%-46s %12s %12s %13s %12s\n", "", "wall", "CPU", "MB/s (wall)", "page faults");
         auto line = [](const char *what, Timing ms, double mb) {
-            std::printf("%-46s %9.2f ms %9.2f ms %8.1f MB/s\n", what, ms.wall, ms.cpu, mb / (ms.wall / 1000.0));
+            std::printf("%-46s %9.2f ms %9.2f ms %8.1f MB/s %12ld\n", what, ms.wall, ms.cpu, mb / (ms.wall / 1000.0),
+                        ms.faults);
         };
         // A ratio of wall times and the same of CPU times.
         auto ratio = [](Timing a, Timing b) {
@@ -246,8 +262,9 @@ template <class Entity> struct Bench {
         long recordsKb = 0;
         long long rows = 0;
         std::istringstream(rss) >> peakKb >> recordsKb >> rows;
-        std::printf("\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
-                    double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
+        std::printf(
+            "\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
+            double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
         std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
                     double(readFile(file100).size()) / (1024.0 * 1024.0));
         std::remove(file20.c_str());
