@@ -5,7 +5,9 @@
 // In one run, for the same bytes: BaseEntity<Entity>::decode beside simdjson's own DOM parse
 // (parser reused, as simdjson advises), the first decode in a fresh process and the best of
 // several, "data" first and last in the envelope, the growth from 20,000 to 80,000 rows, and the
-// peak RSS of a fresh process decoding 100,000 rows beside the heap its records hold.
+// peak RSS of a fresh process decoding 100,000 rows beside the heap its records hold. Every time
+// is given as wall time and as the process's CPU time: on a shared machine the wall time also
+// counts the time slices of other programs on the same core, the CPU time does not.
 #include "network/base_entity.h"
 
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifdef ERP_HAVE_SIMDJSON
@@ -36,6 +39,45 @@ inline double bestMs(int runs, const std::function<void()> &fn) {
         t.start();
         fn();
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+inline double cpuNowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+inline long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Wall and CPU milliseconds of one or the best of several runs (each minimum on its own), and
+// the page faults of the run with the least CPU time (first touches of fresh heap: cheap on bare
+// metal, dear in some virtual machines).
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+    long faults = 0;
+};
+
+inline Timing bestTiming(int runs, const std::function<void()> &fn) {
+    Timing best{1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        const long faults0 = minorFaults();
+        const double cpu0 = cpuNowMs();
+        t.start();
+        fn();
+        best.wall = std::min(best.wall, double(t.nsecsElapsed()) / 1e6);
+        const double cpu = cpuNowMs() - cpu0;
+        if (cpu < best.cpu) {
+            best.cpu = cpu;
+            best.faults = minorFaults() - faults0;
+        }
     }
     return best;
 }
@@ -58,7 +100,8 @@ inline std::string readFile(const std::string &path) {
 
 inline std::string tempFile(const std::string &name, const std::string &text) {
     const char *dir = std::getenv("TMPDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
+    const std::string path =
+        std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -100,9 +143,9 @@ template <class Entity> struct Bench {
         return e.data ? rowsOf(*e.data) : -1;
     }
 
-    double decodeMs(const std::string &text, int runs, qsizetype expected) const {
+    Timing decodeMs(const std::string &text, int runs, qsizetype expected) const {
         qsizetype rows = 0;
-        const double ms = bestMs(runs, [&] { rows = decodeRows(text); });
+        const Timing ms = bestTiming(runs, [&] { rows = decodeRows(text); });
         if (rows != expected) {
             std::printf("decode failed (%lld rows, %lld expected)\n", qlonglong(rows), qlonglong(expected));
             std::exit(1);
@@ -110,11 +153,11 @@ template <class Entity> struct Bench {
         return ms;
     }
 
-    double simdjsonMs(const std::string &text, int runs) const {
+    Timing simdjsonMs(const std::string &text, int runs) const {
 #ifdef ERP_HAVE_SIMDJSON
         simdjson::dom::parser parser;
         const simdjson::padded_string padded(text);
-        return bestMs(runs, [&] {
+        return bestTiming(runs, [&] {
             simdjson::dom::element root;
             if (parser.parse(padded).get(root))
                 std::abort();
@@ -122,20 +165,19 @@ template <class Entity> struct Bench {
 #else
         (void)text;
         (void)runs;
-        return 0.0;
+        return {};
 #endif
     }
 
-    // In a child: "--first FILE" prints the first decode's ms; "--rss FILE ROWS" prints the peak
+    // In a child: "--first FILE" prints the first decode's wall and CPU ms; "--rss FILE ROWS" prints the peak
     // RSS (kB) and the heap the records hold (kB).
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
         const std::string text = readFile(argv[2]);
         if (mode == "--first") {
-            QElapsedTimer t;
-            t.start();
-            const qsizetype rows = decodeRows(text);
-            std::printf("%.2f %lld\n", double(t.nsecsElapsed()) / 1e6, qlonglong(rows));
+            qsizetype rows = 0;
+            const Timing ms = bestTiming(1, [&] { rows = decodeRows(text); });
+            std::printf("%.2f %.2f %ld %lld\n", ms.wall, ms.cpu, ms.faults, qlonglong(rows));
             return 0;
         }
         if (mode == "--rss" && argc > 3) {
@@ -171,17 +213,30 @@ template <class Entity> struct Bench {
 
         const std::string file20 = tempFile("decode20k", last20);
         const std::string file80 = tempFile("decode80k", last80);
-        const double firstMs = std::atof(child("--first '" + file20 + "'").c_str());
-        const double first80Ms = std::atof(child("--first '" + file80 + "'").c_str());
+        auto firstOf = [this](const std::string &file) {
+            Timing ms;
+            std::istringstream(child("--first '" + file + "'")) >> ms.wall >> ms.cpu >> ms.faults;
+            return ms;
+        };
+        const Timing firstMs = firstOf(file20);
+        const Timing first80Ms = firstOf(file80);
 
-        const double best20 = decodeMs(last20, kRuns, 20000);
-        const double best20first = decodeMs(first20, kRuns, 20000);
-        const double best80 = decodeMs(last80, kRuns, 80000);
-        const double simd20 = simdjsonMs(last20, kRuns);
-        const double simd80 = simdjsonMs(last80, kRuns);
+        const Timing best20 = decodeMs(last20, kRuns, 20000);
+        const Timing best20first = decodeMs(first20, kRuns, 20000);
+        const Timing best80 = decodeMs(last80, kRuns, 80000);
+        const Timing simd20 = simdjsonMs(last20, kRuns);
+        const Timing simd80 = simdjsonMs(last80, kRuns);
 
-        auto line = [](const char *what, double ms, double mb) {
-            std::printf("%-46s %9.2f ms %8.1f MB/s\n", what, ms, mb / (ms / 1000.0));
+        std::printf("%-46s %12s %12s %13s %12s\n", "", "wall", "CPU", "MB/s (wall)", "page faults");
+        auto line = [](const char *what, Timing ms, double mb) {
+            std::printf("%-46s %9.2f ms %9.2f ms %8.1f MB/s %12ld\n", what, ms.wall, ms.cpu, mb / (ms.wall / 1000.0),
+                        ms.faults);
+        };
+        // A ratio of wall times and the same of CPU times.
+        auto ratio = [](Timing a, Timing b) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f (CPU %.2f)", a.wall / b.wall, a.cpu / b.cpu);
+            return std::string(text);
         };
         line("decode 20k, first in a fresh process", firstMs, mb20);
         line("decode 80k, first in a fresh process", first80Ms, mb80);
@@ -191,15 +246,15 @@ template <class Entity> struct Bench {
 #ifdef ERP_HAVE_SIMDJSON
         line("simdjson DOM parse 20k, best of 7", simd20, mb20);
         line("simdjson DOM parse 80k, best of 7", simd80, mb80);
-        std::printf("\nratio decode / simdjson, 20k: %.1f best, %.1f first decode (target <= 6)\n", best20 / simd20,
-                    firstMs / simd20);
-        std::printf("ratio decode / simdjson, 80k: %.1f\n", best80 / simd80);
+        std::printf("\nratio decode / simdjson, 20k: %s best, %s first decode (target <= 6)\n",
+                    ratio(best20, simd20).c_str(), ratio(firstMs, simd20).c_str());
+        std::printf("ratio decode / simdjson, 80k: %s\n", ratio(best80, simd80).c_str());
 #else
         std::printf("\nsimdjson not found: no ratio\n");
 #endif
-        std::printf("\"data\" first / \"data\" last: %.2f\n", best20first / best20);
-        std::printf("growth 20k -> 80k rows: %.2fx best of 7, %.2fx first decodes (target <= 4.5)\n", best80 / best20,
-                    first80Ms / firstMs);
+        std::printf("\"data\" first / \"data\" last: %s\n", ratio(best20first, best20).c_str());
+        std::printf("growth 20k -> 80k rows: %s best of 7, %s first decodes (target <= 4.5)\n",
+                    ratio(best80, best20).c_str(), ratio(first80Ms, firstMs).c_str());
 
         const std::string file100 = tempFile("decode100k", makeAnswer(100000, false));
         const std::string rss = child("--rss '" + file100 + "' 100000");
@@ -207,8 +262,9 @@ template <class Entity> struct Bench {
         long recordsKb = 0;
         long long rows = 0;
         std::istringstream(rss) >> peakKb >> recordsKb >> rows;
-        std::printf("\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
-                    double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
+        std::printf(
+            "\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
+            double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
         std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
                     double(readFile(file100).size()) / (1024.0 * 1024.0));
         std::remove(file20.c_str());

@@ -53,6 +53,8 @@ private slots:
     void realisticAnswersRoundTrip_data();
     void realisticAnswersRoundTrip();
     void unsetMembersRefuseWriting();
+    void attachInfoIsAListOfTexts_data();
+    void attachInfoIsAListOfTexts();
     void configTwinNames();
     void needSelectSku_data();
     void needSelectSku();
@@ -181,6 +183,37 @@ void TestBillRecords::unsetMembersRefuseWriting()
 
     const auto order = BillGoodsOrderEntityFromJson(j(R"({"data":null,"msg":"","retCode":0})"));
     QVERIFY(order && !order->data);
+}
+
+void TestBillRecords::attachInfoIsAListOfTexts_data()
+{
+    QTest::addColumn<QString>("value");   // "attach_info" of a bill head
+    QTest::addColumn<bool>("readable");   // the head is read at all
+    QTest::addColumn<QString>("written"); // "attach_info" as the writer puts it back
+    QTest::newRow("texts") << QStringLiteral(R"(["bill/1/a.jpg","bill/1/b.jpg"])") << true
+                           << QStringLiteral(R"(["bill/1/a.jpg","bill/1/b.jpg"])");
+    QTest::newRow("empty") << QStringLiteral("[]") << true << QStringLiteral("[]");
+    QTest::newRow("number element") << QStringLiteral("[12]") << true << QStringLiteral(R"(["12"])");
+    QTest::newRow("null") << QStringLiteral("null") << true << QStringLiteral("null");
+    QTest::newRow("object") << QStringLiteral(R"({"a":"bill/1/a.jpg"})") << false << QString();
+    QTest::newRow("bare text") << QStringLiteral(R"("bill/1/a.jpg")") << false << QString();
+    QTest::newRow("null element") << QStringLiteral(R"(["bill/1/a.jpg",null])") << false << QString();
+}
+
+void TestBillRecords::attachInfoIsAListOfTexts()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, readable);
+    QFETCH(QString, written);
+    testenv::LogCapture log;
+    const std::string text = R"({"id":7,"attach_info":)" + value.toStdString() + "}";
+    const auto head = BillInfoDataFromJson(parseJson(std::string_view(text)));
+    QCOMPARE(bool(head), readable);
+    if (!head)
+        return;
+    const auto out = BillInfoDataToJson(*head);
+    QVERIFY(out);
+    QCOMPARE(QString::fromStdString(jsonDump(out->at("attach_info"))), written);
 }
 
 void TestBillRecords::configTwinNames()
