@@ -314,6 +314,42 @@ private Q_SLOTS:
         QCOMPARE(c->rowWidgets().size(), 1);
     }
 
+    // An opening overtaken by a newer one shows nothing when its answer comes late: after Enter
+    // has chosen, or after the field was cleared, the list of the older text never reopens.
+    void lateOpeningStaysClosed_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Enter chose while the search was out") << true;
+        QTest::newRow("list closed after clearing") << false;
+    }
+    void lateOpeningStaysClosed() {
+        QFETCH(bool, enter);
+        seed(9);
+        ComboSelector *c = make(false, false);
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/tp/list");
+        server().addFault(stall);
+        QTest::keyClicks(field(), QStringLiteral("cust7"));
+        QTRY_COMPARE(requests(), 1);
+        QVERIFY(c->loading());
+        if (enter) {
+            QTest::keyClick(field(), Qt::Key_Return);
+            QTRY_COMPARE(m_selected.size(), 1);
+        } else {
+            field()->selectAll();
+            QTest::keyClick(field(), Qt::Key_Backspace);
+            QTRY_VERIFY(c->popupOpen() && !c->loading() && c->rows().size() == 9);
+            c->closePopup();
+        }
+        QVERIFY(!c->popupOpen());
+        const int openings = c->popupOpenings();
+        server().releaseStalled();
+        QTest::qWait(200);
+        QVERIFY(!c->popupOpen());
+        QCOMPARE(c->popupOpenings(), openings);
+        QCOMPARE(c->rows().size(), enter ? 1 : 9);
+    }
+
     // Down with the list closed opens exactly one list and moves the focus into it; a click
     // on a row chooses it.
     void downKeyOpensOneListAndFocusesIt() {
