@@ -67,6 +67,13 @@ class TstComboSelector : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
     int requests() { return int(server().requestsTo(QStringLiteral("base/tp/list")).size()); }
+    // The next list request gets no answer until released.
+    void stallNextList() {
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/tp/list");
+        server().addFault(stall);
+    }
     void seed(int n) {
         auto &c = server().store().collection(QStringLiteral("tp"));
         c.rows.clear();
@@ -299,10 +306,7 @@ private Q_SLOTS:
                                                      Json{{"id", 2}, {"name", "ab1"}, {"type", 1}},
                                                      Json{{"id", 3}, {"name", "ac1"}, {"type", 1}}});
         ComboSelector *c = make(false, false);
-        standin::Fault stall;
-        stall.kind = standin::Fault::Kind::Stall;
-        stall.path = QStringLiteral("base/tp/list");
-        server().addFault(stall);
+        stallNextList();
         QTest::keyClicks(field(), QStringLiteral("a"));
         QTRY_COMPARE(requests(), 1);
         QTest::keyClicks(field(), QStringLiteral("b"));
@@ -325,10 +329,7 @@ private Q_SLOTS:
         QFETCH(bool, enter);
         seed(9);
         ComboSelector *c = make(false, false);
-        standin::Fault stall;
-        stall.kind = standin::Fault::Kind::Stall;
-        stall.path = QStringLiteral("base/tp/list");
-        server().addFault(stall);
+        stallNextList();
         QTest::keyClicks(field(), QStringLiteral("cust7"));
         QTRY_COMPARE(requests(), 1);
         QVERIFY(c->loading());
