@@ -4,9 +4,11 @@
 #include "widget_test_main.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/hosted_test.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/item_action_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -73,6 +75,14 @@ QWidget *build(int control) {
         return bottomListNameCell(kName);
     if (control == 4)
         return new ItemText(QStringLiteral("客户"), kName);
+    if (control == 6) {
+        ClickItemParams p;
+        p.label = QStringLiteral("客户");
+        p.value = kName;
+        return new ClickItem(p);
+    }
+    if (control == 7)
+        return ClickSelectItem::defaultEntry(kName, 0, 0);
     return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14))}, QStringLiteral("┋张三┋<b>VIP</b>"), {});
 }
 
@@ -94,11 +104,22 @@ private Q_SLOTS:
         QTest::newRow("data sheet name cell") << 3;
         QTest::newRow("item value") << 4;
         QTest::newRow("marked row text") << 5;
+        QTest::newRow("chosen value") << 6;
+        QTest::newRow("option of a fixed list") << 7;
+        QTest::newRow("item command sheet") << 8;
     }
     void controlsShowMarkupAsText() {
         QFETCH(int, control);
-        QWidget *w = build(control);
-        add(w);
+        QWidget *w = nullptr;
+        if (control == 8) {
+            // Opens over the frame; its heading names the item.
+            ItemActionSheet::show(kName, {QStringLiteral("编辑")});
+            QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->content());
+            w = DialogRoute::top()->content();
+            QTRY_VERIFY(w->isVisible());
+        } else {
+            w = add(build(control));
+        }
         int found = 0;
         checkTree(w, &found);
         QVERIFY(found > 0);

@@ -190,6 +190,7 @@ QWidget *ClickSelectItem::defaultEntry(const std::optional<QString> &option, int
     auto *row = new QHBoxLayout(entry);
     row->setContentsMargins(10, 0, 10, 0);
     auto *text = new QLabel(option.value_or(QString()));
+    text->setTextFormat(Qt::PlainText); // options can be names from the service
     text->setObjectName(QStringLiteral("optionText"));
     const TextStyle style = selected ? TST::primaryBold() : textStyle(14.2);
     text->setFont(style.font());

@@ -142,6 +142,10 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
         if (bar->maximum() > 0 && bar->value() >= bar->maximum() && !m_loading && !m_finished)
             buildSheetList(false);
     });
+    selector::refillWhenGrown(m_scroll, [this] {
+        if (!m_entries.isEmpty())
+            fillView();
+    });
     auto *pan = new MousePanScroll(m_scroll, {KeyType::Arrow, KeyType::Page, KeyType::Home});
     col->addWidget(pan, 1);
 

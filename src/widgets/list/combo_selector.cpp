@@ -188,10 +188,13 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
 
 QCoro::Task<void> ComboSelector::showComboList() {
     QPointer<ComboSelector> self(this);
+    // A reset bumps the epoch before its first pause: an opening overtaken by a newer load
+    // (typing, clearing, Enter) shows nothing, so a late answer never reopens the list.
+    const quint64 epoch = m_epoch + 1;
     co_await loadList(true);
-    if (!self || !isVisible())
+    if (!self || self->m_epoch != epoch || !self->isVisible())
         co_return;
-    buildPopup();
+    self->buildPopup();
 }
 
 void ComboSelector::closePopup() {

@@ -16,6 +16,7 @@ QCoro::Task<std::optional<int>> showItemActionSheet(QString itemName, QStringLis
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(10, 10, 10, 10);
     auto *head = new QLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + itemName);
+    head->setTextFormat(Qt::PlainText);
     head->setAlignment(Qt::AlignCenter);
     head->setFont(textStyle(14, {}, true).font());
     col->addWidget(head);

@@ -9,11 +9,33 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace selector {
+
+namespace {
+class GrowWatch : public QObject {
+public:
+    GrowWatch(QWidget *viewport, std::function<void()> refill) : QObject(viewport), m_refill(std::move(refill)) {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Show ||
+            (e->type() == QEvent::Resize &&
+             static_cast<QResizeEvent *>(e)->size().height() > static_cast<QResizeEvent *>(e)->oldSize().height()))
+            m_refill();
+        return false;
+    }
+
+private:
+    std::function<void()> m_refill;
+};
+} // namespace
 
 QFrame *divider() {
     auto *line = new QFrame;
@@ -97,6 +119,10 @@ void loadWhileNotFilled(QObject *context, QScrollArea *view, std::function<bool(
         if (v->verticalScrollBar()->maximum() <= 0 && content && content->sizeHint().height() <= v->viewport()->height())
             loadMore();
     });
+}
+
+void refillWhenGrown(QScrollArea *view, std::function<void()> refill) {
+    new GrowWatch(view->viewport(), std::move(refill));
 }
 
 const Json &member(const Json &record, const QString &key) {

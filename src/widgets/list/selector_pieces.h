@@ -32,6 +32,10 @@ void dropTail(QLayout *layout, int count);
 // `loadMore` when `wanted` still holds, the view shows and its content does not fill it.
 void loadWhileNotFilled(QObject *context, QScrollArea *view, std::function<bool()> wanted,
                         std::function<void()> loadMore);
+// A view that grows (a larger window, a panel over it hidden) leaves room under rows that
+// filled it before, and still no scroll bar: calls `refill` whenever the view grows taller or
+// shows.
+void refillWhenGrown(QScrollArea *view, std::function<void()> refill);
 // A member of a record as text ("" when absent or null).
 QString textOf(const Json &record, const QString &key);
 // A member of a record, null when absent or the record is no object.

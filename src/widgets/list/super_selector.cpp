@@ -115,6 +115,10 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_listBox);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
+    selector::refillWhenGrown(m_scroll, [this] {
+        if (!m_rows.isEmpty())
+            fillView();
+    });
 
     m_notFound = new QWidget;
     m_notFound->setObjectName(QStringLiteral("notFound"));

@@ -103,6 +103,10 @@ TpSearchPage::TpSearchPage(QString hintText, QWidget *parent) : QWidget(parent) 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_listBox);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
+    selector::refillWhenGrown(m_scroll, [this] {
+        if (!m_rows.isEmpty())
+            fillView();
+    });
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -69,6 +69,13 @@ class TstComboSelector : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
     int requests() { return int(server().requestsTo(QStringLiteral("base/tp/list")).size()); }
+    // The next list request gets no answer until released.
+    void stallNextList() {
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/tp/list");
+        server().addFault(stall);
+    }
     void seed(int n) {
         auto &c = server().store().collection(QStringLiteral("tp"));
         c.rows.clear();
@@ -301,10 +308,7 @@ private Q_SLOTS:
                                                      Json{{"id", 2}, {"name", "ab1"}, {"type", 1}},
                                                      Json{{"id", 3}, {"name", "ac1"}, {"type", 1}}});
         ComboSelector *c = make(false, false);
-        standin::Fault stall;
-        stall.kind = standin::Fault::Kind::Stall;
-        stall.path = QStringLiteral("base/tp/list");
-        server().addFault(stall);
+        stallNextList();
         QTest::keyClicks(field(), QStringLiteral("a"));
         QTRY_COMPARE(requests(), 1);
         QTest::keyClicks(field(), QStringLiteral("b"));
@@ -314,6 +318,39 @@ private Q_SLOTS:
         QTest::qWait(150);
         QCOMPARE(ids(c->rows()), QList<qint64>{2});
         QCOMPARE(c->rowWidgets().size(), 1);
+    }
+
+    // An opening overtaken by a newer one shows nothing when its answer comes late: after Enter
+    // has chosen, or after the field was cleared, the list of the older text never reopens.
+    void lateOpeningStaysClosed_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Enter chose while the search was out") << true;
+        QTest::newRow("list closed after clearing") << false;
+    }
+    void lateOpeningStaysClosed() {
+        QFETCH(bool, enter);
+        seed(9);
+        ComboSelector *c = make(false, false);
+        stallNextList();
+        QTest::keyClicks(field(), QStringLiteral("cust7"));
+        QTRY_COMPARE(requests(), 1);
+        QVERIFY(c->loading());
+        if (enter) {
+            QTest::keyClick(field(), Qt::Key_Return);
+            QTRY_COMPARE(m_selected.size(), 1);
+        } else {
+            field()->selectAll();
+            QTest::keyClick(field(), Qt::Key_Backspace);
+            QTRY_VERIFY(c->popupOpen() && !c->loading() && c->rows().size() == 9);
+            c->closePopup();
+        }
+        QVERIFY(!c->popupOpen());
+        const int openings = c->popupOpenings();
+        server().releaseStalled();
+        QTest::qWait(200);
+        QVERIFY(!c->popupOpen());
+        QCOMPARE(c->popupOpenings(), openings);
+        QCOMPARE(c->rows().size(), enter ? 1 : 9);
     }
 
     // Down with the list closed opens exactly one list and moves the focus into it; a click

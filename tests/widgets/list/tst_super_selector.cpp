@@ -227,6 +227,29 @@ private Q_SLOTS:
         QCOMPARE(s->rowWidgets().size(), 12);
     }
 
+    // A view that grows after its first page filled it (a larger window) loads on until it is
+    // filled again or the list ends.
+    void growingViewLoadsOn() {
+        seedNumbered(60);
+        const QSize before = m_frame->app->size();
+        m_frame->app->resize(800, 400);
+        [](SuperSelectorParams p) -> QCoro::Task<void> {
+            ToOptions options;
+            options.maxWindow = true;
+            co_await Routes::inst().to(new SuperSelector(std::move(p)), options);
+        }(partners(20));
+        SuperSelector *s = nullptr;
+        QTRY_VERIFY((s = shown()) != nullptr);
+        QTRY_VERIFY(!s->rows().isEmpty() && !s->loading());
+        QTest::qWait(50);
+        QCOMPARE(s->rows().size(), 20);
+        QVERIFY(s->listView()->verticalScrollBar()->maximum() > 0);
+        m_frame->app->resize(1200, 2400);
+        QTRY_VERIFY(s->rows().size() > 20 && !s->loading());
+        QTRY_VERIFY(s->finished() || s->listView()->verticalScrollBar()->maximum() > 0);
+        m_frame->app->resize(before);
+    }
+
     void emptyResult_data() {
         QTest::addColumn<bool>("withAdd");
         QTest::newRow("with add") << true;

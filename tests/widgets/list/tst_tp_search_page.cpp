@@ -130,6 +130,29 @@ private Q_SLOTS:
         m_frame->app->resize(before);
     }
 
+    // A view that grows after its first page filled it (a larger window) loads on until it is
+    // filled again or the list ends.
+    void growingViewLoadsOn() {
+        seed(60, 0);
+        const QSize before = m_frame->app->size();
+        m_frame->app->resize(800, 400);
+        []() -> QCoro::Task<void> {
+            ToOptions options;
+            options.maxWindow = true;
+            co_await Routes::inst().to(new TpSearchPage(QString()), options);
+        }();
+        TpSearchPage *p = nullptr;
+        QTRY_VERIFY((p = shown()) != nullptr);
+        QTRY_VERIFY(!p->rows().isEmpty() && !p->loading());
+        QTest::qWait(50);
+        QCOMPARE(p->rows().size(), 20);
+        QVERIFY(p->listView()->verticalScrollBar()->maximum() > 0);
+        m_frame->app->resize(1200, 2400);
+        QTRY_VERIFY(p->rows().size() > 20 && !p->loading());
+        QTRY_VERIFY(p->finished() || p->listView()->verticalScrollBar()->maximum() > 0);
+        m_frame->app->resize(before);
+    }
+
     // The customers' first page is still out when the user switches to suppliers: suppliers are
     // asked for at once, and the late customers' answer is dropped.
     void tabChangeMidLoadShowsTheRightKind() {
