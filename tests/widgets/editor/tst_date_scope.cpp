@@ -118,8 +118,8 @@ private Q_SLOTS:
             QTEST(p.title, "title");
             QFETCH(QDate, first);
             QFETCH(QDate, last);
-            QCOMPARE(p.start, std::optional(::at(first)));
-            QCOMPARE(p.end, std::optional(::at(last, 23, 59, 59)));
+            QCOMPARE(p.start, std::optional(tst_date_scope::at(first)));
+            QCOMPARE(p.end, std::optional(tst_date_scope::at(last, 23, 59, 59)));
         }
         // Oldest first; every period from its first second to its last, no fraction.
         for (int i = 0; i < list.size(); ++i) {

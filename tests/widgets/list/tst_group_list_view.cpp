@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(got, positions);
         QString seen;
         for (int k = 0; k < keys.size(); ++k) {
-            seen += ::before(list.get(), k);
+            seen += tst_group_list_view::before(list.get(), k);
             // Each record's own row holds it, in order.
             QWidget *row = list->rowWidget(k == 0 ? 0 : 2 * k + 1);
             const QString name = QStringLiteral("item%1").arg(k);
