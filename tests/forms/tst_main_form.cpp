@@ -303,6 +303,16 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 2);
     }
 
+    // Parts of the home tab that are not built yet hold their place empty: no label on the
+    // form reads like a class name ("FlowWidget", "RightBlockWidget").
+    void homeTabShowsNoClassName() {
+        const QRegularExpression className(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z]+)+$"));
+        QTest::qWait(50);
+        for (QLabel *l : m_form->findChildren<QLabel *>())
+            if (l->isVisible())
+                QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
+    }
+
     // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
     void allBillsIsNeverSilent() {
         LeftMenuWidget *menu = m_form->menu();
