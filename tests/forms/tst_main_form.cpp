@@ -313,6 +313,34 @@ private Q_SLOTS:
                 QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
     }
 
+    // In the smallest window every group of the module menu stays on the rail at its full height.
+    void menuKeepsItsGroupsInTheSmallestWindow() {
+        m_frame->app->resize(680, 480);
+        QTest::qWait(100);
+        LeftMenuWidget *menu = m_form->menu();
+        const QList<ExIconButton *> groups = menu->findChildren<ExIconButton *>(QStringLiteral("menuGroup"));
+        QVERIFY(!groups.isEmpty());
+        for (ExIconButton *g : groups) {
+            QVERIFY(g->isVisible());
+            QVERIFY2(g->height() >= g->sizeHint().height(), qPrintable(QString::number(g->height())));
+            QVERIFY(menu->rect().contains(g->geometry()));
+        }
+    }
+
+    // A click on the rail's logo opens the about window (a page not built yet says so) and
+    // Escape closes it again.
+    void logoOpensTheAboutWindow() {
+        QWidget *logo = m_form->menu()->findChild<QWidget *>(QStringLiteral("menuLogo"));
+        QVERIFY(logo);
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QTRY_COMPARE(FormRoutes::windows().size(), 1);
+        WindowFrame *frame = FormRoutes::windows().first();
+        auto *said = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));
+        QVERIFY(said && said->text() == QStringLiteral("功能暂未开放"));
+        QTest::keyClick(frame->route(), Qt::Key_Escape);
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+    }
+
     // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
     void allBillsIsNeverSilent() {
         LeftMenuWidget *menu = m_form->menu();
