@@ -313,20 +313,6 @@ private Q_SLOTS:
                 QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
     }
 
-    // In the smallest window every group of the module menu stays on the rail at its full height.
-    void menuKeepsItsGroupsInTheSmallestWindow() {
-        m_frame->app->resize(680, 480);
-        QTest::qWait(100);
-        LeftMenuWidget *menu = m_form->menu();
-        const QList<ExIconButton *> groups = menu->findChildren<ExIconButton *>(QStringLiteral("menuGroup"));
-        QVERIFY(!groups.isEmpty());
-        for (ExIconButton *g : groups) {
-            QVERIFY(g->isVisible());
-            QVERIFY2(g->height() >= g->sizeHint().height(), qPrintable(QString::number(g->height())));
-            QVERIFY(menu->rect().contains(g->geometry()));
-        }
-    }
-
     // A click on the rail's logo opens the about window (a page not built yet says so) and
     // Escape closes it again.
     void logoOpensTheAboutWindow() {

@@ -164,8 +164,6 @@ void LeftMenuWidget::build() {
     m_toggle = new ExIconButton(t, this);
     m_toggle->setObjectName(QStringLiteral("menuToggle"));
     m_toggle->installEventFilter(this);
-    // In a low window the buttons keep their height; the logo gives way first.
-    m_toggle->setMinimumHeight(m_toggle->sizeHint().height());
     m_rail->addWidget(m_toggle, 0, Qt::AlignHCenter);
 
     const QList<MenuGroup> &table = groups();
@@ -197,7 +195,6 @@ void LeftMenuWidget::build() {
         auto *btn = new ExIconButton(b, this);
         btn->setObjectName(QStringLiteral("menuGroup"));
         btn->setProperty("groupIndex", i);
-        btn->setMinimumHeight(btn->sizeHint().height());
         btn->installEventFilter(this);
         m_rail->addWidget(btn);
         m_groupButtons << btn;
@@ -215,8 +212,6 @@ void LeftMenuWidget::build() {
     if (!pm.isNull())
         logo->setPixmap(pm.scaledToWidth(55, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
-    logo->setMinimumHeight(1);
-    logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     logoLay->addWidget(logo);
     m_version = new QLabel(QStringLiteral("v ") + QCoreApplication::applicationVersion(), m_logoArea);
     m_version->setObjectName(QStringLiteral("menuVersion"));
