@@ -305,6 +305,30 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 2);
     }
 
+    // Parts of the home tab that are not built yet hold their place empty: no label on the
+    // form reads like a class name ("FlowWidget", "RightBlockWidget").
+    void homeTabShowsNoClassName() {
+        const QRegularExpression className(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z]+)+$"));
+        QTest::qWait(50);
+        for (QLabel *l : m_form->findChildren<QLabel *>())
+            if (l->isVisible())
+                QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
+    }
+
+    // A click on the rail's logo opens the about window (a page not built yet says so) and
+    // Escape closes it again.
+    void logoOpensTheAboutWindow() {
+        QWidget *logo = m_form->menu()->findChild<QWidget *>(QStringLiteral("menuLogo"));
+        QVERIFY(logo);
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QTRY_COMPARE(FormRoutes::windows().size(), 1);
+        WindowFrame *frame = FormRoutes::windows().first();
+        auto *said = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));
+        QVERIFY(said && said->text() == QStringLiteral("功能暂未开放"));
+        QTest::keyClick(frame->route(), Qt::Key_Escape);
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+    }
+
     // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
     void allBillsIsNeverSilent() {
         LeftMenuWidget *menu = m_form->menu();

@@ -18,6 +18,8 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "ui/util/icon_provider.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
@@ -347,6 +349,9 @@ private Q_SLOTS:
     // The phone button dials and the map button searches the address, through the launcher.
     void callAndMap() {
         auto *page = open<CustomerInfoPage>(new CustomerInfoPage(CustomerPageArgs{.record = customer(11)}));
+        // Paste, call and map show icons of the font, not the missing-icon box.
+        for (ExIcon *icon : page->findChildren<ExIcon *>())
+            QVERIFY2(IconProvider::lookup(char32_t(icon->icon())), qPrintable(QString::number(icon->icon(), 16)));
         QVERIFY(page->call());
         QVERIFY(page->openMap(0));
         QCOMPARE(m_launcher->launched.value(0), QUrl(QStringLiteral("tel:13512345135")));

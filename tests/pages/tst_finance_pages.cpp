@@ -19,6 +19,8 @@
 #include "standin_fixture.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "ui/util/icon_provider.h"
+#include "widgets/widget_theme.h"
 #include "util/env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
@@ -267,6 +269,13 @@ private Q_SLOTS:
         QCOMPARE(financePageQuery(server().requestsTo(QStringLiteral("report/cash/account")).first(), "shop_id"),
                  QString());
         QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("tile_结余"))->text(), QStringLiteral("结余\n") + roundToCurrency(75.25));
+        // Each account's arrow is a glyph of the icon font, not the missing-icon box.
+        QTest::ignoreMessage(QtWarningMsg, "icons: no glyph for iconfont code point 0xE001");
+        const QImage missing = IconProvider::pixmap(0xE001, 16, WidgetTheme::grey(), page->devicePixelRatioF()).toImage();
+        const QList<QLabel *> arrows = page->findChildren<QLabel *>(QStringLiteral("accountChevron"));
+        QVERIFY(!arrows.isEmpty());
+        for (QLabel *arrow : arrows)
+            QVERIFY(arrow->pixmap().toImage() != missing);
         CashAccountData still;
         still.subjectCode = QStringLiteral("1002");
         QVERIFY(!page->tapAccount(still));

@@ -249,10 +249,8 @@ bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
             showGroup(btn->property("groupIndex").toInt());
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_logoArea) {
-        FormRouteList::pageRoutes();
-        if (const RouteBuilder *b = Routes::routesList.find(QStringLiteral("/AboutPage")))
-            if (QWidget *page = (*b)(Routes::navigator(), RouteArgs()))
-                FormRoutes::instance().to(page);
+        // As "关于我们" does: a page not built yet opens as a window that says so, never nothing.
+        FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("AboutPage")));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -44,8 +44,6 @@
 
 namespace {
 
-
-
 QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *parent) {
     auto *b = new QToolButton(parent);
     b->setAutoRaise(true);
@@ -56,11 +54,10 @@ QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *pare
     return b;
 }
 
-QWidget *placeholder(const QString &name, QWidget *parent) {
-    auto *w = new QLabel(name, parent);
+// Holds the place of a home-tab part that is not built yet: an empty area, never its class name.
+QWidget *mainFormPlaceholder(const QString &name, QWidget *parent) {
+    auto *w = new QWidget(parent);
     w->setObjectName(name);
-    w->setAlignment(Qt::AlignCenter);
-    w->setStyleSheet(QStringLiteral("color:#A5A5A5;"));
     return w;
 }
 
@@ -113,12 +110,12 @@ QWidget *MainForm::homeTab() {
         col->addWidget(m_totals);
     }
     // The dashboard parts arrive with the dashboard screens.
-    col->addWidget(placeholder(QStringLiteral("FlowWidget"), home), 1);
+    col->addWidget(mainFormPlaceholder(QStringLiteral("FlowWidget"), home), 1);
     col->addSpacing(10);
     m_help = new HelpWidget(home);
     col->addWidget(m_help);
     row->addLayout(col, 1);
-    row->addWidget(placeholder(QStringLiteral("RightBlockWidget"), home));
+    row->addWidget(mainFormPlaceholder(QStringLiteral("RightBlockWidget"), home));
     return home;
 }
 

@@ -53,7 +53,8 @@ public:
                                   QStringLiteral("accountName")));
         top->addStretch();
         auto *chevron = new QLabel;
-        chevron->setPixmap(IconProvider::pixmap(0xE5CC, 16, WidgetTheme::grey(), devicePixelRatioF()));
+        chevron->setObjectName(QStringLiteral("accountChevron"));
+        chevron->setPixmap(IconProvider::pixmap(0xE70C, 16, WidgetTheme::grey(), devicePixelRatioF()));
         top->addWidget(chevron);
         col->addLayout(top);
         auto *figures = new QHBoxLayout();
