@@ -32,7 +32,9 @@ BillConfigData configAllOn()
     return c;
 }
 
+} // namespace tst_bill_form_rules
 Q_DECLARE_METATYPE(tst_bill_form_rules::Items)
+namespace tst_bill_form_rules {
 
 class TstBillFormRules : public QObject {
     Q_OBJECT
