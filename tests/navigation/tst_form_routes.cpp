@@ -411,7 +411,9 @@ private Q_SLOTS:
     }
 
     void toChecksThePagesRight() {
-        Firm::moduleList.insert(6, module(6, QStringLiteral("页面"), QStringLiteral("NamedPage"), QString(),
+        // The page is known by its class name, which here includes the test's namespace.
+        Firm::moduleList.insert(6, module(6, QStringLiteral("页面"),
+                                          QString::fromLatin1(NamedPage::staticMetaObject.className()), QString(),
                                           std::nullopt, std::nullopt, false));
         QPointer<QWidget> page = new NamedPage;
         QVariant got = QStringLiteral("unset");
