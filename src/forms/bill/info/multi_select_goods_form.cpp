@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +52,10 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
 {
     setObjectName(QStringLiteral("multiSelectGoodsForm"));
     setFocusPolicy(Qt::StrongFocus);
+    // A cell editor takes Alt+S as a typed "s" and keeps it: the shortcut comes first.
+    auto *saveKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] { saveGoods(); });
     for (const BaseFieldConfigData &f : BaseField::goodsFieldList())
         if (f.state == 1 && (f.fieldKey == QStringLiteral("主图") || f.fieldKey == QStringLiteral("货号") ||
                              f.fieldKey == QStringLiteral("品名")))
