@@ -20,12 +20,6 @@ namespace {
 
 const QString kNoteColor = QStringLiteral("FF1094E2");
 
-QString colorTypeName() {
-    return Firm::config && Firm::config->colorTypeName ? *Firm::config->colorTypeName : tt(QStringLiteral("颜色"));
-}
-QString sizeTypeName() {
-    return Firm::config && Firm::config->sizeTypeName ? *Firm::config->sizeTypeName : tt(QStringLiteral("尺码"));
-}
 
 ExcelCellStyle noteStyle() {
     ExcelCellStyle s;
@@ -40,8 +34,9 @@ struct GoodsSample {
     double base;
 };
 
-// The file the user picked for an import, or none (cancelled, or refused with a message).
-QCoro::Task<std::optional<PickedFile>> pickSpreadsheet() {
+} // namespace
+
+QCoro::Task<std::optional<PickedFile>> ExcelModel::pickSpreadsheet() {
     auto *picker = platform<FilePickerService>();
     if (!picker || !picker->available())
         co_return std::nullopt;
@@ -57,12 +52,7 @@ QCoro::Task<std::optional<PickedFile>> pickSpreadsheet() {
     co_return file;
 }
 
-bool mayImport() {
-    if (Firm::data.excelImport)
-        return true;
-    Toast::show(tt(QStringLiteral("你没有excel导入权限")));
-    return false;
-}
+namespace {
 
 // Sends the file; the answer when the service took it, an error dialog (headed by
 // failedTitle) when it refused, nothing after a transport failure (the client's own toast).
@@ -96,6 +86,20 @@ QCoro::Task<std::optional<ExcelImportAnswer>> sendImport(PickedFile file, QStrin
 }
 
 } // namespace
+
+QString ExcelModel::colorTypeName() {
+    return Firm::config && Firm::config->colorTypeName ? *Firm::config->colorTypeName : tt(QStringLiteral("颜色"));
+}
+QString ExcelModel::sizeTypeName() {
+    return Firm::config && Firm::config->sizeTypeName ? *Firm::config->sizeTypeName : tt(QStringLiteral("尺码"));
+}
+
+bool ExcelModel::mayImport() {
+    if (Firm::data.excelImport)
+        return true;
+    Toast::show(tt(QStringLiteral("你没有excel导入权限")));
+    return false;
+}
 
 // ---- goods ----------------------------------------------------------------------------------
 
@@ -168,9 +172,9 @@ QCoro::Task<void> ExcelModel::downloadExcelGoods() {
 }
 
 QCoro::Task<std::optional<ExcelImportAnswer>> ExcelModel::uploadExcelGoods() {
-    if (!mayImport())
+    if (!ExcelModel::mayImport())
         co_return std::nullopt;
-    const std::optional<PickedFile> file = co_await pickSpreadsheet();
+    const std::optional<PickedFile> file = co_await ExcelModel::pickSpreadsheet();
     if (!file)
         co_return std::nullopt;
     const qint64 size = file->size;
@@ -262,9 +266,9 @@ QCoro::Task<void> ExcelModel::shareExcelTp(QString title) {
 }
 
 QCoro::Task<std::optional<ExcelImportAnswer>> ExcelModel::uploadExcelTp(QString title) {
-    if (!mayImport())
+    if (!ExcelModel::mayImport())
         co_return std::nullopt;
-    const std::optional<PickedFile> file = co_await pickSpreadsheet();
+    const std::optional<PickedFile> file = co_await ExcelModel::pickSpreadsheet();
     // The loading panel shows also after a cancelled pick, and goes on every path.
     Toast::show(tt(QStringLiteral("正在导入数据，请稍后")), 1000 * 1000);
     std::optional<ExcelImportAnswer> answer;

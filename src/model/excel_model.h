@@ -3,8 +3,12 @@
 // report hands over its rows; the workbook is offered to the user through the save dialog.
 //
 //     co_await ExcelModel::exportExcelFile(QStringLiteral("grid_") + uuid, rows);
+#include "model/xlsx_reader.h"
+#include "util/dialog_hooks.h"
+
 #include <QByteArray>
 #include <QCoroTask>
+#include <QPointer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -50,6 +54,27 @@ struct ExcelImportAnswer {
     qint64 code = 0;
     QString message;
     QString data;
+};
+
+class BM;
+class CartGoods;
+class GoodsSku;
+class GoodsBatch;
+struct PickedFile;
+
+// A row the bill-line import could not take: why (translated), and the texts of its cells
+// from A to T, as the error list writes them back.
+struct BillImportFailure {
+    QString title;
+    QStringList row;
+};
+
+// What the upload button of the bill-line import decided: a sheet to import (the dialog
+// closes with true), or a message shown and whether the dialog closes (with false).
+struct BillSheetUpload {
+    std::optional<XlsxSheet> sheet;
+    bool closeDialog = false;
+    QString tips; // shown to the user
 };
 
 class ExcelModel {
@@ -111,6 +136,42 @@ public:
     // Offers the workbook of the rows not imported under name + six random digits; a text
     // that is not strict base64 of an xlsx archive writes nothing and says so.
     static QCoro::Task<bool> saveNotImported(QString base64, QString name);
+
+    // The firm's colour and size type names, as the templates title them.
+    static QString colorTypeName();
+    static QString sizeTypeName();
+    // The user's "excel_import" right; refused with a toast.
+    static bool mayImport();
+    // The spreadsheet the user picked for an import, or none (cancelled, no picker).
+    static QCoro::Task<std::optional<PickedFile>> pickSpreadsheet();
+
+    // ---- bill-line import ----
+    static constexpr int kBillSheetColumns = 20;
+    static constexpr qint64 kMaxBillSheetRows = 500; // the header row included
+    // The twenty titles of the bill-line sheet for the bill type (type 19 has its own I, R-T).
+    static Row billSheetHeader(qint64 billType);
+    static QList<Row> billTemplateRows(qint64 billType);
+    static QList<Row> billErrorRows(qint64 billType, const QList<BillImportFailure> &failures);
+    static QCoro::Task<void> downloadBillExcelGoods(qint64 billType);
+    static QCoro::Task<void> downloadErrorBillImportGoods(qint64 billType, QList<BillImportFailure> failures);
+    // The gates of a read sheet: header width and titles, row count.
+    static BillSheetUpload checkBillSheet(XlsxResult read);
+    // The instructions dialog's upload button: pick, read within the import's bounds, gates;
+    // messages are shown here.
+    static QCoro::Task<BillSheetUpload> uploadBillSheet();
+    // Called once per imported line, after it joined the bill and its totals were refreshed.
+    using BillLineAdded = std::function<void(CartGoods *line, GoodsSku *sku, GoodsBatch *batch)>;
+    // The goods-bill form's import button: the instructions dialog (billImportDialog), then the
+    // rows of the accepted sheet into the bill's lines of that side and the summary (shown
+    // while `screen` lives, not awaited). True once a sheet was accepted.
+    static QCoro::Task<bool> importExcelBill(BM *bill, QPointer<QObject> screen, bool side, BillLineAdded onLine);
+    // The instructions dialog, installed by the UI: the sheet its upload button accepted, or
+    // none when it was closed without one. Without it nothing is imported.
+    static inline std::function<QCoro::Task<std::optional<XlsxSheet>>(BM *bill, QPointer<QObject> screen)>
+        billImportDialog;
+    // The summary with the failures and "下载未导入明细" (when any) and "查看单据".
+    static QCoro::Task<void> showBillImportSummary(ChoiceRequest request, qint64 billType,
+                                                   QList<BillImportFailure> failures);
 
     // The workbook bytes of the rows (empty when the writer fails). Rows with no values at
     // all are skipped; a row of one empty text is an empty spreadsheet row.

@@ -4,6 +4,7 @@
 #include "standin_server.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace standin {
 
@@ -288,7 +289,11 @@ Reply excelImportGoods(const Request &req, Server &s) {
         const QString code = txt(row["code"]).toUpper();
         const QString name = txt(row["name"]).toUpper();
         for (const Json &goods : s.store().collection(kBillGoodsStore).rows) {
-            if (txt(goods.value("code", Json(""))).toUpper() != code || txt(goods.value("name", Json(""))).toUpper() != name)
+            // An empty code or name matches by the other alone; a row without either matches nothing.
+            if (code.isEmpty() && name.isEmpty())
+                break;
+            if ((!code.isEmpty() && txt(goods.value("code", Json(""))).toUpper() != code) ||
+                (!name.isEmpty() && txt(goods.value("name", Json(""))).toUpper() != name))
                 continue;
             const QString id = txt(goods.value("id", Json()));
             if (given.contains(id))
@@ -311,6 +316,8 @@ Reply excelImportGoods(const Request &req, Server &s) {
             break;
         }
     }
+    // The service answers in an order of its own.
+    std::reverse(out.begin(), out.end());
     return ok(out);
 }
 

@@ -1,0 +1,124 @@
+// Filling a bill from a spreadsheet of 500 rows (the import's limit, header included) against
+// the stand-in on loopback: read within the import's bound, one match request, every row's
+// steps, the line-added callback. Prints ms in all and per row. Run by hand:
+//   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_excel_import
+//   build/release/bin/bench_bill_excel_import
+// Exits 1 when a row is lost or more than one match request is sent.
+#include "model/bill_excel_import.h"
+#include "model/bill_model.h"
+#include "model/core_wiring.h"
+#include "model/excel_model.h"
+#include "model/firm.h"
+#include "model/xlsx_reader.h"
+#include "network/dio_utils.h"
+#include "platform/json_file_preferences.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_server.h"
+#include "util/app_config.h"
+#include "util/firm_format.h"
+#include "util/secret_store.h"
+#include "util/server_area.h"
+#include "util/sp_util.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+using BenchJson = nlohmann::ordered_json;
+constexpr int kGoods = 100;
+
+void excelBenchGoods(standin::Server &server) {
+    QList<BenchJson> rows;
+    for (int g = 1; g <= kGoods; ++g) {
+        BenchJson specs = BenchJson::array();
+        for (int s = 0; s < 3; ++s)
+            specs.push_back({{"id", g * 10 + s}, {"name", "S" + std::to_string(s)}, {"unit_rate", 1.0}});
+        rows << BenchJson{{"id", g},          {"code", "G" + std::to_string(g)}, {"name", "货品" + std::to_string(g)},
+                          {"unit_id", g},     {"unit_name", "个"},              {"unit_type", 2},
+                          {"default_spec_id", g * 10}, {"default_spec_name", "S0"}, {"spec", specs}};
+    }
+    server.store().seed(QStringLiteral("bill_goods"), rows);
+}
+
+// 499 data rows over the goods and their specs, with quantities and prices.
+QString excelBenchFile(const QTemporaryDir &dir) {
+    QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(7)};
+    for (int r = 0; r < 499; ++r) {
+        const int g = r % kGoods + 1;
+        ExcelModel::Row row{QStringLiteral("G%1").arg(g), QStringLiteral("货品%1").arg(g), QStringLiteral("个"),
+                            QStringLiteral("S%1").arg(r % 3), 1, QString(), QString(), double(r % 7 + 1), 9.5};
+        while (row.size() < ExcelModel::kBillSheetColumns)
+            row << QString();
+        rows << row;
+    }
+    const QString path = dir.filePath(QStringLiteral("bill_500.xlsx"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(ExcelModel::encodeXlsx(rows)) <= 0)
+        std::abort();
+    return path;
+}
+
+double excelBenchRun(standin::Server &server, const QString &path, int *lines, int *matches) {
+    std::unique_ptr<BM> bill(BM::newBill());
+    bill->typeId = 7;
+    bill->warehouse.id = 1;
+    server.clearRequests();
+    *lines = 0;
+    QElapsedTimer t;
+    t.start();
+    XlsxLimits limits;
+    limits.keepRows = XlsxLimits::kImportKeepRows;
+    XlsxResult read = QCoro::waitFor(XlsxReader::read(path, limits));
+    const BillSheetUpload upload = ExcelModel::checkBillSheet(std::move(read));
+    if (!upload.sheet)
+        std::abort();
+    BillExcelImport run(bill.get(), false);
+    QCoro::waitFor(run.run(*upload.sheet, [lines](CartGoods *, GoodsSku *, GoodsBatch *) { ++*lines; }));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    *matches = int(server.requestsTo(QStringLiteral("bill/goods/excel_import")).size());
+    return ms;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("prefs.json"))));
+    SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
+    QCoro::waitFor(SpUtil::getInstance());
+    wireCore();
+
+    standin::Server server;
+    if (!server.start(0))
+        return 1;
+    standin::installBillGoodsRoutes(server);
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    server.writeClientConfig(config);
+    qputenv("ERP_CONFIG", QFile::encodeName(config));
+    AppConfig::reload();
+    ServerArea::reloadSettings();
+    DioUtils::reset();
+    const standin::Tokens tokens = server.issueTokens(QStringLiteral("13800000001"));
+    SpUtil::putString(QStringLiteral("accessToken"), tokens.token);
+    SpUtil::putString(QStringLiteral("refreshToken"), tokens.refreshToken);
+    FirmData firm;
+    firm.firmId = 1001;
+    firm.admin = true;
+    firm.excelImport = true;
+    Firm::signIn(firm);
+    firmFormat().decimalQty = 2;
+    firmFormat().decimalPrice = 2;
+    firmFormat().decimalTotal = 2;
+
+    excelBenchGoods(server);
+    const QString path = excelBenchFile(dir);
+    int lines = 0, matches = 0;
+    excelBenchRun(server, path, &lines, &matches); // warm-up
+    const double ms = excelBenchRun(server, path, &lines, &matches);
+    std::printf("bill-line import of 500 rows: %.1f ms, %.3f ms per row (%d lines, %d match requests)\n", ms, ms / 499,
+                lines, matches);
+    return lines == 499 && matches == 1 ? 0 : 1;
+}
