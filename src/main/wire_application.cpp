@@ -1,6 +1,7 @@
 #include "main/wire_application.h"
 
 #include "forms/form_routes.h"
+#include "forms/base/excel_goods_form.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "forms/home/right_block_widget.h"
@@ -44,6 +45,7 @@ void wireApplication() {
     installPrintFontSource();
     PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
     installExecBillDialog();
+    ExcelModel::billImportDialog = excelimport::showBillImportDialog;
     // The compact cart's SKU sheet; what follows its closing is the cart line's own step.
     CartGoods::cartSheet = [](bool expand, CartGoods *line, BM *bill) -> QCoro::Task<void> {
         co_await showBottomWidget(new CartSheetPage(expand, line, bill));

@@ -604,12 +604,9 @@ BillSheetUpload ExcelModel::checkBillSheet(XlsxResult read) {
     BillSheetUpload out;
     QString &tips = out.tips;
     if (const XlsxError *error = std::get_if<XlsxError>(&read)) {
-        if (error->sheetUnreadable()) {
-            tips = tt(QStringLiteral("excel文件读取失败！请确认是否为xlsx格式的文件"));
-        } else {
-            tips = error->message;
-            out.closeDialog = true;
-        }
+        // The reader's own text; only an unreadable sheet lets the user pick again.
+        tips = error->message;
+        out.closeDialog = !error->sheetUnreadable();
     } else {
         XlsxSheet &sheet = std::get<XlsxSheet>(read);
         const BillExcelImport::Cells first = sheet.rows.isEmpty() ? BillExcelImport::Cells{} : sheet.rows.first();

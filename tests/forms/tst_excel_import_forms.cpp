@@ -7,6 +7,8 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/bill_model.h"
+#include "model/excel_model.h"
 #include "model/firm.h"
 #include "platform/file_services.h"
 #include "standin_excel_routes.h"
@@ -17,6 +19,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -183,6 +186,54 @@ private Q_SLOTS:
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
         QTRY_VERIFY(!kept);
         m_standin->server().setProperty("excelFailedRows", 0);
+    }
+
+    // The bill-line import's instructions: the sample grid titled by letter, a refused sheet
+    // that leaves the dialog open with its tips, and the upload that closes it with the sheet.
+    void billImportDialog() {
+        const QString wrong = m_dir.filePath(QStringLiteral("bill_wrong.xlsx"));
+        const QString good = m_dir.filePath(QStringLiteral("bill_good.xlsx"));
+        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(4)};
+        for (const auto &[path, header] : {std::pair{wrong, ExcelModel::Row{QStringLiteral("货号")}}, std::pair{good, rows.first()}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx({header, ExcelModel::Row{QStringLiteral("0001"), QStringLiteral("商品名称1")}}));
+        }
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        QObject screen;
+        std::optional<std::optional<XlsxSheet>> result;
+        auto task = [](BM *b, QObject *s, std::optional<std::optional<XlsxSheet>> *out) -> QCoro::Task<void> {
+            *out = co_await excelimport::showBillImportDialog(b, s);
+        }(bill.get(), &screen, &result);
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("billImportDialog")) : nullptr));
+        auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("sampleGrid"));
+        QVERIFY(grid);
+        QCOMPARE(grid->columnCount(), 20);
+        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("A-货号"));
+        QCOMPARE(grid->horizontalHeaderItem(8)->text(), QStringLiteral("I-单价"));
+        QCOMPARE(grid->horizontalHeaderItem(19)->text(), QStringLiteral("T-自定义三"));
+        QCOMPARE(grid->item(5, 9)->text(), QStringLiteral("5.5"));
+        QCOMPARE(grid->item(5, 10)->text(), QStringLiteral("kg"));
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        const QString upload = QStringLiteral("3、上传添加商品后的Excel文件");
+        m_picker->path = wrong;
+        QTest::mouseClick(buttonOf(dialog, upload), Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::stack().size() >= 2); // the tips over the dialog
+        DialogRoute::top()->pop(true);
+        QPointer<QWidget> kept(dialog);
+        QTest::qWait(50);
+        QVERIFY(kept && !result);
+
+        m_picker->path = good;
+        QTest::mouseClick(buttonOf(dialog, upload), Qt::LeftButton);
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(!kept);
+        QVERIFY(result->has_value());
+        QCOMPARE((*result)->text(2, 1), QStringLiteral("0001"));
     }
 };
 

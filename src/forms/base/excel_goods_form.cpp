@@ -2,6 +2,10 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/bill_model.h"
+#include "util/image_utils.h"
+#include "util/pub_function.h"
+#include "widgets/dialog/dialog_route.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
@@ -10,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,6 +137,133 @@ QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButto
     CustomDialogOptions o;
     o.barrierDismissible = dismissible;
     co_await showCustomDialog(content, o);
+}
+
+QList<QStringList> billSampleRows() {
+    const auto t = [](const char *s) { return tt(QString::fromUtf8(s)); };
+    const auto price = [](double v) { return roundToPrice(v, {.emptyZero = true}); };
+    QList<QStringList> rows{
+        {"0001", t("商品名称1"), t("张"), "80MM", "1", "", "", "1", price(100)},
+        {"0001", t("商品名称1"), t("张"), "120MM", "1", "", "", "2", price(200)},
+        {"0002", t("示例商品"), t("件"), t("件"), "1", t("红色"), "42", "1", price(153)},
+        {"0003", t("多包装商品"), t("个"), t("个"), "1", "", "", "1", price(10)},
+        {"0003", t("多包装商品"), t("个"), t("件"), "12", "", "", "1", price(120)},
+        {"0004", t("主副单位商品"), t("个"), t("个"), "1", "", "", "1", price(10), "5.5", "kg"},
+    };
+    for (QStringList &row : rows)
+        while (row.size() < ExcelModel::kBillSheetColumns)
+            row << QString();
+    return rows;
+}
+
+QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen) {
+    const qint64 billType = bill ? bill->typeId : 0;
+    auto accepted = std::make_shared<std::optional<XlsxSheet>>();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("billImportDialog"));
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(20, 12, 20, 16);
+    QPointer<QWidget> self(content);
+
+    auto *top = new QHBoxLayout;
+    ExIconButtonParams close;
+    close.icon = 0xE5CD;
+    close.tooltip = tt(QStringLiteral("关闭"));
+    close.skipTraversal = false;
+    close.onPressed = [self] {
+        if (self)
+            closeDialog(self);
+    };
+    top->addWidget(new ExIconButton(close));
+    auto *title = plainLabel(tt(QStringLiteral("导入说明")));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    top->addWidget(title, 1);
+    ExIconButtonParams help;
+    help.icon = 0xE742;
+    help.tooltip = tt(QStringLiteral("讲述怎么快速将类似盘点出的货品库存数据导入一张单据中。实现快速单据录入"));
+    help.onPressed = [] { ImageUtils::openHttpUrl(QStringLiteral("sys/help/desktop/bill_import.mp4")); };
+    auto *helpButton = new ExIconButton(help);
+    helpButton->setObjectName(QStringLiteral("helpVideo"));
+    top->addWidget(helpButton);
+    lay->addLayout(top);
+
+    auto *first = new QHBoxLayout;
+    first->addWidget(plainLabel(tt(QStringLiteral("1、本导入用于批量录单，如果仅导入货品，可以直接去 货品->"))));
+    ExIconButtonParams link;
+    link.text = QStringLiteral(" ") + tt(QStringLiteral("货品导入")) + QStringLiteral(" ");
+    link.skipTraversal = false;
+    link.onPressed = [self] {
+        if (self)
+            closeDialog(self);
+        FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelGoodsForm")), QStringLiteral("ExcelGoodsForm"));
+    };
+    auto *linkButton = new ExIconButton(link);
+    linkButton->setObjectName(QStringLiteral("goodsImportLink"));
+    first->addWidget(linkButton);
+    first->addWidget(plainLabel(tt(QStringLiteral(" 模块进行excel导入。"))), 1);
+    lay->addLayout(first);
+    lay->addWidget(plainLabel(tt(QStringLiteral(
+        "2、可以先点击下部【下载示例模板】按钮，下载后打开录入您的货品，也可新建文件直接按下图示例填写您的货品数据，第A列货号，B列名称，D列规格等。不能错乱。"))));
+
+    // The sample grid: read-only, one column per sheet column.
+    const QStringList titles{"货号", "品名", "单位", "规格", "换算比", "", "", "数量", "单价", "副单位数",
+                             "副单位名", "批号", "生产日期", "保质期天数", "序列号", "仓库", "备注", "自定义一", "自定义二", "自定义三"};
+    const QList<QStringList> samples = billSampleRows();
+    auto *grid = new QTableWidget(int(samples.size()), ExcelModel::kBillSheetColumns);
+    grid->setObjectName(QStringLiteral("sampleGrid"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList headers;
+    for (int c = 0; c < ExcelModel::kBillSheetColumns; ++c) {
+        QString name = c == 5 ? ExcelModel::colorTypeName() : c == 6 ? ExcelModel::sizeTypeName() : tt(titles.at(c));
+        headers << QString(QChar(char16_t(u'A' + c))) + QStringLiteral("-") + name;
+    }
+    grid->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < samples.size(); ++r)
+        for (int c = 0; c < ExcelModel::kBillSheetColumns; ++c)
+            grid->setItem(r, c, new QTableWidgetItem(samples.at(r).at(c)));
+    grid->setMinimumHeight(200);
+    lay->addWidget(grid, 1);
+
+    lay->addWidget(plainLabel(
+        tt(QStringLiteral("4、货号或名称列必填写内容，如果货号或名称此前已添加到货品资料，软件会查找关联带入，找不到，作为新商品在单据保存后自动写入。")) +
+        QLatin1Char('\n') +
+        ttArgs(QStringLiteral("5、新商品单位名必填，规格不填则用单位名、%s和%s选填。如果是多规格颜色等，则分多行填写，单价不输入，软件会自动带出。"),
+               {ExcelModel::colorTypeName(), ExcelModel::sizeTypeName()}) +
+        QLatin1Char('\n') +
+        tt(QStringLiteral("6、仓库可以不输入，默认用单据所选仓库，输入则判断是否存在并增加，生产日期如果输入则按照excel通用格式输入，序列号单元格可以逗号拼接输入多个。")) +
+        QLatin1Char('\n') + tt(QStringLiteral("7、受单据限制，excel一次导入不超过500行记录，超过分多张单据导入。"))));
+
+    auto *steps = new QHBoxLayout;
+    steps->addStretch(1);
+    steps->addWidget(stepButton(QStringLiteral("1、") + tt(QStringLiteral("下载Excel示例模板")),
+                                [billType] { ExcelModel::downloadBillExcelGoods(billType); }, QStringLiteral("downloadButton")));
+    steps->addWidget(plainLabel(QStringLiteral("→")));
+    steps->addWidget(plainLabel(QStringLiteral("2、") + tt(QStringLiteral("添加商品到excel模板文件"))));
+    steps->addWidget(plainLabel(QStringLiteral("→")));
+    steps->addWidget(stepButton(QStringLiteral("3、") + tt(QStringLiteral("上传添加商品后的Excel文件")),
+                                [self, accepted]() -> void {
+                                    [](QPointer<QWidget> dialog, std::shared_ptr<std::optional<XlsxSheet>> out) -> QCoro::Task<void> {
+                                        BillSheetUpload upload = co_await ExcelModel::uploadBillSheet();
+                                        if (!dialog || !upload.closeDialog)
+                                            co_return; // cancelled or refused: the dialog stays
+                                        *out = std::move(upload.sheet);
+                                        closeDialog(dialog, out->has_value());
+                                    }(self, accepted);
+                                },
+                                QStringLiteral("uploadButton")));
+    steps->addStretch(1);
+    lay->addLayout(steps);
+
+    ScaffoldDialogOptions o;
+    o.barrierDismissible = false;
+    if (QWidget *host = DialogRoute::defaultHost())
+        o.width = host->width() * 0.7;
+    const QVariant result = co_await showScaffoldDialog(content, o);
+    if (!screen || !result.toBool())
+        co_return std::nullopt;
+    co_return std::move(*accepted);
 }
 
 } // namespace excelimport

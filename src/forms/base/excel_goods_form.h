@@ -23,6 +23,11 @@ struct AnswerButton {
 };
 // The import's answer: a centred title, its texts as plain text and a row of buttons.
 QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButton> buttons, bool dismissible);
+// The bill-line import's instructions with its sample grid, the template download and the
+// upload: the sheet the upload accepted, none when closed without one.
+QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen);
+// The sample rows of the instructions' grid, A to T.
+QList<QStringList> billSampleRows();
 } // namespace excelimport
 
 class ExcelGoodsForm : public QWidget {
