@@ -373,7 +373,9 @@ bool BillExcelImport::addSnList(CartGoods *line, GoodsSku *sku, const Cells &row
                row);
         return false;
     }
+    const bool switchedOn = line->snState;
     sku->updateSnListStr(text);
+    line->snState = switchedOn; // the import leaves a new goods' switch as it was
     return true;
 }
 
