@@ -1,5 +1,6 @@
 #include "model/bill_excel_import.h"
 
+#include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
@@ -313,11 +314,12 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
         reject(billRowText("excel第%s行，%s %s 价格填写不正确!，无法导入", rowNo, a, b), row);
         co_return nullptr;
     }
-    sku->setQty(*qty);
+    // Read exactly and cut once to the firm's digits, as every amount of the bill.
+    sku->setQty(billmath::qty(billmath::dec(*qty)));
     if (hasDual)
-        sku->setDualQty(*dual);
-    sku->price = *price;
-    sku->cartPrice = *price;
+        sku->setDualQty(billmath::qty(billmath::dec(*dual)));
+    sku->price = billmath::price(billmath::dec(*price));
+    sku->cartPrice = sku->price;
     sku->custom1 = cellText(row, Col::R);
     sku->custom2 = cellText(row, Col::S);
     sku->custom3 = cellText(row, Col::T);

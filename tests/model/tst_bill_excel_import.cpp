@@ -485,12 +485,16 @@ private Q_SLOTS:
         Currency::format() = *NumberFormat::forStyle(3, 8, false);
         QCOMPARE(Currency::format().decimalMark(), u',');
         const Outcome out = import({cells({"P707", "普通货品", "盒", "", "", "", "", 5.5, 1.25}),
-                                    cells({"P707", "普通货品", "盒", "", "", "", "", "5,5", "1,25"})});
-        QCOMPARE(out.added.size(), 2);
-        for (CartGoods *line : out.added) {
-            QCOMPARE(line->itemList.first()->qty(), 5.5);
-            QCOMPARE(line->itemList.first()->price, 1.25);
+                                    cells({"P707", "普通货品", "盒", "", "", "", "", "5,5", "1,25"}),
+                                    cells({"P707", "普通货品", "盒", "", "", "", "", 0.1 + 0.2, 2.675})});
+        QCOMPARE(out.added.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(out.added.at(i)->itemList.first()->qty(), 5.5);
+            QCOMPARE(out.added.at(i)->itemList.first()->price, 1.25);
         }
+        // Cut exactly to the firm's two digits: 0.30000000000000004 is 0.3, 2.675 is 2.68.
+        QCOMPARE(out.added.at(2)->itemList.first()->qty(), 0.3);
+        QCOMPARE(out.added.at(2)->itemList.first()->price, 2.68);
     }
 
     void twoRowsSameGoodsTwoLines() {
