@@ -6,19 +6,13 @@
 // Exits 1 when a row is lost or more than one match request is sent.
 #include "model/bill_excel_import.h"
 #include "model/bill_model.h"
-#include "model/core_wiring.h"
 #include "model/excel_model.h"
 #include "model/firm.h"
 #include "model/xlsx_reader.h"
-#include "network/dio_utils.h"
-#include "platform/json_file_preferences.h"
 #include "standin_bill_goods_routes.h"
+#include "standin_bench.h"
 #include "standin_server.h"
-#include "util/app_config.h"
 #include "util/firm_format.h"
-#include "util/secret_store.h"
-#include "util/server_area.h"
-#include "util/sp_util.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,24 +80,10 @@ double excelBenchRun(standin::Server &server, const QString &path, int *lines, i
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("prefs.json"))));
-    SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
-    QCoro::waitFor(SpUtil::getInstance());
-    wireCore();
-
     standin::Server server;
-    if (!server.start(0))
+    if (!startStandinBenchSession(server, dir))
         return 1;
     standin::installBillGoodsRoutes(server);
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
-    const standin::Tokens tokens = server.issueTokens(QStringLiteral("13800000001"));
-    SpUtil::putString(QStringLiteral("accessToken"), tokens.token);
-    SpUtil::putString(QStringLiteral("refreshToken"), tokens.refreshToken);
     FirmData firm;
     firm.firmId = 1001;
     firm.admin = true;

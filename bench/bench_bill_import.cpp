@@ -8,18 +8,12 @@
 // Exits 1 when a limit is broken.
 #include "model/bill_list_model.h"
 #include "model/bill_model.h"
-#include "model/core_wiring.h"
 #include "model/firm.h"
-#include "network/dio_utils.h"
-#include "platform/json_file_preferences.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_list_routes.h"
+#include "standin_bench.h"
 #include "standin_server.h"
-#include "util/app_config.h"
 #include "util/firm_format.h"
-#include "util/secret_store.h"
-#include "util/server_area.h"
-#include "util/sp_util.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,25 +102,11 @@ double appendBenchMs(int page) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("prefs.json"))));
-    SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
-    QCoro::waitFor(SpUtil::getInstance());
-    wireCore();
-
     standin::Server server;
-    if (!server.start(0))
+    if (!startStandinBenchSession(server, dir))
         return 1;
     standin::installBillGoodsRoutes(server);
     standin::installBillListRoutes(server);
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
-    const standin::Tokens tokens = server.issueTokens(QStringLiteral("13800000001"));
-    SpUtil::putString(QStringLiteral("accessToken"), tokens.token);
-    SpUtil::putString(QStringLiteral("refreshToken"), tokens.refreshToken);
     FirmData firm;
     firm.firmId = 1001;
     firm.admin = true;

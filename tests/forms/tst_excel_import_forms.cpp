@@ -28,17 +28,6 @@ namespace tst_excel_import_forms {
 using standin::Fault;
 
 namespace {
-class FakeFilePicker : public FilePickerService {
-public:
-    std::optional<QString> path;
-    QCoro::Task<QList<PickedFile>> pickFiles(PickType, bool) override {
-        QList<PickedFile> out;
-        if (path)
-            out << PickedFile{*path, QFileInfo(*path).fileName(), QFileInfo(*path).size()};
-        co_return out;
-    }
-};
-
 QStringList texts(QWidget *w, const QString &name) {
     QStringList out;
     for (QLabel *l : w->findChildren<QLabel *>(name))
@@ -61,7 +50,7 @@ class TstExcelImportForms : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<widgettest::Frame> m_frame;
     std::unique_ptr<testenv::StandinFixture> m_standin;
-    std::shared_ptr<FakeFilePicker> m_picker = std::make_shared<FakeFilePicker>();
+    std::shared_ptr<testenv::FakeFilePicker> m_picker = std::make_shared<testenv::FakeFilePicker>();
     std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
     FormTabController m_tabs;
 
@@ -217,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(grid->horizontalHeaderItem(19)->text(), QStringLiteral("T-自定义三"));
         QCOMPARE(grid->item(5, 9)->text(), QStringLiteral("5.5"));
         QCOMPARE(grid->item(5, 10)->text(), QStringLiteral("kg"));
-        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
 
         const QString upload = QStringLiteral("3、上传添加商品后的Excel文件");
         m_picker->path = wrong;

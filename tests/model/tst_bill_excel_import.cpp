@@ -36,17 +36,6 @@ using Json = nlohmann::ordered_json;
 using Row = ExcelModel::Row;
 
 namespace {
-class FakeFilePicker : public FilePickerService {
-public:
-    std::optional<QString> path;
-    QCoro::Task<QList<PickedFile>> pickFiles(PickType, bool) override {
-        QList<PickedFile> out;
-        if (path)
-            out << PickedFile{*path, QFileInfo(*path).fileName(), QFileInfo(*path).size()};
-        co_return out;
-    }
-};
-
 WhseData whse(qint64 id, const QString &name) {
     WhseData w;
     w.id = id;
@@ -78,7 +67,7 @@ class TstBillExcelImport : public QObject {
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::unique_ptr<BM> m_bill;
-    std::shared_ptr<FakeFilePicker> m_picker = std::make_shared<FakeFilePicker>();
+    std::shared_ptr<testenv::FakeFilePicker> m_picker = std::make_shared<testenv::FakeFilePicker>();
     std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
     int m_files = 0;
 

@@ -26,19 +26,6 @@ using Json = nlohmann::ordered_json;
 using standin::Fault;
 
 namespace {
-class FakeFilePicker : public FilePickerService {
-public:
-    std::optional<QString> path;
-    QList<PickType> asked;
-    QCoro::Task<QList<PickedFile>> pickFiles(PickType type, bool) override {
-        asked << type;
-        QList<PickedFile> out;
-        if (path)
-            out << PickedFile{*path, QFileInfo(*path).fileName(), QFileInfo(*path).size()};
-        co_return out;
-    }
-};
-
 PriceLevelData level(qint64 id, const QString &name) {
     PriceLevelData l;
     l.id = id;
@@ -52,7 +39,7 @@ class TstExcelImport : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
     std::unique_ptr<testenv::StandinFixture> m_standin;
-    std::shared_ptr<FakeFilePicker> m_picker = std::make_shared<FakeFilePicker>();
+    std::shared_ptr<testenv::FakeFilePicker> m_picker = std::make_shared<testenv::FakeFilePicker>();
     std::shared_ptr<testenv::FakeFileSelector> m_selector = std::make_shared<testenv::FakeFileSelector>();
 
     standin::Server &server() { return m_standin->server(); }

@@ -4,6 +4,7 @@
 #include "platform/print_service.h"
 #include "platform/services.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 class QWidget;
@@ -18,6 +19,20 @@ public:
     bool launch(const QUrl &url) override {
         launched << url;
         return true;
+    }
+};
+
+// The file picker: answers the file at `path` (absent: cancelled) and records what was asked.
+class FakeFilePicker : public FilePickerService {
+public:
+    std::optional<QString> path;
+    QList<PickType> asked;
+    QCoro::Task<QList<PickedFile>> pickFiles(PickType type, bool) override {
+        asked << type;
+        QList<PickedFile> out;
+        if (path)
+            out << PickedFile{*path, QFileInfo(*path).fileName(), QFileInfo(*path).size()};
+        co_return out;
     }
 };
 

@@ -167,7 +167,7 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
 
     auto *top = new QHBoxLayout;
     ExIconButtonParams close;
-    close.icon = 0xE5CD;
+    close.icon = 0xE7BA; // the dialogs' close glyph
     close.tooltip = tt(QStringLiteral("关闭"));
     close.skipTraversal = false;
     close.onPressed = [self] {
