@@ -18,7 +18,9 @@
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/widget_fixture.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QtTest>
 
@@ -56,7 +58,7 @@ QStringList labelsOf(QWidget *w)
 
 class TstBillFormPanels : public QObject {
     Q_OBJECT
-    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<widgettest::Frame> m_frame; // the window the invoice dialog opens over
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::unique_ptr<BM> m_bill;
@@ -69,7 +71,7 @@ class TstBillFormPanels : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustomerRoutes(server());
         standin::installAdminRoutes(server());
@@ -86,7 +88,7 @@ private Q_SLOTS:
         Firm::reset();
         ENV::isDesktop = false;
         m_standin.reset();
-        m_prefs.reset();
+        m_frame.reset();
     }
     void init()
     {
@@ -172,8 +174,12 @@ private Q_SLOTS:
         BillCommentEditor comment(m_bill.get());
         QVERIFY(!comment.readOnly());
         comment.editor()->controller()->setText(QStringLiteral("x"));
-        QTest::keyClicks(comment.editor()->field(), QStringLiteral("送货上门"));
-        QVERIFY(m_bill->commentCtrl->text().endsWith(QStringLiteral("送货上门")));
+        QTest::keyClicks(comment.editor()->field(), QStringLiteral("y"));
+        // Chinese comes from the input method, as committed text.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("送货上门"));
+        QApplication::sendEvent(comment.editor()->field(), &typed);
+        QCOMPARE(m_bill->commentCtrl->text(), QStringLiteral("xy送货上门"));
         m_bill->status = 2;
         BillCommentEditor shipped(m_bill.get());
         QVERIFY(shipped.readOnly());
