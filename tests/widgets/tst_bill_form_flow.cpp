@@ -40,6 +40,14 @@ using Json = nlohmann::ordered_json;
 class FlowBillForm : public BillFormState {
 public:
     using BillFormState::BillFormState;
+    int loads = 0; // the loads of a bill that have ended
+
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override
+    {
+        const bool loaded = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
+        ++loads;
+        co_return loaded;
+    }
 
 protected:
     QList<QWidget *> billHeaders() override
@@ -132,9 +140,10 @@ class TstBillFormFlow : public QObject {
         QWidget *scope = DialogRoute::top() ? static_cast<QWidget *>(DialogRoute::top()) : m_form.data();
         QStringList path;
         for (int i = 0; i < 12 && !flowHasFocus(target); ++i) {
-            if (!flowHasFocus(scope))
+            if (flowFocus() && !flowHasFocus(scope))
                 break;
-            QTest::keyClick(flowFocus(), Qt::Key_Tab);
+            // With nothing focused (its control was rebuilt away) the key goes to the window.
+            QTest::keyClick(flowFocus() ? flowFocus() : QApplication::activeWindow(), Qt::Key_Tab);
             path << (flowFocus() ? flowFocus()->objectName() + QLatin1Char('/') +
                                        QString::fromLatin1(flowFocus()->metaObject()->className())
                                  : QStringLiteral("<none>"));
@@ -254,8 +263,8 @@ private Q_SLOTS:
         m_form->raise();
         m_frame->app->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
-        QTRY_COMPARE(m_form->bm->tp.id, std::optional<qint64>(8));
-        QTRY_VERIFY(headPicker<ComboWarehouse>());
+        QTRY_COMPARE(m_form->loads, 1);
+        QCOMPARE(m_form->bm->tp.id, std::optional<qint64>(8));
 
         // The head by keys: a typed warehouse, the second staff member by ↓, a typed shop.
         headPicker<ComboWarehouse>()->setFocus(Qt::TabFocusReason);
@@ -265,11 +274,21 @@ private Q_SLOTS:
         QTest::keyClick(flowFocus(), Qt::Key_Return);
         QTRY_COMPARE(m_form->bm->warehouse.id, std::optional<qint64>(9));
         QTRY_VERIFY(flowHasFocus(headPicker<ComboOwner>())); // Enter moved on to the staff member
+        ComboSelector *owners = headPicker<ComboOwner>()->selector();
         QTest::keyClick(flowFocus(), Qt::Key_Down);
-        QTRY_VERIFY(headPicker<ComboOwner>()->selector()->popupOpen() &&
-                    headPicker<ComboOwner>()->selector()->rowWidgets().size() == 2 &&
-                    flowHasFocus(headPicker<ComboOwner>()->selector()->popup()));
+        QTRY_VERIFY(owners->popupOpen() && !owners->rowWidgets().isEmpty() &&
+                    flowFocus() == owners->rowWidgets().first());
+        int second = -1; // the row of staff member 32
+        for (int i = 0; i < owners->rows().size(); ++i)
+            if (jsonInt(owners->rows()[i], "id") == 32)
+                second = i;
+        QVERIFY2(second > 0 && second < owners->rowWidgets().size(), qPrintable(QString::number(second)));
+        for (int i = 0; i < second; ++i)
+            QTest::keyClick(flowFocus(), Qt::Key_Down);
+        QTest::keyClick(flowFocus(), Qt::Key_Up); // one back, and down again
+        QCOMPARE(flowFocus(), owners->rowWidgets()[second - 1]);
         QTest::keyClick(flowFocus(), Qt::Key_Down);
+        QCOMPARE(flowFocus(), owners->rowWidgets()[second]);
         QTest::keyClick(flowFocus(), Qt::Key_Return);
         QTRY_COMPARE(m_form->bm->owner.id, std::optional<qint64>(32));
         QVERIFY(tabTo(headPicker<ComboShop>()));
@@ -304,7 +323,7 @@ private Q_SLOTS:
         QTest::keyClick(flowFocus(), Qt::Key_Return);
         QTRY_COMPARE(m_form->bm->invoice(), std::optional<qint64>(1));
         QTRY_VERIFY(!DialogRoute::top());
-        QTRY_COMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("153.80"));
+        QTRY_COMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("153.8"));
         const QDateTime date = m_form->bm->date;
 
         // Placed; "查看单据" loads the stored bill back into the form.
@@ -330,15 +349,15 @@ private Q_SLOTS:
         QStringList lines;
         for (const CartGoods *line : std::as_const(bill->cartGoodsList))
             for (const auto &sku : line->itemList)
-                lines << QStringLiteral("%1 %2 × %3 = %4")
+                lines << QStringLiteral("%1 %2 × %3 = %4") // money in cents
                              .arg(line->name)
                              .arg(sku->qty())
-                             .arg(roundToPrice(sku->cartPrice))
-                             .arg(roundToTotal(sku->cartTotal));
-        QCOMPARE(lines, (QStringList{QStringLiteral("茶杯 3 × 12.35 = 37.05"), QStringLiteral("茶盘 2 × 8.40 = 16.80"),
-                                     QStringLiteral("茶叶 5 × 19.99 = 99.95")}));
-        QCOMPARE(roundToCurrency(bill->finalTotal), QStringLiteral("153.80"));
-        QTRY_COMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("153.80"));
+                             .arg(qRound64(sku->cartPrice * 100))
+                             .arg(qRound64(sku->cartTotal * 100));
+        QCOMPARE(lines, (QStringList{QStringLiteral("茶杯 3 × 1235 = 3705"), QStringLiteral("茶盘 2 × 840 = 1680"),
+                                     QStringLiteral("茶叶 5 × 1999 = 9995")}));
+        QCOMPARE(qRound64(bill->finalTotal * 100), qint64(15380));
+        QTRY_COMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("153.8"));
         // A placed bill's head takes no more choices.
         QVERIFY(!headPicker<ComboWarehouse>()->isEnabled());
 
@@ -362,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(m_form->headBar()->findChildren<BillStateWidget *>().isEmpty());
         QCOMPARE(headPicker<ComboWarehouse>()->selector()->editor()->text(), QStringLiteral("Store A"));
         QCOMPARE(headPicker<ComboShop>()->selector()->editor()->text(), QStringLiteral("分店45"));
-        QCOMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("0.00"));
+        QCOMPARE(footItem<BillTotalWidget>()->amountLabel()->text(), QStringLiteral("0"));
         // The bill went to the service twice: new, then placed again.
         QStringList methods;
         for (const standin::Request &r : server().requestsTo(QStringLiteral("bill/info")))

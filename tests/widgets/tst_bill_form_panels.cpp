@@ -20,6 +20,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QtTest>
@@ -208,8 +209,11 @@ private Q_SLOTS:
         if (bill)
             m_bill->setInvoice(0);
         server().clearRequests();
-        BillInvoiceWidget panel(m_bill.get());
+        // In the window its dialog opens over, as in a form.
+        BillInvoiceWidget panel(m_bill.get(), m_frame->app.get());
         panel.show();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
         QVERIFY(panel.valueButton());
         for (int key : keys) {
             auto task = panel.press();
@@ -281,11 +285,19 @@ private Q_SLOTS:
     {
         m_bill->typeId = 1;
         m_bill->status = 1;
+        // Placed in a shown row, as the foot places them.
+        QWidget row;
+        auto *rowLayout = new QHBoxLayout(&row);
+        row.show();
         BillCourierWidget hidden(m_bill.get());
+        rowLayout->addWidget(&hidden);
         QVERIFY(hidden.isHidden());
         m_bill->courierNo = QStringLiteral("SF100");
         BillCourierWidget shown(m_bill.get());
-        QVERIFY(!shown.isHidden());
+        rowLayout->addWidget(&shown);
+        QTRY_VERIFY(shown.isVisible()); // the row shows what it is given once the loop runs
+        QVERIFY(shown.valueButton()->isVisible());
+        QVERIFY(hidden.isHidden());
         QVERIFY(!shown.valueButton()->reacts());
         QVERIFY(shown.trackButton());
         QVERIFY(shown.trackButton()->reacts());
