@@ -140,6 +140,14 @@ private Q_SLOTS:
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json", "bill_info.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        // A saved other income and a saved payment, shaped as the saved expense and receipt.
+        for (const auto &[from, id, type] : {std::tuple{7002, 7016, 16}, std::tuple{7003, 7013, 13}}) {
+            std::optional<Json> bill = server().store().find(QStringLiteral("bill_info"), QString::number(from));
+            QVERIFY(bill);
+            (*bill)["id"] = id;
+            (*bill)["type_id"] = type;
+            server().store().seed(QStringLiteral("bill_info"), {*bill});
+        }
         // The bill forms' modules, so that a tab can open the next bill of a list.
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
                             [](const standin::Request &, standin::Server &) {
@@ -215,6 +223,9 @@ private Q_SLOTS:
         QTest::newRow("saved expense") << qint64(15) << qint64(7002) << both
                                        << QStringList{QStringLiteral("10"), QStringLiteral("6403")};
         QTest::newRow("saved receipt") << qint64(14) << qint64(7003) << both << QStringList{QStringLiteral("10")};
+        QTest::newRow("saved payment") << qint64(13) << qint64(7013) << both << QStringList{QStringLiteral("10")};
+        QTest::newRow("saved income") << qint64(16) << qint64(7016) << both
+                                      << QStringList{QStringLiteral("10"), QStringLiteral("6003")};
     }
     void loadBillData()
     {
