@@ -19,7 +19,6 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/language.h"
-#include "util/pub_function.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
