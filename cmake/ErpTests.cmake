@@ -2,7 +2,7 @@
 # "// labels: gui integration" in the file sets its CTest labels (default "unit").
 #
 # The units are compiled into a few programs, one per group of folders below, in batches of
-# eight sources like the libraries: each test program parsed the same headers and linked the
+# ERP_UNITY_BATCH sources like the libraries: each test program parsed the same headers and linked the
 # same libraries, which was most of the clean build. "<program> tst_<unit> [QtTest options]"
 # runs one unit's class; CTest runs each unit in a process of its own, as before. A test source
 # therefore keeps its code (helpers, its QObject class and the closing QTEST_GUILESS_MAIN(Class)
@@ -30,6 +30,10 @@ if(TARGET Standin)
   target_link_libraries(TestSupport PUBLIC Standin)
 endif()
 target_compile_definitions(TestSupport PUBLIC TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests")
+if(ERP_UNITY)
+  # Its few sources are one compile: each one alone loaded the large header image first.
+  set_target_properties(TestSupport PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+endif()
 target_precompile_headers(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/src/core_pch.h <QtTest>
                           ${CMAKE_SOURCE_DIR}/tests/support/test_main.h)
 # Test code is compiled unoptimised and without debug information: a third of its sanitized
@@ -147,7 +151,7 @@ foreach(program ${ERP_TEST_PROGRAMS})
   target_link_libraries(${program} PRIVATE ${support})
   target_precompile_headers(${program} REUSE_FROM ${support})
   if(ERP_UNITY)
-    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ERP_UNITY_BATCH})
     target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endforeach()

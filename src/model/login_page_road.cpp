@@ -12,7 +12,7 @@
 #include <QTimer>
 
 namespace {
-void tips(const QString &text) {
+void loginTips(const QString &text) {
     if (DialogHooks::showTips) {
         TipsRequest r;
         r.content = text;
@@ -149,7 +149,7 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
     }
     setFlags(account);
     if (!m_isTel && !m_isEmail) {
-        tips(tt(QStringLiteral("输入手机号或邮箱地址")));
+        loginTips(tt(QStringLiteral("输入手机号或邮箱地址")));
         co_return;
     }
     const bool isTel = m_isTel;

@@ -13,7 +13,7 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-struct State {
+struct TimeFormatState {
     FormatList dateFormats;
     FormatList timeFormats;
     QString monthDayFormat;
@@ -21,8 +21,8 @@ struct State {
     QString dateSample;
 };
 
-State &state() {
-    static State s;
+TimeFormatState &timeState() {
+    static TimeFormatState s;
     return s;
 }
 
@@ -305,7 +305,7 @@ std::optional<QDateTime> parseIsoDate(const QString &text) {
 
 QDateTime TimeUtils::now() { return clock ? clock() : QDateTime::currentDateTime(); }
 
-void TimeUtils::reset() { state() = State(); }
+void TimeUtils::reset() { timeState() = TimeFormatState(); }
 
 const FormatList &TimeUtils::builtInDateFormats() {
     static const FormatList list = {
@@ -344,7 +344,7 @@ std::optional<FormatList> readFormats(const QString &path) {
 } // namespace
 
 QCoro::Task<void> TimeUtils::init() {
-    State &s = state();
+    TimeFormatState &s = timeState();
     const auto dates = readFormats(QStringLiteral("assets/json/date_format.json"));
     const auto times = readFormats(QStringLiteral("assets/json/time_format.json"));
     if (dates && times) {
@@ -361,7 +361,7 @@ QCoro::Task<void> TimeUtils::init() {
 }
 
 void TimeUtils::deriveDateFormats() {
-    State &s = state();
+    TimeFormatState &s = timeState();
     const QString fmt = dateFormat();
     QString monthDay = fmt;
     if (fmt.endsWith(u'y')) {
@@ -397,11 +397,11 @@ QString TimeUtils::timeFormat() {
 
 QString TimeUtils::dateTimeFormat() { return dateFormat() + u' ' + timeFormat(); }
 
-const FormatList &TimeUtils::dateFormatMap() { return state().dateFormats; }
-const FormatList &TimeUtils::timeFormatMap() { return state().timeFormats; }
-QString TimeUtils::monthDayFormat() { return state().monthDayFormat; }
-QString TimeUtils::dateInputMask() { return state().dateInputMask; }
-QString TimeUtils::dateSample() { return state().dateSample; }
+const FormatList &TimeUtils::dateFormatMap() { return timeState().dateFormats; }
+const FormatList &TimeUtils::timeFormatMap() { return timeState().timeFormats; }
+QString TimeUtils::monthDayFormat() { return timeState().monthDayFormat; }
+QString TimeUtils::dateInputMask() { return timeState().dateInputMask; }
+QString TimeUtils::dateSample() { return timeState().dateSample; }
 
 namespace {
 QDateTime at(const QDate &d, int h, int m, int s) { return QDateTime(d, QTime(h, m, s)); }

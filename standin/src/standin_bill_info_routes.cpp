@@ -121,8 +121,27 @@ bool billSaveMayPlace(const Json &firm)
     return admin != firm.end() && admin->is_boolean() && admin->get<bool>(); // administrators hold every right
 }
 
+// The names the service joins into a loaded bill, for the ids of the body the store holds.
+void billSaveJoinNames(Json &bill, const Json &b, Store &store)
+{
+    const struct {
+        const char *to, *collection, *id;
+    } joins[] = {{"tp_name", "tp", "tp_id"},
+                 {"whse_name", "warehouse", "whse_id"},
+                 {"owner_name", "owner", "owner_id"},
+                 {"shop_name", "shop", "shop_id"}};
+    for (const auto &j : joins) {
+        const Json id = b.value(j.id, Json());
+        if (!id.is_number_integer())
+            continue;
+        const auto row = store.find(QString::fromLatin1(j.collection), QString::number(id.get<qint64>()));
+        if (row && row->value("name", Json()).is_string())
+            bill[j.to] = (*row)["name"];
+    }
+}
+
 // The saved bill in the loader's shape.
-Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &firm, qint64 &rowSerial)
+Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &firm, qint64 &rowSerial, Store &store)
 {
     Json bill = Json::object();
     bill["id"] = id;
@@ -137,6 +156,7 @@ Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &f
                           "attach_info", "comment", "summary", "discount", "invoice", "order_money", "promote_tips"})
         bill[k] = b[k];
     bill["courier_code"] = b["courier_no"];
+    billSaveJoinNames(bill, b, store);
     Json rows = Json::array();
     for (const Json &line : b["goods"]) {
         Json row = Json::object();
@@ -236,7 +256,7 @@ Reply billInfoSave(const Request &req, Server &s)
     const qint64 newId = edit ? id : bills.nextId;
     const QString code = edit ? Store::text(old->value("code", Json(""))) : billSavePrefix(type) + QStringLiteral("-%1").arg(newId);
     qint64 &serial = s.store().collection(QStringLiteral("bill_info_row")).nextId;
-    Json stored = billSaveStored(body, newId, code, firm, serial);
+    Json stored = billSaveStored(body, newId, code, firm, serial, s.store());
     if (edit)
         s.store().update(kBillInfoStore, stored);
     else

@@ -482,6 +482,88 @@ private Q_SLOTS:
         }
     }
 
+    // At the smallest window every group button of the rail shows its whole icon.
+    void railGroupsFitTheSmallestWindow() {
+        m_frame->app->resize(680, 480);
+        LeftMenuWidget *menu = m_form->menu();
+        const auto fits = [menu] {
+            const QList<ExIconButton *> groups = menu->groupButtons();
+            if (groups.size() != 9)
+                return false;
+            for (ExIconButton *b : groups) {
+                ExIcon *icon = b->iconWidget();
+                if (!b->isVisible() || !icon || !icon->isVisible() || icon->height() < 20
+                    || !b->rect().contains(QRect(icon->mapTo(b, QPoint(0, 0)), icon->size()))
+                    || !menu->rect().contains(QRect(b->mapTo(menu, QPoint(0, 0)), b->size())))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(fits());
+        // Back at a roomy window the logo shows again.
+        m_frame->app->resize(1260, 900);
+        QTRY_VERIFY(fits() && menu->findChild<QWidget *>(QStringLiteral("menuLogo"))->isVisible());
+    }
+
+    // At the smallest window, with the warnings shown and eight tabs open, every warning and
+    // every tab caption shows whole or ends with an ellipsis, inside the window.
+    void titleAndTabTextsAreWholeOrElided() {
+        m_frame->app->resize(680, 480);
+        FormTabController *tabs = m_form->tabController();
+        for (int i = 0; i < 7; ++i) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("page%1").arg(i));
+            tabs->append(page, QStringLiteral("货品资料很长的名字%1").arg(i));
+        }
+        QTest::qWait(50);
+        const auto shownOf = [](const QLabel *l) {
+            if (l->textFormat() == Qt::PlainText)
+                return std::make_pair(l->text(), qreal(l->fontMetrics().horizontalAdvance(l->text())));
+            QTextDocument d;
+            d.setDefaultFont(l->font());
+            d.setDocumentMargin(0);
+            d.setHtml(l->text());
+            return std::make_pair(d.toPlainText(), d.idealWidth());
+        };
+        const auto check = [&shownOf](const QLabel *l, const QString &full) {
+            const auto [text, width] = shownOf(l);
+            QVERIFY2(text == full || (text.endsWith(QStringLiteral("…")) && full.startsWith(text.chopped(1))),
+                     qPrintable(text));
+            QVERIFY2(width <= l->width() + 1, qPrintable(text));
+        };
+        DesktopWarnWidget *warn = m_form->warnWidget();
+        QCOMPARE(warn->buttons().size(), 3);
+        for (int i = 0; i < warn->buttons().size(); ++i) {
+            ExIconButton *b = warn->buttons()[i];
+            auto *label = qobject_cast<QLabel *>(b->caption());
+            QVERIFY(label);
+            check(label, warn->texts()[i]);
+            QVERIFY(QRect(QPoint(0, 0), m_form->size()).contains(QRect(b->mapTo(m_form, QPoint(0, 0)), b->size())));
+        }
+        HomeTabView *view = m_form->tabView();
+        QTRY_VERIFY(view->tabHead(tabs->count() - 1));
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto *label = view->tabHead(i)->findChild<QLabel *>(QStringLiteral("tabTitle"));
+            QVERIFY(label);
+            check(label, tabs->tabs()[i].text);
+            QWidget *head = view->tabHead(i);
+            QVERIFY2(head->mapTo(view, QPoint(head->width(), 0)).x() <= view->width(), qPrintable(tabs->tabs()[i].text));
+        }
+    }
+
+    // The settings window closes by Escape typed where the focus is, as every in-app window.
+    void escapeClosesTheSettingsWindow() {
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        auto *settings = m_form->findChild<QToolButton *>(QStringLiteral("settingsButton"));
+        QVERIFY(settings);
+        settings->click();
+        QTRY_COMPARE(FormRoutes::windows().size(), 1);
+        QTest::qWait(100);
+        QTest::keyClick(m_frame->app->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+    }
+
     // A reload that fails, or whose answer reads to nothing usable (a list for the record),
     // is told once and leaves the figures on screen as they were.
     void failedTotalsKeepTheFigures_data() {

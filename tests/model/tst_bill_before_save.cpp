@@ -20,7 +20,10 @@ namespace tst_bill_before_save {
 
 namespace {
 using Json = nlohmann::ordered_json;
-using CheckSetup = std::function<void(BM &)>;
+// A type of its own: another test of the same program declares the plain function type.
+struct CheckSetup : std::function<void(BM &)> {
+    using std::function<void(BM &)>::function;
+};
 
 struct CheckSku {
     double qty = 1;

@@ -26,7 +26,10 @@ namespace tst_bill_save {
 
 namespace {
 using Json = nlohmann::ordered_json;
-using BillSetup = std::function<void(BM &)>;
+// A type of its own: another test of the same program declares the plain function type.
+struct BillSetup : std::function<void(BM &)> {
+    using std::function<void(BM &)>::function;
+};
 using SaveInputs = QList<std::optional<QString>>;
 using SaveChoices = QList<std::optional<int>>;
 

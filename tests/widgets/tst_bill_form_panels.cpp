@@ -13,12 +13,17 @@
 #include "standin_bill_info_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
+#include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/combo_selector.h"
+#include "widgets/widget_fixture.h"
 
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QtTest>
 
@@ -44,6 +49,13 @@ public:
         calls << QStringLiteral("courier");
         co_return;
     }
+    std::optional<WhseData> warehouse; // what the new-warehouse page saves
+    QCoro::Task<std::optional<WhseData>> openWarehouseInfo() override
+    {
+        calls << QStringLiteral("warehouse");
+        std::optional<WhseData> saved = warehouse;
+        co_return saved;
+    }
 };
 
 QStringList labelsOf(QWidget *w)
@@ -56,7 +68,7 @@ QStringList labelsOf(QWidget *w)
 
 class TstBillFormPanels : public QObject {
     Q_OBJECT
-    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<widgettest::Frame> m_frame; // the window the invoice dialog opens over
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::unique_ptr<BM> m_bill;
@@ -69,12 +81,13 @@ class TstBillFormPanels : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustomerRoutes(server());
         standin::installAdminRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installStaffRoutes(server());
         BillPages::installFactory(&m_pages);
         m_realSheet = CustomerAddressWidget::sheet;
     }
@@ -86,7 +99,7 @@ private Q_SLOTS:
         Firm::reset();
         ENV::isDesktop = false;
         m_standin.reset();
-        m_prefs.reset();
+        m_frame.reset();
     }
     void init()
     {
@@ -172,8 +185,12 @@ private Q_SLOTS:
         BillCommentEditor comment(m_bill.get());
         QVERIFY(!comment.readOnly());
         comment.editor()->controller()->setText(QStringLiteral("x"));
-        QTest::keyClicks(comment.editor()->field(), QStringLiteral("送货上门"));
-        QVERIFY(m_bill->commentCtrl->text().endsWith(QStringLiteral("送货上门")));
+        QTest::keyClicks(comment.editor()->field(), QStringLiteral("y"));
+        // Chinese comes from the input method, as committed text.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("送货上门"));
+        QApplication::sendEvent(comment.editor()->field(), &typed);
+        QCOMPARE(m_bill->commentCtrl->text(), QStringLiteral("xy送货上门"));
         m_bill->status = 2;
         BillCommentEditor shipped(m_bill.get());
         QVERIFY(shipped.readOnly());
@@ -202,8 +219,11 @@ private Q_SLOTS:
         if (bill)
             m_bill->setInvoice(0);
         server().clearRequests();
-        BillInvoiceWidget panel(m_bill.get());
+        // In the window its dialog opens over, as in a form.
+        BillInvoiceWidget panel(m_bill.get(), m_frame->app.get());
         panel.show();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
         QVERIFY(panel.valueButton());
         for (int key : keys) {
             auto task = panel.press();
@@ -270,16 +290,122 @@ private Q_SLOTS:
         QCOMPARE(body["tp_addr_id"], Json(0));
     }
 
+    // "没找到？" by keys: a text that matches nothing, ↓ to the link, Enter.
+    void pressNotFound(QWidget *picker, ComboSelector *selector)
+    {
+        picker->setParent(m_frame->app.get());
+        picker->show();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        selector->editor()->field()->setFocus();
+        QTest::keyClicks(selector->editor()->field(), QStringLiteral("zzz"));
+        QTRY_VERIFY(selector->popupOpen() && !selector->loading() && selector->rows().isEmpty() &&
+                    selector->notFoundButton());
+        QTest::keyClick(selector->editor()->field(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), selector->notFoundButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    // A new shop: the name asked for (at most 20), sent, and set on the bill; an empty name or
+    // a cancelled dialog changes nothing.
+    void shopNotFound_data()
+    {
+        QTest::addColumn<QString>("answer"); // "<cancel>" cancels
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("shop");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("new shop") << "新开分店" << 1 << "新开分店" << "";
+        QTest::newRow("empty name") << "" << 0 << "门店" << "名称不能为空!";
+        QTest::newRow("cancelled") << "<cancel>" << 0 << "门店" << "";
+    }
+    void shopNotFound()
+    {
+        QFETCH(QString, answer);
+        m_bill->typeId = 4;
+        m_bill->shopId = 9;
+        m_bill->shopName = QStringLiteral("门店");
+        int notified = 0;
+        connect(m_head.get(), &BillChangeNotifier::changed, this, [&notified] { ++notified; });
+        m_dialogs->inputAnswers << (answer == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(answer));
+        auto *picker = new ComboShop(m_bill.get(), m_head.get());
+        pressNotFound(picker, picker->selector());
+        QTRY_COMPARE(m_dialogs->inputRequests.size(), 1);
+        QCOMPARE(m_dialogs->inputRequests[0].title, QStringLiteral("请输入机构名称"));
+        QCOMPARE(m_dialogs->inputRequests[0].maxLength, 20);
+        QFETCH(int, sent);
+        QFETCH(QString, shop);
+        QTRY_COMPARE(m_bill->shopName, shop);
+        QTest::qWait(50);
+        int posts = 0;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("base/shop/list")))
+            posts += r.method == QLatin1String("POST");
+        QCOMPARE(posts, sent);
+        QCOMPARE(notified, sent);
+        if (sent)
+            QVERIFY(m_bill->shopId && *m_bill->shopId > 45);
+        else
+            QCOMPARE(m_bill->shopId, std::optional<qint64>(9));
+        QFETCH(QString, toast);
+        QCOMPARE(m_dialogs->toasts.contains(QStringLiteral("名称不能为空!")), !toast.isEmpty());
+        delete picker;
+    }
+
+    // A warehouse made through "没找到？" is set only when it is another one than the bill's.
+    void warehouseNotFound_data()
+    {
+        QTest::addColumn<qint64>("created"); // 0: the page is left
+        QTest::addColumn<qint64>("warehouse");
+        QTest::addColumn<int>("heads");
+        QTest::newRow("another") << qint64(8) << qint64(8) << 1;
+        QTest::newRow("the bill's own") << qint64(7) << qint64(7) << 0;
+        QTest::newRow("left") << qint64(0) << qint64(7) << 0;
+    }
+    void warehouseNotFound()
+    {
+        QFETCH(qint64, created);
+        m_bill->typeId = 1;
+        WhseData own;
+        own.id = 7;
+        own.name = QStringLiteral("主仓库");
+        m_bill->setWarehouse(own);
+        m_pages.warehouse.reset();
+        if (created) {
+            WhseData w;
+            w.id = created;
+            w.name = created == 7 ? QStringLiteral("主仓库") : QStringLiteral("二号仓");
+            m_pages.warehouse = w;
+        }
+        int notified = 0;
+        connect(m_head.get(), &BillChangeNotifier::changed, this, [&notified] { ++notified; });
+        auto *picker = new ComboWarehouse(m_bill.get(), m_head.get(), {});
+        pressNotFound(picker, picker->selector());
+        QTRY_COMPARE(m_pages.calls, QStringList{QStringLiteral("warehouse")});
+        QFETCH(qint64, warehouse);
+        QFETCH(int, heads);
+        QTRY_COMPARE(m_bill->warehouse.id, std::optional<qint64>(warehouse));
+        QTest::qWait(50);
+        QCOMPARE(notified, heads);
+        delete picker;
+    }
+
     // A placed purchase without a number shows no courier panel; with one it is inert but tracks.
     void courier()
     {
         m_bill->typeId = 1;
         m_bill->status = 1;
+        // Placed in a shown row, as the foot places them.
+        QWidget row;
+        auto *rowLayout = new QHBoxLayout(&row);
+        row.show();
         BillCourierWidget hidden(m_bill.get());
+        rowLayout->addWidget(&hidden);
         QVERIFY(hidden.isHidden());
         m_bill->courierNo = QStringLiteral("SF100");
         BillCourierWidget shown(m_bill.get());
-        QVERIFY(!shown.isHidden());
+        rowLayout->addWidget(&shown);
+        QTRY_VERIFY(shown.isVisible()); // the row shows what it is given once the loop runs
+        QVERIFY(shown.valueButton()->isVisible());
+        QVERIFY(hidden.isHidden());
         QVERIFY(!shown.valueButton()->reacts());
         QVERIFY(shown.trackButton());
         QVERIFY(shown.trackButton()->reacts());

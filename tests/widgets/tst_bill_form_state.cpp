@@ -23,6 +23,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/state_page/bill_form_state.h"
+#include "widgets/widget_fixture.h"
 
 #include <QtTest>
 
@@ -50,7 +51,8 @@ protected:
         p.pageSize = 0;
         p.mode = LatticeGridMode::normal;
         p.loadGridData = [this](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-            co_return gridRows;
+            QList<Json> rows = gridRows; // a copy: co_return takes what it is given
+            co_return rows;
         };
         return new FormGrid(std::move(p));
     }
@@ -94,7 +96,7 @@ QStringList parCodes(standin::Server &server)
 
 class TstBillFormState : public QObject {
     Q_OBJECT
-    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<widgettest::Frame> m_frame; // the window the after-save dialog opens over
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     tst_bill_form_state::RecordingPages m_pages;
@@ -127,7 +129,7 @@ class TstBillFormState : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCustomerRoutes(server());
         standin::installAdminRoutes(server());
@@ -138,6 +140,25 @@ private Q_SLOTS:
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json", "bill_info.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        // A saved other income and a saved payment, shaped as the saved expense and receipt.
+        for (const auto &[from, id, type] : {std::tuple{7002, 7016, 16}, std::tuple{7003, 7013, 13}}) {
+            std::optional<Json> bill = server().store().find(QStringLiteral("bill_info"), QString::number(from));
+            QVERIFY(bill);
+            (*bill)["id"] = id;
+            (*bill)["type_id"] = type;
+            server().store().seed(QStringLiteral("bill_info"), {*bill});
+        }
+        // The bill forms' modules, so that a tab can open the next bill of a list.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(
+                                    0, QStringLiteral("ok"),
+                                    Json::array({Json{{"id", 502},
+                                                      {"name", "收款单"},
+                                                      {"form_names", "MoneyBillForm"},
+                                                      {"formArguments", Json{{"typeId", 14}}},
+                                                      {"power", true}}}));
+                            });
         BillPages::installFactory(&m_pages);
     }
     void cleanupTestCase()
@@ -148,7 +169,7 @@ private Q_SLOTS:
         firmFormat() = FirmFormat{};
         ENV::isDesktop = false;
         m_standin.reset();
-        m_prefs.reset();
+        m_frame.reset();
     }
     void init()
     {
@@ -202,6 +223,9 @@ private Q_SLOTS:
         QTest::newRow("saved expense") << qint64(15) << qint64(7002) << both
                                        << QStringList{QStringLiteral("10"), QStringLiteral("6403")};
         QTest::newRow("saved receipt") << qint64(14) << qint64(7003) << both << QStringList{QStringLiteral("10")};
+        QTest::newRow("saved payment") << qint64(13) << qint64(7013) << both << QStringList{QStringLiteral("10")};
+        QTest::newRow("saved income") << qint64(16) << qint64(7016) << both
+                                      << QStringList{QStringLiteral("10"), QStringLiteral("6003")};
     }
     void loadBillData()
     {
@@ -222,14 +246,20 @@ private Q_SLOTS:
             QCOMPARE(form->bm->id, bill);
             QVERIFY(form->headBar()->findChild<BillStateWidget *>()); // a saved bill shows its badge
         }
-        // A saved trade bill pays its expenses from copies of the accounts, as "paid by ourselves".
+        // A saved trade bill pays its expenses from copies of the listed accounts, as "paid by
+        // ourselves"; an account only the bill names (1099) stays with its payments.
         if (bill && type == 4) {
-            QVERIFY(!form->bm->cash.itemList.isEmpty());
-            QCOMPARE(form->bm->expCash.itemList.size(), form->bm->cash.itemList.size());
-            for (int i = 0; i < form->bm->expCash.itemList.size(); ++i) {
-                QCOMPARE(form->bm->expCash.itemList[i]->code, form->bm->cash.itemList[i]->code);
-                QCOMPARE(form->bm->expCash.itemList[i]->type, qint64(2));
+            QStringList cashCodes;
+            for (const auto &item : std::as_const(form->bm->cash.itemList))
+                cashCodes << item->code;
+            QStringList expenseCodes;
+            for (const auto &item : std::as_const(form->bm->expCash.itemList)) {
+                expenseCodes << item->code;
+                QCOMPARE(item->type, qint64(2));
             }
+            QVERIFY(cashCodes.removeAll(QStringLiteral("1099")) == 1);
+            QVERIFY(!expenseCodes.isEmpty());
+            QCOMPARE(expenseCodes, cashCodes);
         }
     }
 
@@ -289,6 +319,11 @@ private Q_SLOTS:
             LatticeColumn::create(QStringLiteral("double_qty"), QStringLiteral("双倍"), LatticeColumnType::calc(2),
                                   {.calcList = {qty, times, two}}),
         };
+        form->gridRows = {Json{{"auto_id", -1}, {"sku_auto_id", -1}, {"qty", 3.0}, {"double_qty", 0}},
+                          Json{{"auto_id", 0}, {"sku_auto_id", 0}, {"qty", 0}, {"double_qty", 0}}};
+        form->start();
+        QTRY_VERIFY(!form->log.isEmpty()); // the new bill is ready and its grid built
+        QTRY_COMPARE(int(form->firstGridCtrl->rows().size()), 2);
         auto *line = new CartGoods(form->bm);
         line->autoId = -1;
         auto sku = std::make_shared<GoodsSku>(line);
@@ -297,17 +332,18 @@ private Q_SLOTS:
         sku->setQty(3);
         line->itemList.append(sku);
         form->bm->cartGoodsList.append(line);
-        form->gridRows = {Json{{"auto_id", -1}, {"sku_auto_id", -1}, {"qty", 3.0}, {"double_qty", 0}},
-                          Json{{"auto_id", 0}, {"sku_auto_id", 0}, {"qty", 0}, {"double_qty", 0}}};
-        form->start();
-        QTRY_VERIFY(form->firstGridCtrl->initialized());
-        testenv::wait(form->firstGridCtrl->buildGridData());
-        QTRY_COMPARE(int(form->firstGridCtrl->rows().size()), 2);
         form->firstGridCtrl->appendColumns({LatticeColumn::create(QStringLiteral("late"), QStringLiteral("后加"),
                                                                   LatticeColumnType::calc(2), {.calcList = {qty}})});
+        const LatticeRowPtr first = form->firstGridCtrl->rows().front();
+        QVERIFY(first->removeCell(QStringLiteral("late")));
+        first->setCell(QStringLiteral("double_qty"), QStringLiteral("0"));
         form->fillCalcPrintData(form->firstGridCtrl);
-        QCOMPARE(sku->calcValues.value("double_qty", Json()).get<double>(), 6.0);
+        // The cell is computed again, and the SKU keeps it as the grid shows it.
+        QCOMPARE(first->value(QStringLiteral("double_qty")).toString(), QStringLiteral("6"));
+        QCOMPARE(sku->calcValues.value("double_qty", Json()), Json("6"));
         QVERIFY(sku->calcValues.contains("late"));
+        QVERIFY(sku->calcValues["late"].is_null());
+        QVERIFY(!first->hasCell(QStringLiteral("late")));
         const auto &fields = PrintModel::instance().calcFieldList;
         QCOMPARE(fields.size(), 2);
         QCOMPARE(fields[0], (Json{{"field", "double_qty"}, {"title", "双倍"}}));
@@ -386,6 +422,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.mid(m_dialogs->toasts.size() - 2),
                  (QStringList{QStringLiteral("已经是列表最后一张单据了"), QStringLiteral("已经是列表第一张单据了")}));
         // In a list it closes its tab and opens the neighbour with the same list.
+        testenv::wait(Firm::loadModuleList());
         saved->nextBillList = {BillListItem{Json(7001), 4}, BillListItem{Json(7003), 14}};
         const int tabs = FormRoutes::formTabController().count();
         saved->moveToNextBill();

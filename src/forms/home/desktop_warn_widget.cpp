@@ -6,6 +6,7 @@
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -95,8 +96,16 @@ void DesktopWarnWidget::rebuild() {
         p.iconSize = 16;
         p.iconColor = QColor::fromRgba(it.color);
         p.style = ButtonInfoStyle::RIT;
-        p.text = it.text;
-        p.textStyle = textStyle(12);
+        // At a narrow window a counter gives way down to its ellipsis, never cut bare.
+        SuperRichTextParams tp;
+        tp.style = textStyle(12);
+        tp.softWrap = false;
+        tp.overflow = TextOverflow::ellipsis;
+        tp.maxLines = 1;
+        auto *caption = new SuperRichText({}, it.text, tp);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
+        p.child = caption;
         const QString route = it.route;
         const RouteArgs args = it.args;
         p.onPressed = [route, args] {

@@ -6,6 +6,7 @@
 #include "util/state_notify.h"
 #include "ui/util/theme_provider.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
 
@@ -79,10 +80,15 @@ void HomeTabView::sync() {
         auto *hl = new QHBoxLayout(head);
         hl->setContentsMargins(10, 4, 4, 4);
         hl->setSpacing(4);
-        auto *label = new QLabel(head);
-        label->setTextFormat(Qt::PlainText);
+        // Many tabs share the strip: a caption gives way down to its ellipsis, never cut bare.
+        SuperRichTextParams tp;
+        tp.softWrap = false;
+        tp.overflow = TextOverflow::ellipsis;
+        tp.maxLines = 1;
+        auto *label = new SuperRichText({}, t.text, tp, head);
         label->setObjectName(QStringLiteral("tabTitle"));
-        label->setText(label->fontMetrics().elidedText(t.text, Qt::ElideRight, 160));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
+        label->setMaximumWidth(160);
         label->setToolTip(plainToolTip(t.text));
         hl->addWidget(label);
         if (t.closable) {

@@ -173,12 +173,12 @@ void LeftMenuWidget::build() {
         b.iconColor = white;
         b.iconSize = 20;
         b.style = ButtonInfoStyle::RIT;
-        if (m_expanded) {
+        if (m_expanded && !m_compactRail) {
             b.text = QStringLiteral(" ") + tt(table[i].label);
             b.textStyle = textStyle(14, white);
         }
         b.tooltip = tt(table[i].label);
-        b.padding = EdgeInsets::symmetric(6, 10);
+        b.padding = EdgeInsets::symmetric(6, m_compactRail ? 1 : 10);
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         b.skipTraversal = false; // the menu is reached by the keyboard too (Tab, F10)
         b.onPressed = [this, i] {
@@ -219,6 +219,7 @@ void LeftMenuWidget::build() {
     m_version->setStyleSheet(QStringLiteral("color:white;font-size:11px;"));
     logoLay->addWidget(m_version);
     m_rail->addWidget(m_logoArea);
+    fitRail();
 
     setAttribute(Qt::WA_StyledBackground, true);
     if (WidgetTheme::isDark())
@@ -231,6 +232,40 @@ void LeftMenuWidget::build() {
                                      "stop:0 %1,stop:1 %2);}")
                           .arg(top.name(QColor::HexArgb), deep.name(QColor::HexArgb)));
     }
+}
+
+void LeftMenuWidget::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    fitRail();
+}
+
+int LeftMenuWidget::railNeed() const {
+    const QMargins margins = m_rail->contentsMargins();
+    int need = margins.top() + margins.bottom();
+    for (int i = 0; i < m_rail->count(); ++i)
+        if (QWidget *w = m_rail->itemAt(i)->widget(); w && w != m_logoArea)
+            need += w->sizeHint().height() + m_rail->spacing();
+    return need;
+}
+
+void LeftMenuWidget::fitRail() {
+    if (!m_logoArea)
+        return;
+    const int need = railNeed();
+    if (!m_compactRail) {
+        m_roomyNeed = need;
+        m_roomyWidth = sizeHint().width();
+    }
+    // Rebuilt on the next turn: this runs inside a resize or a build.
+    // Too low or too narrow for the captions: the buttons show their icons only (the tooltip
+    // names them), closer together.
+    const bool compact = height() < m_roomyNeed || (m_expanded && width() < m_roomyWidth);
+    if (compact != m_compactRail && height() > 0) {
+        m_compactRail = compact;
+        QTimer::singleShot(0, this, [this] { build(); });
+        return;
+    }
+    m_logoArea->setVisible(height() >= need + m_logoArea->sizeHint().height());
 }
 
 void LeftMenuWidget::toggle() {

@@ -76,9 +76,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
+    // In a low or narrow window the logo gives way and the group buttons close up, so each
+    // shows its whole icon.
+    void fitRail();
+    int railNeed() const; // the rail's height without the logo
     MenuEntry *entryFor(const MenuItem &item, QWidget *parent) const;
     void openModule(qint64 id, bool window);
 
@@ -88,6 +93,9 @@ private:
     ExIconButton *m_toggle = nullptr;
     QList<ExIconButton *> m_groupButtons;
     QWidget *m_logoArea = nullptr;
+    bool m_compactRail = false;
+    int m_roomyNeed = 0;  // railNeed() with the roomy buttons
+    int m_roomyWidth = 0; // the rail's width with them
     QLabel *m_version = nullptr;
     mutable OverlayEntrySheet m_sheet;
 };

@@ -382,6 +382,11 @@ void ComboSelector::submitted() {
     // rows of an older text) is waited for with a search of this text.
     const QString text = m_editor->text();
     const bool current = text == m_searchStr && !m_loading && m_rowsFor == text;
+    // With the rows at hand the choice is made at once, and it takes the focus from the field:
+    // the focus moves on first, so that it ends on the next field all the same (also when the
+    // owner rebuilds its controls on the choice).
+    if (current && m_rows.size() == 1 && m_editor->field() && m_editor->field()->hasFocus())
+        focusNextChild();
     [](QPointer<ComboSelector> self, QString text, bool current) -> QCoro::Task<void> {
         if (!current) {
             ++self->m_textSerial;

@@ -24,7 +24,7 @@
 namespace {
 constexpr int kCheckIcon = 0xE61A;
 constexpr int kArrowIcon = 0xE70C;
-constexpr int kAddIcon = 0xE6E0;
+constexpr int kClassAddIcon = 0xE6E0;
 const QColor kOrange = QColor::fromRgba(0xFFFB7135);
 const QColor kArrowGrey = QColor::fromRgba(0xFFCCCCCC);
 
@@ -368,7 +368,7 @@ void GoodsClassPanel::redraw() {
         }
         if (showsAddButton(level)) {
             ExIconButtonParams p;
-            p.icon = kAddIcon;
+            p.icon = kClassAddIcon;
             p.iconSize = 18;
             p.height = kRowHeight;
             QPointer<GoodsClassPanel> self(this);

@@ -17,7 +17,7 @@ double interval(double t, double begin, double end) {
     return (t - begin) / (end - begin);
 }
 
-double lerp(double a, double b, double f) { return a + (b - a) * f; }
+double dotsLerp(double a, double b, double f) { return a + (b - a) * f; }
 } // namespace
 
 DotState StaggeredDotsWave::dot(int i, double t) {
@@ -30,11 +30,11 @@ DotState StaggeredDotsWave::dot(int i, double t) {
     const double lift = -10;
     DotState s;
     s.rising.visible = t <= riseEnd;
-    s.rising.height = lerp(kBarWidth, maxHeight, interval(t, growBegin, growEnd));
-    s.rising.offsetY = lerp(0, lift, interval(t, riseBegin, riseEnd));
+    s.rising.height = dotsLerp(kBarWidth, maxHeight, interval(t, growBegin, growEnd));
+    s.rising.offsetY = dotsLerp(0, lift, interval(t, riseBegin, riseEnd));
     s.returning.visible = t >= riseEnd;
-    s.returning.height = lerp(maxHeight, kBarWidth, interval(t, shrinkBegin, shrinkEnd));
-    s.returning.offsetY = lerp(lift, 0, interval(t, returnBegin, returnEnd));
+    s.returning.height = dotsLerp(maxHeight, kBarWidth, interval(t, shrinkBegin, shrinkEnd));
+    s.returning.offsetY = dotsLerp(lift, 0, interval(t, returnBegin, returnEnd));
     return s;
 }
 

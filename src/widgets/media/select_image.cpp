@@ -22,7 +22,7 @@
 namespace {
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-constexpr int kAddIcon = 0xE6A9;
+constexpr int kImageAddIcon = 0xE6A9;
 
 void clearBody(QWidget *body) {
     for (QWidget *c : body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -39,7 +39,7 @@ void emptyRecord(ImgData &r) {
 
 ExIconButton *addImageButton(double size, std::function<void()> onPressed) {
     ExIconButtonParams b;
-    b.icon = kAddIcon;
+    b.icon = kImageAddIcon;
     b.iconSize = size;
     b.iconColor = WidgetTheme::grey();
     b.padding = EdgeInsets();

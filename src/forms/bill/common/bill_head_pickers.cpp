@@ -27,41 +27,88 @@ template <class T> QList<Json> billHeadRows(const QList<T> &records, std::option
     return rows;
 }
 
-QWidget *billHeadSelectorLabel(const QString &text, bool enabled)
+// One page of a head list from its model; everything is taken by value, so the page outlives
+// the selector that asked for it.
+template <class Query, class Record, class Load>
+QCoro::Task<std::optional<QList<Json>>> billHeadPage(Load load, std::optional<Json> (*toJson)(const Record &),
+                                                     int page, int pageSize, QString q)
 {
-    return plainLabel(text, textStyle(13, enabled ? QColor() : WidgetTheme::grey()));
+    Query query;
+    query.page = page;
+    query.pageSize = pageSize;
+    query.q = std::move(q);
+    const QList<Record> list = co_await load(std::move(query));
+    co_return billHeadRows<Record>(list, toJson);
 }
 
-// The picker fills its holder; the holder is what the head row lays out and focuses.
-ComboSelector *billHeadPlace(QWidget *holder, ComboSelectorParams p)
+QString billHeadRowName(const Json &row)
 {
+    return row.contains("name") && row["name"].is_string() ? QString::fromStdString(row["name"].get<std::string>())
+                                                           : QString();
+}
+
+// The chosen row as a record; a row the record does not read still gives its id and name.
+template <class Record> Record billHeadRecord(const Json &row, std::optional<Record> (*fromJson)(const Json &))
+{
+    if (auto r = fromJson(row))
+        return *r;
+    Record r;
+    r.id = jsonInt(row, "id");
+    r.name = billHeadRowName(row);
+    return r;
+}
+
+// What every head picker shares: its label, the code as second line, input only for a draft.
+// The picker fills its holder; the holder is what the head row lays out and focuses.
+ComboSelector *billHeadPicker(QWidget *holder, const BM &bill, const QString &title, ComboSelectorParams p)
+{
+    const bool enabled = bill.status == 0;
+    p.label = plainLabel(billHeadLabel(title), textStyle(13, enabled ? QColor() : WidgetTheme::grey()));
+    p.subKey = QStringLiteral("code");
+    p.editable = enabled;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     auto *selector = new ComboSelector(std::move(p), holder);
     row->addWidget(selector);
     holder->setFocusProxy(selector->editor());
+    holder->setEnabled(enabled); // a placed bill's picker takes no input at all
     return selector;
 }
 
-WhseData billHeadWhse(const Json &row)
+// The bill's warehouse or (second) the second side's: a choice goes to the form's callback; a
+// warehouse made through "没找到？" is set when it is another one (only the first side reloads
+// its stock and tells the head through the callback's path).
+ComboSelector *billHeadWarehousePicker(QWidget *holder, BM *bill, BillHeadProvider *head,
+                                       std::function<void(const WhseData &)> onSelected, bool second)
 {
-    if (auto w = WhseDataFromJson(row))
-        return *w;
-    WhseData w;
-    w.id = jsonInt(row, "id");
-    if (row.contains("name") && row["name"].is_string())
-        w.name = QString::fromStdString(row["name"].get<std::string>());
-    return w;
-}
-
-QCoro::Task<std::optional<QList<Json>>> billHeadWarehouses(int page, int pageSize, QString q)
-{
-    WarehouseListQuery query;
-    query.page = page;
-    query.pageSize = pageSize;
-    query.q = q;
-    const QList<WhseData> list = co_await WarehouseModel::loadList(query);
-    co_return billHeadRows<WhseData>(list, &WhseDataToJson);
+    QPointer<BM> bm(bill);
+    QPointer<BillHeadProvider> notifier(head);
+    ComboSelectorParams p;
+    p.text = second ? bill->warehouseEx.name : bill->warehouse.name;
+    p.loader = [](int page, int pageSize, QString q) {
+        return billHeadPage<WarehouseListQuery, WhseData>(&WarehouseModel::loadList, &WhseDataToJson, page, pageSize,
+                                                         std::move(q));
+    };
+    p.onSelected = [onSelected, notifier, second](const Json &row) {
+        if (onSelected)
+            onSelected(billHeadRecord<WhseData>(row, &WhseDataFromJson));
+        if (!second && notifier)
+            notifier->refresh();
+    };
+    p.onAdd = [bm, notifier, second](QString) -> QCoro::Task<void> {
+        const auto created = co_await BillPages::factory().openWarehouseInfo();
+        if (!created || !bm || created->id == (second ? bm->warehouseEx.id : bm->warehouse.id))
+            co_return;
+        if (second) {
+            bm->setWarehouseEx(*created); // the second side's stock is not reloaded here
+        } else {
+            bm->setWarehouse(*created);
+            co_await bm->refreshBillGoodsStock(false);
+        }
+        if (notifier)
+            notifier->refresh();
+    };
+    return billHeadPicker(holder, *bill, BT::stockTypeName(bill->typeId, second), std::move(p));
 }
 } // namespace
 
@@ -72,32 +119,7 @@ ComboWarehouse::ComboWarehouse(BM *bill, BillHeadProvider *head, std::function<v
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("comboWarehouse"));
-    const bool enabled = bill->status == 0;
-    QPointer<BM> bm(bill);
-    QPointer<BillHeadProvider> notifier(head);
-    ComboSelectorParams p;
-    p.label = billHeadSelectorLabel(billHeadLabel(BT::stockTypeName(bill->typeId)), enabled);
-    p.text = bill->warehouse.name;
-    p.subKey = QStringLiteral("code");
-    p.loader = billHeadWarehouses;
-    p.onSelected = [onSelected, notifier](const Json &row) {
-        if (onSelected)
-            onSelected(billHeadWhse(row));
-        if (notifier)
-            notifier->refresh();
-    };
-    p.onAdd = [bm, notifier](QString) -> QCoro::Task<void> {
-        const auto created = co_await BillPages::factory().openWarehouseInfo();
-        if (!created || !bm || created->id == bm->warehouse.id)
-            co_return;
-        bm->setWarehouse(*created);
-        co_await bm->refreshBillGoodsStock(false);
-        if (notifier)
-            notifier->refresh();
-    };
-    p.editable = enabled;
-    m_selector = billHeadPlace(this, std::move(p));
-    setEnabled(enabled); // a placed bill's picker takes no input at all
+    m_selector = billHeadWarehousePicker(this, bill, head, std::move(onSelected), false);
 }
 
 ComboWarehouseEx::ComboWarehouseEx(BM *bill, BillHeadProvider *head, std::function<void(const WhseData &)> onSelected,
@@ -105,61 +127,23 @@ ComboWarehouseEx::ComboWarehouseEx(BM *bill, BillHeadProvider *head, std::functi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("comboWarehouseEx"));
-    const bool enabled = bill->status == 0;
-    QPointer<BM> bm(bill);
-    QPointer<BillHeadProvider> notifier(head);
-    ComboSelectorParams p;
-    p.label = billHeadSelectorLabel(billHeadLabel(BT::stockTypeName(bill->typeId, true)), enabled);
-    p.text = bill->warehouseEx.name;
-    p.subKey = QStringLiteral("code");
-    p.loader = billHeadWarehouses;
-    p.onSelected = [onSelected](const Json &row) {
-        if (onSelected)
-            onSelected(billHeadWhse(row));
-    };
-    p.onAdd = [bm, notifier](QString) -> QCoro::Task<void> {
-        const auto created = co_await BillPages::factory().openWarehouseInfo();
-        if (!created || !bm || created->id == bm->warehouseEx.id)
-            co_return;
-        bm->setWarehouseEx(*created); // the second side's stock is not reloaded here
-        if (notifier)
-            notifier->refresh();
-    };
-    p.editable = enabled;
-    m_selector = billHeadPlace(this, std::move(p));
-    setEnabled(enabled); // a placed bill's picker takes no input at all
+    m_selector = billHeadWarehousePicker(this, bill, head, std::move(onSelected), true);
 }
 
 ComboOwner::ComboOwner(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("comboOwner"));
-    const bool enabled = bill->status == 0;
     QPointer<BM> bm(bill);
     QPointer<BillHeadProvider> notifier(head);
     ComboSelectorParams p;
-    p.label = billHeadSelectorLabel(billHeadLabel(tt("业务员")), enabled);
     p.text = bill->owner.name.value_or(QString());
-    p.subKey = QStringLiteral("code");
-    p.loader = [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
-        OwnerListQuery query;
-        query.page = page;
-        query.pageSize = pageSize;
-        query.q = q;
-        const QList<OwnerData> list = co_await OwnerModel::loadList(query);
-        co_return billHeadRows<OwnerData>(list, &OwnerDataToJson);
+    p.loader = [](int page, int pageSize, QString q) {
+        return billHeadPage<OwnerListQuery, OwnerData>(&OwnerModel::loadList, &OwnerDataToJson, page, pageSize,
+                                                      std::move(q));
     };
     p.onSelected = [bm](const Json &row) {
-        if (!bm)
-            return;
-        if (auto owner = OwnerDataFromJson(row)) {
-            bm->owner = *owner;
-            return;
-        }
-        OwnerData owner;
-        owner.id = jsonInt(row, "id");
-        if (row.contains("name") && row["name"].is_string())
-            owner.name = QString::fromStdString(row["name"].get<std::string>());
-        bm->owner = owner;
+        if (bm)
+            bm->owner = billHeadRecord<OwnerData>(row, &OwnerDataFromJson);
     };
     p.onAdd = [bm, notifier](QString) -> QCoro::Task<void> {
         const auto created = co_await BillPages::factory().openOwnerInfo();
@@ -169,36 +153,25 @@ ComboOwner::ComboOwner(BM *bill, BillHeadProvider *head, QWidget *parent) : QWid
         if (notifier)
             notifier->refresh();
     };
-    p.editable = enabled;
-    m_selector = billHeadPlace(this, std::move(p));
-    setEnabled(enabled); // a placed bill's picker takes no input at all
+    m_selector = billHeadPicker(this, *bill, tt("业务员"), std::move(p));
 }
 
 ComboShop::ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("comboShop"));
-    const bool enabled = bill->status == 0;
     QPointer<BM> bm(bill);
     QPointer<BillHeadProvider> notifier(head);
     ComboSelectorParams p;
-    p.label = billHeadSelectorLabel(billHeadLabel(tt("机\u3000构")), enabled);
     p.text = bill->shopName;
-    p.subKey = QStringLiteral("code");
-    p.loader = [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
-        ShopListQuery query;
-        query.page = page;
-        query.pageSize = pageSize;
-        query.q = q;
-        const QList<ShopListData> list = co_await ShopModel::loadList(query);
-        co_return billHeadRows<ShopListData>(list, &ShopListDataToJson);
+    p.loader = [](int page, int pageSize, QString q) {
+        return billHeadPage<ShopListQuery, ShopListData>([](ShopListQuery query) { return ShopModel::loadList(query); },
+                                                         &ShopListDataToJson, page, pageSize, std::move(q));
     };
     p.onSelected = [bm](const Json &row) {
         if (!bm)
             return;
         bm->shopId = jsonInt(row, "id");
-        bm->shopName = row.contains("name") && row["name"].is_string()
-                           ? QString::fromStdString(row["name"].get<std::string>())
-                           : QString();
+        bm->shopName = billHeadRowName(row);
     };
     p.onAdd = [bm, notifier](QString) -> QCoro::Task<void> {
         if (!DialogHooks::showInput)
@@ -220,9 +193,7 @@ ComboShop::ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidge
         if (notifier)
             notifier->refresh();
     };
-    p.editable = enabled;
-    m_selector = billHeadPlace(this, std::move(p));
-    setEnabled(enabled); // a placed bill's picker takes no input at all
+    m_selector = billHeadPicker(this, *bill, tt("机\u3000构"), std::move(p));
 }
 
 BillCommentEditor::BillCommentEditor(BM *bill, QWidget *parent) : QWidget(parent)

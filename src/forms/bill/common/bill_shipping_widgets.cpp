@@ -116,7 +116,10 @@ void BillShippingPanel::redraw()
     row->setSpacing(4);
     m_content = content;
     layout()->addWidget(content);
-    setVisible(true);
+    // Shown again after a redraw that hid it; a panel not yet placed is shown by its row (shown
+    // now, it would open as a window of its own and stay hidden once placed).
+    if (parentWidget())
+        setVisible(true);
     if (m_bill)
         fill(row);
 }

@@ -71,7 +71,7 @@ void open(const TapTarget &t) {
     Routes::inst().to(form);
 }
 
-QLabel *label(const QString &text, QWidget *parent, const QString &name = QString()) {
+QLabel *blockLabel(const QString &text, QWidget *parent, const QString &name = QString()) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
@@ -114,12 +114,12 @@ public:
             m_amount->setText(roundToCurrency(m_count->value()));
         });
         setTitle(tt(QStringLiteral("今日销售")));
-        m_amount = label(roundToCurrency(from), this, QStringLiteral("saleAmount"));
+        m_amount = blockLabel(roundToCurrency(from), this, QStringLiteral("saleAmount"));
         QFont f = m_amount->font();
         f.setPixelSize(26);
         m_amount->setFont(f);
-        m_bills = label(QString(), this, QStringLiteral("saleCount"));
-        m_receipts = label(QString(), this, QStringLiteral("saleReceipts"));
+        m_bills = blockLabel(QString(), this, QStringLiteral("saleCount"));
+        m_receipts = blockLabel(QString(), this, QStringLiteral("saleReceipts"));
         auto *refresh = new QPushButton(tt(QStringLiteral("刷新")), this);
         refresh->setObjectName(QStringLiteral("saleRefresh"));
         connect(refresh, &QPushButton::clicked, this, [this] { loadData(); });
@@ -189,7 +189,7 @@ private:
                 loadData();
             }));
         body()->addLayout(tabs);
-        body()->addWidget(label(tt(QStringLiteral("销售金额")) + QLatin1Char('\n') + roundToCurrency(m_model->total), this,
+        body()->addWidget(blockLabel(tt(QStringLiteral("销售金额")) + QLatin1Char('\n') + roundToCurrency(m_model->total), this,
                                 QStringLiteral("ownerTotal")));
         for (const PerformanceData &r : m_model->rows) {
             auto *row = new QPushButton(r.name.value_or(QString()) + QStringLiteral("    ") +
@@ -308,15 +308,15 @@ private:
                                   [this] { load(QStringLiteral("month")); }));
         body()->addLayout(tabs);
         auto *sums = new QHBoxLayout;
-        sums->addWidget(label(tt(QStringLiteral("累计销售")) + QLatin1Char('\n') + roundToCurrency(m_model->saleSum), this,
+        sums->addWidget(blockLabel(tt(QStringLiteral("累计销售")) + QLatin1Char('\n') + roundToCurrency(m_model->saleSum), this,
                               QStringLiteral("trendSale")));
-        sums->addWidget(label(tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + roundToCurrency(m_model->cashSum), this,
+        sums->addWidget(blockLabel(tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + roundToCurrency(m_model->cashSum), this,
                               QStringLiteral("trendCash")));
         body()->addLayout(sums);
         QStringList labels;
         for (int x = 0; x < m_model->points.size(); ++x)
             labels << m_model->label(x);
-        body()->addWidget(label(labels.join(QLatin1Char(' ')), this, QStringLiteral("trendLabels")));
+        body()->addWidget(blockLabel(labels.join(QLatin1Char(' ')), this, QStringLiteral("trendLabels")));
     }
     std::shared_ptr<SaleTrendModel> m_model = std::make_shared<SaleTrendModel>();
 };
