@@ -3,6 +3,7 @@
 // on loopback. The 500-line figures should stay within 12 times the 50-line ones. Prints ms.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_save
 //   build/release/bin/bench_bill_save
+#include "standin_bench.h"
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
@@ -97,12 +98,7 @@ int main(int argc, char **argv)
     if (!server.start(0))
         return 1;
     standin::installBillInfoRoutes(server);
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
+    pointClientAtStandin(server, dir);
     const standin::Tokens tokens = server.issueTokens(QStringLiteral("13800000001"));
     SpUtil::putString(QStringLiteral("accessToken"), tokens.token);
     SpUtil::putString(QStringLiteral("refreshToken"), tokens.refreshToken);

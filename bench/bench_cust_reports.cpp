@@ -5,6 +5,7 @@
 //    paint of the chart.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_cust_reports
 //   build/release/bin/bench_cust_reports
+#include "standin_bench.h"
 #include "forms/report/customer/cust_total_list_form.h"
 #include "forms/report/customer/customer_trend_form.h"
 #include "model/cust_total_model.h"
@@ -73,12 +74,7 @@ int main(int argc, char **argv) {
                       },
                       false);
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
+    pointClientAtStandin(server, dir);
 
     // 1. The totals grid, 200 pages.
     CustTotalListForm form;

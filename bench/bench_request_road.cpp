@@ -2,6 +2,7 @@
 // against the stand-in firm service on loopback. Prints its figures.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_request_road
 //   build/release/bin/bench_request_road
+#include "standin_bench.h"
 #include "network/dio_utils.h"
 #include "network/json_writer.h"
 #include "standin_server.h"
@@ -96,12 +97,7 @@ int main(int argc, char **argv) {
     if (!server.start(0))
         return 1;
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
+    pointClientAtStandin(server, dir);
     const int n = 1000;
     int ok = 0;
     t.restart();

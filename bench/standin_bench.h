@@ -14,6 +14,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// Points the client at a running stand-in: its configuration in the folder, the server area
+// and the request options read again.
+inline void pointClientAtStandin(standin::Server &server, const QTemporaryDir &dir) {
+    const QString config = dir.filePath(QStringLiteral("config.json"));
+    server.writeClientConfig(config);
+    qputenv("ERP_CONFIG", QFile::encodeName(config));
+    AppConfig::reload();
+    ServerArea::reloadSettings();
+    DioUtils::reset();
+}
+
 inline bool startStandinBenchSession(standin::Server &server, const QTemporaryDir &dir) {
     SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(dir.filePath(QStringLiteral("prefs.json"))));
     SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
@@ -21,12 +32,7 @@ inline bool startStandinBenchSession(standin::Server &server, const QTemporaryDi
     wireCore();
     if (!server.start(0))
         return false;
-    const QString config = dir.filePath(QStringLiteral("config.json"));
-    server.writeClientConfig(config);
-    qputenv("ERP_CONFIG", QFile::encodeName(config));
-    AppConfig::reload();
-    ServerArea::reloadSettings();
-    DioUtils::reset();
+    pointClientAtStandin(server, dir);
     const standin::Tokens tokens = server.issueTokens(QStringLiteral("13800000001"));
     SpUtil::putString(QStringLiteral("accessToken"), tokens.token);
     SpUtil::putString(QStringLiteral("refreshToken"), tokens.refreshToken);
