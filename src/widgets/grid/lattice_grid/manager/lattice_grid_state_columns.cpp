@@ -213,10 +213,25 @@ void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending)
         typed = makeKey(mode, values[size_t(i)], keys[size_t(i)]);
     if (typed) {
         values.clear();
+        // Keys sorted beside their row numbers: the sort then streams through one array
+        // instead of looking keys up at random, which grew with the rows past the caches.
+        struct RankedKey {
+            SortKey key;
+            int index;
+        };
+        std::vector<RankedKey> ranked;
+        ranked.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            ranked.push_back({std::move(keys[size_t(i)]), i});
+        keys.clear();
         if (descending)
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(keys[size_t(b)], keys[size_t(a)]); });
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const RankedKey &a, const RankedKey &b) { return keyLess(b.key, a.key); });
         else
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(keys[size_t(a)], keys[size_t(b)]); });
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const RankedKey &a, const RankedKey &b) { return keyLess(a.key, b.key); });
+        for (int k = 0; k < n; ++k)
+            order[size_t(k)] = ranked[size_t(k)].index;
     } else if (descending) {
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return type.compare(values[size_t(b)], values[size_t(a)]) < 0; });
