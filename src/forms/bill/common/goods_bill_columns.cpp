@@ -338,6 +338,39 @@ bool gbcBatchReadOnly(const LatticeRow &row, const char *stateKey, qint64 typeId
     return !BT::inStockType(typeId, finishedSide);
 }
 
+// "batch_code" and "prod_date" of one side of the bill.
+void gbcBatchColumns(std::vector<LatticeColumnPtr> &cols, qint64 t, bool finishedSide)
+{
+    cols.push_back(LatticeColumn::create(QStringLiteral("batch_code"), tt("批号"), LatticeColumnType::text(),
+                                         {.width = 70,
+                                          .hide = true,
+                                          .checkReadOnly = [t, finishedSide](const LatticeRow &row, const LatticeCell &) {
+                                              return gbcBatchReadOnly(row, "batch_state", t, finishedSide);
+                                          }}));
+    cols.push_back(LatticeColumn::create(QStringLiteral("prod_date"), tt("生产日期"), gbcDate(),
+                                         {.width = 110,
+                                          .hide = true,
+                                          .checkReadOnly = [t, finishedSide](const LatticeRow &row, const LatticeCell &) {
+                                              return gbcBatchReadOnly(row, "exp_state", t, finishedSide);
+                                          },
+                                          .inputFormatter = gbcDateMask(),
+                                          .toolTip = ttArgs(QStringLiteral("请按照类似%s格式输入，或点击右边图标选择日期"),
+                                                            {TimeUtils::dateSample()})}));
+}
+
+QWidget *gbcStockQtyCell(const LatticeRenderContext &ctx)
+{
+    return gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true}), kGbcAmber, false, true);
+}
+
+// The data-only columns.
+void gbcSystemColumns(std::vector<LatticeColumnPtr> &cols, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        cols.push_back(LatticeColumn::create(QString::fromLatin1(key), QString(), LatticeColumnType::text(),
+                                             {.width = 0, .hide = true, .readOnly = true, .sys = true, .fixedConfig = true}));
+}
+
 bool gbcNewGoodsReadOnly(const LatticeRow &row, const LatticeCell &) { return !gbcFlag(&row, "new_goods"); }
 
 bool gbcSnReadOnly(const LatticeRow &row, const LatticeCell &)
@@ -418,21 +451,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
                                           .hide = true,
                                           .checkReadOnly = gbcNewGoodsReadOnly,
                                           .toolTip = ttArgs(QStringLiteral("双击可选择其它%s"), {s.sizeName})}));
-    cols.push_back(LatticeColumn::create(QStringLiteral("batch_code"), tt("批号"), LatticeColumnType::text(),
-                                         {.width = 70,
-                                          .hide = true,
-                                          .checkReadOnly = [t](const LatticeRow &row, const LatticeCell &) {
-                                              return gbcBatchReadOnly(row, "batch_state", t, false);
-                                          }}));
-    cols.push_back(LatticeColumn::create(QStringLiteral("prod_date"), tt("生产日期"), gbcDate(),
-                                         {.width = 110,
-                                          .hide = true,
-                                          .checkReadOnly = [t](const LatticeRow &row, const LatticeCell &) {
-                                              return gbcBatchReadOnly(row, "exp_state", t, false);
-                                          },
-                                          .inputFormatter = gbcDateMask(),
-                                          .toolTip = ttArgs(QStringLiteral("请按照类似%s格式输入，或点击右边图标选择日期"),
-                                                            {TimeUtils::dateSample()})}));
+    gbcBatchColumns(cols, t, false);
     cols.push_back(LatticeColumn::create(
         QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
         {.width = 110,
@@ -468,9 +487,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
         {.width = 80,
          .hide = !(t == 8 || t == 9 || t == 10),
          .readOnly = true,
-         .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-             return gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true}), kGbcAmber, false, true);
-         },
+         .renderer = gbcStockQtyCell,
          .toolTip = tt("双击或鼠标右键可查看库存详情")}));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_sn_list"), tt("序列号"), LatticeColumnType::text(),
@@ -676,9 +693,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
     cols.push_back(LatticeColumn::create(QStringLiteral("goods_description"), tt("货品说明"), LatticeColumnType::text(),
                                          {.width = 120, .hide = true, .readOnly = true,
                                           .toolTip = tt("货品资料中填写的说明")}));
-    for (const char *key : {"batch_id", "order_qty"})
-        cols.push_back(LatticeColumn::create(QString::fromLatin1(key), QString(), LatticeColumnType::text(),
-                                             {.width = 0, .hide = true, .readOnly = true, .sys = true, .fixedConfig = true}));
+    gbcSystemColumns(cols, {"batch_id", "order_qty"});
     const bool t19 = t == 19;
     const QStringList customTitles = t19 ? QStringList{gbcPriceLevelName("R", "零售价"), gbcPriceLevelName("S", "批发价"),
                                                        tt("条码")}
@@ -710,21 +725,7 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
                                          {.width = 60, .hide = true, .readOnly = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("size_name"), s.sizeName, LatticeColumnType::text(),
                                          {.width = 60, .hide = true, .readOnly = true}));
-    cols.push_back(LatticeColumn::create(QStringLiteral("batch_code"), tt("批号"), LatticeColumnType::text(),
-                                         {.width = 70,
-                                          .hide = true,
-                                          .checkReadOnly = [t](const LatticeRow &row, const LatticeCell &) {
-                                              return gbcBatchReadOnly(row, "batch_state", t, true);
-                                          }}));
-    cols.push_back(LatticeColumn::create(QStringLiteral("prod_date"), tt("生产日期"), gbcDate(),
-                                         {.width = 110,
-                                          .hide = true,
-                                          .checkReadOnly = [t](const LatticeRow &row, const LatticeCell &) {
-                                              return gbcBatchReadOnly(row, "exp_state", t, true);
-                                          },
-                                          .inputFormatter = gbcDateMask(),
-                                          .toolTip = ttArgs(QStringLiteral("请按照类似%s格式输入，或点击右边图标选择日期"),
-                                                            {TimeUtils::dateSample()})}));
+    gbcBatchColumns(cols, t, true);
     cols.push_back(LatticeColumn::create(QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
                                          {.width = 110, .hide = true, .readOnly = true, .inputFormatter = gbcDateMask()}));
     if (s.multiStock && t == 11)
@@ -735,9 +736,7 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
         {.width = 80,
          .hide = true,
          .readOnly = true,
-         .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-             return gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true}), kGbcAmber, false, true);
-         }}));
+         .renderer = gbcStockQtyCell}));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_sn_list"), tt("序列号"), LatticeColumnType::text(),
         {.width = 240,
@@ -769,8 +768,6 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
                                          {.width = 80, .readOnly = noCost, .renderer = finishedAmount,
                                           .showTotal = !noCost, .hideCost = noCost, .skipCalc = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("comment"), tt("备注"), LatticeColumnType::text(), {.width = 120}));
-    for (const char *key : {"batch_id", "whse_id"})
-        cols.push_back(LatticeColumn::create(QString::fromLatin1(key), QString(), LatticeColumnType::text(),
-                                             {.width = 0, .hide = true, .readOnly = true, .sys = true, .fixedConfig = true}));
+    gbcSystemColumns(cols, {"batch_id", "whse_id"});
     return cols;
 }
