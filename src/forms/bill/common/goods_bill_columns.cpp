@@ -378,6 +378,18 @@ bool gbcSnReadOnly(const LatticeRow &row, const LatticeCell &)
     return !gbcFlag(&row, "sn_state") && !gbcFlag(&row, "new_goods");
 }
 
+LatticeColumnPtr gbcSnColumn(int ctrlId, const GoodsBillCellEvents &events, const QString &toolTip)
+{
+    return LatticeColumn::create(
+        QStringLiteral("sku_sn_list"), tt("序列号"), LatticeColumnType::text(),
+        {.width = 240,
+         .hide = true,
+         .checkReadOnly = gbcSnReadOnly,
+         .renderer = [ctrlId, events](const LatticeRenderContext &ctx) { return gbcSnCell(ctx, ctrlId, events); },
+         .hintText = tt("多个用英文逗号分隔"),
+         .toolTip = toolTip});
+}
+
 // "photo", "code", "name" in the order of the firm's goods fields that are switched on.
 void gbcGoodsColumns(std::vector<LatticeColumnPtr> &cols, const GbcSession &s, std::optional<qint64> billId,
                      int ctrlId, const GoodsBillCellEvents &events)
@@ -489,14 +501,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          .readOnly = true,
          .renderer = gbcStockQtyCell,
          .toolTip = tt("双击或鼠标右键可查看库存详情")}));
-    cols.push_back(LatticeColumn::create(
-        QStringLiteral("sku_sn_list"), tt("序列号"), LatticeColumnType::text(),
-        {.width = 240,
-         .hide = true,
-         .checkReadOnly = gbcSnReadOnly,
-         .renderer = [events](const LatticeRenderContext &ctx) { return gbcSnCell(ctx, 1, events); },
-         .hintText = tt("多个用英文逗号分隔"),
-         .toolTip = tt("可输入1个或多个序列号，中间用逗号间隔，点击黄色sn图标可弹窗处理")}));
+    cols.push_back(gbcSnColumn(1, events, tt("可输入1个或多个序列号，中间用逗号间隔，点击黄色sn图标可弹窗处理")));
 
     const QString qtyTitle = t == 10 ? tt("实盘数") : s.order() ? tt("订货数") : tt("数量");
     QString qtyTip = tt("输入数量后，按住Shift点击本列其它行，可复制填充多行");
@@ -737,13 +742,7 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
          .hide = true,
          .readOnly = true,
          .renderer = gbcStockQtyCell}));
-    cols.push_back(LatticeColumn::create(
-        QStringLiteral("sku_sn_list"), tt("序列号"), LatticeColumnType::text(),
-        {.width = 240,
-         .hide = true,
-         .checkReadOnly = gbcSnReadOnly,
-         .renderer = [events](const LatticeRenderContext &ctx) { return gbcSnCell(ctx, 2, events); },
-         .hintText = tt("多个用英文逗号分隔")}));
+    cols.push_back(gbcSnColumn(2, events, QString()));
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_qty"), tt("入库数量"), gbcNumber(s.qty),
                                          {.width = 70,
                                           .checkReadOnly = [](const LatticeRow &row, const LatticeCell &) {
