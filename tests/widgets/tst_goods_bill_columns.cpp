@@ -1,10 +1,12 @@
-// labels: gui
+// labels: gui integration
 // The column sets of the goods-bill grids: which columns a bill type, the user's rights and
 // the type's settings give, the per-row editing rules, what cells draw, and that the buttons
 // inside cells reach the handlers of the form that built them.
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_fixture.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "widget_test_main.h"
@@ -114,6 +116,7 @@ class TstGoodsBillColumns : public QObject {
     Q_OBJECT
 
     QList<BaseFieldConfigData> m_savedFields;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
 
 private slots:
     void initTestCase()
@@ -129,6 +132,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        m_standin.reset();
         BaseField::goodsFieldList() = m_savedFields;
         Firm::reset();
         firmFormat() = FirmFormat{};
@@ -538,6 +542,31 @@ private slots:
         QVERIFY(w->findChild<QToolButton *>(QStringLiteral("gbcMark")));
         w = render(*findColumn(finished, "sku_sn_list"), *typed);
         QVERIFY(!w->findChild<QToolButton *>(QStringLiteral("gbcMark")));
+    }
+
+
+    // The "订单" badge of a saved sale asks the service for the order of that line.
+    void orderBadgeAsksForTheOrder()
+    {
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installBillGoodsRoutes(m_standin->server());
+        applySettings(4, {});
+        m_standin->signIn();
+        m_standin->server().store().seed(QStringLiteral("order_bill"),
+                                         {nlohmann::ordered_json{{"id", 1}, {"bill_id", 42}, {"goods_id", 5}, {"order_id", 77}}});
+        m_standin->server().clearRequests();
+        const auto cols = getGoodsBillColumns(4, 42);
+        LatticeRowPtr fromOrder = makeRow({{"id", 5}, {"type", 3}, {"name", "茶"}});
+        auto w = render(*findColumn(cols, "name"), *fromOrder);
+        auto *button = w->findChild<QToolButton *>(QStringLiteral("gbcMark"));
+        QVERIFY(button);
+        button->click();
+        QTRY_COMPARE(m_standin->server().requestsTo(QStringLiteral("bill/order_bill")).size(), 1);
+        const auto asked = m_standin->server().requestsTo(QStringLiteral("bill/order_bill")).first();
+        QCOMPARE(asked.queryValue(QStringLiteral("bill_id")), std::optional<QString>(QStringLiteral("42")));
+        QCOMPARE(asked.queryValue(QStringLiteral("goods_id")), std::optional<QString>(QStringLiteral("5")));
+        QTest::qWait(50); // the answer arrives; without the bill modules no tab can open
+        m_standin.reset();
     }
 
     void marks()
