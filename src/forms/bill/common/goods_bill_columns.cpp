@@ -11,6 +11,7 @@
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
+#include "widgets/widget_theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -118,8 +119,7 @@ QLabel *gbcLabel(const LatticeRenderContext &ctx, const QString &text, std::opti
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(gbcAlign(ctx.column));
     l->setContentsMargins(6, 0, 6, 0);
-    QFont f = l->font();
-    f.setPointSizeF(13 * 0.75); // 13 px text
+    QFont f = textStyle(13).font();
     f.setBold(bold);
     f.setItalic(italic);
     l->setFont(f);
