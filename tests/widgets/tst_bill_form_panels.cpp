@@ -13,6 +13,8 @@
 #include "standin_bill_info_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
+#include "standin_partner_routes.h"
+#include "standin_tp_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
@@ -25,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tst_bill_form_panels {
@@ -88,6 +91,8 @@ private Q_SLOTS:
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
         standin::installStaffRoutes(server());
+        standin::installTpRoutes(server());
+        standin::installPartnerRoutes(server());
         BillPages::installFactory(&m_pages);
         m_realSheet = CustomerAddressWidget::sheet;
     }
@@ -386,6 +391,63 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(notified, heads);
         delete picker;
+    }
+
+
+    // The expense partner picker lists customers and suppliers together, applies a choice to
+    // the bill before the form hears of it, and clearing empties the bill's partner.
+    void partnerPickerOfExpenseBills()
+    {
+        server().store().seed(QStringLiteral("tp"),
+                              {Json{{"id", 61}, {"name", "东方茶行"}, {"tel", "13800000061"}, {"type", 1}},
+                               Json{{"id", 62}, {"name", "东山茶园"}, {"tel", "13800000062"}, {"type", 0}}});
+        m_bill->typeId = 15;
+        QList<std::optional<qint64>> heard;
+        QList<std::optional<qint64>> billAtCall;
+        BM *bill = m_bill.get();
+        auto picker = std::make_unique<ComboTp>(bill, [&heard, &billAtCall, bill](const TpData &tp) {
+            heard << tp.id;
+            billAtCall << bill->tp.id;
+        });
+        picker->setParent(m_frame->app.get());
+        picker->show();
+        QVERIFY(labelsOf(picker.get()).contains(QStringLiteral("往来单位：")));
+        ComboSelector *selector = picker->selector();
+        testenv::wait(selector->showComboList());
+        QTRY_COMPARE(selector->rows().size(), 2);
+        const QList<standin::Request> lists = server().requestsTo(QStringLiteral("base/tp/list"));
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(lists.first().queryValue(QStringLiteral("type_list")), std::optional<QString>(QStringLiteral("0,1")));
+        QVERIFY(!server().requestsTo(QStringLiteral("base/tp/top")).isEmpty());
+        // Choose the supplier: the bill has it before the callback runs.
+        int at = -1;
+        for (int i = 0; i < selector->rows().size(); ++i)
+            if (selector->rows()[i].value("id", 0) == 62)
+                at = i;
+        QVERIFY(selector->pinned().isEmpty() && at >= 0);
+        auto *second = selector->rowWidgets().value(at);
+        QVERIFY(second);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_COMPARE(heard.size(), 1);
+        QCOMPARE(heard.first(), std::optional<qint64>(62));
+        QCOMPARE(billAtCall.first(), std::optional<qint64>(62));
+        QTRY_COMPARE(selector->editor()->text(), QStringLiteral("东山茶园"));
+        // Clearing the text empties the bill's partner.
+        QLineEdit *line = selector->editor()->lineEdit();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTRY_COMPARE(heard.size(), 2);
+        QVERIFY(!heard.last().has_value());
+        QVERIFY(!m_bill->tp.id.has_value());
+    }
+
+    // A placed bill's partner cannot be changed here.
+    void partnerPickerOfPlacedBill()
+    {
+        m_bill->typeId = 16;
+        m_bill->status = 1;
+        ComboTp picker(m_bill.get(), {});
+        QVERIFY(!picker.isEnabled());
     }
 
     // A placed purchase without a number shows no courier panel; with one it is inert but tracks.

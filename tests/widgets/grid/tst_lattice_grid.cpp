@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tst_lattice_grid {
@@ -92,6 +93,37 @@ class TstLatticeGrid : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_frame = std::make_unique<widgettest::Frame>(); }
     void cleanupTestCase() { m_frame.reset(); }
+
+    // The grid keeps Tab for its cells; Ctrl+Tab and Ctrl+Shift+Tab leave it, also from the editor.
+    void ctrlTabLeavesTheGrid() {
+        auto before = std::make_unique<QLineEdit>(m_frame->app.get());
+        before->setGeometry(20, 430, 100, 24);
+        before->show();
+        auto grid = makeGrid(5);
+        auto after = std::make_unique<QLineEdit>(m_frame->app.get());
+        after->setGeometry(140, 430, 100, 24);
+        after->show();
+        auto &s = grid->stateManager();
+        s.setCurrentCell(s.refRows()[1]->cell("name"), 1);
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus() || (grid->editor() && grid->editor()->hasFocus()));
+        QWidget *inside = QApplication::focusWidget();
+        QTest::keyClick(inside, Qt::Key_Tab);
+        QTRY_COMPARE(s.currentColumn()->field, QStringLiteral("qty"));
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(after->hasFocus());
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus() || (grid->editor() && grid->editor()->hasFocus()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(before->hasFocus());
+        // From the cell editor while editing.
+        const QRectF name = *grid->cellRect(2, *s.refColumns()[0]);
+        QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
+        QTRY_VERIFY(grid->editor() && grid->editor()->hasFocus());
+        QTest::keyClick(grid->editor(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(after->hasFocus());
+    }
 
     void clickMakesTheCellCurrentAndEditsIt() {
         auto grid = makeGrid(20);

@@ -5,6 +5,7 @@
 #include "model/bill_model.h"
 #include "model/owner_model.h"
 #include "model/shop_model.h"
+#include "model/tp_model.h"
 #include "model/warehouse_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -64,7 +65,8 @@ ComboSelector *billHeadPicker(QWidget *holder, const BM &bill, const QString &ti
 {
     const bool enabled = bill.status == 0;
     p.label = plainLabel(billHeadLabel(title), textStyle(13, enabled ? QColor() : WidgetTheme::grey()));
-    p.subKey = QStringLiteral("code");
+    if (p.subKey.isEmpty())
+        p.subKey = QStringLiteral("code");
     p.editable = enabled;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -154,6 +156,49 @@ ComboOwner::ComboOwner(BM *bill, BillHeadProvider *head, QWidget *parent) : QWid
             notifier->refresh();
     };
     m_selector = billHeadPicker(this, *bill, tt("业务员"), std::move(p));
+}
+
+ComboTp::ComboTp(BM *bill, std::function<void(const TpData &)> onChanged, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("comboTp"));
+    QPointer<BM> bm(bill);
+    QPointer<ComboTp> self(this);
+    ComboSelectorParams p;
+    p.text = bill->tp.name.value_or(QString());
+    p.subKey = QStringLiteral("tel");
+    p.loader = [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
+        QList<qint64> kinds; // suppliers and customers; no braced list inside a coroutine (GCC 12)
+        kinds.append(0);
+        kinds.append(1);
+        const QList<TpData> list = co_await TpModel::loadPageList(page, pageSize, std::move(q), kinds);
+        co_return billHeadRows<TpData>(list, &TpDataToJson);
+    };
+    p.topLoader = []() -> QCoro::Task<std::optional<QList<Json>>> {
+        const QList<TpData> list = co_await TpModel::loadTopList();
+        co_return billHeadRows<TpData>(list, &TpDataToJson);
+    };
+    p.onSelected = [bm, self, onChanged](const Json &row) {
+        if (!bm)
+            return;
+        [](QPointer<BM> bm, QPointer<ComboTp> self, std::function<void(const TpData &)> onChanged,
+           TpData chosen) -> QCoro::Task<void> {
+            co_await bm->changeTp(chosen);
+            if (!bm)
+                co_return;
+            if (self)
+                self->m_selector->setText(bm->tp.name.value_or(QString()));
+            if (onChanged)
+                onChanged(chosen);
+        }(bm, self, onChanged, billHeadRecord<TpData>(row, &TpDataFromJson));
+    };
+    p.onClear = [bm, onChanged] {
+        if (!bm)
+            return;
+        bm->clearTp();
+        if (onChanged)
+            onChanged(bm->tp);
+    };
+    m_selector = billHeadPicker(this, *bill, tt("往来单位"), std::move(p));
 }
 
 ComboShop::ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidget(parent)

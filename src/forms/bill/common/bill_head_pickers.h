@@ -3,6 +3,7 @@
 // production bill, the salesperson and the shop, each a combo selector over its list with a
 // "没找到？" way to add a record, and the one-line comment. Enabled only for a draft; the
 // comment follows editBeforeSend. Each reads the bill when it is built.
+#include "entity/base/customer_entity.h"
 #include "entity/base/whse_entity.h"
 
 #include <QWidget>
@@ -55,6 +56,19 @@ public:
     // Names of new shops are cut at this length.
     static constexpr int kShopNameMax = 20;
     ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent = nullptr);
+    ComboSelector *selector() const { return m_selector; }
+
+private:
+    ComboSelector *m_selector = nullptr;
+};
+
+// The partner of an expense or other-income bill: customers and suppliers in one list. A choice
+// is applied to the bill (awaited) before the form's callback hears of it; clearing the text
+// empties the bill's partner and tells the callback too.
+class ComboTp : public QWidget {
+    Q_OBJECT
+public:
+    ComboTp(BM *bill, std::function<void(const TpData &)> onChanged, QWidget *parent = nullptr);
     ComboSelector *selector() const { return m_selector; }
 
 private:

@@ -1355,10 +1355,36 @@ void LatticeGrid::focusChanged(QWidget *now) {
     update();
 }
 
+namespace {
+// Ctrl+Tab and Ctrl+Shift+Tab, the way out of a control that keeps Tab.
+bool latticeGridLeavingKey(const QKeyEvent &k) {
+    return (k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab) && (k.modifiers() & Qt::ControlModifier);
+}
+
+// The focus goes to the next (previous) widget of the window's Tab chain outside the grid.
+void latticeGridFocusOut(QWidget *grid, bool forward) {
+    // The chain is a ring: one pass at most.
+    for (QWidget *next = forward ? grid->nextInFocusChain() : grid->previousInFocusChain(); next && next != grid;
+         next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        if (grid->isAncestorOf(next))
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->window() == grid->window() &&
+            next->isVisibleTo(grid->window())) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+} // namespace
+
 bool LatticeGrid::event(QEvent *e) {
-    // Tab and Shift+Tab move between cells, not between widgets.
+    // Tab and Shift+Tab move between cells, not between widgets; with Ctrl they leave the grid.
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        if (latticeGridLeavingKey(*k)) {
+            latticeGridFocusOut(this, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             keyPressEvent(k);
             return true;

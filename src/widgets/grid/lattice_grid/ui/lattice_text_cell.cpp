@@ -146,9 +146,14 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
 void LatticeTextCell::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
 
 bool LatticeTextCell::event(QEvent *event) {
-    // Tab moves between cells (through the key manager), not between widgets.
+    // Tab moves between cells (through the key manager), not between widgets; with Ctrl it
+    // leaves the grid.
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+            k->ignore(); // on to the grid, which lets the focus out
+            return false;
+        }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             keyPressEvent(k);
             return true;
