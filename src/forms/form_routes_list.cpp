@@ -31,6 +31,7 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
+#include "pages/home/home_search_page.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/base/attribute/attr_info_page.h"
@@ -146,6 +147,17 @@ RouteBuilder billRoute(const QString &formName, bool takesPartner) {
     };
 }
 
+// The accounts under the parent code "parCode".
+RouteBuilder subjectListRoute() {
+    return [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("parCode");
+        if (!r.ok)
+            return nullptr;
+        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
+    };
+}
+
 RouteTable buildRoutes() {
     RouteTable t;
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
@@ -164,12 +176,21 @@ RouteTable buildRoutes() {
     t.add(S("/AttrListForm"), page<AttrListForm>());
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
-    t.add(S("/SubjectListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("parCode");
-        if (!r.ok)
-            return nullptr;
-        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
+    t.add(S("/SubjectListForm"), subjectListRoute());
+    // The compact layout's names of the search's results: the goods classes, the accounts of
+    // a parent code and the shops open the same screens as on the desktop.
+    t.add(S("/GoodsClassListPage"), page<GoodsClassListForm>());
+    t.add(S("/SubjectListPage"), subjectListRoute());
+    t.add(S("/ShopListPage"), plain(S("ShopListPage")));
+    t.add(S("/BillInfoPage"), reading(S("BillInfoPage"), [](ArgReader &r) {
+              r.requiredInt("typeId");
+              r.requiredInt("billId");
+          }));
+    // The search of the whole firm, with the text to search at once ("text", e.g. a scanned code).
+    t.add(S("/HomeSearchPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        const auto it = arguments.is_object() ? arguments.find("text") : arguments.end();
+        const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
+        return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });

@@ -72,8 +72,10 @@ QCoro::Task<void> changeOften(ModuleData m) {
                                     : tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("从常用模块中删除？"));
     if (!co_await showConfirmDialog(question))
         co_return;
-    if (ModuleServices::moveToOften)
-        ModuleServices::moveToOften(id, *often);
+    // The listeners reload from the server, so they hear of it once the server has the change.
+    const auto move = ModuleServices::moveToOften;
+    if (move)
+        co_await move(id, *often);
     StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
 }
 

@@ -5,6 +5,7 @@
 #include "entity/base/owner_entity.h"
 #include "widgets/common_widget/box_decoration.h"
 
+#include <QCoroTask>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -33,8 +34,9 @@ struct ModuleServices {
     static inline std::function<void(const QString &page, const Json &arguments)> openWindow;
     // Opens the page by name (a tab on the desktop); checks the user's rights itself.
     static inline std::function<void(const QString &page, const Json &arguments)> toNamed;
-    // Adds (true) or removes a frequent module; none: the long press is disabled.
-    static inline std::function<void(qint64 id, bool often)> moveToOften;
+    // Adds (true) or removes a frequent module on the server, true when it was changed; none:
+    // the long press is disabled.
+    static inline std::function<QCoro::Task<bool>(qint64 id, bool often)> moveToOften;
     // The first help topic with a video for the module (narrowed to `useId`).
     static inline std::function<std::optional<ModuleHelpTopic>(qint64 id, std::optional<qint64> useId)> helpTopic;
     // Opens a path of the web host in the browser.
