@@ -142,7 +142,11 @@ QString HomeSearchPage::markedText(const QString &text, const QString &term) {
 }
 
 void HomeSearchPage::rebuild() {
-    delete m_list;
+    // Rebuilt from a tap on one of its buttons: the old list goes once the tap is handled.
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+    }
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("searchList"));
     auto *col = new QVBoxLayout(m_list);

@@ -118,12 +118,18 @@ void HomeSelectModulePage::rebuildStrip() {
         m_stripRow->addWidget(tile);
     }
     m_stripRow->addStretch(1);
-    m_stripScroll->setWidget(m_strip); // the old strip goes with it
+    // A tap on a tile rebuilds the strip: the old one goes once the tap has been handled.
+    if (QWidget *old = m_stripScroll->takeWidget())
+        old->deleteLater();
+    m_stripScroll->setWidget(m_strip);
     m_stripScroll->horizontalScrollBar()->setValue(scrolled);
 }
 
 void HomeSelectModulePage::rebuildGroups() {
-    delete m_groups;
+    if (m_groups) {
+        m_groups->hide();
+        m_groups->deleteLater();
+    }
     m_groups = new QWidget;
     auto *col = new QVBoxLayout(m_groups);
     col->setContentsMargins(0, 0, 0, 0);

@@ -66,7 +66,11 @@ QList<ExIconButton *> ModuleListPage::moduleButtons() const {
 }
 
 void ModuleListPage::rebuild() {
-    delete m_card;
+    // Rebuilt from a tap on one of its buttons: the old list goes once the tap is handled.
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+    }
     m_card = new QWidget;
     m_card->setObjectName(QStringLiteral("moduleCard"));
     auto *col = new QVBoxLayout(m_card);

@@ -251,8 +251,11 @@ QString ExModuleButton::shownName() const { return moduleName(m_module); }
 
 void ExModuleButton::mouseReleaseEvent(QMouseEvent *e) {
     QWidget::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_enabled && m_onPressed)
-        m_onPressed();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_enabled && m_onPressed) {
+        // The action may rebuild the screen this button belongs to.
+        const auto action = m_onPressed;
+        action();
+    }
 }
 
 // ---- ModuleHorzIcon
