@@ -9,6 +9,7 @@
 #include "pages/home/module_list_page.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
+#include "util/env.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -83,16 +84,15 @@ class TstHomeModulePages : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>(QSize(800, 800));
+        ENV::isDesktop = false; // pages are stacked, so the one shown is the navigator's current
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installAdminRoutes(m_standin->server());
-        QVERIFY(m_standin->loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")));
+        QVERIFY(m_standin->server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")));
     }
     void init() {
         Firm::reset();
-        FirmData record;
-        record.firmId = 1001;
-        record.tradeId = 1;
-        Firm::signIn(record);
+        Firm::data.firmId = 1001;
+        Firm::data.tradeId = 1;
         m_standin->signIn();
         m_standin->server().clearRequests();
         m_standin->server().clearFaults();
@@ -178,6 +178,8 @@ private Q_SLOTS:
         Firm::moduleList.insert(609, chooserModule(609, "系统设置", "模块名称"));
         if (!Language::dataTable().contains(Language::currLan().code))
             Language::dataTable().add(Language::currLan().code, TransMap());
+        // A name given before: the dialog starts with it.
+        Language::dataTable().table(Language::currLan().code)->insert(QStringLiteral("货品资料"), QStringLiteral("商品资料"));
         int signIns = 0;
         const auto savedHook = sessionHooks().backToLogin;
         sessionHooks().backToLogin = [&signIns] { ++signIns; };
@@ -194,7 +196,10 @@ private Q_SLOTS:
         // Renamed to nothing: shown empty at once, stored, and the sign-in screen on confirm.
         auto rename = page.updateModuleName(QStringLiteral("货品资料"));
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<TextEditor *>());
-        DialogRoute::top()->findChild<TextEditor *>()->lineEdit()->clear();
+        QLineEdit *field = DialogRoute::top()->findChild<TextEditor *>()->lineEdit();
+        QCOMPARE(field->text(), QStringLiteral("商品资料"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         testenv::wait(std::move(rename));
         QCOMPARE(page.moduleButtons().first()->findChild<QLabel *>(QStringLiteral("moduleName"))->text().trimmed(), QString());
@@ -209,7 +214,7 @@ private Q_SLOTS:
         auto second = page.updateModuleName(QStringLiteral("客户"));
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<TextEditor *>());
         QCOMPARE(DialogRoute::top()->findChild<TextEditor *>()->lineEdit()->text(), QString()); // not renamed yet
-        DialogRoute::top()->findChild<TextEditor *>()->lineEdit()->setText(QStringLiteral("买家"));
+        QTest::keyClicks(DialogRoute::top()->findChild<TextEditor *>()->lineEdit(), QStringLiteral("buyer"));
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         testenv::wait(std::move(second));
         auto declined = page.save();
@@ -218,7 +223,7 @@ private Q_SLOTS:
         testenv::wait(std::move(declined));
         QCOMPARE(signIns, 1);
         const Json stored = *SpUtil::getObject(QStringLiteral("moduleNameTrans"));
-        QCOMPARE(stored.value("客户", std::string()), std::string("买家"));
+        QCOMPARE(stored.value("客户", std::string()), std::string("buyer"));
         QVERIFY(stored.contains("货品资料"));
 
         const auto table = Language::dataTable().table(Language::currLan().code);

@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void typedTermIsMarkedInTheGroups() {
         HomeSearchPage *page = openPage();
-        QTest::keyClicks(page->searchField(), QStringLiteral("衬"));
+        page->searchField()->setText(QStringLiteral("衬"));
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(page->recentWordButtons().isEmpty());
         const QList<ExIconButton *> results = page->resultButtons();
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
     void resultsOpenOnTheCompactLayout() {
         HomeSearchPage *page = openPage();
-        QTest::keyClicks(page->searchField(), QStringLiteral("总"));
+        page->searchField()->setText(QStringLiteral("总"));
         QList<ExIconButton *> results = page->resultButtons();
         QCOMPARE(results.first()->property("kind").toString(), QStringLiteral("科目"));
         QTest::mouseClick(results.first(), Qt::LeftButton);

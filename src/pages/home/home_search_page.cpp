@@ -225,8 +225,8 @@ QList<ExIconButton *> HomeSearchPage::resultButtons() const {
     return m_list ? m_list->findChildren<ExIconButton *>(QStringLiteral("searchResult")) : QList<ExIconButton *>();
 }
 
-QList<ExIconButton *> HomeSearchPage::recentWordButtons() const {
-    return m_list ? m_list->findChildren<ExIconButton *>(QStringLiteral("recentWord")) : QList<ExIconButton *>();
+QList<QAbstractButton *> HomeSearchPage::recentWordButtons() const {
+    return m_list ? m_list->findChildren<QAbstractButton *>(QStringLiteral("recentWord")) : QList<QAbstractButton *>();
 }
 
 QList<ExIconButton *> HomeSearchPage::recentVisitButtons() const {

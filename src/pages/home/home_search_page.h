@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QLineEdit;
 class QVBoxLayout;
 class ExIconButton;
@@ -20,7 +21,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     // The result buttons shown now, in order; each carries its kind and index as properties.
     QList<ExIconButton *> resultButtons() const;
-    QList<ExIconButton *> recentWordButtons() const;
+    QList<QAbstractButton *> recentWordButtons() const;
     QList<ExIconButton *> recentVisitButtons() const;
     // The shown text of a result with each occurrence of the term drawn in the term colour.
     static QString markedText(const QString &text, const QString &term);
