@@ -129,7 +129,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 82);
+        QCOMPARE(Routes::routesList.size(), 87);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };
