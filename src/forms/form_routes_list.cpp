@@ -31,6 +31,8 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
+#include "pages/home/home_search_page.h"
+#include "pages/home/module_list_page.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/base/attribute/attr_info_page.h"
@@ -146,6 +148,17 @@ RouteBuilder billRoute(const QString &formName, bool takesPartner) {
     };
 }
 
+// The accounts under the parent code "parCode".
+RouteBuilder subjectListRoute() {
+    return [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("parCode");
+        if (!r.ok)
+            return nullptr;
+        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
+    };
+}
+
 RouteTable buildRoutes() {
     RouteTable t;
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
@@ -164,13 +177,7 @@ RouteTable buildRoutes() {
     t.add(S("/AttrListForm"), page<AttrListForm>());
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
-    t.add(S("/SubjectListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("parCode");
-        if (!r.ok)
-            return nullptr;
-        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
-    });
+    t.add(S("/SubjectListForm"), subjectListRoute());
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
     t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -251,7 +258,7 @@ RouteTable buildRoutes() {
     t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
     t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
-    t.add(S("/ModuleListPage"), plain(S("ModuleListPage")));
+    t.add(S("/ModuleListPage"), page<ModuleListPage>());
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
     t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
     t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
@@ -341,6 +348,21 @@ RouteTable buildRoutes() {
         if (name && name->is_string())
             partner.name = QString::fromStdString(name->get<std::string>());
         return new StatementDetailForm(partner);
+    });
+    // The compact layout's names of the search's results: the goods classes, the accounts of
+    // a parent code and the shops open the same screens as on the desktop.
+    t.add(S("/GoodsClassListPage"), page<GoodsClassListForm>());
+    t.add(S("/SubjectListPage"), subjectListRoute());
+    t.add(S("/ShopListPage"), plain(S("ShopListPage")));
+    t.add(S("/BillInfoPage"), reading(S("BillInfoPage"), [](ArgReader &r) {
+              r.requiredInt("typeId");
+              r.requiredInt("billId");
+          }));
+    // The search of the whole firm, with the text to search at once ("text", e.g. a scanned code).
+    t.add(S("/HomeSearchPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        const auto it = arguments.is_object() ? arguments.find("text") : arguments.end();
+        const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
+        return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
     return t;
 }

@@ -65,7 +65,7 @@ QList<HelpData> HelpCenterModel::shownGroups(const QList<HelpData> &ordered, con
     return out;
 }
 
-SearchDebounce::SearchDebounce(QObject *parent) : QObject(parent) {
+SearchDebounce::SearchDebounce(QObject *parent, int ms) : QObject(parent), m_delay(ms) {
     startTimer = [this](int ms, std::function<void()> fire) { QTimer::singleShot(ms, this, std::move(fire)); };
 }
 
@@ -73,7 +73,7 @@ void SearchDebounce::textChanged(const QString &text) {
     m_text = text;
     ++m_pending;
     QPointer<SearchDebounce> self(this);
-    startTimer(delayMs, [self] {
+    startTimer(m_delay, [self] {
         if (!self)
             return;
         --self->m_pending;

@@ -24,13 +24,13 @@ public:
     static QString mark(const QString &text, const QString &search);
 };
 
-// Runs a search 300 ms after the last change of its text; emptying the text runs it at once.
-// The timer is a seam so tests can end it when they like.
+// Runs a search `ms` (300 by default) after the last change of its text; emptying the text
+// runs it at once. The timer is a seam so tests can end it when they like.
 class SearchDebounce : public QObject {
     Q_OBJECT
 public:
     static constexpr int delayMs = 300;
-    explicit SearchDebounce(QObject *parent = nullptr);
+    explicit SearchDebounce(QObject *parent = nullptr, int ms = delayMs);
     // Starts a timer that calls `fire` after `ms`.
     std::function<void(int ms, std::function<void()> fire)> startTimer;
 
@@ -44,4 +44,5 @@ Q_SIGNALS:
 private:
     QString m_text;
     int m_pending = 0;
+    int m_delay = delayMs;
 };

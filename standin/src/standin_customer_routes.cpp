@@ -57,11 +57,12 @@ Json labelsOf(Server &s, const Json &row) {
     return out;
 }
 
-Reply listCustomer(const Request &req, Server &s) {
+// The partners of a kind ("1" customers, "0" suppliers), narrowed to "id" when given.
+Reply listPartnerOfType(const Request &req, Server &s, QLatin1StringView type) {
     const QString id = queryText(req, "id");
     QList<Json> all;
     for (const Json &row : s.store().collection(kCustomerTp).rows)
-        if (Store::text(row.value("type", Json())) == QLatin1String("1") &&
+        if (Store::text(row.value("type", Json())) == type &&
             (id.isEmpty() || Store::text(row.value("id", Json())) == id))
             all << row;
     Json data = Json::array();
@@ -69,6 +70,10 @@ Reply listCustomer(const Request &req, Server &s) {
         data.push_back(row);
     return ok(data);
 }
+
+Reply listCustomer(const Request &req, Server &s) { return listPartnerOfType(req, s, QLatin1StringView("1")); }
+
+Reply listSupplierRecords(const Request &req, Server &s) { return listPartnerOfType(req, s, QLatin1StringView("0")); }
 
 Reply saveCustomer(const Request &req, Server &s) {
     static const QStringList order = {"id",      "name",     "tel",     "ini_debt", "discount",
@@ -281,6 +286,7 @@ void installCustomerRoutes(Server &server) {
     installTpRoutes(server);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/list"), listCustomer);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/customer/list"), saveCustomer);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("base/supplier/list"), listSupplierRecords);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/supplier/list"), saveSupplier);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/duplicate_check"), custDuplicateCheck);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/label"), partnerLabels);

@@ -6,7 +6,7 @@
 //   "tp_view" rows {id, tp_id, goods_id, goods_name, view_count, view_time, ...};
 //   "tp_view_info" rows {id (the customer), count, goods_name, last_time, sum_count}.
 // Paths: "base/customer/list" GET (by "id") and POST (the body in the service's key order),
-// "base/supplier/list" POST (likewise), "base/tp/duplicate_check", "base/customer/label" GET,
+// "base/supplier/list" GET (by "id") and POST (likewise), "base/tp/duplicate_check", "base/customer/label" GET,
 // "base/customer/address" GET, POST, DELETE, "base/cloud/address", "mall/points/list",
 // "mina/tp/view_list" (pages of 50 only), "mina/tp/view_info".
 namespace standin {

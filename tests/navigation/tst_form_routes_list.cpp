@@ -44,20 +44,25 @@ private Q_SLOTS:
             "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage", "/PerformancePage", "/PerformanceInfoPage",
             "/PriceTrackPage",
             // Record pages opened by name.
-            "/CustomerInfoPage", "/StatementDetailForm"};
-        QCOMPARE(expected.size(), 82);
+            "/CustomerInfoPage", "/StatementDetailForm",
+            // The compact names of the home search's results, and the search itself.
+            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage"};
+        QCOMPARE(expected.size(), 87);
+        // Compact names served by the desktop's forms.
+        const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
+                                                 {"/SubjectListPage", "SubjectListForm"}};
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
         // Each builds the form of its name; forms without arguments ignore any map.
         for (const QString &route : expected) {
             auto form = build(route, Json{{"typeId", 4}, {"mall", 1}, {"parCode", "10"}, {"title", "t"},
                                           {"tpType", 1}, {"totalType", "销售"},
                                           {"startTime", "2026-12-16 00:00:00.000"},
-                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}, {"goodsId", 801}});
+                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}, {"goodsId", 801}, {"billId", 12}});
             QVERIFY2(form, qPrintable(route));
             if (route == QLatin1String("/notfound"))
                 QVERIFY(qobject_cast<UnknownPage *>(form.get()));
             else
-                QCOMPARE(Routes::pageName(form.get()), route.mid(1));
+                QCOMPARE(Routes::pageName(form.get()), servedBy.value(route, route.mid(1)));
         }
     }
 
@@ -124,7 +129,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 82);
+        QCOMPARE(Routes::routesList.size(), 87);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -198,8 +198,9 @@ private Q_SLOTS:
         QFETCH(QString, call);
         Services s;
         QStringList moves;
-        ModuleServices::moveToOften = [&](qint64 id, bool often) {
+        ModuleServices::moveToOften = [&](qint64 id, bool often) -> QCoro::Task<bool> {
             moves << QString::number(id) + (often ? QStringLiteral(" true") : QStringLiteral(" false"));
+            co_return true;
         };
         int refreshes = 0;
         QObject owner;

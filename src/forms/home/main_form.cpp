@@ -14,6 +14,7 @@
 #include "model/cloud_print_model.h"
 #include "model/firm.h"
 #include "model/mobile_printer.h"
+#include "model/module_model.h"
 #include "model/login_model.h"
 #include "platform/services.h"
 #include "ui/util/icon_provider.h"
@@ -319,6 +320,7 @@ void MainForm::wireModuleServices() {
         }
     };
     ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().toNamed(page, args); };
+    ModuleServices::moveToOften = [](qint64 id, bool often) { return ModuleModel::moveToOften(id, often); };
     ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
         for (const HelpData &g : Firm::helpList)
             for (const HelpDataItems &it : g.items.value_or(QList<HelpDataItems>()))

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/home/home_search_page.h"
 #include "model/firm.h"
 #include "model/home_block_sheet.h"
 #include "model/login_model.h"
@@ -340,7 +341,7 @@ QWidget *HomePage::buildHead() {
     sp.iconSize = 22;
     sp.iconColor = Qt::white;
     sp.skipTraversal = false;
-    sp.onPressed = [] { Routes::inst().to(new PlaceholderForm(QStringLiteral("HomeSearchPage"), RouteArgs())); };
+    sp.onPressed = [] { Routes::inst().to(new HomeSearchPage); };
     auto *search = new ExIconButton(sp, tool);
     search->setObjectName(QStringLiteral("searchButton"));
     tl->addWidget(search);
@@ -352,9 +353,7 @@ QWidget *HomePage::buildHead() {
     cp.onPressed = [] {
         []() -> QCoro::Task<void> {
             const QString code = co_await Utils::scan();
-            RouteArgs args = RouteArgs::object();
-            args["text"] = code.toStdString();
-            Routes::inst().to(new PlaceholderForm(QStringLiteral("HomeSearchPage"), args));
+            Routes::inst().to(new HomeSearchPage(code));
         }();
     };
     auto *scan = new ExIconButton(cp, tool);

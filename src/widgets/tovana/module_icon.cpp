@@ -72,8 +72,10 @@ QCoro::Task<void> changeOften(ModuleData m) {
                                     : tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("从常用模块中删除？"));
     if (!co_await showConfirmDialog(question))
         co_return;
-    if (ModuleServices::moveToOften)
-        ModuleServices::moveToOften(id, *often);
+    // The listeners reload from the server, so they hear of it once the server has the change.
+    const auto move = ModuleServices::moveToOften;
+    if (move)
+        co_await move(id, *often);
     StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
 }
 
@@ -207,6 +209,53 @@ void ModuleIcon::tap() {
 QCoro::Task<void> ModuleIcon::longPress() {
     if (m_module)
         co_await changeOften(*m_module);
+}
+
+// ---- ExModuleButton
+
+ExModuleButton::ExModuleButton(const ModuleData &module, std::optional<TextStyle> style, std::function<void()> onPressed,
+                               bool enabled, QWidget *parent)
+    : QWidget(parent), m_module(module), m_onPressed(std::move(onPressed)), m_enabled(enabled) {
+    m_image = ModuleServices::imageOf(module, false);
+    if (!m_image.isNull() && !enabled) {
+        // The picture tinted grey, its shape kept.
+        QPixmap tinted(m_image.size());
+        tinted.fill(Qt::transparent);
+        QPainter p(&tinted);
+        p.drawPixmap(0, 0, m_image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), WidgetTheme::grey());
+        p.end();
+        m_image = tinted;
+    }
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(5);
+    lay->addStretch(1);
+    const double h = m_image.isNull() || m_image.width() == 0 ? 30 : 30.0 * m_image.height() / m_image.width();
+    auto *picture = new ImageBox(m_image.isNull() ? QPixmap() : m_image, 30, EdgeInsets{}, std::nullopt, false);
+    picture->setFixedSize(30, qCeil(h));
+    lay->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *name = new QLabel(shownName());
+    name->setObjectName(QStringLiteral("moduleName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setFont(style.value_or(textStyle(11)).font());
+    if (style && style->color.isValid())
+        name->setStyleSheet(QStringLiteral("color:%1").arg(style->color.name()));
+    lay->addWidget(name);
+    lay->addStretch(1);
+    setCursor(enabled && m_onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QString ExModuleButton::shownName() const { return moduleName(m_module); }
+
+void ExModuleButton::mouseReleaseEvent(QMouseEvent *e) {
+    QWidget::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_enabled && m_onPressed) {
+        // The action may rebuild the screen this button belongs to.
+        const auto action = m_onPressed;
+        action();
+    }
 }
 
 // ---- ModuleHorzIcon

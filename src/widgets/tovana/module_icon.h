@@ -3,8 +3,10 @@
 // of the report overview, the help-video button, the round module image and the title bar of
 // list forms. They read the session's module list and open pages themselves.
 #include "entity/base/owner_entity.h"
+#include "ui/util/theme_provider.h"
 #include "widgets/common_widget/box_decoration.h"
 
+#include <QCoroTask>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -33,8 +35,9 @@ struct ModuleServices {
     static inline std::function<void(const QString &page, const Json &arguments)> openWindow;
     // Opens the page by name (a tab on the desktop); checks the user's rights itself.
     static inline std::function<void(const QString &page, const Json &arguments)> toNamed;
-    // Adds (true) or removes a frequent module; none: the long press is disabled.
-    static inline std::function<void(qint64 id, bool often)> moveToOften;
+    // Adds (true) or removes a frequent module on the server, true when it was changed; none:
+    // the long press is disabled.
+    static inline std::function<QCoro::Task<bool>(qint64 id, bool often)> moveToOften;
     // The first help topic with a video for the module (narrowed to `useId`).
     static inline std::function<std::optional<ModuleHelpTopic>(qint64 id, std::optional<qint64> useId)> helpTopic;
     // Opens a path of the web host in the browser.
@@ -96,6 +99,27 @@ private:
     std::optional<ModuleData> m_module;
     ExIconButton *m_button = nullptr;
     class SizeText *m_name = nullptr;
+};
+
+// A module as its picture (30 wide, "icon" first) over its name; greyed and deaf when disabled.
+class ExModuleButton : public QWidget {
+    Q_OBJECT
+public:
+    ExModuleButton(const ModuleData &module, std::optional<TextStyle> style = std::nullopt,
+                   std::function<void()> onPressed = {}, bool enabled = true, QWidget *parent = nullptr);
+    const ModuleData &module() const { return m_module; }
+    bool isActive() const { return m_enabled; }
+    QString shownName() const;
+    bool hasImage() const { return !m_image.isNull(); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    ModuleData m_module;
+    QPixmap m_image;
+    std::function<void()> m_onPressed;
+    bool m_enabled;
 };
 
 // The wide tile of the report overview: icon, name and a one-line description.

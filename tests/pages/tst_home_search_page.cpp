@@ -1,0 +1,131 @@
+// labels: gui
+// The home search window on screen: the recent lists while the field is empty, the groups of
+// an answer with the term marked, and what a tapped result opens on the compact layout.
+#include "widget_test_main.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/home_search_model.h"
+#include "model/help_center_model.h"
+#include "pages/home/home_search_page.h"
+#include "ui/util/toast_widget.h"
+#include "util/env.h"
+#include "util/sp_util.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace tst_home_search_page {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const Json kAnswer = Json::parse(R"({
+  "科目": [ { "id": 8, "code": "1", "name": "内部" } ],
+  "机构": [ { "id": 1, "name": "总店" } ],
+  "货品": [ { "id": 11, "code": "G001", "name": "衬衫 白衬衫" } ]
+})");
+
+QString captionOf(ExIconButton *b) {
+    auto *label = b->findChild<QLabel *>();
+    return label ? label->text() : QString();
+}
+} // namespace
+
+class TstHomeSearchPage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    QStringList m_asked;
+
+    HomeSearchPage *openPage() {
+        auto *page = new HomeSearchPage;
+        page->model()->searcher = [this](QString text) -> QCoro::Task<std::optional<Json>> {
+            m_asked.append(text);
+            co_return kAnswer;
+        };
+        // The wait after typing ends at once.
+        page->model()->debounce()->startTimer = [](int, std::function<void()> fire) { fire(); };
+        Routes::inst().to(page);
+        QTest::qWait(30);
+        return page;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(420, 800));
+        ToastWidget::setHost(m_frame->app.get());
+        ENV::isDesktop = false;
+        Routes::routesList = FormRouteList::pageRoutes();
+    }
+    void init() { m_asked.clear(); }
+
+    void emptyFieldShowsTheRecentLists() {
+        SpUtil::putStringList(QStringLiteral("searchHomeName"), {QStringLiteral("衬衫")});
+        SpUtil::putObjectList(QStringLiteral("searchHomeItem"), {Json{{"id", 3}, {"key", "仓库"}, {"name", "总仓"}}});
+        HomeSearchPage *page = openPage();
+        QCOMPARE(page->recentWordButtons().size(), 1);
+        QCOMPARE(page->recentVisitButtons().size(), 1);
+        QVERIFY(captionOf(page->recentVisitButtons().first()).contains(QStringLiteral("总仓")));
+        QVERIFY(page->resultButtons().isEmpty());
+
+        // A selected word hides the visits and shows its answer, the word marked.
+        QTest::mouseClick(page->recentWordButtons().first(), Qt::LeftButton);
+        QCOMPARE(m_asked, QStringList{QStringLiteral("衬衫")});
+        QVERIFY(page->recentVisitButtons().isEmpty());
+        QCOMPARE(page->resultButtons().size(), 3);
+        QVERIFY(page->searchField()->text().isEmpty());
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+
+    void typedTermIsMarkedInTheGroups() {
+        HomeSearchPage *page = openPage();
+        page->searchField()->setText(QStringLiteral("衬"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(page->recentWordButtons().isEmpty());
+        const QList<ExIconButton *> results = page->resultButtons();
+        QCOMPARE(results.size(), 3);
+        const QString goods = captionOf(results.last());
+        QCOMPARE(goods.count(QStringLiteral("#fb7135")), 2);
+        QCOMPARE(HomeSearchPage::markedText(QStringLiteral("a<b"), QStringLiteral("<")),
+                 QStringLiteral("a<b style=\"color:#fb7135\">&lt;</b>b"));
+        // Emptied: the answer goes at once and the recent lists return.
+        page->searchField()->clear();
+        QVERIFY(page->resultButtons().isEmpty());
+        QVERIFY(page->findChild<QLabel *>(QStringLiteral("searchHeading")));
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+
+    void resultsOpenOnTheCompactLayout() {
+        HomeSearchPage *page = openPage();
+        page->searchField()->setText(QStringLiteral("总"));
+        QList<ExIconButton *> results = page->resultButtons();
+        QCOMPARE(results.first()->property("kind").toString(), QStringLiteral("科目"));
+        QTest::mouseClick(results.first(), Qt::LeftButton);
+        QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), QStringLiteral("内部科目不能打开"));
+        QCOMPARE(SpUtil::getStringList(QStringLiteral("searchHomeName")).first(), QStringLiteral("总"));
+        // The page stays under what it opened on the compact layout.
+        QTest::mouseClick(page->resultButtons().at(1), Qt::LeftButton);
+        QTest::qWait(30);
+        QWidget *top = Routes::navigator()->currentWidget();
+        QVERIFY(top);
+        QCOMPARE(top->objectName(), QStringLiteral("ShopListPage"));
+        const QList<Json> visits = SpUtil::getObjectList(QStringLiteral("searchHomeItem")).value_or(QList<Json>());
+        QCOMPARE(visits.first().value("key", std::string()), std::string("机构"));
+        Routes::inst().back();
+        QTest::qWait(20);
+        QCOMPARE(Routes::navigator()->currentWidget(), page);
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstHomeSearchPage)
+
+#include "tst_home_search_page.moc"
+
+} // namespace tst_home_search_page
