@@ -133,7 +133,9 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->loaded());
         QCOMPARE(bar->entryWidgets().size(), 2);
         QCOMPARE(bar->entries().at(1).text, QStringLiteral("分仓：40 盒"));
-        bar->entryWidgets().at(1)->setFocus();
+        // On a loaded machine the window may take a while to be active: the key waits for the focus.
+        QWidget *other = bar->entryWidgets().at(1);
+        QTRY_VERIFY((other->setFocus(), other->hasFocus()));
         pickerKey(form, Qt::Key_Return);
         QTRY_VERIFY(form->loaded() && form->model().whseId() == 2);
         QCOMPARE(form->rowWidgets().size(), 1);

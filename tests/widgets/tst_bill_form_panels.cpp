@@ -8,6 +8,7 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
+#include "widgets/dialog/dialog_route.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
@@ -232,14 +233,15 @@ private Q_SLOTS:
         QVERIFY(panel.valueButton());
         for (int key : keys) {
             auto task = panel.press();
-            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != panel.valueButton());
+            // The keys wait until the dialog's own control has the focus (slow on a loaded machine).
+            QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->isAncestorOf(QApplication::focusWidget()));
             if (key != Qt::Key_Return)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             testenv::wait(std::move(task));
         }
         QFETCH(int, sent);
-        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/update_invoice")).size()), sent);
+        QTRY_COMPARE_WITH_TIMEOUT(int(server().requestsTo(QStringLiteral("bill/update_invoice")).size()), sent, 15000);
         QFETCH(qint64, state);
         QCOMPARE(m_bill->invoice().value_or(-1), state);
     }
