@@ -1,10 +1,12 @@
 #include "widgets/common_widget/box_decoration.h"
 
+#include <QCache>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 QMargins EdgeInsets::margins() const {
@@ -56,23 +58,38 @@ QPainterPath roundedRectPath(const QRectF &r, const BorderRadius &radius) {
 }
 
 namespace {
-void boxBlurPass(std::vector<float> &src, std::vector<float> &dst, int w, int h, int r, bool horizontal) {
+// One box pass along rows (or columns) of a w x h plane; samples beyond an edge repeat the edge.
+void boxBlurPass(const float *src, float *dst, int w, int h, int r, bool horizontal) {
     const int len = horizontal ? w : h;
     const int lines = horizontal ? h : w;
+    const size_t step = horizontal ? 1 : size_t(w);
+    const size_t lineStep = horizontal ? size_t(w) : 1;
     const float norm = 1.0f / float(2 * r + 1);
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> float & {
-            const int c = std::clamp(i, 0, len - 1);
-            return horizontal ? src[size_t(line) * w + c] : src[size_t(c) * w + line];
-        };
+        const float *in = src + size_t(line) * lineStep;
+        float *out = dst + size_t(line) * lineStep;
+        const float first = in[0], last = in[size_t(len - 1) * step];
+        auto sample = [&](int i) { return i < 0 ? first : i >= len ? last : in[size_t(i) * step]; };
         float acc = 0;
         for (int i = -r; i <= r; ++i)
-            acc += at(i);
+            acc += sample(i);
         for (int i = 0; i < len; ++i) {
-            float &out = horizontal ? dst[size_t(line) * w + i] : dst[size_t(i) * w + line];
-            out = acc * norm;
-            acc += at(i + r + 1) - at(i - r);
+            out[size_t(i) * step] = acc * norm;
+            acc += sample(i + r + 1) - sample(i - r);
         }
+    }
+}
+
+int boxRadiusOf(double sigma) {
+    // Three box passes approximate a Gaussian of this sigma.
+    return std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+}
+
+// Blurs one plane in place (three box passes each way); `spare` is scratch of the same size.
+void blurPlane(std::vector<float> &plane, std::vector<float> &spare, int w, int h, int r) {
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(plane.data(), spare.data(), w, h, r, true);
+        boxBlurPass(spare.data(), plane.data(), w, h, r, false);
     }
 }
 } // namespace
@@ -82,19 +99,15 @@ void blurImage(QImage &img, double sigma) {
         return;
     img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
-    // Three box passes approximate a Gaussian of this sigma.
-    const int r = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+    const int r = boxRadiusOf(sigma);
+    std::vector<float> a(size_t(w) * h), b(size_t(w) * h);
     for (int ch = 0; ch < 4; ++ch) {
-        std::vector<float> a(size_t(w) * h), b(size_t(w) * h);
         for (int y = 0; y < h; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
             for (int x = 0; x < w; ++x)
                 a[size_t(y) * w + x] = float((line[x] >> (ch * 8)) & 0xFF);
         }
-        for (int pass = 0; pass < 3; ++pass) {
-            boxBlurPass(a, b, w, h, r, true);
-            boxBlurPass(b, a, w, h, r, false);
-        }
+        blurPlane(a, b, w, h, r);
         for (int y = 0; y < h; ++y) {
             QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
             for (int x = 0; x < w; ++x) {
@@ -104,6 +117,56 @@ void blurImage(QImage &img, double sigma) {
         }
     }
 }
+
+namespace {
+// The blurred shadow of a one-colour shape: only the coverage is blurred (the premultiplied
+// colour channels are the coverage times a constant), then tinted.
+QImage blurredShadowOf(const QPainterPath &shape, const QSize &pixels, qreal dpr, const QColor &color, double sigma) {
+    QImage mask(pixels.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.setDevicePixelRatio(dpr);
+    mask.fill(Qt::transparent);
+    {
+        QPainter ip(&mask);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.fillPath(shape, Qt::black);
+    }
+    const int w = mask.width(), h = mask.height();
+    std::vector<float> a(size_t(w) * h), b(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = mask.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            a[size_t(y) * w + x] = float(line[x]);
+    }
+    if (sigma > 0)
+        blurPlane(a, b, w, h, boxRadiusOf(sigma));
+    const QRgb tint = qPremultiply(color.rgba());
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint cover = uint(std::clamp(int(a[size_t(y) * w + x] + 0.5f), 0, 255));
+            uint px = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const uint c = (tint >> (ch * 8)) & 0xFF;
+                px |= ((c * cover + 127) / 255) << (ch * 8);
+            }
+            line[x] = px;
+        }
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+// Box shadows are repainted with every frame of the card under them: the blurred picture
+// of one size, corners, colour and blur is made once and kept.
+struct ShadowCache {
+    QCache<QString, QImage> images{32 * 1024 * 1024};
+};
+ShadowCache &shadowCache() {
+    static ShadowCache cache;
+    return cache;
+}
+} // namespace
 
 namespace {
 void paintShadow(QPainter &p, const QRectF &rect, const BorderRadius &radius, const BoxShadow &s) {
@@ -116,17 +179,26 @@ void paintShadow(QPainter &p, const QRectF &rect, const BorderRadius &radius, co
     const int pad = int(std::ceil(sigma * 3));
     const QRectF area = box.adjusted(-pad, -pad, pad, pad);
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    QImage img((area.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Qt::transparent);
-    {
-        QPainter ip(&img);
-        ip.setRenderHint(QPainter::Antialiasing);
-        ip.fillPath(roundedRectPath(box.translated(-area.topLeft()), radius), s.color);
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(radius.topLeft)
+                            .arg(radius.topRight)
+                            .arg(radius.bottomRight)
+                            .arg(radius.bottomLeft)
+                            .arg(sigma)
+                            .arg(dpr)
+                            .arg(s.color.rgba());
+    auto &cache = shadowCache().images;
+    if (const QImage *kept = cache.object(key)) {
+        p.drawImage(area.topLeft(), *kept);
+        return;
     }
-    blurImage(img, sigma * dpr);
-    img.setDevicePixelRatio(dpr);
-    p.drawImage(area.topLeft(), img);
+    const QSize pixels = (area.size() * dpr).toSize();
+    auto *img = new QImage(blurredShadowOf(roundedRectPath(box.translated(-area.topLeft()), radius), pixels, dpr,
+                                           s.color, sigma * dpr));
+    p.drawImage(area.topLeft(), *img);
+    cache.insert(key, img, int(std::min<qsizetype>(img->sizeInBytes(), qsizetype(INT_MAX))));
 }
 } // namespace
 
@@ -174,15 +246,6 @@ void paintPathShadow(QPainter &p, const QPainterPath &path, const QColor &color,
     const int pad = int(std::ceil(sigma * 3)) + 1;
     const QRectF area = path.boundingRect().translated(offset).adjusted(-pad, -pad, pad, pad);
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    QImage img((area.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Qt::transparent);
-    {
-        QPainter ip(&img);
-        ip.setRenderHint(QPainter::Antialiasing);
-        ip.fillPath(path.translated(offset - area.topLeft()), color);
-    }
-    blurImage(img, sigma * dpr);
-    img.setDevicePixelRatio(dpr);
-    p.drawImage(area.topLeft(), img);
+    p.drawImage(area.topLeft(), blurredShadowOf(path.translated(offset - area.topLeft()), (area.size() * dpr).toSize(),
+                                                dpr, color, sigma * dpr));
 }
