@@ -244,6 +244,17 @@ private Q_SLOTS:
         QCOMPARE(names(*m), QString("d,b,a,e,c,f"));
     }
 
+    // Reals of both signs and far apart; zero and minus zero are equal and keep their order.
+    void sortingSignedReals() {
+        auto m = makeGrid({goods("a", 1, 0.0, ""), goods("b", 1, -0.0, ""), goods("c", 1, -2.5, ""),
+                           goods("d", 1, 1e300, ""), goods("e", 1, -1e300, ""), goods("f", 1, 0.0, "")});
+        auto c = col(*m, "price");
+        m->sortAscending(*c);
+        QCOMPARE(names(*m), QString("e,c,a,b,f,d"));
+        m->sortDescending(*c);
+        QCOMPARE(names(*m), QString("d,a,b,f,c,e"));
+    }
+
     void toggleSortColumn() {
         QList<LatticeColumnSort> old;
         LatticeGridCallbacks cb;

@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -196,17 +197,64 @@ void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending)
     const LatticeColumnType &type = *column.type;
     if (type.kind() == LatticeColumnKind::dynamic)
         return; // every pair compares equal: the order stays
-    // Sort values are taken once per row (each cell caches its own), then compared.
-    std::vector<QVariant> values(static_cast<size_t>(n));
     const int ord = m_fieldIndex->ordinal(column.field);
-    for (int i = 0; i < n; ++i) {
-        if (const LatticeCell *cell = base[size_t(i)]->cellAt(ord))
-            values[size_t(i)] = cell->valueForSorting();
-    }
+    // Sort values are taken once per row (each cell caches its own), then compared.
+    auto valueAt = [&](int i) {
+        const LatticeCell *cell = base[size_t(i)]->cellAt(ord);
+        return cell ? cell->valueForSorting() : QVariant();
+    };
     std::vector<int> order(static_cast<size_t>(n));
+    const KeyMode mode = keyModeOf(type.kind());
+    if (mode == KeyMode::integer || mode == KeyMode::real || mode == KeyMode::date) {
+        // Numbers sort as one order-keeping 64-bit word beside their class and row: a small
+        // array sorted in place, the row number breaking ties so equal keys keep their order.
+        struct NumberKey {
+            quint64 word;
+            int index;
+            quint8 cls;
+        };
+        std::vector<NumberKey> keys(static_cast<size_t>(n));
+        bool typed = true;
+        for (int i = 0; i < n && typed; ++i) {
+            SortKey k;
+            typed = makeKey(mode, valueAt(i), k);
+            quint64 word = 0;
+            if (k.cls == 2 && mode == KeyMode::real) {
+                const double d = k.d == 0 ? 0.0 : k.d; // -0 equals 0
+                const quint64 bits = std::bit_cast<quint64>(d);
+                word = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+            } else if (k.cls == 2) {
+                word = quint64(k.i) ^ (quint64(1) << 63);
+            }
+            keys[size_t(i)] = {word, i, k.cls};
+        }
+        if (typed) {
+            const auto less = [](const NumberKey &a, const NumberKey &b) {
+                if (a.cls != b.cls)
+                    return a.cls < b.cls;
+                return a.word != b.word ? a.word < b.word : a.index < b.index;
+            };
+            if (descending)
+                std::sort(keys.begin(), keys.end(), [&](const NumberKey &a, const NumberKey &b) {
+                    // Descending by key; equal keys still keep their order.
+                    if (a.cls != b.cls || a.word != b.word)
+                        return less(b, a);
+                    return a.index < b.index;
+                });
+            else
+                std::sort(keys.begin(), keys.end(), less);
+            for (int k = 0; k < n; ++k)
+                order[size_t(k)] = keys[size_t(k)].index;
+            m_rows.applyPermutation(order);
+            rowsChanged();
+            return;
+        }
+    }
+    std::vector<QVariant> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = valueAt(i);
     std::iota(order.begin(), order.end(), 0);
     // Typed keys make the comparisons cheap; values that do not fit use the kind's compare.
-    const KeyMode mode = keyModeOf(type.kind());
     std::vector<SortKey> keys(static_cast<size_t>(n));
     bool typed = mode != KeyMode::generic;
     for (int i = 0; i < n && typed; ++i)
