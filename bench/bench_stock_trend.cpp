@@ -74,7 +74,7 @@ int main(int argc, char **argv) {
         const TrendProjection::Chart c = TrendProjection::chartOf(map, 40);
         chart.showChart(c, TrendProjection::referenceValue(c, 1), today);
         QPixmap pixmap(chart.size());
-        chart.render(&pixmap);
+        chart.QWidget::render(&pixmap); // the widget as shown, not the scene
     });
     std::printf("trend chart redraw on a row change, 40 days, offscreen: %.3f ms\n", redraw);
     return sink == 0 ? 1 : 0;
