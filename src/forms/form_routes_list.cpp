@@ -13,6 +13,8 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
+#include "forms/base/shop/shop_list_form.h"
+#include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
@@ -164,7 +166,7 @@ RouteTable buildRoutes() {
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
     t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
-    t.add(S("/WarehouseListForm"), plain(S("WarehouseListForm")));
+    t.add(S("/WarehouseListForm"), page<WarehouseListForm>());
     t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
     t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
     t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
@@ -176,7 +178,7 @@ RouteTable buildRoutes() {
     });
     t.add(S("/AttrListForm"), page<AttrListForm>());
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
-    t.add(S("/ShopListForm"), plain(S("ShopListForm")));
+    t.add(S("/ShopListForm"), page<ShopListForm>());
     t.add(S("/SubjectListForm"), subjectListRoute());
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
