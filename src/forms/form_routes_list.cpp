@@ -13,6 +13,7 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
+#include "forms/base/owner/owner_list_form.h"
 #include "forms/base/shop/shop_list_form.h"
 #include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/base/attr/attr_list_form.h"
@@ -219,7 +220,7 @@ RouteTable buildRoutes() {
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
     t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
-    t.add(S("/OwnerListForm"), plain(S("OwnerListForm")));
+    t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
