@@ -198,7 +198,7 @@ private Q_SLOTS:
     }
 
     void moduleRights() {
-        ModuleData chosen = Firm::moduleList.value(101);
+        ModuleData chosen = *Firm::moduleList.find(101);
         auto result = Routes::inst().to(new OwnerModulePage({chosen}));
         OwnerModulePage *page = nullptr;
         QTRY_VERIFY((page = openedStaffPage<OwnerModulePage>()));
@@ -212,10 +212,10 @@ private Q_SLOTS:
         QCOMPARE(moduleIds(page->state().chosen()), (QList<qint64>{401, 402}));
         page->chooseRole(0); // the same role again: nothing
         QVERIFY(page->state().chosen().isEmpty());
-        page->toggle(Firm::moduleList.value(102));
+        page->toggle(*Firm::moduleList.find(102));
         page->setSelectAll(0, true); // 单据: the rest added after what is there
         QCOMPARE(moduleIds(page->state().chosen()), (QList<qint64>{102, 101}));
-        page->toggle(Firm::moduleList.value(102));
+        page->toggle(*Firm::moduleList.find(102));
         QVERIFY(!page->findChild<ExIconButton *>(QStringLiteral("module_102"))->property("chosen").toBool());
         page->finish();
         const QVariant r = testenv::wait(std::move(result));
