@@ -37,6 +37,7 @@
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_list_page.h"
 #include "pages/config/sys_config_page.h"
+#include "pages/base/owner/owner_list_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/sku/sku_info_page.h"
@@ -367,6 +368,8 @@ RouteTable buildRoutes() {
         const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
         return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
+    // The compact staff list that the drawer opens by name.
+    t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;
 }
 
