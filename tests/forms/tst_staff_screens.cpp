@@ -18,6 +18,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/list/bottom_data_sheet.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
@@ -54,9 +55,10 @@ template <class Page> Page *openedStaffPage() {
     return nullptr;
 }
 
+// The shown widget of that class and name (any name when empty).
 template <class W> W *shownNamed(const QString &name) {
     for (QWidget *w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
+        if ((name.isEmpty() || w->objectName() == name) && w->isVisible())
             if (auto *x = qobject_cast<W *>(w))
                 return x;
     return nullptr;
@@ -256,6 +258,39 @@ private Q_SLOTS:
         QCOMPARE(body["module_list"], Json("101,102"));
         QCOMPARE(body["whse_list"], Json("7"));
         QCOMPARE(body["shop_list"], Json("1"));
+    }
+
+    // The sheets: every warehouse chosen is stored as all; no block chosen is stored as none.
+    void scopeSheets() {
+        auto result = Routes::inst().to(new OwnerInfoPage(storedOwner(server(), 2)));
+        OwnerInfoPage *page = nullptr;
+        QTRY_VERIFY((page = openedStaffPage<OwnerInfoPage>()));
+        QTRY_VERIFY(page->state().loaded());
+        QCOMPARE(page->scopeLine(OwnerScope::Whse), QStringLiteral("主仓库"));
+
+        auto choosing = page->openScope(OwnerScope::Whse);
+        BottomDataSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = shownNamed<BottomDataSheet>(QString())));
+        QCOMPARE(sheet->entries().size(), 3);
+        QCOMPARE(sheet->selection().size(), 1);
+        sheet->tapEntry(1);
+        sheet->tapEntry(2);
+        sheet->confirm();
+        testenv::wait(std::move(choosing));
+        QCOMPARE(page->scopeLine(OwnerScope::Whse), QStringLiteral("全部仓库..."));
+
+        auto blocks = page->openBlocks();
+        QTRY_VERIFY((sheet = shownNamed<BottomDataSheet>(QString())));
+        sheet->tapEntry(0);
+        sheet->confirm();
+        testenv::wait(std::move(blocks));
+        QCOMPARE(page->blocksLine(), QStringLiteral("添加区块...."));
+
+        m_dialogs->confirmAnswers = {true};
+        page->save();
+        QCOMPARE(testenv::wait(std::move(result)), QVariant(true));
+        QCOMPARE(lastPost()["whse_list"], Json(""));
+        QCOMPARE(lastPost()["block_list"], Json(""));
     }
 
     void compactList() {
