@@ -13,6 +13,9 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
+#include "forms/base/owner/owner_list_form.h"
+#include "forms/base/shop/shop_list_form.h"
+#include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
@@ -34,6 +37,7 @@
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_list_page.h"
 #include "pages/config/sys_config_page.h"
+#include "pages/base/owner/owner_list_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/sku/sku_info_page.h"
@@ -164,7 +168,7 @@ RouteTable buildRoutes() {
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
     t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
-    t.add(S("/WarehouseListForm"), plain(S("WarehouseListForm")));
+    t.add(S("/WarehouseListForm"), page<WarehouseListForm>());
     t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
     t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
     t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
@@ -176,7 +180,7 @@ RouteTable buildRoutes() {
     });
     t.add(S("/AttrListForm"), page<AttrListForm>());
     t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
-    t.add(S("/ShopListForm"), plain(S("ShopListForm")));
+    t.add(S("/ShopListForm"), page<ShopListForm>());
     t.add(S("/SubjectListForm"), subjectListRoute());
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
     t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
@@ -217,7 +221,7 @@ RouteTable buildRoutes() {
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
     t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
-    t.add(S("/OwnerListForm"), plain(S("OwnerListForm")));
+    t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
@@ -364,6 +368,8 @@ RouteTable buildRoutes() {
         const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
         return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
+    // The compact staff list that the drawer opens by name.
+    t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;
 }
 

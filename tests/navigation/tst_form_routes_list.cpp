@@ -46,8 +46,10 @@ private Q_SLOTS:
             // Record pages opened by name.
             "/CustomerInfoPage", "/StatementDetailForm",
             // The compact names of the home search's results, and the search itself.
-            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage"};
-        QCOMPARE(expected.size(), 87);
+            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
+            // The compact staff list of the drawer.
+            "/OwnerListPage"};
+        QCOMPARE(expected.size(), 88);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -129,7 +131,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 87);
+        QCOMPARE(Routes::routesList.size(), 88);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -21,6 +21,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"

@@ -1,0 +1,166 @@
+#include "forms/base/owner/owner_list_form.h"
+
+#include "forms/form_routes.h"
+#include "model/owner_edit_state.h"
+#include "model/owner_model.h"
+#include "pages/base/owner/owner_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kOwnerListTitle = "员工资料";
+
+std::vector<LatticeColumnPtr> ownerListColumns() {
+    struct Col {
+        const char *key;
+        const char *title;
+        double width;
+        bool flag;
+    };
+    static const Col cols[] = {
+        {"name", "姓名", 80, false},          {"code", "账号", 100, false},
+        {"type", "类型", 120, false},         {"shop_name", "所属机构", 100, false},
+        {"tel", "电话", 100, false},          {"admin", "管理员", 100, true},
+        {"login", "登录系统", 80, true},      {"view_cost_price", "查看成本", 80, true},
+        {"modify_goods", "删改商品", 80, true}, {"modify_tp", "删改往来单位", 100, true},
+        {"modify_template", "删改打印模板", 100, true}, {"excel_import", "excel导入", 100, true},
+        {"excel_export", "excel导出", 100, true}, {"modify_sale_price", "改价格", 80, true},
+        {"place_bill", "下单入账", 80, true}, {"receipt_bill", "单据收款", 80, true},
+        {"delete_bill", "删除单据", 80, true}, {"modify_bill", "回溯单据", 80, true},
+        {"view_other_bill", "查看他人单据", 100, true},
+    };
+    std::vector<LatticeColumnPtr> out;
+    for (const Col &c : cols) {
+        LatticeColumnOptions o;
+        o.width = c.width;
+        if (c.flag) {
+            o.formatter = [](const LatticeCell &cell) -> QVariant {
+                return cell.value().toBool() ? QStringLiteral("√") : QString();
+            };
+            o.skipCalc = true;
+        }
+        out.push_back(LatticeColumn::create(QString::fromLatin1(c.key), tt(QString::fromUtf8(c.title)),
+                                            LatticeColumnType::text(), o));
+    }
+    return out;
+}
+} // namespace
+
+OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OwnerListForm"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 6, 10, 6);
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    bar->addWidget(new ModuleTitleBar(tp), 1);
+    SearchEditorParams sp;
+    sp.width = 160;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("姓名")), tt(QStringLiteral("账号"))});
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp);
+    bar->addWidget(m_search);
+    m_controller = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_controller;
+    ep.title = QString::fromUtf8(kOwnerListTitle);
+    bar->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_controller;
+    pp.title = ep.title;
+    bar->addWidget(printReportButton(pp));
+    auto *add = addBaseButton([this] { addOwner(); });
+    add->setObjectName(QStringLiteral("add"));
+    bar->addWidget(add);
+    col->addLayout(bar);
+
+    FormGridParams gp;
+    gp.columns = ownerListColumns();
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QStringLiteral("owner_list_form");
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.mode = LatticeGridMode::select;
+    LatticeTextStyle cellStyle;
+    cellStyle.font.setPixelSize(13);
+    gp.cellTextStyle = cellStyle;
+    QPointer<OwnerListForm> self(this);
+    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        if (!self)
+            co_return QList<Json>{};
+        OwnerListQuery q;
+        q.page = page;
+        q.pageSize = size;
+        q.q = self->m_searchText;
+        const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
+        QList<Json> out;
+        for (const OwnerData &r : rows)
+            out << ownerGridRow(r);
+        co_return out;
+    };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    m_grid = new FormGrid(std::move(gp), this);
+    col->addWidget(m_grid, 1);
+}
+
+OwnerListForm::~OwnerListForm() = default;
+
+void OwnerListForm::reload() { m_controller->buildGridData(true); }
+
+void OwnerListForm::search(const QString &text) {
+    m_searchText = text;
+    reload();
+}
+
+QCoro::Task<void> OwnerListForm::addOwner() {
+    QPointer<OwnerListForm> self(this);
+    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage());
+    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+        reload();
+}
+
+QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
+    if (!row)
+        co_return;
+    const std::optional<OwnerData> record = recordFromJson<OwnerData>(gridRowMap(*row));
+    if (!record)
+        co_return;
+    QPointer<OwnerListForm> self(this);
+    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage(record));
+    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+        reload();
+}
+
+QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
+    if (!row || !DialogHooks::showConfirm)
+        co_return;
+    const Json map = gridRowMap(*row);
+    if (!map.contains("id") || !map["id"].is_number_integer())
+        co_return;
+    const QString name = QString::fromStdString(map.value("name", std::string()));
+    QPointer<OwnerListForm> self(this);
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除员工【%s】"), {name});
+    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        co_return;
+    if (co_await OwnerModel::deleteData(map["id"].get<qint64>()) && self)
+        reload();
+}

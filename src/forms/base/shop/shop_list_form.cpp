@@ -1,0 +1,130 @@
+#include "forms/base/shop/shop_list_form.h"
+
+#include "model/shop_model.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<LatticeColumnPtr> shopListColumns() {
+    LatticeColumnOptions name;
+    name.width = 200;
+    LatticeColumnOptions sys;
+    sys.formatter = [](const LatticeCell &c) -> QVariant { return c.value().toBool() ? QStringLiteral("√") : QString(); };
+    sys.skipCalc = true;
+    return {LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("机构名称")), LatticeColumnType::text(), name),
+            LatticeColumn::create(QStringLiteral("sys"), tt(QStringLiteral("系统")), LatticeColumnType::text(), sys)};
+}
+
+Json shopRowMap(const ShopListData &shop) { return recordToJson(shop).value_or(Json::object()); }
+
+} // namespace
+
+ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ShopListForm"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 6, 10, 6);
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    bar->addWidget(new ModuleTitleBar(tp), 1);
+    auto *add = addBaseButton([this] { addShop(); });
+    add->setObjectName(QStringLiteral("add"));
+    bar->addWidget(add);
+    col->addLayout(bar);
+
+    m_controller = new FormGridController(this);
+    FormGridParams gp;
+    gp.columns = shopListColumns();
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QStringLiteral("shop_list_form");
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.mode = LatticeGridMode::select;
+    LatticeTextStyle cellStyle;
+    cellStyle.font.setPixelSize(13);
+    gp.cellTextStyle = cellStyle;
+    gp.loadGridData = [](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        ShopListQuery q;
+        q.page = page;
+        q.pageSize = size;
+        const QList<ShopListData> shops = co_await ShopModel::loadList(q);
+        QList<Json> out;
+        for (const ShopListData &s : shops)
+            out << shopRowMap(s);
+        co_return out;
+    };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    m_grid = new FormGrid(std::move(gp), this);
+    col->addWidget(m_grid, 1);
+}
+
+ShopListForm::~ShopListForm() = default;
+
+QCoro::Task<std::optional<ShopListData>> ShopListForm::postShopInfo(ShopListData record) {
+    if (!DialogHooks::showInput)
+        co_return std::nullopt;
+    InputRequest ask;
+    ask.title = tt(QStringLiteral("请输入机构名称"));
+    ask.centredTitle = true;
+    ask.initial = record.name;
+    ask.maxLength = 20;
+    ask.autoSelection = false;
+    const std::optional<QString> name = co_await DialogHooks::showInput(std::move(ask));
+    if (!name)
+        co_return std::nullopt;
+    co_return co_await ShopModel::saveInfo(*name, record.id);
+}
+
+QCoro::Task<void> ShopListForm::addShop() {
+    QPointer<ShopListForm> self(this);
+    const std::optional<ShopListData> saved = co_await postShopInfo(ShopListData{});
+    if (saved && self)
+        m_controller->appendRows({shopRowMap(*saved)});
+}
+
+QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
+    if (!row)
+        co_return;
+    const std::optional<ShopListData> record = recordFromJson<ShopListData>(gridRowMap(*row));
+    if (!record)
+        co_return;
+    QPointer<ShopListForm> self(this);
+    const std::optional<ShopListData> saved = co_await postShopInfo(*record);
+    if (saved && self)
+        m_controller->updateRow(shopRowMap(*saved), row);
+}
+
+QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
+    if (!row || !DialogHooks::showConfirm)
+        co_return;
+    const Json map = gridRowMap(*row);
+    const QString name = QString::fromStdString(map.value("name", std::string()));
+    const std::optional<qint64> id = map.contains("id") && map["id"].is_number_integer()
+                                         ? std::optional<qint64>(map["id"].get<qint64>())
+                                         : std::nullopt;
+    if (!id)
+        co_return;
+    QPointer<ShopListForm> self(this);
+    // The question is the service's own wording, not translated.
+    ConfirmRequest ask;
+    ask.content = QStringLiteral("确认删除【") + name + QStringLiteral("】");
+    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        co_return;
+    if (co_await ShopModel::deleteData(*id) && self)
+        m_controller->deleteRow({row});
+}

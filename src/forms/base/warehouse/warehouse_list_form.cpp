@@ -1,0 +1,161 @@
+#include "forms/base/warehouse/warehouse_list_form.h"
+
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/warehouse_model.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<LatticeColumnPtr> warehouseListColumns() {
+    const auto T = [](const char *s) { return tt(QString::fromUtf8(s)); };
+    LatticeColumnOptions plain;
+    LatticeColumnOptions address;
+    address.width = 200;
+    LatticeColumnOptions created;
+    created.width = 130;
+    LatticeColumnOptions status;
+    status.formatter = [](const LatticeCell &c) -> QVariant {
+        return c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用"));
+    };
+    LatticeColumnOptions byDefault;
+    byDefault.formatter = [](const LatticeCell &c) -> QVariant {
+        const bool isDefault = Firm::config && Firm::config->defaultWhseId &&
+                               c.value().toLongLong() == *Firm::config->defaultWhseId;
+        return isDefault ? QStringLiteral("√") : QString();
+    };
+    byDefault.skipCalc = true;
+    return {LatticeColumn::create(QStringLiteral("name"), T("仓库名称"), LatticeColumnType::text(), plain),
+            LatticeColumn::create(QStringLiteral("tel"), T("联系电话"), LatticeColumnType::text(), plain),
+            LatticeColumn::create(QStringLiteral("address"), T("地址"), LatticeColumnType::text(), address),
+            LatticeColumn::create(QStringLiteral("create_time"), T("创建时间"), LatticeColumnType::dateTime(), created),
+            LatticeColumn::create(QStringLiteral("status"), T("状态"), LatticeColumnType::text(), status),
+            LatticeColumn::create(QStringLiteral("id"), T("系统默认仓库"), LatticeColumnType::text(), byDefault)};
+}
+
+Json warehouseRowMap(const WhseData &w) { return recordToJson(w).value_or(Json::object()); }
+
+std::optional<WhseData> warehousePageResult(const QVariant &result) {
+    if (!result.canConvert<WhseData>())
+        return std::nullopt;
+    return result.value<WhseData>();
+}
+
+} // namespace
+
+WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("WarehouseListForm"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 6, 10, 6);
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    bar->addWidget(new ModuleTitleBar(tp), 1);
+    SearchEditorParams sp;
+    sp.width = 160;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("仓库名称")), tt(QStringLiteral("联系电话"))});
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp);
+    bar->addWidget(m_search);
+    auto *add = addBaseButton([this] { addWarehouse(); });
+    add->setObjectName(QStringLiteral("add"));
+    bar->addWidget(add);
+    col->addLayout(bar);
+
+    m_controller = new FormGridController(this);
+    FormGridParams gp;
+    gp.columns = warehouseListColumns();
+    gp.controller = m_controller;
+    gp.pageSize = kPageSize;
+    gp.saveConfigKey = QStringLiteral("warehouse_list_form");
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.mode = LatticeGridMode::select;
+    LatticeTextStyle cellStyle;
+    cellStyle.font.setPixelSize(13);
+    gp.cellTextStyle = cellStyle;
+    QPointer<WarehouseListForm> self(this);
+    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        if (!self)
+            co_return QList<Json>{};
+        WarehouseListQuery q;
+        q.page = page;
+        q.pageSize = size;
+        q.q = self->m_searchText;
+        const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
+        QList<Json> out;
+        for (const WhseData &w : rows)
+            out << warehouseRowMap(w);
+        co_return out;
+    };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    m_grid = new FormGrid(std::move(gp), this);
+    col->addWidget(m_grid, 1);
+}
+
+WarehouseListForm::~WarehouseListForm() = default;
+
+void WarehouseListForm::search(const QString &text) {
+    m_searchText = text;
+    m_controller->buildGridData(true);
+}
+
+QCoro::Task<void> WarehouseListForm::addWarehouse() {
+    QPointer<WarehouseListForm> self(this);
+    const std::optional<WhseData> saved = warehousePageResult(co_await Routes::inst().to(new WarehouseInfoPage()));
+    if (saved && self)
+        m_controller->insertRows({warehouseRowMap(*saved)}, 0);
+}
+
+QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
+    if (!row)
+        co_return;
+    const std::optional<WhseData> record = recordFromJson<WhseData>(gridRowMap(*row));
+    if (!record)
+        co_return;
+    QPointer<WarehouseListForm> self(this);
+    const std::optional<WhseData> saved = warehousePageResult(co_await Routes::inst().to(new WarehouseInfoPage(record)));
+    if (saved && self)
+        m_controller->updateRow(warehouseRowMap(*saved), row);
+}
+
+QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
+    if (!row)
+        co_return;
+    const Json map = gridRowMap(*row);
+    if (!map.contains("id") || !map["id"].is_number_integer())
+        co_return;
+    const qint64 id = map["id"].get<qint64>();
+    const QString name = QString::fromStdString(map.value("name", std::string()));
+    if (const std::optional<QString> refusal = WarehouseModel::deleteGuard(id, name)) {
+        if (DialogHooks::showTips)
+            co_await DialogHooks::showTips(TipsRequest{*refusal});
+        co_return;
+    }
+    if (!DialogHooks::showConfirm)
+        co_return;
+    QPointer<WarehouseListForm> self(this);
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除仓库【%s】"), {name});
+    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        co_return;
+    if (co_await WarehouseModel::deleteData(id) && self)
+        m_controller->deleteRow({row});
+}

@@ -1,0 +1,208 @@
+// labels: gui integration
+// The shop and warehouse list forms over the stand-in: shops change in place with no reload,
+// a new warehouse goes on top, the default warehouse cannot go, and the session's warehouse
+// list follows saves and deletes.
+#include "widget_test_main.h"
+#include "forms/base/shop/shop_list_form.h"
+#include "forms/base/warehouse/warehouse_list_form.h"
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "model/warehouse_model.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
+#include "scripted_dialogs.h"
+#include "standin_fixture.h"
+#include "standin_staff_routes.h"
+#include "test_env.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+namespace tst_shop_warehouse_lists {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+QString listCellText(FormGridController *c, int row, const QString &field) {
+    const auto rows = c->rows();
+    for (const LatticeColumnPtr &col : c->columns())
+        if (col->field == field && row < int(rows.size()))
+            return col->formattedValueForDisplay(rows[row]->cell(field));
+    return QStringLiteral("<none>");
+}
+
+LatticeRowPtr listRowNamed(FormGridController *c, const QString &name) {
+    for (const LatticeRowPtr &r : c->rows())
+        if (r->value(QStringLiteral("name")).toString() == name)
+            return r;
+    return nullptr;
+}
+
+template <class Page> Page *openedListPage() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *p = qobject_cast<Page *>(w->page()))
+            return p;
+    return nullptr;
+}
+
+bool warehouseListHolds(const QString &name) {
+    return std::any_of(Firm::warehouseList.begin(), Firm::warehouseList.end(),
+                       [&name](const WhseData &w) { return w.name == name; });
+}
+} // namespace
+
+class TstShopWarehouseLists : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+    int count(const QString &method, const QString &path) {
+        int n = 0;
+        for (const standin::Request &r : server().requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installStaffRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &,
+                                                                                         standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        Firm::signIn(record);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+    void cleanupTestCase() {
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        server().clearRequests();
+        m_dialogs->confirms.clear();
+        m_dialogs->tips.clear();
+        m_dialogs->toasts.clear();
+        m_dialogs->confirmAnswers.clear();
+        m_dialogs->inputAnswers.clear();
+        m_dialogs->inputRequests.clear();
+    }
+
+    void shopsChangeInPlace() {
+        ShopListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 900, 500);
+        form.show();
+        FormGridController *c = form.controller();
+        QTRY_COMPARE(c->rows().size(), size_t(45));
+        QCOMPARE(listCellText(c, 0, QStringLiteral("sys")), QStringLiteral("√"));
+        QCOMPARE(listCellText(c, 1, QStringLiteral("sys")), QString());
+        const int loads = count(QStringLiteral("GET"), QStringLiteral("base/shop/list"));
+
+        // Renaming, cancelled: nothing sent; confirmed: the row changes where it is.
+        testenv::wait(form.modifyRow(c->rows()[1]));
+        QCOMPARE(m_dialogs->inputRequests.value(0).initial, std::optional<QString>(QStringLiteral("分店2")));
+        QCOMPARE(m_dialogs->inputRequests.value(0).maxLength, 20);
+        QCOMPARE(count(QStringLiteral("POST"), QStringLiteral("base/shop/list")), 0);
+        m_dialogs->inputAnswers = {QStringLiteral("  ")};
+        testenv::wait(form.modifyRow(c->rows()[1]));
+        QCOMPARE(server().requestsTo(QStringLiteral("base/shop/list")).last().json(), Json({{"id", 2}, {"name", "  "}}));
+        QCOMPARE(c->rows()[1]->value(QStringLiteral("name")).toString(), QStringLiteral("  "));
+
+        // An empty name is refused before sending.
+        m_dialogs->inputAnswers = {QString()};
+        testenv::wait(form.addShop());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("名称不能为空!"));
+        QCOMPARE(c->rows().size(), size_t(45));
+
+        m_dialogs->inputAnswers = {QStringLiteral("新店")};
+        testenv::wait(form.addShop());
+        QCOMPARE(c->rows().size(), size_t(46));
+        QCOMPARE(c->rows().back()->value(QStringLiteral("name")).toString(), QStringLiteral("新店"));
+
+        // The system shop: the service refuses, the row stays. Another goes without a reload.
+        m_dialogs->confirmAnswers = {true, true};
+        testenv::wait(form.deleteRow(c->rows()[0]));
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认删除【总店】"));
+        QCOMPARE(c->rows().size(), size_t(46));
+        testenv::wait(form.deleteRow(listRowNamed(c, QStringLiteral("分店3"))));
+        QCOMPARE(c->rows().size(), size_t(45));
+        QVERIFY(!listRowNamed(c, QStringLiteral("分店3")));
+        QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("base/shop/list")), loads);
+    }
+
+    void warehouses() {
+        FirmDataConfig config;
+        config.defaultWhseId = 8;
+        Firm::config = config;
+        WhseData main;
+        main.id = 7;
+        main.name = QStringLiteral("主仓库");
+        Firm::defaultWarehouse = main;
+        Firm::warehouseList = testenv::wait(WarehouseModel::loadList({.pageSize = 1000}));
+        WarehouseListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1100, 500);
+        form.show();
+        FormGridController *c = form.controller();
+        QTRY_COMPARE(c->rows().size(), size_t(3));
+        QCOMPARE(listCellText(c, 1, QStringLiteral("id")), QStringLiteral("√"));
+        QCOMPARE(listCellText(c, 0, QStringLiteral("id")), QString());
+        QCOMPARE(listCellText(c, 2, QStringLiteral("status")), QStringLiteral("停用"));
+
+        // The default bill warehouse: the tips with its name, no question, nothing sent.
+        testenv::wait(form.deleteRow(c->rows()[0]));
+        QCOMPARE(m_dialogs->tips.size(), 1);
+        QVERIFY(m_dialogs->tips[0].contains(QStringLiteral("【主仓库】为默认仓库")));
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QCOMPARE(count(QStringLiteral("DELETE"), QStringLiteral("base/warehouse/list")), 0);
+
+        // Added: on top, and in the session's list once the background reload is done.
+        auto adding = form.addWarehouse();
+        WarehouseInfoPage *page = nullptr;
+        QTRY_VERIFY((page = openedListPage<WarehouseInfoPage>()));
+        page->nameCtrl()->setText(QStringLiteral("四号仓"));
+        page->save();
+        testenv::wait(std::move(adding));
+        QCOMPARE(c->rows().size(), size_t(4));
+        QCOMPARE(c->rows()[0]->value(QStringLiteral("name")).toString(), QStringLiteral("四号仓"));
+        QTRY_VERIFY(warehouseListHolds(QStringLiteral("四号仓")));
+
+        // Edited in place.
+        auto editing = form.modifyRow(c->rows()[0]);
+        QTRY_VERIFY((page = openedListPage<WarehouseInfoPage>()));
+        QCOMPARE(page->nameCtrl()->text(), QStringLiteral("四号仓"));
+        page->telCtrl()->setText(QStringLiteral("0571-4"));
+        page->save();
+        testenv::wait(std::move(editing));
+        QCOMPARE(c->rows().size(), size_t(4));
+        QCOMPARE(c->rows()[0]->value(QStringLiteral("tel")).toString(), QStringLiteral("0571-4"));
+
+        // Deleted after the question: the row goes, and the session's list follows.
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form.deleteRow(c->rows()[0]));
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认删除仓库【四号仓】"));
+        QCOMPARE(c->rows().size(), size_t(3));
+        QTRY_VERIFY(!warehouseListHolds(QStringLiteral("四号仓")));
+        Firm::config.reset();
+        Firm::defaultWarehouse.reset();
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstShopWarehouseLists)
+
+#include "tst_shop_warehouse_lists.moc"
+
+} // namespace tst_shop_warehouse_lists
