@@ -38,7 +38,9 @@ ModuleData flowModule(qint64 id, std::optional<qint64> sortId = std::nullopt) {
     return m;
 }
 
-QWidget *flowTileOf(FlowWidget &flow, qint64 id) { return flow.findChild<QWidget *>(QStringLiteral("module%1").arg(id)); }
+QWidget *flowTileOf(FlowWidget &flow, qint64 id, int page = 1) {
+    return flow.pageWidget(page)->findChild<QWidget *>(QStringLiteral("module%1").arg(id));
+}
 
 void closeFlowDialogs() {
     for (DialogRoute *r : DialogRoute::stack())
@@ -136,6 +138,7 @@ private Q_SLOTS:
         firmModules(true);
         FlowWidget full;
         full.resize(900, 400);
+        QVERIFY(full.pageWidget(1)); // drawn from the list it had
         firmModules(false);
         FlowWidget lacking;
         lacking.resize(900, 400);
@@ -180,6 +183,7 @@ private Q_SLOTS:
         flow.resize(900, 400);
         flow.show();
         QCOMPARE(moduleflow::tileIds(flow.pageWidget(0)), QList<qint64>{402});
+        QVERIFY(!flow.findChild<QWidget *>(QStringLiteral("flowPage7"))); // built when first shown
         int events = 0;
         QObject owner;
         StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), &owner, [&events](const QVariant &) { ++events; });

@@ -211,14 +211,24 @@ void FlowWidget::buildPages() {
     wrap->setObjectName(QStringLiteral("oftenModules"));
     oftenScroll->setWidget(wrap);
     m_oftenHolder = wrap;
+    oftenScroll->setParent(m_viewport);
+    watchDrags(oftenScroll);
     m_pages << oftenScroll;
+    // The other pages are built when first shown: the main form opens sooner.
+    for (int i = 1; i < kPageCount; ++i)
+        m_pages << nullptr;
+    m_viewport->installEventFilter(this);
+    placePages(0);
+}
 
+QWidget *FlowWidget::makePage(int index) {
     const QString colorName = Firm::config && Firm::config->colorTypeName ? *Firm::config->colorTypeName : QString();
     const QString sizeName = Firm::config && Firm::config->sizeTypeName ? *Firm::config->sizeTypeName : QString();
     auto named = [](const QString &n) { return n.isEmpty() ? std::nullopt : std::optional<QString>(n); };
 
     // Pages 1 to 6: the fixed drawings, rows at their offsets, later rows over earlier ones.
-    m_pages << mf::placedPage({
+    if (index == 1)
+        return mf::placedPage({
         {flowAt(0, 5), mf::row({flowTile(102, 66), flowTile(107, 66), flowTile(110, 66)})},
         {flowAt(0, 80), mf::row({flowHGap(50), flowArrow("1-1", 277), flowTile(101), flowArrow("6-4", 172), flowTile(111)})},
         {flowAt(380, 5), mf::row({mf::offset(flowArrow("1-2", 87), 0, 30), flowTile(108)})},
@@ -226,21 +236,24 @@ void FlowWidget::buildPages() {
         {flowAt(0, 155), mf::row({flowTile(103, 66), flowTile(105, 66, 15, 5, named(colorName)),
                                   flowTile(106, 66, 15, 5, named(sizeName))})},
     });
-    m_pages << mf::placedPage({
+    if (index == 2)
+        return mf::placedPage({
         {flowAt(0, 5), mf::row({flowTile(206), flowArrow("2-1", 38), mf::column({flowTile(211), flowTile(201), flowVGap(85)}),
                                 flowArrow("2-2", 70.5), mf::column({flowTile(202), flowTile(204), flowTile(203)}),
                                 flowArrow("2-3", 253)})},
         {flowAt(530, 25), mf::row({flowTile(205), flowTile(207)})},
         {flowAt(530, 160), mf::row({flowTile(208), flowTile(210)})},
     });
-    m_pages << mf::placedPage({
+    if (index == 3)
+        return mf::placedPage({
         {flowAt(0, 5), mf::row({flowHGap(10), flowTile(401), flowTile(403), flowTile(407), flowHGap(160), flowTile5(413, 75),
                                 flowTile5(416, 75), flowTile5(417, 75), flowTile5(411, 75)})},
         {flowAt(0, 80), mf::row({flowHGap(55), flowArrow("3-1", 232), flowTile(402), flowArrow("3-2", 323)})},
         {flowAt(0, 155), mf::row({flowHGap(10), flowTile(406), flowTile(405), flowTile(404), flowHGap(160), flowTile5(408, 75),
                                   flowTile5(409, 75), flowTile5(410, 75), flowTile5(421, 75)})},
     });
-    m_pages << mf::placedPage({
+    if (index == 4)
+        return mf::placedPage({
         {flowAt(0, 5), mf::row({mf::column({flowTile(302), mf::offset(flowArrow("4-1", 68), 55, 0), flowTile(312)}),
                                 mf::column({flowTile(318, 65), flowTile(301, 65), flowVGap(85)}), flowArrow("2-2", 70.5),
                                 mf::column({flowTile5(303, 65, 75), flowTile5(304, 65, 75), flowTile5(305, 65, 75)}),
@@ -248,7 +261,8 @@ void FlowWidget::buildPages() {
         {flowAt(440, 5), mf::row({flowTile5(306), flowTile5(310), flowTile5(311), flowTile5(608)})},
         {flowAt(440, 170), mf::row({flowTile5(307), flowTile5(313), flowTile5(316), flowTile5(314)})},
     });
-    m_pages << mf::placedPage({
+    if (index == 5)
+        return mf::placedPage({
         {flowAt(0, 5),
          mf::row({flowHGap(55), flowArrow("5-1", 256), mf::column({flowTile(506, 70), flowVGap(60), flowTile(203, 70)}),
                   mf::column({flowArrow("5-2", 20), flowVGap(160), flowArrow("5-2", 20)}),
@@ -256,12 +270,12 @@ void FlowWidget::buildPages() {
         {flowAt(0, 5), mf::row({flowTile(501), flowTile(504), flowHGap(375), flowTile(507), flowTile(512)})},
         {flowAt(0, 155), mf::row({flowTile(502), flowTile(503), flowHGap(375), flowTile(508), flowTile(509)})},
     });
-    {
+    if (index == 6) {
         QWidget *lastArrow = flowArrow("6-5", 27.5);
         // The last arrow of the third row stands 30 above the row's bottom.
         const double rowHeight = 95;
         const double lastTop = std::max(0.0, rowHeight - 30 - lastArrow->height());
-        m_pages << mf::placedPage({
+        return mf::placedPage({
             {flowAt(0, 5),
              mf::row({mf::column({mf::row({flowTile5(708), flowTile5(709), flowTile5(706), mf::offset(flowArrow("6-3", 213.5), 0, 50)}),
                                   mf::row({flowTile5(705), flowTile5(702), flowArrow("6-4", 250), flowTile5(707)}),
@@ -272,6 +286,8 @@ void FlowWidget::buildPages() {
         });
     }
 
+    if (index != 7)
+        return nullptr;
     // Page 7: getting started.
     auto *start = new QScrollArea;
     start->setObjectName(QStringLiteral("flowPage7"));
@@ -310,17 +326,22 @@ void FlowWidget::buildPages() {
     add(flowTitle("后续：在线营销")), gapV(30), add(flowText("后续：在线营销-1", false)), gapV(80);
     col->addStretch(1);
     start->setWidget(body);
-    m_pages << start;
+    return start;
+}
 
-    for (int i = 0; i < m_pages.size(); ++i) {
-        QWidget *page = m_pages[i];
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("flowPage%1").arg(i));
-        page->setParent(m_viewport);
-        watchDrags(page);
+QWidget *FlowWidget::pageWidget(int page) {
+    if (page < 0 || page >= m_pages.size())
+        return nullptr;
+    if (!m_pages[page]) {
+        QWidget *w = makePage(page);
+        if (w->objectName().isEmpty())
+            w->setObjectName(QStringLiteral("flowPage%1").arg(page));
+        w->setParent(m_viewport);
+        watchDrags(w);
+        m_pages[page] = w;
+        placePages(m_position);
     }
-    m_viewport->installEventFilter(this);
-    placePages(0);
+    return m_pages[page];
 }
 
 void FlowWidget::watchDrags(QWidget *root) {
@@ -359,7 +380,6 @@ QCoro::Task<void> FlowWidget::customize() {
         self->loadData();
 }
 
-QWidget *FlowWidget::pageWidget(int page) const { return m_pages.value(page); }
 
 void FlowWidget::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
@@ -371,10 +391,17 @@ void FlowWidget::placePages(double position) {
     const int w = m_viewport->width();
     const int h = m_viewport->height();
     for (int i = 0; i < m_pages.size(); ++i) {
-        QWidget *page = m_pages[i];
         const int x = qRound((i - position) * w);
+        const bool shown = x > -w && x < w;
+        QWidget *page = m_pages[i];
+        if (!page && shown) {
+            pageWidget(i); // places the pages itself
+            return;
+        }
+        if (!page)
+            continue;
         page->setGeometry(x, 0, w, h);
-        page->setVisible(x > -w && x < w);
+        page->setVisible(shown);
     }
 }
 

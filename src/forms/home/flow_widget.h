@@ -26,7 +26,8 @@ public:
     int currentPage() const { return m_page; }
     // Jumps to a page at once (a tab tap); `animate` slides there instead.
     void setPage(int page, bool animate = false);
-    QWidget *pageWidget(int page) const;
+    // The page, built when first asked for.
+    QWidget *pageWidget(int page);
     QList<QLabel *> tabs() const { return m_tabs; }
     ExIconButton *customButton() const { return m_custom; }
     QVariantAnimation *slide() const { return m_slide; }
@@ -50,6 +51,7 @@ protected:
 private:
     QCoro::Task<void> reloadModules();
     void buildPages();
+    QWidget *makePage(int index);
     void placePages(double position);
     void pageShown(int page);
     void watchDrags(QWidget *root);
