@@ -12,6 +12,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/value_text.h"
+#include "widgets/image/load_image.h"
 #include "widgets/tovana/module_flow.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_fixture.h"
@@ -155,6 +156,10 @@ private Q_SLOTS:
         auto amount = [&cards](int i) { return cards[i]->findChild<TotalText *>(QStringLiteral("amount"))->shownText(); };
         QVERIFY2(amount(0).contains(roundToTotal(NumValue(1234.5))), qPrintable(amount(0)));
         QVERIFY2(amount(3).contains(roundToTotal(NumValue(2345.678))), qPrintable(amount(3)));
+        for (QWidget *card : cards + page.warnCards()) {
+            auto *picture = card->findChild<LoadAssetImage *>();
+            QVERIFY(picture && !picture->pixmap().isNull());
+        }
         // The refused warnings read 0 everywhere.
         QVERIFY(warnLines(page).first().endsWith(roundToQty(NumValue(0)) + QStringLiteral("款")));
     }
