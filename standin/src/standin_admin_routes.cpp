@@ -205,6 +205,16 @@ void staffRoutes(Server &server) {
 
 // ---- modules ------------------------------------------------------------------------------
 
+// The module list's "sort_id" follows the often-used ids: their place from 1, null elsewhere.
+void adminRoutesStampOften(Server &s) {
+    const QList<Json> &often = rowsOf(s, "module_often");
+    for (Json &m : rowsOf(s, "module_list")) {
+        const qint64 id = m.value("id", qint64(0));
+        const auto at = std::find_if(often.begin(), often.end(), [id](const Json &r) { return r.value("id", qint64(0)) == id; });
+        m["sort_id"] = at == often.end() ? Json(nullptr) : Json(qint64(at - often.begin()) + 1);
+    }
+}
+
 void moduleRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/role"), [](const Request &, Server &s) {
         return ok(array(rowsOf(s, "module_role")));
@@ -215,9 +225,22 @@ void moduleRoutes(Server &server) {
             return refused(QStringLiteral("参数错误"));
         const qint64 id = body["module_id"].get<qint64>();
         QList<Json> &often = rowsOf(s, "module_often");
+        if (often.isEmpty()) {
+            // Nothing changed yet: start from the places the module list gives.
+            QList<Json> placed;
+            for (const Json &m : rowsOf(s, "module_list"))
+                if (m.contains("sort_id") && m["sort_id"].is_number_integer())
+                    placed.append(m);
+            std::stable_sort(placed.begin(), placed.end(), [](const Json &a, const Json &b) {
+                return a["sort_id"].get<qint64>() < b["sort_id"].get<qint64>();
+            });
+            for (const Json &m : placed)
+                often.append(Json{{"id", m.value("id", qint64(0))}});
+        }
         often.removeIf([id](const Json &r) { return r.value("id", qint64(0)) == id; });
         if (body["often"].get<bool>())
             often.append(Json{{"id", id}});
+        adminRoutesStampOften(s);
         return ok();
     });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("sys/module/often"), [](const Request &req, Server &s) {
@@ -234,6 +257,7 @@ void moduleRoutes(Server &server) {
             rows.append(Json{{"id", id}});
         }
         rowsOf(s, "module_often") = rows;
+        adminRoutesStampOften(s);
         return ok();
     });
 }

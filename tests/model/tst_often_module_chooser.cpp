@@ -3,6 +3,7 @@
 // counting a module still flying, quick taps, and the save with the reload of the modules.
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "model/module_model.h"
 #include "model/often_module_chooser.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
@@ -145,6 +146,36 @@ private Q_SLOTS:
                  std::string(R"({"module_id_list":[]})"));
         QCOMPARE(standin->requestsTo(QStringLiteral("sys/module/list")).size(), 1);
         Toast::dismissAll();
+        Firm::reset();
+    }
+
+    // The often-used calls change the places the module list then answers.
+    void oftenCallsMoveTheListsPlaces() {
+        testenv::PrefsFixture prefs;
+        testenv::StandinFixture standin;
+        standin::installAdminRoutes(standin.server());
+        QVERIFY(standin->loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")));
+        FirmData record;
+        record.firmId = 1001;
+        record.tradeId = 1;
+        Firm::signIn(record);
+        standin.signIn();
+        auto places = [] {
+            const ModuleMap map = testenv::wait(ModuleModel::loadModuleList());
+            QList<std::pair<qint64, qint64>> out;
+            for (const auto &[id, m] : map)
+                if (m.sortId)
+                    out.append({id, *m.sortId});
+            return out;
+        };
+        QVERIFY(places().isEmpty());
+        QVERIFY(testenv::wait(ModuleModel::moveToOften(101, true)));
+        QVERIFY(testenv::wait(ModuleModel::moveToOften(402, true)));
+        QCOMPARE(places(), (QList<std::pair<qint64, qint64>>{{101, 1}, {402, 2}}));
+        QVERIFY(testenv::wait(ModuleModel::moveToOften(101, false)));
+        QCOMPARE(places(), (QList<std::pair<qint64, qint64>>{{402, 1}}));
+        QVERIFY(testenv::wait(ModuleModel::saveOftenModule({306, 102, 402})));
+        QCOMPARE(places(), (QList<std::pair<qint64, qint64>>{{102, 2}, {306, 1}, {402, 3}}));
         Firm::reset();
     }
 };

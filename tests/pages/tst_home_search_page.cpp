@@ -7,6 +7,9 @@
 #include "model/home_search_model.h"
 #include "model/help_center_model.h"
 #include "pages/home/home_search_page.h"
+#include "standin_base_data_routes.h"
+#include "standin_fixture.h"
+#include "standin_staff_routes.h"
 #include "ui/util/toast_widget.h"
 #include "util/env.h"
 #include "util/sp_util.h"
@@ -119,6 +122,61 @@ private Q_SLOTS:
         Routes::inst().back();
         QTest::qWait(20);
         QCOMPARE(Routes::navigator()->currentWidget(), page);
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+
+    void lookUpsOpenTheRecord_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("opened"); // the class now on top; empty: the search page stays
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("warehouse") << "仓库" << 7 << "base/warehouse/list" << "id=7" << "WarehouseInfoPage" << "";
+        QTest::newRow("warehouse gone") << "仓库" << 77 << "base/warehouse/list" << "id=77" << "" << "没有找到";
+        QTest::newRow("unit") << "单位规格" << 5 << "base/unit/list" << "id=5" << "UnitInfoPage" << "";
+        QTest::newRow("unit gone") << "单位规格" << 55 << "base/unit/list" << "id=55" << "" << "";
+        QTest::newRow("attribute type") << "辅助属性" << 3 << "base/attr/type" << "type_id=3" << "AttrInfoPage" << "";
+        QTest::newRow("colour group") << "颜色" << 4 << "base/sku/list" << "group_id=4" << "SkuInfoPage" << "";
+        QTest::newRow("size group of a colour id") << "尺码" << 4 << "base/sku/list" << "type_id=1" << "" << "";
+    }
+    // A recent visit looks its record up on the service by id and opens it when found.
+    void lookUpsOpenTheRecord() {
+        QFETCH(QString, kind);
+        QFETCH(int, id);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, opened);
+        QFETCH(QString, toast);
+        testenv::StandinFixture standin;
+        standin::installStaffRoutes(standin.server());
+        standin::installBaseDataRoutes(standin.server());
+        standin->store().seed(QStringLiteral("unit"), {Json{{"id", 5}, {"name", "箱"}, {"unit_type", 0}, {"spec_list", Json::array()}}});
+        standin->store().seed(QStringLiteral("attr_type"), {Json{{"id", 3}, {"name", "材质"}, {"multi", false}}});
+        standin->store().seed(QStringLiteral("sku_group"),
+                              {Json{{"group_id", 4}, {"group_name", "常用色"}, {"type_id", 2}, {"sku_list", Json::array()}}},
+                              QStringLiteral("group_id"));
+        standin.signIn();
+        ToastWidget::dismissAll();
+        SpUtil::putObjectList(QStringLiteral("searchHomeItem"), {Json{{"id", id}, {"key", kind.toStdString()}, {"name", "记录"}}});
+        HomeSearchPage *page = openPage();
+        QCOMPARE(page->recentVisitButtons().size(), 1);
+        QTest::mouseClick(page->recentVisitButtons().first(), Qt::LeftButton);
+        QTRY_COMPARE(standin->requestsTo(path).size(), 1);
+        const QStringList pair = query.split(QLatin1Char('='));
+        QCOMPARE(standin->requestsTo(path).first().queryValue(pair[0]), std::optional<QString>(pair[1]));
+        QTest::qWait(50);
+        QWidget *top = Routes::navigator()->currentWidget();
+        if (opened.isEmpty()) {
+            QCOMPARE(top, page);
+        } else {
+            QVERIFY(top && top != page);
+            QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opened);
+            Routes::inst().back();
+            QTest::qWait(20);
+        }
+        QCOMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), toast);
         Routes::inst().back();
         QTest::qWait(20);
     }

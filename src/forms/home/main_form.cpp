@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/desktop_warn_widget.h"
+#include "forms/home/flow_widget.h"
 #include "forms/home/help_widget.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
@@ -111,7 +112,7 @@ QWidget *MainForm::homeTab() {
         col->addWidget(m_totals);
     }
     // The dashboard parts arrive with the dashboard screens.
-    col->addWidget(mainFormPlaceholder(QStringLiteral("FlowWidget"), home), 1);
+    col->addWidget(new FlowWidget(home), 1);
     col->addSpacing(10);
     m_help = new HelpWidget(home);
     col->addWidget(m_help);

@@ -10,6 +10,7 @@
 #include "model/mobile_printer.h"
 #include "network/session_hooks.h"
 #include "pages/home/home_page.h"
+#include "pages/home/home_report_page.h"
 #include "pages/login/reset_password_page.h"
 #include "ui/util/service_dialogs.h"
 #include "util/env.h"
@@ -204,6 +205,10 @@ void HomeNavigator::initNavigator() {
     for (int i = 1; i < 5; ++i) {
         if (i == 2) {
             m_pages->addWidget(new MallDesktopPage(m_pages));
+            continue;
+        }
+        if (i == 3) {
+            m_pages->addWidget(new HomeReportPage(m_pages));
             continue;
         }
         m_pages->addWidget(new PlaceholderForm(QString::fromLatin1(kTabs[i].page), RouteArgs(), m_pages));

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "pages/home/home_search_page.h"
+#include "pages/home/module_page_views.h"
 #include "model/firm.h"
 #include "model/home_block_sheet.h"
 #include "model/login_model.h"
@@ -33,8 +34,6 @@
 namespace {
 const QColor kAccent = QColor::fromRgba(0xFFFBCE53);
 constexpr int kPageIcons[6] = {0xE6D9, 0xE72D, 0xE80A, 0xE7BD, 0xE691, 0xE65A};
-constexpr const char *kPageViews[5] = {"GoodsPageView", "PurchasePageView", "StockPageView", "SalePageView",
-                                       "FinancePageView"};
 
 QColor headColor() {
     const ThemeData &t = WidgetTheme::theme();
@@ -265,8 +264,11 @@ HomePage::HomePage(HomeTabController *tabController, QWidget *parent) : QWidget(
     m_backdrop = new AnimateCardBackColor(m_scroll, m_dashboard);
     m_scroll->setWidget(m_dashboard);
     m_inner->addWidget(m_scroll);
-    for (const char *name : kPageViews)
-        m_inner->addWidget(new PlaceholderForm(QString::fromLatin1(name), RouteArgs(), m_inner));
+    m_inner->addWidget(new GoodsPageView(m_inner));
+    m_inner->addWidget(new PurchasePageView(m_inner));
+    m_inner->addWidget(new StockPageView(m_inner));
+    m_inner->addWidget(new SalePageView(m_inner));
+    m_inner->addWidget(new PlaceholderForm(QStringLiteral("FinancePageView"), RouteArgs(), m_inner));
     root->addWidget(m_inner, 1);
 
     // The head folds from 220 to 70 as the dashboard scrolls.
