@@ -103,6 +103,9 @@ struct RecordPickRequest {
     std::function<QString(const Json &record)> rowTrailing; // empty: nothing at the right end
     std::optional<Json> params;                             // extra query of every request
     std::optional<QString> hintText;                        // none: the selector's own hint
+    // Given: a row is not chosen as a whole but shows one button per entry (its text), and a
+    // tap on one closes the picker answering that entry's value.
+    std::function<QList<std::pair<QString, Json>>(const Json &record)> rowChoices;
 };
 
 // A warning panel with "放弃" and a confirm button.

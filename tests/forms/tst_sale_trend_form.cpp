@@ -13,11 +13,17 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
+#include "util/pub_function.h"
 #include "util/toast.h"
+#include "widgets/chart/trend_chart_view.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QLineSeries>
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace tst_sale_trend_form {
@@ -105,6 +111,46 @@ private Q_SLOTS:
         const auto month = form.detailRequest(Json{{"date", "2026-02"}, {"sale_total", 200.0}}, QStringLiteral("sale_total"));
         QVERIFY(month);
         QCOMPARE(month->end, QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    }
+
+    // Touching the chart shows the values of both lines at the touched day, leaving hides them;
+    // the lines carry a soft shadow just below them.
+    void chartTouchAndShadow() {
+        seedTrend(25);
+        SaleTrendForm form(m_frame->app.get());
+        form.resize(900, 600);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.trendList().size(), 20, 5000);
+        TrendChartView *chart = form.chartView();
+        QTRY_VERIFY(chart->isVisible());
+        QTest::qWait(300); // the lines' animation has ended
+        auto *sales = qobject_cast<QLineSeries *>(chart->chart()->series().value(0));
+        auto *receipts = qobject_cast<QLineSeries *>(chart->chart()->series().value(1));
+        QVERIFY(sales && receipts);
+        QCOMPARE(sales->at(5).y(), 24.0); // 2026-12-02, the sixth oldest loaded day
+        const QPointF at = chart->viewPosition(sales->at(5), sales) + QPointF(3, 20);
+        QMouseEvent hover(QEvent::MouseMove, at, chart->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(chart->viewport(), &hover);
+        QCOMPARE(chart->touchedIndex(), std::optional<int>(5));
+        QCOMPARE(chart->tooltipTexts(), (QStringList{roundToTotal(24.0), roundToTotal(5.0)}));
+        QVERIFY(!chart->grab().isNull()); // the tooltips draw
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(chart->touchedIndex(), std::optional<int>(6));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(chart, &leave);
+        QVERIFY(chart->tooltipTexts().isEmpty());
+        // Outside the plot nothing is touched.
+        chart->touchAt(QPointF(1, 1));
+        QVERIFY(!chart->touchedIndex());
+
+        const QPoint below = (chart->viewPosition(receipts->at(10), receipts) + QPointF(0, 6)).toPoint();
+        const QImage shaded = chart->grab().toImage();
+        chart->setShadowColor(std::nullopt);
+        const QImage plain = chart->grab().toImage();
+        QVERIFY(qGray(shaded.pixel(below)) < qGray(plain.pixel(below)));
+        const QPoint clear = (chart->viewPosition(QPointF(10, 14), receipts)).toPoint(); // between the lines
+        QCOMPARE(shaded.pixel(clear), plain.pixel(clear));
     }
 
     // After an answer without periods the chart goes and the period row stays.

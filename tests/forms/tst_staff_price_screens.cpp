@@ -28,10 +28,15 @@
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/tab_bar/scroll_page_bar.h"
+#include "widgets/tab_bar/swipe_page_view.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace tst_staff_price_screens {
@@ -51,6 +56,22 @@ QString cellText(FormGridController *c, int row, const QString &field) {
             return col->formattedValueForDisplay(rows[row]->cell(field));
     return QStringLiteral("<none>");
 }
+
+// A sideways drag over a widget in ten steps (positive: the finger moves right).
+void dragAcross(QWidget *w, double dx) {
+    const QPointF local(w->width() / 2.0, std::min(20.0, w->height() / 2.0));
+    const QPointF global = w->mapToGlobal(local);
+    const auto send = [&](QEvent::Type type, double by, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, local + QPointF(by, 0), global + QPointF(by, 0), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        send(QEvent::MouseMove, dx * i / 10, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, dx, Qt::LeftButton, Qt::NoButton);
+}
+
+QString sentTime(const std::optional<QDateTime> &t) { return t ? t->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QString(); }
 
 bool hasColumn(FormGridController *c, const QString &field) {
     for (const LatticeColumnPtr &col : c->columns())
@@ -245,6 +266,56 @@ private Q_SLOTS:
         QTest::qWait(600);
         QCOMPARE(page->state()->rows.last().id, std::optional<qint64>(12));
         QVERIFY(page->sumText().startsWith(QStringLiteral("销售数量")));
+    }
+
+    // The period pages swipe only in a stepped scope; a swipe loads the period it settles on,
+    // a short one springs back, and neither is a tap on the card under it.
+    void pageSwipesPeriods() {
+        auto page = shown(std::make_unique<PerformancePage>());
+        QTRY_COMPARE(page->state()->rows.size(), 3);
+        SwipePageView *view = page->pageView();
+        const qsizetype first = requests("report/performance/list").size();
+        dragAcross(view->currentWidget(), 400);
+        QTest::qWait(SwipePageView::kSettleMs + 100);
+        QCOMPARE(view->position(), 0.0);
+        QCOMPARE(requests("report/performance/list").size(), first);
+
+        page->periodSelector()->chooseKind(QStringLiteral("本月"));
+        QTRY_VERIFY(view->swipeEnabled());
+        const int index = page->periodSelector()->selectedIndex();
+        const TimePeriodList periods = page->periodSelector()->periods();
+        QVERIFY(index > 0);
+        QTRY_COMPARE(sent(requests("report/performance/list").last(), "start_time"),
+                     std::optional<QString>(sentTime(periods[index].start)));
+        QCOMPARE(view->currentPage(), index);
+        QTest::qWait(100); // the selector's reports of the new scope have all arrived
+        const qsizetype chosen = requests("report/performance/list").size();
+        QTRY_COMPARE(page->cardTexts().size(), 3);
+
+        dragAcross(view->currentWidget()->findChild<QWidget *>(QStringLiteral("perfCard")), 400);
+        QTRY_COMPARE(sent(requests("report/performance/list").last(), "start_time"),
+                     std::optional<QString>(sentTime(periods[index - 1].start)));
+        QTRY_COMPARE(view->position(), double(index - 1));
+        QCOMPARE(page->periodSelector()->pageBar()->offset(), double(index - 1));
+        QVERIFY(DialogRoute::stack().isEmpty()); // no detail page opened
+        QTest::qWait(SwipePageView::kSettleMs);
+        QCOMPARE(requests("report/performance/list").size(), chosen + 1);
+
+        QTRY_COMPARE(page->cardTexts().size(), 3);
+        dragAcross(view->currentWidget()->findChild<QWidget *>(QStringLiteral("perfCard")), -60);
+        QTest::qWait(SwipePageView::kSettleMs + 100);
+        QCOMPARE(view->position(), double(index - 1));
+        QCOMPARE(requests("report/performance/list").size(), chosen + 1);
+
+        // The arrow keys turn the pages as well.
+        QTest::keyClick(view, Qt::Key_Right);
+        QTRY_COMPARE(view->position(), double(index));
+        QTRY_COMPARE(sent(requests("report/performance/list").last(), "start_time"),
+                     std::optional<QString>(sentTime(periods[index].start)));
+
+        page->periodSelector()->chooseAll();
+        QVERIFY(!view->swipeEnabled());
+        QCOMPARE(view->currentPage(), 0);
     }
 
     // ---- performance detail ----

@@ -10,6 +10,7 @@
 #include "pages/mall/goods_shelves_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/mall/mall_desktop_page.h"
+#include "pages/mall/mall_license_page.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "scripted_dialogs.h"
@@ -24,8 +25,11 @@
 #include "util/firm_format.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/image/load_image.h"
+#include "widgets/media/select_image.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
@@ -190,6 +194,40 @@ private Q_SLOTS:
         QCOMPARE(page.batch().ids, (QList<qint64>{1, 3}));
         QCOMPARE(QString::fromUtf8(server().requestsTo(QStringLiteral("mall/shelves/goods")).last().body),
                  QStringLiteral(R"({"moq":1.0,"tp_list":"","goods_id_list":[1,3]})"));
+    }
+
+    // Back with goods in the batch asks first and closes only on yes; an empty batch closes at once.
+    void shelvesLeave() {
+        auto *page = new GoodsShelvesPage({1, 2});
+        QPointer<DialogRoute> route(DialogRoute::push(page, DialogRouteOptions{}));
+        QTRY_COMPARE_WITH_TIMEOUT(page->rows.size(), 2, 5000);
+        m_dialogs->confirmAnswers = {false, true};
+        QVERIFY(!route->maybePop());
+        QTRY_COMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认放弃上架吗?")});
+        QVERIFY(route && !route->isClosed());
+        route->maybePop(); // closes once the question is answered yes
+        QTRY_VERIFY(!route || route->isClosed());
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+
+        auto *empty = new GoodsShelvesPage({});
+        QPointer<DialogRoute> second(DialogRoute::push(empty, DialogRouteOptions{}));
+        QTRY_VERIFY(empty->isVisible());
+        QVERIFY(second->maybePop());
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+    }
+
+    // The empty application shows a sample picture in each of its four slots.
+    void licenseSamples() {
+        MallLicensePage page(m_frame->app.get());
+        page.show();
+        for (const char *slot : {"licenseImage", "otherImage", "cardImage1", "cardImage2"}) {
+            const auto *w = page.findChild<SelectImage *>(QString::fromLatin1(slot));
+            QVERIFY2(w, slot);
+            const auto *sample = qobject_cast<const LoadAssetImage *>(w->placeholder());
+            QVERIFY2(sample && !sample->pixmap().isNull(), slot);
+            QCOMPARE(sample->width(), 100);
+        }
+        QCOMPARE(qobject_cast<const LoadAssetImage *>(page.findChild<SelectImage *>(QStringLiteral("licenseImage"))->placeholder())->height(), 110);
     }
 
     // No warehouse configured shows none; visitors needing approval hide the visitor level.

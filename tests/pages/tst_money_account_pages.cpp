@@ -8,11 +8,15 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "pages/base/subject/subject_info_page.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_money_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/env.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -21,6 +25,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace tst_money_account_pages {
@@ -262,6 +268,58 @@ private Q_SLOTS:
         QCOMPARE(saves().value(0).method, QStringLiteral("PUT"));
         QCOMPARE(body["init_totals"][0]["total"].get<double>(), 8.01);
         QCOMPARE(body["init_totals"][1]["total"].get<double>(), 0.0);
+    }
+
+    // Compact layout: the amount row leads to the subject's ledger, only for a non-zero amount;
+    // the desktop row has no such control.
+    void compactAmountOpensLedger() {
+        SubjectAccountData cash;
+        cash.code = QStringLiteral("1001");
+        cash.name = QStringLiteral("现金");
+        cash.shopId = 3;
+        cash.total = 132.85;
+        SubjectAccountData empty = cash;
+        empty.total = 0;
+        {
+            SubjectInfoPage desktop(cash, QStringLiteral("10"), false, m_frame->app.get());
+            desktop.show();
+            QVERIFY(!desktop.findChild<ExIconButton *>(QStringLiteral("amountRow")));
+        }
+        // The compact navigator: pages are pushed over the one below.
+        QStackedWidget nav(m_frame->app.get());
+        nav.addWidget(new QWidget);
+        Routes::setNavigatorForTests(&nav);
+        ENV::isDesktop = false;
+        const auto desktopAgain = qScopeGuard([] {
+            ENV::isDesktop = true;
+            Routes::setNavigatorForTests(nullptr);
+        });
+        {
+            SubjectInfoPage zero(empty, QStringLiteral("10"), false, m_frame->app.get());
+            zero.resize(500, 600);
+            zero.show();
+            ExIconButton *row = nullptr;
+            QTRY_VERIFY((row = zero.findChild<ExIconButton *>(QStringLiteral("amountRow"))) && row->isVisible());
+            QTest::mouseClick(row, Qt::LeftButton);
+            QTest::qWait(20);
+            QCOMPARE(nav.count(), 1);
+        }
+        SubjectInfoPage page(cash, QStringLiteral("10"), false, m_frame->app.get());
+        page.resize(500, 600);
+        page.show();
+        ExIconButton *row = nullptr;
+        QTRY_VERIFY((row = page.findChild<ExIconButton *>(QStringLiteral("amountRow"))) && row->isVisible());
+        QTest::mouseClick(row, Qt::LeftButton);
+        FinanceDetailPage *ledger = nullptr;
+        QTRY_VERIFY((ledger = qobject_cast<FinanceDetailPage *>(nav.currentWidget())));
+        const financerules::LedgerRequest &r = ledger->request();
+        QCOMPARE(r.subject.subjectCode, std::optional<QString>(QStringLiteral("1001")));
+        QCOMPARE(r.subject.subjectName, std::optional<QString>(QStringLiteral("现金")));
+        QCOMPARE(r.subject.total, std::optional<double>(132.85));
+        QCOMPARE(r.subject.shopId, std::optional<qint64>(3));
+        QCOMPARE(r.shopId, std::optional<qint64>(3));
+        Routes::inst().back();
+        QTRY_COMPARE(nav.count(), 1);
     }
 
     // Without its balances an update would replace them all with nothing: it is refused.

@@ -15,7 +15,12 @@
 #include "util/state_notify.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/catalogue_dialogs.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/image/load_image.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -185,6 +190,64 @@ private Q_SLOTS:
         QCOMPARE(customer.params.value_or(Json()), (Json{{"type", "1"}}));
         QCOMPARE(page->work().custId.value_or(0), qint64(31));
         QTRY_COMPARE(rowValue(page, "defaultCustomer"), QStringLiteral("张三"));
+    }
+
+    // The real picker: each currency row is two buttons, code and name, each giving its own text;
+    // the custom row is one button whose symbol is typed.
+    void currencyRowsAreTwoButtons() {
+        SysConfigPage *page = open();
+        const auto scripted = DialogHooks::pickRecord;
+        installCatalogueDialogs();
+        const auto pickedFrom = [](const QString &text) -> ExIconButton * {
+            SuperSelector *picker = nullptr;
+            for (auto *s : DialogRoute::defaultHost()->findChildren<SuperSelector *>())
+                if (DialogRoute::of(s) && !DialogRoute::of(s)->isClosed())
+                    picker = s;
+            if (!picker)
+                return nullptr;
+            for (auto *b : picker->findChildren<ExIconButton *>(QStringLiteral("rowChoice")))
+                if (b->params().text.value_or(QString()) == text)
+                    return b;
+            return nullptr;
+        };
+        auto task = page->pickCurrency();
+        ExIconButton *code = nullptr;
+        QTRY_VERIFY((code = pickedFrom(QStringLiteral("USD"))));
+        QVERIFY(pickedFrom(QStringLiteral("$")));
+        QVERIFY(pickedFrom(QStringLiteral("custom")));
+        QVERIFY(!pickedFrom(QString())); // the custom row has no empty code button
+        QTest::mouseClick(code, Qt::LeftButton);
+        testenv::wait(std::move(task));
+        QCOMPARE(page->work().currency, QStringLiteral("USD"));
+
+        m_dialogs->inputAnswers = {QStringLiteral("RM")};
+        auto custom = page->pickCurrency();
+        ExIconButton *own = nullptr;
+        QTRY_VERIFY((own = pickedFrom(QStringLiteral("custom"))));
+        QTest::mouseClick(own, Qt::LeftButton);
+        testenv::wait(std::move(custom));
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("请输入货币符号"));
+        QCOMPARE(page->work().currency, QStringLiteral("RM"));
+        DialogHooks::pickRecord = scripted;
+    }
+
+    // The language row and its list show each language's flag beside its name.
+    void languageFlags() {
+        SysConfigPage *page = open();
+        auto *row = page->findChild<ClickSelectItem *>(QStringLiteral("language"));
+        QVERIFY(row);
+        const auto *flag = row->findChild<LoadAssetImage *>(QStringLiteral("languageFlag"));
+        QVERIFY(flag && !flag->pixmap().isNull());
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("languageName"))->text(), Language::currLan().name);
+        auto sheet = row->openOptions();
+        QList<LoadAssetImage *> flags;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (flags = DialogRoute::top()->findChildren<LoadAssetImage *>(QStringLiteral("languageFlag"))).size() ==
+                        Language::lanList().size());
+        for (const LoadAssetImage *f : flags)
+            QVERIFY(!f->pixmap().isNull()); // every language's flag is packaged
+        DialogRoute::top()->pop();
+        testenv::wait(std::move(sheet));
     }
 
     void samplesMadeOnceAndPatternOutsideTheTable() {

@@ -340,6 +340,29 @@ private Q_SLOTS:
         }
     }
 
+    // An empty slot with a sample picture picks on a tap at the sample, then shows the picture.
+    void selectImagePlaceholderPicks() {
+        ImgData img;
+        SelectImageParams p;
+        p.image = &img;
+        p.width = 100;
+        p.height = 100;
+        p.placeholder = [] { return new LoadAssetImage(QStringLiteral("other/yyzz"), 100, 110, BoxFit::contain, QStringLiteral("webp")); };
+        SelectImage w(p, m_frame->app.get());
+        w.show();
+        auto *sample = qobject_cast<LoadAssetImage *>(w.placeholder());
+        QVERIFY(sample);
+        QVERIFY(!sample->pixmap().isNull()); // packaged and readable
+        QVERIFY(w.addButton() && w.addButton()->isAncestorOf(sample));
+        const QString path = write(QStringLiteral("sample.png"), png(Qt::blue));
+        pickFile(path);
+        click(w.addButton());
+        QTRY_COMPARE(m_picker->calls, 1);
+        QTRY_VERIFY(w.picture());
+        QCOMPARE(img.path, std::optional<QString>(path));
+        QVERIFY(!w.placeholder());
+    }
+
     void selectImageDelete_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("confirmed") << true;

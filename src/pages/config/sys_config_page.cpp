@@ -16,6 +16,7 @@
 #include "widgets/common_widget/slider_bar.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/image/load_image.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
@@ -76,10 +77,30 @@ QWidget *heading(const QString &text, const QString &line) {
     return w;
 }
 
+// A language as its lists show it: its flag, then its name.
+QWidget *flagAndName(const LanguageItem &lan, double flagHeight, const TextStyle &style) {
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *flag = new LoadAssetImage(QStringLiteral("flag/") + lan.assetFlag, flagHeight * 1.5, flagHeight, BoxFit::contain);
+    flag->setObjectName(QStringLiteral("languageFlag"));
+    row->addWidget(flag);
+    auto *name = new QLabel(lan.name);
+    name->setTextFormat(Qt::PlainText);
+    name->setObjectName(QStringLiteral("languageName"));
+    name->setFont(style.font());
+    row->addWidget(name);
+    return w;
+}
+
 ClickSelectItem *selectRow(const char *name, const QString &label, const QString &sub, const QStringList &list,
                            std::optional<int> selected, std::function<void(int)> onSelected,
-                           std::optional<QString> value = std::nullopt) {
+                           std::optional<QString> value = std::nullopt, QWidget *valueWidget = nullptr,
+                           std::function<QWidget *(const std::optional<QString> &, int)> itemBuilder = {}) {
     ClickSelectItemParams p;
+    p.valueWidget = valueWidget;
+    p.itemBuilder = std::move(itemBuilder);
     p.label = label;
     p.subLabel = sub;
     p.labelWidth = 200;
@@ -334,8 +355,21 @@ QWidget *SysConfigPage::internationalCard() {
     QStringList lanNames;
     for (const LanguageItem &lan : Language::lanList())
         lanNames << lan.name;
-    rows << selectRow("language", tt("当前语言"), tt("设置语言环境"), lanNames, std::nullopt,
-                      [this](int i) { chooseLanguage(i); }, Language::currLan().name);
+    // Both the row and its list draw each language with its flag; the list marks none.
+    const auto entry = [](const std::optional<QString> &, int index) -> QWidget * {
+        auto *box = new QWidget;
+        box->setFixedHeight(60);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(10, 0, 10, 0);
+        if (index >= 0 && index < Language::lanList().size())
+            row->addWidget(flagAndName(Language::lanList()[index], 24, textStyle(14.2)));
+        row->addStretch(1);
+        return box;
+    };
+    ClickSelectItem *language = selectRow("language", tt("当前语言"), tt("设置语言环境"), lanNames, std::nullopt,
+                                          [this](int i) { chooseLanguage(i); }, Language::currLan().name,
+                                          flagAndName(Language::currLan(), 16, textStyle(14)), entry);
+    rows << language;
     rows << tapRow("currency", tt("货币符号"), tt("选择货币符号，custom可自定义"), m_work.currency,
                    [this] { pickCurrency(); });
 

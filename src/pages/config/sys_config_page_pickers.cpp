@@ -134,10 +134,27 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         return row.value("id", Json(-1)) == Json(0) ? text(row, "name")
                                                     : text(row, "code") + QStringLiteral("  ") + text(row, "name");
     };
+    // A row is not taken whole: its code and its name are two buttons, each giving its own
+    // text; the custom entry is one button that answers the row, and the symbol is typed.
+    r.rowChoices = [](const Json &row) {
+        QList<std::pair<QString, Json>> out;
+        if (row.value("id", Json(-1)) == Json(0)) {
+            out.append({text(row, "name"), row});
+            return out;
+        }
+        for (const char *key : {"code", "name"})
+            if (const QString t = text(row, key); !t.isEmpty())
+                out.append({t, Json(t.toStdString())});
+        return out;
+    };
     const auto row = co_await DialogHooks::pickRecord(r);
     if (!row || !self)
         co_return;
-    if (row->value("id", Json(-1)) == Json(0)) {
+    if (row->is_string()) {
+        m_work.currency = QString::fromStdString(row->get<std::string>());
+    } else if (!row->is_object()) {
+        co_return;
+    } else if (row->value("id", Json(-1)) == Json(0)) {
         // The custom entry: the symbol is typed.
         if (!DialogHooks::showInput)
             co_return;
@@ -150,6 +167,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         if (typed)
             m_work.currency = *typed;
     } else {
+        // A whole record (a recent one): its symbol.
         const QString symbol = text(*row, "name");
         m_work.currency = symbol.isEmpty() ? text(*row, "code") : symbol;
     }

@@ -12,6 +12,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/price_level_dialog.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
@@ -153,6 +154,45 @@ QWidget *GoodsShelvesPage::buildListLastWidget() {
     auto *strip = new QWidget();
     strip->setFixedHeight(10);
     return strip;
+}
+
+void GoodsShelvesPage::showEvent(QShowEvent *e) {
+    ListPageState<ShelvesGoodsData>::showEvent(e);
+    guardRoute();
+}
+
+void GoodsShelvesPage::guardRoute() {
+    DialogRoute *route = m_routeGuarded ? nullptr : DialogRoute::of(this);
+    if (!route)
+        return;
+    m_routeGuarded = true;
+    // Back button, Escape and the barrier come here first; a save closes through Routes::back.
+    QPointer<GoodsShelvesPage> self(this);
+    std::function<bool()> previous = route->willPop;
+    route->willPop = [self, previous] {
+        if (self && !self->m_batch.ids.isEmpty()) {
+            self->confirmLeave();
+            return false;
+        }
+        return previous ? previous() : true;
+    };
+}
+
+QCoro::Task<void> GoodsShelvesPage::confirmLeave() {
+    if (m_leaving)
+        co_return;
+    m_leaving = true;
+    QPointer<GoodsShelvesPage> self(this);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认放弃上架吗?"));
+    const bool yes = co_await DialogHooks::showConfirm(ask);
+    if (!self)
+        co_return;
+    m_leaving = false;
+    if (!yes)
+        co_return;
+    if (DialogRoute *route = DialogRoute::of(this))
+        route->pop();
 }
 
 void GoodsShelvesPage::appendGoodsList(const QList<qint64> &ids) {

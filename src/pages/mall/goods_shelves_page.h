@@ -24,6 +24,8 @@ public:
     QCoro::Task<void> pickGoods();
     QCoro::Task<void> chooseCustomers(int choice);
     QCoro::Task<void> saveShelvesInfo();
+    // Back while the batch holds goods asks first; an empty batch closes at once.
+    QCoro::Task<void> confirmLeave();
 
 protected:
     QWidget *title() override;
@@ -33,9 +35,13 @@ protected:
     QWidget *buildListHead() override;
     QWidget *buildListItem(int index, const ShelvesGoodsData &row) override;
     QWidget *buildListLastWidget() override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void redraw();
+    void guardRoute();
+    bool m_routeGuarded = false;
+    bool m_leaving = false;
     QList<qint64> m_start;
     ShelvesBatch m_batch;
     QPointer<TextEditor> m_moq;

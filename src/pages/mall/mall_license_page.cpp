@@ -6,6 +6,7 @@
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/image/load_image.h"
 #include "widgets/media/select_image.h"
 #include "widgets/widget_theme.h"
 
@@ -48,6 +49,7 @@ QCoro::Task<void> MallLicensePage::onSaveInfo() { co_await uploadLicenseInfo(); 
 QWidget *MallLicensePage::buildBody() {
     auto *body = new QWidget();
     auto *col = new QVBoxLayout(body);
+    // While empty a slot shows its sample picture: the licence one 110 high, the card sides at the card's shape.
     const auto slot = [](ImgData *image, const QString &label, const char *sample, const char *name) {
         SelectImageParams p;
         p.image = image;
@@ -58,8 +60,12 @@ QWidget *MallLicensePage::buildBody() {
         p.height = 100;
         p.styleSuffix = QStringLiteral("?imageMogr2/format/webp");
         const QString sampleName = QString::fromLatin1(sample);
-        p.placeholder = [sampleName] {
-            return plainLabel(sampleName, textStyle(11, WidgetTheme::grey())); // the sample picture's name
+        const bool licence = sampleName == QLatin1String("other/yyzz");
+        p.placeholder = [sampleName, licence]() -> QWidget * {
+            auto *w = new LoadAssetImage(sampleName, 100, licence ? 110 : 63, BoxFit::contain,
+                                         licence ? QStringLiteral("webp") : QStringLiteral("png"));
+            w->setObjectName(QStringLiteral("licenseSample"));
+            return w;
         };
         auto *w = new SelectImage(p);
         w->setObjectName(QString::fromLatin1(name));

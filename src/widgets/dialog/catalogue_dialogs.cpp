@@ -10,8 +10,10 @@
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <memory>
@@ -105,9 +107,38 @@ QCoro::Task<std::optional<Json>> pickRecord(RecordPickRequest r) {
         p.hintText = r.hintText;
     const auto rowText = r.rowText;
     const auto trailing = r.rowTrailing;
-    p.itemBuilder = [rowText, trailing](QWidget *, const Json &record, const QString &search) -> QWidget * {
-        return pickRowWidget(rowText ? rowText(record, search) : QString(), trailing ? trailing(record) : QString());
-    };
+    if (const auto choices = r.rowChoices) {
+        p.itemFrame = false; // the buttons choose, not the row
+        p.itemBuilder = [choices](QWidget *context, const Json &record, const QString &) -> QWidget * {
+            auto *row = new QWidget;
+            auto *lay = new QHBoxLayout(row);
+            lay->setContentsMargins(10, 4, 10, 4);
+            lay->setSpacing(10);
+            QPointer<QWidget> picker(context);
+            for (const auto &[text, value] : choices(record)) {
+                ExIconButtonParams bp;
+                bp.text = text;
+                bp.textStyle = textStyle(14);
+                bp.padding = EdgeInsets::symmetric(12, 6);
+                bp.borderRadius = BorderRadius::circular(5);
+                bp.color = WidgetTheme::canvas();
+                bp.skipTraversal = false;
+                bp.onPressed = [picker, answer = value] {
+                    if (picker)
+                        closeDialog(picker, QVariant::fromValue(answer));
+                };
+                auto *b = new ExIconButton(bp);
+                b->setObjectName(QStringLiteral("rowChoice"));
+                lay->addWidget(b);
+            }
+            lay->addStretch(1);
+            return row;
+        };
+    } else {
+        p.itemBuilder = [rowText, trailing](QWidget *, const Json &record, const QString &search) -> QWidget * {
+            return pickRowWidget(rowText ? rowText(record, search) : QString(), trailing ? trailing(record) : QString());
+        };
+    }
     const QVariant chosen = co_await Routes::inst().to(new SuperSelector(std::move(p)));
     co_return SuperSelector::resultOf(chosen);
 }

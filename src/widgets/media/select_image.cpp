@@ -281,14 +281,23 @@ void SelectImage::rebuild() {
                     self->askDelete();
             });
         area = withBadge(m_picture, m_badge, 10);
-    } else if (m_p.placeholder && (m_placeholder = m_p.placeholder())) {
-        area = m_placeholder;
     } else {
-        m_add = addImageButton(m_p.width, [self] {
+        const auto pick = [self] {
             if (!self || (self->m_p.beforeSelect && !self->m_p.beforeSelect()))
                 return;
             self->select();
-        });
+        };
+        if (m_p.placeholder && (m_placeholder = m_p.placeholder())) {
+            // The sample stands in for the add tile: a tap on it picks as well.
+            ExIconButtonParams b;
+            b.child = m_placeholder;
+            b.padding = EdgeInsets();
+            b.onPressed = pick;
+            m_add = new ExIconButton(b);
+            m_add->setObjectName(QStringLiteral("addImage"));
+        } else {
+            m_add = addImageButton(m_p.width, pick);
+        }
         area = m_add;
     }
     auto *margin = new QWidget;

@@ -59,7 +59,7 @@ struct SelectImageParams {
     std::function<void()> onDelete;
     std::function<bool()> beforeSelect;
     std::function<void(ImgData &)> onSelected;
-    // Shown instead of the add icon while there is no picture; owned by the control.
+    // Shown instead of the add icon while there is no picture (a tap picks); owned by the control.
     std::function<QWidget *()> placeholder;
     QString styleSuffix = CosStyle::crop200;
     std::optional<QString> viewName; // none: a new random UUID
@@ -70,7 +70,7 @@ class SelectImage : public QWidget {
 public:
     explicit SelectImage(SelectImageParams params, QWidget *parent = nullptr);
     ImageTap *picture() const { return m_picture; }        // null without a picture
-    ExIconButton *addButton() const { return m_add; }      // null with a picture or a placeholder
+    ExIconButton *addButton() const { return m_add; }      // null with a picture; holds the placeholder
     QWidget *placeholder() const { return m_placeholder; } // null unless shown
     DeleteBadge *deleteBadge() const { return m_badge; }   // null when not offered
     ExIconButton *replaceButton() const { return m_replace; }

@@ -8,11 +8,14 @@
 #include "util/language.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/time_utils.h"
+#include "util/pub_function.h"
+#include "widgets/chart/trend_chart_view.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -77,8 +80,10 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
     head->addWidget(new TextTabBar(tabs, this));
     root->addLayout(head);
 
-    m_chart = new QChartView(new QChart(), this);
+    m_chart = new TrendChartView(this);
     m_chart->setObjectName(QStringLiteral("trendChart"));
+    m_chart->setShadowColor(WidgetTheme::shadow());
+    m_chart->valueText = [](double v) { return roundToTotal(v); };
     m_chart->setFixedHeight(200);
     m_chart->setVisible(false);
     root->addWidget(m_chart);
@@ -172,6 +177,7 @@ void SaleTrendForm::refreshTrendLine(const QList<SaleTrendData> &page, bool rese
 
 void SaleTrendForm::redrawChart() {
     QChart *chart = m_chart->chart();
+    m_chart->clearTouch();
     chart->removeAllSeries();
     // Removed axes are no longer the chart's.
     for (QAbstractAxis *axis : chart->axes()) {

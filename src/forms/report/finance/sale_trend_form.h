@@ -12,7 +12,7 @@
 #include <optional>
 
 class FormGridController;
-class QChartView;
+class TrendChartView;
 class QLabel;
 
 class SaleTrendForm : public QWidget {
@@ -31,7 +31,7 @@ public:
     FormGridController *gridController() const { return m_gridCtrl; }
     const QList<SaleTrendData> &trendList() const { return m_trend; }
     const QList<QPointF> &salesPoints() const { return m_sales; }
-    QChartView *chartView() const { return m_chart; }
+    TrendChartView *chartView() const { return m_chart; }
     QWidget *periodRow() const { return m_periodRow; }
     QString dateType() const { return m_dateType; }
     QString salesText() const;
@@ -56,7 +56,7 @@ private:
     QList<QPointF> m_receipts;
     quint64 m_reloads = 0;
     FormGridController *m_gridCtrl = nullptr;
-    QChartView *m_chart = nullptr;
+    TrendChartView *m_chart = nullptr;
     QWidget *m_periodRow = nullptr;
     QLabel *m_salesLabel = nullptr;
     QLabel *m_receiptsLabel = nullptr;

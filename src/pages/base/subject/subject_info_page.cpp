@@ -3,11 +3,15 @@
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/subject_model.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "util/currency.h"
+#include "util/env.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/card_panel.h"
+#include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_theme.h"
@@ -110,7 +114,21 @@ QWidget *SubjectInfoPage::buildBody() {
     total->setObjectName(QStringLiteral("total"));
     total->setStyleSheet(QStringLiteral("color: #EEA300; font-weight: bold;"));
     ar->addWidget(total, 1);
-    fc->addWidget(amountRow);
+    if (ENV::isDesktop) {
+        fc->addWidget(amountRow);
+    } else {
+        // The compact layout leads from the amount to the subject's ledger.
+        ar->addWidget(new ExIcon(int(ClickItem::kArrowIcon), WidgetTheme::grey(), 16));
+        ExIconButtonParams bp;
+        bp.child = amountRow;
+        bp.padding = EdgeInsets();
+        bp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bp.skipTraversal = false;
+        bp.onPressed = [this] { openLedger(); };
+        auto *row = new ExIconButton(bp);
+        row->setObjectName(QStringLiteral("amountRow"));
+        fc->addWidget(row);
+    }
 
     ItemEditorParams sp;
     sp.label = fieldLabel(tt(QStringLiteral("序号")) + QStringLiteral("："));
@@ -151,6 +169,23 @@ QWidget *SubjectInfoPage::buildBody() {
     }
     col->addStretch(1);
     return body;
+}
+
+QWidget *SubjectInfoPage::openLedger() {
+    const double amount = m_record ? m_record->total.value_or(0) : 0;
+    if (!m_record || amount == 0)
+        return nullptr;
+    financerules::LedgerRequest ledger;
+    ledger.subject.subjectName = m_record->name;
+    ledger.subject.subjectCode = m_record->code;
+    ledger.subject.total = amount;
+    ledger.subject.shopId = m_record->shopId.value_or(0);
+    ledger.shopId = m_record->shopId.value_or(0);
+    ledger.title = m_record->name + tt(QStringLiteral("明细账"));
+    auto *page = new FinanceDetailPage(ledger);
+    QPointer<QWidget> opened(page);
+    Routes::inst().to(page);
+    return opened;
 }
 
 QCoro::Task<void> SubjectInfoPage::onSaveInfo() {

@@ -19,6 +19,9 @@ public:
     TextEditingController *sortCtrl() const { return m_sort; }
     const QList<ShopInitAcntData> &balances() const { return m_balances; }
     bool balancesLoaded() const { return m_balancesLoaded; }
+    // The compact amount row's tap: the subject's ledger when the amount is not zero (the page
+    // opened, or null).
+    QWidget *openLedger();
 
 protected:
     QWidget *title() override;

@@ -13,6 +13,7 @@
 #include "widgets/editor/date_scope_page_selector.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/tab_bar/scroll_page_bar.h"
+#include "widgets/tab_bar/swipe_page_view.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
@@ -93,17 +94,9 @@ PerformancePage::PerformancePage(QWidget *parent)
     sumRow->addWidget(m_ring, 1);
     root->addWidget(summary);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    m_cards = new QVBoxLayout;
-    m_cards->setSpacing(1);
-    column->addLayout(m_cards);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    root->addWidget(scroll, 1);
+    // Every page lists the rows of the period being shown; the selector and the view share the controller.
+    m_view = new SwipePageView(m_pages, int(m_periods.size()), [this](int) { return buildCards(); }, this);
+    root->addWidget(m_view, 1);
 
     connect(m_state, &perfreport::PerformanceListState::changed, this, &PerformancePage::rebuild);
     rebuild();
@@ -142,6 +135,11 @@ QCoro::Task<void> PerformancePage::changePeriod(TimePeriodList periods, int inde
     m_periods = std::move(periods);
     m_periodIndex = index;
     m_type = type;
+    m_view->setCount(int(m_periods.size()));
+    m_view->setSwipeEnabled(type == TimeScopeType::section);
+    // A stepped scope moves the view through the controller; the others have one page.
+    if (type != TimeScopeType::section)
+        m_view->showPage(index);
     const TimePeriod chosen = m_periods.value(index);
     m_state->start = chosen.start;
     m_state->end = chosen.end;
@@ -156,12 +154,27 @@ void PerformancePage::rebuild() {
                            QStringLiteral("┋"));
     m_sum->setMarkedText(m_state->sort.title() + QStringLiteral("\n┋") + s.sumText + QStringLiteral("┋"));
     m_ring->setValues(s.ring);
-    selector::clearLayout(m_cards);
+    m_view->rebuildPages();
+}
+
+QWidget *PerformancePage::buildCards() {
+    const bool cost = ReportFigures::canViewCost();
+    const QString key = m_state->key();
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *cards = new QVBoxLayout;
+    cards->setSpacing(1);
+    column->addLayout(cards);
+    column->addStretch(1);
+    scroll->setWidget(content);
     const auto label = [](const char *name) { return tt(QString::fromUtf8(name)) + QStringLiteral("："); };
     for (int i = 0; i < int(m_state->rows.size()); ++i) {
         const PerformanceData &r = m_state->rows[i];
         const QColor colour = QColor::fromRgba(levelColour(i));
-        auto *card = new TapCard([this, i] { openDetail(i); }, m_cards->parentWidget());
+        auto *card = new TapCard([this, i] { openDetail(i); }, content);
         card->setObjectName(QStringLiteral("perfCard"));
         auto *col = new QVBoxLayout(card);
         auto *headLine = new QHBoxLayout;
@@ -193,8 +206,9 @@ void PerformancePage::rebuild() {
             line->addWidget(plainLabel(right, textStyle(12, WidgetTheme::grey()), QStringLiteral("perfCardLine")), 3);
             col->addLayout(line);
         }
-        m_cards->addWidget(card);
+        cards->addWidget(card);
     }
+    return scroll;
 }
 
 QString PerformancePage::countText() const { return m_count->plainText(); }
@@ -202,10 +216,10 @@ QString PerformancePage::sumText() const { return m_sum->plainText(); }
 
 QStringList PerformancePage::cardTexts() const {
     QStringList out;
-    for (int i = 0; i < m_cards->count(); ++i) {
-        QWidget *card = m_cards->itemAt(i)->widget();
-        if (!card)
-            continue;
+    QWidget *page = m_view->currentWidget();
+    if (!page)
+        return out;
+    for (QWidget *card : page->findChildren<TapCard *>(QStringLiteral("perfCard"))) {
         QStringList parts;
         if (auto *n = card->findChild<QLabel *>(QStringLiteral("perfCardName")))
             parts << n->text();

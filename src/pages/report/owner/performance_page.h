@@ -13,9 +13,9 @@
 class DateScopePageSelector;
 class ExIconButton;
 class PageController;
-class QVBoxLayout;
 class RingChart;
 class SuperRichText;
+class SwipePageView;
 
 class PerformancePage : public QWidget {
     Q_OBJECT
@@ -27,10 +27,12 @@ public:
     DateScopePageSelector *periodSelector() const { return m_selector; }
     ExIconButton *sortButton() const { return m_sortButton; }
     RingChart *ring() const { return m_ring; }
+    // One page per period; swiped only while a stepped scope is chosen.
+    SwipePageView *pageView() const { return m_view; }
     TimeScopeType timeType() const { return m_type; }
     QString countText() const;
     QString sumText() const;
-    // One text per card: its head line (name and value) and its three figure lines.
+    // One text per card of the page shown: its head line (name and value) and its three figure lines.
     QStringList cardTexts() const;
 
     QCoro::Task<void> loadData(std::optional<int> sortIndex = std::nullopt);
@@ -46,6 +48,8 @@ protected:
 
 private:
     void rebuild();
+    // One period page: the cards of the rows shown.
+    QWidget *buildCards();
 
     perfreport::PerformanceListState *m_state = nullptr;
     TimePeriodList m_periods;
@@ -58,5 +62,5 @@ private:
     SuperRichText *m_count = nullptr;
     SuperRichText *m_sum = nullptr;
     RingChart *m_ring = nullptr;
-    QVBoxLayout *m_cards = nullptr;
+    SwipePageView *m_view = nullptr;
 };

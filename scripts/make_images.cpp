@@ -1,0 +1,301 @@
+// Draws the pictures of assets/images/ that are made rather than drawn by hand (built and run
+// by scripts/make-images): under other/ a business licence and the two sides of an identity
+// card, as generic shapes without text, for the merchant application's empty picture slots;
+// under flag/ the small flags of the language lists, simplified.
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <cstdio>
+
+namespace {
+
+QPainterPath star(QPointF c, double outer) {
+    QPainterPath path;
+    const double inner = outer * 0.4;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const QPointF p(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// A line of text drawn as a rounded bar.
+void bar(QPainter &p, double x, double y, double w, double h, QColor c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(x, y, w, h), h / 2, h / 2);
+}
+
+void emblem(QPainter &p, QPointF c, double r) {
+    p.setPen(QPen(QColor(0xE8, 0xB9, 0x3C), r * 0.12));
+    p.setBrush(QColor(0xC8, 0x32, 0x2B));
+    p.drawEllipse(c, r, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF6, 0xD0, 0x4D));
+    p.drawPath(star(c - QPointF(0, r * 0.08), r * 0.55));
+}
+
+QImage licence() {
+    QImage img(200, 220, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(0xB5, 0x48, 0x3A);
+    p.setPen(QPen(red, 4));
+    p.setBrush(QColor(0xFB, 0xF7, 0xEE));
+    p.drawRect(QRectF(4, 4, 192, 212));
+    p.setPen(QPen(red, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(12, 12, 176, 196));
+    emblem(p, QPointF(100, 36), 14);
+    bar(p, 55, 58, 90, 11, QColor(0x8A, 0x2E, 0x25));
+    const QColor ink(0x9A, 0x9A, 0x9A);
+    const double widths[] = {120, 104, 128, 96, 116, 84};
+    for (int i = 0; i < 6; ++i) {
+        bar(p, 58, 86 + i * 14, 34, 6, QColor(0x6E, 0x6E, 0x6E));
+        bar(p, 98, 86 + i * 14, widths[i] * 0.65, 6, ink);
+    }
+    // A code square in the lower left.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    const char *cells[] = {"1110111", "1010100", "1110101", "0001010", "1101011", "0110101", "1011101"};
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (cells[y][x] == '1')
+                p.drawRect(QRectF(22 + x * 5, 86 + y * 5, 5, 5));
+    // The seal in the lower right.
+    QColor seal(0xD0, 0x2F, 0x2F, 200);
+    p.setPen(QPen(seal, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(148, 176), 24, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(seal);
+    p.drawPath(star(QPointF(148, 176), 10));
+    bar(p, 30, 172, 70, 6, ink);
+    bar(p, 30, 186, 54, 6, ink);
+    return img;
+}
+
+QImage cardBase() {
+    QImage img(320, 200, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 320, 200);
+    g.setColorAt(0, QColor(0xEC, 0xF3, 0xFB));
+    g.setColorAt(1, QColor(0xD3, 0xE4, 0xF4));
+    p.setPen(QPen(QColor(0xB7, 0xCB, 0xDF), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(2, 2, 316, 196), 16, 16);
+    // A soft guilloche band across the card.
+    p.setPen(QPen(QColor(0xC4, 0xD8, 0xEC), 1.5));
+    for (int k = 0; k < 3; ++k) {
+        QPainterPath wave;
+        wave.moveTo(10, 130 + k * 10);
+        for (int x = 10; x <= 310; x += 4)
+            wave.lineTo(x, 130 + k * 10 + 8 * std::sin(x / 22.0 + k));
+        p.drawPath(wave);
+    }
+    return img;
+}
+
+QImage cardPortrait() {
+    QImage img = cardBase();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor label(0x7D, 0x93, 0xAA), value(0x4A, 0x55, 0x60);
+    const double widths[] = {56, 90, 110, 130};
+    for (int i = 0; i < 4; ++i) {
+        bar(p, 22, 28 + i * 26, 26, 8, label);
+        bar(p, 56, 28 + i * 26, widths[i], 8, value);
+    }
+    bar(p, 22, 160, 40, 8, label);
+    bar(p, 72, 158, 150, 12, value);
+    // The portrait.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE4, 0xEC, 0xF4));
+    p.drawRoundedRect(QRectF(212, 22, 88, 112), 6, 6);
+    p.setBrush(QColor(0x9F, 0xB6, 0xCC));
+    p.drawEllipse(QPointF(256, 62), 20, 23);
+    QPainterPath shoulders;
+    shoulders.moveTo(218, 134);
+    shoulders.cubicTo(220, 98, 292, 98, 294, 134);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+    return img;
+}
+
+QImage cardEmblem() {
+    QImage img = cardBase();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    emblem(p, QPointF(62, 58), 34);
+    const QColor title(0x3F, 0x4A, 0x56), label(0x7D, 0x93, 0xAA), value(0x4A, 0x55, 0x60);
+    bar(p, 118, 36, 170, 16, title);
+    bar(p, 140, 66, 126, 12, title);
+    bar(p, 70, 150, 44, 8, label);
+    bar(p, 122, 150, 120, 8, value);
+    bar(p, 70, 172, 44, 8, label);
+    bar(p, 122, 172, 150, 8, value);
+    return img;
+}
+
+// ---- flags, 3 : 2, simplified to what reads at 24 px ----
+
+constexpr int kFlagW = 72, kFlagH = 48;
+
+QImage flagCanvas(QColor fill) {
+    QImage img(kFlagW, kFlagH, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    return img;
+}
+
+void stripes(QImage &img, const QList<std::pair<QColor, int>> &bands, bool vertical) {
+    QPainter p(&img);
+    int total = 0;
+    for (const auto &b : bands)
+        total += b.second;
+    double at = 0;
+    const double span = vertical ? kFlagW : kFlagH;
+    for (const auto &[colour, share] : bands) {
+        const double size = span * share / total;
+        p.fillRect(vertical ? QRectF(at, 0, size, kFlagH) : QRectF(0, at, kFlagW, size), colour);
+        at += size;
+    }
+}
+
+const QColor kFlagRed(0xDA, 0x25, 0x1D), kFlagYellow(0xFF, 0xDE, 0x00), kFlagBlue(0x01, 0x21, 0x69);
+
+QImage flagCn() {
+    QImage img = flagCanvas(kFlagRed);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kFlagYellow);
+    const double u = kFlagH / 20.0;
+    p.drawPath(star(QPointF(5 * u, 5 * u), 3 * u));
+    for (QPointF c : {QPointF(10, 2), QPointF(12, 4), QPointF(12, 7), QPointF(10, 9)})
+        p.drawPath(star(c * u, 1 * u));
+    return img;
+}
+
+QImage flagEn() {
+    QImage img = flagCanvas(kFlagBlue);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QLineF d1(0, 0, kFlagW, kFlagH), d2(0, kFlagH, kFlagW, 0);
+    p.setPen(QPen(Qt::white, kFlagH / 5.0));
+    p.drawLine(d1);
+    p.drawLine(d2);
+    p.setPen(QPen(QColor(0xC8, 0x10, 0x2E), kFlagH / 15.0));
+    p.drawLine(d1);
+    p.drawLine(d2);
+    p.fillRect(QRectF(0, kFlagH * 0.36, kFlagW, kFlagH * 0.28), Qt::white);
+    p.fillRect(QRectF(kFlagW / 2.0 - kFlagH * 0.14, 0, kFlagH * 0.28, kFlagH), Qt::white);
+    p.fillRect(QRectF(0, kFlagH * 0.42, kFlagW, kFlagH * 0.16), QColor(0xC8, 0x10, 0x2E));
+    p.fillRect(QRectF(kFlagW / 2.0 - kFlagH * 0.08, 0, kFlagH * 0.16, kFlagH), QColor(0xC8, 0x10, 0x2E));
+    return img;
+}
+
+QImage flagEs() {
+    QImage img = flagCanvas(Qt::white);
+    stripes(img, {{QColor(0xAA, 0x15, 0x1B), 1}, {QColor(0xF1, 0xBF, 0x00), 2}, {QColor(0xAA, 0x15, 0x1B), 1}}, false);
+    return img;
+}
+
+QImage flagPt() {
+    QImage img = flagCanvas(Qt::white);
+    stripes(img, {{QColor(0x04, 0x6A, 0x38), 2}, {QColor(0xDA, 0x29, 0x1C), 3}}, true);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(kFlagW * 0.4, kFlagH / 2.0);
+    p.setPen(QPen(kFlagYellow, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, kFlagH * 0.22, kFlagH * 0.22);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 6, 10, 12), 3, 3);
+    p.setBrush(QColor(0xDA, 0x29, 0x1C));
+    p.drawRoundedRect(QRectF(c.x() - 3, c.y() - 4, 6, 8), 2, 2);
+    return img;
+}
+
+QImage flagJa() {
+    QImage img = flagCanvas(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1)); // the white field's edge on white lists
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, kFlagW - 1, kFlagH - 1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xBC, 0x00, 0x2D));
+    p.drawEllipse(QPointF(kFlagW / 2.0, kFlagH / 2.0), kFlagH * 0.3, kFlagH * 0.3);
+    return img;
+}
+
+QImage flagId() {
+    QImage img = flagCanvas(Qt::white);
+    stripes(img, {{QColor(0xCE, 0x11, 0x26), 1}, {Qt::white, 1}}, false);
+    QPainter p(&img);
+    p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+    p.drawLine(QPointF(0.5, kFlagH / 2.0), QPointF(0.5, kFlagH - 0.5));
+    p.drawLine(QPointF(0.5, kFlagH - 0.5), QPointF(kFlagW - 0.5, kFlagH - 0.5));
+    p.drawLine(QPointF(kFlagW - 0.5, kFlagH - 0.5), QPointF(kFlagW - 0.5, kFlagH / 2.0));
+    return img;
+}
+
+QImage flagVi() {
+    QImage img = flagCanvas(kFlagRed);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kFlagYellow);
+    p.drawPath(star(QPointF(kFlagW / 2.0, kFlagH / 2.0 + 1), kFlagH * 0.32));
+    return img;
+}
+
+QImage flagTh() {
+    QImage img = flagCanvas(Qt::white);
+    const QColor red(0xA5, 0x19, 0x31), blue(0x2D, 0x2A, 0x4A);
+    stripes(img, {{red, 1}, {Qt::white, 1}, {blue, 2}, {Qt::white, 1}, {red, 1}}, false);
+    return img;
+}
+
+bool save(const QImage &img, const QString &path, const char *format) {
+    QImageWriter w(path, format);
+    if (qstrcmp(format, "webp") == 0)
+        w.setQuality(100); // lossless
+    if (w.write(img))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(w.errorString()));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_images <assets/images>\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    bool ok = save(licence(), dir + QStringLiteral("/other/yyzz.webp"), "webp") &&
+              save(cardPortrait(), dir + QStringLiteral("/other/sfz1.png"), "png") &&
+              save(cardEmblem(), dir + QStringLiteral("/other/sfz2.png"), "png");
+    const QList<std::pair<const char *, QImage (*)()>> flags = {{"cn", flagCn}, {"en", flagEn}, {"es", flagEs},
+                                                                 {"pt", flagPt}, {"ja", flagJa}, {"id", flagId},
+                                                                 {"vi", flagVi}, {"th", flagTh}};
+    for (const auto &[stem, draw] : flags)
+        ok = ok && save(draw(), dir + QStringLiteral("/flag/") + QString::fromLatin1(stem) + QStringLiteral(".png"), "png");
+    return ok ? 0 : 1;
+}
