@@ -446,6 +446,9 @@ QWidget *GoodsBillForm::sideColumn(int ctrlId)
     return box;
 }
 
+QLabel *GoodsBillForm::sideLabel(int ctrlId) const { return ctrlId == 1 ? m_label1.data() : m_label2.data(); }
+FormGrid *GoodsBillForm::grid(int ctrlId) const { return ctrlId == 1 ? m_grid1.data() : m_grid2.data(); }
+
 void GoodsBillForm::paintSideLabels()
 {
     const auto paint = [](QLabel *label, bool on) {

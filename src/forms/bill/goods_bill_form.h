@@ -87,8 +87,8 @@ public:
     // The production bill's handle was dragged down by dy (negative: up).
     void dragGridHandle(int dy);
     FormGridController *focusCtrl() const { return _focusCtrl; }
-    QLabel *sideLabel(int ctrlId) const { return ctrlId == 1 ? m_label1 : m_label2; }
-    FormGrid *grid(int ctrlId) const { return ctrlId == 1 ? m_grid1 : m_grid2; }
+    QLabel *sideLabel(int ctrlId) const;
+    FormGrid *grid(int ctrlId) const;
     QTimer *lostCacheTimer() const { return _lostCacheTimer; }
     // Loads of a bill that have ended (the first one ends the opening).
     int loadsDone() const { return m_loadsDone; }
