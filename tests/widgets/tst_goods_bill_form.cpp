@@ -3,6 +3,7 @@
 // bill (entry row last), the row operations that put goods in, the two grids of a production
 // bill, the view mode of a posted bill, cells that reach their own form when tabs move, and
 // the lost-bill cache written when a new bill's tab closes.
+#include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/bill_select_color_size_form.h"
 #include "forms/form_routes.h"
@@ -20,13 +21,17 @@
 #include "standin_tp_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 #include "util/sp_util.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/combo_selector.h"
 #include "widget_test_main.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widget_fixture.h"
 
 #include <QLabel>
+#include <QAbstractButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -182,7 +187,7 @@ private Q_SLOTS:
         record.placeBill = true;
         Firm::signIn(record);
         Firm::config = FirmDataConfig{};
-        for (qint64 type : {4, 10, 11, 12}) {
+        for (qint64 type : {1, 4, 6, 10, 11, 12}) {
             BillConfigData c;
             c.typeId = type;
             c.typeName = QStringLiteral("单据%1").arg(type);
@@ -433,6 +438,57 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->dismissals > 0);
     }
 
+    // The partner's summary and the button after it, by bill type and state.
+    void partnerSelectors_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("tp");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sale, draft") << qint64(4) << qint64(7) << false << "调单";
+        QTest::newRow("sale, just saved") << qint64(4) << qint64(7) << true << "去收款";
+        QTest::newRow("sales order") << qint64(6) << qint64(7) << false << "";
+        QTest::newRow("purchase, draft") << qint64(1) << qint64(8) << false << "调单";
+        QTest::newRow("purchase, just saved") << qint64(1) << qint64(8) << true << "去付款";
+    }
+    void partnerSelectors()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, tp);
+        QFETCH(bool, saved);
+        QFETCH(QString, button);
+        GoodsBillForm *form = open(type, tp);
+        QVERIFY(form);
+        QTRY_VERIFY(form->bm->tpAccount.has_value());
+        form->bm->isSaved = saved;
+        form->headProvider->refresh();
+        PartnerSelector *partner = nullptr;
+        QTRY_VERIFY((partner = form->headerRow() ? form->headerRow()->findChild<PartnerSelector *>() : nullptr));
+        QCOMPARE(partner->inherits("ComboCustomer"), type == 4 || type == 6);
+        QVERIFY(partner->summaryButton());
+        QCOMPARE(partner->actionButton() ? partner->actionButton()->text() : QString(), button);
+        const AcntTotalData totals = *form->bm->tpAccount;
+        QVERIFY(partner->summaryText().contains(roundToCurrency(totals.billTotal)));
+        QVERIFY(partner->summaryText().contains(roundToCurrency(totals.debt)));
+    }
+
+    // The summary's marks: the paid amount of a supplier reads positive; nothing loaded counts
+    // 0 and shows the debt as a missing number.
+    void partnerSummaryText()
+    {
+        AcntTotalData paid;
+        paid.acntCount = 1;
+        paid.acntTotal = -50;
+        paid.debt = 30;
+        const QString supplier = PartnerSelector::summaryMarked(false, paid);
+        QVERIFY2(supplier.contains(QStringLiteral("┋") + roundToCurrency(50) + QStringLiteral("┋,")), qPrintable(supplier));
+        QVERIFY(supplier.contains(QStringLiteral("付款")));
+        QVERIFY(supplier.endsWith(QStringLiteral("欠 ‡") + roundToCurrency(30) + QStringLiteral("‡")));
+        const QString empty = PartnerSelector::summaryMarked(true, std::nullopt);
+        QVERIFY(empty.startsWith(QStringLiteral("交易 ┋0┋ 单")));
+        QVERIFY2(empty.endsWith(QStringLiteral("欠款 ‡") + roundToCurrency(NumValue()) + QStringLiteral("‡")), qPrintable(empty));
+    }
+
     // A posted bill: select mode, row numbers only, no entry row, "合计：", stock hidden,
     // columns sort.
     void postedBillViewMode()
@@ -468,6 +524,11 @@ private Q_SLOTS:
         QVERIFY(sum);
         QCOMPARE(sum->text(), QStringLiteral("合计："));
         QVERIFY(!view->findChild<QWidget *>(QStringLiteral("scanFieldSlot1")));
+        // Its customer is shown but takes no input.
+        auto *customer = view->headerRow()->findChild<ComboCustomer *>();
+        QVERIFY(customer);
+        QCOMPARE(customer->selector()->editor()->text(), QStringLiteral("王五"));
+        QVERIFY(!customer->selector()->isEnabledTo(view));
         for (const auto &c : view->firstGridCtrl->columns()) {
             if (c->field == QLatin1String("stock_qty"))
                 QVERIFY(c->hide);

@@ -233,6 +233,11 @@ QList<QWidget *> GoodsBillForm::billHeaders()
 {
     const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
     QList<QWidget *> headers;
+    auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
+    if (BT::isCustomerBill(type))
+        headers << new ComboCustomer(bm, [this](const TpData &tp) { onCustomer(tp); }, onImport);
+    if (BT::isSupplierBill(type))
+        headers << new ComboSupplier(bm, [this](const TpData &tp) { onSupplier(tp); }, onImport);
     headers << new ComboWarehouse(bm, headProvider, [this](const WhseData &w) { onWarehouse(w); });
     if (type == 7 || type == 11)
         headers << new ComboWarehouseEx(bm, headProvider, [this](const WhseData &w) { onWarehouseEx(w); });
