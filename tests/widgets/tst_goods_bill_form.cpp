@@ -3,6 +3,7 @@
 // bill (entry row last), the row operations that put goods in, the two grids of a production
 // bill, the view mode of a posted bill, cells that reach their own form when tabs move, and
 // the lost-bill cache written when a new bill's tab closes.
+#include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/bill_select_color_size_form.h"
@@ -487,6 +488,60 @@ private Q_SLOTS:
         const QString empty = PartnerSelector::summaryMarked(true, std::nullopt);
         QVERIFY(empty.startsWith(QStringLiteral("交易 ┋0┋ 单")));
         QVERIFY2(empty.endsWith(QStringLiteral("欠款 ‡") + roundToCurrency(NumValue()) + QStringLiteral("‡")), qPrintable(empty));
+    }
+
+    // End to end: a new sale of three goods put in by the row operation, placed with the bill
+    // model's save, opens again with the same lines, totals and footer to the cent.
+    void saleRoundTrip()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        const struct {
+            qint64 goods, spec;
+            const char *name;
+            double qty, price;
+        } lines[] = {{801, 91, "茶杯", 3, 12.35}, {802, 92, "茶盘", 2, 8.4}, {803, 93, "茶叶", 5, 19.99}};
+        for (const auto &l : lines) {
+            form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+            testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(l.goods, l.name, l.spec)));
+            GoodsSku *sku = form->bm->cartGoodsList.last()->itemList.first().get();
+            sku->setQty(l.qty);
+            sku->price = sku->cartPrice = l.price;
+        }
+        form->bm->refreshTotal();
+        const qint64 cents = qRound64(form->bm->finalTotal * 100);
+        QCOMPARE(cents, qint64(3705 + 1680 + 9995));
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        const bool placed = testenv::wait(form->bm->saveBill(1));
+        QVERIFY2(placed, qPrintable((m_dialogs->toasts + m_dialogs->tips + m_dialogs->confirms).join(QLatin1Char('|'))));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        closeAll();
+
+        GoodsBillForm *again = open(4, std::nullopt, saved);
+        QVERIFY(again);
+        QTRY_COMPARE(again->firstGridCtrl->rows().size(), size_t(3));
+        QStringList got;
+        for (const CartGoods *line : std::as_const(again->bm->cartGoodsList))
+            for (const auto &sku : line->itemList)
+                got << QStringLiteral("%1 %2 × %3 = %4")
+                           .arg(line->name)
+                           .arg(sku->qty())
+                           .arg(qRound64(sku->cartPrice * 100))
+                           .arg(qRound64(sku->cartTotal * 100));
+        QCOMPARE(got, (QStringList{QStringLiteral("茶杯 3 × 1235 = 3705"), QStringLiteral("茶盘 2 × 840 = 1680"),
+                                   QStringLiteral("茶叶 5 × 1999 = 9995")}));
+        QCOMPARE(qRound64(again->bm->finalTotal * 100), cents);
+        // The rows show the same lines, in order.
+        QStringList names;
+        for (const LatticeRowPtr &row : again->firstGridCtrl->rows())
+            names << row->value(QStringLiteral("name")).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("茶杯"), QStringLiteral("茶盘"), QStringLiteral("茶叶")}));
+        auto *total = again->footerRow()->findChild<BillTotalWidget *>();
+        QVERIFY(total);
+        QCOMPARE(total->amountLabel()->text(), QStringLiteral("153.8"));
     }
 
     // A posted bill: select mode, row numbers only, no entry row, "合计：", stock hidden,
