@@ -1,4 +1,5 @@
 #include "forms/form_routes_list.h"
+#include "forms/bill/goods_bill_form.h"
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_form.h"
@@ -392,6 +393,8 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
                                       QStringLiteral("ExpenseBillForm"), QStringLiteral("AccountBillForm")};
     if (!forms.contains(formName))
         return nullptr;
+    if (formName == forms[0])
+        return new GoodsBillForm(args);
     const bool takesPartner = formName == forms[0] || formName == forms[1];
     Json recorded{{"typeId", args.typeId}};
     recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);

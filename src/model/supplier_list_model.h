@@ -1,19 +1,21 @@
 #pragma once
-// Pages of suppliers for the supplier lists and single-supplier look-ups.
+// Pages of suppliers for the supplier lists and single-supplier look-ups, and the batch delete.
 #include "entity/base/customer_entity.h"
+#include "model/partner_list_sort.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <optional>
 
-class SupplierListModel {
+class SupplierListModel : public QObject {
+    Q_OBJECT
 public:
-    struct SortEntry {
-        QString title;
-        QString tips;
-        QString key;
-    };
+    using SortEntry = PartnerSortEntry;
+
+    static constexpr const char *kSortPref = "splListQuery";
+
     struct LoadArgs {
         std::optional<int> pageSize;
         std::optional<QString> searchStr;
@@ -24,15 +26,25 @@ public:
     };
 
     // Reads the stored sort choice ("splListQuery") once.
-    SupplierListModel();
+    explicit SupplierListModel(QObject *parent = nullptr);
 
     // GET "base/supplier/list": the answer's suppliers, empty when absent or on failure.
     QCoro::Task<QList<SupplierData>> loadList(int page, LoadArgs args = {});
-    // The query of a page (exposed so its keys can be checked).
+    // The query of a page (a given page size is kept for the next pages).
     nlohmann::ordered_json listQuery(int page, const LoadArgs &args);
+    // DELETE "base/tp/list" with {"id_list"}, whatever the list holds; false without the
+    // partner right.
+    QCoro::Task<bool> deleteSupplier(QList<qint64> ids);
+
+    const QList<SortEntry> &sortList() const { return m_sort.sortList; }
+    int sortIndex() const { return m_sort.sortIndex; }
+    bool sortAsc() const { return m_sort.sortAsc; }
 
     int pageSize = 20;
-    bool sortAsc = false;
-    int sortIndex = 0;
-    QList<SortEntry> sortList;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    PartnerListSort m_sort;
 };

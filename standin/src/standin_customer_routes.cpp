@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace standin {
 
@@ -57,14 +58,86 @@ Json labelsOf(Server &s, const Json &row) {
     return out;
 }
 
-// The partners of a kind ("1" customers, "0" suppliers), narrowed to "id" when given.
+// Whether a row's number lies within the query's "min_<key>"/"max_<key>" (texts as typed).
+std::optional<bool> custInRange(const Request &req, const Json &row, const char *field, const char *minKey,
+                                const char *maxKey) {
+    const double v = custNumberOf(row.value(field, Json())).value_or(0.0);
+    for (const auto &[key, low] : {std::pair{minKey, true}, std::pair{maxKey, false}}) {
+        const QString t = queryText(req, key);
+        if (t.isEmpty())
+            continue;
+        bool good = false;
+        const double bound = t.toDouble(&good);
+        if (!good)
+            return std::nullopt;
+        if (low ? v < bound : v > bound)
+            return false;
+    }
+    return true;
+}
+
+bool custIdsMatch(const Json &rowIds, const QString &wanted) {
+    const QStringList ids = wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (ids.isEmpty())
+        return true;
+    if (rowIds.is_array())
+        for (const Json &id : rowIds)
+            if (ids.contains(Store::text(id)))
+                return true;
+    return !rowIds.is_array() ? ids.contains(Store::text(rowIds)) : false;
+}
+
+// The partners of a kind ("1" customers, "0" suppliers), narrowed to "id", "q" (name or
+// phone), "label_id", "status", "level_list", "label_list" and the number ranges, sorted by
+// "asc" or "desc" (never both), then paged.
 Reply listPartnerOfType(const Request &req, Server &s, QLatin1StringView type) {
+    const QString asc = queryText(req, "asc");
+    const QString desc = queryText(req, "desc");
+    if (!asc.isEmpty() && !desc.isEmpty())
+        return refuse(QStringLiteral("参数错误"));
+    const QString status = queryText(req, "status");
+    if (!status.isEmpty() && status != QLatin1String("0") && status != QLatin1String("1"))
+        return refuse(QStringLiteral("参数错误"));
     const QString id = queryText(req, "id");
+    const QString q = queryText(req, "q");
+    const QString labelId = queryText(req, "label_id");
     QList<Json> all;
-    for (const Json &row : s.store().collection(kCustomerTp).rows)
-        if (Store::text(row.value("type", Json())) == type &&
-            (id.isEmpty() || Store::text(row.value("id", Json())) == id))
+    for (const Json &row : s.store().collection(kCustomerTp).rows) {
+        if (Store::text(row.value("type", Json())) != type ||
+            (!id.isEmpty() && Store::text(row.value("id", Json())) != id))
+            continue;
+        if (!q.isEmpty() && !Store::text(row.value("name", Json())).contains(q) &&
+            !Store::text(row.value("tel", Json())).contains(q))
+            continue;
+        if (!labelId.isEmpty() && !custIdsMatch(row.value("label_list", Json::array()), labelId))
+            continue;
+        if (!status.isEmpty() && Store::text(row.value("status", Json(1))) != status)
+            continue;
+        if (!custIdsMatch(row.value("level_id", Json()), queryText(req, "level_list")) ||
+            !custIdsMatch(row.value("label_list", Json::array()), queryText(req, "label_list")))
+            continue;
+        bool inside = true;
+        for (const auto &[field, lo, hi] : {std::tuple{"debt", "min_debt", "max_debt"},
+                                            std::tuple{"total", "min_total", "max_total"},
+                                            std::tuple{"discount", "min_discount", "max_discount"},
+                                            std::tuple{"bill_count", "min_bill_count", "max_bill_count"}}) {
+            const auto in = custInRange(req, row, field, lo, hi);
+            if (!in)
+                return refuse(QStringLiteral("参数错误"));
+            inside = inside && *in;
+        }
+        if (inside)
             all << row;
+    }
+    const std::string field = (asc.isEmpty() ? desc : asc).toStdString();
+    if (!field.empty()) {
+        const bool up = !asc.isEmpty();
+        std::stable_sort(all.begin(), all.end(), [&](const Json &a, const Json &b) {
+            const Json x = a.value(field, Json());
+            const Json y = b.value(field, Json());
+            return up ? x < y : y < x;
+        });
+    }
     Json data = Json::array();
     for (const Json &row : page(all, req))
         data.push_back(row);

@@ -41,6 +41,24 @@ Reply listTp(const Request &req, Server &s) {
     return Reply::envelope(0, QStringLiteral("操作成功"), data);
 }
 
+// Customers and suppliers alike; needs the "modify_tp" right and a list of whole ids, each
+// of an existing partner.
+Reply deleteTpList(const Request &req, Server &s) {
+    if (!firmRight(requestFirm(req, s), "modify_tp"))
+        return refuse(QStringLiteral("你没有权限删除往来单位"));
+    const Json ids = member(req.json(), "id_list");
+    if (!ids.is_array() || ids.empty())
+        return refuse(QStringLiteral("请选择要删除的往来单位"));
+    QStringList keys;
+    for (const Json &id : ids) {
+        if (!id.is_number_integer() || !s.store().find(kTpStore, Store::text(id)))
+            return refuse(QStringLiteral("往来单位不存在"));
+        keys << Store::text(id);
+    }
+    s.store().remove(kTpStore, keys);
+    return Reply::envelope(0, QStringLiteral("删除成功"));
+}
+
 Reply addTp(const Request &req, Server &s) {
     const Json body = req.json();
     const Json name = member(body, "name");
@@ -139,6 +157,7 @@ void installTpRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/tp/list"), listTp);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/tp/list"), addTp);
     server.addHandler(QStringLiteral("PUT"), QStringLiteral("base/tp/list"), updateTp);
+    server.addHandler(QStringLiteral("DELETE"), QStringLiteral("base/tp/list"), deleteTpList);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/tp/merge"), mergeTp);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/total"), [](const Request &r, Server &s) {
         return partnerRow(r, s, QStringLiteral("tp_account"),

@@ -1,9 +1,11 @@
 // labels: gui
 #include "widget_test_main.h"
+#include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "util/env.h"
+#include "util/toast.h"
 #include "ui/util/toast_widget.h"
 
 #include <QLabel>
@@ -266,13 +268,28 @@ private Q_SLOTS:
         FormRoutes::goBillForm(type, options);
         const auto notices = host.findChildren<QWidget *>(QStringLiteral("LoadingDialog"));
         QCOMPARE(notices.isEmpty(), type == 0);
-        for (QWidget *n : notices)
-            QVERIFY(!n->isVisible());
+        // The goods form loads its bill: its notice stays until the load ends.
+        if (form != QLatin1String("GoodsBillForm"))
+            for (QWidget *n : notices)
+                QVERIFY(!n->isVisible());
         if (form.isEmpty()) {
             QCOMPARE(tabs->count(), 1);
             return;
         }
         QCOMPARE(tabs->count(), 2);
+        if (auto *goods = qobject_cast<GoodsBillForm *>(tabs->selectedContent())) {
+            QCOMPARE(form, QStringLiteral("GoodsBillForm"));
+            QCOMPARE(goods->formArgs().typeId, type);
+            QCOMPARE(goods->formArgs().billId, std::optional<qint64>(12));
+            QCOMPARE(goods->formArgs().tpId, std::optional<qint64>(7));
+            QCOMPARE(*goods->formArgs().nextBillList, Json::array({1, 2}));
+            goods->formArgs().onSavedBill(3);
+            QCOMPARE(saved, std::optional<qint64>(3));
+            QCOMPARE(tabTexts().last(), type == 4 ? QStringLiteral("销售单") : QString());
+            delete goods; // before it starts loading from a service this test has not
+            Toast::dismissAll();
+            return;
+        }
         auto *bill = qobject_cast<PlaceholderForm *>(tabs->selectedContent());
         QVERIFY(bill);
         QCOMPARE(bill->formName(), form);

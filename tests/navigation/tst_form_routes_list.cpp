@@ -1,5 +1,6 @@
 // labels: gui
 #include "widget_test_main.h"
+#include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
@@ -104,6 +105,14 @@ private Q_SLOTS:
         if (recorded.isEmpty()) {
             QVERIFY(!form);
             return;
+        }
+        if (auto *goods = qobject_cast<GoodsBillForm *>(form.get())) {
+            const BillFormArgs &a = goods->formArgs();
+            Json got{{"typeId", a.typeId}};
+            got["billId"] = a.billId ? Json(*a.billId) : Json(nullptr);
+            got["tpId"] = a.tpId ? Json(*a.tpId) : Json(nullptr);
+            QCOMPARE(got, Json::parse(recorded.toStdString()));
+            return; // gone before it starts loading
         }
         auto *p = qobject_cast<PlaceholderForm *>(form.get());
         QVERIFY(p);

@@ -1,4 +1,6 @@
 #include "forms/bill/bill_pages.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "util/language.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -90,6 +92,28 @@ void Factory::openBillList(std::optional<qint64> typeId)
         args = RouteArgs{{"billTypeList", RouteArgs::array({*typeId})}};
     FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
                        std::nullopt, args);
+}
+
+QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *)
+{
+    // The import page comes with the compact cart; until then its stand-in closes empty.
+    const QVariant v = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ImportBillPage"), RouteArgs()));
+    if (!v.canConvert<QList<BillImportData>>())
+        co_return std::nullopt;
+    co_return v.value<QList<BillImportData>>();
+}
+
+void Factory::openStatement(StatementListData partner)
+{
+    const QString title = partner.name.value_or(QString()) + QStringLiteral(" ") + tt("对账明细");
+    FormRoutes::newTab(new StatementDetailForm(std::move(partner)), QStringLiteral("StatementDetailForm"), title);
+}
+
+void Factory::openPayBill(qint64 typeId, qint64 tpId)
+{
+    BillFormOptions o;
+    o.tpId = tpId;
+    FormRoutes::goBillForm(typeId, std::move(o));
 }
 
 } // namespace BillPages

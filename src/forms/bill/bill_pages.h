@@ -7,7 +7,9 @@
 #include "entity/base/customer_side_entity.h"
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
+#include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_list_entity.h"
+#include "entity/report/statement_list_entity.h"
 #include "entity/other/logistics_entity.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"
@@ -44,6 +46,13 @@ public:
     virtual QCoro::Task<std::optional<OwnerData>> openOwnerInfo();
     // The bill centre in a new tab, for one type or (none) for all.
     virtual void openBillList(std::optional<qint64> typeId);
+    // The lines of the partner's past bills to take over ("ImportBillPage", past-bills mode);
+    // none when closed without a choice.
+    virtual QCoro::Task<std::optional<QList<BillImportData>>> openImportBill(BM *bill);
+    // The partner's statement in a new tab ("StatementDetailForm").
+    virtual void openStatement(StatementListData partner);
+    // A new receipt (type 14) or payment (13) for the partner.
+    virtual void openPayBill(qint64 typeId, qint64 tpId);
 };
 
 // The factory in force: the installed fake, else the real one.

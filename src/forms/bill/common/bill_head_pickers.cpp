@@ -3,6 +3,13 @@
 #include "entity/bill/bt.h"
 #include "forms/bill/bill_pages.h"
 #include "model/bill_model.h"
+#include "model/cust_list_model.h"
+#include "model/firm.h"
+#include "model/supplier_list_model.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/text/super_rich_text.h"
 #include "model/owner_model.h"
 #include "model/shop_model.h"
 #include "model/tp_model.h"
@@ -17,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 
 namespace {
 template <class T> QList<Json> billHeadRows(const QList<T> &records, std::optional<Json> (*toJson)(const T &))
@@ -267,3 +275,241 @@ BillCommentEditor::BillCommentEditor(BM *bill, QWidget *parent) : QWidget(parent
 }
 
 bool BillCommentEditor::readOnly() const { return m_editor->params().readOnly; }
+
+// ---- partners of sales and purchase bills ----
+
+namespace {
+constexpr QRgb kPartnerDebtAmber = 0xFFEEA300;
+
+// A partner record read from a customer's or supplier's JSON.
+template <class Record> TpData partnerAsTp(const Record &record, std::optional<Json> (*toJson)(const Record &))
+{
+    const std::optional<Json> json = toJson(record);
+    return json ? billHeadRecord<TpData>(*json, &TpDataFromJson) : TpData{};
+}
+
+void partnerChoose(const QPointer<BM> &bm, const std::function<void(const TpData &)> &onChanged, const TpData &chosen)
+{
+    if (bm && onChanged)
+        onChanged(chosen);
+}
+} // namespace
+
+QString PartnerSelector::summaryMarked(bool customer, const std::optional<AcntTotalData> &totals)
+{
+    const AcntTotalData t = totals.value_or(AcntTotalData{});
+    const QString billTotal = roundToCurrency(t.billTotal);
+    const QString acntTotal = roundToCurrency(customer ? t.acntTotal : t.acntTotal * -1);
+    // Nothing loaded: the debt reads as a missing number, not as 0.
+    const QString debt = totals ? roundToCurrency(t.debt) : roundToCurrency(NumValue());
+    QString s;
+    s += tt("交易") + (customer ? QStringLiteral(" ┋") : QStringLiteral("┋ ")) + QString::number(t.billCount) +
+         QStringLiteral("┋ ") + tt("单") + QStringLiteral(" ┋") + billTotal + QStringLiteral("┋\n");
+    s += (customer ? tt("收款") : tt("付款")) + QStringLiteral(" ┋") + QString::number(t.acntCount) +
+         QStringLiteral("┋ ") + tt("笔") + QStringLiteral(" ┋") + acntTotal + QStringLiteral("┋,");
+    s += (customer ? tt("欠款") : tt("欠")) + QStringLiteral(" ‡") + debt + QStringLiteral("‡");
+    return s;
+}
+
+PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std::function<void(const TpData &)> onChanged,
+                                 std::function<void(QList<BillImportData>)> onImport, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(customer ? QStringLiteral("comboCustomer") : QStringLiteral("comboSupplier"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *field = new QWidget(this);
+    QPointer<BM> bm(bill);
+    QPointer<PartnerSelector> self(this);
+    ComboSelectorParams p;
+    p.text = bill->tp.name.value_or(QString());
+    p.subKey = QStringLiteral("tel");
+    p.loader = std::move(loader);
+    p.topLoader = [customer]() -> QCoro::Task<std::optional<QList<Json>>> {
+        const QList<TpData> list = co_await TpModel::loadTopList(customer ? 1 : 0);
+        co_return billHeadRows<TpData>(list, &TpDataToJson);
+    };
+    p.onSelected = [bm, onChanged](const Json &row) {
+        if (bm)
+            partnerChoose(bm, onChanged, billHeadRecord<TpData>(row, &TpDataFromJson));
+    };
+    p.onClear = [bm, onChanged] {
+        if (!bm)
+            return;
+        bm->clearTp();
+        if (onChanged)
+            onChanged(bm->tp);
+    };
+    if (customer) {
+        p.onAdd = [bm, onChanged](QString text) -> QCoro::Task<void> {
+            CustomerPageArgs a;
+            a.nameAfterLoad = text;
+            const std::optional<CustomerData> made = co_await BillPages::openCustomerInfo(a);
+            if (bm && made && onChanged)
+                onChanged(partnerAsTp<CustomerData>(*made, &CustomerDataToJson));
+        };
+    } else {
+        p.onAdd = [bm, self, onChanged](QString text) -> QCoro::Task<void> {
+            SupplierPageArgs a;
+            a.nameAfterLoad = text;
+            const std::optional<SupplierData> made = co_await BillPages::openSupplierInfo(a);
+            if (!bm || !made)
+                co_return;
+            // The new supplier is the bill's before the form hears of it.
+            const TpData tp = partnerAsTp<SupplierData>(*made, &SupplierDataToJson);
+            co_await bm->changeTp(tp);
+            if (!bm)
+                co_return;
+            if (self && self->m_selector)
+                self->m_selector->setText(bm->tp.name.value_or(QString()));
+            if (onChanged)
+                onChanged(tp);
+        };
+    }
+    m_selector = billHeadPicker(field, *bill, customer ? QStringLiteral("客　户") : tt("供应商"), std::move(p));
+    setFocusProxy(field);
+    row->addWidget(field);
+    buildSummary(bill, customer, std::move(onImport));
+}
+
+void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(QList<BillImportData>)> onImport)
+{
+    const BillConfigData *config = Firm::billConfigList.find(bill->typeId);
+    if (!config || !config->showDebt)
+        return;
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("partnerSummary"));
+    box->setFixedHeight(30);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    QList<MarkerText> markers;
+    markers.append(MarkerText(QStringLiteral("┋"), textStyle(13)));
+    markers.append(MarkerText(QStringLiteral("‡"), textStyle(13, QColor::fromRgba(kPartnerDebtAmber), true)));
+    SuperRichTextParams sp;
+    sp.style = textStyle(12, WidgetTheme::grey());
+    sp.softWrap = customer;
+    m_summaryText = new SuperRichText(markers, summaryMarked(customer, bill->tpAccount), sp);
+    auto *summary = new QToolButton(box);
+    summary->setObjectName(QStringLiteral("partnerSummaryButton"));
+    summary->setAutoRaise(true);
+    auto *inner = new QHBoxLayout(summary);
+    inner->setContentsMargins(2, 0, 2, 0);
+    inner->addWidget(m_summaryText);
+    summary->setMinimumSize(m_summaryText->sizeHint());
+    QPointer<BM> bm(bill);
+    connect(summary, &QToolButton::clicked, this, [bm, customer] {
+        if (!bm)
+            return;
+        if (!bm->tp.id) {
+            Toast::show(customer ? tt("请先选择客户") : tt("请先选择供应商"));
+            return;
+        }
+        StatementListData partner;
+        partner.id = bm->tp.id;
+        partner.name = bm->tp.name;
+        partner.type = customer ? 1 : 0;
+        BillPages::factory().openStatement(partner);
+    });
+    m_summary = summary;
+    row->addWidget(summary);
+    const qint64 type = bill->typeId;
+    if (type == 4 || type == 5 || type == 1 || type == 2) {
+        auto *button = new QToolButton(box);
+        if (bill->status == 0 && !bill->isSaved && bill->tp.id) {
+            button->setObjectName(QStringLiteral("partnerImportButton"));
+            button->setText(tt("调单"));
+            button->setToolTip(tt("调出历史交易单据进行快速批量添加货品"));
+            connect(button, &QToolButton::clicked, this, [bm, onImport] {
+                if (!bm)
+                    return;
+                [](QPointer<BM> bm, std::function<void(QList<BillImportData>)> onImport) -> QCoro::Task<void> {
+                    if (!bm->tp.id) {
+                        TipsDialogOptions o;
+                        o.content = tt("必须选择客户才能调入单据");
+                        co_await showTipsDialog(o);
+                        co_return;
+                    }
+                    const auto list = co_await BillPages::factory().openImportBill(bm);
+                    if (bm && list && onImport)
+                        onImport(*list);
+                }(bm, onImport);
+            });
+        } else {
+            const bool receipt = type == 4 || type == 5;
+            button->setObjectName(QStringLiteral("partnerPayButton"));
+            button->setText(receipt ? tt("去收款") : tt("去付款"));
+            connect(button, &QToolButton::clicked, this, [bm, receipt] {
+                if (bm)
+                    BillPages::factory().openPayBill(receipt ? 14 : 13, bm->tp.id.value_or(0));
+            });
+        }
+        m_action = button;
+        row->addWidget(button);
+    }
+    layout()->addWidget(box);
+}
+
+QString PartnerSelector::summaryText() const { return m_summaryText ? m_summaryText->plainText() : QString(); }
+
+namespace {
+PartnerSelector::PageLoader customerPages(QPointer<CustListModel> model)
+{
+    return [model](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
+        if (!model)
+            co_return std::nullopt;
+        CustListModel::LoadArgs args;
+        args.status = 1; // active customers only
+        const QList<CustomerData> list = co_await model->loadCustomerList(page, pageSize, std::move(q), args);
+        QList<Json> rows;
+        for (const CustomerData &c : list)
+            if (auto j = CustomerDataToJson(c))
+                rows.append(*j);
+        co_return rows;
+    };
+}
+
+PartnerSelector::PageLoader supplierPages(QPointer<SupplierListModel> model)
+{
+    return [model](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
+        if (!model)
+            co_return std::nullopt;
+        SupplierListModel::LoadArgs args;
+        args.pageSize = pageSize;
+        args.searchStr = std::move(q);
+        const QList<SupplierData> list = co_await model->loadList(page, args);
+        QList<Json> rows;
+        for (const SupplierData &s : list)
+            if (auto j = SupplierDataToJson(s))
+                rows.append(*j);
+        co_return rows;
+    };
+}
+} // namespace
+
+ComboCustomer::ComboCustomer(BM *bill, std::function<void(const TpData &)> onChanged,
+                             std::function<void(QList<BillImportData>)> onImport, QWidget *parent)
+    : ComboCustomer(new CustListModel, bill, std::move(onChanged), std::move(onImport), parent)
+{
+}
+
+ComboCustomer::ComboCustomer(CustListModel *model, BM *bill, std::function<void(const TpData &)> onChanged,
+                             std::function<void(QList<BillImportData>)> onImport, QWidget *parent)
+    : PartnerSelector(bill, true, customerPages(model), std::move(onChanged), std::move(onImport), parent), m_model(model)
+{
+    m_model->setParent(this);
+}
+
+ComboSupplier::ComboSupplier(BM *bill, std::function<void(const TpData &)> onChanged,
+                             std::function<void(QList<BillImportData>)> onImport, QWidget *parent)
+    : ComboSupplier(new SupplierListModel, bill, std::move(onChanged), std::move(onImport), parent)
+{
+}
+
+ComboSupplier::ComboSupplier(SupplierListModel *model, BM *bill, std::function<void(const TpData &)> onChanged,
+                             std::function<void(QList<BillImportData>)> onImport, QWidget *parent)
+    : PartnerSelector(bill, false, supplierPages(model), std::move(onChanged), std::move(onImport), parent), m_model(model)
+{
+    m_model->setParent(this);
+}

@@ -5,11 +5,18 @@
 // comment follows editBeforeSend. Each reads the bill when it is built.
 #include "entity/base/customer_entity.h"
 #include "entity/base/whse_entity.h"
+#include "entity/bill/bill_import_entity.h"
+#include "entity/report/acnt_total_entity.h"
 
+#include <QCoroTask>
 #include <QWidget>
+#include <nlohmann/json.hpp>
 #include <functional>
 
 class BillHeadProvider;
+class CustListModel;
+class QAbstractButton;
+class SupplierListModel;
 class BM;
 class ComboSelector;
 class TextEditingController;
@@ -73,6 +80,59 @@ public:
 
 private:
     ComboSelector *m_selector = nullptr;
+};
+
+// The partner of a sales bill (customers) or a purchase bill (suppliers): the search field with
+// the pinned partners, the trading summary that opens the partner's statement, and on new
+// sales and purchase bills "调单" (lines of the partner's past bills) or "去收款" / "去付款".
+// The form decides what a new partner means (onChanged); onImport gets what "调单" brought.
+class PartnerSelector : public QWidget {
+    Q_OBJECT
+public:
+    ComboSelector *selector() const { return m_selector; }
+    // The summary as drawn (marks removed); empty when the bill type shows none.
+    QString summaryText() const;
+    QAbstractButton *summaryButton() const { return m_summary; }
+    QAbstractButton *actionButton() const { return m_action; } // "调单", "去收款", "去付款" or none
+    // The marked summary text of the partner's totals (none: nothing loaded yet).
+    static QString summaryMarked(bool customer, const std::optional<AcntTotalData> &totals);
+
+    using PageLoader = std::function<QCoro::Task<std::optional<QList<nlohmann::ordered_json>>>(int, int, QString)>;
+
+protected:
+    PartnerSelector(BM *bill, bool customer, PageLoader loader, std::function<void(const TpData &)> onChanged,
+                    std::function<void(QList<BillImportData>)> onImport, QWidget *parent);
+    ComboSelector *m_selector = nullptr;
+
+private:
+    void buildSummary(BM *bill, bool customer, std::function<void(QList<BillImportData>)> onImport);
+    QAbstractButton *m_summary = nullptr;
+    QAbstractButton *m_action = nullptr;
+    class SuperRichText *m_summaryText = nullptr;
+};
+
+class ComboCustomer : public PartnerSelector {
+    Q_OBJECT
+public:
+    ComboCustomer(BM *bill, std::function<void(const TpData &)> onChanged,
+                  std::function<void(QList<BillImportData>)> onImport = {}, QWidget *parent = nullptr);
+
+private:
+    ComboCustomer(CustListModel *model, BM *bill, std::function<void(const TpData &)> onChanged,
+                  std::function<void(QList<BillImportData>)> onImport, QWidget *parent);
+    CustListModel *m_model = nullptr;
+};
+
+class ComboSupplier : public PartnerSelector {
+    Q_OBJECT
+public:
+    ComboSupplier(BM *bill, std::function<void(const TpData &)> onChanged,
+                  std::function<void(QList<BillImportData>)> onImport = {}, QWidget *parent = nullptr);
+
+private:
+    ComboSupplier(SupplierListModel *model, BM *bill, std::function<void(const TpData &)> onChanged,
+                  std::function<void(QList<BillImportData>)> onImport, QWidget *parent);
+    SupplierListModel *m_model = nullptr;
 };
 
 class BillCommentEditor : public QWidget {

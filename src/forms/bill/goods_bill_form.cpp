@@ -1,0 +1,1147 @@
+#include "forms/bill/goods_bill_form.h"
+
+#include "entity/bill/bt.h"
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/goods_bill_columns.h"
+#include "forms/bill/info/bill_select_batch_form.h"
+#include "forms/bill/info/bill_select_color_size_form.h"
+#include "forms/bill/info/bill_select_sku_form.h"
+#include "model/bill_form_rules.h"
+#include "model/cart_model.h"
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/goods_list_model.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kGoodsBillFormHelpIcon = 58964;
+constexpr int kGoodsBillFormMinGrid = 200;
+
+// The bar between the two grids of a production bill: dragging it hands on the vertical
+// distance moved since the last event.
+class GoodsBillFormHandle : public QWidget {
+public:
+    explicit GoodsBillFormHandle(std::function<void(int)> onDrag, QWidget *parent = nullptr)
+        : QWidget(parent), m_onDrag(std::move(onDrag))
+    {
+        setObjectName(QStringLiteral("gridDragHandle"));
+        setFixedHeight(8);
+        setCursor(Qt::SizeVerCursor);
+        setStyleSheet(QStringLiteral("background:#E8E8E8;"));
+        setAttribute(Qt::WA_StyledBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { m_lastY = e->globalPosition().y(); }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        const double y = e->globalPosition().y();
+        const int dy = int(std::lround(y - m_lastY));
+        if (dy != 0 && m_onDrag) {
+            m_lastY = y;
+            m_onDrag(dy);
+        }
+    }
+
+private:
+    std::function<void(int)> m_onDrag;
+    double m_lastY = 0;
+};
+
+bool goodsBillFormIsStockType(qint64 type)
+{
+    switch (type) {
+    case 7: case 8: case 9: case 10: case 11: case 12: case 19: return true;
+    default: return false;
+    }
+}
+
+// A number of kits times a component's quantity, kept at the firm's quantity digits so that
+// 3 × 0.1 stays 0.3.
+double goodsBillFormKitQty(double kits, double qty)
+{
+    const int places = cartmath::qtyPlaces().value_or(6);
+    const double scale = std::pow(10.0, std::clamp(places, 0, 9));
+    return std::round(kits * qty * scale) / scale;
+}
+
+qint64 goodsBillFormInt(const LatticeRow &row, const char *field)
+{
+    const QVariant v = row.value(QString::fromLatin1(field));
+    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+}
+} // namespace
+
+GoodsBillPickers GoodsBillPickers::dialogs()
+{
+    GoodsBillPickers p;
+    p.selectSku = [](CartGoods *line, BM *bill, Json row) { return openBillSelectSku(line, bill, std::move(row)); };
+    p.selectColorSize = [](CartGoods *line, BM *bill) { return openBillSelectColorSize(line, bill); };
+    p.selectBatch = [](CartGoods *line, GoodsSku *sku, BM *bill, std::optional<QString> format) {
+        return openBillSelectBatch(line, sku, bill, std::move(format));
+    };
+    p.multiSelect = [](BM *bill) { return openMultiSelectGoods(bill); };
+    return p;
+}
+
+GoodsBillForm::GoodsBillForm(BillFormArgs args, LoadBillOptions presets, QWidget *parent)
+    : BillFormState(std::move(args), parent), m_presets(std::move(presets))
+{
+    setObjectName(QStringLiteral("GoodsBillForm"));
+    _gridHeight = int(SpUtil::getDouble(QStringLiteral("goodsBillGridHeight"), kGoodsBillFormMinGrid));
+    _focusCtrl = firstGridCtrl;
+}
+
+GoodsBillForm::~GoodsBillForm()
+{
+    _closeOverlay();
+    // The grids go first: their callbacks reach into this form.
+    delete m_bodyContent;
+    // The last edits since the timer's tick, before the frame clears the bill.
+    writeLostCache();
+    if (_lostCacheTimer)
+        _lostCacheTimer->stop();
+    SpUtil::putDouble(QStringLiteral("goodsBillGridHeight"), _gridHeight);
+    QList<Json> recent;
+    for (const BillGoodsData &goods : std::as_const(_recentGoods))
+        if (auto json = BillGoodsDataToJson(goods))
+            recent.append(*json);
+    SpUtil::putObjectList(QStringLiteral("SearchGoods"), recent);
+}
+
+void GoodsBillForm::writeLostCache()
+{
+    if (_lostCacheTimer && bm && !m_lostWritten) {
+        m_lostWritten = true;
+        bm->saveBillLostCache();
+    }
+}
+
+// ---- start and loading ----
+
+QCoro::Task<void> GoodsBillForm::initData()
+{
+    QPointer<GoodsBillForm> self(this);
+    _recentGoods.clear();
+    if (const auto stored = SpUtil::getObjectList(QStringLiteral("SearchGoods")))
+        for (const Json &entry : *stored) {
+            BillGoodsData goods;
+            if (entry.is_object() && entry.contains("default_spec_id"))
+                goods = BillGoodsDataFromJson(entry).value_or(BillGoodsData{});
+            if (!goods.name.isEmpty())
+                _recentGoods.append(goods);
+        }
+    if (!_recentGoods.isEmpty())
+        narrowRecentGoods(); // only filters the list when it answers
+
+    if (formArgs().nextBillList)
+        nextBillList = BillFormRules::billListFromJson(*formArgs().nextBillList);
+    LoadBillOptions options = m_presets;
+    if (!options.tpId)
+        options.tpId = formArgs().tpId;
+    const bool loaded = co_await loadBillData(formArgs().billId, formArgs().typeId, std::move(options));
+    if (!self || !loaded)
+        co_return;
+
+    const bool newBill = bm->status == 0 && (!formArgs().billId || *formArgs().billId == 0);
+    if (newBill) {
+        QTimer::singleShot(0, this, [this] {
+            bm->readBillLostCache();
+            headProvider->refresh();
+        });
+        _lostCacheTimer = new QTimer(this);
+        _lostCacheTimer->setObjectName(QStringLiteral("lostCacheTimer"));
+        _lostCacheTimer->setInterval(10000);
+        connect(_lostCacheTimer, &QTimer::timeout, this, [this] { bm->saveBillLostCache(); });
+        _lostCacheTimer->start();
+    }
+    bm->loadTopGoodsList();
+}
+
+QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
+{
+    QPointer<GoodsBillForm> self(this);
+    QList<qint64> ids;
+    for (const BillGoodsData &goods : std::as_const(_recentGoods))
+        if (goods.id)
+            ids.append(*goods.id);
+    const QList<qint64> allowed = co_await GoodsListModel::getPowerGoodsIdList(ids);
+    if (!self)
+        co_return;
+    const QSet<qint64> keep(allowed.begin(), allowed.end());
+    _recentGoods.removeIf([&keep](const BillGoodsData &goods) { return !goods.id || !keep.contains(*goods.id); });
+}
+
+QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
+{
+    QPointer<GoodsBillForm> self(this);
+    const bool loaded = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
+    if (self)
+        ++m_loadsDone;
+    if (self && loaded && bm->status > 0) {
+        firstGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
+        secondGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
+    }
+    co_return loaded;
+}
+
+QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
+{
+    const bool second = ctrl == secondGridCtrl;
+    if (m_builtEditMode != editMode())
+        buildGrids();
+    FormGridController *now = second ? secondGridCtrl : firstGridCtrl;
+    if (now && now->initialized())
+        co_await now->buildGridData();
+}
+
+// ---- head ----
+
+bool GoodsBillForm::checkPartner() const
+{
+    if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
+        Toast::show(tt("请先选择客户！"), 2000);
+        return false;
+    }
+    if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
+        Toast::show(tt("请先选择供应商！"), 2000);
+        return false;
+    }
+    return true;
+}
+
+QList<QWidget *> GoodsBillForm::billHeaders()
+{
+    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    QList<QWidget *> headers;
+    auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
+    if (BT::isCustomerBill(type))
+        headers << new ComboCustomer(bm, [this](const TpData &tp) { onCustomer(tp); }, onImport);
+    if (BT::isSupplierBill(type))
+        headers << new ComboSupplier(bm, [this](const TpData &tp) { onSupplier(tp); }, onImport);
+    headers << new ComboWarehouse(bm, headProvider, [this](const WhseData &w) { onWarehouse(w); });
+    if (type == 7 || type == 11)
+        headers << new ComboWarehouseEx(bm, headProvider, [this](const WhseData &w) { onWarehouseEx(w); });
+    headers << new ComboOwner(bm, headProvider) << new ComboShop(bm, headProvider) << new BillCommentEditor(bm);
+    return headers;
+}
+
+void GoodsBillForm::updateSideRows(FormGridController *ctrl, bool expand)
+{
+    for (const CartGoods *line : std::as_const(bm->cartGoodsList))
+        if (line->expand == expand)
+            for (const auto &sku : line->itemList)
+                _updateSkuRows(ctrl, *sku);
+}
+
+QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
+{
+    if (tp.id == bm->tp.id)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    co_await bm->changeTp(tp);
+    if (!self)
+        co_return;
+    headProvider->refresh();
+    if (BT::isCustomerBill(bm->typeId)) {
+        updateSideRows(firstGridCtrl, false);
+        bm->refreshTotal();
+        footerProvider->refresh();
+    }
+}
+
+QCoro::Task<void> GoodsBillForm::onSupplier(TpData tp)
+{
+    if (tp.id == bm->tp.id)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    co_await bm->changeTp(tp);
+    if (!self)
+        co_return;
+    headProvider->refresh();
+    if (BT::isSupplierBill(bm->typeId)) {
+        bm->refreshTotal();
+        footerProvider->refresh();
+        updateSideRows(firstGridCtrl, false);
+    }
+}
+
+QCoro::Task<void> GoodsBillForm::onWarehouse(WhseData whse)
+{
+    if (whse.id == bm->warehouse.id)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    bm->setWarehouse(whse);
+    co_await bm->refreshBillGoodsStock(false);
+    if (!self)
+        co_return;
+    updateSideRows(firstGridCtrl, false);
+    footerProvider->refresh();
+}
+
+QCoro::Task<void> GoodsBillForm::onWarehouseEx(WhseData whse)
+{
+    if (whse.id == bm->warehouseEx.id)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    bm->setWarehouseEx(whse);
+    if (bm->typeId == 11) {
+        co_await bm->refreshBillGoodsStock(true);
+        if (!self)
+            co_return;
+        updateSideRows(secondGridCtrl, true);
+    } else if (bm->typeId == 7) {
+        updateSideRows(firstGridCtrl, false);
+    }
+    footerProvider->refresh();
+}
+
+// ---- body ----
+
+GoodsBillCellEvents GoodsBillForm::cellEvents()
+{
+    // The columns hold this form's own handlers: a cell reaches the form it belongs to,
+    // whichever tab is selected or has closed meanwhile.
+    QPointer<GoodsBillForm> self(this);
+    GoodsBillCellEvents events;
+    events.multiGoodsSelect = [self](int ctrlId, LatticeCell *) {
+        if (self)
+            self->_openMultiSelectGoods(self->gridOf(ctrlId));
+    };
+    events.openSnInput = [self](int ctrlId, LatticeCell *cell) {
+        if (self)
+            self->openSnInput(ctrlId, cell);
+    };
+    return events;
+}
+
+QWidget *GoodsBillForm::billBody(QSize)
+{
+    m_bodyHost = new QWidget;
+    m_bodyHost->setObjectName(QStringLiteral("goodsBillBody"));
+    m_bodyLayout = new QVBoxLayout(m_bodyHost);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    buildGrids();
+    return m_bodyHost;
+}
+
+void GoodsBillForm::buildGrids()
+{
+    const bool edit = editMode();
+    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    if (m_bodyContent) {
+        // Another mode: new grids on new controllers, the old ones go with the old grids.
+        FormGridController *old1 = firstGridCtrl;
+        FormGridController *old2 = secondGridCtrl;
+        firstGridCtrl = new FormGridController(this);
+        secondGridCtrl = new FormGridController(this);
+        _focusCtrl = _focusCtrl == old2 ? secondGridCtrl : firstGridCtrl;
+        m_bodyContent->hide();
+        m_bodyLayout->removeWidget(m_bodyContent);
+        m_bodyContent->deleteLater();
+        old1->deleteLater();
+        old2->deleteLater();
+        _lastCell = {};
+    }
+    m_builtEditMode = edit;
+    std::optional<qint64> billId = bm->id != 0 ? std::optional<qint64>(bm->id) : formArgs().billId;
+    if (billId && *billId == 0)
+        billId.reset();
+    _goodsCols = getGoodsBillColumns(type, billId, cellEvents());
+    _expandCols.clear();
+    if (BillFormRules::hasSecondGrid(type) && type == 11)
+        _expandCols = getGoodsBillExpandColumns(type, cellEvents());
+    // Sorting would move the entry row: only a bill that is no longer a draft sorts.
+    for (const auto &c : _goodsCols)
+        c->enableSorting = !edit;
+    for (const auto &c : _expandCols)
+        c->enableSorting = !edit;
+
+    auto *content = new QWidget(m_bodyHost);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(4);
+    const bool two = type == 11;
+    if (two)
+        top->addWidget(sideColumn(1));
+    m_grid1 = buildGrid(firstGridCtrl, false);
+    top->addWidget(m_grid1, 1);
+    col->addLayout(top, 1);
+    m_grid2 = nullptr;
+    m_secondPanel = nullptr;
+    m_label2 = nullptr;
+    if (!two)
+        m_label1 = nullptr;
+    if (two) {
+        col->addWidget(new GoodsBillFormHandle([this](int dy) { dragGridHandle(dy); }));
+        m_secondPanel = new QWidget;
+        m_secondPanel->setObjectName(QStringLiteral("finishedGoodsPanel"));
+        auto *row = new QHBoxLayout(m_secondPanel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(sideColumn(2));
+        m_grid2 = buildGrid(secondGridCtrl, true);
+        row->addWidget(m_grid2, 1);
+        m_secondPanel->setFixedHeight(_gridHeight);
+        col->addWidget(m_secondPanel);
+    }
+    m_bodyContent = content;
+    m_bodyLayout->addWidget(content);
+    if (m_bodyHost->isVisible())
+        content->show();
+    paintSideLabels();
+}
+
+QWidget *GoodsBillForm::sideColumn(int ctrlId)
+{
+    auto *box = new QWidget;
+    box->setFixedWidth(30);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 8, 0, 8);
+    v->setSpacing(6);
+    const QString title = ctrlId == 1 ? tt("原料出库") : tt("成品入库");
+    QStringList chars;
+    for (const QChar c : title)
+        chars << QString(c);
+    auto *label = new QLabel(chars.join(QLatin1Char('\n')));
+    label->setObjectName(ctrlId == 1 ? QStringLiteral("sideLabel1") : QStringLiteral("sideLabel2"));
+    label->setProperty("title", title);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    v->addWidget(label);
+    ExIconButtonParams p;
+    p.icon = kGoodsBillFormHelpIcon;
+    p.iconSize = 16;
+    p.iconColor = WidgetTheme::grey();
+    const QString help =
+        ctrlId == 1
+            ? tt("这里可以输入或选择你的原材料货品及加工费等，原材料到货品菜单下->【货品资料】去创建，或直接输入，加工费等成本，要去货品菜单下->【服务商品】去创建。")
+            : tt("这里可以输入或选择你的成品货品资料。如果仅输入一个成品，软件会自动按照原材料合计金额作为成品的金额。");
+    p.tooltip = help;
+    p.onPressed = [help] {
+        TipsDialogOptions o;
+        o.content = help;
+        showTipsDialog(o);
+    };
+    auto *button = new ExIconButton(std::move(p));
+    button->setObjectName(ctrlId == 1 ? QStringLiteral("sideHelp1") : QStringLiteral("sideHelp2"));
+    v->addWidget(button, 0, Qt::AlignHCenter);
+    v->addStretch(1);
+    (ctrlId == 1 ? m_label1 : m_label2) = label;
+    return box;
+}
+
+QLabel *GoodsBillForm::sideLabel(int ctrlId) const { return ctrlId == 1 ? m_label1.data() : m_label2.data(); }
+FormGrid *GoodsBillForm::grid(int ctrlId) const { return ctrlId == 1 ? m_grid1.data() : m_grid2.data(); }
+
+void GoodsBillForm::paintSideLabels()
+{
+    const auto paint = [](QLabel *label, bool on) {
+        if (!label)
+            return;
+        label->setProperty("highlighted", on);
+        label->setStyleSheet(on ? QStringLiteral("font-weight:bold;color:%1;").arg(WidgetTheme::primary().name())
+                                : QStringLiteral("font-weight:normal;color:%1;").arg(WidgetTheme::grey().name()));
+    };
+    paint(m_label1, _focusCtrl == firstGridCtrl);
+    paint(m_label2, _focusCtrl == secondGridCtrl);
+}
+
+void GoodsBillForm::dragGridHandle(int dy)
+{
+    const int available = m_bodyHost ? m_bodyHost->height() : 0;
+    _gridHeight = std::max(_gridHeight - dy, kGoodsBillFormMinGrid);
+    _gridHeight = std::min(_gridHeight, available - kGoodsBillFormMinGrid);
+    if (m_secondPanel)
+        m_secondPanel->setFixedHeight(std::max(_gridHeight, 0));
+}
+
+FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
+{
+    const bool edit = editMode();
+    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    FormGridParams p;
+    p.controller = ctrl;
+    p.columns = second ? _expandCols : _goodsCols;
+    p.saveConfigKey = (second ? QStringLiteral("goods_bill_form_2") : QStringLiteral("goods_bill_form_1")) +
+                      QString::number(type);
+    p.pageSize = 0;
+    p.mode = edit ? LatticeGridMode::normal : LatticeGridMode::select;
+    p.actionColumns = edit ? QList<ActionColumn>{ActionColumn::del, ActionColumn::number}
+                           : QList<ActionColumn>{ActionColumn::number};
+    p.showSumFooter = true;
+    p.sumLabel = QString();
+    LatticeTextStyle style;
+    style.font.setPixelSize(13);
+    p.cellTextStyle = style;
+    if (edit) {
+        // The barcode input comes with the keyboard entry; its place is kept.
+        auto *slot = new QWidget;
+        slot->setObjectName(second ? QStringLiteral("scanFieldSlot2") : QStringLiteral("scanFieldSlot1"));
+        slot->setFixedSize(220, 28);
+        p.bottomWidget = slot;
+    } else {
+        auto *sum = new QLabel(tt("合计") + tt("："));
+        sum->setObjectName(QStringLiteral("gridSumLabel"));
+        p.bottomWidget = sum;
+    }
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> guard(ctrl);
+    p.loadGridData = [self, guard, second](int, int, std::optional<QString>,
+                                           std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        // Built at once from the bill: nothing to wait for.
+        co_return self && guard ? self->_getGridList(guard, second) : QList<Json>{};
+    };
+    p.onFocusedCell = [self, guard](const LatticeGridOnFocusedCellEvent &e) {
+        if (self && guard)
+            self->onFocusedCell(guard, e);
+    };
+    p.onChanged = [self, guard](const LatticeGridOnChangedEvent &e) {
+        if (self && guard)
+            self->onChangeCell(guard, e);
+    };
+    p.onCellSubmitted = [self, guard](const LatticeGridOnCellSubmittedEvent &e) {
+        if (self && guard)
+            self->onSubmitted(guard, e);
+    };
+    p.onOpenRow = [self, guard](const LatticeRowPtr &row, int, LatticeColumn *column) {
+        if (self && guard)
+            self->onOpenRow(guard, row, column);
+    };
+    p.onKeyPressed = [self, guard](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+        co_return self && guard ? self->_onKeyPressGrid(guard, e) : true;
+    };
+    p.onDeleteRow = [self, guard](const LatticeRowPtr &row) {
+        if (self && guard)
+            self->_deleteBillRow(guard, row);
+    };
+    p.rightMenuBuilder = [self, guard](const LatticeRowPtr &row) -> QList<QWidget *> {
+        return self && guard ? self->_rightClickMenus(guard, row) : QList<QWidget *>{};
+    };
+    p.onGetSelectColumnListCallback = [](LatticeColumn *) -> QCoro::Task<QList<QVariantMap>> {
+        QList<QVariantMap> items;
+        for (const WhseData &w : std::as_const(Firm::warehouseList))
+            if (auto json = WhseDataToJson(w))
+                items.append(QJsonDocument::fromJson(QByteArray::fromStdString(json->dump())).object().toVariantMap());
+        co_return items;
+    };
+    p.onConfigSaved = [self, guard, second] {
+        if (!self || !guard)
+            return;
+        self->updateSideRows(guard, second);
+        self->fillCalcPrintData(guard);
+    };
+    auto *grid = new FormGrid(std::move(p));
+    grid->setObjectName(second ? QStringLiteral("finishedGoodsGrid") : QStringLiteral("goodsGrid"));
+    return grid;
+}
+
+// ---- grid callbacks ----
+
+void GoodsBillForm::onFocusedCell(FormGridController *ctrl, const LatticeGridOnFocusedCellEvent &e)
+{
+    if (_focusCtrl != ctrl) {
+        _focusCtrl = ctrl;
+        paintSideLabels();
+    }
+    if (!e.row || !e.column)
+        return;
+    const QString field = e.column->field;
+    const bool codeOrName = field == QLatin1String("code") || field == QLatin1String("name");
+    const bool noGoods = goodsBillFormInt(*e.row, "id") == 0;
+    if (isSecond(ctrl)) {
+        if (noGoods && codeOrName)
+            _showGoodsListOverlay(e.offset.value_or(QPointF()), e.cell ? e.cell->value().toString() : QString(), ctrl);
+        return;
+    }
+    if (noGoods && codeOrName && !e.row->value(QStringLiteral("new_goods")).toBool())
+        _showGoodsListOverlay(e.offset.value_or(QPointF()), e.cell ? e.cell->value().toString() : QString(), ctrl);
+    else if (!codeOrName && m_overlayOpen)
+        _closeOverlay();
+    if (_copyCols.contains(field)) {
+        LatticeGridStateManager *state = ctrl->stateManager();
+        if (state && state->keyPressed().shift && !_lastCell.row.expired())
+            _copyColsData(ctrl, e);
+        else
+            _lastCell = {e.row, field};
+    }
+}
+
+void GoodsBillForm::onSubmitted(FormGridController *ctrl, const LatticeGridOnCellSubmittedEvent &e)
+{
+    onCellSubmit(ctrl, e);
+    if (!e.row || !ctrl->stateManager())
+        return;
+    for (const LatticeColumnPtr &column : ctrl->stateManager()->columns()) {
+        if (!column || !column->isCalculated() || !e.row->hasCell(column->field))
+            continue;
+        const QVariant value = ctrl->getCalcColumnValue(*column, *e.row);
+        LatticeCell *cell = e.row->cell(column->field);
+        if (value == cell->value())
+            continue;
+        cell->setValue(value);
+        onCellSubmit(ctrl, LatticeGridOnCellSubmittedEvent{column.get(), e.row, cell, value});
+    }
+}
+
+// The cell editing, keys, row menu, deletion, Shift-copy, serial numbers and the type-ahead
+// come with the keyboard entry of the goods bill; they are wired here and do nothing yet.
+void GoodsBillForm::onChangeCell(FormGridController *, const LatticeGridOnChangedEvent &) {}
+void GoodsBillForm::onCellSubmit(FormGridController *, const LatticeGridOnCellSubmittedEvent &) {}
+void GoodsBillForm::onOpenRow(FormGridController *, const LatticeRowPtr &, LatticeColumn *) {}
+bool GoodsBillForm::_onKeyPressGrid(FormGridController *, const LatticeKeyManagerEvent &) { return true; }
+void GoodsBillForm::_deleteBillRow(FormGridController *, const LatticeRowPtr &) {}
+QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *, const LatticeRowPtr &) { return {}; }
+void GoodsBillForm::_copyColsData(FormGridController *, const LatticeGridOnFocusedCellEvent &) {}
+void GoodsBillForm::_onSelectSn(FormGridController *, const LatticeRowPtr &) {}
+void GoodsBillForm::_showGoodsListOverlay(QPointF, const QString &, FormGridController *) {}
+
+void GoodsBillForm::_closeOverlay() { m_overlayOpen = false; }
+
+QCoro::Task<void> GoodsBillForm::openSnInput(int ctrlId, LatticeCell *cell)
+{
+    FormGridController *ctrl = gridOf(ctrlId);
+    if (!ctrl || !ctrl->stateManager() || !cell || !cell->row())
+        co_return;
+    // The cell's row as the grid holds it.
+    LatticeRowPtr row;
+    for (const LatticeRowPtr &r : ctrl->rows())
+        if (r.get() == cell->row())
+            row = r;
+    if (!row)
+        co_return;
+    ctrl->setFocusCell(QStringLiteral("sku_sn_list"), row);
+    if (LatticeRowPtr current = ctrl->stateManager()->currentRow())
+        _onSelectSn(ctrl, current);
+}
+
+// ---- rows ----
+
+GoodsBillForm::Json GoodsBillForm::entryRow(bool expand)
+{
+    CartGoods line(bm, 0);
+    line.id = 0;
+    line.defaultSpecId = 0;
+    line.expand = expand;
+    auto sku = std::make_shared<GoodsSku>(&line, 0);
+    sku->setDiscount(0);
+    Json row = line.buildRowData(*sku);
+    line.setParent(nullptr);
+    return row;
+}
+
+QList<GoodsBillForm::Json> GoodsBillForm::_getGridList(FormGridController *ctrl, bool expand)
+{
+    for (const CartGoods *line : std::as_const(bm->cartGoodsList))
+        if (line->expand == expand)
+            _refreshGridColumnHideGoods(ctrl, *line);
+    QList<Json> rows;
+    for (const CartGoods *line : std::as_const(bm->cartGoodsList))
+        if (line->expand == expand)
+            rows.append(line->buildRows());
+    if (bm->status == 0)
+        rows.append(entryRow(expand));
+    return rows;
+}
+
+QList<GoodsBillForm::Json> GoodsBillForm::_buildSkuRowList(const GoodsSku &sku) const
+{
+    QList<Json> rows;
+    const Json lineMap = sku.goods->toJson();
+    if (sku.batchs.isEmpty()) {
+        rows.append(sku.goods->buildRowData(sku, nullptr, lineMap));
+        return rows;
+    }
+    for (const auto &batch : sku.batchs)
+        rows.append(sku.goods->buildRowData(sku, batch.get(), lineMap));
+    return rows;
+}
+
+LatticeRowPtr GoodsBillForm::findSkuRow(FormGridController *ctrl, const GoodsSku &sku,
+                                        std::optional<qint64> batchId) const
+{
+    if (!ctrl || !sku.goods)
+        return nullptr;
+    for (const LatticeRowPtr &row : ctrl->rows()) {
+        if (goodsBillFormInt(*row, "auto_id") != sku.goods->autoId ||
+            goodsBillFormInt(*row, "sku_auto_id") != sku.autoId)
+            continue;
+        if (batchId && goodsBillFormInt(*row, "batch_id") != *batchId)
+            continue;
+        return row;
+    }
+    return nullptr;
+}
+
+void GoodsBillForm::_updateSkuRows(FormGridController *ctrl, const GoodsSku &sku)
+{
+    if (!ctrl || !sku.goods)
+        return;
+    const Json lineMap = sku.goods->toJson();
+    if (sku.batchs.isEmpty()) {
+        ctrl->updateRow(sku.goods->buildRowData(sku, nullptr, lineMap), findSkuRow(ctrl, sku));
+        return;
+    }
+    for (const auto &batch : sku.batchs)
+        ctrl->updateRow(sku.goods->buildRowData(sku, batch.get(), lineMap), findSkuRow(ctrl, sku, batch->id));
+}
+
+void GoodsBillForm::_updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line)
+{
+    for (const auto &sku : line.itemList)
+        _updateSkuRows(ctrl, *sku);
+}
+
+void GoodsBillForm::_refreshGridColumnHideGoods(FormGridController *ctrl, const CartGoods &line, const GoodsSku *sku)
+{
+    if (!ctrl || !ctrl->stateManager())
+        return;
+    const auto show = [ctrl](const char *field) { ctrl->showOrHideColumn(QString::fromLatin1(field), true); };
+    const qint64 type = bm->typeId;
+    if (line.effectiveColorCount() > 0)
+        show("color_name");
+    if (line.effectiveSizeCount() > 0)
+        show("size_name");
+    if (line.batchState)
+        show("batch_code");
+    if (line.expState) {
+        show("prod_date");
+        show("exp_date");
+    }
+    if (line.snState && type != 12)
+        show("sku_sn_list");
+    if (!line.dualName.isEmpty() && type != 12) {
+        show("dual_name");
+        show("sku_dual_qty");
+    }
+    if (sku) {
+        if (sku->unitRate != 1)
+            show("sku_unit_rate");
+        if (!sku->custom1.isEmpty())
+            show("custom1");
+        if (!sku->custom2.isEmpty())
+            show("custom2");
+        if (!sku->custom3.isEmpty())
+            show("custom3");
+    }
+}
+
+void GoodsBillForm::startEditRight(FormGridController *ctrl, const LatticeRowPtr &row)
+{
+    LatticeGridStateManager *state = ctrl ? ctrl->stateManager() : nullptr;
+    if (!state || !row)
+        return;
+    ctrl->setFocusCell(QStringLiteral("name"), row);
+    state->moveCurrentCell(LatticeMoveDirection::right);
+    state->setEditing(true);
+}
+
+void GoodsBillForm::insertRowAboveEntry(FormGridController *ctrl, const Json &row)
+{
+    const int n = int(ctrl->rows().size());
+    const int at = bm->status == 0 ? std::max(n - 1, 0) : n;
+    ctrl->insertRows({row}, at);
+    const auto rows = ctrl->rows();
+    if (rows.empty())
+        return;
+    const LatticeRowPtr last = rows.back();
+    if (LatticeCell *number = last->cell(FormGridFields::rowNumber))
+        ctrl->moveToCell(number, int(rows.size()) - 1);
+}
+
+void GoodsBillForm::pushRecent(const BillGoodsData &goods)
+{
+    _recentGoods.removeIf([&goods](const BillGoodsData &g) { return g.id == goods.id; });
+    _recentGoods.prepend(goods);
+    while (_recentGoods.size() > kRecentGoodsMax)
+        _recentGoods.removeLast();
+}
+
+// ---- row operations ----
+
+QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, BillGoodsData goods)
+{
+    if (!checkPartner())
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    LatticeGridStateManager *state = ctrl ? ctrl->stateManager() : nullptr;
+    if (!state)
+        co_return;
+    LatticeRowPtr target = state->currentRow();
+    if (!target) {
+        const auto rows = ctrl->rows();
+        if (rows.empty())
+            co_return;
+        target = rows.back();
+    }
+    const int insertAt = std::max(state->rowIdxByKey(target->key()), 0);
+    target->setCell(QStringLiteral("code"), QString());
+    target->setCell(QStringLiteral("name"), QString());
+    if (LatticeCell *current = state->currentCell())
+        current->setValue(QString());
+    state->setEditing(false);
+    _overlayGoods.clear();
+    _closeOverlay();
+
+    if (goods.isNewGoods) {
+        _insertNewGoods(goods.code, ctrl, goods.name, target, goods.defaultSpecName, goods.unitName.value_or(QString()));
+        co_return;
+    }
+    if (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0) {
+        _selectGoodsSku(ctrl, target, goods.id.value_or(0)); // runs on its own
+        pushRecent(goods);
+        co_return;
+    }
+    const qint64 autoId = goodsBillFormInt(*target, "auto_id");
+    const bool side = isSecond(ctrl);
+    const GoodsLineResult made = co_await bm->findAddGoods(side, autoId, goods.id.value_or(0));
+    if (!self || !ctrl)
+        co_return;
+    if (!made) {
+        if (!made.error.isEmpty())
+            Toast::show(made.error);
+        co_return;
+    }
+    CartGoods *line = made.line;
+    QPointer<CartGoods> lineGuard(line);
+    _skuIds = {{SkuKey::spec, goods.defaultSpecId.value_or(0)}};
+    _skuNames = {{SkuKey::spec, goods.defaultSpecName}};
+    GoodsSku *sku = line->findAddSku(_skuIds, _skuNames);
+    if (!sku)
+        co_return;
+    if (bm->typeId == 12)
+        sku->setQty(sku->stockQty);
+    else if (bm->typeId == 10)
+        sku->setQty(0);
+    GoodsBatch *batch = nullptr;
+    if (line->batchState || line->expState) {
+        co_await line->fillStockBatchList();
+        if (!self || !ctrl || !lineGuard)
+            co_return;
+        if (BT::isSelectBatch(bm->typeId, side)) {
+            batch = co_await _onSelectBatch(line, target, sku);
+            if (!self || !ctrl || !lineGuard)
+                co_return;
+        }
+    }
+    bm->refreshTotal();
+    footerProvider->refresh();
+    _refreshGridColumnHideGoods(ctrl, *line);
+    if (autoId != 0)
+        _updateSkuRows(ctrl, *sku);
+    else
+        ctrl->insertRows({line->buildRowData(*sku, batch)}, insertAt);
+    startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(insertAt));
+    pushRecent(goods);
+}
+
+QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, LatticeRowPtr row, qint64 goodsId)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    if (!ctrl || !ctrl->stateManager())
+        co_return;
+    const qint64 autoId = row ? goodsBillFormInt(*row, "auto_id") : 0;
+    int insertAt = row ? ctrl->stateManager()->rowIdxByKey(row->key()) : -1;
+    if (insertAt < 0)
+        insertAt = std::max(int(ctrl->rows().size()) - (bm->status == 0 ? 1 : 0), 0);
+    const bool side = isSecond(ctrl);
+    const GoodsLineResult made = co_await bm->findAddGoods(side, autoId, goodsId);
+    if (!self || !ctrl)
+        co_return;
+    if (!made) {
+        if (!made.error.isEmpty())
+            Toast::show(made.error);
+        co_return;
+    }
+    CartGoods *line = made.line;
+    QPointer<CartGoods> lineGuard(line);
+    bool confirmed = false;
+    if (bm->typeId == 12 && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
+        line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
+        confirmed = true;
+    } else if (line->isDressGoods()) {
+        if (line->specList().isEmpty()) {
+            co_await line->loadAndFillInfo();
+            if (!self || !ctrl || !lineGuard)
+                co_return;
+        }
+        const std::optional<bool> answer = co_await pickers.selectColorSize(line, bm);
+        if (!self || !ctrl || !lineGuard)
+            co_return;
+        confirmed = answer.value_or(false);
+        const bool onBillWarehouse =
+            bm->warehouse.id && std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(),
+                                            [this](const CartGoods *l) { return l->whseId == bm->warehouse.id; });
+        if (!onBillWarehouse) {
+            bm->warehouse.id = line->whseId;
+            bm->warehouse.name = line->whseName;
+            headProvider->refresh();
+        }
+    } else {
+        const Json rowMap = row ? gridRowMap(*row) : Json::object();
+        const std::optional<bool> answer = co_await pickers.selectSku(line, bm, rowMap);
+        if (!self || !ctrl || !lineGuard)
+            co_return;
+        confirmed = answer.value_or(false);
+    }
+    if (confirmed && bm->hasLine(line)) {
+        _refreshGridColumnHideGoods(ctrl, *line);
+        if (autoId != 0) {
+            std::vector<LatticeRowPtr> old;
+            for (const LatticeRowPtr &r : ctrl->rows())
+                if (goodsBillFormInt(*r, "auto_id") == autoId)
+                    old.push_back(r);
+            if (!old.empty()) {
+                insertAt = ctrl->stateManager()->rowIdxByKey(old.front()->key());
+                ctrl->deleteRow(old);
+            }
+        }
+        line->sortSkuList();
+        QList<Json> rows;
+        for (const auto &sku : line->itemList)
+            rows.append(_buildSkuRowList(*sku));
+        ctrl->insertRows(rows, std::max(insertAt, 0));
+        if (line->batchState || line->expState)
+            line->fillStockBatchList(); // not awaited: the batch cells read it later
+        startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(std::max(insertAt, 0)));
+    }
+    bm->refreshTotal();
+    footerProvider->refresh();
+    if (lineGuard && bm->hasLine(line) && line->itemList.isEmpty())
+        bm->deleteCartGoods(line);
+}
+
+QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, LatticeRowPtr row, GoodsSku *sku,
+                                                        std::optional<QString> format)
+{
+    if (!bm->warehouse.id) {
+        Toast::show(tt("必须先选择仓库"));
+        co_return nullptr;
+    }
+    QPointer<GoodsBillForm> self(this);
+    QPointer<CartGoods> lineGuard(line);
+    const std::optional<BillGoodsItem> picked = co_await pickers.selectBatch(line, sku, bm, format);
+    if (!self || !lineGuard || !picked || !(line->batchState || line->expState))
+        co_return nullptr;
+    if (!line->itemList.contains(line->skuPtr(sku)))
+        co_return nullptr;
+    line->whseId = picked->whseId;
+    line->whseName = picked->whseName;
+    std::optional<qint64> batchId;
+    if (row) {
+        const QVariant v = row->value(QStringLiteral("batch_id"));
+        if (v.isValid() && !v.isNull() && v.toLongLong() != 0)
+            batchId = v.toLongLong();
+    }
+    GoodsBatch *batch = sku->findPostBatchFromId(picked->batchCode, picked->prodDate, batchId, format);
+    if (!batch)
+        co_return nullptr;
+    const qint64 type = bm->typeId;
+    if (BT::isCustomerBill(type)) {
+        batch->price = sku->unitRate != 0 ? picked->price / sku->unitRate : picked->price;
+        batch->setStockQty(picked->stockQty);
+    } else if (goodsBillFormIsStockType(type)) {
+        sku->price = picked->price;
+        sku->billCostPrice = picked->costPrice;
+        if (type != 12)
+            sku->cartPrice = picked->price;
+    }
+    co_return batch;
+}
+
+void GoodsBillForm::_insertNewGoods(const QString &code, FormGridController *ctrl, const QString &name,
+                                    LatticeRowPtr row, const std::optional<QString> &specName,
+                                    const std::optional<QString> &unitName)
+{
+    if (!ctrl || !row)
+        return;
+    auto *line = new CartGoods(bm);
+    line->id = 0;
+    line->name = name;
+    line->code = code;
+    line->unitName = unitName.value_or(QString());
+    if (!bm->cartGoodsList.isEmpty()) {
+        const CartGoods *last = bm->cartGoodsList.last();
+        line->whseId = last->whseId;
+        line->whseName = last->whseName;
+        line->whseExId = last->whseExId;
+        line->whseExName = last->whseExName;
+    } else {
+        line->whseId = bm->warehouse.id;
+        line->whseName = bm->warehouse.name;
+        line->whseExId = bm->warehouseEx.id;
+        line->whseExName = bm->warehouseEx.name;
+    }
+    line->levelId = bm->tpLevelId();
+    line->newGoods = true;
+    line->defaultSpecId = 0;
+    line->expand = isSecond(ctrl);
+    line->batchState = false;
+    line->expState = false;
+    line->snState = false;
+    bm->addCartGoods(line);
+
+    Json cells = Json::object();
+    cells["new_goods"] = true;
+    cells["auto_id"] = line->autoId;
+    cells["code"] = line->code.toStdString();
+    cells["name"] = line->name.toStdString();
+    cells["unit_name"] = line->unitName.toStdString();
+    cells["spec_name"] = specName.value_or(QString()).toStdString();
+    cells["whse_name"] = line->whseName.toStdString();
+    cells["whse_ex_name"] = line->whseExName.toStdString();
+    cells["batch_state"] = line->batchState;
+    cells["exp_state"] = line->expState;
+    cells["sn_state"] = line->snState;
+    ctrl->updateRow(cells, row);
+    ctrl->setFocusCell(QStringLiteral("spec_name"), row);
+    if (LatticeGridStateManager *state = ctrl->stateManager())
+        state->setEditing(true);
+    ctrl->appendRows({entryRow(line->expand)});
+}
+
+QCoro::Task<void> GoodsBillForm::_importBill(QList<BillImportData> importList)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(firstGridCtrl);
+    co_await bm->importGoods(std::move(importList), [self, ctrl](CartGoods *line, GoodsSku *sku, GoodsBatch *batch,
+                                                               bool created) {
+        if (!self || !ctrl || !line || !sku)
+            return;
+        if (created) {
+            self->_refreshGridColumnHideGoods(ctrl, *line);
+            line->refreshTotal();
+            self->insertRowAboveEntry(ctrl, line->buildRowData(*sku, batch));
+        } else {
+            line->refreshTotal();
+            self->_updateCartGoodsRow(ctrl, *line);
+        }
+    });
+    if (!self)
+        co_return;
+    bm->refreshTotal();
+    footerProvider->refresh();
+}
+
+QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlArg)
+{
+    if (!checkPartner())
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const std::optional<MultiSelectResult> result = co_await pickers.multiSelect(bm);
+    if (!self || !ctrl)
+        co_return;
+    Toast::show(tt("正在导入数据，请稍后..."), 10000, ToastPosition::Center);
+    const bool side = isSecond(ctrl);
+    const auto addSku = [this](CartGoods *line, const SkuIdMap &ids, const SkuNameMap &names, double qty) {
+        _skuIds = ids;
+        _skuNames = names;
+        GoodsSku *sku = line->findSku(_skuIds);
+        if (!sku)
+            sku = line->addSku(_skuIds, _skuNames);
+        if (!sku)
+            return static_cast<GoodsSku *>(nullptr);
+        sku->setQty(qty); // a stocktake keeps the difference to the stock
+        line->refreshTotal();
+        return sku;
+    };
+    if (result) {
+        for (const MultiGoods &goods : result->goods) {
+            const GoodsLineResult made = co_await bm->newCartGoods(side, goods.id);
+            if (!self || !ctrl)
+                co_return;
+            if (!made)
+                continue;
+            CartGoods *line = made.line;
+            bm->addCartGoods(line);
+            _refreshGridColumnHideGoods(ctrl, *line);
+            for (const MultiSku &s : goods.skuList) {
+                GoodsSku *sku = addSku(line,
+                                       {{SkuKey::spec, s.specId}, {SkuKey::colour, s.colorId}, {SkuKey::size, s.sizeId}},
+                                       {{SkuKey::spec, s.specName}, {SkuKey::colour, s.colorName}, {SkuKey::size, s.sizeName}},
+                                       1);
+                if (sku)
+                    insertRowAboveEntry(ctrl, line->buildRowData(*sku));
+            }
+        }
+        for (const GoodsComboData &kit : result->combo) {
+            const QList<ComboGoodsDetailData> parts = co_await GoodsInfoModel::loadComboDetail(kit.id.value_or(0));
+            if (!self || !ctrl)
+                co_return;
+            CartGoods *line = nullptr;
+            std::optional<qint64> previous;
+            for (int i = 0; i < parts.size(); ++i) {
+                const ComboGoodsDetailData &part = parts[i];
+                const qint64 goodsId = part.id.value_or(0);
+                // Components of one goods follow each other: each run is one line.
+                if (i == 0 || goodsId != previous) {
+                    previous = goodsId;
+                    line = nullptr;
+                    const GoodsLineResult made = co_await bm->newCartGoods(side, goodsId);
+                    if (!self || !ctrl)
+                        co_return;
+                    if (!made)
+                        continue;
+                    line = made.line;
+                    bm->addCartGoods(line);
+                    _refreshGridColumnHideGoods(ctrl, *line);
+                }
+                if (!line)
+                    continue;
+                line->type = part.type == 1 ? 1 : 2;
+                GoodsSku *sku = addSku(line,
+                                       {{SkuKey::spec, part.specId.value_or(0)},
+                                        {SkuKey::colour, part.colorId.value_or(0)},
+                                        {SkuKey::size, part.sizeId.value_or(0)}},
+                                       {{SkuKey::spec, part.specName}, {SkuKey::colour, part.colorName},
+                                        {SkuKey::size, part.sizeName}},
+                                       goodsBillFormKitQty(kit.inputQty, part.qty));
+                if (sku)
+                    insertRowAboveEntry(ctrl, line->buildRowData(*sku));
+            }
+        }
+    }
+    bm->refreshTotal();
+    footerProvider->refresh();
+    Toast::dismissAll();
+}
+
+// ---- foot ----
+
+QList<QWidget *> GoodsBillForm::billFooter()
+{
+    auto changed = [this] {
+        bm->refreshTotal();
+        footerProvider->refresh();
+    };
+    QList<QWidget *> items{new BillTotalWidget(bm, changed)};
+    if (bm->id != 0)
+        items << new BillOtherInfoWidget(bm);
+    return items;
+}
+
+// The save buttons come with the saving checks.
+QList<QWidget *> GoodsBillForm::billButton() { return {}; }

@@ -1,0 +1,181 @@
+#pragma once
+// The desktop form of every goods bill (purchases, sales, orders, transfers, stock-in and
+// -out, stocktakes, production, cost adjustments): the goods grid, and for a production bill
+// the finished-goods grid under it, built from the bill's lines with the entry row last; the
+// row operations that put goods into the bill; the lost-bill cache of a new bill.
+#include "entity/bill/bill_import_entity.h"
+#include "entity/bill/bill_goods_entity.h"
+#include "forms/bill/info/multi_select_goods_form.h"
+#include "model/bill_picker_items.h"
+#include "forms/bill/common/goods_bill_columns.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
+#include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
+#include "widgets/state_page/bill_form_state.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class CartGoods;
+class FormGrid;
+class GoodsBatch;
+class GoodsSku;
+class LatticeCell;
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+// The windows the form opens over itself; tests put scripted ones in their place.
+struct GoodsBillPickers {
+    using Json = nlohmann::ordered_json;
+    // true confirmed; false or none: nothing chosen.
+    std::function<QCoro::Task<std::optional<bool>>(CartGoods *, BM *, Json row)> selectSku;
+    std::function<QCoro::Task<std::optional<bool>>(CartGoods *, BM *)> selectColorSize;
+    std::function<QCoro::Task<std::optional<BillGoodsItem>>(CartGoods *, GoodsSku *, BM *, std::optional<QString>)>
+        selectBatch;
+    std::function<QCoro::Task<std::optional<MultiSelectResult>>(BM *)> multiSelect;
+    // The real windows.
+    static GoodsBillPickers dialogs();
+};
+
+class GoodsBillForm : public BillFormState {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    static inline GoodsBillPickers pickers = GoodsBillPickers::dialogs();
+    // Goods kept in the recent list.
+    static constexpr int kRecentGoodsMax = 50;
+
+    // presets: the warehouse, staff, shop, comment, partner address and lines of a new bill.
+    explicit GoodsBillForm(BillFormArgs args, LoadBillOptions presets = {}, QWidget *parent = nullptr);
+    ~GoodsBillForm() override;
+
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override;
+
+    // ---- rows ----
+    // The rows of one side: every SKU (each batch) of its lines in order, the entry row last
+    // while the bill is a draft.
+    QList<Json> _getGridList(FormGridController *ctrl, bool expand);
+    QList<Json> _buildSkuRowList(const GoodsSku &sku) const;
+    // The first row of the SKU (and batch) in grid order, or null.
+    LatticeRowPtr findSkuRow(FormGridController *ctrl, const GoodsSku &sku, std::optional<qint64> batchId = {}) const;
+    void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku);
+    void _updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line);
+    // Shows (never hides) the columns the line and SKU need.
+    void _refreshGridColumnHideGoods(FormGridController *ctrl, const CartGoods &line, const GoodsSku *sku = nullptr);
+
+    // ---- row operations ----
+    QCoro::Task<void> _addSelectGoods(FormGridController *ctrl, BillGoodsData goods);
+    QCoro::Task<void> _selectGoodsSku(FormGridController *ctrl, LatticeRowPtr row, qint64 goodsId);
+    QCoro::Task<GoodsBatch *> _onSelectBatch(CartGoods *line, LatticeRowPtr row, GoodsSku *sku,
+                                             std::optional<QString> format = std::nullopt);
+    void _insertNewGoods(const QString &code, FormGridController *ctrl, const QString &name, LatticeRowPtr row,
+                         const std::optional<QString> &specName = std::nullopt,
+                         const std::optional<QString> &unitName = std::nullopt);
+    QCoro::Task<void> _importBill(QList<BillImportData> importList);
+    QCoro::Task<void> _openMultiSelectGoods(FormGridController *ctrl);
+    void _closeOverlay();
+
+    // ---- cell buttons (each reaches this form: its handlers are what the columns hold) ----
+    QCoro::Task<void> openSnInput(int ctrlId, LatticeCell *cell);
+
+    // ---- seen from outside (tests, the footer) ----
+    const QList<BillGoodsData> &recentGoods() const { return _recentGoods; }
+    int gridHeight() const { return _gridHeight; }
+    // The production bill's handle was dragged down by dy (negative: up).
+    void dragGridHandle(int dy);
+    FormGridController *focusCtrl() const { return _focusCtrl; }
+    QLabel *sideLabel(int ctrlId) const;
+    FormGrid *grid(int ctrlId) const;
+    QTimer *lostCacheTimer() const { return _lostCacheTimer; }
+    // Loads of a bill that have ended (the first one ends the opening).
+    int loadsDone() const { return m_loadsDone; }
+    // Whether the goods type-ahead would be open (it comes with the keyboard entry).
+    bool overlayOpen() const { return m_overlayOpen; }
+
+protected:
+    QCoro::Task<void> initData() override;
+    QList<QWidget *> billHeaders() override;
+    QWidget *billBody(QSize available) override;
+    QList<QWidget *> billFooter() override;
+    QList<QWidget *> billButton() override;
+    QCoro::Task<void> rebuildGrid(FormGridController *ctrl) override;
+
+private:
+    bool isSecond(const FormGridController *ctrl) const { return ctrl && ctrl == secondGridCtrl; }
+    FormGridController *gridOf(int ctrlId) const { return ctrlId == 1 ? firstGridCtrl : secondGridCtrl; }
+    // Builds the grids for the bill's mode now (edit while a draft, else view).
+    void buildGrids();
+    FormGrid *buildGrid(FormGridController *ctrl, bool second);
+    QWidget *sideColumn(int ctrlId);
+    void paintSideLabels();
+    GoodsBillCellEvents cellEvents();
+    bool editMode() const { return bm->status == 0; }
+    // Sale and purchase types need their partner first; false after the toast.
+    bool checkPartner() const;
+    // The focused cell of a grid.
+    void onFocusedCell(FormGridController *ctrl, const LatticeGridOnFocusedCellEvent &e);
+    void onSubmitted(FormGridController *ctrl, const LatticeGridOnCellSubmittedEvent &e);
+    void _showGoodsListOverlay(QPointF offset, const QString &text, FormGridController *ctrl);
+    // Handlers of the keyboard entry (cell edits, keys, row menu, deletion, Shift-copy, serial
+    // numbers): wired to the grids, filled in with it.
+    void onChangeCell(FormGridController *ctrl, const LatticeGridOnChangedEvent &e);
+    void onCellSubmit(FormGridController *ctrl, const LatticeGridOnCellSubmittedEvent &e);
+    void onOpenRow(FormGridController *ctrl, const LatticeRowPtr &row, LatticeColumn *column);
+    bool _onKeyPressGrid(FormGridController *ctrl, const LatticeKeyManagerEvent &e);
+    void _deleteBillRow(FormGridController *ctrl, const LatticeRowPtr &row);
+    QList<QWidget *> _rightClickMenus(FormGridController *ctrl, const LatticeRowPtr &row);
+    void _copyColsData(FormGridController *ctrl, const LatticeGridOnFocusedCellEvent &e);
+    void _onSelectSn(FormGridController *ctrl, const LatticeRowPtr &row);
+    QCoro::Task<void> narrowRecentGoods();
+    // The row data of a line that is not in the bill: the entry row.
+    Json entryRow(bool expand);
+    void insertRowAboveEntry(FormGridController *ctrl, const Json &row);
+    void startEditRight(FormGridController *ctrl, const LatticeRowPtr &row);
+    void pushRecent(const BillGoodsData &goods);
+    // The last write of the lost-bill cache (the tab is closing or the form goes).
+    void writeLostCache();
+    QCoro::Task<void> onCustomer(TpData tp);
+    QCoro::Task<void> onSupplier(TpData tp);
+    QCoro::Task<void> onWarehouse(WhseData whse);
+    QCoro::Task<void> onWarehouseEx(WhseData whse);
+    void updateSideRows(FormGridController *ctrl, bool expand);
+
+    LoadBillOptions m_presets;
+    SkuIdMap _skuIds{{SkuKey::spec, 0}, {SkuKey::size, 0}, {SkuKey::colour, 0}};
+    SkuNameMap _skuNames{{SkuKey::spec, QString()}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}};
+    QList<BillGoodsData> _overlayGoods;
+    const QStringList _copyCols{QStringLiteral("sku_qty"),   QStringLiteral("sku_dual_qty"),
+                                QStringLiteral("sku_price"), QStringLiteral("sku_cart_price"),
+                                QStringLiteral("sku_total"), QStringLiteral("sku_cart_total"),
+                                QStringLiteral("sku_discount"), QStringLiteral("sku_round"),
+                                QStringLiteral("comment"),   QStringLiteral("custom1"),
+                                QStringLiteral("custom2"),   QStringLiteral("custom3")};
+    int _pendingTyping = 0;
+    bool _saving = false;
+    std::vector<LatticeColumnPtr> _goodsCols;
+    std::vector<LatticeColumnPtr> _expandCols;
+    int _gridHeight = 200;
+    QList<BillGoodsData> _recentGoods;
+    QTimer *_lostCacheTimer = nullptr;
+    FormGridController *_focusCtrl = nullptr;
+    struct LastCell {
+        std::weak_ptr<LatticeRow> row;
+        QString field;
+    } _lastCell;
+
+    QPointer<QWidget> m_bodyHost;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    QPointer<QWidget> m_bodyContent;
+    QPointer<FormGrid> m_grid1;
+    QPointer<FormGrid> m_grid2;
+    QPointer<QWidget> m_secondPanel;
+    QPointer<QLabel> m_label1;
+    QPointer<QLabel> m_label2;
+    std::optional<bool> m_builtEditMode;
+    bool m_overlayOpen = false;
+    bool m_lostWritten = false;
+    int m_loadsDone = 0;
+};

@@ -1,0 +1,700 @@
+// labels: gui integration
+// The goods-bill form against the stand-in with scripted pickers: the rows it builds from the
+// bill (entry row last), the row operations that put goods in, the two grids of a production
+// bill, the view mode of a posted bill, cells that reach their own form when tabs move, and
+// the lost-bill cache written when a new bill's tab closes.
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/info/bill_select_color_size_form.h"
+#include "forms/form_routes.h"
+#include "model/cart_model.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_money_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "standin_goods_routes.h"
+#include "standin_staff_routes.h"
+#include "standin_tp_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/combo_selector.h"
+#include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widget_fixture.h"
+
+#include <QLabel>
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace tst_goods_bill_form {
+using Json = nlohmann::ordered_json;
+
+// One goods of one spec.
+Json gbfGoods(qint64 id, const char *name, qint64 specId, double stock = 0)
+{
+    return Json{{"id", id},
+                {"code", "G" + std::to_string(id)},
+                {"name", name},
+                {"unit_name", "个"},
+                {"unit_id", 5},
+                {"unit_type", 0},
+                {"type", 0},
+                {"spec_count", 1},
+                {"default_spec_id", specId},
+                {"default_spec_name", "个"},
+                {"price", 2.5},
+                {"discount", 1.0},
+                {"stock_qty", stock},
+                {"spec", Json::array({Json{{"id", specId}, {"name", "个"}, {"price", 2.5}, {"unit_rate", 1.0}}})}};
+}
+
+BillGoodsData gbfPicked(qint64 id, const char *name, qint64 specId, qint64 specCount = 1)
+{
+    BillGoodsData g;
+    g.id = id;
+    g.code = QStringLiteral("G%1").arg(id);
+    g.name = QString::fromUtf8(name);
+    g.defaultSpecId = specId;
+    g.defaultSpecName = QStringLiteral("个");
+    g.specCount = specCount;
+    g.unitName = QStringLiteral("个");
+    return g;
+}
+
+QStringList gbfRowKeys(FormGridController *ctrl)
+{
+    QStringList keys;
+    for (const LatticeRowPtr &row : ctrl->rows())
+        keys << QStringLiteral("%1/%2").arg(row->value(QStringLiteral("id")).toLongLong()).arg(
+                    row->value(QStringLiteral("auto_id")).toLongLong() == 0 ? QStringLiteral("entry")
+                                                                             : QStringLiteral("line"));
+    return keys;
+}
+
+int gbfTabIndex(const QWidget *form)
+{
+    const auto &tabs = FormRoutes::formTabController().tabs();
+    for (int i = 0; i < tabs.size(); ++i)
+        if (tabs[i].content == form)
+            return i;
+    return -1;
+}
+
+class TstGoodsBillForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    GoodsBillPickers m_realPickers;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    // A form in a tab of its own, loaded.
+    GoodsBillForm *open(qint64 type, std::optional<qint64> tpId = std::nullopt, std::optional<qint64> billId = {},
+                        bool withWarehouse = true)
+    {
+        BillFormArgs args;
+        args.typeId = type;
+        args.tpId = tpId;
+        args.billId = billId;
+        LoadBillOptions presets;
+        if (withWarehouse) {
+            WhseData w;
+            w.id = 1;
+            w.name = QStringLiteral("主仓");
+            presets.whse = w;
+        }
+        auto *form = new GoodsBillForm(args, presets, m_frame->app.get());
+        form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
+        FormRoutes::formTabController().append(form, QStringLiteral("单据%1").arg(type));
+        FormRoutes::formTabController().select(FormRoutes::formTabController().count() - 1);
+        form->show();
+        QPointer<GoodsBillForm> guard(form);
+        const bool loaded = QTest::qWaitFor([&] {
+            return guard && guard->loadsDone() > 0 && guard->firstGridCtrl->initialized() &&
+                   !guard->firstGridCtrl->isLoading();
+        }, 10000);
+        if (!loaded)
+            qWarning("form of type %lld did not load", type);
+        QTest::qWait(20);
+        return guard;
+    }
+    void closeAll()
+    {
+        QTest::qWait(150); // the forms' last look-ups come back first
+        while (FormRoutes::formTabController().count() > 0)
+            FormRoutes::formTabController().removeAt(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installAdminRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installTpRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        standin::installGoodsRoutes(server());
+        standin::installGoodsListRoutes(server());
+        for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        for (const Json &g : {gbfGoods(801, "茶杯", 91, 7), gbfGoods(802, "茶盘", 92), gbfGoods(803, "茶叶", 93)})
+            server().store().collection(QStringLiteral("bill_goods")).rows.push_back(g);
+        server().store().seed(QStringLiteral("bill_goods_stock"),
+                              {Json{{"id", 50}, {"goods_id", 801}, {"whse_id", 1}, {"spec_id", 91}, {"color_id", 0},
+                                    {"size_id", 0}, {"qty", 7.0}, {"dual_qty", 0.0}, {"order_qty", 0.0}, {"price", 1.5}}});
+        // Kit 1: two of 802 and one of 803; kit 2: one of 802.
+        server().store().seed(QStringLiteral("goods_combo_detail"),
+                              {Json{{"combo_id", 1}, {"id", 802}, {"code", "G802"}, {"name", "茶盘"}, {"qty", 2.0},
+                                    {"spec_id", 92}, {"spec_name", "个"}, {"type", 0}},
+                               Json{{"combo_id", 1}, {"id", 803}, {"code", "G803"}, {"name", "茶叶"}, {"qty", 0.1},
+                                    {"spec_id", 93}, {"spec_name", "个"}, {"type", 0}},
+                               Json{{"combo_id", 2}, {"id", 802}, {"code", "G802"}, {"name", "茶盘"}, {"qty", 1.0},
+                                    {"spec_id", 92}, {"spec_name", "个"}, {"type", 0}}});
+        m_realPickers = GoodsBillForm::pickers;
+    }
+    void cleanupTestCase()
+    {
+        closeAll();
+        GoodsBillForm::pickers = m_realPickers;
+        Firm::reset();
+        firmFormat() = FirmFormat{};
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init()
+    {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 7;
+        record.userName = QStringLiteral("管理员");
+        record.viewCostPrice = true;
+        record.placeBill = true;
+        Firm::signIn(record);
+        Firm::config = FirmDataConfig{};
+        for (qint64 type : {1, 4, 6, 10, 11, 12}) {
+            BillConfigData c;
+            c.typeId = type;
+            c.typeName = QStringLiteral("单据%1").arg(type);
+            c.statusName = QStringLiteral("草稿,下单,发货");
+            Firm::billConfigList.insert(type, c);
+        }
+        m_standin->signIn();
+        firmFormat() = FirmFormat{};
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalPrice = 2;
+        firmFormat().decimalTotal = 2;
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        GoodsBillForm::pickers = m_realPickers;
+        SpUtil::remove(QStringLiteral("SearchGoods"));
+        SpUtil::remove(BM::lostCacheKey());
+    }
+    void cleanup()
+    {
+        closeAll();
+        m_dialogs.reset();
+    }
+
+    // A single-spec goods needs the customer first; then it stands above the entry row and
+    // the cursor waits right of its name, editing.
+    void singleSpecGoods()
+    {
+        GoodsBillForm *none = open(4);
+        QVERIFY(none);
+        testenv::wait(none->_addSelectGoods(none->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("请先选择客户！"));
+        QVERIFY(none->bm->cartGoodsList.isEmpty());
+        QCOMPARE(gbfRowKeys(none->firstGridCtrl), QStringList{QStringLiteral("0/entry")});
+        closeAll();
+
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        QCOMPARE(form->bm->tp.id, std::optional<qint64>(7));
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), 1);
+        QCOMPARE(gbfRowKeys(form->firstGridCtrl), (QStringList{QStringLiteral("801/line"), QStringLiteral("0/entry")}));
+        LatticeGridStateManager *state = form->firstGridCtrl->stateManager();
+        QCOMPARE(state->currentRowIdx(), std::optional<int>(0));
+        QVERIFY(state->isEditing());
+        const auto shown = state->columns();
+        int nameAt = -1, currentAt = -1;
+        for (int i = 0; i < int(shown.size()); ++i) {
+            if (shown[size_t(i)]->field == QLatin1String("name"))
+                nameAt = i;
+            if (shown[size_t(i)]->field == state->currentColumnField())
+                currentAt = i;
+        }
+        QVERIFY2(nameAt >= 0 && currentAt > nameAt, qPrintable(state->currentColumnField().value_or(QString())));
+        QCOMPARE(form->recentGoods().first().id, std::optional<qint64>(801));
+    }
+
+    // A stocktake starts at 0 counted, a cost adjustment at the stock.
+    void startingQuantity_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("stocktake") << qint64(10) << 0.0;
+        QTest::newRow("cost adjustment") << qint64(12) << 7.0;
+    }
+    void startingQuantity()
+    {
+        QFETCH(qint64, type);
+        QFETCH(double, qty);
+        GoodsBillForm *form = open(type);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), 1);
+        const GoodsSku *sku = form->bm->cartGoodsList.first()->itemList.first().get();
+        QCOMPARE(sku->qty(), qty);
+        QCOMPARE(gbfRowKeys(form->firstGridCtrl).last(), QStringLiteral("0/entry"));
+    }
+
+    // Two specs go through the SKU picker: confirmed, the rows of both stand above the entry
+    // row; cancelled, no line is left behind.
+    void twoSpecGoods_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void twoSpecGoods()
+    {
+        QFETCH(bool, confirm);
+        int opened = 0;
+        GoodsBillForm::pickers.selectSku = [&](CartGoods *line, BM *, Json) -> QCoro::Task<std::optional<bool>> {
+            ++opened;
+            if (confirm) {
+                line->findAddSku({{SkuKey::spec, 62}}, {{SkuKey::spec, QStringLiteral("盒")}})->setQty(2);
+                line->findAddSku({{SkuKey::spec, 61}}, {{SkuKey::spec, QStringLiteral("件")}})->setQty(1);
+            }
+            co_return confirm;
+        };
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(601, "衬衫", 61, 2)));
+        QTRY_COMPARE(opened, 1);
+        if (confirm) {
+            QTRY_COMPARE(form->firstGridCtrl->rows().size(), size_t(3));
+            QCOMPARE(gbfRowKeys(form->firstGridCtrl),
+                     (QStringList{QStringLiteral("601/line"), QStringLiteral("601/line"), QStringLiteral("0/entry")}));
+            QCOMPARE(form->bm->cartGoodsList.size(), 1);
+        } else {
+            QTRY_VERIFY(form->bm->cartGoodsList.isEmpty());
+            QCOMPARE(gbfRowKeys(form->firstGridCtrl), QStringList{QStringLiteral("0/entry")});
+        }
+    }
+
+    // The colour and size picker's width: 0.8 of the window, at most 500 + 80 per size.
+    void colourSizeWidth()
+    {
+        QCOMPARE(BillSelectColorSizeForm::dialogWidth(1200, 10), 960.0);
+        QCOMPARE(BillSelectColorSizeForm::dialogWidth(1200, 3), 740.0);
+    }
+
+    // A batch goods on a cost adjustment without warehouse: told, and added without a batch.
+    void batchWithoutWarehouse()
+    {
+        int batchPicks = 0;
+        GoodsBillForm::pickers.selectBatch = [&](CartGoods *, GoodsSku *, BM *,
+                                                std::optional<QString>) -> QCoro::Task<std::optional<BillGoodsItem>> {
+            ++batchPicks;
+            co_return std::nullopt;
+        };
+        GoodsBillForm *form = open(12, std::nullopt, std::nullopt, false);
+        QVERIFY(form);
+        QVERIFY(!form->bm->warehouse.id);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(603, "牛奶", 63)));
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("必须先选择仓库")));
+        QCOMPARE(batchPicks, 0);
+        QCOMPARE(form->bm->cartGoodsList.size(), 1);
+        QVERIFY(form->bm->cartGoodsList.first()->itemList.first()->batchs.isEmpty());
+    }
+
+    // A goods that does not exist yet: "新品", the cursor on its spec, a fresh entry row, the
+    // warehouse of the last line.
+    void newGoods()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        form->bm->cartGoodsList.first()->whseId = 2;
+        form->bm->cartGoodsList.first()->whseName = QStringLiteral("分仓");
+        BillGoodsData fresh;
+        fresh.code = QStringLiteral("N1");
+        fresh.name = QStringLiteral("新茶壶");
+        fresh.isNewGoods = true;
+        fresh.defaultSpecName = QStringLiteral("大号");
+        form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, fresh));
+        QCOMPARE(form->bm->cartGoodsList.size(), 2);
+        const CartGoods *line = form->bm->cartGoodsList.last();
+        QVERIFY(line->newGoods);
+        QCOMPARE(line->whseId, std::optional<qint64>(2));
+        const auto rows = form->firstGridCtrl->rows();
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(rows[1]->value(QStringLiteral("new_goods")).toBool(), true);
+        QCOMPARE(rows[1]->value(QStringLiteral("auto_id")).toLongLong(), line->autoId);
+        QCOMPARE(rows[1]->value(QStringLiteral("spec_name")).toString(), QStringLiteral("大号"));
+        QCOMPARE(rows[2]->value(QStringLiteral("auto_id")).toLongLong(), 0);
+        LatticeGridStateManager *state = form->firstGridCtrl->stateManager();
+        QCOMPARE(state->currentColumnField(), std::optional<QString>(QStringLiteral("spec_name")));
+        QCOMPARE(state->currentRowIdx(), std::optional<int>(1));
+        QVERIFY(state->isEditing());
+        // A new goods is not remembered among the recent ones.
+        QCOMPARE(form->recentGoods().size(), 1);
+    }
+
+    // The recent list: stored entries without a spec id or name are dropped, the service's
+    // answer narrows it, a goods picked again moves to the front, and 50 is the most kept.
+    void recentGoods()
+    {
+        QList<Json> stored;
+        for (qint64 id = 1; id <= 50; ++id) {
+            Json g = BillGoodsDataToJson(gbfPicked(900 + id, "旧货", 1)).value();
+            g["name"] = QStringLiteral("旧货%1").arg(id).toStdString();
+            stored << g;
+        }
+        Json noSpec = stored.first();
+        noSpec.erase("default_spec_id");
+        stored.prepend(noSpec);
+        SpUtil::putObjectList(QStringLiteral("SearchGoods"), stored);
+        QList<Json> allowed;
+        for (qint64 id = 1; id <= 50; ++id)
+            allowed << Json{{"id", 900 + id}};
+        allowed.removeAt(9); // goods 910 is no longer the user's
+        allowed << Json{{"id", 801}};
+        server().store().seed(QStringLiteral("goods"), allowed);
+
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        QTRY_COMPARE(form->recentGoods().size(), 49);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->recentGoods().size(), 50);
+        QCOMPARE(form->recentGoods().first().id, std::optional<qint64>(801));
+        form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(802, "茶盘", 92)));
+        QCOMPARE(form->recentGoods().size(), 50);
+        QCOMPARE(form->recentGoods().first().id, std::optional<qint64>(802));
+        QCOMPARE(form->recentGoods().last().name, QStringLiteral("旧货49")); // the oldest went
+        QCOMPARE(form->recentGoods()[1].id, std::optional<qint64>(801));
+        // Stored again when the form goes.
+        closeAll();
+        QCOMPARE(SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>()).size(), 50);
+    }
+
+    // Goods and kits of the multi-select window: a line per goods, a line per run of one
+    // component goods in each kit (two kits sharing a goods give two lines), quantities of the
+    // kit count times the component's, all above the entry row.
+    void multiSelectGoodsAndKits()
+    {
+        BM *asked = nullptr;
+        GoodsBillForm::pickers.multiSelect = [&](BM *bill) -> QCoro::Task<std::optional<MultiSelectResult>> {
+            asked = bill;
+            MultiSelectResult r;
+            MultiGoods g;
+            g.id = 801;
+            MultiSku s;
+            s.specId = 91;
+            s.specName = QStringLiteral("个");
+            g.skuList << s;
+            r.goods << g;
+            GoodsComboData one;
+            one.id = 1;
+            one.inputQty = 3;
+            GoodsComboData two;
+            two.id = 2;
+            two.inputQty = 1;
+            r.combo << one << two;
+            co_return r;
+        };
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_openMultiSelectGoods(form->firstGridCtrl));
+        QCOMPARE(asked, form->bm);
+        QStringList lines;
+        for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+            lines << QStringLiteral("%1 type %2 × %3").arg(line->id).arg(line->type).arg(line->itemList.first()->qty());
+        QCOMPARE(lines, (QStringList{QStringLiteral("801 type 0 × 1"), QStringLiteral("802 type 2 × 6"),
+                                     QStringLiteral("803 type 2 × 0.3"), QStringLiteral("802 type 2 × 1")}));
+        QCOMPARE(gbfRowKeys(form->firstGridCtrl),
+                 (QStringList{QStringLiteral("801/line"), QStringLiteral("802/line"), QStringLiteral("803/line"),
+                              QStringLiteral("802/line"), QStringLiteral("0/entry")}));
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("正在导入数据，请稍后...")));
+        QVERIFY(m_dialogs->dismissals > 0);
+    }
+
+    // The partner's summary and the button after it, by bill type and state.
+    void partnerSelectors_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("tp");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sale, draft") << qint64(4) << qint64(7) << false << "调单";
+        QTest::newRow("sale, just saved") << qint64(4) << qint64(7) << true << "去收款";
+        QTest::newRow("sales order") << qint64(6) << qint64(7) << false << "";
+        QTest::newRow("purchase, draft") << qint64(1) << qint64(8) << false << "调单";
+        QTest::newRow("purchase, just saved") << qint64(1) << qint64(8) << true << "去付款";
+    }
+    void partnerSelectors()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, tp);
+        QFETCH(bool, saved);
+        QFETCH(QString, button);
+        GoodsBillForm *form = open(type, tp);
+        QVERIFY(form);
+        QTRY_VERIFY(form->bm->tpAccount.has_value());
+        form->bm->isSaved = saved;
+        form->headProvider->refresh();
+        PartnerSelector *partner = nullptr;
+        QTRY_VERIFY((partner = form->headerRow() ? form->headerRow()->findChild<PartnerSelector *>() : nullptr));
+        QCOMPARE(partner->inherits("ComboCustomer"), type == 4 || type == 6);
+        QVERIFY(partner->summaryButton());
+        QCOMPARE(partner->actionButton() ? partner->actionButton()->text() : QString(), button);
+        const AcntTotalData totals = *form->bm->tpAccount;
+        QVERIFY(partner->summaryText().contains(roundToCurrency(totals.billTotal)));
+        QVERIFY(partner->summaryText().contains(roundToCurrency(totals.debt)));
+    }
+
+    // The summary's marks: the paid amount of a supplier reads positive; nothing loaded counts
+    // 0 and shows the debt as a missing number.
+    void partnerSummaryText()
+    {
+        AcntTotalData paid;
+        paid.acntCount = 1;
+        paid.acntTotal = -50;
+        paid.debt = 30;
+        const QString supplier = PartnerSelector::summaryMarked(false, paid);
+        QVERIFY2(supplier.contains(QStringLiteral("┋") + roundToCurrency(50) + QStringLiteral("┋,")), qPrintable(supplier));
+        QVERIFY(supplier.contains(QStringLiteral("付款")));
+        QVERIFY(supplier.endsWith(QStringLiteral("欠 ‡") + roundToCurrency(30) + QStringLiteral("‡")));
+        const QString empty = PartnerSelector::summaryMarked(true, std::nullopt);
+        QVERIFY(empty.startsWith(QStringLiteral("交易 ┋0┋ 单")));
+        QVERIFY2(empty.endsWith(QStringLiteral("欠款 ‡") + roundToCurrency(NumValue()) + QStringLiteral("‡")), qPrintable(empty));
+    }
+
+    // End to end: a new sale of three goods put in by the row operation, placed with the bill
+    // model's save, opens again with the same lines, totals and footer to the cent.
+    void saleRoundTrip()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        const struct {
+            qint64 goods, spec;
+            const char *name;
+            double qty, price;
+        } lines[] = {{801, 91, "茶杯", 3, 12.35}, {802, 92, "茶盘", 2, 8.4}, {803, 93, "茶叶", 5, 19.99}};
+        for (const auto &l : lines) {
+            form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+            testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(l.goods, l.name, l.spec)));
+            GoodsSku *sku = form->bm->cartGoodsList.last()->itemList.first().get();
+            sku->setQty(l.qty);
+            sku->price = sku->cartPrice = l.price;
+        }
+        form->bm->refreshTotal();
+        const qint64 cents = qRound64(form->bm->finalTotal * 100);
+        QCOMPARE(cents, qint64(3705 + 1680 + 9995));
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        const bool placed = testenv::wait(form->bm->saveBill(1));
+        QVERIFY2(placed, qPrintable((m_dialogs->toasts + m_dialogs->tips + m_dialogs->confirms).join(QLatin1Char('|'))));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        closeAll();
+
+        GoodsBillForm *again = open(4, std::nullopt, saved);
+        QVERIFY(again);
+        QTRY_COMPARE(again->firstGridCtrl->rows().size(), size_t(3));
+        QStringList got;
+        for (const CartGoods *line : std::as_const(again->bm->cartGoodsList))
+            for (const auto &sku : line->itemList)
+                got << QStringLiteral("%1 %2 × %3 = %4")
+                           .arg(line->name)
+                           .arg(sku->qty())
+                           .arg(qRound64(sku->cartPrice * 100))
+                           .arg(qRound64(sku->cartTotal * 100));
+        QCOMPARE(got, (QStringList{QStringLiteral("茶杯 3 × 1235 = 3705"), QStringLiteral("茶盘 2 × 840 = 1680"),
+                                   QStringLiteral("茶叶 5 × 1999 = 9995")}));
+        QCOMPARE(qRound64(again->bm->finalTotal * 100), cents);
+        // The rows show the same lines, in order.
+        QStringList names;
+        for (const LatticeRowPtr &row : again->firstGridCtrl->rows())
+            names << row->value(QStringLiteral("name")).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("茶杯"), QStringLiteral("茶盘"), QStringLiteral("茶叶")}));
+        auto *total = again->footerRow()->findChild<BillTotalWidget *>();
+        QVERIFY(total);
+        QCOMPARE(total->amountLabel()->text(), QStringLiteral("153.8"));
+    }
+
+    // A posted bill: select mode, row numbers only, no entry row, "合计：", stock hidden,
+    // columns sort.
+    void postedBillViewMode()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        form->bm->cartGoodsList.first()->itemList.first()->setQty(2);
+        form->bm->refreshTotal();
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        const bool placed = testenv::wait(form->bm->saveBill(1));
+        QVERIFY2(placed, qPrintable((m_dialogs->toasts + m_dialogs->tips + m_dialogs->confirms).join(QLatin1Char('|'))));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        QVERIFY(saved > 0);
+        closeAll();
+
+        GoodsBillForm *view = open(4, std::nullopt, saved);
+        QVERIFY(view);
+        QCOMPARE(view->bm->status, qint64(1));
+        QTRY_COMPARE(gbfRowKeys(view->firstGridCtrl), QStringList{QStringLiteral("801/line")});
+        FormGrid *grid = view->grid(1);
+        QVERIFY(grid);
+        QVERIFY(grid->grid()->stateManager().mode() == LatticeGridMode::select);
+        QStringList fields;
+        for (const auto &c : view->firstGridCtrl->columns())
+            fields << c->field;
+        QVERIFY(fields.contains(FormGridFields::rowNumber));
+        QVERIFY(!fields.contains(FormGridFields::del));
+        auto *sum = grid->findChild<QLabel *>(QStringLiteral("gridSumLabel"));
+        QVERIFY(sum);
+        QCOMPARE(sum->text(), QStringLiteral("合计："));
+        QVERIFY(!view->findChild<QWidget *>(QStringLiteral("scanFieldSlot1")));
+        // Its customer is shown but takes no input.
+        auto *customer = view->headerRow()->findChild<ComboCustomer *>();
+        QVERIFY(customer);
+        QCOMPARE(customer->selector()->editor()->text(), QStringLiteral("王五"));
+        QVERIFY(!customer->selector()->isEnabledTo(view));
+        for (const auto &c : view->firstGridCtrl->columns()) {
+            if (c->field == QLatin1String("stock_qty"))
+                QVERIFY(c->hide);
+            if (c->field == QLatin1String("name"))
+                QVERIFY(c->enableSorting);
+        }
+    }
+
+    // Production: two grids, the label of the grid last focused stands out, and the handle
+    // keeps the finished-goods grid at 200 or more (the upper limit first when the body is low).
+    void productionGrids()
+    {
+        GoodsBillForm *form = open(11);
+        QVERIFY(form);
+        QVERIFY(form->grid(1) && form->grid(2));
+        QTRY_VERIFY(form->secondGridCtrl->initialized() && !form->secondGridCtrl->rows().empty());
+        QCOMPARE(form->sideLabel(1)->property("highlighted").toBool(), true);
+        QCOMPARE(form->sideLabel(2)->property("highlighted").toBool(), false);
+        m_frame->app->activateWindow();
+        form->secondGridCtrl->setFocusCell(QStringLiteral("name"), form->secondGridCtrl->rows().back());
+        form->secondGridCtrl->stateManager()->setEditing(true); // the cell editor takes the focus
+        QTRY_COMPARE(form->sideLabel(2)->property("highlighted").toBool(), true);
+        QCOMPARE(form->sideLabel(1)->property("highlighted").toBool(), false);
+        QCOMPARE(form->focusCtrl(), form->secondGridCtrl);
+
+        const int body = form->findChild<QWidget *>(QStringLiteral("goodsBillBody"))->height();
+        QVERIFY2(body > 400, qPrintable(QString::number(body)));
+        form->dragGridHandle(50); // down: lower
+        QCOMPARE(form->gridHeight(), 200);
+        form->dragGridHandle(-100); // up: higher
+        QCOMPARE(form->gridHeight(), 300);
+        form->dragGridHandle(-5000);
+        QCOMPARE(form->gridHeight(), body - 200);
+        QTRY_COMPARE(form->findChild<QWidget *>(QStringLiteral("finishedGoodsPanel"))->height(), body - 200);
+    }
+
+    // A cell button reaches the form whose columns drew it, after a tab to its left closed.
+    void cellsReachTheirOwnForm()
+    {
+        QList<BM *> asked;
+        GoodsBillForm::pickers.multiSelect = [&](BM *bill) -> QCoro::Task<std::optional<MultiSelectResult>> {
+            asked << bill;
+            co_return std::nullopt;
+        };
+        FormRoutes::formTabController().append(new QLabel(QStringLiteral("首页")), QStringLiteral("首页"), false);
+        QPointer<GoodsBillForm> left = open(4, 7);
+        QPointer<GoodsBillForm> right = open(4, 9);
+        QVERIFY(left && right);
+        const auto press = [](GoodsBillForm *form) {
+            LatticeColumnPtr name;
+            for (const auto &c : form->firstGridCtrl->columns())
+                if (c->field == QLatin1String("name"))
+                    name = c;
+            QVERIFY(name && name->renderer);
+            const LatticeRowPtr entry = form->firstGridCtrl->rows().back();
+            LatticeRenderContext ctx{name.get(), int(form->firstGridCtrl->rows().size()) - 1, entry.get(),
+                                     entry->cell(QStringLiteral("name"))};
+            std::unique_ptr<QWidget> w(name->renderer(ctx));
+            auto *button = w ? w->findChild<QToolButton *>(QStringLiteral("gbcMark")) : nullptr;
+            QVERIFY(button);
+            button->click();
+        };
+        FormRoutes::formTabController().removeAt(0); // the tab left of both
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        press(right);
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked.last(), right->bm);
+        // Now the left one closes: the right one still hears its own cells only.
+        FormRoutes::formTabController().select(0);
+        const int leftIndex = gbfTabIndex(left);
+        QVERIFY(leftIndex >= 0);
+        press(left);
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(asked.last(), left->bm);
+        FormRoutes::formTabController().removeAt(leftIndex);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!left);
+        press(right);
+        QTRY_COMPARE(asked.size(), 3);
+        QCOMPARE(asked.last(), right->bm);
+    }
+
+    // Closing a new bill's tab 3 s after a line was added (before the 10-s tick) leaves the
+    // line in the lost-bill cache.
+    void closingWritesTheLostCache()
+    {
+        QPointer<GoodsBillForm> form = open(4, 7);
+        QVERIFY(form);
+        QVERIFY(form->lostCacheTimer() && form->lostCacheTimer()->isActive());
+        QCOMPARE(form->lostCacheTimer()->interval(), 10000);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        form->bm->cartGoodsList.first()->itemList.first()->setQty(3);
+        QTest::qWait(3000);
+        QVERIFY(form->lostCacheTimer()->remainingTime() > 0);
+        FormRoutes::formTabController().removeAt(gbfTabIndex(form));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
+        const Json cache = SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object());
+        QVERIFY2(cache.contains("goods") && cache["goods"].size() == 1, cache.dump().c_str());
+        // A saved bill that opens does not write the cache when it closes.
+        SpUtil::remove(BM::lostCacheKey());
+        QPointer<GoodsBillForm> draft = open(4, 7);
+        QVERIFY(draft);
+        QVERIFY(draft->lostCacheTimer());
+        closeAll();
+        QVERIFY(!SpUtil::getObject(BM::lostCacheKey()) ||
+                !SpUtil::getObject(BM::lostCacheKey())->contains("goods")); // no line: nothing worth keeping
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstGoodsBillForm)
+#include "tst_goods_bill_form.moc"
+
+} // namespace tst_goods_bill_form
