@@ -581,4 +581,22 @@ QCoro::Task<bool> AdBlockModel::loadData() {
     co_return true;
 }
 
+// ---- compact header ------------------------------------------------------------------------
+
+LineSpan lineSpan(double width, double height, double left, double right) {
+    return LineSpan{std::max(left, 0.0), std::min(width, width - right), height / 2};
+}
+
+QString headerSaleText(const BlockSaleData &d) {
+    return ttArgs(QStringLiteral("今日销售 ┋%s┋ 笔，数量 ┋%s┋\n金额 ┋%s┋"),
+                  {d.count ? toIntStr(*d.count) : QString(), d.qty ? roundToQty(*d.qty) : QStringLiteral("0"),
+                   d.total ? roundToCurrency(*d.total) : QStringLiteral("0")});
+}
+
+QString headerReceiptsText(const BlockSaleData &d) {
+    return ttArgs(QStringLiteral("回款 %s 笔，合计 %s"),
+                  {d.backCount ? toIntStr(*d.backCount) : QString(),
+                   d.backTotal ? roundToCurrency(*d.backTotal) : QStringLiteral("0")});
+}
+
 } // namespace dashboard

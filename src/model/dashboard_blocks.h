@@ -351,4 +351,20 @@ private:
     LatestOnly m_latest;
 };
 
+// ---- compact header ------------------------------------------------------------------------
+
+// The header pager follows the tab animation: offset = tab position × page width.
+inline double pagerOffset(double tabValue, double pageWidth) { return tabValue * pageWidth; }
+// The header line: at half the height, from the larger of the left padding and 0 to the
+// smaller of the width and the width minus the right padding.
+struct LineSpan {
+    double x1 = 0;
+    double x2 = 0;
+    double y = 0;
+};
+LineSpan lineSpan(double width, double height, double left, double right);
+// The first panel's texts: the sales line (marked figures) and the receipts line.
+QString headerSaleText(const BlockSaleData &d);
+QString headerReceiptsText(const BlockSaleData &d);
+
 } // namespace dashboard

@@ -6,6 +6,7 @@
 #include "forms/home/help_widget.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
+#include "forms/home/right_block_widget.h"
 #include "forms/home/top_total_widget.h"
 #include "forms/login/login_form.h"
 #include "main/my_app.h"
@@ -110,13 +111,13 @@ QWidget *MainForm::homeTab() {
         m_totals = new TopTotalWidget(home);
         col->addWidget(m_totals);
     }
-    // The dashboard parts arrive with the dashboard screens.
+    // The flow chart arrives with its own screen.
     col->addWidget(mainFormPlaceholder(QStringLiteral("FlowWidget"), home), 1);
     col->addSpacing(10);
     m_help = new HelpWidget(home);
     col->addWidget(m_help);
     row->addLayout(col, 1);
-    row->addWidget(mainFormPlaceholder(QStringLiteral("RightBlockWidget"), home));
+    row->addWidget(new RightBlockWidget(home));
     return home;
 }
 
