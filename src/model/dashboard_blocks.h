@@ -351,6 +351,30 @@ private:
     LatestOnly m_latest;
 };
 
+// ---- stock, customer and advert blocks ------------------------------------------------------
+
+// 206: the expiry date (prod_date + exp_days, without the year) and the status of a batch.
+QString expiryDateText(const GoodsExpWarnData &row);
+struct ExpiryStatus {
+    QString text;
+    quint32 color = 0; // ARGB
+};
+ExpiryStatus expiryStatus(std::optional<qint64> expireDays);
+
+// When a list block shows "更多": the stock lists from 10 records, expiry from 5, birthdays
+// from 3, lost customers from 5; the debt block always.
+enum class MoreList { StockUpper, StockLower, Expiry, Birthday, Lost, Debt };
+bool showsMore(MoreList list, qsizetype count);
+
+// 500: what a tap on an advert does with its "open_url". A link without a scheme opens as a
+// secure web address; one already on "https://" as it is; any other scheme is refused (the
+// toast names the link), so no "javascript:" or "file:" address reaches the browser.
+struct AdvertAddress {
+    enum Kind { Nothing, Open, Refused } kind = Nothing;
+    QString url;
+};
+AdvertAddress advertAddress(const std::optional<QString> &openUrl);
+
 // ---- compact header ------------------------------------------------------------------------
 
 // The header pager follows the tab animation: offset = tab position × page width.
