@@ -6,7 +6,10 @@
 #include "model/core_wiring.h"
 #include "model/dashboard_blocks.h"
 #include "model/firm.h"
+#include "fake_services.h"
 #include "network/dio_utils.h"
+#include "platform/platform_services.h"
+#include "ui/util/toast_widget.h"
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
 #include "standin_fixture.h"
@@ -72,6 +75,8 @@ private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>(QSize(1200, 800));
         wireCore();
+        ToastWidget::install();
+        ToastWidget::setHost(m_frame->app.get());
         TimeUtils::clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 30)); };
         m_standin = std::make_unique<testenv::StandinFixture>();
         server().store().collection("home_block").rows.clear();
@@ -162,6 +167,31 @@ private Q_SLOTS:
         const double half = col->window()->width() / 2.0;
         QCOMPARE(col->columnWidth(), half);
         QCOMPARE(SpUtil::getDouble(QString::fromLatin1(dashboard::ColumnWidth::prefKey), 0), half);
+    }
+
+    // An advert with a plain link opens it securely; a "javascript:" one never reaches the
+    // browser and says so.
+    void advertsOpenOnlySecureLinks() {
+        auto &blocks = server().store().collection("home_block").rows;
+        const auto saved = blocks;
+        blocks = {standin::Json{{"id", 500}, {"title", "广告"}, {"state", 1}, {"sort_id", 0}}};
+        auto &ads = server().store().collection("home_ad").rows;
+        ads = {standin::Json{{"id", 1}, {"title", "新品"}, {"open_url", "www.example.com/new"}},
+               standin::Json{{"id", 2}, {"title", "坏链接"}, {"open_url", "javascript:alert(1)"}}};
+        auto launcher = std::make_shared<testenv::FakeUrlLauncher>();
+        PlatformServices::instance().registerService(launcher);
+        auto *col = new RightBlockWidget(m_frame->app.get());
+        std::unique_ptr<RightBlockWidget> owner(col);
+        col->show();
+        QList<QPushButton *> rows;
+        QTRY_COMPARE((rows = col->findChildren<QPushButton *>(QStringLiteral("advert"))).size(), 2);
+        QTest::mouseClick(rows[0], Qt::LeftButton);
+        QCOMPARE(launcher->launched, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/new"))});
+        QTest::mouseClick(rows[1], Qt::LeftButton);
+        QCOMPARE(launcher->launched.size(), 1);
+        QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(),
+                     QStringLiteral("不能用外部浏览器打开javascript:alert(1)"));
+        blocks = saved;
     }
 };
 

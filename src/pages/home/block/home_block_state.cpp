@@ -7,7 +7,9 @@
 #include "model/report_model.h"
 #include "util/env.h"
 #include "util/language.h"
+#include "platform/services.h"
 #include "util/firm_format.h"
+#include "util/toast.h"
 #include "util/pub_function.h"
 #include "widgets/widget_theme.h"
 
@@ -511,6 +513,45 @@ private:
     std::shared_ptr<GoodsRankModel> m_model = std::make_shared<GoodsRankModel>();
 };
 
+// ---- 500 ----------------------------------------------------------------------------------
+
+class BlockAd : public HomeBlockState {
+public:
+    explicit BlockAd(QWidget *parent) : HomeBlockState(parent) { setObjectName(QStringLiteral("BlockAd")); }
+    void loadData() override {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](AdBlockModel &m) { return m.loadData(); },
+                      [this] { redraw(); });
+    }
+
+private:
+    void redraw() {
+        clearBody();
+        for (const SysAdData &ad : std::as_const(m_model->rows)) {
+            auto *row = new QPushButton(ad.title.value_or(QString()), this);
+            row->setObjectName(QStringLiteral("advert"));
+            row->setFlat(true);
+            const std::optional<QString> link = ad.openUrl;
+            connect(row, &QPushButton::clicked, this, [link] { openAdvert(link); });
+            body()->addWidget(row);
+        }
+    }
+    // Only a secure web address goes to the browser; anything else says it cannot open.
+    static void openAdvert(const std::optional<QString> &link) {
+        const AdvertAddress a = advertAddress(link);
+        if (a.kind == AdvertAddress::Nothing)
+            return;
+        if (a.kind == AdvertAddress::Open) {
+            auto *launcher = platform<UrlLauncherService>();
+            const QUrl url(a.url);
+            if (launcher && launcher->available() && launcher->canLaunch(url) && launcher->launch(url))
+                return;
+        }
+        Toast::show(tt(QStringLiteral("不能用外部浏览器打开")) + a.url);
+    }
+    std::shared_ptr<AdBlockModel> m_model = std::make_shared<AdBlockModel>();
+};
+
 // The blocks whose screens come later: their title on a card, nothing loaded.
 class TitledBlock : public HomeBlockState {
 public:
@@ -550,6 +591,8 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent)
             b = new BlockSaleTrend(parent);
         else if (s.kind == QLatin1String("BlockGoodsRank"))
             b = new BlockGoodsRank(parent);
+        else if (s.kind == QLatin1String("BlockAd"))
+            b = new BlockAd(parent);
         else if (s.kind == QLatin1String("BlockCustomerTrend"))
             b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
                                   [] { return CustTrendModel::chartTarget(ENV::isDesktop); }, parent);
