@@ -16,6 +16,7 @@
 #include "util/time_utils.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -579,6 +580,67 @@ QCoro::Task<bool> AdBlockModel::loadData() {
         co_return false;
     rows = std::move(answer);
     co_return true;
+}
+
+// ---- stock, customer and advert blocks ------------------------------------------------------
+
+QString expiryDateText(const GoodsExpWarnData &row) {
+    const std::optional<QDateTime> made = strToDate(row.prodDate);
+    if (!made)
+        return QString();
+    return formatDate(made->addDays(row.expDays.value_or(0)), TimeUtils::monthDayFormat());
+}
+
+ExpiryStatus expiryStatus(std::optional<qint64> expireDays) {
+    const qint64 days = expireDays.value_or(0);
+    if (days == 0)
+        return {tt(QStringLiteral("已到期")), 0xFFEEA300};
+    if (days < 0)
+        return {tt(QStringLiteral("过期")) + QString::number(-days) + tt(QStringLiteral("天")), 0xFFBE73CC};
+    return {tt(QStringLiteral("剩余")) + QString::number(days) + tt(QStringLiteral("天")), 0xFFEEA300};
+}
+
+bool showsMore(MoreList list, qsizetype count) {
+    switch (list) {
+    case MoreList::StockUpper:
+    case MoreList::StockLower: return count >= 10;
+    case MoreList::Expiry:
+    case MoreList::Lost: return count >= 5;
+    case MoreList::Birthday: return count >= 3;
+    case MoreList::Debt: return true;
+    }
+    return false;
+}
+
+AdvertAddress advertAddress(const std::optional<QString> &openUrl) {
+    const QString link = openUrl.value_or(QString()).trimmed();
+    if (link.isEmpty())
+        return {};
+    if (link.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return {AdvertAddress::Open, link};
+    // A scheme is letters (and + . -) before a colon; "host:8080" is a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    if (scheme.match(link).hasMatch())
+        return {AdvertAddress::Refused, link};
+    return {AdvertAddress::Open, QStringLiteral("https://") + link};
+}
+
+// ---- compact header ------------------------------------------------------------------------
+
+LineSpan lineSpan(double width, double height, double left, double right) {
+    return LineSpan{std::max(left, 0.0), std::min(width, width - right), height / 2};
+}
+
+QString headerSaleText(const BlockSaleData &d) {
+    return ttArgs(QStringLiteral("今日销售 ┋%s┋ 笔，数量 ┋%s┋\n金额 ┋%s┋"),
+                  {d.count ? toIntStr(*d.count) : QString(), d.qty ? roundToQty(*d.qty) : QStringLiteral("0"),
+                   d.total ? roundToCurrency(*d.total) : QStringLiteral("0")});
+}
+
+QString headerReceiptsText(const BlockSaleData &d) {
+    return ttArgs(QStringLiteral("回款 %s 笔，合计 %s"),
+                  {d.backCount ? toIntStr(*d.backCount) : QString(),
+                   d.backTotal ? roundToCurrency(*d.backTotal) : QStringLiteral("0")});
 }
 
 } // namespace dashboard

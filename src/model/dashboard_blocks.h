@@ -351,4 +351,44 @@ private:
     LatestOnly m_latest;
 };
 
+// ---- stock, customer and advert blocks ------------------------------------------------------
+
+// 206: the expiry date (prod_date + exp_days, without the year) and the status of a batch.
+QString expiryDateText(const GoodsExpWarnData &row);
+struct ExpiryStatus {
+    QString text;
+    quint32 color = 0; // ARGB
+};
+ExpiryStatus expiryStatus(std::optional<qint64> expireDays);
+
+// When a list block shows "更多": the stock lists from 10 records, expiry from 5, birthdays
+// from 3, lost customers from 5; the debt block always.
+enum class MoreList { StockUpper, StockLower, Expiry, Birthday, Lost, Debt };
+bool showsMore(MoreList list, qsizetype count);
+
+// 500: what a tap on an advert does with its "open_url". A link without a scheme opens as a
+// secure web address; one already on "https://" as it is; any other scheme is refused (the
+// toast names the link), so no "javascript:" or "file:" address reaches the browser.
+struct AdvertAddress {
+    enum Kind { Nothing, Open, Refused } kind = Nothing;
+    QString url;
+};
+AdvertAddress advertAddress(const std::optional<QString> &openUrl);
+
+// ---- compact header ------------------------------------------------------------------------
+
+// The header pager follows the tab animation: offset = tab position × page width.
+inline double pagerOffset(double tabValue, double pageWidth) { return tabValue * pageWidth; }
+// The header line: at half the height, from the larger of the left padding and 0 to the
+// smaller of the width and the width minus the right padding.
+struct LineSpan {
+    double x1 = 0;
+    double x2 = 0;
+    double y = 0;
+};
+LineSpan lineSpan(double width, double height, double left, double right);
+// The first panel's texts: the sales line (marked figures) and the receipts line.
+QString headerSaleText(const BlockSaleData &d);
+QString headerReceiptsText(const BlockSaleData &d);
+
 } // namespace dashboard

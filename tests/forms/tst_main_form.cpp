@@ -16,6 +16,8 @@
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "platform/platform_services.h"
+#include "standin_admin_routes.h"
+#include "standin_block_routes.h"
 #include "standin_fixture.h"
 #include "util/dialog_hooks.h"
 #include "ui/util/icon_provider.h"
@@ -215,6 +217,9 @@ private Q_SLOTS:
         standin::Config demo;
         demo.demo = true;
         m_standin = std::make_unique<testenv::StandinFixture>(demo);
+        // The dashboard column's routes, as the stand-in program installs them.
+        standin::installAdminRoutes(server());
+        standin::installBlockRoutes(server());
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         ServerArea::init();
         DioUtils::reset();
@@ -306,7 +311,7 @@ private Q_SLOTS:
     }
 
     // Parts of the home tab that are not built yet hold their place empty: no label on the
-    // form reads like a class name ("FlowWidget", "RightBlockWidget").
+    // form reads like a class name ("FlowWidget").
     void homeTabShowsNoClassName() {
         const QRegularExpression className(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z]+)+$"));
         QTest::qWait(50);

@@ -596,6 +596,79 @@ private Q_SLOTS:
         QVERIFY(!standin::isQueryTime("2026-13-16 00:00:00"));
         QVERIFY(!standin::isQueryTime(""));
     }
+
+    // Where each list block shows "更多".
+    void moreThresholds_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("upper 9") << int(MoreList::StockUpper) << 9 << false;
+        QTest::newRow("upper 10") << int(MoreList::StockUpper) << 10 << true;
+        QTest::newRow("lower 10") << int(MoreList::StockLower) << 10 << true;
+        QTest::newRow("expiry 4") << int(MoreList::Expiry) << 4 << false;
+        QTest::newRow("expiry 5") << int(MoreList::Expiry) << 5 << true;
+        QTest::newRow("birthday 2") << int(MoreList::Birthday) << 2 << false;
+        QTest::newRow("birthday 3") << int(MoreList::Birthday) << 3 << true;
+        QTest::newRow("lost 4") << int(MoreList::Lost) << 4 << false;
+        QTest::newRow("lost 5") << int(MoreList::Lost) << 5 << true;
+        QTest::newRow("empty debt") << int(MoreList::Debt) << 0 << true;
+    }
+    void moreThresholds() {
+        QFETCH(int, list);
+        QFETCH(int, count);
+        QFETCH(bool, more);
+        QCOMPARE(showsMore(MoreList(list), count), more);
+    }
+
+    // Expiry status by days left, and the date without its year.
+    void expiry_data() {
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("color");
+        QTest::newRow("0") << qint64(0) << "已到期" << 0xFFEEA300u;
+        QTest::newRow("-3") << qint64(-3) << "过期3天" << 0xFFBE73CCu;
+        QTest::newRow("12") << qint64(12) << "剩余12天" << 0xFFEEA300u;
+    }
+    void expiry() {
+        QFETCH(qint64, days);
+        QFETCH(QString, text);
+        QFETCH(quint32, color);
+        const ExpiryStatus st = expiryStatus(days);
+        QCOMPARE(st.text, text);
+        QCOMPARE(st.color, color);
+        QCOMPARE(expiryStatus(std::nullopt).text, QStringLiteral("已到期"));
+        GoodsExpWarnData row;
+        row.prodDate = QStringLiteral("2026-11-20");
+        row.expDays = 30;
+        const QString shown = expiryDateText(row);
+        QCOMPARE(shown, formatDate(QDateTime(QDate(2026, 12, 20), QTime()), TimeUtils::monthDayFormat()));
+        QVERIFY2(!shown.contains(QLatin1String("2026")), qPrintable(shown));
+        row.prodDate = QStringLiteral("??");
+        QCOMPARE(expiryDateText(row), QString());
+    }
+
+    // An advert's link: plain links open securely, "https://" as it is, other schemes never.
+    void advertAddresses_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << "www.example.com/a?b=1" << int(AdvertAddress::Open) << "https://www.example.com/a?b=1";
+        QTest::newRow("port") << "example.com:8443/x" << int(AdvertAddress::Open) << "https://example.com:8443/x";
+        QTest::newRow("https") << "https://example.com/x" << int(AdvertAddress::Open) << "https://example.com/x";
+        QTest::newRow("javascript") << "javascript:alert(1)" << int(AdvertAddress::Refused) << "javascript:alert(1)";
+        QTest::newRow("file") << "file:///etc/passwd" << int(AdvertAddress::Refused) << "file:///etc/passwd";
+        QTest::newRow("http") << "http://example.com" << int(AdvertAddress::Refused) << "http://example.com";
+        QTest::newRow("empty") << "" << int(AdvertAddress::Nothing) << "";
+    }
+    void advertAddresses() {
+        QFETCH(QString, link);
+        QFETCH(int, kind);
+        QFETCH(QString, url);
+        const AdvertAddress a = advertAddress(link);
+        QCOMPARE(int(a.kind), kind);
+        QCOMPARE(a.url, url);
+        QCOMPARE(int(advertAddress(std::nullopt).kind), int(AdvertAddress::Nothing));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDashboardBlocks)

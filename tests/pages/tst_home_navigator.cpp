@@ -12,6 +12,7 @@
 #include "network/dio_utils.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"
+#include "standin_block_routes.h"
 #include "standin_fixture.h"
 #include "util/env.h"
 #include "util/jpush_utils.h"
@@ -51,6 +52,13 @@ BlockData block(qint64 id, std::optional<qint64> sortId, qint64 index) {
     b.index = index;
     b.title = QStringLiteral("块%1").arg(id);
     return b;
+}
+// The built blocks; an empty element (a block this layout does not show) has no key.
+int liveBlocks(HomePage *home) {
+    int n = 0;
+    for (const BlockItem &i : home->blockItems())
+        n += i.blockKey ? 1 : 0;
+    return n;
 }
 } // namespace
 
@@ -98,6 +106,7 @@ private Q_SLOTS:
         ENV::isDesktop = false;
         m_standin = std::make_unique<testenv::StandinFixture>();
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
+        standin::installBlockRoutes(server()); // the head's sales figures
         server().addHandler(QStringLiteral("POST"), QStringLiteral("home/block/list"),
                             [this](const standin::Request &, standin::Server &) {
                                 ++m_posts;
@@ -212,7 +221,7 @@ private Q_SLOTS:
         signIn(Json{{"set_password", true}});
         HomeNavigator *nav = openNavigator();
         HomePage *home = nav->homePage();
-        QTRY_COMPARE(home->blockItems().size(), 2); // 101 shows nothing here
+        QTRY_COMPARE(liveBlocks(home), 2); // 101 is an empty element here
         QCOMPARE(Firm::blockList.size(), 4);
 
         // Switch and move, then close without the check: nothing changes, also on reopening.
@@ -247,7 +256,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_posts, 1);
         const Json body = server().requestsTo(QStringLiteral("home/block/list")).last().json();
         QCOMPARE(body["id_list"].dump(), std::string("[101,102,104,103]"));
-        QTRY_COMPARE(home->blockItems().size(), 3);
+        QTRY_COMPARE(liveBlocks(home), 3);
 
         // Eleven chosen: the toast, nothing sent.
         m_blocks.clear();

@@ -7,6 +7,7 @@
 #include "forms/home/help_widget.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
+#include "forms/home/right_block_widget.h"
 #include "forms/home/top_total_widget.h"
 #include "forms/login/login_form.h"
 #include "main/my_app.h"
@@ -54,13 +55,6 @@ QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *pare
     if (!tip.isEmpty())
         b->setToolTip(tip);
     return b;
-}
-
-// Holds the place of a home-tab part that is not built yet: an empty area, never its class name.
-QWidget *mainFormPlaceholder(const QString &name, QWidget *parent) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
 }
 
 } // namespace
@@ -111,13 +105,12 @@ QWidget *MainForm::homeTab() {
         m_totals = new TopTotalWidget(home);
         col->addWidget(m_totals);
     }
-    // The dashboard parts arrive with the dashboard screens.
     col->addWidget(new FlowWidget(home), 1);
     col->addSpacing(10);
     m_help = new HelpWidget(home);
     col->addWidget(m_help);
     row->addLayout(col, 1);
-    row->addWidget(mainFormPlaceholder(QStringLiteral("RightBlockWidget"), home));
+    row->addWidget(new RightBlockWidget(home));
     return home;
 }
 

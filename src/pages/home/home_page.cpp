@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/home/block/home_tab_block.h"
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_page_views.h"
 #include "model/firm.h"
@@ -38,26 +39,6 @@ constexpr int kPageIcons[6] = {0xE6D9, 0xE72D, 0xE80A, 0xE7BD, 0xE691, 0xE65A};
 QColor headColor() {
     const ThemeData &t = WidgetTheme::theme();
     return t.scheme.inversePrimary.isValid() ? t.scheme.inversePrimary : t.scheme.onPrimary;
-}
-
-// Until the dashboard blocks exist: the place where buildBlockList makes the block items.
-// Block 101 shows nothing on the compact layout; every other block stands as its title.
-QList<QWidget *> placeholderBlockList(const QList<BlockData> &blocks, QWidget *parent) {
-    QList<QWidget *> items;
-    for (const BlockData &b : blocks) {
-        if (b.id == 101)
-            continue;
-        auto *l = new QLabel(b.title.value_or(QString()), parent);
-        l->setObjectName(QStringLiteral("block%1").arg(b.id.value_or(0)));
-        l->setMinimumHeight(60);
-        l->setContentsMargins(10, 10, 10, 10);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, WidgetTheme::card());
-        l->setPalette(p);
-        items << l;
-    }
-    return items;
 }
 
 // One row of the block choice sheet.
@@ -206,6 +187,19 @@ PreferredSizeHead::PreferredSizeHead(QWidget *child, double, QWidget *parent) : 
     if (child)
         l->addWidget(child);
     setFixedHeight(50);
+}
+
+void PreferredSizeHead::setBackground(QWidget *back) {
+    m_back = back;
+    back->setParent(this);
+    back->lower();
+    back->setGeometry(rect());
+}
+
+void PreferredSizeHead::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    if (m_back)
+        m_back->setGeometry(rect());
 }
 
 AnimateCardBackColor::AnimateCardBackColor(QScrollArea *scroll, QWidget *parent) : QWidget(parent) {
@@ -363,10 +357,8 @@ QWidget *HomePage::buildHead() {
     tl->addWidget(scan);
     hl->addWidget(tool);
 
-    // Until the dashboard blocks exist, the tab block's place is kept empty.
-    auto *tabBlock = new QWidget(head);
-    tabBlock->setObjectName(QStringLiteral("homeTabBlockPlaceholder"));
-    hl->addWidget(tabBlock, 1);
+    m_tabBlock = new HomeTabBlock(m_tabs, head);
+    hl->addWidget(m_tabBlock, 1);
     hl->addSpacing(10);
 
     auto *strip = new QWidget;
@@ -395,7 +387,21 @@ QWidget *HomePage::buildHead() {
         m_tabButtons << b;
     }
     sl->addStretch(1);
-    hl->addWidget(new PreferredSizeHead(strip, 50, head));
+    auto *stripHead = new PreferredSizeHead(strip, 50, head);
+    // The thin line 34 above the bottom, behind the round tabs (32 high, 15 below them).
+    auto *line = new QWidget;
+    auto *ll = new QVBoxLayout(line);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(0);
+    ll->addStretch(1);
+    auto *drawn = new HorizontalDrawLine(RGB::withOpacity(Qt::white, 0.24), 0, 0, line);
+    drawn->setObjectName(QStringLiteral("tabLine"));
+    drawn->setFixedHeight(2);
+    ll->addWidget(drawn);
+    ll->addSpacing(33);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stripHead->setBackground(line);
+    hl->addWidget(stripHead);
     return head;
 }
 
@@ -419,8 +425,9 @@ void HomePage::_listenTabScroll() {
 
 void HomePage::buildDashboard() {
     delete m_dashboard->layout();
-    for (QWidget *w : std::as_const(m_items))
-        w->deleteLater();
+    for (const BlockItem &i : std::as_const(m_items))
+        if (i.view)
+            i.view->deleteLater();
     m_items.clear();
     if (m_adjust)
         m_adjust->deleteLater();
@@ -430,11 +437,11 @@ void HomePage::buildDashboard() {
     auto *l = new QVBoxLayout(m_dashboard);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    m_items = placeholderBlockList(m_blocks, m_dashboard);
+    m_items = buildBlockList(m_blocks, m_dashboard);
     if (!m_items.isEmpty()) {
         l->addSpacing(10);
-        for (QWidget *w : std::as_const(m_items))
-            l->addWidget(w);
+        for (const BlockItem &i : std::as_const(m_items))
+            l->addWidget(i.view);
     } else {
         l->addSpacing(30);
         m_loading = new StaggeredDotsWave(50, kAccent, m_dashboard);
@@ -475,8 +482,7 @@ QCoro::Task<void> HomePage::_loadHomeBlock() {
 void HomePage::refreshBlock() {
     if (m_tabs)
         m_tabs->animateTo(0, 300);
-    // The blocks' own loads come with the dashboard blocks: each built block's loadData runs
-    // here without being awaited.
+    refreshBlockItems(m_items);
 }
 
 QCoro::Task<std::optional<QList<BlockData>>> HomePage::showTopBlockDialog() {

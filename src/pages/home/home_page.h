@@ -5,6 +5,7 @@
 // The dashboard lists the user's chosen blocks and ends with the box that opens the block
 // choice sheet.
 #include "entity/base/owner_entity.h"
+#include "pages/home/block/home_block_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,6 +17,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
 class ExIconButton;
+class HomeTabBlock;
 
 // The tab controller of the six inner pages: the index and the animation's position, which
 // runs fractionally between two tabs while a switch or swipe is under way.
@@ -59,9 +61,15 @@ public:
     PreferredSizeHead(QWidget *child, double height, QWidget *parent = nullptr);
     QSize sizeHint() const override { return QSize(QWIDGETSIZE_MAX, 50); }
     QWidget *child() const { return m_child; }
+    // A widget drawn behind the child across the whole head (the tab strip's line).
+    void setBackground(QWidget *back);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     QWidget *m_child;
+    QWidget *m_back = nullptr;
 };
 
 // The band in the head colour behind the top of the inner pages; it folds away once the
@@ -93,13 +101,15 @@ public:
     int tabIndex() const { return m_tabIndex; }
     const QList<BlockData> &chosenBlocks() const { return m_blocks; }
     QList<ExIconButton *> tabButtons() const { return m_tabButtons; }
+    HomeTabBlock *tabBlock() const { return m_tabBlock; }
     QWidget *adjustBox() const { return m_adjust; }
     QWidget *loadingDots() const { return m_loading; }
     QScrollArea *scrollArea() const { return m_scroll; }
     AnimateCardBackColor *backdrop() const { return m_backdrop; }
     QStackedWidget *innerPages() const { return m_inner; }
-    // The screen elements of the dashboard's blocks, in order.
-    QList<QWidget *> blockItems() const { return m_items; }
+    // The dashboard's built blocks in order (an empty element for a block this layout
+    // does not show).
+    const QList<BlockItem> &blockItems() const { return m_items; }
 
     QCoro::Task<void> _loadHomeBlock();
     void refreshBlock();
@@ -115,10 +125,11 @@ private:
     QWidget *buildHead();
 
     QPointer<HomeTabController> m_tabs;
+    HomeTabBlock *m_tabBlock = nullptr;
     HomeHeadProvider *m_head = nullptr;
     int m_tabIndex = 0;
     QList<BlockData> m_blocks;
-    QList<QWidget *> m_items;
+    QList<BlockItem> m_items;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_dashboard = nullptr;
     QWidget *m_adjust = nullptr;

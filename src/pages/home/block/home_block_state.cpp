@@ -7,15 +7,29 @@
 #include "model/report_model.h"
 #include "util/env.h"
 #include "util/language.h"
+#include "platform/services.h"
+#include "util/firm_format.h"
+#include "util/toast.h"
 #include "util/pub_function.h"
 #include "widgets/widget_theme.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QSplineSeries>
+#include <QValueAxis>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 using namespace dashboard;
@@ -38,6 +52,8 @@ HomeBlockState::HomeBlockState(QWidget *parent) : QWidget(parent) {
     p.setColor(QPalette::Window, WidgetTheme::card());
     setPalette(p);
 }
+
+void HomeBlockState::mousePressEvent(QMouseEvent *e) { e->accept(); }
 
 void HomeBlockState::setTitle(const QString &title) {
     m_title->setText(title);
@@ -86,6 +102,58 @@ QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::funct
     QObject::connect(b, &QPushButton::clicked, b, [onClick](bool) { onClick(); });
     return b;
 }
+
+const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
+
+// A chart view without frame, legend or background of its own.
+QChartView *blockChartView(int height, QWidget *parent, const QString &name) {
+    auto *view = new QChartView(new QChart(), parent);
+    view->setObjectName(name);
+    view->setFixedHeight(height);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("background:transparent;"));
+    QChart *chart = view->chart();
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setAnimationDuration(150);
+    chart->setAnimationEasingCurve(QEasingCurve::Linear);
+    return view;
+}
+
+// A 30 x 30 ring: light grey track, orange value, the share text in its centre (9 px).
+class ShareRing : public QWidget {
+public:
+    ShareRing(double share, QString text, QWidget *parent) : QWidget(parent), m_share(share), m_text(std::move(text)) {
+        setObjectName(QStringLiteral("shareRing"));
+        setFixedSize(30, 30);
+    }
+    double share() const { return m_share; }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 3));
+        p.drawEllipse(r);
+        p.setPen(QPen(kBlockOrange, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(r, 90 * 16, -int(std::clamp(m_share, 0.0, 1.0) * 360 * 16));
+        QFont f = font();
+        f.setPixelSize(9);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    double m_share;
+    QString m_text;
+};
 
 // Runs a model's load and redraws while the block lives; the model outlives the block's
 // answer through the shared pointer the coroutine holds.
@@ -192,12 +260,26 @@ private:
         body()->addWidget(blockLabel(tt(QStringLiteral("销售金额")) + QLatin1Char('\n') + roundToCurrency(m_model->total), this,
                                 QStringLiteral("ownerTotal")));
         for (const PerformanceData &r : m_model->rows) {
-            auto *row = new QPushButton(r.name.value_or(QString()) + QStringLiteral("    ") +
-                                            roundToTotal(r.saleTotal.value_or(0)) + QStringLiteral("    ") +
-                                            m_model->shareText(r),
-                                        this);
+            // Name, amount and share ring, widths 2 : 2 : 1; the whole row is one button.
+            auto *row = new QPushButton(this);
             row->setObjectName(QStringLiteral("ownerRow"));
             row->setFlat(true);
+            row->setMinimumHeight(40);
+            auto *rl = new QHBoxLayout(row);
+            rl->setContentsMargins(4, 2, 4, 2);
+            auto *name = blockLabel(r.name.value_or(QString()), row, QStringLiteral("ownerName"));
+            auto *amount = blockLabel(roundToTotal(r.saleTotal.value_or(0)), row, QStringLiteral("ownerAmount"));
+            QFont af = amount->font();
+            af.setPixelSize(14);
+            af.setBold(true);
+            amount->setFont(af);
+            for (QLabel *l : {name, amount})
+                l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto *ring = new ShareRing(m_model->share(r), m_model->shareText(r), row);
+            ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+            rl->addWidget(name, 2);
+            rl->addWidget(amount, 2);
+            rl->addWidget(ring, 1, Qt::AlignCenter);
             connect(row, &QPushButton::clicked, this, [this, r] { open(m_model->rowTarget(r)); });
             body()->addWidget(row);
         }
@@ -235,18 +317,7 @@ private:
             }));
         body()->addLayout(tabs);
         if (m_model->getList == 1 && !m_model->bars.isEmpty()) {
-            auto *bars = new QHBoxLayout;
-            for (int i = 0; i < m_model->bars.size(); ++i) {
-                const BarGroup &g = m_model->bars[i];
-                auto *b = new QPushButton(roundToTotal(g.value) + QLatin1Char('\n') + m_model->barLabel(g.x), this);
-                b->setFlat(true);
-                connect(b, &QPushButton::clicked, this, [this, i] {
-                    if (m_model->tapBar(i))
-                        periodDetail();
-                });
-                bars->addWidget(b);
-            }
-            body()->addLayout(bars);
+            body()->addWidget(barChart());
         } else {
             auto *chart = new QPushButton(tt(QStringLiteral("趋势分析")), this);
             chart->setObjectName(QStringLiteral("trendButton"));
@@ -264,6 +335,49 @@ private:
         sum->setFlat(true);
         connect(sum, &QPushButton::clicked, this, [this] { periodDetail(); });
         body()->addWidget(sum);
+    }
+    // One orange 18-px bar per group at its position, the value tip above it, the month or
+    // quarter below; a tap on a bar opens that month's detail.
+    QChartView *barChart() {
+        QChartView *view = blockChartView(100, this, QStringLiteral("performanceChart"));
+        QChart *chart = view->chart();
+        auto *set = new QBarSet(QString());
+        set->setColor(kBlockOrange);
+        set->setBorderColor(kBlockOrange);
+        set->setLabelColor(WidgetTheme::grey());
+        QFont tip = font();
+        tip.setPixelSize(10);
+        set->setLabelFont(tip);
+        QStringList labels;
+        for (const BarGroup &g : std::as_const(m_model->bars)) {
+            set->append(g.value);
+            labels << m_model->barLabel(g.x);
+        }
+        auto *series = new QBarSeries();
+        series->append(set);
+        series->setLabelsVisible(true);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsPrecision(firmFormat().decimalTotal.value_or(2) + 6);
+        series->setBarWidth(std::min(0.9, 18.0 * std::max<qsizetype>(1, m_model->bars.size()) / std::max(1, width() - 20)));
+        chart->addSeries(series);
+        auto *x = new QBarCategoryAxis();
+        x->append(labels);
+        x->setGridLineVisible(false);
+        x->setLinePen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        x->setLabelsFont(tip);
+        x->setLabelsColor(WidgetTheme::grey());
+        auto *y = new QValueAxis();
+        y->setRange(std::min(0.0, m_model->minValue), m_model->maxValue > 0 ? m_model->maxValue * 1.25 : 1);
+        y->setVisible(false);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        connect(series, &QBarSeries::released, this, [this](int index, QBarSet *) {
+            if (m_model->tapBar(index))
+                periodDetail();
+        });
+        return view;
     }
     QCoro::Task<void> periodDetail() {
         QPointer<BlockMyPerformance> self = this;
@@ -313,10 +427,45 @@ private:
         sums->addWidget(blockLabel(tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + roundToCurrency(m_model->cashSum), this,
                               QStringLiteral("trendCash")));
         body()->addLayout(sums);
-        QStringList labels;
-        for (int x = 0; x < m_model->points.size(); ++x)
-            labels << m_model->label(x);
-        body()->addWidget(blockLabel(labels.join(QLatin1Char(' ')), this, QStringLiteral("trendLabels")));
+        body()->addWidget(lineChart());
+    }
+    // Sales in the primary colour and receipts in orange, curved 2-px lines; labels on the
+    // left and one below every x; a dark bottom and a light left border, grid both ways.
+    QChartView *lineChart() {
+        QChartView *view = blockChartView(200, this, QStringLiteral("trendChart"));
+        view->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap opens the report
+        QChart *chart = view->chart();
+        auto *x = new QCategoryAxis();
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        QFont small = font();
+        small.setPixelSize(12);
+        x->setLabelsFont(small);
+        for (int i = 0; i < m_model->points.size(); ++i)
+            x->append(m_model->label(i), double(i));
+        x->setRange(0, double(std::max<qsizetype>(1, m_model->points.size() - 1)));
+        x->setLabelsVisible(!m_model->points.isEmpty());
+        x->setLinePen(QPen(Qt::darkGray, 1));
+        auto *y = new QValueAxis();
+        y->setRange(m_model->bottom.value_or(-1), m_model->top.value_or(1));
+        y->setLabelFormat(QStringLiteral("%.0f"));
+        y->setLinePen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        y->setLabelsFont(small);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        const auto line = [&](const QList<QPointF> &points, const QColor &colour, const QString &name) {
+            if (points.isEmpty())
+                return;
+            auto *series = new QSplineSeries();
+            series->setName(name);
+            series->append(points);
+            series->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+        };
+        line(m_model->saleSeries, RGB::primary, QStringLiteral("sale"));
+        line(m_model->cashSeries, kBlockOrange, QStringLiteral("cash"));
+        return view;
     }
     std::shared_ptr<SaleTrendModel> m_model = std::make_shared<SaleTrendModel>();
 };
@@ -364,6 +513,45 @@ private:
     std::shared_ptr<GoodsRankModel> m_model = std::make_shared<GoodsRankModel>();
 };
 
+// ---- 500 ----------------------------------------------------------------------------------
+
+class BlockAd : public HomeBlockState {
+public:
+    explicit BlockAd(QWidget *parent) : HomeBlockState(parent) { setObjectName(QStringLiteral("BlockAd")); }
+    void loadData() override {
+        ++m_loads;
+        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](AdBlockModel &m) { return m.loadData(); },
+                      [this] { redraw(); });
+    }
+
+private:
+    void redraw() {
+        clearBody();
+        for (const SysAdData &ad : std::as_const(m_model->rows)) {
+            auto *row = new QPushButton(ad.title.value_or(QString()), this);
+            row->setObjectName(QStringLiteral("advert"));
+            row->setFlat(true);
+            const std::optional<QString> link = ad.openUrl;
+            connect(row, &QPushButton::clicked, this, [link] { openAdvert(link); });
+            body()->addWidget(row);
+        }
+    }
+    // Only a secure web address goes to the browser; anything else says it cannot open.
+    static void openAdvert(const std::optional<QString> &link) {
+        const AdvertAddress a = advertAddress(link);
+        if (a.kind == AdvertAddress::Nothing)
+            return;
+        if (a.kind == AdvertAddress::Open) {
+            auto *launcher = platform<UrlLauncherService>();
+            const QUrl url(a.url);
+            if (launcher && launcher->available() && launcher->canLaunch(url) && launcher->launch(url))
+                return;
+        }
+        Toast::show(tt(QStringLiteral("不能用外部浏览器打开")) + a.url);
+    }
+    std::shared_ptr<AdBlockModel> m_model = std::make_shared<AdBlockModel>();
+};
+
 // The blocks whose screens come later: their title on a card, nothing loaded.
 class TitledBlock : public HomeBlockState {
 public:
@@ -403,6 +591,8 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent)
             b = new BlockSaleTrend(parent);
         else if (s.kind == QLatin1String("BlockGoodsRank"))
             b = new BlockGoodsRank(parent);
+        else if (s.kind == QLatin1String("BlockAd"))
+            b = new BlockAd(parent);
         else if (s.kind == QLatin1String("BlockCustomerTrend"))
             b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
                                   [] { return CustTrendModel::chartTarget(ENV::isDesktop); }, parent);

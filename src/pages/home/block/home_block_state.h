@@ -21,6 +21,8 @@ public:
     int loadCount() const { return m_loads; }
 
 protected:
+    // A press is taken, so that the block's tap (its release) comes to the block.
+    void mousePressEvent(QMouseEvent *e) override;
     // The body's layout, below the optional title.
     QVBoxLayout *body() const { return m_body; }
     void setTitle(const QString &title);
