@@ -13,6 +13,9 @@
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/price_level_form.h"
+#include "forms/base/tp/supplier_list_form.h"
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
@@ -24,6 +27,7 @@
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "pages/base/customer/customer_info_page.h"
+#include "pages/base/customer/wx_customer_apply_page.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -165,8 +169,8 @@ RouteTable buildRoutes() {
     t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
     t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
     t.add(S("/WarehouseListForm"), plain(S("WarehouseListForm")));
-    t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
-    t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
+    t.add(S("/SupplierListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
+    t.add(S("/CustomerListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
     t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
     t.add(S("/UnitListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
     t.add(S("/SkuListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -175,7 +179,7 @@ RouteTable buildRoutes() {
         return r.ok ? new SkuListForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
     t.add(S("/AttrListForm"), page<AttrListForm>());
-    t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
+    t.add(S("/PriceLevelForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new PriceLevelForm(); });
     t.add(S("/ShopListForm"), plain(S("ShopListForm")));
     t.add(S("/SubjectListForm"), subjectListRoute());
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
@@ -245,7 +249,7 @@ RouteTable buildRoutes() {
     t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
-    t.add(S("/WxCustomerApplyPage"), plain(S("WxCustomerApplyPage")));
+    t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
     t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/GoodsTotalClassForm"), reading(S("GoodsTotalClassForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
