@@ -16,6 +16,9 @@
 #include "forms/base/unit_list_form.h"
 #include "forms/base/owner/owner_list_form.h"
 #include "forms/base/shop/shop_list_form.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/price_level_form.h"
+#include "forms/base/tp/supplier_list_form.h"
 #include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
@@ -28,6 +31,7 @@
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "pages/base/customer/customer_info_page.h"
+#include "pages/base/customer/wx_customer_apply_page.h"
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
@@ -170,8 +174,8 @@ RouteTable buildRoutes() {
     t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
     t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
     t.add(S("/WarehouseListForm"), page<WarehouseListForm>());
-    t.add(S("/SupplierListForm"), plain(S("SupplierListForm")));
-    t.add(S("/CustomerListForm"), plain(S("CustomerListForm")));
+    t.add(S("/SupplierListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
+    t.add(S("/CustomerListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
     t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
     t.add(S("/UnitListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
     t.add(S("/SkuListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -180,7 +184,7 @@ RouteTable buildRoutes() {
         return r.ok ? new SkuListForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
     t.add(S("/AttrListForm"), page<AttrListForm>());
-    t.add(S("/PriceLevelForm"), plain(S("PriceLevelForm")));
+    t.add(S("/PriceLevelForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new PriceLevelForm(); });
     t.add(S("/ShopListForm"), page<ShopListForm>());
     t.add(S("/SubjectListForm"), subjectListRoute());
     t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
@@ -250,7 +254,7 @@ RouteTable buildRoutes() {
     t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
-    t.add(S("/WxCustomerApplyPage"), plain(S("WxCustomerApplyPage")));
+    t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
     t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/GoodsTotalClassForm"), reading(S("GoodsTotalClassForm"), [](ArgReader &r) { r.requiredText("totalType"); }));

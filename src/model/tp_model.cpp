@@ -9,9 +9,9 @@
 #include "util/pub_function.h"
 
 namespace {
-const QString kTpList = QStringLiteral("base/tp/list");
+const QString kTpModelList = QStringLiteral("base/tp/list");
 
-QString textOf(const Json &row, const char *key) {
+QString tpModelTextOf(const Json &row, const char *key) {
     if (!row.is_object())
         return {};
     const auto it = row.find(key);
@@ -22,13 +22,13 @@ QString textOf(const Json &row, const char *key) {
     return QString::fromStdString(it->dump());
 }
 
-QString marked(QString text, const QString &word) {
+QString tpModelMarked(QString text, const QString &word) {
     if (word.isEmpty())
         return text;
     return text.replace(word, QStringLiteral("┋") + word + QStringLiteral("┋"));
 }
 
-QString joined(const QList<qint64> &ids) {
+QString tpModelJoined(const QList<qint64> &ids) {
     QStringList parts;
     for (qint64 id : ids)
         parts << QString::number(id);
@@ -101,7 +101,7 @@ QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id) {
         if (answer.data && !answer.data->isEmpty())
             found = answer.data->first();
     };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpList, query, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpModelList, query, std::nullopt, onSuccess);
     co_return found;
 }
 
@@ -110,12 +110,12 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(int page, int pageSize, QString
     query["page"] = page;
     query["page_size"] = pageSize;
     query["q"] = q.toStdString();
-    query["type_list"] = typeList.isEmpty() ? Json::array() : Json(joined(typeList).toStdString());
+    query["type_list"] = typeList.isEmpty() ? Json::array() : Json(tpModelJoined(typeList).toStdString());
     QList<TpData> list;
     SuccessCallback<TpEntity> onSuccess = [&list](const TpEntity &answer, std::optional<qint64>) {
         list = answer.data.value_or(QList<TpData>());
     };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpList, query, std::nullopt, onSuccess);
+    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpModelList, query, std::nullopt, onSuccess);
     co_return list;
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<std::optional<qint64>> TpModel::addTp(QString name) {
         if (answer.data)
             id = answer.data->id;
     };
-    co_await DioUtils::requestNetwork<IdEntity>(Method::POST, kTpList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<IdEntity>(Method::POST, kTpModelList, std::nullopt, body, onSuccess);
     co_return id;
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id) {
     body["email"] = email.toStdString();
     bool done = false;
     SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, kTpList, std::nullopt, body, onSuccess);
+    co_await DioUtils::requestNetwork<Json>(Method::PUT, kTpModelList, std::nullopt, body, onSuccess);
     co_return done;
 }
 
@@ -165,8 +165,8 @@ QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name) {
 }
 
 QString TpModel::mergeRowText(const Json &row, const QString &searchWord) {
-    const QString tel = marked(textOf(row, "tel"), searchWord);
-    const QString name = marked(textOf(row, "name"), searchWord);
+    const QString tel = tpModelMarked(tpModelTextOf(row, "tel"), searchWord);
+    const QString name = tpModelMarked(tpModelTextOf(row, "name"), searchWord);
     return QStringLiteral("‡") + tt(QStringLiteral("电话")) + QStringLiteral("：‡") + tel + QStringLiteral("\n‡") +
            tt(QStringLiteral("客户")) + QStringLiteral("：‡") + name;
 }
@@ -200,7 +200,7 @@ QCoro::Task<std::optional<Json>> TpModel::mergeTpSelect(QString name) {
     WarningConfirmRequest ask;
     ask.title = tt(QStringLiteral("客户资料合并"));
     ask.content = ttArgs(QStringLiteral("确认将┋【%s】的资料删除？┋\n同时将其资料和业务数据并入到‡【%s】‡？\n此操作不可逆，请谨慎进行！"),
-                         {name, textOf(*chosen, "name")});
+                         {name, tpModelTextOf(*chosen, "name")});
     ask.confirm = tt(QStringLiteral("确定"));
     if (!co_await DialogHooks::confirmWarning(ask))
         co_return std::nullopt;
@@ -227,7 +227,7 @@ QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
     Json query = Json::object();
     query["tp_id"] = tpId;
     if (typeIdList)
-        query["type_id_list"] = joined(*typeIdList).toStdString();
+        query["type_id_list"] = tpModelJoined(*typeIdList).toStdString();
     std::optional<AcntTotalData> total;
     SuccessCallback<AcntTotalEntity> onSuccess = [&total](const AcntTotalEntity &answer, std::optional<qint64>) {
         total = answer.data;

@@ -139,14 +139,127 @@ Reply accountBills(const Request &req, Server &s) {
     return Reply::envelope(0, QStringLiteral("操作成功"), data);
 }
 
+// The customer a shop visitor's phone or e-mail ("tel" carries either) already belongs to.
 Reply searchApply(const Request &req, Server &s) {
     const QString tel = req.queryValue(QStringLiteral("tel")).value_or(QString());
     if (tel.isEmpty())
         return refuse(QStringLiteral("请输入手机号码"));
-    for (const Json &row : s.store().collection(QStringLiteral("mina_apply")).rows)
-        if (Store::text(row.value("tel", Json())) == tel)
-            return Reply::envelope(0, QStringLiteral("操作成功"), row);
+    for (const Json &row : s.store().collection(kTpStore).rows)
+        if (Store::text(row.value("type", Json())) == QLatin1String("1") &&
+            (Store::text(row.value("tel", Json())) == tel || Store::text(row.value("email", Json())) == tel))
+            return Reply::envelope(0, QStringLiteral("操作成功"), Json{{"id", row.value("id", Json())}, {"name", row.value("name", Json(""))}});
     return Reply::envelope(0, QStringLiteral("操作成功"));
+}
+
+// Shop visitors' applications ("mina_apply" rows, keyed by "open_id") by "reply" state.
+Reply listApply(const Request &req, Server &s) {
+    const auto reply = queryInt(req, "reply");
+    const auto page = queryInt(req, "page");
+    const auto size = queryInt(req, "page_size");
+    if (!reply || *reply < 1 || *reply > 3 || !page || !size || *size <= 0)
+        return refuse(QStringLiteral("参数错误"));
+    QList<Json> all;
+    for (const Json &row : s.store().collection(QStringLiteral("mina_apply")).rows)
+        if (Store::text(row.value("reply", Json())) == QString::number(*reply))
+            all << row;
+    Json data = Json::array();
+    for (qint64 i = (*page - 1) * *size; i < std::min<qint64>(all.size(), *page * *size); ++i)
+        data.push_back(all[int(i)]);
+    return ok(data);
+}
+
+Json *applyOf(Server &s, const Json &openId) {
+    if (!openId.is_string() || openId.get<std::string>().empty())
+        return nullptr;
+    for (Json &row : s.store().collection(QStringLiteral("mina_apply")).rows)
+        if (row.value("open_id", Json()) == openId)
+            return &row;
+    return nullptr;
+}
+
+// {"open_id", "code", "reply" 2 or 3, "level_id"}: 2 registers the visitor as a customer.
+Reply replyApply(const Request &req, Server &s) {
+    const Json body = req.json();
+    Json *apply = applyOf(s, member(body, "open_id"));
+    if (!apply)
+        return refuse(QStringLiteral("申请不存在"));
+    const QString reply = Store::text(member(body, "reply"));
+    if (reply != QLatin1String("2") && reply != QLatin1String("3"))
+        return refuse(QStringLiteral("参数错误"));
+    (*apply)["reply"] = reply.toLongLong();
+    if (reply == QLatin1String("2")) {
+        const QString nick = Store::text(apply->value("nick_name", Json("")));
+        const Json row = s.store().create(kTpStore, Json{{"name", (nick.isEmpty() ? QStringLiteral("访客") : nick).toStdString()},
+                                                         {"tel", apply->value("tel", Json(""))},
+                                                         {"email", member(body, "code").is_string() ? member(body, "code") : Json("")},
+                                                         {"type", 1}, {"status", 1}, {"debt", 0},
+                                                         {"level_id", member(body, "level_id")}, {"source", 1}});
+        (*apply)["tp_id"] = row.value("id", Json());
+        (*apply)["tp_name"] = row.value("name", Json(""));
+    }
+    return Reply::envelope(0, QStringLiteral("操作成功"));
+}
+
+// {"open_id", "code", "tp_id"}: the application is approved as that customer.
+Reply bindApply(const Request &req, Server &s) {
+    const Json body = req.json();
+    Json *apply = applyOf(s, member(body, "open_id"));
+    if (!apply)
+        return refuse(QStringLiteral("申请不存在"));
+    const auto tp = s.store().find(kTpStore, Store::text(member(body, "tp_id")));
+    if (!tp || Store::text(tp->value("type", Json())) != QLatin1String("1"))
+        return refuse(QStringLiteral("客户不存在"));
+    (*apply)["reply"] = 2;
+    (*apply)["tp_id"] = tp->value("id", Json());
+    (*apply)["tp_name"] = tp->value("name", Json(""));
+    return Reply::envelope(0, QStringLiteral("操作成功"));
+}
+
+// Batch changes of partners: "edit_all", "id_list" of existing partners of the kind, then the
+// changed values, each of its kind. The answer's code is the "ret_code" of the store
+// "batch_edit_code" when set (tests use it for a positive code).
+Reply batchEditPartners(const Request &req, Server &s, QLatin1StringView type) {
+    const Json body = req.json();
+    const Json ids = member(body, "id_list");
+    if (!member(body, "edit_all").is_boolean() || !ids.is_array() || ids.empty())
+        return refuse(QStringLiteral("参数错误"));
+    QList<Json *> rows;
+    for (const Json &id : ids) {
+        Json *found = nullptr;
+        for (Json &row : s.store().collection(kTpStore).rows)
+            if (id.is_number_integer() && row.value("id", Json()) == id && Store::text(row.value("type", Json())) == type)
+                found = &row;
+        if (!found)
+            return refuse(QStringLiteral("往来单位不存在"));
+        rows << found;
+    }
+    static const QStringList texts = {"discount", "comment", "birthday", "settle_days"};
+    static const QStringList ints = {"level_id", "owner_id"};
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (key == QLatin1String("edit_all") || key == QLatin1String("id_list"))
+            continue;
+        const bool good = texts.contains(key) ? it->is_string()
+                          : ints.contains(key) ? it->is_number_integer()
+                          : key == QLatin1String("status") ? it->is_boolean()
+                          : key == QLatin1String("label_list") ? it->is_array()
+                                                               : false;
+        if (!good)
+            return refuse(QStringLiteral("参数错误"));
+    }
+    for (Json *row : rows)
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() == "edit_all" || it.key() == "id_list")
+                continue;
+            (*row)[it.key()] = it.key() == "status" ? Json(it->get<bool>() ? 1 : 0) : *it;
+        }
+    qint64 code = 0;
+    const auto &codes = s.store().collection(QStringLiteral("batch_edit_code")).rows;
+    if (!codes.isEmpty())
+        code = codes.first().value("ret_code", qint64(0));
+    // A positive code names what was left in "data" (5: without a word).
+    return Reply::envelope(int(code), code == 0 ? QStringLiteral("修改成功") : QStringLiteral("未全部修改"),
+                           code > 0 && code != 5 ? Json("部分客户未修改") : Json());
 }
 } // namespace
 
@@ -168,6 +281,15 @@ void installTpRoutes(Server &server) {
         return partnerRow(r, s, QStringLiteral("tp_points"), Json::object());
     });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("mina/apply/search"), searchApply);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("mina/apply/list"), listApply);
+    server.addHandler(QStringLiteral("PUT"), QStringLiteral("mina/apply/reply"), replyApply);
+    server.addHandler(QStringLiteral("PUT"), QStringLiteral("mina/apply/bind"), bindApply);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("base/customer/batch_edit"), [](const Request &r, Server &s) {
+        return batchEditPartners(r, s, QLatin1StringView("1"));
+    });
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("base/supplier/batch_edit"), [](const Request &r, Server &s) {
+        return batchEditPartners(r, s, QLatin1StringView("0"));
+    });
 }
 
 } // namespace standin

@@ -23,6 +23,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"
 #include "widgets/common_widget/wrap_layout.h"

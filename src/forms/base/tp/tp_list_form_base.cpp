@@ -1,0 +1,215 @@
+#include "forms/base/tp/tp_list_form_base.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/list/context_menu.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/tovana/tp_label_tree_panel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+TpListFormBase::TpListFormBase(QWidget *parent) : QWidget(parent) {
+    m_classWidth = SpUtil::getDouble(QString::fromLatin1(kClassWidthKey), 260);
+}
+
+TpListFormBase::~TpListFormBase() { SpUtil::putDouble(QString::fromLatin1(kClassWidthKey), m_classWidth); }
+
+void TpListFormBase::build(Setup setup) {
+    auto *col = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = setup.moduleId;
+    tools->addWidget(new ModuleTitleBar(tp));
+    tools->addStretch(1);
+    SearchEditorParams sp;
+    sp.width = 260;
+    sp.height = 32;
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp);
+    tools->addWidget(m_search);
+    if (setup.filter) {
+        ExIconButton *filter = filterButton([this] { openFilter(); });
+        filter->setObjectName(QStringLiteral("filterButton"));
+        tools->addWidget(filter);
+    }
+    m_controller = new FormGridController(this);
+    PrintReportButtonParams pp;
+    pp.controller = m_controller;
+    pp.title = setup.printTitle;
+    tools->addWidget(printReportButton(pp));
+    ExIconButtonParams ip;
+    ip.text = tt(QStringLiteral("导入"));
+    ip.tooltip = setup.importTip;
+    const QString importTitle = setup.importTitle;
+    ip.onPressed = [importTitle] {
+        const nlohmann::ordered_json args{{"title", importTitle.toStdString()}};
+        FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelTpForm"), args), QStringLiteral("ExcelTpForm"),
+                           importTitle, args);
+    };
+    auto *import = new ExIconButton(ip);
+    import->setObjectName(QStringLiteral("importButton"));
+    tools->addWidget(import);
+    ExportExcelButtonParams ep;
+    ep.controller = m_controller;
+    ep.title = setup.printTitle;
+    tools->addWidget(exportExcelButton(ep));
+    ExIconButton *add = addBaseButton([this] { addPartner(); });
+    add->setObjectName(QStringLiteral("addPartner"));
+    tools->addWidget(add);
+    col->addLayout(tools);
+
+    auto *body = new QHBoxLayout;
+    TpLabelTreePanel::Params tree;
+    tree.width = m_classWidth;
+    tree.maxWidth = std::max(0, width() - 400);
+    tree.onWidthChanged = [this](double w) { m_classWidth = w; };
+    tree.onChanged = [this](const std::optional<TreeNode> &node) { selectNode(node); };
+    m_tree = new TpLabelTreePanel(tree);
+    body->addWidget(m_tree);
+
+    FormGridParams gp;
+    gp.columns = std::move(setup.columns);
+    gp.controller = m_controller;
+    gp.pageSize = setup.pageSize;
+    gp.saveConfigKey = setup.layoutKey;
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
+    LatticeTextStyle text;
+    text.font.setPixelSize(13);
+    gp.cellTextStyle = text;
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
+        return loadRows(page, size, std::move(field), asc);
+    };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
+        const bool on = e.isChecked.value_or(false);
+        if (e.isAll) {
+            QList<qint64> ids;
+            for (const LatticeRowPtr &r : m_controller->rows())
+                if (const qint64 id = rowId(r))
+                    ids << id;
+            m_checked.checkAll(on, ids);
+        } else {
+            checkRow(e.row, on);
+        }
+    };
+    if (setup.greyDisabled)
+        gp.onRowTextColorCallback = [](const LatticeRow &row) -> std::optional<LatticeTextStyle> {
+            bool ok = false;
+            if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {
+                LatticeTextStyle grey;
+                grey.color = QColor(0xFFA5A5A5);
+                return grey;
+            }
+            return std::nullopt;
+        };
+    gp.rightMenuBuilder = [this](const LatticeRowPtr &row) {
+        // A right click checks its row too.
+        if (row && m_controller->stateManager())
+            m_controller->stateManager()->setRowChecked(row, true);
+        checkRow(row, true);
+        return menuEntries(row);
+    };
+    m_grid = new FormGrid(std::move(gp));
+    body->addWidget(m_grid, 1);
+    col->addLayout(body, 1);
+    m_tree->loadLabelList();
+}
+
+qint64 TpListFormBase::rowId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+void TpListFormBase::checkRow(const LatticeRowPtr &row, bool on) {
+    if (const qint64 id = rowId(row))
+        m_checked.checkRow(id, on);
+}
+
+void TpListFormBase::reload() { m_controller->buildGridData(true); }
+
+void TpListFormBase::search(const QString &text) {
+    m_searchText = text;
+    reload();
+}
+
+void TpListFormBase::selectNode(const std::optional<TreeNode> &node) {
+    m_node = node;
+    reload();
+}
+
+std::optional<qint64> TpListFormBase::labelId() const {
+    if (!m_node)
+        return std::nullopt;
+    return PartnerListRules::labelIdOfNode(m_node->key, m_node->children.size());
+}
+
+std::optional<CustomerLabelData> TpListFormBase::selectedLabel() const {
+    const std::optional<qint64> id = labelId();
+    if (!id)
+        return std::nullopt;
+    return CustomerLabelData{*id, m_node->label};
+}
+
+void TpListFormBase::openStatement(const LatticeRowPtr &row, qint64 type) {
+    const qint64 id = rowId(row);
+    if (!id)
+        return;
+    const QString name = row->value(QStringLiteral("name")).toString();
+    const nlohmann::ordered_json args{{"id", id}, {"name", name.toStdString()}, {"type", type}};
+    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("StatementDetailForm"), args),
+                       QStringLiteral("StatementDetailForm"), name + tt(QStringLiteral("对账明细")), args);
+}
+
+void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
+    const qint64 id = rowId(row);
+    if (!id)
+        return;
+    const nlohmann::ordered_json args{{"tpId", id}};
+    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("PriceTrackForm"), args), QStringLiteral("PriceTrackForm"),
+                       std::nullopt, args);
+}
+
+QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
+    QPointer<TpListFormBase> self(this);
+    QList<QWidget *> out;
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    out << divider;
+    for (const auto &command : rowCommands()) {
+        const std::function<void(LatticeRowPtr)> act = command.second;
+        ExButtonParams p;
+        p.text = command.first;
+        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        auto holder = std::make_shared<QPointer<ExButton>>();
+        // The menu closes first; the command runs after it.
+        p.onPressed = [self, holder, act, row] {
+            if (*holder)
+                if (ModalRoute *route = ModalRoute::of(*holder))
+                    route->pop();
+            if (self)
+                act(row);
+        };
+        auto *button = new ExButton(p);
+        button->setObjectName(QStringLiteral("tpMenuEntry"));
+        *holder = button;
+        out << button;
+    }
+    return out;
+}

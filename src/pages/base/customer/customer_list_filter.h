@@ -1,0 +1,50 @@
+#pragma once
+// The customer filter panel: ranges of debt, sales, bills, days without trade and discount,
+// status, price levels, labels, creation dates and birthdays. It writes the caller's record
+// only when the user applies.
+#include "model/customer_list_filter_state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class ExIconButton;
+class QVBoxLayout;
+class TextEditingController;
+
+class CustomerListFilter : public QWidget {
+    Q_OBJECT
+public:
+    CustomerListFilter(std::shared_ptr<CustomerListDrawerData> record, QString spKey,
+                       CustomerListFilterState::GroupLoader loader = {}, QWidget *parent = nullptr);
+    ~CustomerListFilter() override;
+
+    CustomerListFilterState *state() const { return m_state; }
+    ExIconButton *closeButton() const { return m_close; }
+    ExIconButton *resetButton() const { return m_reset; }
+    ExIconButton *rememberButton() const { return m_remember; }
+    ExIconButton *queryButton() const { return m_query; }
+    // The ten range fields, in the panel's order (from, to of each row).
+    const QList<TextEditingController *> &rangeFields() const { return m_fields; }
+
+    void query();
+    void remember();
+    void reset();
+
+private:
+    void rebuild();
+    void pullFields();
+    void finish(bool applied);
+    CustomerListFilterState *m_state;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    ExIconButton *m_close = nullptr;
+    ExIconButton *m_reset = nullptr;
+    ExIconButton *m_remember = nullptr;
+    ExIconButton *m_query = nullptr;
+    QList<TextEditingController *> m_fields;
+};
+
+// Opens the panel in a dialog 400 wide; true when conditions were applied.
+QCoro::Task<bool> showCustomerListFilter(std::shared_ptr<CustomerListDrawerData> record, QString spKey);

@@ -1,0 +1,200 @@
+#include "pages/base/customer/wx_customer_apply_page.h"
+
+#include "forms/form_routes.h"
+#include "model/cust_info_model.h"
+#include "model/firm.h"
+#include "model/tp_model.h"
+#include "network/dio_utils.h"
+#include "pages/base/customer/customer_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/time_utils.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+WxCustomerApplyPage::WxCustomerApplyPage(QWidget *parent) : ListPageState<CustomerApplyData>(parent) {
+    setObjectName(QStringLiteral("WxCustomerApplyPage"));
+}
+
+int WxCustomerApplyPage::replyOfTab(int tab) { return tab == 1 ? 3 : tab == 2 ? 2 : 1; }
+
+QWidget *WxCustomerApplyPage::title() {
+    auto *label = new QLabel(tt(QStringLiteral("商城访客管理")));
+    label->setFont(textStyle(16, {}, true).font());
+    return label;
+}
+
+QCoro::Task<void> WxCustomerApplyPage::initialData() {
+    m_tab = Firm::mallConfig && Firm::mallConfig->newCustIn == 0 ? 2 : 0;
+    co_return;
+}
+
+void WxCustomerApplyPage::setTab(int tab) {
+    m_tab = tab;
+    loadListData(true);
+}
+
+QCoro::Task<std::optional<QList<CustomerApplyData>>> WxCustomerApplyPage::loadPageData(int page) {
+    nlohmann::ordered_json query = nlohmann::ordered_json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    query["reply"] = replyOfTab(m_tab);
+    QList<CustomerApplyData> out;
+    SuccessCallback<CustomerApplyEntity> onSuccess = [&out](const CustomerApplyEntity &e, std::optional<qint64>) {
+        if (e.data)
+            out = *e.data;
+    };
+    co_await DioUtils::requestNetwork<CustomerApplyEntity>(Method::GET, QStringLiteral("mina/apply/list"), query,
+                                                           std::nullopt, onSuccess);
+    co_return out;
+}
+
+QWidget *WxCustomerApplyPage::buildListHead() {
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("applyTabs"));
+    auto *h = new QHBoxLayout(bar);
+    const QStringList titles = {QStringLiteral("新的申请"), QStringLiteral("已拒绝"), QStringLiteral("已通过")};
+    for (int i = 0; i < titles.size(); ++i) {
+        SelectButtonParams p;
+        p.caption = tt(titles[i]);
+        p.selected = m_tab == i;
+        p.onPressed = [this, i] { setTab(i); };
+        h->addWidget(selectButton(p));
+    }
+    return bar;
+}
+
+QWidget *WxCustomerApplyPage::buildListFirstWidget() {
+    if (m_tab != 0)
+        return new QWidget;
+    auto *note = new QLabel(tt(QStringLiteral("提示\n1、注册新客，绑定老客都将允许客户访问小程序商城。\n2、绑定需设定客户货品的默认报价类型。")));
+    note->setObjectName(QStringLiteral("applyNote"));
+    note->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
+    note->setWordWrap(true);
+    return note;
+}
+
+QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("applyCard"));
+    auto *col = new QVBoxLayout(card);
+    auto *name = new QLabel(row.nickName.isEmpty() ? tt(QStringLiteral("访客")) : row.nickName);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    col->addWidget(name);
+    for (const QString &line : {row.tel, row.code, timeStrToDateTime(row.createTime)})
+        if (!line.isEmpty())
+            col->addWidget(new QLabel(line));
+    if (row.message && !row.message->isEmpty()) {
+        auto *msg = new QLabel(tt(QStringLiteral("留言")) + QStringLiteral("：") + *row.message);
+        msg->setStyleSheet(row.reply == 2 ? QStringLiteral("color: grey;") : QStringLiteral("color: #EEA300; font-weight: bold;"));
+        col->addWidget(msg);
+    }
+    auto *actions = new QHBoxLayout;
+    QPointer<WxCustomerApplyPage> self(this);
+    if (row.tpId && *row.tpId != 0) {
+        auto *done = new QLabel(tt(QStringLiteral("已注册")));
+        done->setStyleSheet(QStringLiteral("color: #EEA300;"));
+        actions->addWidget(done);
+        ExButtonParams p;
+        p.text = tt(QStringLiteral("查看详情"));
+        const qint64 tpId = *row.tpId;
+        p.onPressed = [self, tpId] {
+            if (self)
+                self->openCustomer(tpId);
+        };
+        auto *view = new ExButton(p);
+        view->setObjectName(QStringLiteral("applyView"));
+        actions->addWidget(view);
+    } else {
+        ExButtonParams rp;
+        rp.text = row.reply == 3 ? tt(QStringLiteral("已拒绝")) : tt(QStringLiteral("拒绝"));
+        const std::optional<QString> openId = row.openId;
+        const QString code = row.code;
+        rp.onPressed = [self, openId, code] {
+            if (self)
+                self->reply(3, openId, code);
+        };
+        auto *reject = new ExButton(rp);
+        reject->setObjectName(QStringLiteral("applyReject"));
+        reject->setEnabled(row.reply != 3);
+        actions->addWidget(reject);
+        ExButtonParams ap;
+        ap.text = tt(QStringLiteral("允许"));
+        const CustomerApplyData apply = row;
+        ap.onPressed = [self, apply] {
+            if (self)
+                self->approve(apply);
+        };
+        auto *allow = new ExButton(ap);
+        allow->setObjectName(QStringLiteral("applyAllow"));
+        actions->addWidget(allow);
+    }
+    actions->addStretch(1);
+    col->addLayout(actions);
+    return card;
+}
+
+QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json body) {
+    QPointer<WxCustomerApplyPage> self(this);
+    bool done = false;
+    SuccessCallback<nlohmann::ordered_json> onSuccess = [&done](const nlohmann::ordered_json &, std::optional<qint64>) {
+        done = true;
+    };
+    co_await DioUtils::requestNetwork<nlohmann::ordered_json>(Method::PUT, path, std::nullopt, std::move(body), onSuccess);
+    if (self && done)
+        self->loadListData(true);
+}
+
+void WxCustomerApplyPage::reply(int replyCode, std::optional<QString> openId, std::optional<QString> code) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["open_id"] = openId ? nlohmann::ordered_json(openId->toStdString()) : nlohmann::ordered_json();
+    body["code"] = code ? nlohmann::ordered_json(code->toStdString()) : nlohmann::ordered_json();
+    body["reply"] = replyCode;
+    const std::optional<qint64> level = Firm::mallConfig ? Firm::mallConfig->newCustPriceLevel : std::nullopt;
+    body["level_id"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json();
+    send(QStringLiteral("mina/apply/reply"), std::move(body));
+}
+
+void WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["open_id"] = openId ? nlohmann::ordered_json(openId->toStdString()) : nlohmann::ordered_json();
+    body["code"] = code ? nlohmann::ordered_json(code->toStdString()) : nlohmann::ordered_json();
+    body["tp_id"] = tpId;
+    send(QStringLiteral("mina/apply/bind"), std::move(body));
+}
+
+QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
+    QPointer<WxCustomerApplyPage> self(this);
+    std::optional<nlohmann::ordered_json> match;
+    if (const std::optional<QString> text = ApplyApprovalRules::searchText(apply))
+        match = co_await TpModel::searchBindTp(*text);
+    if (!self)
+        co_return;
+    const ApplyApprovalStep step = ApplyApprovalRules::decide(apply, match);
+    ConfirmRequest ask;
+    ask.content = step.question;
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    if (step.action == ApplyApprovalStep::bind)
+        bind(step.tpId.value_or(0), step.openId, step.code);
+    else
+        reply(2, step.openId, step.code);
+}
+
+QCoro::Task<void> WxCustomerApplyPage::openCustomer(qint64 tpId) {
+    const std::optional<CustomerData> record = co_await CustInfoModel::loadCustomerInfo(tpId);
+    if (!record)
+        co_return;
+    CustomerPageArgs args;
+    args.record = record;
+    args.continueAllowed = true;
+    co_await Routes::inst().to(new CustomerInfoPage(args));
+}

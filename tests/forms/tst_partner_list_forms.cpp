@@ -1,0 +1,172 @@
+// labels: gui integration
+// The customer and supplier list forms over the stand-in: what a
+// delete, a batch delete, a search, an add and a merge send, and what the checks become.
+#include "widget_test_main.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/supplier_list_form.h"
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_customer_routes.h"
+#include "standin_fixture.h"
+#include "test_env.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+namespace tst_partner_list_forms {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+LatticeRowPtr partnerFormRow(FormGridController *c, const QString &name) {
+    for (const LatticeRowPtr &r : c->rows())
+        if (r->value(QStringLiteral("name")).toString() == name)
+            return r;
+    return nullptr;
+}
+
+QStringList partnerFormNames(FormGridController *c) {
+    QStringList out;
+    for (const LatticeRowPtr &r : c->rows())
+        out << r->value(QStringLiteral("name")).toString();
+    return out;
+}
+} // namespace
+
+class TstPartnerListForms : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+    QList<standin::Request> deletes() {
+        QList<standin::Request> out;
+        for (const standin::Request &r : server().requests())
+            if (r.method == QLatin1String("DELETE") && r.path == QLatin1String("base/tp/list"))
+                out << r;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installCustomerRoutes(server());
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.modifyTp = true;
+        Firm::signIn(record);
+        m_standin->signIn();
+    }
+    void cleanupTestCase() {
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        server().store().collection("tp").rows = {
+            Json::parse(R"({"id": 11, "name": "张三", "tel": "135", "type": 1, "status": 1, "debt": 12.5, "label_list": [1]})"),
+            Json::parse(R"({"id": 12, "name": "李四", "tel": "139", "type": 1, "status": 0, "debt": 0, "label_list": []})"),
+            Json::parse(R"({"id": 21, "name": "宏达", "tel": "021", "type": 0, "status": 1, "label_list": []})"),
+            Json::parse(R"({"id": 22, "name": "永利", "tel": "022", "type": 0, "status": 1, "label_list": []})")};
+        TpData def;
+        def.id = 21;
+        def.name = QStringLiteral("宏达");
+        Firm::defaultSupplier = def;
+        server().clearRequests();
+    }
+    void cleanup() { m_dialogs.reset(); }
+
+    // The default supplier's own delete sends nothing; checked among others it goes in a
+    // batch delete, which the service decides.
+    void defaultSupplier() {
+        SupplierListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        testenv::wait(form.deleteRow(partnerFormRow(form.controller(), QStringLiteral("宏达"))));
+        QCOMPARE(m_dialogs->tips.size(), 1);
+        QVERIFY(m_dialogs->tips[0].contains(QStringLiteral("指定了【宏达】为默认供应商")));
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QVERIFY(deletes().isEmpty());
+
+        form.controller()->stateManager()->setRowChecked(partnerFormRow(form.controller(), QStringLiteral("宏达")), true);
+        form.controller()->stateManager()->setRowChecked(partnerFormRow(form.controller(), QStringLiteral("永利")), true);
+        QCOMPARE(form.checkedIds(), (QList<qint64>{21, 22}));
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form.batchDelete());
+        QCOMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认删除2个供应商吗?")});
+        QCOMPARE(deletes().size(), 1);
+        QCOMPARE(deletes()[0].json(), Json::parse(R"({"id_list": [21, 22]})"));
+        QVERIFY(form.checkedIds().isEmpty());
+        QTRY_VERIFY(form.controller()->rows().empty());
+    }
+
+    // A search reloads from page 1: the checks of the old rows go, so a batch delete then
+    // asks nothing and sends nothing; the batch edit only toasts.
+    void checksGoWithASearch() {
+        CustomerListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        form.controller()->stateManager()->setRowChecked(partnerFormRow(form.controller(), QStringLiteral("李四")), true);
+        QCOMPARE(form.checkedIds(), QList<qint64>{12});
+        form.search(QStringLiteral("张"));
+        QTRY_COMPARE(partnerFormNames(form.controller()), QStringList{QStringLiteral("张三")});
+        QVERIFY(form.checkedIds().isEmpty());
+        testenv::wait(form.batchDelete());
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QVERIFY(deletes().isEmpty());
+        testenv::wait(form.batchEdit());
+        QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("请选择客户后修改")});
+        QCOMPARE(m_dialogs->toastDurations, QList<int>{2000});
+        // The query carried the search; the grid's own sort sends the mapped field.
+        const auto lists = server().requestsTo(QStringLiteral("base/customer/list"));
+        QCOMPARE(lists.last().queryValue(QStringLiteral("q")), std::optional<QString>(QStringLiteral("张")));
+        QCOMPARE(lists.last().queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("40")));
+    }
+
+    // Merging a customer into itself: the service's tips, no merge sent, no reload.
+    void mergeWithItself() {
+        CustomerListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        const int loads = int(server().requestsTo(QStringLiteral("base/customer/list")).size());
+        m_dialogs->pickAnswers = {Json::parse(R"({"id": 11, "name": "张三"})")};
+        m_dialogs->warningAnswers = {true};
+        testenv::wait(form.merge(partnerFormRow(form.controller(), QStringLiteral("张三"))));
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("合并客户相同！无需合并。")});
+        QVERIFY(server().requestsTo(QStringLiteral("base/tp/merge")).isEmpty());
+        QCOMPARE(int(server().requestsTo(QStringLiteral("base/customer/list")).size()), loads);
+    }
+
+    // A row delete removes that row without a reload.
+    void customerRowDelete() {
+        CustomerListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        const int loads = int(server().requestsTo(QStringLiteral("base/customer/list")).size());
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form.deleteRow(partnerFormRow(form.controller(), QStringLiteral("李四"))));
+        QCOMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认删除【李四】")});
+        QCOMPARE(deletes().size(), 1);
+        QCOMPARE(partnerFormNames(form.controller()), QStringList{QStringLiteral("张三")});
+        QCOMPARE(int(server().requestsTo(QStringLiteral("base/customer/list")).size()), loads);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstPartnerListForms)
+
+#include "tst_partner_list_forms.moc"
+
+} // namespace tst_partner_list_forms
