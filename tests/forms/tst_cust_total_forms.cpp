@@ -19,6 +19,7 @@
 #include "standin_fixture.h"
 #include "standin_report_routes.h"
 #include "standin_tp_routes.h"
+#include "forms/bill/goods_bill_form.h"
 #include "test_env.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
@@ -315,11 +316,10 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(handed[i].id.dump(), gridRowMap(*detail->controller()->rows()[i])["id"].dump());
         QCOMPARE(m_tabs.count(), 2);
-        auto *bill = qobject_cast<PlaceholderForm *>(m_tabs.tabs().last().content.data());
+        auto *bill = qobject_cast<GoodsBillForm *>(m_tabs.tabs().last().content.data());
         QVERIFY(bill);
-        QCOMPARE(bill->formName(), QStringLiteral("GoodsBillForm"));
-        QCOMPARE(bill->nextBillList.value_or(Json()).size(), size_t(4));
-        QCOMPARE((*bill->nextBillList)[1]["id"].dump(), second["id"].dump());
+        QCOMPARE(bill->formArgs().nextBillList.value_or(Json()).size(), size_t(4));
+        QCOMPARE((*bill->formArgs().nextBillList)[1]["id"].dump(), second["id"].dump());
         QCOMPARE(m_tabs.tabs().last().text, Firm::billTypeName(second["type_id"].get<qint64>()));
     }
 };

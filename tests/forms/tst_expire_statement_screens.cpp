@@ -15,6 +15,7 @@
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_statement_list_routes.h"
+#include "forms/bill/goods_bill_form.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
@@ -250,11 +251,10 @@ private Q_SLOTS:
         const Json first = gridRowMap(*c->rows()[0]);
         QVERIFY(form->openRow(first));
         QCOMPARE(m_tabs.count(), 1);
-        auto *bill = qobject_cast<PlaceholderForm *>(m_tabs.tabs()[0].content.data());
+        auto *bill = qobject_cast<GoodsBillForm *>(m_tabs.tabs()[0].content.data());
         QVERIFY(bill);
-        QCOMPARE(bill->formName(), QStringLiteral("GoodsBillForm"));
-        QCOMPARE(bill->arguments()["billId"].get<qint64>(), 1);
-        QCOMPARE(bill->nextBillList.value_or(Json()).size(), size_t(55));
+        QCOMPARE(bill->formArgs().billId, std::optional<qint64>(1));
+        QCOMPARE(bill->formArgs().nextBillList.value_or(Json()).size(), size_t(55));
         QVERIFY(!form->openRow(Json{{"bill_type_id", 4}}));
     }
 
