@@ -220,10 +220,11 @@ private Q_SLOTS:
         QFETCH(qint64, status);
         QFETCH(QList<int>, keys);
         m_bill->typeId = 4;
-        m_bill->id = bill;
-        m_bill->status = status;
+        // Set before the bill has an id, so the set-up sends nothing that could land late.
         if (bill)
             m_bill->setInvoice(0);
+        m_bill->id = bill;
+        m_bill->status = status;
         server().clearRequests();
         // In the window its dialog opens over, as in a form.
         BillInvoiceWidget panel(m_bill.get(), m_frame->app.get());
