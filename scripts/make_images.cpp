@@ -1,11 +1,13 @@
 // Draws the pictures of assets/images/ that are made rather than drawn by hand (built and run
 // by scripts/make-images): under other/ a business licence and the two sides of an identity
 // card, as generic shapes without text, for the merchant application's empty picture slots;
-// under flag/ the small flags of the language lists, simplified.
+// under flag/ the small flags of the language lists, simplified; the about page's logo and the
+// dashboard's guide, device and feature pictures, as plain shapes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QtMath>
 #include <cstdio>
@@ -270,6 +272,129 @@ QImage flagTh() {
     return img;
 }
 
+
+// The logo: a rounded square in the primary blue with a ring and its tail.
+QImage logo() {
+    QImage img(136, 136, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 136, 136);
+    g.setColorAt(0, QColor(0x3A, 0x8E, 0xF6));
+    g.setColorAt(1, QColor(0x1F, 0x5F, 0xD1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, 136, 136), 30, 30);
+    p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(34, 30, 68, 68));
+    p.drawLine(QPointF(82, 82), QPointF(104, 106));
+    return img;
+}
+
+// A phone with a few bars on its screen.
+QImage mobile() {
+    QImage img(190, 260, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2B, 0x2F, 0x3A));
+    p.drawRoundedRect(QRectF(35, 5, 120, 250), 18, 18);
+    p.setBrush(QColor(0xEE, 0xF4, 0xFF));
+    p.drawRoundedRect(QRectF(43, 22, 104, 210), 6, 6);
+    bar(p, 55, 40, 80, 10, QColor(0x3A, 0x8E, 0xF6));
+    for (int i = 0; i < 5; ++i)
+        bar(p, 55, 64 + i * 26.0, 40 + (i % 3) * 18.0, 8, QColor(0xB8, 0xC6, 0xDB));
+    p.setBrush(QColor(0xEE, 0xA3, 0x00));
+    p.drawEllipse(QRectF(86, 238, 18, 12));
+    return img;
+}
+
+// A desktop screen on its stand with a grid on it.
+QImage desktop() {
+    QImage img(280, 200, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2B, 0x2F, 0x3A));
+    p.drawRoundedRect(QRectF(10, 5, 260, 150), 10, 10);
+    p.drawRect(QRectF(125, 155, 30, 25));
+    p.drawRoundedRect(QRectF(85, 178, 110, 12), 6, 6);
+    p.setBrush(QColor(0xEE, 0xF4, 0xFF));
+    p.drawRect(QRectF(20, 15, 240, 130));
+    p.setBrush(QColor(0x3A, 0x8E, 0xF6));
+    p.drawRect(QRectF(20, 15, 240, 18));
+    p.setPen(QPen(QColor(0xB8, 0xC6, 0xDB), 1.5));
+    for (int r = 0; r < 5; ++r)
+        p.drawLine(QPointF(30, 50 + r * 20.0), QPointF(250, 50 + r * 20.0));
+    for (int c = 0; c < 4; ++c)
+        p.drawLine(QPointF(30 + c * 73.0, 42), QPointF(30 + c * 73.0, 138));
+    return img;
+}
+
+// The guide's picture: a flag on a hill.
+QImage howStart() {
+    QImage img(140, 140, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x79, 0xB4, 0x77));
+    p.drawEllipse(QRectF(5, 90, 130, 90));
+    p.setBrush(QColor(0x4A, 0x4A, 0x4A));
+    p.drawRect(QRectF(66, 20, 6, 80));
+    p.setBrush(QColor(0xEE, 0xA3, 0x00));
+    QPainterPath flag;
+    flag.moveTo(72, 22);
+    flag.lineTo(122, 38);
+    flag.lineTo(72, 56);
+    flag.closeSubpath();
+    p.drawPath(flag);
+    return img;
+}
+
+// The feature picture, 16 : 9: a window with a chart, a ring and rows of figures.
+QImage feature(bool dark) {
+    QImage img(960, 540, QImage::Format_ARGB32);
+    img.fill(dark ? QColor(0x1E, 0x22, 0x2B) : QColor(0xF2, 0xF6, 0xFC));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor panel = dark ? QColor(0x2B, 0x31, 0x3D) : QColor(Qt::white);
+    const QColor line = dark ? QColor(0x4A, 0x52, 0x60) : QColor(0xD5, 0xDE, 0xEA);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3A, 0x8E, 0xF6));
+    p.drawRect(QRectF(0, 0, 960, 60));
+    p.setBrush(panel);
+    p.drawRoundedRect(QRectF(40, 90, 560, 410), 16, 16);
+    p.drawRoundedRect(QRectF(630, 90, 290, 410), 16, 16);
+    p.setPen(QPen(QColor(0x3A, 0x8E, 0xF6), 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath curve;
+    curve.moveTo(80, 420);
+    curve.cubicTo(200, 250, 300, 380, 400, 230);
+    curve.cubicTo(460, 150, 520, 260, 560, 180);
+    p.drawPath(curve);
+    p.setPen(QPen(line, 2));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(80, 160 + i * 80.0), QPointF(560, 160 + i * 80.0));
+    p.setPen(Qt::NoPen);
+    const QColor slices[4] = {QColor(0x71, 0x6D, 0xA3), QColor(0xEE, 0xA3, 0x00), QColor(0x79, 0xB4, 0x77),
+                              QColor(0x4A, 0x8B, 0xC6)};
+    int start = 90 * 16;
+    const int spans[4] = {140, 90, 80, 50};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(slices[i]);
+        p.drawPie(QRectF(685, 130, 180, 180), start, spans[i] * 16);
+        start += spans[i] * 16;
+    }
+    p.setBrush(panel);
+    p.drawEllipse(QRectF(735, 180, 80, 80));
+    for (int i = 0; i < 4; ++i)
+        bar(p, 670, 350 + i * 34.0, 120 + (i % 2) * 60.0, 14, line);
+    return img;
+}
+
 bool save(const QImage &img, const QString &path, const char *format) {
     QImageWriter w(path, format);
     if (qstrcmp(format, "webp") == 0)
@@ -291,7 +416,13 @@ int main(int argc, char **argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
     bool ok = save(licence(), dir + QStringLiteral("/other/yyzz.webp"), "webp") &&
               save(cardPortrait(), dir + QStringLiteral("/other/sfz1.png"), "png") &&
-              save(cardEmblem(), dir + QStringLiteral("/other/sfz2.png"), "png");
+              save(cardEmblem(), dir + QStringLiteral("/other/sfz2.png"), "png") &&
+              save(logo(), dir + QStringLiteral("/other/icon.png"), "png") &&
+              save(mobile(), dir + QStringLiteral("/other/mobile.webp"), "webp") &&
+              save(desktop(), dir + QStringLiteral("/other/desktop.png"), "png") &&
+              save(howStart(), dir + QStringLiteral("/other/how_start.webp"), "webp") &&
+              save(feature(false), dir + QStringLiteral("/qnjxc.webp"), "webp") &&
+              save(feature(true), dir + QStringLiteral("/qnjxc_dark.webp"), "webp");
     const QList<std::pair<const char *, QImage (*)()>> flags = {{"cn", flagCn}, {"en", flagEn}, {"es", flagEs},
                                                                  {"pt", flagPt}, {"ja", flagJa}, {"id", flagId},
                                                                  {"vi", flagVi}, {"th", flagTh}};

@@ -39,6 +39,7 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
+#include "pages/home/about_page.h"
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_list_page.h"
 #include "pages/config/sys_config_page.h"
@@ -231,6 +232,8 @@ RouteTable buildRoutes() {
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
     t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
+    t.add(S("/AboutPage"), page<AboutPage>());
+    t.add(S("/MultiDeviceDetailPage"), page<MultiDeviceDetailPage>());
     t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
     t.add(S("/PerformanceForm"), page<PerformanceForm>());

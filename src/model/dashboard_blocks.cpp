@@ -10,7 +10,9 @@
 #include "model/owner_model.h"
 #include "model/report_model.h"
 #include "network/dio_utils.h"
+#include "util/app_config.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
@@ -623,6 +625,119 @@ AdvertAddress advertAddress(const std::optional<QString> &openUrl) {
     if (scheme.match(link).hasMatch())
         return {AdvertAddress::Refused, link};
     return {AdvertAddress::Open, QStringLiteral("https://") + link};
+}
+
+// ---- 208 figures ------------------------------------------------------------------------------
+
+double activeOldCount(const CustomerTrendData &row) { return NumUtil::subtract(row.tradeCount, row.newTradeCount); }
+
+QList<TrendSegment> trendSegments(const CustomerTrendData &row) {
+    const double lazy = row.lazyCount;
+    const double trading = lazy + row.tradeCount;
+    return {TrendSegment{0, lazy, 0}, TrendSegment{lazy, trading, 0xFFFB7135},
+            TrendSegment{trading, row.allCount, 0xFF3BD26B}};
+}
+
+QString trendLabel(const QString &dateType, const QString &date) {
+    if (dateType != QLatin1String("month"))
+        return date;
+    const QDate d = QDate::fromString(date + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("MM")) : date;
+}
+
+QString trendTip(const CustomerTrendData &row) {
+    const QString pattern = QStringLiteral("%s\n") + tt(QStringLiteral("新增")) + QStringLiteral("：%s\n") +
+                            tt(QStringLiteral("活跃")) + QStringLiteral("：%s\n") + tt(QStringLiteral("沉寂")) +
+                            QStringLiteral("：%s");
+    return ttArgs(pattern, {row.date, numToStr(row.newCount), numToStr(row.tradeCount), numToStr(row.lazyCount)});
+}
+
+// ---- 211 ----------------------------------------------------------------------------------
+
+SubjectLook subjectLook(const std::optional<QString> &subjectCode) {
+    const QString code = subjectCode.value_or(QString());
+    if (code == QLatin1String("1001"))
+        return {0xFFF89B01, 0xFFE67E00, 0xE784};
+    if (code == QLatin1String("1002"))
+        return {0xFF64BD39, 0xFF54B425, 0xE63A};
+    if (code == QLatin1String("1003"))
+        return {0xFF298EE0, 0xFF1B94D6, 0xE646};
+    return {0xFF434341, 0xFF515151, 0xE69E};
+}
+
+double shownPay(const MoneyAccountData &row) { return std::abs(row.payTotal.value_or(0)); }
+
+std::optional<MoneyLedger> moneyLedger(const MoneyAccountData &row, const QDateTime &start, const QDateTime &end) {
+    const double receipt = row.receiptTotal.value_or(0);
+    const double pay = row.payTotal.value_or(0);
+    if (receipt == 0 && pay == 0)
+        return std::nullopt;
+    MoneyLedger l;
+    l.subject.shopId = Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt;
+    l.subject.subjectCode = row.subjectCode;
+    l.subject.subjectName = row.subjectName;
+    l.subject.total = NumUtil::add(receipt, pay);
+    l.start = start;
+    l.end = end;
+    l.shopId = Firm::data.shopId;
+    l.title = row.subjectName.value_or(QString()) + tt(QStringLiteral("明细账"));
+    return l;
+}
+
+// ---- about page ---------------------------------------------------------------------------
+
+AboutLaunch aboutLaunch(AboutEntry entry, bool desktop) {
+    switch (entry) {
+    case AboutEntry::HomePage:
+    case AboutEntry::Filing: return AboutLaunch::Browser;
+    case AboutEntry::Phone: return AboutLaunch::Dial;
+    case AboutEntry::Email: return AboutLaunch::Nothing;
+    case AboutEntry::VersionHistory: return AboutLaunch::InApp;
+    case AboutEntry::Agreement:
+    case AboutEntry::Privacy: return desktop ? AboutLaunch::Browser : AboutLaunch::InApp;
+    }
+    return AboutLaunch::Nothing;
+}
+
+AboutSettings aboutSettings() {
+    AboutSettings s;
+    s.homeUrl = AppConfig::string("about.homeUrl");
+    s.phone = AppConfig::string("servicePhone", AppConfig::string("supportTel"));
+    s.email = AppConfig::string("about.email");
+    s.versionUrl = AppConfig::string("about.versionUrl");
+    s.agreementUrl = AppConfig::string("about.agreementUrl");
+    s.privacyUrl = AppConfig::string("about.privacyUrl");
+    s.privacyCompactUrl = AppConfig::string("about.privacyCompactUrl", s.privacyUrl);
+    s.filingNumber = AppConfig::string("filingNumber");
+    s.filingUrl = AppConfig::string("filingUrl");
+    s.legalNotice = AppConfig::string("about.legalNotice");
+    return s;
+}
+
+QString aboutAddress(const AboutSettings &s, AboutEntry entry, bool desktop) {
+    switch (entry) {
+    case AboutEntry::HomePage: return s.homeUrl;
+    case AboutEntry::Phone: return s.phone.trimmed().isEmpty() ? QString() : QStringLiteral("tel:") + s.phone.trimmed();
+    case AboutEntry::Email: return QString();
+    case AboutEntry::VersionHistory: return s.versionUrl;
+    case AboutEntry::Agreement: return s.agreementUrl;
+    case AboutEntry::Privacy: return desktop ? s.privacyUrl : s.privacyCompactUrl;
+    case AboutEntry::Filing: return s.filingUrl;
+    }
+    return QString();
+}
+
+QString aboutVersionLine(const std::optional<QString> &version) {
+    return tFix(QStringLiteral("Quenlo进销存")) + QStringLiteral(" v ") + version.value_or(QString());
+}
+
+// ---- finance overview ---------------------------------------------------------------------
+
+FinanceOverviewAmounts financeOverviewAmounts(const std::optional<CashTotalData> &totals) {
+    const auto text = [](const std::optional<double> &v) { return v ? roundToTotal(*v) : QStringLiteral("0"); };
+    if (!totals)
+        return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return {text(totals->receiptTotal), text(totals->payTotal), text(totals->total)};
 }
 
 // ---- compact header ------------------------------------------------------------------------

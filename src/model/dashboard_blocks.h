@@ -21,6 +21,8 @@
 #include "entity/other/help_entity.h"
 #include "entity/report/customer_birthday_entity.h"
 #include "entity/report/customer_trend_entity.h"
+#include "entity/report/cash_total_entity.h"
+#include "entity/report/finance_total_entity.h"
 #include "entity/report/performance_entity.h"
 
 #include <QCoroTask>
@@ -374,6 +376,70 @@ struct AdvertAddress {
     QString url;
 };
 AdvertAddress advertAddress(const std::optional<QString> &openUrl);
+
+// 208: the figures of one period and its stacked bar (dormant, trading, the rest), bottom up.
+double activeOldCount(const CustomerTrendData &row);
+struct TrendSegment {
+    double from = 0;
+    double to = 0;
+    quint32 color = 0; // ARGB; 0: the theme's primary colour
+};
+QList<TrendSegment> trendSegments(const CustomerTrendData &row);
+// The label under a bar: for "month" the period's month in two digits, else its text as sent.
+QString trendLabel(const QString &dateType, const QString &date);
+// The tooltip of a touched bar.
+QString trendTip(const CustomerTrendData &row);
+
+// 211: the look of a money account by its subject code (cash, bank, other money, the rest).
+struct SubjectLook {
+    quint32 from = 0; // gradient, top left
+    quint32 to = 0;   // bottom right
+    char16_t glyph = 0;
+};
+SubjectLook subjectLook(const std::optional<QString> &subjectCode);
+// The payments shown: always the absolute value.
+double shownPay(const MoneyAccountData &row);
+// The ledger of today a tapped card opens: only when receipts or payments are not 0; the
+// total is receipts + payments, added exactly.
+struct MoneyLedger {
+    FinanceTotalData subject;
+    QDateTime start;
+    QDateTime end;
+    std::optional<qint64> shopId; // the signed-in user's shop
+    QString title;
+};
+std::optional<MoneyLedger> moneyLedger(const MoneyAccountData &row, const QDateTime &start, const QDateTime &end);
+
+// The about page's entries and how each one opens in a layout.
+enum class AboutEntry { HomePage, Phone, Email, VersionHistory, Agreement, Privacy, Filing };
+enum class AboutLaunch { Browser, InApp, Dial, Nothing };
+AboutLaunch aboutLaunch(AboutEntry entry, bool desktop);
+// The deployment's addresses and texts of the about page (app settings).
+struct AboutSettings {
+    QString homeUrl;
+    QString phone;
+    QString email;
+    QString versionUrl;
+    QString agreementUrl;
+    QString privacyUrl;        // desktop
+    QString privacyCompactUrl; // compact
+    QString filingNumber;
+    QString filingUrl;
+    QString legalNotice;
+};
+AboutSettings aboutSettings();
+// The address an entry opens in a layout (empty: nothing).
+QString aboutAddress(const AboutSettings &s, AboutEntry entry, bool desktop);
+// The product line: the name, " v " and the version (empty when unknown).
+QString aboutVersionLine(const std::optional<QString> &version);
+
+// The compact finance overview: the three amounts, "0" before the answer or without a value.
+struct FinanceOverviewAmounts {
+    QString receipt;
+    QString pay;
+    QString total;
+};
+FinanceOverviewAmounts financeOverviewAmounts(const std::optional<CashTotalData> &totals);
 
 // ---- compact header ------------------------------------------------------------------------
 

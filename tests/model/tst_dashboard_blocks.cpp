@@ -669,6 +669,151 @@ private Q_SLOTS:
         QCOMPARE(a.url, url);
         QCOMPARE(int(advertAddress(std::nullopt).kind), int(AdvertAddress::Nothing));
     }
+
+    // Customer trend: the active old customers, the stacked segments and the labels.
+    void customerTrend() {
+        CustomerTrendData r;
+        r.date = QStringLiteral("2026-11");
+        r.allCount = 30;
+        r.tradeCount = 10;
+        r.newTradeCount = 4;
+        r.lazyCount = 12;
+        r.newCount = 5;
+        QCOMPARE(activeOldCount(r), 6.0);
+        const QList<TrendSegment> seg = trendSegments(r);
+        QCOMPARE(seg.size(), 3);
+        QCOMPARE(seg[0].from, 0.0);
+        QCOMPARE(seg[0].to, 12.0);
+        QCOMPARE(seg[0].color, 0u); // the theme's primary colour
+        QCOMPARE(seg[1].to, 22.0);
+        QCOMPARE(seg[1].color, 0xFFFB7135u);
+        QCOMPARE(seg[2].to, 30.0);
+        QCOMPARE(seg[2].color, 0xFF3BD26Bu);
+        QCOMPARE(trendLabel(QStringLiteral("month"), QStringLiteral("2026-03")), QStringLiteral("03"));
+        QCOMPARE(trendLabel(QStringLiteral("quarter"), QStringLiteral("2026年1季")), QStringLiteral("2026年1季"));
+        QCOMPARE(trendTip(r), QStringLiteral("2026-11\n新增：5\n活跃：10\n沉寂：12"));
+    }
+
+    // A month answer after a quarter switch is dropped; an empty answer keeps the last period.
+    void customerTrendLoads() {
+        using testenv::wait;
+        CustTrendModel m;
+        QVERIFY(wait(m.loadData()));
+        QCOMPARE(m.rows.size(), 2);
+        QCOMPARE(m.last->date, QStringLiteral("2026-11"));
+        QCOMPARE(m.allCount, 44.0);
+        m.dateType = QStringLiteral("quarter");
+        auto superseded = m.loadData();
+        m.dateType = QStringLiteral("month");
+        QVERIFY(wait(m.loadData()));
+        QVERIFY(!wait(std::move(superseded)));
+        QCOMPARE(m.rows.size(), 2);
+        QCOMPARE(m.last->date, QStringLiteral("2026-11"));
+        auto &rows = server().store().collection("cust_trend").rows;
+        const auto kept = rows;
+        rows.clear();
+        QVERIFY(wait(m.loadData()));
+        rows = kept;
+        QVERIFY(m.rows.isEmpty());
+        QCOMPARE(m.last->date, QStringLiteral("2026-11"));
+        QCOMPARE(m.allCount, 44.0);
+    }
+
+    // Money accounts: look by subject code, payments as shown, the ledger a card opens.
+    void moneyAccounts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<quint32>("from");
+        QTest::addColumn<int>("glyph");
+        QTest::newRow("cash") << "1001" << 0xFFF89B01u << 0xE784;
+        QTest::newRow("bank") << "1002" << 0xFF64BD39u << 0xE63A;
+        QTest::newRow("other money") << "1003" << 0xFF298EE0u << 0xE646;
+        QTest::newRow("2202") << "2202" << 0xFF434341u << 0xE69E;
+    }
+    void moneyAccounts() {
+        QFETCH(QString, code);
+        QFETCH(quint32, from);
+        QFETCH(int, glyph);
+        const SubjectLook look = subjectLook(code);
+        QCOMPARE(look.from, from);
+        QCOMPARE(int(look.glyph), glyph);
+        MoneyAccountData row;
+        row.subjectCode = code;
+        row.subjectName = QStringLiteral("现金");
+        row.payTotal = -250;
+        QCOMPARE(shownPay(row), 250.0);
+        const QDateTime start(QDate(2026, 12, 16), QTime(0, 0));
+        const QDateTime end(QDate(2026, 12, 16), QTime(23, 59, 59));
+        row.receiptTotal = 0;
+        row.payTotal = 0;
+        QVERIFY(!moneyLedger(row, start, end));
+        row.receiptTotal = 100.1;
+        row.payTotal = -40.2;
+        OwnerData owner;
+        owner.shopId = 7;
+        Firm::defaultOwner = owner;
+        Firm::data.shopId = 9;
+        const std::optional<MoneyLedger> l = moneyLedger(row, start, end);
+        QVERIFY(l);
+        QCOMPARE(*l->subject.total, 59.9); // added exactly
+        QCOMPARE(l->subject.shopId, std::optional<qint64>(7));
+        QCOMPARE(l->subject.subjectCode, std::optional<QString>(code));
+        QCOMPARE(l->shopId, std::optional<qint64>(9));
+        QCOMPARE(l->title, QStringLiteral("现金明细账"));
+        QCOMPARE(l->start, start);
+        QCOMPARE(l->end, end);
+        row.receiptTotal = std::nullopt;
+        row.payTotal = 5;
+        QVERIFY(moneyLedger(row, start, end)); // an absent value counts 0
+    }
+
+    // How each about-page entry opens per layout.
+    void aboutLaunches_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<int>("launch");
+        QTest::newRow("agreement desktop") << int(AboutEntry::Agreement) << true << int(AboutLaunch::Browser);
+        QTest::newRow("privacy desktop") << int(AboutEntry::Privacy) << true << int(AboutLaunch::Browser);
+        QTest::newRow("agreement compact") << int(AboutEntry::Agreement) << false << int(AboutLaunch::InApp);
+        QTest::newRow("privacy compact") << int(AboutEntry::Privacy) << false << int(AboutLaunch::InApp);
+        QTest::newRow("versions desktop") << int(AboutEntry::VersionHistory) << true << int(AboutLaunch::InApp);
+        QTest::newRow("versions compact") << int(AboutEntry::VersionHistory) << false << int(AboutLaunch::InApp);
+        QTest::newRow("phone") << int(AboutEntry::Phone) << true << int(AboutLaunch::Dial);
+        QTest::newRow("email") << int(AboutEntry::Email) << true << int(AboutLaunch::Nothing);
+        QTest::newRow("home") << int(AboutEntry::HomePage) << false << int(AboutLaunch::Browser);
+        QTest::newRow("filing") << int(AboutEntry::Filing) << true << int(AboutLaunch::Browser);
+    }
+    void aboutLaunches() {
+        QFETCH(int, entry);
+        QFETCH(bool, desktop);
+        QFETCH(int, launch);
+        QCOMPARE(int(aboutLaunch(AboutEntry(entry), desktop)), launch);
+        AboutSettings s;
+        s.privacyUrl = QStringLiteral("https://p/desktop");
+        s.privacyCompactUrl = QStringLiteral("https://p/compact");
+        s.phone = QStringLiteral(" 400-1 ");
+        QCOMPARE(aboutAddress(s, AboutEntry::Privacy, true), QStringLiteral("https://p/desktop"));
+        QCOMPARE(aboutAddress(s, AboutEntry::Privacy, false), QStringLiteral("https://p/compact"));
+        QCOMPARE(aboutAddress(s, AboutEntry::Phone, true), QStringLiteral("tel:400-1"));
+        s.phone.clear();
+        QCOMPARE(aboutAddress(s, AboutEntry::Phone, true), QString());
+        QCOMPARE(aboutVersionLine(std::nullopt), QStringLiteral("Quenlo进销存 v "));
+        QCOMPARE(aboutVersionLine(QStringLiteral("5.5.0")), QStringLiteral("Quenlo进销存 v 5.5.0"));
+    }
+
+    // The compact finance overview: "0" before the answer and for absent values.
+    void financeOverview() {
+        FinanceOverviewAmounts a = financeOverviewAmounts(std::nullopt);
+        QCOMPARE(a.receipt, QStringLiteral("0"));
+        QCOMPARE(a.pay, QStringLiteral("0"));
+        QCOMPARE(a.total, QStringLiteral("0"));
+        CashTotalData t;
+        t.receiptTotal = 120.5;
+        t.total = 80;
+        a = financeOverviewAmounts(t);
+        QCOMPARE(a.receipt, roundToTotal(120.5));
+        QCOMPARE(a.pay, QStringLiteral("0"));
+        QCOMPARE(a.total, roundToTotal(80));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDashboardBlocks)

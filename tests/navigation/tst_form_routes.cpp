@@ -408,7 +408,7 @@ private Q_SLOTS:
     void windowsCloseByEscapeAndPlaceholdersSaySo() {
         QVariant got = QStringLiteral("unset");
         bool done = false;
-        keep(FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("AboutPage"))), got, done);
+        keep(FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("UnbuiltPage"))), got, done);
         QCOMPARE(FormRoutes::windows().size(), 1);
         WindowFrame *frame = FormRoutes::windows()[0];
         auto *label = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));

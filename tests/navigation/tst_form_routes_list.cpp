@@ -31,7 +31,8 @@ private Q_SLOTS:
             "/PriceTrackForm", "/GoodsBillForm", "/MoneyBillForm", "/ExpenseBillForm", "/BillListForm",
             "/StatementListForm", "/SysConfigPage", "/BillConfigPage", "/FinanceCashForm", "/GoodsTotalListForm",
             "/CustTotalListForm", "/StockWarnListForm", "/BatchExpQueryForm", "/GoodsJxcListForm", "/OwnerListForm",
-            "/HelpCenterPage", "/SysBackupPage", "/AccountInitPage", "/FeedBackPage", "/SaleTrendForm",
+            "/HelpCenterPage", "/SysBackupPage", "/AccountInitPage", "/FeedBackPage", "/AboutPage",
+            "/MultiDeviceDetailPage", "/SaleTrendForm",
             "/CustomerTrendForm", "/PerformanceForm", "/MallHomeDesignPage", "/MallSelectionDesignPage",
             "/MallGoodsDesignPage", "/MallConfigPage", "/MallShopInfoPage", "/FinanceForm", "/CouponListForm",
             "/LimitListForm", "/ReachListForm", "/SpecialListForm", "/ShareListForm", "/PointsInfoPage",
@@ -50,7 +51,7 @@ private Q_SLOTS:
             "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 88);
+        QCOMPARE(expected.size(), 90);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -140,7 +141,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 88);
+        QCOMPARE(Routes::routesList.size(), 90);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

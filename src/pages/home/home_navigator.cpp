@@ -125,8 +125,6 @@ void HomeDrawer::open(const DrawerEntry &e) {
         ServiceDialogs::openWechatServiceDialog();
     else if (e.key == QLatin1String("whatsApp"))
         Utils::launchWhatsApp();
-    else if (e.key == QLatin1String("AboutPage"))
-        Routes::inst().to(new PlaceholderForm(e.key, RouteArgs()));
     else
         Routes::inst().toNamed(e.key);
 }

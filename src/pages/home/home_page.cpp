@@ -262,7 +262,7 @@ HomePage::HomePage(HomeTabController *tabController, QWidget *parent) : QWidget(
     m_inner->addWidget(new PurchasePageView(m_inner));
     m_inner->addWidget(new StockPageView(m_inner));
     m_inner->addWidget(new SalePageView(m_inner));
-    m_inner->addWidget(new PlaceholderForm(QStringLiteral("FinancePageView"), RouteArgs(), m_inner));
+    m_inner->addWidget(new FinancePageView(m_inner));
     root->addWidget(m_inner, 1);
 
     // The head folds from 220 to 70 as the dashboard scrolls.

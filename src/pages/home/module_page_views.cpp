@@ -1,10 +1,21 @@
 #include "pages/home/module_page_views.h"
 
+#include "forms/form_routes.h"
+#include "model/dashboard_blocks.h"
+#include "model/finance_model.h"
+#include "model/firm.h"
+#include "pages/report/finance/finance_cash_page.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/time_utils.h"
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/tovana/module_flow.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -110,3 +121,79 @@ SalePageView::SalePageView(QWidget *parent)
                       mf::column(pageViewTiles({303, 304, 318, 305})), pageViewArrow(QStringLiteral("3-6"), 40),
                       mf::column(pageViewTiles({306, 307, 313, 314, 309, 319, 316, 308, 311, 310}))},
                      {10, 7, 10, 7, 10}, 20, parent) {}
+
+FinancePageView::FinancePageView(QWidget *parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("FinancePageView"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *back = new PageViewBackdrop;
+    auto *col = new QVBoxLayout(back);
+    col->setContentsMargins(7, 134, 7, 10);
+    m_card = new PageViewCard;
+    m_card->setObjectName(QStringLiteral("financeCard"));
+    m_card->setMinimumHeight(90);
+    new QHBoxLayout(m_card);
+    col->addWidget(m_card);
+    col->addStretch(1);
+    setWidget(back);
+    const ModuleData &module = Firm::findModule(QStringLiteral("FinanceCashPage"));
+    m_power = module.id.has_value() && module.power.value_or(false);
+    rebuild();
+    loadData();
+}
+
+QCoro::Task<void> FinancePageView::loadData() {
+    QPointer<FinancePageView> self = this;
+    std::optional<CashTotalData> totals = co_await FinanceModel::getCashTotal(TimeUtils::dayStart(), TimeUtils::dayEnd());
+    if (!self)
+        co_return;
+    m_totals = std::move(totals);
+    rebuild();
+}
+
+void FinancePageView::rebuild() {
+    auto *row = static_cast<QHBoxLayout *>(m_card->layout());
+    while (QLayoutItem *it = row->takeAt(0)) {
+        if (it->widget())
+            it->widget()->deleteLater();
+        delete it;
+    }
+    if (!m_power)
+        return;
+    row->setContentsMargins(13, 20, 13, 20);
+    row->setSpacing(10);
+    const dashboard::FinanceOverviewAmounts a = dashboard::financeOverviewAmounts(m_totals);
+    QColor primary = WidgetTheme::primary();
+    if (ENV::isDarkMode)
+        primary.setAlphaF(0.5);
+    const struct {
+        QString label;
+        QString amount;
+        QColor colour;
+        const char *name;
+    } buttons[3] = {
+        {tt(QStringLiteral("今日收入")), a.receipt, QColor::fromRgba(ENV::isDarkMode ? 0x88F7A447 : 0xFFF7A447), "receiptButton"},
+        {tt(QStringLiteral("今日支出")), a.pay, QColor::fromRgba(ENV::isDarkMode ? 0x883FC5A6 : 0xFF3FC5A6), "payButton"},
+        {tt(QStringLiteral("今日结余")), a.total, primary, "totalButton"},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(m_card);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setFixedHeight(50);
+        button->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:6px;}")
+                                  .arg(b.colour.name(QColor::HexArgb)));
+        auto *l = new QVBoxLayout(button);
+        l->setContentsMargins(2, 2, 2, 2);
+        l->setSpacing(0);
+        QLabel *amount = plainLabel(b.amount, textStyle(13, QColor(Qt::white), true), QStringLiteral("amount"));
+        QLabel *label = plainLabel(b.label, textStyle(11, QColor(Qt::white)), QStringLiteral("label"));
+        for (QLabel *t : {amount, label}) {
+            t->setAlignment(Qt::AlignCenter);
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(t);
+        }
+        connect(button, &QPushButton::clicked, this, [] { Routes::inst().to(new FinanceCashPage()); });
+        row->addWidget(button, 1);
+    }
+}

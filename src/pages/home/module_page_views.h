@@ -1,8 +1,12 @@
 #pragma once
 // The compact home's module pages: each draws the modules of one business area as a flow
 // chart, columns of module tiles joined by arrows, on a card over a coloured band.
+#include "entity/report/cash_total_entity.h"
+
+#include <QCoroTask>
 #include <QList>
 #include <QScrollArea>
+#include <optional>
 
 class ModulePageView : public QScrollArea {
     Q_OBJECT
@@ -38,4 +42,20 @@ public:
 class SalePageView : public ModulePageView {
 public:
     explicit SalePageView(QWidget *parent = nullptr);
+};
+
+// The compact home's finance page: today's receipts, payments and balance, each opening the
+// cash report; an empty card without the right to it.
+class FinancePageView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit FinancePageView(QWidget *parent = nullptr);
+    QWidget *card() const { return m_card; }
+
+private:
+    QCoro::Task<void> loadData();
+    void rebuild();
+    QWidget *m_card = nullptr;
+    bool m_power = false;
+    std::optional<CashTotalData> m_totals;
 };

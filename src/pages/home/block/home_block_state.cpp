@@ -1,4 +1,5 @@
 #include "pages/home/block/home_block_state.h"
+#include "pages/home/block/home_block_parts.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -60,25 +61,25 @@ void HomeBlockState::setTitle(const QString &title) {
     m_title->setVisible(!title.isEmpty());
 }
 
-void HomeBlockState::clearBody() {
-    while (QLayoutItem *it = m_body->takeAt(0)) {
+namespace {
+// Deletes the widgets of a layout and of every layout within it.
+void clearBlockLayout(QLayout *layout) {
+    while (QLayoutItem *it = layout->takeAt(0)) {
         if (QWidget *w = it->widget())
             w->deleteLater();
-        if (QLayout *l = it->layout()) {
-            while (QLayoutItem *c = l->takeAt(0)) {
-                if (c->widget())
-                    c->widget()->deleteLater();
-                delete c;
-            }
-        }
+        if (QLayout *l = it->layout())
+            clearBlockLayout(l);
         delete it;
     }
 }
+} // namespace
 
-namespace {
+void HomeBlockState::clearBody() { clearBlockLayout(m_body); }
+
+namespace homeblock {
 
 // Opens a tap target: a desktop tab through the module check, or a page.
-void open(const TapTarget &t) {
+void open(const dashboard::TapTarget &t) {
     QWidget *form = FormRouteList::buildForm(t.route, t.arguments);
     if (t.tab) {
         FormRoutes::newTab(form, t.route, t.title, t.tabArguments);
@@ -87,7 +88,7 @@ void open(const TapTarget &t) {
     Routes::inst().to(form);
 }
 
-QLabel *blockLabel(const QString &text, QWidget *parent, const QString &name = QString()) {
+QLabel *blockLabel(const QString &text, QWidget *parent, const QString &name) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
@@ -102,8 +103,6 @@ QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::funct
     QObject::connect(b, &QPushButton::clicked, b, [onClick](bool) { onClick(); });
     return b;
 }
-
-const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
 
 // A chart view without frame, legend or background of its own.
 QChartView *blockChartView(int height, QWidget *parent, const QString &name) {
@@ -123,6 +122,7 @@ QChartView *blockChartView(int height, QWidget *parent, const QString &name) {
     chart->setAnimationEasingCurve(QEasingCurve::Linear);
     return view;
 }
+
 
 // A 30 x 30 ring: light grey track, orange value, the share text in its centre (9 px).
 class ShareRing : public QWidget {
@@ -154,16 +154,6 @@ private:
     double m_share;
     QString m_text;
 };
-
-// Runs a model's load and redraws while the block lives; the model outlives the block's
-// answer through the shared pointer the coroutine holds.
-template <class Model, class Load>
-QCoro::Task<void> loadAndRedraw(QPointer<HomeBlockState> self, std::shared_ptr<Model> model, Load load,
-                                std::function<void()> redraw) {
-    const bool changed = co_await load(*model);
-    if (self && changed)
-        redraw();
-}
 
 // ---- 101 ----------------------------------------------------------------------------------
 
@@ -562,22 +552,10 @@ public:
     void loadData() override { ++m_loads; }
 };
 
-// A block whose body is not drawn yet still leads where a tap on it goes.
-class TappableBlock : public TitledBlock {
-public:
-    TappableBlock(const QString &kind, const QString &title, std::function<TapTarget()> target, QWidget *parent)
-        : TitledBlock(kind, title, parent), m_target(std::move(target)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override { open(m_target()); }
-
-private:
-    std::function<TapTarget()> m_target;
-};
-
-} // namespace
+} // namespace homeblock
 
 QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent) {
+    using namespace homeblock;
     QList<BlockItem> items;
     for (const BlockSlot &s : factorySlots(blocks, ENV::isDesktop)) {
         HomeBlockState *b = nullptr;
@@ -593,16 +571,9 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks, QWidget *parent)
             b = new BlockGoodsRank(parent);
         else if (s.kind == QLatin1String("BlockAd"))
             b = new BlockAd(parent);
-        else if (s.kind == QLatin1String("BlockCustomerTrend"))
-            b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
-                                  [] { return CustTrendModel::chartTarget(ENV::isDesktop); }, parent);
-        else if (s.kind == QLatin1String("BlockCustomerLost"))
-            b = new TappableBlock(s.kind, s.block.title.value_or(QString()),
-                                  [] { return CustLostModel::moreTarget(ENV::isDesktop); }, parent);
-        else if (s.kind == QLatin1String("BlockCustomerBirthday"))
-            b = new TappableBlock(s.kind, s.block.title.value_or(QString()), [] { return CustBirthdayModel::moreTarget(); },
-                                  parent);
-        else if (!s.kind.isEmpty())
+        else
+            b = buildMoreBlock(s.kind, parent);
+        if (!b && !s.kind.isEmpty())
             b = new TitledBlock(s.kind, s.block.title.value_or(QString()), parent);
         if (b) {
             if (s.kind == QLatin1String("BlockMyPerformance"))

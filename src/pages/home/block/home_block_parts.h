@@ -1,0 +1,42 @@
+#pragma once
+// What the block views of the dashboard share: the tap opener, small text and switch
+// buttons, the chart view and the load-then-redraw step. Private to the block sources.
+#include "model/dashboard_blocks.h"
+#include "pages/home/block/home_block_state.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QChartView;
+class QLabel;
+class QPushButton;
+
+namespace homeblock {
+
+// Opens a tap target: a desktop tab through the module check, or a page.
+void open(const dashboard::TapTarget &t);
+QLabel *blockLabel(const QString &text, QWidget *parent, const QString &name = QString());
+QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::function<void()> onClick);
+// A chart view without frame, legend or background of its own; changes animate 150 ms.
+QChartView *blockChartView(int height, QWidget *parent, const QString &name);
+
+inline const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
+
+// Runs a model's load and redraws while the block lives; the model outlives the block's
+// answer through the shared pointer the coroutine holds.
+template <class Model, class Load>
+QCoro::Task<void> loadAndRedraw(QPointer<HomeBlockState> self, std::shared_ptr<Model> model, Load load,
+                                std::function<void()> redraw) {
+    const bool changed = co_await load(*model);
+    if (self && changed)
+        redraw();
+}
+
+// The blocks of the stock, customer, money, guide and device kinds; null for another kind.
+HomeBlockState *buildMoreBlock(const QString &kind, QWidget *parent);
+
+} // namespace homeblock
