@@ -17,6 +17,7 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
+#include "widgets/common_widget/mouse_pan_scroll.h"
 #include "widgets/widget_fixture.h"
 
 #include <QCategoryAxis>
@@ -167,6 +168,29 @@ private Q_SLOTS:
         const double half = col->window()->width() / 2.0;
         QCOMPARE(col->columnWidth(), half);
         QCOMPARE(SpUtil::getDouble(QString::fromLatin1(dashboard::ColumnWidth::prefKey), 0), half);
+    }
+
+    // Pulling the list down at its top reloads every block's figures but not the list; a
+    // short pull does nothing.
+    void pullToRefreshReloadsTheBlocks() {
+        auto *col = new RightBlockWidget(m_frame->app.get());
+        std::unique_ptr<RightBlockWidget> owner(col);
+        col->show();
+        QTRY_VERIFY(allLoaded(col, 1));
+        auto *pan = col->findChild<MousePanScroll *>();
+        QVERIFY(pan);
+        pan->dragUpdate(QPointF(0, 30));
+        pan->dragEnd(QPointF());
+        QTest::qWait(50);
+        QVERIFY(allLoaded(col, 1));
+        server().clearRequests();
+        pan->dragUpdate(QPointF(0, 50));
+        pan->dragUpdate(QPointF(0, 40));
+        pan->dragEnd(QPointF());
+        QTRY_VERIFY(allLoaded(col, 2));
+        QTest::qWait(300);
+        QCOMPARE(blockRequests().value(QStringLiteral("home/block/list")), 0);
+        QCOMPARE(blockRequests().value(QStringLiteral("home/block/sale")), 1);
     }
 
     // An advert with a plain link opens it securely; a "javascript:" one never reaches the

@@ -48,7 +48,10 @@ RightBlockWidget::RightBlockWidget(QWidget *parent) : QWidget(parent) {
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     // Mouse drag and Page Up/Down scroll the list.
-    col->addWidget(new MousePanScroll(m_scroll, {KeyType::Page}, Qt::Vertical, m_full), 1);
+    auto *pan = new MousePanScroll(m_scroll, {KeyType::Page}, Qt::Vertical, m_full);
+    // Pulling the list down at its top reloads the blocks' figures, not the list.
+    connect(pan, &MousePanScroll::pulledAtStart, this, [this] { refreshBlock(); });
+    col->addWidget(pan, 1);
     row->addWidget(m_full);
 
     m_dots = new QLabel(QStringLiteral("..."), this);

@@ -3,6 +3,7 @@
 #include "util/device_utils.h"
 
 #include <QBoxLayout>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -34,11 +35,21 @@ void MousePanScroll::dragUpdate(QPointF delta) {
     if (auto *bar = scrollBar()) {
         // Each view follows the movement along its own axis.
         const double d = m_orientation == Qt::Vertical ? delta.y() : delta.x();
-        bar->setValue(qRound(bar->value() - d));
+        const double wanted = bar->value() - d;
+        // What goes beyond the start is the pull; moving back takes it back first.
+        if (wanted < bar->minimum())
+            m_pull += bar->minimum() - wanted;
+        else if (d < 0)
+            m_pull = std::max(0.0, m_pull + d);
+        bar->setValue(qRound(wanted));
     }
 }
 
 void MousePanScroll::dragEnd(QPointF velocity) {
+    const bool pulled = m_pull >= kPullDistance;
+    m_pull = 0;
+    if (pulled)
+        Q_EMIT pulledAtStart();
     auto *bar = scrollBar();
     if (!bar)
         return;

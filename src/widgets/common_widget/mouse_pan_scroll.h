@@ -33,6 +33,12 @@ public:
     double lastTarget() const { return m_lastTarget; }
     int lastDuration() const { return m_lastDuration; }
     QPropertyAnimation *animation() const { return m_anim; }
+    // How far a drag must pull beyond the start for pulledAtStart.
+    static constexpr double kPullDistance = 60;
+
+Q_SIGNALS:
+    // A drag pulled the view at least kPullDistance beyond its start and was released.
+    void pulledAtStart();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -46,6 +52,7 @@ private:
     QPropertyAnimation *m_anim = nullptr;
     double m_lastTarget = 0;
     int m_lastDuration = 0;
+    double m_pull = 0;
 };
 
 struct MousePanScrollViewParams {
