@@ -40,6 +40,8 @@
 #include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/home/about_page.h"
+#include "forms/bill/expense_bill_form.h"
+#include "forms/bill/money_bill_form.h"
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_list_page.h"
 #include "pages/config/sys_config_page.h"
@@ -402,6 +404,10 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
         return nullptr;
     if (formName == forms[0])
         return new GoodsBillForm(args);
+    if (formName == forms[1])
+        return new MoneyBillForm(args);
+    if (formName == forms[2])
+        return new ExpenseBillForm(args);
     const bool takesPartner = formName == forms[0] || formName == forms[1];
     Json recorded{{"typeId", args.typeId}};
     recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);

@@ -1,0 +1,111 @@
+#include "forms/bill/common/money_form_parts.h"
+
+#include "forms/bill/bill_pages.h"
+#include "model/bill_model.h"
+#include "model/cart_model.h"
+#include "model/firm.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/state_page/bill_form_state.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+namespace moneyform {
+
+LatticeColumnPtr textColumn(const QString &field, const QString &title, double width, bool readOnly, bool hide) {
+    return LatticeColumn::create(field, title, LatticeColumnType::text(),
+                                 {.width = width, .hide = hide, .readOnly = readOnly, .skipCalc = true});
+}
+
+LatticeColumnPtr amountColumn(const QString &field, const QString &title, double width, bool editable, bool negatives) {
+    LatticeColumnType::DoubleOptions o;
+    o.decimalPoint = cartmath::totalPlaces().value_or(2);
+    o.emptyZero = true;
+    o.negative = negatives;
+    return LatticeColumn::create(field, title, LatticeColumnType::doubleType(o),
+                                 {.width = width,
+                                  .textAlign = LatticeColumnTextAlign::end,
+                                  .readOnly = !editable,
+                                  .showTotal = true,
+                                  .skipCalc = true});
+}
+
+QWidget *checkIcon(bool on, double size) {
+    auto *icon = new ExIcon(on ? 0xE61A : 0xE638, on ? WidgetTheme::primary() : QColor::fromRgba(kCheckGrey), size);
+    icon->setObjectName(on ? QStringLiteral("checkOn") : QStringLiteral("checkOff"));
+    return icon;
+}
+
+LatticeColumnPtr checkColumn(const QString &field, const QString &title, double width) {
+    return LatticeColumn::create(field, title, LatticeColumnType::text(),
+                                 {.width = width,
+                                  .textAlign = LatticeColumnTextAlign::center,
+                                  .titleTextAlign = LatticeColumnTextAlign::center,
+                                  .readOnly = true,
+                                  .enableSorting = false,
+                                  .enableColumnDrag = false,
+                                  .enableDropToResize = false,
+                                  .enableFilterMenuItem = false,
+                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+                                      const bool on = ctx.cell && ctx.cell->value().toBool();
+                                      auto *box = new QWidget;
+                                      auto *l = new QHBoxLayout(box);
+                                      l->setContentsMargins(0, 0, 0, 0);
+                                      l->addWidget(checkIcon(on), 0, Qt::AlignCenter);
+                                      return box;
+                                  },
+                                  .print = false,
+                                  .skipCalc = true});
+}
+
+QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize) {
+    const int from = std::max(0, (page - 1) * pageSize);
+    return from >= maps.size() ? QList<Json>{} : maps.mid(from, pageSize);
+}
+
+QList<Json> subjectRows(const BillSubject &group) {
+    QList<Json> rows;
+    for (const BillSubject::Item &item : group.itemList)
+        if (item)
+            rows << item->toJson();
+    return rows;
+}
+
+QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick) {
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFixedSize(120, 33);
+    QObject::connect(b, &QPushButton::clicked, b, [onClick](bool) { onClick(); });
+    return b;
+}
+
+std::optional<BillConfigData> billConfig(qint64 typeId) {
+    if (const BillConfigData *c = Firm::billConfigList.find(typeId))
+        return *c;
+    return std::nullopt;
+}
+
+QCoro::Task<void> rollbackToDraft(BillFormState *form) {
+    QPointer<BillFormState> self(form);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
+    const bool go = co_await DialogHooks::showConfirm(ask);
+    if (!go || !self)
+        co_return;
+    BM *bm = self->bm;
+    const bool done = co_await bm->rollbackBill(bm->id);
+    if (!done || !self)
+        co_return;
+    self->bm->isSaved = true;
+    co_await self->saveBillOkProcess(self->formArgs().billId, self->formArgs().onSavedBill);
+}
+
+QCoro::Task<void> printBill(BillFormState *form) {
+    co_await BillPages::factory().openPrintBill(form->bm);
+}
+
+} // namespace moneyform

@@ -1,0 +1,48 @@
+#pragma once
+// What the money, expense and account bill forms share: their grid columns (amounts, texts,
+// the check icon), the money lines as grid rows, the bottom buttons and the roll-back to draft.
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+class BillFormState;
+class BillSubject;
+class QPushButton;
+class QWidget;
+struct BillConfigData;
+
+namespace moneyform {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr quint32 kCheckGrey = 0xFFA5A5A5;
+
+LatticeColumnPtr textColumn(const QString &field, const QString &title, double width, bool readOnly, bool hide = false);
+// An amount with the firm's total digits, empty when zero, summed in the sum row.
+LatticeColumnPtr amountColumn(const QString &field, const QString &title, double width, bool editable,
+                              bool negatives = false);
+// The check icon: 0xE61A in the primary colour when the value is true, 0xE638 in grey else.
+LatticeColumnPtr checkColumn(const QString &field, const QString &title, double width);
+QWidget *checkIcon(bool on, double size = 22);
+
+// The n-th page (from 1) of a list of maps.
+QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize);
+// The lines of a money group as grid rows.
+QList<Json> subjectRows(const BillSubject &group);
+
+// A bottom button of 120 × 33.
+QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick);
+// The footer switch of the type's settings; a type without settings shows nothing.
+std::optional<BillConfigData> billConfig(qint64 typeId);
+
+// "改为草稿": the question, the roll-back and the follow-up of a saved bill.
+QCoro::Task<void> rollbackToDraft(BillFormState *form);
+// "打印": the print form over the whole area.
+QCoro::Task<void> printBill(BillFormState *form);
+
+} // namespace moneyform

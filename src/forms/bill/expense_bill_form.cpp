@@ -1,0 +1,295 @@
+#include "forms/bill/expense_bill_form.h"
+
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
+#include "forms/bill/common/money_form_parts.h"
+#include "forms/form_routes.h"
+#include "model/bill_status.h"
+#include "model/money_bill_rules.h"
+#include "model/subject_model.h"
+#include "pages/base/subject/subject_info_page.h"
+#include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/mouse_resize_widget.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+using EbfJson = nlohmann::ordered_json;
+
+LatticeColumnPtr ebfPictureColumn() {
+    return LatticeColumn::create(QStringLiteral("money_picture"), tt(QStringLiteral("图")), LatticeColumnType::text(),
+                                 {.width = 40,
+                                  .titleTextAlign = LatticeColumnTextAlign::center,
+                                  .readOnly = true,
+                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+                                      const QString code = ctx.row ? ctx.row->value(QStringLiteral("code")).toString()
+                                                                   : QString();
+                                      const SubjectIcon icon = SubjectModel::icon(code);
+                                      auto *box = new QWidget;
+                                      auto *l = new QHBoxLayout(box);
+                                      l->setContentsMargins(0, 0, 0, 0);
+                                      l->addWidget(new ExIcon(icon.codePoint, QColor::fromRgba(icon.argb), 22), 0,
+                                                   Qt::AlignCenter);
+                                      return box;
+                                  },
+                                  .print = false,
+                                  .skipCalc = true});
+}
+} // namespace
+
+ExpenseBillForm::ExpenseBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent) {
+    setObjectName(QStringLiteral("ExpenseBillForm"));
+}
+
+ExpenseBillForm::~ExpenseBillForm() { delete m_body; }
+
+QString ExpenseBillForm::cashTypeName() const { return moneybill::cashTypeName(type()); }
+QString ExpenseBillForm::expenseTypeName() const { return moneybill::expenseTypeName(type()); }
+
+QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
+    QPointer<ExpenseBillForm> self(this);
+    const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
+    if (!ok || !self)
+        co_return false;
+    const LatticeGridMode mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
+    if (m_subjectGrid)
+        m_subjectGrid->setMode(mode);
+    if (m_moneyGrid)
+        m_moneyGrid->setMode(mode);
+    redraw();
+    co_return true;
+}
+
+QList<QWidget *> ExpenseBillForm::billHeaders() {
+    QList<QWidget *> headers;
+    headers << new ComboShop(bm, headProvider) << new ComboOwner(bm, headProvider);
+    QPointer<ExpenseBillForm> self(this);
+    auto *tp = new ComboTp(bm, [self](const TpData &picked) {
+        if (self)
+            self->bm->changeTp(picked);
+    });
+    tp->setEnabled(editable());
+    headers << tp << new BillCommentEditor(bm);
+    return headers;
+}
+
+void ExpenseBillForm::changed(BillSubject &group, const LatticeGridOnChangedEvent &e) {
+    if (!e.row || !e.column)
+        return;
+    const QString code = e.row->value(QStringLiteral("code")).toString();
+    for (int i = 0; i < group.itemList.size(); ++i) {
+        SubjectItem &item = *group.itemList[i];
+        if (item.code != code)
+            continue;
+        if (e.column->field == QLatin1String("money")) {
+            group.setMoney(i, e.value.toDouble());
+            bm->refreshTotal();
+            footerProvider->refresh();
+        } else if (e.column->field == QLatin1String("comment")) {
+            item.comment = e.value.toString();
+        }
+        return;
+    }
+}
+
+void ExpenseBillForm::fillTap(LatticeCell *cell) {
+    if (!editable() || !cell || !cell->row())
+        return;
+    LatticeRow *row = cell->row();
+    const QString code = row->value(QStringLiteral("code")).toString();
+    for (int i = 0; i < bm->cash.itemList.size(); ++i) {
+        if (bm->cash.itemList[i]->code != code)
+            continue;
+        bm->cash.setSelect(i, !row->value(QStringLiteral("is_select")).toBool(), bm, 0);
+        for (const LatticeRowPtr &r : secondGridCtrl->rows())
+            if (r.get() == row)
+                secondGridCtrl->updateRow(bm->cash.itemList[i]->toJson(), r);
+        footerProvider->refresh();
+        return;
+    }
+}
+
+QCoro::Task<void> ExpenseBillForm::addLine(bool account) {
+    QPointer<ExpenseBillForm> self(this);
+    const QString parCode = account ? QStringLiteral("10") : (type() == 15 ? QStringLiteral("6403") : QStringLiteral("6003"));
+    ToOptions o;
+    o.width = account ? 420 : 400;
+    const QVariant r = co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o);
+    if (!self || r.metaType() != QMetaType::fromType<SubjectItem>())
+        co_return;
+    auto item = std::make_shared<SubjectItem>(r.value<SubjectItem>());
+    BillSubject &group = account ? bm->cash : bm->expenses;
+    group.itemList.append(item);
+    group.refreshMoney();
+    (account ? secondGridCtrl : firstGridCtrl)->appendRows({item->toJson()});
+}
+
+QWidget *ExpenseBillForm::billBody(QSize) {
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("expenseBillBody"));
+    m_body = body;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QPointer<ExpenseBillForm> self(this);
+    LatticeTextStyle style;
+    style.font.setPixelSize(13);
+
+    FormGridParams sp;
+    sp.controller = firstGridCtrl;
+    sp.columns = {moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("科目号")), 60, true),
+                  LatticeColumn::create(QStringLiteral("sort_id"), tt(QStringLiteral("序号")), LatticeColumnType::intType(),
+                                        {.width = 55, .hide = true, .readOnly = true, .skipCalc = true}),
+                  moneyform::textColumn(QStringLiteral("name"), expenseTypeName() + tt(QStringLiteral("科目名称")), 100, true),
+                  moneyform::amountColumn(QStringLiteral("money"), tt(QStringLiteral("金额")), 100, true),
+                  moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100, false)};
+    sp.saveConfigKey = QStringLiteral("expense_bill_form_1") + QString::number(type());
+    sp.pageSize = kPageSize;
+    sp.mode = LatticeGridMode::normal;
+    sp.actionColumns = {ActionColumn::number};
+    sp.showSumFooter = true;
+    sp.cellTextStyle = style;
+    sp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->expenses), page, size) : QList<EbfJson>{};
+    };
+    sp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+        if (self)
+            self->changed(self->bm->expenses, e);
+    };
+    sp.onAddRow = [self] {
+        if (self)
+            self->addLine(false);
+    };
+    m_subjectGrid = new FormGrid(std::move(sp));
+    m_subjectGrid->setObjectName(QStringLiteral("subjectGrid"));
+    auto *left = new QWidget(body);
+    m_left = left;
+    left->setObjectName(QStringLiteral("subjectPanel"));
+    left->setFixedWidth(_leftWidth);
+    auto *lc = new QVBoxLayout(left);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(m_subjectGrid);
+    row->addWidget(left);
+    row->addWidget(new MouseResizeWidget([self](QPointF d) {
+        if (self)
+            self->dragHandle(d.x());
+    }));
+
+    FormGridParams mp;
+    mp.controller = secondGridCtrl;
+    mp.columns = {ebfPictureColumn(),
+                  moneyform::textColumn(QStringLiteral("name"), cashTypeName() + tt(QStringLiteral("账户")), 120, true),
+                  moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + tt(QStringLiteral("金额")), 100, true),
+                  moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 120, false),
+                  moneyform::checkColumn(QStringLiteral("is_select"), tt(QStringLiteral("填充")), 45)};
+    mp.saveConfigKey = QStringLiteral("expense_bill_form_2") + QString::number(type());
+    mp.pageSize = kPageSize;
+    mp.mode = LatticeGridMode::normal;
+    mp.actionColumns = {ActionColumn::number};
+    mp.showSumFooter = true;
+    mp.cellTextStyle = style;
+    mp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->cash), page, size) : QList<EbfJson>{};
+    };
+    mp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+        if (self)
+            self->changed(self->bm->cash, e);
+    };
+    mp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+        if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("is_select"))
+            self->fillTap(e.cell);
+    };
+    mp.onAddRow = [self] {
+        if (self)
+            self->addLine(true);
+    };
+    m_moneyGrid = new FormGrid(std::move(mp));
+    m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
+    row->addWidget(m_moneyGrid, 1);
+    return body;
+}
+
+void ExpenseBillForm::dragHandle(double dx) {
+    const int available = m_body ? m_body->width() : width();
+    int w = std::max(int(_leftWidth + dx), 200);
+    w = std::min(w, available - 200);
+    _leftWidth = w;
+    if (m_left)
+        m_left->setFixedWidth(std::max(0, _leftWidth));
+}
+
+QList<QWidget *> ExpenseBillForm::billFooter() {
+    QList<QWidget *> items;
+    const std::optional<BillConfigData> c = moneyform::billConfig(type());
+    if (!c)
+        return items;
+    if (c->showAttach)
+        items << new BillAttachWidget(bm);
+    if (c->showPay)
+        items << new BillInvoiceWidget(bm);
+    if (c->showOther)
+        items << new BillOtherInfoWidget(bm);
+    return items;
+}
+
+QList<QWidget *> ExpenseBillForm::billButton() {
+    QPointer<ExpenseBillForm> self(this);
+    QList<QWidget *> buttons;
+    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self] {
+        if (self)
+            moneyform::printBill(self);
+    });
+    if (bm->status != 0) {
+        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self] {
+            if (self)
+                moneyform::rollbackToDraft(self);
+        });
+        return buttons;
+    }
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
+        if (self)
+            self->save(0);
+    });
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self] {
+        if (self)
+            self->save(1);
+    });
+    return buttons;
+}
+
+QCoro::Task<bool> ExpenseBillForm::_saveBillPrepare(int state) {
+    // What is typed in a cell reaches the bill first.
+    firstGridCtrl->forceCurrentCellSubmit();
+    secondGridCtrl->forceCurrentCellSubmit();
+    co_return co_await moneybill::expenseSaveBillPrepare(bm, state);
+}
+
+QCoro::Task<void> ExpenseBillForm::save(int state) {
+    if (_saving)
+        co_return;
+    QPointer<ExpenseBillForm> self(this);
+    // Set before the checks: a second press while they ask is ignored as well.
+    _saving = true;
+    const bool go = co_await _saveBillPrepare(state);
+    if (!self)
+        co_return;
+    if (!go) {
+        _saving = false;
+        co_return;
+    }
+    const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
+    if (!self)
+        co_return;
+    _saving = false;
+    if (!ok)
+        co_return;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+    if (self && state == 1)
+        redraw();
+}

@@ -1,0 +1,609 @@
+#include "forms/bill/money_bill_form.h"
+
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
+#include "forms/bill/common/money_form_parts.h"
+#include "forms/form_routes.h"
+#include "model/bill_list_model.h"
+#include "model/bill_status.h"
+#include "model/firm.h"
+#include "model/subject_model.h"
+#include "pages/base/subject/subject_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/common_widget/mouse_resize_widget.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+using MbfJson = nlohmann::ordered_json;
+
+qint64 mbfInt(const LatticeRow *row, const char *key) {
+    return row ? row->value(QString::fromLatin1(key)).toLongLong() : 0;
+}
+
+QString mbfSettleText(qint64 settle) {
+    switch (settle) {
+    case 0: return tt(QStringLiteral("未结算"));
+    case 1: return tt(QStringLiteral("部分结清"));
+    case 2: return tt(QStringLiteral("已结清"));
+    default: return QString();
+    }
+}
+
+MbfJson mbfWriteRow(const TpAcntBillData &bill) {
+    MbfJson row = TpAcntBillDataToJson(bill).value_or(MbfJson::object());
+    row["need_total"] = moneybill::openAmount(bill);
+    return row;
+}
+
+LatticeColumnPtr mbfPictureColumn() {
+    return LatticeColumn::create(QStringLiteral("money_picture"), tt(QStringLiteral("图")), LatticeColumnType::text(),
+                                 {.width = 40,
+                                  .titleTextAlign = LatticeColumnTextAlign::center,
+                                  .readOnly = true,
+                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+                                      const QString code = ctx.row ? ctx.row->value(QStringLiteral("code")).toString()
+                                                                   : QString();
+                                      const SubjectIcon icon = SubjectModel::icon(code);
+                                      auto *box = new QWidget;
+                                      auto *l = new QHBoxLayout(box);
+                                      l->setContentsMargins(0, 0, 0, 0);
+                                      l->addWidget(new ExIcon(icon.codePoint, QColor::fromRgba(icon.argb), 22), 0,
+                                                   Qt::AlignCenter);
+                                      return box;
+                                  },
+                                  .print = false,
+                                  .skipCalc = true});
+}
+} // namespace
+
+MoneyBillForm::MoneyBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent) {
+    setObjectName(QStringLiteral("MoneyBillForm"));
+    m_write = moneybill::calcWriteTotal({}, TimeUtils::now());
+}
+
+MoneyBillForm::~MoneyBillForm() {
+    // The grids go first: their callbacks reach into this form.
+    delete m_body;
+}
+
+QString MoneyBillForm::cashTypeName() const { return moneybill::cashTypeName(type()); }
+
+QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
+    QPointer<MoneyBillForm> self(this);
+    const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
+    if (!ok || !self)
+        co_return false;
+    applyMode();
+    _calcWriteTotal();
+    redraw();
+    co_return true;
+}
+
+void MoneyBillForm::applyMode() {
+    const LatticeGridMode mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
+    if (m_moneyGrid)
+        m_moneyGrid->setMode(mode);
+    if (m_writeGrid)
+        m_writeGrid->setMode(mode);
+    if (bm->status == 1) {
+        secondGridCtrl->showOrHideColumn(QStringLiteral("select"), false);
+        secondGridCtrl->showOrHideColumn(QStringLiteral("un_total"), false);
+        firstGridCtrl->showOrHideColumn(QStringLiteral("is_select"), false);
+    }
+}
+
+void MoneyBillForm::_calcWriteTotal() {
+    m_write = moneybill::calcWriteTotal(bm->writeOffBills, TimeUtils::now());
+    rebuildWriteBar();
+}
+
+// ---- head ----
+
+QList<QWidget *> MoneyBillForm::billHeaders() {
+    QList<QWidget *> headers;
+    auto onPartnerPicked = [this](const TpData &tp) { onPartner(tp); };
+    if (type() == 14)
+        headers << new ComboCustomer(bm, onPartnerPicked);
+    else
+        headers << new ComboSupplier(bm, onPartnerPicked);
+    headers << new ComboOwner(bm, headProvider) << new ComboShop(bm, headProvider) << new BillCommentEditor(bm);
+    return headers;
+}
+
+QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
+    if (tp.id == bm->tp.id)
+        co_return;
+    QPointer<MoneyBillForm> self(this);
+    co_await bm->changeTp(tp);
+    if (!self)
+        co_return;
+    _calcWriteTotal();
+    headProvider->refresh();
+    co_await secondGridCtrl->buildGridData();
+    if (self)
+        redraw();
+}
+
+// ---- body ----
+
+std::vector<LatticeColumnPtr> MoneyBillForm::moneyCols() {
+    return {mbfPictureColumn(),
+            moneyform::textColumn(QStringLiteral("name"), tt(QStringLiteral("结算账户")), 120, true),
+            moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + QLatin1Char(' ') + tt(QStringLiteral("金额")),
+                                    100, true, true),
+            moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100, false),
+            moneyform::checkColumn(QStringLiteral("is_select"), tt(QStringLiteral("填充")), 45)};
+}
+
+std::vector<LatticeColumnPtr> MoneyBillForm::billCols() {
+    auto typeCol = LatticeColumn::create(
+        QStringLiteral("type_id"), tt(QStringLiteral("类型")), LatticeColumnType::text(),
+        {.width = 100,
+         .readOnly = true,
+         .formatter = [](const LatticeCell &cell) -> QVariant { return Firm::billTypeName(cell.value().toLongLong()); },
+         .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+             BillTypeIconParams p;
+             p.typeId = ctx.cell ? std::optional<qint64>(ctx.cell->value().toLongLong()) : std::nullopt;
+             p.showName = true;
+             return new BillTypeIcon(p);
+         },
+         .skipCalc = true});
+    auto settleCol = LatticeColumn::create(
+        QStringLiteral("settle"), tt(QStringLiteral("结算")), LatticeColumnType::text(),
+        {.width = 110,
+         .readOnly = true,
+         .formatter = [](const LatticeCell &cell) -> QVariant {
+             return cell.value().isValid() && !cell.value().isNull() ? mbfSettleText(cell.value().toLongLong()) : QString();
+         },
+         .skipCalc = true});
+    QPointer<MoneyBillForm> self(this);
+    auto selectCol = moneyform::checkColumn(QStringLiteral("select"), QString(), 45);
+    selectCol->titleWidget = [self](const LatticeColumn &) -> QWidget * {
+        auto *b = new QPushButton;
+        b->setObjectName(QStringLiteral("selectAll"));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        auto *l = new QHBoxLayout(b);
+        l->setContentsMargins(0, 0, 0, 0);
+        QWidget *icon = moneyform::checkIcon(self && self->_selectAll);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(icon, 0, Qt::AlignCenter);
+        QObject::connect(b, &QPushButton::clicked, b, [self] {
+            if (self && self->editable())
+                self->toggleSelectAll();
+        });
+        return b;
+    };
+    return {moneyform::textColumn(QStringLiteral("shop_name"), tt(QStringLiteral("机构")), 50, true),
+            typeCol,
+            moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("编号")), 110, true),
+            LatticeColumn::create(QStringLiteral("date"), tt(QStringLiteral("业务日期")), LatticeColumnType::date(),
+                                  {.width = 80, .readOnly = true, .skipCalc = true}),
+            settleCol,
+            moneyform::amountColumn(QStringLiteral("need_total"), tt(QStringLiteral("待核销")), 80, false, true),
+            moneyform::amountColumn(QStringLiteral("write_money"), tt(QStringLiteral("本次核销")), 80, true, true),
+            moneyform::amountColumn(QStringLiteral("un_total"), tt(QStringLiteral("余额")), 80, false, true),
+            selectCol};
+}
+
+QWidget *MoneyBillForm::billBody(QSize) {
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("moneyBillBody"));
+    m_body = body;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QPointer<MoneyBillForm> self(this);
+    const auto style = [] {
+        LatticeTextStyle s;
+        s.font.setPixelSize(13);
+        return s;
+    };
+
+    auto *left = new QWidget(body);
+    left->setObjectName(QStringLiteral("moneyPanel"));
+    m_left = left;
+    left->setFixedWidth(_leftWidth);
+    auto *lc = new QVBoxLayout(left);
+    lc->setContentsMargins(0, 0, 0, 0);
+    auto *label = plainLabel(tt(QStringLiteral("请填写收款金额")), textStyle(13), QStringLiteral("moneyLabel"));
+    label->setFixedHeight(40);
+    lc->addWidget(label);
+    FormGridParams mp;
+    mp.controller = firstGridCtrl;
+    mp.columns = moneyCols();
+    mp.saveConfigKey = QStringLiteral("money_bill_form_1") + QString::number(type());
+    mp.pageSize = kMoneyPageSize;
+    mp.mode = LatticeGridMode::normal;
+    mp.actionColumns = {ActionColumn::number};
+    mp.showSumFooter = true;
+    mp.cellTextStyle = style();
+    mp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->cash), page, size) : QList<MbfJson>{};
+    };
+    mp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+        if (!self || !e.row || !e.column)
+            return;
+        const QString code = e.row->value(QStringLiteral("code")).toString();
+        for (int i = 0; i < self->bm->cash.itemList.size(); ++i) {
+            SubjectItem &item = *self->bm->cash.itemList[i];
+            if (item.code != code)
+                continue;
+            if (e.column->field == QLatin1String("money")) {
+                self->bm->cash.setMoney(i, e.value.toDouble());
+                self->bm->refreshTotal();
+                self->footerProvider->refresh();
+            } else if (e.column->field == QLatin1String("comment")) {
+                item.comment = e.value.toString();
+            }
+            return;
+        }
+    };
+    mp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+        if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("is_select"))
+            self->fillTap(e.cell);
+    };
+    mp.onAddRow = [self] {
+        if (self)
+            self->addAccount();
+    };
+    m_moneyGrid = new FormGrid(std::move(mp));
+    m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
+    lc->addWidget(m_moneyGrid, 1);
+    row->addWidget(left);
+    row->addWidget(new MouseResizeWidget([self](QPointF d) {
+        if (self)
+            self->dragHandle(d.x());
+    }));
+
+    auto *right = new QWidget(body);
+    right->setObjectName(QStringLiteral("writePanel"));
+    auto *rc = new QVBoxLayout(right);
+    rc->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(right);
+    bar->setObjectName(QStringLiteral("writeBar"));
+    bar->setFixedHeight(40);
+    new QHBoxLayout(bar);
+    m_writeBar = bar;
+    rc->addWidget(bar);
+    FormGridParams wp;
+    wp.controller = secondGridCtrl;
+    wp.columns = billCols();
+    wp.saveConfigKey = QStringLiteral("money_bill_form_2") + QString::number(type());
+    wp.pageSize = kWritePageSize;
+    wp.mode = LatticeGridMode::normal;
+    wp.actionColumns = {ActionColumn::number};
+    wp.showSumFooter = true;
+    wp.cellTextStyle = style();
+    wp.noRowsWidget = plainLabel(tt(QStringLiteral("没有需要核销的单据")), textStyle(13, QColor::fromRgba(0xFFA5A5A5)),
+                                 QStringLiteral("noWriteOff"));
+    wp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
+        QList<MbfJson> rows;
+        if (self)
+            for (const TpAcntBillData &b : std::as_const(self->bm->writeOffBills))
+                rows << mbfWriteRow(b);
+        co_return moneyform::pageOf(rows, page, size);
+    };
+    wp.onRowDoubleTap = [self](const LatticeRowPtr &r, int) {
+        if (!self || !r)
+            return;
+        MbfJson list = MbfJson::array();
+        for (const LatticeRowPtr &other : self->secondGridCtrl->rows())
+            list.push_back(MbfJson{{"id", mbfInt(other.get(), "id")}, {"type_id", mbfInt(other.get(), "type_id")}});
+        BillFormOptions o;
+        o.billId = mbfInt(r.get(), "id");
+        o.nextBillList = list;
+        FormRoutes::goBillForm(mbfInt(r.get(), "type_id"), o);
+    };
+    wp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+        if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("select"))
+            self->selectTap(e.cell);
+    };
+    wp.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
+        if (self)
+            self->writeMoneyEdited(e);
+    };
+    m_writeGrid = new FormGrid(std::move(wp));
+    m_writeGrid->setObjectName(QStringLiteral("writeGrid"));
+    rc->addWidget(m_writeGrid, 1);
+    row->addWidget(right, 1);
+    rebuildWriteBar();
+    return body;
+}
+
+void MoneyBillForm::dragHandle(double dx) {
+    const int available = m_body ? m_body->width() : width();
+    int w = int(_leftWidth + dx);
+    w = std::max(w, 200);
+    w = std::min(w, available - 560);
+    _leftWidth = w;
+    if (m_left)
+        m_left->setFixedWidth(std::max(0, _leftWidth));
+}
+
+void MoneyBillForm::rebuildWriteBar() {
+    if (!m_writeBar)
+        return;
+    auto *l = static_cast<QHBoxLayout *>(m_writeBar->layout());
+    while (QLayoutItem *it = l->takeAt(0)) {
+        if (it->widget())
+            it->widget()->deleteLater();
+        delete it;
+    }
+    l->setContentsMargins(6, 0, 6, 0);
+    QPointer<MoneyBillForm> self(this);
+    TwoDateSelectorParams dp;
+    dp.start = _pickStart ? _pickStart : std::optional<QDateTime>(m_write.billStart);
+    dp.end = _pickEnd ? _pickEnd : std::optional<QDateTime>(m_write.billEnd);
+    dp.style = textStyle(13, WidgetTheme::primary(), true);
+    dp.onChanged = [self](std::optional<QDateTime> s, std::optional<QDateTime> e) {
+        if (self)
+            self->pickRange(s, e);
+    };
+    auto *dates = new TwoDateSelector(dp);
+    dates->setObjectName(QStringLiteral("writeDates"));
+    l->addWidget(dates);
+    const QString m = QStringLiteral("┋");
+    const TextStyle figure = textStyle(14.2, QColor::fromRgba(0xFFEEA300), true);
+    if (editable()) {
+        const QString open = tt(QStringLiteral("待核销")) + QStringLiteral(" ") + m +
+                             QString::number(bm->writeOffBills.size()) + m + QStringLiteral(" ") + tt(QStringLiteral("笔")) +
+                             QStringLiteral(" ") + m + roundToCurrency(m_write.unWriteTotal) + m + QStringLiteral(" ");
+        auto *t = new SuperRichText({MarkerText(m, figure)}, open);
+        t->setObjectName(QStringLiteral("openSummary"));
+        l->addWidget(t);
+    }
+    l->addStretch(1);
+    const QString done = tt(QStringLiteral("本次核销")) + QStringLiteral(" ") + m + QString::number(m_write.writeCount) + m +
+                         QStringLiteral(" ") + tt(QStringLiteral("笔")) + QStringLiteral(" ") + m +
+                         roundToCurrency(m_write.writeTotal) + m;
+    auto *w = new SuperRichText({MarkerText(m, textStyle(14.2, WidgetTheme::primary(), true))}, done);
+    w->setObjectName(QStringLiteral("writeSummary"));
+    l->addWidget(w);
+    if (editable()) {
+        auto *alloc = new QPushButton(tt(QStringLiteral("自动分摊")));
+        alloc->setObjectName(QStringLiteral("autoAlloc"));
+        connect(alloc, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->autoAlloc();
+        });
+        l->addWidget(alloc);
+    }
+}
+
+// ---- taps and edits ----
+
+QCoro::Task<void> MoneyBillForm::fillTap(LatticeCell *cell) {
+    if (!editable() || !cell || !cell->row())
+        co_return;
+    QPointer<MoneyBillForm> self(this);
+    LatticeRow *row = cell->row();
+    Decimal written;
+    for (const TpAcntBillData &b : std::as_const(bm->writeOffBills))
+        written = written + Decimal::fromDouble(b.writeMoney);
+    const double w = written.toDouble();
+    const QString code = row->value(QStringLiteral("code")).toString();
+    int index = -1;
+    for (int i = 0; i < bm->cash.itemList.size(); ++i)
+        if (bm->cash.itemList[i]->code == code)
+            index = i;
+    if (index < 0)
+        co_return;
+    bm->cash.setSelect(index, !row->value(QStringLiteral("is_select")).toBool(), bm, w);
+    if (w == 0 || bm->cash.sumMoney == 0) {
+        bm->autoAllocWriteTotal();
+        _calcWriteTotal();
+    }
+    rebuildWriteBar();
+    LatticeRowPtr target;
+    for (const LatticeRowPtr &r : firstGridCtrl->rows())
+        if (r.get() == row)
+            target = r;
+    if (target)
+        firstGridCtrl->updateRow(bm->cash.itemList[index]->toJson(), target);
+    footerProvider->refresh();
+    co_await secondGridCtrl->buildGridData();
+    if (self)
+        _calcWriteTotal();
+}
+
+void MoneyBillForm::selectTap(LatticeCell *cell) {
+    if (!editable() || !cell || !cell->row())
+        return;
+    LatticeRow *row = cell->row();
+    const bool on = !cell->value().toBool();
+    cell->setValue(on);
+    const qint64 id = mbfInt(row, "id");
+    for (TpAcntBillData &b : bm->writeOffBills) {
+        if (b.id.value_or(0) != id)
+            continue;
+        b.select = on;
+        const double open = moneybill::openAmount(b);
+        b.writeMoney = on ? open : 0;
+        b.unTotal = on ? 0 : open;
+        if (LatticeCell *c = row->cell(QStringLiteral("write_money")))
+            c->setValue(b.writeMoney);
+        if (LatticeCell *c = row->cell(QStringLiteral("un_total")))
+            c->setValue(b.unTotal);
+        break;
+    }
+    if (m_writeGrid)
+        m_writeGrid->grid()->update();
+    _calcWriteTotal();
+}
+
+void MoneyBillForm::writeMoneyEdited(const LatticeGridOnCellSubmittedEvent &e) {
+    if (!e.column || e.column->field != QLatin1String("write_money") || !e.row)
+        return;
+    const qint64 id = mbfInt(e.row.get(), "id");
+    for (TpAcntBillData &b : bm->writeOffBills) {
+        if (b.id.value_or(0) != id)
+            continue;
+        b.writeMoney = e.value.toDouble();
+        b.unTotal = (Decimal::fromDouble(moneybill::openAmount(b)) - Decimal::fromDouble(b.writeMoney)).toDouble();
+        if (LatticeCell *c = e.row->cell(QStringLiteral("un_total")))
+            c->setValue(b.unTotal);
+        break;
+    }
+    _calcWriteTotal();
+}
+
+void MoneyBillForm::toggleSelectAll() {
+    _selectAll = !_selectAll;
+    for (TpAcntBillData &b : bm->writeOffBills) {
+        b.select = _selectAll;
+        b.writeMoney = _selectAll ? moneybill::openAmount(b) : 0;
+    }
+    _calcWriteTotal();
+    secondGridCtrl->buildGridData();
+}
+
+QCoro::Task<void> MoneyBillForm::autoAlloc() {
+    if (bm->writeOffBills.isEmpty()) {
+        Toast::show(tt(QStringLiteral("没有需要核销的单据")));
+        co_return;
+    }
+    if (bm->cash.sumMoney != 0) {
+        bm->autoAllocWriteTotal();
+        _calcWriteTotal();
+        _selectAll = true;
+        co_await secondGridCtrl->buildGridData();
+        co_return;
+    }
+    TipsRequest tips;
+    tips.content = ttArgs(QStringLiteral("请先输入%s金额，再自动核销"), {cashTypeName()});
+    co_await DialogHooks::showTips(tips);
+}
+
+QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    if (start)
+        _pickStart = QDateTime(start->date(), QTime(0, 0, 0));
+    if (end)
+        _pickEnd = QDateTime(end->date(), QTime(23, 59, 59));
+    QPointer<MoneyBillForm> self(this);
+    co_await bm->refreshWriteOffBill(_pickStart, _pickEnd);
+    if (!self)
+        co_return;
+    if (bm->writeOffBills.isEmpty())
+        Toast::show(tt(QStringLiteral("无时段内待核销单据！")));
+    _calcWriteTotal();
+    co_await secondGridCtrl->buildGridData();
+}
+
+QCoro::Task<void> MoneyBillForm::addAccount() {
+    QPointer<MoneyBillForm> self(this);
+    const QVariant r = co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, QStringLiteral("10")));
+    if (!self || r.metaType() != QMetaType::fromType<SubjectItem>())
+        co_return;
+    auto item = std::make_shared<SubjectItem>(r.value<SubjectItem>());
+    bm->cash.itemList.append(item);
+    bm->cash.refreshMoney();
+    firstGridCtrl->appendRows({item->toJson()});
+}
+
+// ---- foot ----
+
+QList<QWidget *> MoneyBillForm::billFooter() {
+    QList<QWidget *> items;
+    const std::optional<BillConfigData> c = moneyform::billConfig(type());
+    if (!c)
+        return items;
+    if (c->showAttach)
+        items << new BillAttachWidget(bm);
+    if (c->showOther)
+        items << new BillInvoiceWidget(bm) << new BillOtherInfoWidget(bm);
+    return items;
+}
+
+QList<QWidget *> MoneyBillForm::billButton() {
+    QPointer<MoneyBillForm> self(this);
+    QList<QWidget *> buttons;
+    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self] {
+        if (self)
+            moneyform::printBill(self);
+    });
+    const bool stored = formArgs().billId.value_or(0) != 0;
+    if (stored && bm->status == 0)
+        buttons << moneyform::bottomButton(tt(QStringLiteral("删除单据")), QStringLiteral("deleteButton"), [self] {
+            if (self)
+                self->deleteBill();
+        });
+    if (bm->id == 0 || bm->status == 0)
+        buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
+            if (self)
+                self->save(0);
+        });
+    if (bm->id != 0 && bm->status != 0)
+        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self] {
+            if (!self)
+                return;
+            if (!Firm::data.modifyBill.value_or(false)) {
+                Toast::show(tt(QStringLiteral("你没有权限修改为草稿")));
+                return;
+            }
+            moneyform::rollbackToDraft(self);
+        });
+    else
+        buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self] {
+            if (self)
+                self->save(1);
+        });
+    return buttons;
+}
+
+QCoro::Task<void> MoneyBillForm::deleteBill() {
+    QPointer<MoneyBillForm> self(this);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"));
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    const qint64 id = formArgs().billId.value_or(0);
+    if (!co_await BillListModel::deleteBill(id) || !self)
+        co_return;
+    bm->isDeleted = true;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}
+
+QCoro::Task<void> MoneyBillForm::save(int state) {
+    if (m_saving)
+        co_return;
+    QPointer<MoneyBillForm> self(this);
+    bool anyCash = false;
+    for (const auto &item : std::as_const(bm->cash.itemList))
+        anyCash = anyCash || (item && item->money != 0);
+    if (!anyCash) {
+        if (m_write.writeTotal == 0 && m_write.writeCount == 0 && bm->getPreferential() == 0) {
+            Toast::show(state == 1 ? tt(QStringLiteral("没有输入收款金额和核销金额，无需下单！"))
+                                   : tt(QStringLiteral("没有输入收款金额和核销金额，不能保存！")));
+            co_return;
+        }
+        ConfirmRequest ask;
+        ask.content = ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()});
+        if (!co_await DialogHooks::showConfirm(ask) || !self)
+            co_return;
+    }
+    m_saving = true;
+    const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (ok)
+        co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}

@@ -1,0 +1,263 @@
+// labels: gui integration
+// The receipt and expense forms against the stand-in: the write-off of a partner's open
+// bills by allocation and ticks, what a save sends as "write_off_list", the fill of an
+// expense's account, a double press that sends one bill, and the bottom bar per state.
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/expense_bill_form.h"
+#include "forms/bill/money_bill_form.h"
+#include "forms/form_routes.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_money_routes.h"
+#include "standin_fixture.h"
+#include "standin_staff_routes.h"
+#include "standin_tp_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/text/super_rich_text.h"
+#include "widget_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace tst_money_bill_forms {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+Json mbfOpen(qint64 id, double finalTotal, double cash, const char *date) {
+    return Json{{"id", id},         {"tp_id", 7},        {"cash_or_pay", 0},        {"code", "XS-" + std::to_string(id)},
+                {"date", date},     {"type_id", 4},      {"settle", cash == 0 ? 0 : 1}, {"status", 1},
+                {"shop_name", "总店"}, {"final_total", finalTotal}, {"cash_money", cash}, {"order_money", 0.0}};
+}
+LatticeCell *mbfCell(FormGridController *ctrl, const QString &keyField, const QVariant &key, const QString &field) {
+    for (const LatticeRowPtr &row : ctrl->rows())
+        if (row->value(keyField) == key)
+            return row->cell(field);
+    return nullptr;
+}
+QList<Json> mbfSentBills(standin::Server &server) {
+    QList<Json> out;
+    for (const standin::Request &r : server.requests())
+        if (r.path == QLatin1String("bill/info") && (r.method == QLatin1String("POST") || r.method == QLatin1String("PUT")))
+            out << Json::parse(r.body.toStdString(), nullptr, false);
+    return out;
+}
+} // namespace
+
+class TstMoneyBillForms : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    standin::Server &server() { return m_standin->server(); }
+
+    template <class Form>
+    Form *open(qint64 type, std::optional<qint64> tpId = std::nullopt) {
+        BillFormArgs args;
+        args.typeId = type;
+        args.tpId = tpId;
+        auto *form = new Form(args, m_frame->app.get());
+        form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
+        FormRoutes::formTabController().append(form, QStringLiteral("单据%1").arg(type));
+        FormRoutes::formTabController().select(FormRoutes::formTabController().count() - 1);
+        form->show();
+        QPointer<Form> guard(form);
+        const bool loaded = QTest::qWaitFor([&] {
+            return guard && guard->firstGridCtrl->initialized() && !guard->firstGridCtrl->isLoading() &&
+                   !guard->firstGridCtrl->rows().empty() && guard->secondGridCtrl->initialized() &&
+                   !guard->secondGridCtrl->isLoading() && (!tpId || guard->bm->tp.id == tpId);
+        }, 10000);
+        if (!loaded)
+            qWarning("form of type %lld did not load", type);
+        QTest::qWait(50);
+        return guard;
+    }
+    // What the user was told or asked, for failure messages.
+    QString said() const {
+        return (m_dialogs->toasts + m_dialogs->tips + m_dialogs->confirms).join(QStringLiteral(" | "));
+    }
+    void closeAll() {
+        QTest::qWait(100);
+        for (auto *r : DialogRoute::stack())
+            r->pop();
+        while (FormRoutes::formTabController().count() > 0)
+            FormRoutes::formTabController().removeAt(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installAdminRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installTpRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_price_write_off.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        // Open bills of partner 7 that need 600, −100 and 800, one with a date that cannot be
+        // read, and one already settled.
+        auto &open = server().store().collection(QStringLiteral("tp_acnt_bill")).rows;
+        open.erase(std::remove_if(open.begin(), open.end(), [](const Json &r) { return r.value("tp_id", 0) == 7; }), open.end());
+        for (const Json &r : {mbfOpen(901, 600, 0, "2026-11-01"), mbfOpen(902, -100, 0, "2026-11-05"),
+                              mbfOpen(903, 1000, 200, "??"), mbfOpen(904, 50, 50, "2026-11-20")})
+            open.push_back(r);
+    }
+    void cleanupTestCase() {
+        closeAll();
+        Firm::reset();
+        firmFormat() = FirmFormat{};
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        FirmData record;
+        record.firmId = 1001;
+        record.shopId = 1;
+        record.userId = 7;
+        record.userName = QStringLiteral("管理员");
+        record.modifyBill = true;
+        record.placeBill = true;
+        Firm::signIn(record);
+        Firm::config = FirmDataConfig{};
+        for (qint64 type : {13, 14, 15, 16}) {
+            BillConfigData c;
+            c.typeId = type;
+            c.typeName = QStringLiteral("单据%1").arg(type);
+            c.statusName = QStringLiteral("存草稿,入账");
+            Firm::billConfigList.insert(type, c);
+        }
+        m_standin->signIn();
+        firmFormat() = FirmFormat{};
+        firmFormat().decimalTotal = 2;
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        server().clearRequests();
+    }
+    void cleanup() {
+        closeAll();
+        m_dialogs.reset();
+    }
+
+    // A receipt: the customer selector and "收款" titles; allocation needs an amount first,
+    // then spreads 1000 as −100, 600, 500; the save sends exactly the written-off lines.
+    void receiptAllocatesAndSendsTheWriteOffs() {
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        QVERIFY(form->headerRow()->findChild<ComboCustomer *>());
+        QVERIFY(!form->headerRow()->findChild<ComboSupplier *>());
+        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("moneyLabel"))->text(), QStringLiteral("请填写收款金额"));
+        QCOMPARE(form->bm->writeOffBills.size(), 4);
+        QCOMPARE(form->writeTotal().writeCount, 1); // the settled one
+        QCOMPARE(form->writeTotal().unWriteTotal, 1300.0);
+
+        testenv::wait(form->autoAlloc());
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("请先输入收款金额，再自动核销"));
+
+        form->bm->cash.setMoney(0, 1000);
+        testenv::wait(form->autoAlloc());
+        QList<double> written;
+        for (const TpAcntBillData &b : form->bm->writeOffBills)
+            written << b.writeMoney;
+        QCOMPARE(written, (QList<double>{600, -100, 500, 0}));
+        QCOMPARE(form->writeTotal().writeTotal, 1000.0);
+        QCOMPARE(form->writeTotal().writeCount, 4);
+        QTRY_VERIFY(form->findChild<SuperRichText *>(QStringLiteral("writeSummary")));
+        QTRY_VERIFY(form->findChild<SuperRichText *>(QStringLiteral("writeSummary"))->plainText().contains(QLatin1String("4")));
+
+        m_dialogs->confirmAnswers = {true, true, true};
+        form->save(1);
+        QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
+        const Json sent = mbfSentBills(server()).first();
+        QCOMPARE(sent["write_off_list"].dump(),
+                 Json::array({Json{{"id", 901}, {"money", 600.0}}, Json{{"id", 902}, {"money", -100.0}},
+                              Json{{"id", 903}, {"money", 500.0}}})
+                     .dump());
+    }
+
+    // Ticking a line writes off its open amount and unticking takes it back; no amount and no
+    // write-off: the save is refused with its toast and nothing is sent.
+    void ticksAndTheEmptySave() {
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        LatticeCell *tick = mbfCell(form->secondGridCtrl, QStringLiteral("id"), 903, QStringLiteral("select"));
+        QVERIFY(tick);
+        form->selectTap(tick);
+        QCOMPARE(form->bm->writeOffBills[2].writeMoney, 800.0);
+        QCOMPARE(form->bm->writeOffBills[2].unTotal, 0.0);
+        form->selectTap(tick);
+        QCOMPARE(form->bm->writeOffBills[2].writeMoney, 0.0);
+        QCOMPARE(form->bm->writeOffBills[2].unTotal, 800.0);
+
+        // Only the settled line is counted: a write-off count of 1 asks before saving.
+        m_dialogs->confirmAnswers = {false};
+        testenv::wait(form->save(0));
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("没有录入收款金额，确认继续吗？"));
+        QVERIFY(mbfSentBills(server()).isEmpty());
+        closeAll();
+
+        MoneyBillForm *plain = open<MoneyBillForm>(13);
+        QVERIFY(plain);
+        QVERIFY(plain->headerRow()->findChild<ComboSupplier *>());
+        testenv::wait(plain->save(1));
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有输入收款金额和核销金额，无需下单！"));
+        QVERIFY(mbfSentBills(server()).isEmpty());
+        QStringList buttons;
+        for (const QPushButton *b : plain->buttonRow()->findChildren<QPushButton *>())
+            buttons << b->objectName();
+        QCOMPARE(buttons, (QStringList{"printButton", "draftButton", "saveButton"}));
+    }
+
+    // An expense of 100 with 30 on one account: "填充" on another fills 70; two quick presses
+    // of the save send one bill.
+    void expenseFillAndOneSave() {
+        ExpenseBillForm *form = open<ExpenseBillForm>(15);
+        QVERIFY(form);
+        QCOMPARE(form->bm->expenses.itemList.size(), 3);
+        int freight = -1;
+        for (int i = 0; i < form->bm->expenses.itemList.size(); ++i)
+            if (form->bm->expenses.itemList[i]->code == QLatin1String("640301"))
+                freight = i;
+        QVERIFY(freight >= 0);
+        form->bm->expenses.setMoney(freight, 100);
+        form->bm->refreshTotal();
+        form->bm->cash.setMoney(0, 30);
+        LatticeCell *fill = mbfCell(form->secondGridCtrl, QStringLiteral("code"), QStringLiteral("1002"),
+                                    QStringLiteral("is_select"));
+        QVERIFY(fill);
+        form->fillTap(fill);
+        QCOMPARE(form->bm->cash.itemList[1]->money, 70.0);
+        QCOMPARE(mbfCell(form->secondGridCtrl, QStringLiteral("code"), QStringLiteral("1002"), QStringLiteral("money"))
+                     ->value()
+                     .toDouble(),
+                 70.0);
+
+        m_dialogs->confirmAnswers = {true, true, true};
+        form->save(1);
+        form->save(1);
+        QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
+        QTest::qWait(300);
+        QCOMPARE(mbfSentBills(server()).size(), 1);
+        QVERIFY2(m_dialogs->confirms.value(0).startsWith(QStringLiteral("入账后，将更新财务收支信息")),
+                 qPrintable(m_dialogs->confirms.value(0)));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstMoneyBillForms)
+
+#include "tst_money_bill_forms.moc"
+
+} // namespace tst_money_bill_forms
