@@ -132,6 +132,12 @@ Reply accountBills(const Request &req, Server &s) {
         if (Store::text(bill.value("tp_id", Json())) != QString::number(*id) ||
             Store::text(bill.value("cash_or_pay", Json())) != QString::number(*side))
             continue;
+        // The range limits the bill's business day, both ends included.
+        const QString day = Store::text(bill.value("date", Json())).left(10);
+        const auto start = req.queryValue(QStringLiteral("start_time"));
+        const auto end = req.queryValue(QStringLiteral("end_time"));
+        if ((start && day < start->left(10)) || (end && day > end->left(10)))
+            continue;
         bill.erase("tp_id");
         bill.erase("cash_or_pay");
         data.push_back(bill);

@@ -209,6 +209,10 @@ QWidget *ExpenseBillForm::billBody(QSize) {
         if (self)
             self->addLine(true);
     };
+    mp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("is_select"), [self](LatticeCell *c) {
+        if (self)
+            self->fillTap(c);
+    });
     m_moneyGrid = new FormGrid(std::move(mp));
     m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
     row->addWidget(m_moneyGrid, 1);

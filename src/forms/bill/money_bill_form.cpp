@@ -264,6 +264,10 @@ QWidget *MoneyBillForm::billBody(QSize) {
         if (self)
             self->addAccount();
     };
+    mp.onKeyPressed = moneyform::spaceTaps(firstGridCtrl, QStringLiteral("is_select"), [self](LatticeCell *c) {
+        if (self)
+            self->fillTap(c);
+    });
     m_moneyGrid = new FormGrid(std::move(mp));
     m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
     lc->addWidget(m_moneyGrid, 1);
@@ -316,6 +320,10 @@ QWidget *MoneyBillForm::billBody(QSize) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("select"))
             self->selectTap(e.cell);
     };
+    wp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("select"), [self](LatticeCell *c) {
+        if (self)
+            self->selectTap(c);
+    });
     wp.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
         if (self)
             self->writeMoneyEdited(e);

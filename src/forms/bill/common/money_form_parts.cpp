@@ -7,6 +7,9 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 #include "widgets/state_page/bill_form_state.h"
 #include "widgets/widget_theme.h"
 
@@ -75,10 +78,26 @@ QList<Json> subjectRows(const BillSubject &group) {
     return rows;
 }
 
+std::function<QCoro::Task<bool>(const LatticeKeyManagerEvent &)> spaceTaps(FormGridController *ctrl, QString field,
+                                                                          std::function<void(LatticeCell *)> tap) {
+    QPointer<FormGridController> guard(ctrl);
+    return [guard, field, tap](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+        if (!guard || e.key != Qt::Key_Space || e.kind == LatticeKeyManagerEvent::Kind::up)
+            co_return true;
+        LatticeGridStateManager *state = guard->stateManager();
+        if (!state || state->currentColumnField() != field || !state->currentCell())
+            co_return true;
+        if (e.kind == LatticeKeyManagerEvent::Kind::down)
+            tap(state->currentCell());
+        co_return false;
+    };
+}
+
 QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick) {
     auto *b = new QPushButton(text);
     b->setObjectName(name);
     b->setFixedSize(120, 33);
+    b->setFocusPolicy(Qt::StrongFocus); // in the form's Tab chain
     QObject::connect(b, &QPushButton::clicked, b, [onClick](bool) { onClick(); });
     return b;
 }

@@ -11,6 +11,8 @@
 #include <optional>
 
 class BillFormState;
+class FormGridController;
+struct LatticeKeyManagerEvent;
 class BillSubject;
 class QPushButton;
 class QWidget;
@@ -34,6 +36,11 @@ QWidget *checkIcon(bool on, double size = 22);
 QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize);
 // The lines of a money group as grid rows.
 QList<Json> subjectRows(const BillSubject &group);
+
+// The grid's key callback: Space on a cell of `field` does what a tap does (and the grid does
+// nothing more); any other key is the grid's.
+std::function<QCoro::Task<bool>(const LatticeKeyManagerEvent &)> spaceTaps(FormGridController *ctrl, QString field,
+                                                                          std::function<void(LatticeCell *)> tap);
 
 // A bottom button of 120 × 33.
 QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick);
