@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include "widgets/state_page/bill_form_state.h"
 #include <QtTest>
 
 namespace tst_form_routes {
@@ -269,7 +270,9 @@ private Q_SLOTS:
         const auto notices = host.findChildren<QWidget *>(QStringLiteral("LoadingDialog"));
         QCOMPARE(notices.isEmpty(), type == 0);
         // The goods form loads its bill: its notice stays until the load ends.
-        if (form != QLatin1String("GoodsBillForm"))
+        const bool loads = form == QLatin1String("GoodsBillForm") || form == QLatin1String("MoneyBillForm") ||
+                           form == QLatin1String("ExpenseBillForm");
+        if (!loads)
             for (QWidget *n : notices)
                 QVERIFY(!n->isVisible());
         if (form.isEmpty()) {
@@ -287,6 +290,17 @@ private Q_SLOTS:
             QCOMPARE(saved, std::optional<qint64>(3));
             QCOMPARE(tabTexts().last(), type == 4 ? QStringLiteral("销售单") : QString());
             delete goods; // before it starts loading from a service this test has not
+            Toast::dismissAll();
+            return;
+        }
+        if (auto *bill = qobject_cast<BillFormState *>(tabs->selectedContent())) {
+            QCOMPARE(bill->objectName(), form);
+            QCOMPARE(bill->formArgs().typeId, type);
+            QCOMPARE(bill->formArgs().billId, std::optional<qint64>(12));
+            QCOMPARE(bill->formArgs().tpId, hasPartner ? std::optional<qint64>(7) : std::nullopt);
+            bill->formArgs().onSavedBill(3);
+            QCOMPARE(saved, std::optional<qint64>(3));
+            delete bill;
             Toast::dismissAll();
             return;
         }

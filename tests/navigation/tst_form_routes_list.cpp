@@ -8,6 +8,7 @@
 #include "main/my_app.h"
 #include "util/startup_hooks.h"
 
+#include "widgets/state_page/bill_form_state.h"
 #include <QtTest>
 
 namespace tst_form_routes_list {
@@ -107,12 +108,14 @@ private Q_SLOTS:
             QVERIFY(!form);
             return;
         }
-        if (auto *goods = qobject_cast<GoodsBillForm *>(form.get())) {
-            const BillFormArgs &a = goods->formArgs();
+        if (auto *bill = qobject_cast<BillFormState *>(form.get())) {
+            const BillFormArgs &a = bill->formArgs();
+            const Json expected = Json::parse(recorded.toStdString());
             Json got{{"typeId", a.typeId}};
             got["billId"] = a.billId ? Json(*a.billId) : Json(nullptr);
-            got["tpId"] = a.tpId ? Json(*a.tpId) : Json(nullptr);
-            QCOMPARE(got, Json::parse(recorded.toStdString()));
+            if (expected.contains("tpId"))
+                got["tpId"] = a.tpId ? Json(*a.tpId) : Json(nullptr);
+            QCOMPARE(got, expected);
             return; // gone before it starts loading
         }
         auto *p = qobject_cast<PlaceholderForm *>(form.get());
