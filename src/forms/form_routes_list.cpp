@@ -40,6 +40,7 @@
 #include "pages/mall/mall_config_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/home/about_page.h"
+#include "forms/bill/account_bill_form.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "pages/home/home_search_page.h"
@@ -408,6 +409,8 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
         return new MoneyBillForm(args);
     if (formName == forms[2])
         return new ExpenseBillForm(args);
+    if (formName == forms[3])
+        return new AccountBillForm(args);
     const bool takesPartner = formName == forms[0] || formName == forms[1];
     Json recorded{{"typeId", args.typeId}};
     recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);

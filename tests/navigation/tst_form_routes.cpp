@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(notices.isEmpty(), type == 0);
         // The goods form loads its bill: its notice stays until the load ends.
         const bool loads = form == QLatin1String("GoodsBillForm") || form == QLatin1String("MoneyBillForm") ||
-                           form == QLatin1String("ExpenseBillForm");
+                           form == QLatin1String("ExpenseBillForm") || form == QLatin1String("AccountBillForm");
         if (!loads)
             for (QWidget *n : notices)
                 QVERIFY(!n->isVisible());

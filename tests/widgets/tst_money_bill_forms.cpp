@@ -2,6 +2,7 @@
 // The receipt and expense forms against the stand-in: the write-off of a partner's open
 // bills by allocation and ticks, what a save sends as "write_off_list", the fill of an
 // expense's account, a double press that sends one bill, and the bottom bar per state.
+#include "forms/bill/account_bill_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/money_bill_form.h"
@@ -13,6 +14,7 @@
 #include "standin_bill_info_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
+#include "standin_money_routes.h"
 #include "standin_staff_routes.h"
 #include "standin_tp_routes.h"
 #include "test_env.h"
@@ -104,6 +106,7 @@ private Q_SLOTS:
         standin::installBillMoneyRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installMoneyRoutes(server());
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_price_write_off.json")));
@@ -253,6 +256,67 @@ private Q_SLOTS:
         QCOMPARE(mbfSentBills(server()).size(), 1);
         QVERIFY2(m_dialogs->confirms.value(0).startsWith(QStringLiteral("入账后，将更新财务收支信息")),
                  qPrintable(m_dialogs->confirms.value(0)));
+    }
+
+    // An adjustment opens with one empty row; a shop and account chosen for it add a second
+    // empty row, read the balance and take a typed new balance as the amount; the same shop
+    // and account on another row is refused with the other row named.
+    void accountAdjustment() {
+        const AccountBillPickers real = AccountBillForm::pickers;
+        ShopListData shop;
+        shop.id = 1;
+        shop.name = QStringLiteral("总店");
+        SubjectAccountData cash;
+        cash.code = QStringLiteral("1001");
+        cash.name = QStringLiteral("现金");
+        cash.shopId = 1;
+        cash.shopName = QStringLiteral("总店");
+        cash.total = 500;
+        AccountBillForm::pickers.shop = [shop](QList<ShopListData>) -> QCoro::Task<std::optional<ShopListData>> {
+            co_return shop;
+        };
+        AccountBillForm::pickers.account = [cash](QList<SubjectAccountData>, QString) -> QCoro::Task<std::optional<SubjectAccountData>> {
+            co_return cash;
+        };
+        BillFormArgs args;
+        args.typeId = 17;
+        auto *form = new AccountBillForm(args, m_frame->app.get());
+        form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
+        FormRoutes::formTabController().append(form, QStringLiteral("单据17"));
+        form->show();
+        QPointer<AccountBillForm> guard(form);
+        QTRY_VERIFY(guard && guard->firstGridCtrl->initialized() && guard->firstGridCtrl->rows().size() == 1);
+        LatticeRowPtr first = form->firstGridCtrl->rows()[0];
+        QTest::qWait(100);
+        QCOMPARE(form->firstGridCtrl->rows().size(), size_t(1));
+        first = form->firstGridCtrl->rows()[0];
+        testenv::wait(form->shopButton(first));
+        QCOMPARE(form->firstGridCtrl->rows().size(), size_t(2));
+        QCOMPARE(first->value(QStringLiteral("code")).toString(), QStringLiteral("1001"));
+        QCOMPARE(first->value(QStringLiteral("balance")).toDouble(), 500.0);
+        LatticeGridOnCellSubmittedEvent e;
+        e.row = first;
+        e.column = first->cell(QStringLiteral("new_balance")) ? first->cell(QStringLiteral("new_balance"))->column() : nullptr;
+        QVERIFY(e.column);
+        e.value = 800.0;
+        form->cellSubmitted(e);
+        QCOMPARE(first->value(QStringLiteral("money")).toDouble(), 300.0);
+        QCOMPARE(form->bm->account.sumMoney, 300.0);
+
+        LatticeRowPtr second = form->firstGridCtrl->rows()[1];
+        testenv::wait(form->accountButton(second));
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("本行选择的机构账户与前面【第1行】存在重复的情况!不能添加"));
+        QVERIFY(second->value(QStringLiteral("code")).toString().isEmpty());
+        QCOMPARE(form->bm->account.itemList.size(), 1);
+        // Its shop was taken (a new empty row below it); a row without an account cannot be
+        // deleted, the account's row can.
+        QCOMPARE(form->firstGridCtrl->rows().size(), size_t(3));
+        form->deleteRow(second);
+        QCOMPARE(form->firstGridCtrl->rows().size(), size_t(3));
+        form->deleteRow(first);
+        QCOMPARE(form->firstGridCtrl->rows().size(), size_t(2));
+        QVERIFY(form->bm->account.itemList.isEmpty());
+        AccountBillForm::pickers = real;
     }
 };
 
