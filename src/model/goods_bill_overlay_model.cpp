@@ -4,6 +4,7 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 
+#include <QCoroSignal>
 #include <QSet>
 #include <algorithm>
 
@@ -70,6 +71,20 @@ GoodsBillOverlayModel::Json GoodsBillOverlayModel::storedColumns()
     return columns;
 }
 
+QString GoodsBillOverlayModel::marked(const QString &text, const QString &search)
+{
+    if (search.isEmpty())
+        return text;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(search, 0, Qt::CaseSensitive); at >= 0;
+         at = text.indexOf(search, from, Qt::CaseSensitive)) {
+        out += text.mid(from, at - from) + QStringLiteral("‡") + search + QStringLiteral("‡");
+        from = at + search.size();
+    }
+    return out + text.mid(from);
+}
+
 int GoodsBillOverlayModel::selectedIndex() const
 {
     if (!m_selected)
@@ -108,6 +123,18 @@ bool GoodsBillOverlayModel::isPinned(const BillGoodsData &goods) const
 
 QCoro::Task<void> GoodsBillOverlayModel::search(QString text)
 {
+    m_searchText = std::move(text);
+    co_await loadPage(true);
+}
+
+QCoro::Task<void> GoodsBillOverlayModel::searchNow(QString text)
+{
+    QPointer<GoodsBillOverlayModel> self(this);
+    while (m_loading) {
+        co_await qCoro(this, &GoodsBillOverlayModel::loadEnded);
+        if (!self)
+            co_return;
+    }
     m_searchText = std::move(text);
     co_await loadPage(true);
 }
@@ -158,7 +185,13 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     }
     if (m_in.onLoaded)
         m_in.onLoaded(m_goods);
+    if (!self)
+        co_return;
     Q_EMIT changed();
+    if (!self)
+        co_return;
+    // Last: a waiting search starts its own page from here.
+    Q_EMIT loadEnded();
 }
 
 void GoodsBillOverlayModel::insertOtherGoods()

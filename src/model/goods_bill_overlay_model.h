@@ -43,6 +43,8 @@ public:
 
     explicit GoodsBillOverlayModel(Inputs inputs, QObject *parent = nullptr);
 
+    // Every occurrence of search (letter case kept) between two "‡".
+    static QString marked(const QString &text, const QString &search);
     // The stored settings, or their defaults.
     static Json storedSort();
     static Json storedColumns();
@@ -66,6 +68,8 @@ public:
     // A new text: the list starts again from page 1 (dropped while a page loads).
     QCoro::Task<void> search(QString text);
     QCoro::Task<void> loadPage(bool refresh);
+    // The text searched now: after the page that is loading, never dropped.
+    QCoro::Task<void> searchNow(QString text);
     // The list was scrolled to its end: the next page, when there is one and none loads.
     void reachedEnd();
     void selectFirst();
@@ -90,6 +94,7 @@ public:
 Q_SIGNALS:
     void changed();
     void scrollTo(double offset);
+    void loadEnded();
 
 private:
     void insertOtherGoods();
