@@ -1198,8 +1198,9 @@ QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, B
         co_return;
     }
     CartGoods *line = made.line;
-    _skuIds = {{SkuKey::spec, goods.defaultSpecId.value_or(0)}};
-    _skuNames = {{SkuKey::spec, goods.defaultSpecName}};
+    // The whole map: a SKU is stored under the map it was added with, and found by the whole one.
+    _skuIds = expandedSkuMap({{SkuKey::spec, goods.defaultSpecId.value_or(0)}});
+    _skuNames = {{SkuKey::spec, goods.defaultSpecName}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}};
     GoodsSku *sku = line->findAddSku(_skuIds, _skuNames);
     if (!sku)
         co_return;
