@@ -26,6 +26,7 @@
 #include "widget_test_main.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
 #include <QApplication>
@@ -604,6 +605,126 @@ private Q_SLOTS:
                                         left->value(QStringLiteral("sku_auto_id")).toLongLong()));
         QCOMPARE(ctrl->stateManager()->currentColumnField(), std::optional<QString>(FormGridFields::del));
         QCOMPARE(ctrl->stateManager()->currentRowIdx(), std::optional<int>(0));
+    }
+
+    // Keys only, through the window system: three goods by code, ↓ and Enter with typed
+    // quantities (one with a typed price), one scanned, one row deleted with Delete; saved and
+    // opened again, the same lines and totals to the cent (2.5 × 0.41 = 1.03, where binary
+    // reals give 1.02).
+    void keysOnlyEndToEnd()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        m_frame->app->activateWindow();
+        LatticeGrid *lattice = form->grid(1)->findChild<LatticeGrid *>();
+        QVERIFY(lattice);
+        lattice->setFocus();
+        ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back());
+        const auto focused = [] { return QApplication::focusWidget(); };
+        // As the window system does it: the release goes to whatever has the focus by then.
+        const auto stroke = [&](Qt::Key k, QChar c, Qt::KeyboardModifiers mods) {
+            QVERIFY(focused());
+            QTest::keyPress(focused(), k, mods, 2);
+            QVERIFY(focused());
+            QTest::keyRelease(focused(), k, mods);
+            Q_UNUSED(c);
+        };
+        const auto type = [&](const QString &text) {
+            for (const QChar c : text) {
+                QVERIFY(focused());
+                QTest::keyPress(focused(), c.toLatin1(), Qt::NoModifier, 2);
+                QVERIFY(focused());
+                QTest::keyRelease(focused(), c.toLatin1(), Qt::NoModifier);
+            }
+        };
+        const auto press = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { stroke(k, QChar(), mods); };
+        const auto entryCode = [&] {
+            ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back());
+            lattice->setFocus();
+        };
+        struct Typed {
+            const char *code;
+            const char *qty;
+            const char *price;
+        };
+        for (const Typed &t : {Typed{"K815", "0.41", nullptr}, Typed{"K816", "3", "12.35"}, Typed{"K817", "2", nullptr}}) {
+            const int before = form->bm->cartGoodsList.size();
+            entryCode();
+            type(QString::fromLatin1(t.code));
+            QTRY_VERIFY(form->overlay() && !form->overlay()->model()->loading() &&
+                        form->overlay()->model()->searchText() == QLatin1String(t.code) &&
+                        form->overlay()->model()->goodsList().size() == 1);
+            press(Qt::Key_Down);
+            QTRY_VERIFY(form->overlay() && form->overlay()->model()->selectedIndex() == 0);
+            press(Qt::Key_Return);
+            QTRY_COMPARE(form->bm->cartGoodsList.size(), before + 1);
+            QTRY_COMPARE(ctrl->stateManager()->currentColumnField(), std::optional<QString>(QStringLiteral("sku_qty")));
+            QTRY_VERIFY(ctrl->stateManager()->isEditing());
+            type(QString::fromLatin1(t.qty));
+            press(Qt::Key_Return);
+            if (t.price) {
+                // Tab on to the price, wherever Enter left the cursor.
+                const auto onPrice = [&] {
+                    const QString f = ctrl->stateManager()->currentColumnField().value_or(QString());
+                    return f == QLatin1String("sku_price") || f == QLatin1String("sku_cart_price");
+                };
+                QTest::qWait(30);
+                for (int i = 0; i < 12 && !onPrice(); ++i) {
+                    press(Qt::Key_Tab);
+                    QTest::qWait(5);
+                }
+                QVERIFY2(onPrice(), qPrintable(ctrl->stateManager()->currentColumnField().value_or(QString())));
+                if (ctrl->stateManager()->isEditing() && ctrl->stateManager()->textEditingController()) {
+                    press(Qt::Key_A, Qt::ControlModifier); // the editor's text goes when typed over
+                }
+                type(QString::fromLatin1(t.price));
+                press(Qt::Key_Return);
+            }
+            QTest::qWait(30);
+        }
+        // One scanned at 2 ms a key.
+        QLineEdit *scanEdit = form->scanField(1)->lineEdit();
+        scanEdit->setFocus();
+        QTest::keyClicks(scanEdit, QStringLiteral("6900000000011"), Qt::NoModifier, 2);
+        QTest::keyClick(scanEdit, Qt::Key_Return);
+        QTRY_COMPARE(qtyOf(form, 811), 1.0);
+        // The third goods goes again with Delete on its name.
+        const LatticeRowPtr third = ctrl->rows().at(2);
+        QCOMPARE(third->value(QStringLiteral("id")).toLongLong(), 817);
+        ctrl->setFocusCell(QStringLiteral("name"), third);
+        lattice->setFocus();
+        m_dialogs->confirmAnswers << true;
+        press(Qt::Key_Delete);
+        QTRY_COMPARE(form->bm->cartGoodsList.size(), 3);
+        QCOMPARE(qtyOf(form, 815), 0.41);
+        QCOMPARE(qtyOf(form, 816), 3.0);
+        form->bm->refreshTotal();
+        const qint64 cents = qRound64(form->bm->finalTotal * 100);
+        QCOMPARE(cents, qint64(103 + 3705 + 250));
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        QVERIFY2(testenv::wait(form->bm->saveBill(1)), qPrintable((m_dialogs->toasts + m_dialogs->tips).join('|')));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        closeAll();
+
+        BillFormArgs args;
+        args.typeId = 4;
+        args.billId = saved;
+        QPointer<GoodsBillForm> again = new GoodsBillForm(args, {}, m_frame->app.get());
+        FormRoutes::formTabController().append(again, QStringLiteral("again"));
+        again->show();
+        QTRY_VERIFY_WITH_TIMEOUT(again && again->loadsDone() > 0 && again->firstGridCtrl->initialized() &&
+                                     !again->firstGridCtrl->isLoading(), 10000);
+        QStringList lines;
+        for (const CartGoods *line : std::as_const(again->bm->cartGoodsList))
+            for (const auto &sku : line->itemList)
+                lines << QStringLiteral("%1 %2 %3").arg(line->id).arg(sku->qty()).arg(sku->cartTotal, 0, 'f', 2);
+        QCOMPARE(lines, (QStringList{QStringLiteral("815 0.41 1.03"), QStringLiteral("816 3 37.05"),
+                                     QStringLiteral("811 1 2.50")}));
+        QCOMPARE(qRound64(again->bm->finalTotal * 100), cents);
     }
 
     // The row menu opens with the Menu key on the current row; "赠送" and "退换入库" turn on and
