@@ -319,6 +319,25 @@ private Q_SLOTS:
         QCOMPARE(m->visibleRows(), rows);
     }
 
+    // Every occurrence of the text, letter case kept, between two markers.
+    void marked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("twice") << "AB-茶AB" << "AB" << "‡AB‡-茶‡AB‡";
+        QTest::newRow("other case untouched") << "ab-AB" << "AB" << "ab-‡AB‡";
+        QTest::newRow("no text") << "茶杯" << "" << "茶杯";
+        QTest::newRow("not there") << "茶杯" << "X" << "茶杯";
+    }
+    void marked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(QString, marked);
+        QCOMPARE(GoodsBillOverlayModel::marked(text, search), marked);
+    }
+
     // The same sort again flips its direction, another one starts descending; both restart the
     // list and are kept for the next overlay, as are the column choices.
     void sortAndColumnsStored()

@@ -424,7 +424,13 @@ private Q_SLOTS:
         QVERIFY(add(form, 815, 75));
         QCOMPARE(ctrl->rows().size(), size_t(3));
 
+        // Insert on a line without warehouse: told, nothing opened.
+        form->bm->cartGoodsList.first()->whseId.reset();
         ctrl->setFocusCell(QStringLiteral("name"), ctrl->rows().front());
+        QVERIFY(key(ctrl, Qt::Key_Insert));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("必须先选择仓库")));
+        form->bm->cartGoodsList.first()->whseId = 1;
+
         QVERIFY(key(ctrl, Qt::Key_Delete, LatticeKeyManagerEvent::Kind::up));
         QVERIFY(key(ctrl, Qt::Key_Return, LatticeKeyManagerEvent::Kind::up));
         QTest::qWait(20);
