@@ -25,6 +25,7 @@
 #include "widget_fixture.h"
 #include "widget_test_main.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
@@ -462,6 +463,34 @@ private Q_SLOTS:
         QVERIFY(form->overlay()->focusScope()->hasFocus() || !QApplication::focusWidget());
         QVERIFY(key(ctrl, Qt::Key_Escape));
         QVERIFY(!form->overlay());
+        QVERIFY(form->overlayGoods().isEmpty());
+    }
+
+    // The panel: the typed text marked in each row, the count in the footer, the settings
+    // strip widening it; a press beside it closes the list.
+    void overlayPanel()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        openList(ctrl);
+        QTRY_VERIFY(form->overlay() && !form->overlay()->model()->loading());
+        form->overlay()->model()->search(QStringLiteral("K81"));
+        QTRY_VERIFY(!form->overlay()->model()->loading() && form->overlay()->model()->goodsList().size() == 7);
+        GoodsBillOverlay *overlay = form->overlay();
+        QTRY_COMPARE(overlay->rowWidgets().size(), 7);
+        QCOMPARE(overlay->footer()->text(), QStringLiteral("全部共7条数据"));
+        auto *title = overlay->rowWidgets().first()->findChild<SuperRichText *>(QStringLiteral("overlayText"));
+        QVERIFY(title);
+        QVERIFY2(title->plainText().startsWith(QStringLiteral("K81")), qPrintable(title->plainText()));
+        QVERIFY(std::any_of(title->spans().begin(), title->spans().end(),
+                            [](const TextSpanPart &p) { return p.marked && p.text == QLatin1String("K81"); }));
+        QCOMPARE(overlay->panel()->width(), 700);
+        overlay->model()->toggleSettings();
+        QCOMPARE(overlay->panel()->width(), 810);
+        QVERIFY(overlay->panel()->height() >= 360);
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(overlay->width() - 5, overlay->height() - 5));
+        QTRY_VERIFY(!form->overlay());
         QVERIFY(form->overlayGoods().isEmpty());
     }
 
