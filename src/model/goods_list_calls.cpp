@@ -275,11 +275,10 @@ QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString
     co_return out;
 }
 
-QCoro::Task<CodeNameData> GoodsListModel::getCodeNameGoods(QString code, QString name) {
-    CodeNameData out;
+QCoro::Task<std::optional<CodeNameData>> GoodsListModel::getCodeNameGoods(QString code, QString name) {
+    std::optional<CodeNameData> out;
     SuccessCallback<CodeNameEntity> onSuccess = [&out](const CodeNameEntity &e, std::optional<qint64>) {
-        if (e.data)
-            out = *e.data;
+        out = e.data.value_or(CodeNameData{});
     };
     const Json arg0 = Json{{"code", code.toStdString()}, {"name", name.toStdString()}, {"whse_id", Json()}};
     co_await DioUtils::requestNetwork<CodeNameEntity>(

@@ -107,7 +107,8 @@ public:
     static QCoro::Task<std::optional<GoodsInfoData>> getGoodsInfo(qint64 id);
     static QCoro::Task<QList<BillGoodsPriceData>> getGoodsPrice(QString goodsIds);
     static QCoro::Task<std::optional<qint64>> getGoodsIdFromBarcode(QString barcode);
-    static QCoro::Task<CodeNameData> getCodeNameGoods(QString code, QString name);
+    // None when the service gave no answer; an answer without id: no goods has that code or name.
+    static QCoro::Task<std::optional<CodeNameData>> getCodeNameGoods(QString code, QString name);
 
     static QString joinIds(const QList<qint64> &ids);
 

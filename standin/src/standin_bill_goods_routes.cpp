@@ -74,7 +74,7 @@ Reply goodsInfo(const Request &req, Server &s) {
 }
 
 bool matches(const Json &record, const QString &q) {
-    for (const char *key : {"code", "name", "barcode"})
+    for (const char *key : {"code", "name", "spell", "barcode"})
         if (txt(record.value(key, Json())).contains(q, Qt::CaseInsensitive))
             return true;
     return false;
@@ -93,15 +93,33 @@ Reply goodsList(const Request &req, Server &s) {
     const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
     const auto barcode = req.queryValue(QStringLiteral("barcode"));
     const auto classId = req.queryValue(QStringLiteral("class_id"));
+    // A scanned code is a barcode (ft 0), a serial number (ft 1) or a batch code (ft 2) of a goods.
+    const auto scanned = [&barcode](const Json &record) -> int {
+        if (txt(record.value("barcode", Json())) == *barcode)
+            return 0;
+        for (const auto &[key, ft] : {std::pair{"sn_codes", 1}, std::pair{"batch_codes", 2}})
+            for (const Json &c : record.value(key, Json::array()))
+                if (txt(c) == *barcode)
+                    return ft;
+        return -1;
+    };
     QList<Json> found;
     for (const Json &record : s.store().collection(kBillGoodsStore).rows) {
         if (!q.isEmpty() && !matches(record, q))
             continue;
-        if (barcode && txt(record.value("barcode", Json())) != *barcode)
-            continue;
+        Json row = record;
+        if (barcode) {
+            const int ft = scanned(record);
+            if (ft < 0)
+                continue;
+            row["ft"] = ft;
+            row["whole_code"] = barcode->toStdString();
+        }
+        row.erase("sn_codes");
+        row.erase("batch_codes");
         if (classId && txt(record.value("class_id", Json())) != *classId)
             continue;
-        found << record;
+        found << row;
     }
     Json data = Json::array();
     for (qint64 i = (p->first - 1) * p->second; i < std::min<qint64>(found.size(), p->first * p->second); ++i)

@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(attrs.size(), 2);
         QCOMPARE(attrs[1].goodsId, std::optional<qint64>(2));
         QCOMPARE(testenv::wait(GoodsListModel::getGoodsPrice(QStringLiteral("3"))).value(0).price, 25.0);
-        QCOMPARE(testenv::wait(GoodsListModel::getCodeNameGoods(QStringLiteral("C2"), QString())).code, QStringLiteral("C2"));
+        QCOMPARE(testenv::wait(GoodsListModel::getCodeNameGoods(QStringLiteral("C2"), QString()))->code, QStringLiteral("C2"));
         QCOMPARE(queryOf(sent("base/goods/code_name")[0]), (QStringList{"code=C2", "name=", "whse_id="}));
         QCOMPARE(testenv::wait(GoodsListModel::removeTopGoods(1)), std::optional<qint64>(1));
         QVERIFY(testenv::wait(GoodsListModel::setTopGoods(1)));

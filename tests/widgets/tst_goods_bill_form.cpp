@@ -504,6 +504,8 @@ private Q_SLOTS:
         for (const auto &l : lines) {
             form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
             testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(l.goods, l.name, l.spec)));
+            // The cell left editing is written into the line first; the values are set after it.
+            form->firstGridCtrl->stateManager()->setEditing(false);
             GoodsSku *sku = form->bm->cartGoodsList.last()->itemList.first().get();
             sku->setQty(l.qty);
             sku->price = sku->cartPrice = l.price;

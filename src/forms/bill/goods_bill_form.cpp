@@ -100,6 +100,7 @@ GoodsBillPickers GoodsBillPickers::dialogs()
         return openBillSelectBatch(line, sku, bill, std::move(format));
     };
     p.multiSelect = [](BM *bill) { return openMultiSelectGoods(bill); };
+    p.inputSn = goodsBillSnInput;
     return p;
 }
 
@@ -495,11 +496,7 @@ FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
     style.font.setPixelSize(13);
     p.cellTextStyle = style;
     if (edit) {
-        // The barcode input comes with the keyboard entry; its place is kept.
-        auto *slot = new QWidget;
-        slot->setObjectName(second ? QStringLiteral("scanFieldSlot2") : QStringLiteral("scanFieldSlot1"));
-        slot->setFixedSize(220, 28);
-        p.bottomWidget = slot;
+        p.bottomWidget = _barcodeScanInputWidget(ctrl, second);
     } else {
         auto *sum = new QLabel(tt("合计") + tt("："));
         sum->setObjectName(QStringLiteral("gridSumLabel"));
@@ -529,7 +526,9 @@ FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
             self->onOpenRow(guard, row, column);
     };
     p.onKeyPressed = [self, guard](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
-        co_return self && guard ? self->_onKeyPressGrid(guard, e) : true;
+        if (!self || !guard)
+            co_return true;
+        co_return co_await self->_onKeyPressGrid(guard, e);
     };
     p.onDeleteRow = [self, guard](const LatticeRowPtr &row) {
         if (self && guard)
@@ -605,18 +604,7 @@ void GoodsBillForm::onSubmitted(FormGridController *ctrl, const LatticeGridOnCel
 }
 
 // The cell editing, keys, row menu, deletion, Shift-copy, serial numbers and the type-ahead
-// come with the keyboard entry of the goods bill; they are wired here and do nothing yet.
-void GoodsBillForm::onChangeCell(FormGridController *, const LatticeGridOnChangedEvent &) {}
-void GoodsBillForm::onCellSubmit(FormGridController *, const LatticeGridOnCellSubmittedEvent &) {}
-void GoodsBillForm::onOpenRow(FormGridController *, const LatticeRowPtr &, LatticeColumn *) {}
-bool GoodsBillForm::_onKeyPressGrid(FormGridController *, const LatticeKeyManagerEvent &) { return true; }
-void GoodsBillForm::_deleteBillRow(FormGridController *, const LatticeRowPtr &) {}
-QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *, const LatticeRowPtr &) { return {}; }
-void GoodsBillForm::_copyColsData(FormGridController *, const LatticeGridOnFocusedCellEvent &) {}
-void GoodsBillForm::_onSelectSn(FormGridController *, const LatticeRowPtr &) {}
-void GoodsBillForm::_showGoodsListOverlay(QPointF, const QString &, FormGridController *) {}
-
-void GoodsBillForm::_closeOverlay() { m_overlayOpen = false; }
+// are in goods_bill_form_edit.cpp.
 
 QCoro::Task<void> GoodsBillForm::openSnInput(int ctrlId, LatticeCell *cell)
 {

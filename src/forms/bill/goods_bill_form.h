@@ -19,6 +19,9 @@
 
 class CartGoods;
 class FormGrid;
+class GoodsBillOverlay;
+class TextEditingController;
+class TextEditor;
 class GoodsBatch;
 class GoodsSku;
 class LatticeCell;
@@ -35,9 +38,14 @@ struct GoodsBillPickers {
     std::function<QCoro::Task<std::optional<BillGoodsItem>>(CartGoods *, GoodsSku *, BM *, std::optional<QString>)>
         selectBatch;
     std::function<QCoro::Task<std::optional<MultiSelectResult>>(BM *)> multiSelect;
+    // The serial-number input: the list as it was left when the window closed.
+    std::function<QCoro::Task<QStringList>(QStringList list, QStringList inStock, bool stockOut, bool editable)>
+        inputSn;
     // The real windows.
     static GoodsBillPickers dialogs();
 };
+
+QCoro::Task<QStringList> goodsBillSnInput(QStringList list, QStringList inStock, bool stockOut, bool editable);
 
 class GoodsBillForm : public BillFormState {
     Q_OBJECT
@@ -92,8 +100,20 @@ public:
     QTimer *lostCacheTimer() const { return _lostCacheTimer; }
     // Loads of a bill that have ended (the first one ends the opening).
     int loadsDone() const { return m_loadsDone; }
-    // Whether the goods type-ahead would be open (it comes with the keyboard entry).
+    // Whether the goods type-ahead is open.
     bool overlayOpen() const { return m_overlayOpen; }
+
+    // ---- keyboard entry (goods_bill_form_edit.cpp) ----
+    GoodsBillOverlay *overlay() const;
+    const QList<BillGoodsData> &overlayGoods() const { return _overlayGoods; }
+    TextEditor *scanField(int ctrlId) const;
+    // The line of a grid row; also takes the row's SKU ids and names.
+    CartGoods *_findCartGoods(const LatticeRow &row);
+    QCoro::Task<void> _addBarCodeGoods(FormGridController *ctrl, BillGoodsData goods);
+    // A code handed over by the scan field (the field is already empty).
+    QCoro::Task<void> submitScan(FormGridController *ctrl, QString code);
+    void _refreshGridColumnHide(FormGridController *ctrl);
+    void _updateCustomFromCalcField(FormGridController *ctrl);
 
 protected:
     QCoro::Task<void> initData() override;
@@ -124,12 +144,47 @@ private:
     void onChangeCell(FormGridController *ctrl, const LatticeGridOnChangedEvent &e);
     void onCellSubmit(FormGridController *ctrl, const LatticeGridOnCellSubmittedEvent &e);
     void onOpenRow(FormGridController *ctrl, const LatticeRowPtr &row, LatticeColumn *column);
-    bool _onKeyPressGrid(FormGridController *ctrl, const LatticeKeyManagerEvent &e);
+    QCoro::Task<bool> _onKeyPressGrid(FormGridController *ctrl, LatticeKeyManagerEvent e);
     void _deleteBillRow(FormGridController *ctrl, const LatticeRowPtr &row);
     QList<QWidget *> _rightClickMenus(FormGridController *ctrl, const LatticeRowPtr &row);
     void _copyColsData(FormGridController *ctrl, const LatticeGridOnFocusedCellEvent &e);
     void _onSelectSn(FormGridController *ctrl, const LatticeRowPtr &row);
     QCoro::Task<void> narrowRecentGoods();
+    // ---- keyboard entry (goods_bill_form_edit.cpp) ----
+    struct EditCell {
+        QString field;
+        bool calc = false;
+        std::optional<QString> format;
+    };
+    QCoro::Task<void> cellSubmitTask(FormGridController *ctrl, EditCell col, LatticeRowPtr row, QVariant value);
+    QCoro::Task<void> submitSearchCell(FormGridController *ctrl, QString field, LatticeRowPtr row);
+    void lineRefresh(FormGridController *ctrl, CartGoods *line);
+    void _updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, FormGridController *ctrl);
+    void _updateUnitName(CartGoods *line, GoodsSku *sku, LatticeRowPtr row, const QString &text,
+                         FormGridController *ctrl);
+    void _updateSkuName(CartGoods *line, GoodsSku *sku, LatticeRowPtr row, const QString &text,
+                        FormGridController *ctrl);
+    void _updateBatchCode(const EditCell &col, LatticeRowPtr row, CartGoods *line, GoodsSku *sku,
+                          FormGridController *ctrl);
+    QCoro::Task<void> _updateProdDate(EditCell col, LatticeRowPtr row, CartGoods *line, GoodsSku *sku,
+                                      FormGridController *ctrl);
+    void _updateCustomField(const QString &key, const LatticeRow &row, GoodsSku *sku);
+    QCoro::Task<void> _updateMultiWarehouse(QString field, FormGridController *ctrl, CartGoods *line, GoodsSku *sku,
+                                            QVariant value);
+    QCoro::Task<void> openRowTask(FormGridController *ctrl, LatticeRowPtr row, EditCell col);
+    QCoro::Task<void> _selectSingleSkuType(CartGoods *line, int dimension, LatticeRowPtr row,
+                                           FormGridController *ctrl);
+    QCoro::Task<void> confirmDeleteRow(FormGridController *ctrl, LatticeRowPtr row, QString field);
+    QCoro::Task<bool> addWarehouseOnEnter(FormGridController *ctrl, LatticeRowPtr row, QString field);
+    QCoro::Task<void> selectSnTask(FormGridController *ctrl, LatticeRowPtr row);
+    QCoro::Task<void> toggleGift(FormGridController *ctrl, LatticeRowPtr row);
+    void toggleReturn(FormGridController *ctrl, LatticeRowPtr row);
+    void openRowMenu(FormGridController *ctrl);
+    // The row with the goods line's SKU (and batch) written again from the model.
+    void rewriteRow(FormGridController *ctrl, const LatticeRowPtr &row, const GoodsSku &sku,
+                    const GoodsBatch *batch);
+    QWidget *_barcodeScanInputWidget(FormGridController *ctrl, bool second);
+    void paintScanField(int ctrlId);
     // The row data of a line that is not in the bill: the entry row.
     Json entryRow(bool expand);
     void insertRowAboveEntry(FormGridController *ctrl, const Json &row);
@@ -176,6 +231,16 @@ private:
     QPointer<QLabel> m_label2;
     std::optional<bool> m_builtEditMode;
     bool m_overlayOpen = false;
+    QPointer<GoodsBillOverlay> _overlayEntry;
+    Json _overlaySort;
+    Json _overlayColumns;
+    quint64 m_typingGeneration = 0;
+    TextEditingController *_scanCtrl1 = nullptr;
+    TextEditingController *_scanCtrl2 = nullptr;
+    QPointer<TextEditor> m_scan1;
+    QPointer<TextEditor> m_scan2;
+    QPointer<QLabel> m_scanLabel1;
+    QPointer<QLabel> m_scanLabel2;
     bool m_lostWritten = false;
     int m_loadsDone = 0;
 };

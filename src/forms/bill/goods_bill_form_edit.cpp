@@ -1,0 +1,1467 @@
+// The goods-bill form's keyboard entry: cell edits written into the bill, the goods type-ahead,
+// the grid keys, the scan field, the row menu, serial numbers and row deletion.
+#include "forms/bill/goods_bill_form.h"
+
+#include "entity/bill/bt.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/report/stock/stock_query_info_form.h"
+#include "model/cart_model.h"
+#include "model/firm.h"
+#include "model/goods_list_model.h"
+#include "model/stock_model.h"
+#include "model/warehouse_model.h"
+#include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/report/price/price_track_edit_page.h"
+#include "util/audio_util.h"
+#include "util/dialog_hooks.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/state_notify.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+#include "widgets/dialog/barcode_goods_dialog.h"
+#include "widgets/list/context_menu.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace goods_bill_edit {
+const QString kRefreshList = QStringLiteral("refreshDesktopGoodsList");
+const QString kFocusList = QStringLiteral("setFocusDesktopGoodsList");
+const QColor kGiftColor = QColor::fromRgba(0xFF59B21E);
+const QColor kReturnColor = QColor::fromRgba(0xFFF13D92);
+
+qint64 rowInt(const LatticeRow &row, const char *field)
+{
+    const QVariant v = row.value(QString::fromLatin1(field));
+    return v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? v.toLongLong()
+                                                                                                        : 0;
+}
+
+std::optional<qint64> rowBatchId(const LatticeRow &row)
+{
+    const QVariant v = row.value(QStringLiteral("batch_id"));
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+QString rowText(const LatticeRow &row, const QString &field)
+{
+    const QVariant v = row.value(field);
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// A typed number: an empty cell is 0.
+double cellNumber(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() ? 0 : t.toDouble();
+    }
+    return v.toDouble();
+}
+
+bool cellEmpty(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// A value as the custom text fields keep it: texts as they are, numbers in their shortest form.
+QString customText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+        return numToStr(v.toDouble());
+    default: return v.toString();
+    }
+}
+
+GoodsBillForm::Json variantJson(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return nullptr;
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: return v.toDouble();
+    case QMetaType::Int: case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Bool: return v.toBool();
+    default: return v.toString().toStdString();
+    }
+}
+
+bool sameNumber(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+QString dayMark() { return QStringLiteral("日"); }
+
+QString badDateText()
+{
+    return ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"),
+                  {TimeUtils::now().toString(TimeUtils::dateFormat())});
+}
+
+QString dualNameText(const QString &unit)
+{
+    return ttArgs(QStringLiteral("副单位名称不能直接输入，当前货品的基本单位是【%s】，你可以去单位规格模块修改或添加主副单位类型单位，"
+                                 "并且货品选择这个单位，然后此处就可以自动带入副单位名称，其实副单位名称留空也可以。"),
+                  {unit});
+}
+
+QString newWarehouseText(const QString &name) { return ttArgs(QStringLiteral("确认增加新仓库资料【%s】？"), {name}); }
+
+QString duplicateSnText(const QString &code) { return ttArgs(QStringLiteral("已经添加序列号为%s的货品！不能重复添加"), {code}); }
+
+// A context-menu entry: it closes the menu, then acts.
+class GoodsBillMenuEntry : public QLabel {
+public:
+    GoodsBillMenuEntry(const QString &text, std::function<void()> action, std::optional<QColor> color = {})
+        : QLabel(text), m_action(std::move(action))
+    {
+        setObjectName(QStringLiteral("goodsBillMenuEntry"));
+        QFont f = font();
+        f.setPointSizeF(13 * 0.75);
+        setFont(f);
+        setFixedHeight(35);
+        setContentsMargins(12, 0, 12, 0);
+        setCursor(Qt::PointingHandCursor);
+        if (color)
+            setStyleSheet(QStringLiteral("color:%1;").arg(color->name()));
+    }
+    void trigger()
+    {
+        auto action = m_action;
+        if (auto *route = ModalRoute::of(this))
+            route->pop();
+        if (action)
+            action();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            trigger();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+} // namespace goods_bill_edit
+
+using goods_bill_edit::rowInt;
+using goods_bill_edit::rowText;
+
+QCoro::Task<QStringList> goodsBillSnInput(QStringList list, QStringList inStock, bool stockOut, bool editable)
+{
+    auto working = std::make_shared<QStringList>(std::move(list));
+    auto *page = new CartSnInputPage(working.get(), std::move(inStock), stockOut, editable);
+    co_await showScaffoldDialog(page, {});
+    co_return *working;
+}
+
+GoodsBillOverlay *GoodsBillForm::overlay() const { return _overlayEntry.data(); }
+
+TextEditor *GoodsBillForm::scanField(int ctrlId) const { return ctrlId == 1 ? m_scan1.data() : m_scan2.data(); }
+
+// ---- finding lines ----
+
+CartGoods *GoodsBillForm::_findCartGoods(const LatticeRow &row)
+{
+    const qint64 autoId = rowInt(row, "auto_id");
+    CartGoods *line = nullptr;
+    for (CartGoods *l : std::as_const(bm->cartGoodsList))
+        if (l->autoId == autoId) {
+            line = l;
+            break;
+        }
+    if (!line)
+        return nullptr;
+    _skuIds = {{SkuKey::spec, rowInt(row, "spec_id")}, {SkuKey::size, rowInt(row, "size_id")},
+               {SkuKey::colour, rowInt(row, "color_id")}};
+    _skuNames = {{SkuKey::spec, rowText(row, QStringLiteral("spec_name"))},
+                 {SkuKey::size, rowText(row, QStringLiteral("size_name"))},
+                 {SkuKey::colour, rowText(row, QStringLiteral("color_name"))}};
+    return line;
+}
+
+void GoodsBillForm::lineRefresh(FormGridController *ctrl, CartGoods *line)
+{
+    bm->refreshTotal();
+    footerProvider->refresh();
+    if (line)
+        _updateCartGoodsRow(ctrl, *line);
+}
+
+void GoodsBillForm::rewriteRow(FormGridController *ctrl, const LatticeRowPtr &row, const GoodsSku &sku,
+                               const GoodsBatch *batch)
+{
+    if (ctrl && row && sku.goods)
+        ctrl->updateRow(sku.goods->buildRowData(sku, batch), row);
+}
+
+// ---- cell edits ----
+
+void GoodsBillForm::onCellSubmit(FormGridController *ctrl, const LatticeGridOnCellSubmittedEvent &e)
+{
+    if (!ctrl || !e.row || !e.column)
+        return;
+    EditCell col;
+    col.field = e.column->field;
+    col.calc = e.column->type && e.column->type->kind() == LatticeColumnKind::calc;
+    if (e.column->type && (e.column->type->kind() == LatticeColumnKind::date ||
+                           e.column->type->kind() == LatticeColumnKind::dateTime))
+        col.format = e.column->type->format();
+    cellSubmitTask(ctrl, std::move(col), e.row, e.value);
+}
+
+QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, EditCell col, LatticeRowPtr row,
+                                                QVariant value)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const QString &f = col.field;
+    if (f == QLatin1String("code") || f == QLatin1String("name")) {
+        co_await submitSearchCell(ctrl, f, row);
+        co_return;
+    }
+    const bool isNew = row->value(QStringLiteral("new_goods")).toBool();
+    if (rowInt(*row, "id") == 0 && !isNew) {
+        // The entry row takes nothing but a goods.
+        ctrl->updateRow(Json{{f.toStdString(), nullptr}}, row);
+        co_return;
+    }
+    CartGoods *line = _findCartGoods(*row);
+    if (!line)
+        co_return;
+    GoodsSku *sku = line->findSkuFromAutoId(rowInt(*row, "sku_auto_id"));
+    const double n = goods_bill_edit::cellNumber(value);
+    const QString text = goods_bill_edit::cellEmpty(value) ? QString() : value.toString();
+    const bool state2 = sku && sku->cartState() == CartState::returned;
+
+    if (f == QLatin1String("spec_name")) {
+        if (isNew)
+            _updateSkuName(line, sku, row, text, ctrl);
+        else
+            ctrl->updateRow(Json{{"spec_name", sku ? Json(sku->nameMap.value(SkuKey::spec).toStdString()) : Json()}},
+                            row);
+    } else if (f == QLatin1String("color_name") || f == QLatin1String("size_name")) {
+        if (isNew && sku)
+            sku->nameMap[f == QLatin1String("color_name") ? SkuKey::colour : SkuKey::size] = text;
+    } else if (f == QLatin1String("unit_name")) {
+        if (isNew)
+            _updateUnitName(line, sku, row, text, ctrl);
+        else
+            ctrl->updateRow(Json{{"unit_name", line->unitName.toStdString()}}, row);
+    } else if (!sku) {
+        // Every other column but these needs the SKU.
+        if (f == QLatin1String("batch_code"))
+            _updateBatchCode(col, row, line, sku, ctrl);
+        else if (f == QLatin1String("comment"))
+            line->comment = rowText(*row, QStringLiteral("comment"));
+        else if (f == QLatin1String("dual_name") && isNew)
+            line->dualName = text.trimmed();
+    } else if (f == QLatin1String("sku_qty")) {
+        _updateSkuQty(row, sku, n, ctrl);
+    } else if (f == QLatin1String("sku_dual_qty")) {
+        if (!goods_bill_edit::sameNumber(n, sku->dualQty())) {
+            sku->setDualQty(state2 ? -std::abs(n) : n);
+            _updateSkuRows(ctrl, *sku);
+        }
+    } else if (f == QLatin1String("sku_unit_rate")) {
+        sku->unitRate = goods_bill_edit::cellEmpty(value) ? 1 : n;
+    } else if (f == QLatin1String("sku_price")) {
+        if (!goods_bill_edit::sameNumber(n, sku->price)) {
+            sku->price = n;
+            sku->cartPrice = n;
+            lineRefresh(ctrl, line);
+        }
+    } else if (f == QLatin1String("sku_cart_price")) {
+        // A gift keeps its deal price of 0.
+        if (rowInt(*row, "sku_cart_state") != CartState::gift && !goods_bill_edit::sameNumber(n, sku->cartPrice)) {
+            sku->cartPrice = n;
+            if (bm->typeId != 12)
+                sku->price = n;
+            lineRefresh(ctrl, line);
+        }
+    } else if (f == QLatin1String("sku_discount")) {
+        if (!goods_bill_edit::sameNumber(n, sku->discount())) {
+            double rate = n;
+            if (rate == 0) {
+                rate = 1;
+                ctrl->updateRow(Json{{"sku_discount", 1.0}}, row);
+            }
+            if (sku->cartState() == CartState::normal)
+                sku->setDiscount(rate);
+            lineRefresh(ctrl, line);
+        }
+    } else if (f == QLatin1String("sku_round")) {
+        if (!goods_bill_edit::sameNumber(n, sku->round)) {
+            sku->round = n;
+            lineRefresh(ctrl, line);
+        }
+    } else if (f == QLatin1String("sku_cart_total") || f == QLatin1String("sku_total")) {
+        if (!goods_bill_edit::sameNumber(n, sku->cartTotal)) {
+            if (goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_qty"))) == 0) {
+                Toast::show(tt("必须输入数量"));
+            } else {
+                sku->updateTotal(true, n);
+                lineRefresh(ctrl, line);
+            }
+        }
+    } else if (f == QLatin1String("batch_code")) {
+        _updateBatchCode(col, row, line, sku, ctrl);
+    } else if (f == QLatin1String("prod_date")) {
+        co_await _updateProdDate(col, row, line, sku, ctrl);
+    } else if (f == QLatin1String("sku_sn_list")) {
+        sku->updateSnListStr(text);
+        ctrl->updateRow(Json{{"sku_sn_list", sku->snList.join(QLatin1Char(',')).toStdString()}}, row);
+        bm->refreshTotal();
+        _updateSkuRows(ctrl, *sku);
+        footerProvider->refresh();
+        if (isNew && ctrl->stateManager())
+            ctrl->stateManager()->refreshGrid();
+    } else if (f == QLatin1String("comment")) {
+        line->comment = rowText(*row, QStringLiteral("comment"));
+    } else if (f == QLatin1String("dual_name")) {
+        if (isNew)
+            line->dualName = text.trimmed();
+    } else if (f == QLatin1String("custom1") || f == QLatin1String("custom2") || f == QLatin1String("custom3")) {
+        _updateCustomField(f, *row, sku);
+    } else if (f == QLatin1String("whse_name") || f == QLatin1String("whse_ex_name")) {
+        co_await _updateMultiWarehouse(f, ctrl, line, sku, value);
+    } else if (col.calc) {
+        sku->calcValues[f.toStdString()] = goods_bill_edit::variantJson(row->value(f));
+    }
+    Q_UNUSED(self);
+}
+
+QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, QString field, LatticeRowPtr row)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const QString text = rowText(*row, field);
+    const qint64 autoId = rowInt(*row, "auto_id");
+    const bool noGoods = rowInt(*row, "id") == 0;
+    // The list must answer the text now in the cell, not one typed before it: a search still
+    // waiting for its pause (or a page still loading) would hand over another goods.
+    if (_overlayEntry && autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool()) {
+        ++m_typingGeneration;
+        GoodsBillOverlayModel *model = _overlayEntry->model();
+        if (model->searchText() != text || model->loading() || _pendingTyping > 0) {
+            QPointer<GoodsBillOverlayModel> guard(model);
+            co_await model->searchNow(text);
+            if (!self || !ctrl)
+                co_return;
+            if (guard)
+                _overlayGoods = guard->goodsList();
+        }
+    }
+    if (_overlayGoods.size() == 1 && !_overlayGoods.first().isNewGoods) {
+        co_await _addSelectGoods(ctrl, _overlayGoods.first());
+        co_return;
+    }
+    if (noGoods && field == QLatin1String("name") && !text.isEmpty() && autoId == 0) {
+        const QString code = rowText(*row, QStringLiteral("code"));
+        const QString name = rowText(*row, QStringLiteral("name"));
+        const std::optional<CodeNameData> answer = co_await GoodsListModel::getCodeNameGoods(code, name);
+        if (!self || !ctrl)
+            co_return;
+        if (!answer)
+            Toast::show(tt("新商品查找失败！"));
+        else if (!answer->id)
+            _insertNewGoods(code, ctrl, name, row);
+    } else if (autoId != 0) {
+        // Typed over a line: a new goods takes the text, a known goods shows its own again.
+        if (CartGoods *line = _findCartGoods(*row)) {
+            if (line->newGoods)
+                (field == QLatin1String("code") ? line->code : line->name) = text.trimmed();
+            else
+                ctrl->updateRow(Json{{field.toStdString(),
+                                      (field == QLatin1String("code") ? line->code : line->name).toStdString()}},
+                                row);
+        }
+    }
+    _closeOverlay();
+}
+
+void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, FormGridController *ctrl)
+{
+    const bool state2 = sku->cartState() == CartState::returned;
+    const std::optional<qint64> batchId = goods_bill_edit::rowBatchId(*row);
+    if (!batchId) {
+        if (goods_bill_edit::sameNumber(qty, sku->qty()))
+            return;
+        sku->setQty(qty);
+        if (state2)
+            sku->setQty(-std::abs(sku->qty()));
+    } else {
+        GoodsBatch *batch = sku->findBatchFromId(*batchId);
+        if (!batch) {
+            Toast::show(tt("请重新输入批次"));
+            return;
+        }
+        batch->setQty(state2 ? -std::abs(qty) : qty);
+    }
+    if (bm->typeId == 11 && isSecond(ctrl)) {
+        // The only finished goods carries the cost of the raw materials.
+        QList<CartGoods *> finished;
+        double rawTotal = 0;
+        for (CartGoods *l : std::as_const(bm->cartGoodsList)) {
+            if (l->expand)
+                finished << l;
+            else
+                rawTotal += l->cartTotal;
+        }
+        if (finished.size() == 1 && finished.first()->itemList.size() == 1) {
+            GoodsSku *only = finished.first()->itemList.first().get();
+            if (rawTotal != 0 && only->qty() != 0) {
+                only->price = only->cartPrice = rawTotal / only->qty();
+                only->total = only->cartTotal = rawTotal;
+            }
+        }
+    }
+    bm->refreshTotal();
+    _updateSkuRows(ctrl, *sku);
+    footerProvider->refresh();
+}
+
+void GoodsBillForm::_updateUnitName(CartGoods *line, GoodsSku *sku, LatticeRowPtr row, const QString &typed,
+                                    FormGridController *ctrl)
+{
+    const QString text = typed.trimmed();
+    line->unitName = text;
+    if (sku || text.isEmpty())
+        return;
+    const std::optional<BillGoodsDataSpec> spec = line->findAddSpec(text);
+    if (!spec)
+        return;
+    if (line->itemList.isEmpty()) {
+        line->defaultSpecId = spec->id.value_or(0);
+        line->defaultSpecName = spec->name;
+    }
+    GoodsSku *added = line->addSku({{SkuKey::spec, spec->id.value_or(0)}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
+                                   {{SkuKey::spec, spec->name}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
+    if (added)
+        rewriteRow(ctrl, row, *added, nullptr);
+}
+
+void GoodsBillForm::_updateSkuName(CartGoods *line, GoodsSku *sku, LatticeRowPtr row, const QString &typed,
+                                   FormGridController *ctrl)
+{
+    if (sku) {
+        sku->nameMap[SkuKey::spec] = typed;
+        if (line->goodsRecord)
+            for (BillGoodsDataSpec &entry : line->goodsRecord->spec)
+                if (entry.id == sku->autoId)
+                    entry.name = typed;
+        return;
+    }
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return;
+    for (const BillGoodsDataSpec &entry : line->specList())
+        if (entry.name == text)
+            return;
+    const std::optional<BillGoodsDataSpec> spec = line->findAddSpec(text);
+    if (!spec)
+        return;
+    if (line->itemList.isEmpty()) {
+        line->defaultSpecId = spec->id.value_or(0);
+        line->defaultSpecName = spec->name;
+    }
+    GoodsSku *added = line->findAddSku({{SkuKey::spec, spec->id.value_or(0)}}, {{SkuKey::spec, spec->name}});
+    if (added)
+        rewriteRow(ctrl, row, *added, nullptr);
+}
+
+void GoodsBillForm::_updateBatchCode(const EditCell &col, LatticeRowPtr row, CartGoods *line, GoodsSku *sku,
+                                     FormGridController *ctrl)
+{
+    const QString text = rowText(*row, QStringLiteral("batch_code")).trimmed();
+    if (!line->batchState && !line->newGoods) {
+        ctrl->updateRow(Json{{"batch_code", ""}}, row);
+        return;
+    }
+    if (!sku)
+        return;
+    const QString prod = rowText(*row, QStringLiteral("prod_date"));
+    GoodsBatch *batch = nullptr;
+    if (line->newGoods) {
+        line->batchState = !text.isEmpty();
+        sku->batchs.clear();
+        if (line->batchState)
+            batch = sku->findAddBatch(text, GoodsSku::BatchArgs{prod, std::nullopt, col.format});
+        sku->setQty(sku->sumBatchQty());
+    } else {
+        batch = sku->findPostBatchFromId(text, prod, goods_bill_edit::rowBatchId(*row), col.format);
+        if (bm->typeId == 12)
+            sku->price = batch ? batch->price : 0;
+    }
+    rewriteRow(ctrl, row, *sku, batch);
+}
+
+QCoro::Task<void> GoodsBillForm::_updateProdDate(EditCell col, LatticeRowPtr row, CartGoods *line, GoodsSku *sku,
+                                                 FormGridController *ctrlArg)
+{
+    QPointer<FormGridController> ctrl(ctrlArg);
+    QString text = rowText(*row, QStringLiteral("prod_date")).trimmed();
+    if (!line->expState && !line->newGoods) {
+        ctrl->updateRow(Json{{"prod_date", ""}}, row);
+        co_return;
+    }
+    if (text.isEmpty())
+        co_return;
+    const QString day = goods_bill_edit::dayMark();
+    if (col.format && col.format->endsWith(day) && !text.endsWith(day))
+        text += day;
+    const std::optional<QDateTime> date = TimeUtils::checkToDate(text, col.format);
+    if (!date) {
+        ctrl->updateRow(Json{{"prod_date", ""}}, row);
+        if (DialogHooks::showTips) {
+            TipsRequest tips;
+            tips.content = goods_bill_edit::badDateText();
+            co_await DialogHooks::showTips(std::move(tips));
+        }
+        co_return;
+    }
+    Json cells{{"prod_date", text.toStdString()}};
+    if (row->hasCell(QStringLiteral("exp_date")))
+        cells["exp_date"] = date->addDays(rowInt(*row, "exp_days"))
+                                .toString(col.format.value_or(TimeUtils::dateFormat()))
+                                .toStdString();
+    ctrl->updateRow(cells, row);
+    GoodsBatch *batch = nullptr;
+    const QString code = rowText(*row, QStringLiteral("batch_code"));
+    if (line->newGoods) {
+        ctrl->updateRow(Json{{"exp_days", 0}}, row);
+        line->expDays = 0;
+        line->expState = true;
+        sku->batchs.clear();
+        batch = sku->findAddBatch(code, GoodsSku::BatchArgs{text, std::nullopt, col.format});
+        sku->setQty(sku->sumBatchQty());
+    } else {
+        batch = sku->findPostBatchFromId(code, text, goods_bill_edit::rowBatchId(*row), col.format);
+        if (bm->typeId == 12)
+            sku->price = batch ? batch->price : 0;
+    }
+    rewriteRow(ctrl, row, *sku, batch);
+}
+
+void GoodsBillForm::_updateCustomField(const QString &key, const LatticeRow &row, GoodsSku *sku)
+{
+    if (!sku)
+        return;
+    const QString text = goods_bill_edit::customText(row.value(key));
+    if (key == QLatin1String("custom1"))
+        sku->custom1 = text;
+    else if (key == QLatin1String("custom2"))
+        sku->custom2 = text;
+    else
+        sku->custom3 = text;
+    bm->refreshTotal();
+}
+
+QCoro::Task<void> GoodsBillForm::_updateMultiWarehouse(QString field, FormGridController *ctrlArg, CartGoods *lineArg,
+                                                       GoodsSku *sku, QVariant value)
+{
+    if (!sku)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    QPointer<CartGoods> line(lineArg);
+    const bool second = field == QLatin1String("whse_ex_name");
+    const qint64 skuAutoId = sku->autoId;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap picked = value.toMap();
+        const std::optional<qint64> id = picked.value(QStringLiteral("id")).isNull()
+                                             ? std::nullopt
+                                             : std::optional<qint64>(picked.value(QStringLiteral("id")).toLongLong());
+        const QString name = picked.value(QStringLiteral("name")).toString();
+        const auto sameSideOnBill = [this, &line](bool ex) {
+            const std::optional<qint64> billWhse = ex ? bm->warehouseEx.id : bm->warehouse.id;
+            return std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(), [&](const CartGoods *l) {
+                return l->expand == line->expand && (ex ? l->whseExId : l->whseId) == billWhse;
+            });
+        };
+        if (!second && id != line->whseId) {
+            line->whseId = id;
+            line->whseName = name;
+            if (!bm->warehouse.id || !sameSideOnBill(false)) {
+                bm->warehouse.id = id;
+                bm->warehouse.name = name;
+                headProvider->refresh();
+            }
+        } else if (second && id != line->whseExId) {
+            line->whseExId = id;
+            line->whseExName = name;
+            if (!bm->warehouseEx.id || !sameSideOnBill(true)) {
+                bm->warehouseEx.id = id;
+                bm->warehouseEx.name = name;
+                headProvider->refresh();
+            }
+        }
+    } else {
+        const QString text = value.toString();
+        const auto it = std::find_if(Firm::warehouseList.begin(), Firm::warehouseList.end(),
+                                     [&text](const WhseData &w) { return w.name == text; });
+        if (it == Firm::warehouseList.end()) {
+            if (ctrl && ctrl->stateManager())
+                ctrl->stateManager()->setEditing(false);
+            co_return;
+        }
+        if (!second && it->name != line->whseName) {
+            line->whseId = it->id;
+            line->whseName = it->name;
+        } else if (second && it->name != line->whseExName) {
+            line->whseExId = it->id;
+            line->whseExName = it->name;
+        }
+    }
+    co_await line->refreshStock(line->findSkuFromAutoId(skuAutoId));
+    if (!self || !ctrl || !line)
+        co_return;
+    _updateCartGoodsRow(ctrl, *line);
+    if (value.typeId() != QMetaType::QVariantMap && ctrl->stateManager())
+        ctrl->stateManager()->setEditing(false);
+}
+
+void GoodsBillForm::_updateCustomFromCalcField(FormGridController *ctrl)
+{
+    if (!ctrl || !ctrl->stateManager())
+        return;
+    for (const LatticeRowPtr &row : ctrl->rows()) {
+        for (const LatticeColumnPtr &column : ctrl->stateManager()->columns()) {
+            if (!column || !column->field.startsWith(QLatin1String("custom")) || !column->isCalculated())
+                continue;
+            const QVariant value = ctrl->getCalcColumnValue(*column, *row);
+            CartGoods *line = _findCartGoods(*row);
+            if (!line)
+                continue;
+            GoodsSku *sku = line->findSkuFromAutoId(rowInt(*row, "sku_auto_id"));
+            if (!sku)
+                continue;
+            const QString text = goods_bill_edit::customText(value);
+            if (column->field == QLatin1String("custom1"))
+                sku->custom1 = text;
+            else if (column->field == QLatin1String("custom2"))
+                sku->custom2 = text;
+            else if (column->field == QLatin1String("custom3"))
+                sku->custom3 = text;
+        }
+    }
+    bm->refreshTotal();
+}
+
+// ---- typing into the entry row ----
+
+void GoodsBillForm::onChangeCell(FormGridController *ctrl, const LatticeGridOnChangedEvent &e)
+{
+    if (!e.offset || !e.row || !e.column || rowInt(*e.row, "auto_id") != 0)
+        return;
+    if (e.column->field != QLatin1String("code") && e.column->field != QLatin1String("name"))
+        return;
+    const QString text = e.value.isValid() && !e.value.isNull() ? e.value.toString() : QString();
+    const QPointF offset = *e.offset;
+    QPointer<FormGridController> guard(ctrl);
+    ++_pendingTyping;
+    const quint64 generation = m_typingGeneration;
+    QTimer::singleShot(200, this, [this, guard, text, offset, generation] {
+        --_pendingTyping;
+        // Only the last change of a burst searches; an Enter meanwhile has searched already.
+        if (_pendingTyping == 0 && generation == m_typingGeneration && !text.isEmpty() && guard)
+            _showGoodsListOverlay(offset, text, guard);
+    });
+    if (text.isEmpty())
+        _showGoodsListOverlay(offset, text, ctrl);
+}
+
+void GoodsBillForm::_showGoodsListOverlay(QPointF offset, const QString &text, FormGridController *ctrl)
+{
+    if (!checkPartner())
+        return;
+    if (!ctrl || !ctrl->initialized() || offset.isNull() || !window())
+        return;
+    if (!_overlayEntry) {
+        if (_overlaySort.is_null())
+            _overlaySort = GoodsBillOverlayModel::storedSort();
+        if (_overlayColumns.is_null())
+            _overlayColumns = GoodsBillOverlayModel::storedColumns();
+        QWidget *win = window();
+        const QPoint anchor = win->mapFromGlobal(offset.toPoint()) + QPoint(-4, 4);
+        QPointer<GoodsBillForm> self(this);
+        QPointer<FormGridController> guard(ctrl);
+        GoodsBillOverlayModel::Inputs in;
+        in.bill = bm;
+        in.expand = isSecond(ctrl);
+        in.recentGoods = _recentGoods;
+        in.sortSetting = &_overlaySort;
+        in.columnSetting = &_overlayColumns;
+        in.onClose = [self] {
+            if (self)
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->_closeOverlay();
+                });
+        };
+        in.onSelect = [self, guard](const BillGoodsData &goods) {
+            if (self && guard)
+                self->_addSelectGoods(guard, goods);
+        };
+        in.onLoaded = [self](const QList<BillGoodsData> &list) {
+            if (self)
+                self->_overlayGoods = list;
+        };
+        auto *entry = new GoodsBillOverlay(std::move(in), win, anchor);
+        _overlayEntry = entry;
+        GoodsBillOverlayModel *model = entry->model();
+        StateNotify::inst().listen(goods_bill_edit::kRefreshList, entry, [model](const QVariant &v) {
+            model->search(v.toString());
+        });
+        StateNotify::inst().listen(goods_bill_edit::kFocusList, entry, [model](const QVariant &) {
+            model->selectFirst();
+        });
+        model->loadPage(true);
+    }
+    m_overlayOpen = true;
+    StateNotify::inst().publish(goods_bill_edit::kRefreshList, text);
+}
+
+void GoodsBillForm::_closeOverlay()
+{
+    m_overlayOpen = false;
+    if (!_overlayEntry)
+        return;
+    GoodsBillOverlay *entry = _overlayEntry;
+    _overlayEntry = nullptr;
+    StateNotify::inst().cancel(goods_bill_edit::kRefreshList, entry);
+    StateNotify::inst().cancel(goods_bill_edit::kFocusList, entry);
+    const bool hadFocus = entry->isAncestorOf(QApplication::focusWidget());
+    entry->hide();
+    entry->deleteLater();
+    if (hadFocus && _focusCtrl && grid(_focusCtrl == secondGridCtrl ? 2 : 1))
+        grid(_focusCtrl == secondGridCtrl ? 2 : 1)->setFocus();
+}
+
+// ---- double-click ----
+
+void GoodsBillForm::onOpenRow(FormGridController *ctrl, const LatticeRowPtr &row, LatticeColumn *column)
+{
+    if (!ctrl || !row || !column)
+        return;
+    EditCell col;
+    col.field = column->field;
+    if (column->type)
+        col.format = column->type->format();
+    openRowTask(ctrl, row, std::move(col));
+}
+
+QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, LatticeRowPtr row, EditCell col)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const qint64 goodsId = rowInt(*row, "id");
+    if (goodsId == 0)
+        co_return;
+    CartGoods *line = _findCartGoods(*row);
+    const QString &f = col.field;
+    if (f == QLatin1String("stock_qty") && rowInt(*row, "whse_id") != 0) {
+        StockQueryInfoForm::open(goodsId, rowInt(*row, "whse_id"));
+        co_return;
+    }
+    if (f == QLatin1String("sku_arrive_qty")) {
+        if (bm->id > 0 && goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) > 0) {
+            const std::optional<qint64> billId = co_await bm->selectOrderExecBill(goodsId);
+            if (!self)
+                co_return;
+            if (billId) {
+                BillFormOptions o;
+                o.billId = billId;
+                FormRoutes::goBillForm(bm->typeId == 3 ? 1 : 4, o);
+            }
+        }
+        co_return;
+    }
+    if (bm->status != 0)
+        co_return;
+    const bool skuColumn =
+        f == QLatin1String("color_name") || f == QLatin1String("size_name") || f == QLatin1String("spec_name");
+    if (line && line->isDressGoods() && skuColumn) {
+        co_await _selectGoodsSku(ctrl, row, goodsId);
+        co_return;
+    }
+    if (f == QLatin1String("color_name")) {
+        co_await _selectSingleSkuType(line, 2, row, ctrl);
+    } else if (f == QLatin1String("size_name")) {
+        co_await _selectSingleSkuType(line, 1, row, ctrl);
+    } else if (f == QLatin1String("spec_name")) {
+        co_await _selectSingleSkuType(line, 0, row, ctrl);
+    } else if (f == QLatin1String("batch_code") || f == QLatin1String("prod_date") || f == QLatin1String("exp_date")) {
+        GoodsSku *sku = bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id"));
+        if (!sku || !line)
+            co_return;
+        const qint64 skuAutoId = sku->autoId;
+        QPointer<CartGoods> lineGuard(line);
+        co_await _onSelectBatch(line, row, sku, col.format);
+        if (!self || !ctrl || !lineGuard)
+            co_return;
+        bm->refreshTotal();
+        footerProvider->refresh();
+        if (GoodsSku *again = line->findSkuFromAutoId(skuAutoId))
+            _updateSkuRows(ctrl, *again);
+        if (ctrl->stateManager())
+            ctrl->stateManager()->moveCurrentCell(LatticeMoveDirection::right);
+    } else if (row->value(QStringLiteral("sn_state")).toBool() && f == QLatin1String("sku_sn_list")) {
+        _onSelectSn(ctrl, row);
+    } else if (f == QLatin1String("dual_name")) {
+        if (DialogHooks::showTips) {
+            TipsRequest tips;
+            tips.content = goods_bill_edit::dualNameText(line ? line->unitName : QString());
+            co_await DialogHooks::showTips(std::move(tips));
+        }
+    }
+}
+
+QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int dimension, LatticeRowPtr row,
+                                                      FormGridController *ctrlArg)
+{
+    if (!lineArg)
+        co_return;
+    if (dimension == 2 && std::max<qint64>(lineArg->colorList().size(), lineArg->colorCount) == 0)
+        co_return;
+    if (dimension == 1 && std::max<qint64>(lineArg->sizeList().size(), lineArg->sizeCount) == 0)
+        co_return;
+    if (bm->typeId == 10 && lineArg->unitType == 3)
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    QPointer<CartGoods> line(lineArg);
+    const qint64 skuAutoId = rowInt(*row, "sku_auto_id");
+    auto onSelected = [self, ctrl, line, row, skuAutoId](const FormGoodsItem &item) {
+        if (!self || !ctrl || !line)
+            return;
+        GoodsSku *sku = line->findSkuFromAutoId(skuAutoId);
+        if (!sku)
+            return;
+        BM *bill = self->bm;
+        const bool onBillWarehouse =
+            bill->warehouse.id && std::any_of(bill->cartGoodsList.begin(), bill->cartGoodsList.end(),
+                                              [bill](const CartGoods *l) { return l->whseId == bill->warehouse.id; });
+        if (!onBillWarehouse) {
+            bill->warehouse.id = line->whseId;
+            bill->warehouse.name = line->whseName;
+            self->headProvider->refresh();
+        }
+        sku->idMap = item.idMap();
+        sku->nameMap = item.nameMap();
+        sku->stockQty = item.stockQty;
+        sku->stockDualQty = item.stockDualQty;
+        if (bill->typeId == 10) {
+            sku->diffQty = sku->qty() - sku->stockQty;
+            sku->diffDualQty = sku->dualQty() - sku->stockDualQty;
+        }
+        sku->unitRate = item.unitRate;
+        sku->price = sku->cartPrice = item.price;
+        sku->billCostPrice = item.costPrice;
+        bill->refreshTotal();
+        self->rewriteRow(ctrl, row, *sku, nullptr);
+        if (ctrl->stateManager())
+            ctrl->stateManager()->refreshGrid();
+        self->footerProvider->refresh();
+    };
+    co_await openBillSelectSku(lineArg, bm, gridRowMap(*row), dimension, onSelected);
+}
+
+// ---- keys ----
+
+QCoro::Task<bool> GoodsBillForm::_onKeyPressGrid(FormGridController *ctrl, LatticeKeyManagerEvent e)
+{
+    // Presses and repeats act; a release only answers.
+    if (e.isKeyUpEvent() || !ctrl)
+        co_return true;
+    LatticeGridStateManager *state = ctrl->stateManager();
+    if (!state)
+        co_return true;
+    const QString field = state->currentColumnField().value_or(QString());
+    const LatticeRowPtr row = state->currentRow();
+    if (e.isEnter()) {
+        if (field == FormGridFields::del) {
+            if (row && rowInt(*row, "auto_id") != 0) {
+                const int at = state->currentRowIdx().value_or(0);
+                _deleteBillRow(ctrl, row);
+                const auto rows = ctrl->rows();
+                if (!rows.empty())
+                    ctrl->setFocusCell(FormGridFields::del, rows[size_t(std::clamp<int>(at, 0, int(rows.size()) - 1))]);
+                if (FormGrid *g = grid(ctrl == secondGridCtrl ? 2 : 1))
+                    g->setFocus();
+                // The cursor stays on the delete cell of the row now there.
+                co_return false;
+            }
+            co_return true;
+        }
+        if (field == QLatin1String("whse_name") || field == QLatin1String("whse_ex_name"))
+            co_return co_await addWarehouseOnEnter(ctrl, row, field);
+        co_return true;
+    }
+    switch (e.key) {
+    case Qt::Key_Insert:
+        if (row)
+            _onSelectSn(ctrl, row);
+        co_return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (_overlayEntry && !e.isShiftPressed()) {
+            state->setEditing(false);
+            _overlayEntry->focusScope()->setFocus(Qt::OtherFocusReason);
+            if (e.key == Qt::Key_Down)
+                StateNotify::inst().publish(goods_bill_edit::kFocusList);
+            co_return false;
+        }
+        co_return true;
+    case Qt::Key_Escape:
+        if (_overlayEntry) {
+            _overlayGoods.clear();
+            _closeOverlay();
+        }
+        co_return true;
+    case Qt::Key_Delete:
+        if (row && state->currentCell() && (field == QLatin1String("code") || field == QLatin1String("name")))
+            confirmDeleteRow(ctrl, row, field); // asks on its own
+        co_return true;
+    case Qt::Key_Menu:
+        if (row) {
+            openRowMenu(ctrl);
+            co_return false;
+        }
+        co_return true;
+    case Qt::Key_F10:
+        if (row && e.isShiftPressed()) {
+            openRowMenu(ctrl);
+            co_return false;
+        }
+        co_return true;
+    default: co_return true;
+    }
+}
+
+void GoodsBillForm::openRowMenu(FormGridController *ctrl)
+{
+    LatticeGridStateManager *state = ctrl->stateManager();
+    FormGrid *g = grid(ctrl == secondGridCtrl ? 2 : 1);
+    if (!state || !g)
+        return;
+    LatticeGridOnRowSecondaryTapEvent e;
+    e.row = state->currentRow();
+    e.cell = state->currentCell();
+    e.offset = g->mapToGlobal(QPoint(g->width() / 3, std::min(g->height() / 2, 120)));
+    ctrl->onRightClickGrid(e);
+}
+
+QCoro::Task<void> GoodsBillForm::confirmDeleteRow(FormGridController *ctrlArg, LatticeRowPtr row, QString field)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    ConfirmRequest ask;
+    ask.content = tt("确认删除当前行？");
+    const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
+    if (!self || !ctrl || !yes || !ctrl->stateManager())
+        co_return;
+    const int at = ctrl->stateManager()->rowIdxByKey(row->key());
+    if (at < 0)
+        co_return;
+    _deleteBillRow(ctrl, row);
+    const auto rows = ctrl->rows();
+    if (!rows.empty())
+        ctrl->setFocusCell(field, rows[size_t(std::clamp<int>(at, 0, int(rows.size()) - 1))]);
+}
+
+QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg, LatticeRowPtr row, QString field)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    LatticeCell *cell = ctrl->stateManager()->currentCell();
+    GoodsSku *sku = row ? bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id")) : nullptr;
+    const QString text = cell ? cell->value().toString().trimmed() : QString();
+    if (!cell || !sku || text.isEmpty())
+        co_return false;
+    QPointer<CartGoods> line(sku->goods);
+    const bool second = field == QLatin1String("whse_ex_name");
+    if (text == (second ? line->whseExName : line->whseName))
+        co_return true;
+    const qint64 skuAutoId = sku->autoId;
+    ConfirmRequest ask;
+    ask.content = goods_bill_edit::newWarehouseText(text);
+    const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
+    if (!self || !ctrl || !line || !yes)
+        co_return true;
+    const std::optional<WhseData> made = co_await WarehouseModel::saveWhseInfo(text);
+    if (!self || !ctrl || !line || !made)
+        co_return true;
+    if (std::none_of(Firm::warehouseList.begin(), Firm::warehouseList.end(),
+                     [&made](const WhseData &w) { return w.id == made->id; }))
+        Firm::warehouseList.append(*made);
+    if (second) {
+        line->whseExId = made->id;
+        line->whseExName = made->name;
+    } else {
+        line->whseId = made->id;
+        line->whseName = made->name;
+    }
+    co_await line->refreshStock(line->findSkuFromAutoId(skuAutoId));
+    if (self && ctrl && line)
+        _updateCartGoodsRow(ctrl, *line);
+    co_return true;
+}
+
+// ---- scan field ----
+
+QWidget *GoodsBillForm::_barcodeScanInputWidget(FormGridController *ctrl, bool second)
+{
+    TextEditingController *&text = second ? _scanCtrl2 : _scanCtrl1;
+    if (!text)
+        text = new TextEditingController(QString(), this);
+    auto *box = new QWidget;
+    box->setObjectName(second ? QStringLiteral("scanField2") : QStringLiteral("scanField1"));
+    box->setFixedSize(420, int(30 * ENV::fontScaleFactor));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto *label = new QLabel(tt("扫码录入") + tt("："));
+    label->setObjectName(QStringLiteral("scanLabel"));
+    row->addWidget(label);
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> guard(ctrl);
+    const int ctrlId = second ? 2 : 1;
+    TextEditorParams p;
+    p.controller = text;
+    p.height = 30 * ENV::fontScaleFactor;
+    p.hintText = tt("点击此处，准备扫条码录入");
+    p.textInputAction = TextInputAction::done;
+    p.onFocus = [self, guard, ctrlId] {
+        if (!self || !guard)
+            return;
+        if (self->_focusCtrl != guard) {
+            self->_focusCtrl = guard;
+            self->paintSideLabels();
+        }
+        self->paintScanField(1);
+        self->paintScanField(2);
+        Q_UNUSED(ctrlId);
+    };
+    p.onBlur = [self](const QString &) {
+        if (self) {
+            self->paintScanField(1);
+            self->paintScanField(2);
+        }
+    };
+    p.onSubmitted = [self, guard, text](const QString &typed) {
+        if (!self || !guard)
+            return;
+        // The field is emptied at once: the scanner's next code must not join this one.
+        const QString code = typed.trimmed();
+        text->clear();
+        if (TextEditor *field = self->scanField(guard == self->secondGridCtrl ? 2 : 1))
+            if (field->lineEdit())
+                field->lineEdit()->clear();
+        if (!code.isEmpty())
+            self->submitScan(guard, code);
+    };
+    auto *field = new TextEditor(std::move(p));
+    field->setObjectName(QStringLiteral("scanInput"));
+    row->addWidget(field, 1);
+    (second ? m_scan2 : m_scan1) = field;
+    (second ? m_scanLabel2 : m_scanLabel1) = label;
+    paintScanField(ctrlId);
+    return box;
+}
+
+void GoodsBillForm::paintScanField(int ctrlId)
+{
+    QLabel *label = ctrlId == 1 ? m_scanLabel1.data() : m_scanLabel2.data();
+    TextEditor *field = scanField(ctrlId);
+    const FormGridController *ctrl = ctrlId == 1 ? firstGridCtrl : secondGridCtrl;
+    if (label)
+        label->setStyleSheet(_focusCtrl == ctrl ? QString()
+                                                : QStringLiteral("color:%1;").arg(WidgetTheme::grey().name()));
+    if (field && field->lineEdit()) {
+        const bool focused = field->fieldHasFocus();
+        field->lineEdit()->setPlaceholderText(focused ? tt("电脑连接扫码枪，然后扫码...") : tt("点击此处，准备扫条码录入"));
+        field->lineEdit()->setStyleSheet(focused ? QStringLiteral("background:%1;").arg(WidgetTheme::highlight().name())
+                                                 : QString());
+    }
+}
+
+QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString code)
+{
+    if (code.isEmpty())
+        co_return;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const int ctrlId = ctrl == secondGridCtrl ? 2 : 1;
+    const auto refocus = [self, ctrlId] {
+        if (self)
+            if (TextEditor *field = self->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
+                field->lineEdit()->setFocus();
+    };
+    if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
+        Toast::show(tt("为了确定货品价格，请先在上部选择客户！"), 4000);
+        refocus();
+        co_return;
+    }
+    if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
+        Toast::show(tt("为了确定货品价格，请先在上部选择供应商！"), 4000);
+        refocus();
+        co_return;
+    }
+    SelectGoodsQuery query;
+    query.barcode = code;
+    query.expand = isSecond(ctrl);
+    const QList<BillGoodsData> found = co_await bm->loadSelectGoodsList(1, 1, query);
+    if (!self || !ctrl)
+        co_return;
+    _overlayGoods = found;
+    std::optional<BillGoodsData> goods;
+    if (found.isEmpty())
+        goods = co_await appendDesktopBarcodeGoodsDialog(code, bm->typeId, bm->tpLevelId());
+    else
+        goods = found.first();
+    if (!self || !ctrl)
+        co_return;
+    if (goods) {
+        co_await _addBarCodeGoods(ctrl, *goods);
+        if (!self)
+            co_return;
+        paintScanField(ctrlId);
+    }
+    refocus();
+}
+
+QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, BillGoodsData goods)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    if (!ctrl)
+        co_return;
+    const QString code = goods.wholeCode.value_or(QString());
+    const qint64 goodsId = goods.id.value_or(0);
+    const bool bySn = goods.ft == 1 && goods.snState;
+    const bool byBatch = goods.ft == 2 && goods.batchState;
+    LatticeRowPtr found;
+    for (const LatticeRowPtr &r : ctrl->rows()) {
+        if (rowInt(*r, "id") != goodsId || goodsId == 0)
+            continue;
+        if (bySn) {
+            const QStringList sns = rowText(*r, QStringLiteral("sku_sn_list")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (sns.contains(code)) {
+                Toast::show(goods_bill_edit::duplicateSnText(code));
+                AudioUtil::playAssetSound(QStringLiteral("error.wav"));
+                co_return;
+            }
+            continue;
+        }
+        if (byBatch && rowText(*r, QStringLiteral("batch_code")) != code)
+            continue;
+        found = r;
+        break;
+    }
+    const auto rows = ctrl->rows();
+    LatticeRowPtr target = found ? found : (rows.empty() ? nullptr : rows.back());
+    const qint64 autoId = found ? rowInt(*found, "auto_id") : 0;
+    if (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0) {
+        co_await _selectGoodsSku(ctrl, target, goodsId);
+        if (self)
+            AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
+        co_return;
+    }
+    const GoodsLineResult made = co_await bm->findAddGoods(isSecond(ctrl), autoId, goodsId);
+    if (!self || !ctrl)
+        co_return;
+    if (!made) {
+        if (!made.error.isEmpty())
+            Toast::show(made.error);
+        AudioUtil::playAssetSound(QStringLiteral("error.wav"));
+        co_return;
+    }
+    CartGoods *line = made.line;
+    // The whole map: a SKU is stored under the map it was added with, and found by the whole one.
+    _skuIds = expandedSkuMap({{SkuKey::spec, goods.defaultSpecId.value_or(0)}});
+    _skuNames = {{SkuKey::spec, goods.defaultSpecName}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}};
+    GoodsSku *sku = line->findAddSku(_skuIds, _skuNames);
+    if (!sku)
+        co_return;
+    GoodsBatch *batch = nullptr;
+    if (bySn) {
+        sku->snList.append(code);
+        sku->setQty(sku->qty() + 1);
+    } else if (byBatch) {
+        batch = sku->findAddBatch(code);
+        if (batch)
+            batch->setQty(batch->qty() + 1);
+    } else {
+        sku->setQty(sku->qty() + 1);
+    }
+    bm->refreshTotal();
+    footerProvider->refresh();
+    _refreshGridColumnHideGoods(ctrl, *line, sku);
+    LatticeRowPtr moveTo;
+    // The row of the SKU (and batch) when the grid has it, else a new row above the entry row.
+    LatticeRowPtr existing = findSkuRow(ctrl, *sku, batch ? std::optional<qint64>(batch->id) : std::nullopt);
+    if (existing) {
+        _updateSkuRows(ctrl, *sku);
+        moveTo = existing;
+    } else {
+        const int at = std::max(int(ctrl->rows().size()) - 1, 0);
+        ctrl->insertRows({line->buildRowData(*sku, batch)}, at);
+        moveTo = ctrl->stateManager() ? ctrl->stateManager()->getRowByIdx(at) : nullptr;
+    }
+    if (moveTo)
+        ctrl->setFocusCell(QStringLiteral("sku_qty"), moveTo);
+    AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
+}
+
+// ---- row menu ----
+
+QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, const LatticeRowPtr &row)
+{
+    using goods_bill_edit::GoodsBillMenuEntry;
+    QList<QWidget *> entries;
+    if (!row)
+        return entries;
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    const qint64 goodsId = rowInt(*row, "id");
+    const qint64 state = rowInt(*row, "sku_cart_state");
+    entries << new GoodsBillMenuEntry(tt("货品详情"), [goodsId, row] {
+        if (goodsId == 0)
+            return;
+        ToOptions o;
+        o.barrierDismissible = true;
+        const QString page = rowInt(*row, "type") == 1 ? QStringLiteral("ServiceGoodsInfoPage")
+                                                       : QStringLiteral("GoodsInfoPage");
+        Routes::inst().to(FormRouteList::buildForm(page, Json{{"id", goodsId}}), o);
+    });
+    entries << new GoodsBillMenuEntry(tt("库存详情"), [goodsId, row] {
+        if (goodsId != 0 && rowInt(*row, "whse_id") != 0)
+            StockQueryInfoForm::open(goodsId, rowInt(*row, "whse_id"));
+    });
+    if ((bm->typeId == 3 || bm->typeId == 6) && goodsId != 0 &&
+        goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) != 0)
+        entries << new GoodsBillMenuEntry(tt("到货详情"), [self, goodsId] {
+            if (!self)
+                return;
+            [](QPointer<GoodsBillForm> form, qint64 id) -> QCoro::Task<void> {
+                const std::optional<qint64> billId = co_await form->bm->selectOrderExecBill(id);
+                if (!form || !billId)
+                    co_return;
+                BillFormOptions o;
+                o.billId = billId;
+                FormRoutes::goBillForm(form->bm->typeId == 3 ? 1 : 4, o);
+            }(self, goodsId);
+        });
+    entries << new GoodsBillMenuEntry(tt("价格跟踪"), [self, goodsId] {
+        if (!self || goodsId == 0)
+            return;
+        std::optional<TpData> partner;
+        if (self->bm->tp.id)
+            partner = self->bm->tp;
+        PriceTrackEditPage::showForBillLine(goodsId, partner);
+    });
+    if (bm->status == 0 && state != CartState::returned)
+        entries << new GoodsBillMenuEntry(state == CartState::gift ? tt("取消赠送") : tt("赠送"),
+                                          [self, ctrl, row] {
+                                              if (self && ctrl)
+                                                  self->toggleGift(ctrl, row);
+                                          },
+                                          goods_bill_edit::kGiftColor);
+    if (bm->status == 0 && bm->typeId == 4 && state != CartState::gift)
+        entries << new GoodsBillMenuEntry(state == CartState::returned ? tt("取消换入") : tt("退换入库"),
+                                          [self, ctrl, row] {
+                                              if (self && ctrl)
+                                                  self->toggleReturn(ctrl, row);
+                                          },
+                                          goods_bill_edit::kReturnColor);
+    return entries;
+}
+
+QCoro::Task<void> GoodsBillForm::toggleGift(FormGridController *ctrl, LatticeRowPtr row)
+{
+    if (rowInt(*row, "auto_id") == 0)
+        co_return;
+    GoodsSku *sku = bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id"));
+    if (!sku)
+        co_return;
+    if (sku->cartState() != CartState::normal) {
+        sku->setCartState(CartState::normal);
+        sku->cartPrice = sku->price;
+    } else {
+        sku->setCartState(CartState::gift);
+        sku->cartPrice = 0;
+    }
+    bm->refreshTotal();
+    _updateSkuRows(ctrl, *sku);
+    if (ctrl->stateManager())
+        ctrl->stateManager()->refreshGrid();
+    footerProvider->refresh();
+}
+
+void GoodsBillForm::toggleReturn(FormGridController *ctrl, LatticeRowPtr row)
+{
+    if (rowInt(*row, "id") == 0)
+        return;
+    GoodsSku *sku = bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id"));
+    if (!sku)
+        return;
+    const bool back = sku->cartState() != CartState::normal;
+    sku->setCartState(back ? CartState::normal : CartState::returned);
+    const auto sign = [back](double v) { return back ? std::abs(v) : -v; };
+    if (!sku->batchs.isEmpty()) {
+        for (const auto &batch : sku->batchs)
+            batch->setQty(sign(batch->qty()));
+    } else {
+        sku->setQty(sign(sku->qty()));
+        sku->setDualQty(sign(sku->dualQty()));
+    }
+    bm->refreshTotal();
+    _updateSkuRows(ctrl, *sku);
+    if (LatticeGridStateManager *state = ctrl->stateManager()) {
+        state->refreshGrid();
+        state->resetCurrentState();
+    }
+    footerProvider->refresh();
+}
+
+// ---- serial numbers ----
+
+void GoodsBillForm::_onSelectSn(FormGridController *ctrl, const LatticeRowPtr &row)
+{
+    if (ctrl && row)
+        selectSnTask(ctrl, row);
+}
+
+QCoro::Task<void> GoodsBillForm::selectSnTask(FormGridController *ctrlArg, LatticeRowPtr row)
+{
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> ctrl(ctrlArg);
+    CartGoods *lineArg = _findCartGoods(*row);
+    if (!lineArg)
+        co_return;
+    if (!lineArg->whseId || *lineArg->whseId == 0) {
+        Toast::show(tt("必须先选择仓库"));
+        co_return;
+    }
+    QPointer<CartGoods> line(lineArg);
+    const SkuIdMap ids = _skuIds;
+    const QStringList inStock = co_await StockModel::loadSnStock(line->id, ids, line->whseId);
+    if (!self || !ctrl || !line)
+        co_return;
+    const QString listed = rowText(*row, QStringLiteral("sku_sn_list"));
+    const QStringList working = listed.isEmpty() ? QStringList() : listed.split(QLatin1Char(','));
+    GoodsSku *sku = bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id"));
+    if (!sku) {
+        Toast::show(tt("单位规格还未输入，不能添加序列号!"));
+        co_return;
+    }
+    const qint64 skuAutoId = sku->autoId;
+    const bool comesIn = (bm->typeId == 4 && sku->cartState() == CartState::returned) ||
+                         BT::inStockType(bm->typeId, isSecond(ctrl));
+    const QStringList result = co_await pickers.inputSn(working, inStock, !comesIn, bm->status == 0);
+    if (!self || !ctrl || !line)
+        co_return;
+    sku = line->findSkuFromAutoId(skuAutoId);
+    if (!sku)
+        co_return;
+    sku->snList = result;
+    const double count = double(result.size());
+    sku->setQty(sku->cartState() == CartState::returned ? -count : count);
+    bm->refreshTotal();
+    if (ctrl->stateManager())
+        ctrl->stateManager()->setEditing(false);
+    _updateSkuRows(ctrl, *sku);
+    footerProvider->refresh();
+}
+
+// ---- deleting rows ----
+
+void GoodsBillForm::_deleteBillRow(FormGridController *ctrl, const LatticeRowPtr &row)
+{
+    if (!ctrl || !row || !ctrl->stateManager() || !ctrl->stateManager()->currentCell())
+        return;
+    const qint64 autoId = rowInt(*row, "auto_id");
+    if ((rowInt(*row, "id") == 0 && autoId == 0) || bm->status != 0)
+        return;
+    GoodsSku *sku = bm->findSkuFromId(autoId, rowInt(*row, "sku_auto_id"));
+    if (!sku) {
+        bm->deleteCartGoodsFromAutoId(autoId);
+    } else if (const std::optional<qint64> batchId = goods_bill_edit::rowBatchId(*row)) {
+        sku->removeBatchById(*batchId);
+    } else {
+        sku->goods->deleteSku(sku);
+    }
+    ctrl->deleteRow({row});
+    _refreshGridColumnHide(ctrl);
+    bm->refreshTotal();
+    footerProvider->refresh();
+}
+
+void GoodsBillForm::_refreshGridColumnHide(FormGridController *ctrl)
+{
+    for (const CartGoods *line : std::as_const(bm->cartGoodsList))
+        _refreshGridColumnHideGoods(ctrl, *line);
+}
+
+// ---- Shift-copy ----
+
+void GoodsBillForm::_copyColsData(FormGridController *ctrl, const LatticeGridOnFocusedCellEvent &e)
+{
+    if (!ctrl || !e.row || !e.column || !ctrl->stateManager())
+        return;
+    const LatticeRowPtr last = _lastCell.row.lock();
+    if (last == e.row && _lastCell.field == e.column->field)
+        return;
+    if (last && _lastCell.field != e.column->field)
+        return;
+    if (last) {
+        LatticeGridStateManager *state = ctrl->stateManager();
+        const QString field = _lastCell.field;
+        const QVariant v = last->value(field);
+        const int i = state->rowIdxByKey(last->key());
+        const int j = state->rowIdxByKey(e.row->key());
+        if (i >= 0 && j >= 0) {
+            QList<int> order;
+            if (j >= i)
+                for (int k = i + 1; k <= j; ++k)
+                    order << k;
+            else
+                for (int k = i - 1; k >= j; --k)
+                    order << k;
+            LatticeColumn *column = nullptr;
+            for (const LatticeColumnPtr &c : state->columns())
+                if (c && c->field == field)
+                    column = c.get();
+            for (int k : order) {
+                const LatticeRowPtr r = state->getRowByIdx(k);
+                if (!r || !column || !r->hasCell(field))
+                    continue;
+                r->setCell(field, v);
+                onSubmitted(ctrl, LatticeGridOnCellSubmittedEvent{column, r, r->cell(field), v});
+            }
+            state->refreshGrid();
+        }
+    }
+    _lastCell = {e.row, e.column->field};
+}
