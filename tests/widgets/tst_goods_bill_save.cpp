@@ -24,9 +24,14 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
+#include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widget_fixture.h"
 
 #include <QtTest>
@@ -136,6 +141,61 @@ class TstGoodsBillSave : public QObject {
         while (FormRoutes::formTabController().count() > 0)
             FormRoutes::formTabController().removeAt(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static LatticeRowPtr gbsRow(FormGridController *ctrl, const char *code)
+    {
+        for (const LatticeRowPtr &row : ctrl->rows())
+            if (const LatticeCell *c = row->cell(QStringLiteral("code")); c && c->value().toString() == QLatin1String(code))
+                return row;
+        return nullptr;
+    }
+    static QString gbsCellText(FormGridController *ctrl, const char *code)
+    {
+        const LatticeRowPtr row = gbsRow(ctrl, code);
+        LatticeCell *cell = row ? row->cell(QStringLiteral("money")) : nullptr;
+        return cell && cell->column() ? cell->column()->formattedValueForDisplay(cell) : QStringLiteral("none");
+    }
+    // Types into the row's amount cell; Enter ends it unless it is left being edited.
+    static void typeCell(FormGrid *grid, const QString &code, const QString &text, bool leaveEditing)
+    {
+        FormGridController *ctrl = grid->controller();
+        const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
+        QVERIFY(row);
+        LatticeGridStateManager *s = ctrl->stateManager();
+        const int idx = s->rowIdxByKey(row->key());
+        grid->grid()->setFocus();
+        s->setCurrentCell(row->cell(QStringLiteral("money")), idx);
+        QCoreApplication::processEvents();
+        QTest::keyClick(grid->grid(), Qt::Key_Return); // starts editing
+        QTRY_VERIFY(grid->grid()->editor());
+        grid->grid()->editor()->selectAll();
+        QTest::keyClicks(grid->grid()->editor(), text);
+        if (!leaveEditing)
+            QTest::keyClick(grid->grid()->editor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+    }
+    static QList<ExCheckBox *> modeBoxes(ExpensesInfoForm *form, const QString &code)
+    {
+        auto *list = form->expenseGrid()->findChild<CheckBoxList *>(QStringLiteral("expense_modes_") + code);
+        return list ? list->boxes() : QList<ExCheckBox *>{};
+    }
+    // Space on the row's payer-mode cell steps to the next mode.
+    static void setModeByKeys(ExpensesInfoForm *form, const QString &code, int mode)
+    {
+        FormGridController *ctrl = form->_gridExpCtrl;
+        const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
+        LatticeGridStateManager *s = ctrl->stateManager();
+        if (s->isEditing())
+            ctrl->forceCurrentCellSubmit();
+        s->setEditing(false);
+        form->expenseGrid()->grid()->setFocus();
+        s->setCurrentCell(row->cell(QStringLiteral("type")), s->rowIdxByKey(row->key()));
+        for (int i = 0; i < 3 && form->expenses().itemList.at(s->rowIdxByKey(row->key()))->type != mode; ++i) {
+            QTest::keyClick(form->expenseGrid()->grid(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+        }
     }
 
 private Q_SLOTS:
@@ -362,47 +422,137 @@ private Q_SLOTS:
         delete form;
     }
 
-    // The expenses editor: fill covers the firm's fees; "放弃" leaves the bill's fee payments
-    // alone; a mismatch is refused.
+    // The expenses editor by payer mode, typed into its grids: what the fill gives, what
+    // "保存" refuses (the cell still being edited counts) and what it hands to the bill.
+    void expensesEditor_data()
+    {
+        QTest::addColumn<QString>("fees");    // code:amount:mode, ...
+        QTest::addColumn<bool>("paymentGrid");
+        QTest::addColumn<QString>("payment"); // "fill" or a typed amount on the first account
+        QTest::addColumn<QString>("refusal"); // of a save before the payment; empty: it passes
+        QTest::addColumn<double>("paid");     // the first account's amount in the bill after "保存"
+        QTest::newRow("partner pays") << "640301:100:1" << false << "" << "" << 0.0;
+        QTest::newRow("firm advances, then fill")
+            << "640301:100:0" << true << "fill"
+            << "我方垫付+我方自付费用合计：100，付款金额合计：0，必须相等才能保存" << 100.0;
+        QTest::newRow("own cost and partner's") << "640301:60:2,640302:40:1" << true << "fill"
+                                                << "我方垫付+我方自付费用合计：60，付款金额合计：0，必须相等才能保存"
+                                                << 60.0;
+        QTest::newRow("0.1 + 0.2 against 0.3") << "640301:0.1:0,640302:0.2:2" << true << "0.3"
+                                               << "我方垫付+我方自付费用合计：0.3，付款金额合计：0，必须相等才能保存"
+                                               << 0.3;
+    }
     void expensesEditor()
     {
+        QFETCH(QString, fees);
+        QFETCH(bool, paymentGrid);
+        QFETCH(QString, payment);
+        QFETCH(QString, refusal);
+        QFETCH(double, paid);
         std::unique_ptr<BM> bill(BM::newBill());
         bill->typeId = 4;
         bill->expCash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
-        BillSubject fees(bill.get());
-        fees.itemList = {gbsItem("640300", "优惠", 1, 1), gbsItem("640301", "运费"), gbsItem("640302", "装卸费")};
+        BillSubject feeGroup(bill.get());
+        feeGroup.itemList = {gbsItem("640300", "优惠", 1, 1), gbsItem("640301", "运费"), gbsItem("640302", "装卸费")};
         BillSubject income(bill.get());
         income.itemList = {gbsItem("600301", "其他收入")};
-        int saved = 0;
-        auto *form = new ExpensesInfoForm(fees, income, bill.get(), [&saved](BillSubject *, BillSubject *) { ++saved; },
-                                          m_frame->app.get());
+        QList<BillSubject> handed;
+        auto *form = new ExpensesInfoForm(
+            feeGroup, income, bill.get(), [&handed](BillSubject *e, BillSubject *) { handed << *e; },
+            m_frame->app.get());
+        form->resize(1000, 460);
         form->show();
-        QCOMPARE(form->expenses().itemList.size(), 2); // no rounding line
-        form->setExpenseMoney(0, 60);
-        form->setExpenseMode(0, 2);
-        form->setExpenseMoney(1, 40);
-        form->setExpenseMode(1, 1);
+        QTRY_COMPARE(int(form->_gridExpCtrl->rows().size()), 2); // no rounding line
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 2);
+        QVERIFY(!form->paymentGridShown());
+        for (const QString &fee : fees.split(QLatin1Char(','))) {
+            const QStringList f = fee.split(QLatin1Char(':'));
+            typeCell(form->expenseGrid(), f[0], f[1], false);
+            QCOMPARE(modeBoxes(form, f[0]).size(), 3); // an amount shows the payer modes
+            setModeByKeys(form, f[0], f[2].toInt());
+        }
+        QCOMPARE(form->paymentGridShown(), paymentGrid);
+        QCOMPARE(form->paymentGrid()->isVisible(), paymentGrid);
+        const bool passed = testenv::wait(form->save());
+        QCOMPARE(passed, refusal.isEmpty());
+        if (!passed) {
+            QCOMPARE(m_dialogs->tips.last(), refusal);
+            QCOMPARE(bill->expCash.sumMoney, 0.0); // nothing reached the bill
+            if (payment == QLatin1String("fill")) {
+                LatticeGridStateManager *s = form->gridCtrl2->stateManager();
+                s->setCurrentCell(gbsRow(form->gridCtrl2, "1001")->cell(QStringLiteral("is_select")), 0);
+                form->paymentGrid()->grid()->setFocus();
+                QTest::keyClick(form->paymentGrid()->grid(), Qt::Key_Space);
+                QTRY_COMPARE(form->payments().itemList.at(0)->money, paid);
+                QVERIFY(form->paymentGrid()->findChild<QWidget *>(QStringLiteral("filled")));
+            } else {
+                typeCell(form->paymentGrid(), QStringLiteral("1001"), payment, true); // "保存" ends it
+            }
+            QVERIFY(testenv::wait(form->save()));
+        }
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(bill->expCash.itemList.at(0)->money, paid);
+        QCOMPARE(bill->expCash.itemList.at(1)->money, 0.0);
+        QCOMPARE(bill->expCash.itemList.at(0)->type, paid != 0 ? qint64(2) : qint64(0));
+        double handedFees = 0;
+        for (const BillSubject::Item &item : handed.first().itemList)
+            handedFees += item->money;
+        double typed = 0;
+        for (const QString &fee : fees.split(QLatin1Char(',')))
+            typed += fee.split(QLatin1Char(':'))[1].toDouble();
+        QCOMPARE(handedFees, typed);
+        delete form;
+    }
+
+    // "放弃" leaves the bill's fee payments as they were; the clear button acts on the tab shown;
+    // a posted bill's editor changes nothing.
+    void expensesEditorDiscardAndClear()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        bill->expCash.itemList = {gbsItem("1001", "现金", 30)};
+        BillSubject fees(bill.get());
+        fees.itemList = {gbsItem("640301", "运费", 30, 0)};
+        BillSubject income(bill.get());
+        income.itemList = {gbsItem("600301", "其他收入", 9)};
+        auto *form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 1);
         QVERIFY(form->paymentGridShown());
-        form->fill(0);
-        QCOMPARE(form->payments().itemList.at(0)->money, 60.0);
-        QCOMPARE(bill->expCash.itemList.at(0)->money, 0.0); // not yet the bill's
-        form->setPaymentMoney(0, 0);
-        QVERIFY(!testenv::wait(form->save()));
-        QCOMPARE(m_dialogs->tips.last(), QStringLiteral("我方垫付+我方自付费用合计：60，付款金额合计：0，必须相等才能保存"));
-        form->fill(1);
-        QCOMPARE(form->payments().itemList.at(1)->money, 60.0);
-        QVERIFY(testenv::wait(form->save()));
-        QCOMPARE(saved, 1);
-        QCOMPARE(bill->expCash.itemList.at(1)->money, 60.0);
-        QCOMPARE(bill->expCash.itemList.at(1)->type, qint64(2));
+        form->fill(QStringLiteral("1001")); // filled: emptied
+        QCOMPARE(form->payments().itemList.at(0)->money, 0.0);
+        form->cancel();
+        QCOMPARE(bill->expCash.itemList.at(0)->money, 30.0);
         delete form;
 
         form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->_gridInCtrl->rows().size()), 1);
+        form->showTab(true);
+        QVERIFY(form->hintText().endsWith(QStringLiteral("收入 减少应付款")));
         form->clear();
-        QCOMPARE(form->payments().itemList.at(1)->money, 0.0);
-        form->cancel();
+        QCOMPARE(form->income().sumMoney, 0.0);
+        QCOMPARE(form->expenses().sumMoney, 30.0);
+        QCOMPARE(form->payments().sumMoney, 30.0);
+        QCOMPARE(gbsCellText(form->_gridInCtrl, "600301"), QString());
+        form->showTab(false);
+        form->clear();
+        QCOMPARE(form->payments().sumMoney, 0.0);
+        QCOMPARE(gbsCellText(form->_gridExpCtrl, "640301"), QString());
+        QVERIFY(modeBoxes(form, QStringLiteral("640301")).isEmpty()); // amount 0: no payer modes
         delete form;
-        QCOMPARE(bill->expCash.itemList.at(1)->money, 60.0);
+
+        bill->status = 1;
+        form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 1);
+        QVERIFY(!form->saveButton() && !form->clearButton());
+        form->fill(QStringLiteral("1001"));
+        form->setExpenseMode(QStringLiteral("640301"), 2);
+        QCOMPARE(form->payments().itemList.at(0)->money, 30.0);
+        QCOMPARE(form->expenses().itemList.at(0)->type, qint64(0));
+        QVERIFY(!testenv::wait(form->save()));
+        delete form;
     }
 
     // The payment panel of a new sale: the caption and, with an account paid, the debt.

@@ -1,7 +1,8 @@
 #pragma once
 // The expenses and incomes that come with a goods bill: per fee its amount and who bears and
-// pays it, the firm's money accounts that pay its own fees, and the incomes. It works on
-// copies: the bill's expense lines and fee payments change only after a successful "保存".
+// pays it, the firm's money accounts that pay its own fees, and the incomes, each in a form
+// grid. It works on copies: the bill's expense lines and fee payments change only after a
+// successful "保存".
 #include "model/bill_model.h"
 
 #include <QCoroTask>
@@ -10,9 +11,11 @@
 #include <functional>
 
 class ExIconButton;
+class FormGrid;
+class FormGridController;
+class LatticeRow;
 class QLabel;
-class QLineEdit;
-class QVBoxLayout;
+class QHBoxLayout;
 
 class ExpensesInfoForm : public QWidget {
     Q_OBJECT
@@ -21,13 +24,15 @@ public:
     ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeGroup, BM *billModel, OnSaved onSaved,
                      QWidget *parent = nullptr);
 
-    // ---- what the user does ----
+    static constexpr int kPageSize = 40;
+
+    // ---- what the user does (the grids' cells end here; lines by code) ----
     void showTab(bool income);
-    void setExpenseMoney(int row, double amount);
-    void setExpenseMode(int row, qint64 mode);
-    void setIncomeMoney(int row, double amount);
-    void setPaymentMoney(int row, double amount);
-    void fill(int row);
+    void setExpenseMoney(const QString &code, double amount);
+    void setExpenseMode(const QString &code, qint64 mode);
+    void setIncomeMoney(const QString &code, double amount);
+    void setPaymentMoney(const QString &code, double amount);
+    void fill(const QString &code);
     void clear();
     QCoro::Task<void> addSubject(bool income);
     QCoro::Task<void> addAccount();
@@ -43,24 +48,38 @@ public:
     bool paymentGridShown() const;
     QString hintText() const;
     QStringList tabTitles() const;
-    QList<QLineEdit *> expenseEditors() const { return m_expenseEdits; }
-    QList<QLineEdit *> paymentEditors() const { return m_paymentEdits; }
-    QList<QLineEdit *> incomeEditors() const { return m_incomeEdits; }
-    // The mode boxes of an expense row (none while its amount is 0).
-    QList<ExIconButton *> modeButtons(int row) const { return m_modeButtons.value(row); }
-    QList<ExIconButton *> fillButtons() const { return m_fillButtons; }
-    ExIconButton *saveButton() const { return m_save; }
-    ExIconButton *clearButton() const { return m_clear; }
     static QStringList modeLabels();
     QString modeTip(qint64 mode) const;
+    FormGrid *expenseGrid() const { return m_expenseGrid; }
+    FormGrid *paymentGrid() const { return m_paymentGrid; }
+    FormGrid *incomeGrid() const { return m_incomeGrid; }
+    FormGridController *_gridExpCtrl = nullptr;
+    FormGridController *_gridInCtrl = nullptr;
+    FormGridController *gridCtrl2 = nullptr;
+    ExIconButton *saveButton() const { return m_save; }
+    ExIconButton *clearButton() const { return m_clear; }
+    QList<ExIconButton *> tabButtons() const { return m_tabs; }
+
+Q_SIGNALS:
+    // A line changed: the cells drawn from the lines (payer modes, fill icons) follow.
+    void linesChanged();
 
 private:
-    void redraw();
+    enum class Grid { expense, payment, income };
+    FormGrid *buildGrid(Grid which);
+    void refresh();
+    void drawTabs();
     bool editable() const { return m_bill && m_bill->status == 0; }
     void close(bool saved);
-    QWidget *expenseTable();
-    QWidget *paymentTable();
-    QWidget *incomeTable();
+    BillSubject &groupOf(Grid which);
+    FormGridController *controllerOf(Grid which) const;
+    QList<nlohmann::ordered_json> pageOf(Grid which, int page, int size);
+    void cellSubmitted(Grid which, LatticeRow &row, const QString &field, const QVariant &value);
+    // The grid's row of a line: rewritten from the line.
+    void rewriteRow(Grid which, const QString &code);
+    void rewriteAll(Grid which);
+    QWidget *modeCell(const QString &code);
+    QWidget *fillCell(const QString &code);
 
     QPointer<BM> m_bill;
     OnSaved m_onSaved;
@@ -70,15 +89,13 @@ private:
     BillSubject m_payments;
     bool m_incomeTab = false;
     QString m_shortName;
-    QVBoxLayout *m_layout = nullptr;
-    QWidget *m_content = nullptr;
-    QLabel *m_hint = nullptr;
+    QHBoxLayout *m_tabBar = nullptr;
     QList<ExIconButton *> m_tabs;
-    QList<QLineEdit *> m_expenseEdits;
-    QList<QLineEdit *> m_paymentEdits;
-    QList<QLineEdit *> m_incomeEdits;
-    QList<QList<ExIconButton *>> m_modeButtons;
-    QList<ExIconButton *> m_fillButtons;
+    QLabel *m_hint = nullptr;
+    QWidget *m_expensePage = nullptr;
+    FormGrid *m_expenseGrid = nullptr;
+    FormGrid *m_paymentGrid = nullptr;
+    FormGrid *m_incomeGrid = nullptr;
     ExIconButton *m_save = nullptr;
     ExIconButton *m_clear = nullptr;
 };
