@@ -555,6 +555,117 @@ private Q_SLOTS:
         delete form;
     }
 
+    // The service fee of a production bill: finished side less raw side on one account; the
+    // picked account is remembered; equal sides hide the panel.
+    void servicePanel_data()
+    {
+        QTest::addColumn<double>("finished");
+        QTest::addColumn<double>("raw");
+        QTest::addColumn<QString>("caption"); // empty: hidden
+        QTest::addColumn<QString>("value");
+        QTest::newRow("300 against 500") << 300.0 << 500.0 << "服务费付款：" << "现金: 200";
+        QTest::newRow("500 against 300") << 500.0 << 300.0 << "服务费收款：" << "现金: 200";
+        QTest::newRow("equal") << 300.0 << 300.0 << "" << "";
+    }
+    void servicePanel()
+    {
+        QFETCH(double, finished);
+        QFETCH(double, raw);
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        SpUtil::remove(QStringLiteral("defaultServiceCashCode"));
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 11;
+        bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
+        for (const auto &[total, expand] : {std::pair{finished, true}, std::pair{raw, false}}) {
+            auto *line = new CartGoods(bill.get());
+            line->type = 1;
+            line->expand = expand;
+            line->cartTotal = total;
+            bill->cartGoodsList.append(line);
+        }
+        BillMoneyDialogs saved = BillMoneyPanel::dialogs;
+        BillMoneyPanel::dialogs.pickServiceCash = [](BM *) -> QCoro::Task<std::optional<int>> { co_return 1; };
+        auto *panel = new BillServiceCashWidget(bill.get(), m_frame->app.get());
+        if (caption.isEmpty()) {
+            QVERIFY(panel->isHidden()); // the footer shows its panels; a hidden one stays hidden
+        } else {
+            QCOMPARE(panel->caption(), caption);
+            QCOMPARE(panel->valueText(), value);
+            QCOMPARE(bill->cash.itemList.at(0)->money, finished - raw);
+            panel->show();
+            panel->button()->setFocus();
+            QTest::keyClick(panel->button(), Qt::Key_Space);
+            QTRY_COMPARE(panel->valueText(), QStringLiteral("银行: 200"));
+            QCOMPARE(bill->cash.itemList.at(0)->money, 0.0);
+            QCOMPARE(SpUtil::getString(QStringLiteral("defaultServiceCashCode")).value_or(QString()),
+                     QStringLiteral("1002"));
+            delete panel;
+            panel = new BillServiceCashWidget(bill.get(), m_frame->app.get()); // the next bill takes it
+            bill->cash.init();
+            delete panel;
+            panel = new BillServiceCashWidget(bill.get(), m_frame->app.get());
+            QCOMPARE(panel->chosen()->code, QStringLiteral("1002"));
+        }
+        BillMoneyPanel::dialogs = saved;
+        delete panel;
+    }
+
+    // The reduction typed on Enter: "-5" shows -5 and lowers what is due; an empty answer clears it.
+    void preferentialPanel()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 14;
+        auto *panel = new BillPreferentialWidget(bill.get(), m_frame->app.get());
+        panel->show();
+        QVERIFY(panel->shownEditIcon());
+        m_dialogs->inputAnswers << QStringLiteral("-5");
+        panel->button()->setFocus();
+        QTest::keyClick(panel->button(), Qt::Key_Return);
+        QTRY_COMPARE(panel->valueText(), QStringLiteral("-5"));
+        QCOMPARE(bill->getPreferential(), -5.0);
+        m_dialogs->inputAnswers << QString();
+        QTest::keyClick(panel->button(), Qt::Key_Space);
+        QTRY_VERIFY(panel->shownEditIcon());
+        QCOMPARE(bill->getPreferential(), 0.0);
+        delete panel;
+    }
+
+    // The expense panel of a posted bill: hidden without expense tips, else the tips; its
+    // editor saves nothing.
+    void expensePanelPosted()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->status = 1;
+        auto *panel = new BillExpenseWidget(bill.get(), {}, m_frame->app.get());
+        QVERIFY(panel->isHidden());
+        delete panel;
+        bill->expenses.itemList = {gbsItem("640301", "运费", 12, 0)};
+        bill->expenses.refreshMoney();
+        QVERIFY(!bill->expenses.tips.isEmpty());
+        int opened = 0;
+        bool canSave = true;
+        BillMoneyDialogs saved = BillMoneyPanel::dialogs;
+        BillMoneyPanel::dialogs.expenses = [&opened, &canSave](BM *b, BillSubject e, BillSubject i,
+                                                               std::function<void(BillSubject *, BillSubject *)>)
+            -> QCoro::Task<bool> {
+            ++opened;
+            ExpensesInfoForm form(e, i, b, {});
+            canSave = form.saveButton() || form.clearButton();
+            co_return false;
+        };
+        panel = new BillExpenseWidget(bill.get(), {}, m_frame->app.get());
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->valueText(), bill->expenses.tips);
+        testenv::wait(panel->open());
+        QCOMPARE(opened, 1);
+        QVERIFY(!canSave);
+        QCOMPARE(bill->expenses.itemList.size(), 1);
+        BillMoneyPanel::dialogs = saved;
+        delete panel;
+    }
+
     // The payment panel of a new sale: the caption and, with an account paid, the debt.
     void cashPanel()
     {
