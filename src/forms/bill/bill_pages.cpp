@@ -4,7 +4,9 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/bill_model.h"
 #include "pages/base/owner/owner_page.h"
+#include "pages/base/subject/subject_info_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/print/print_bill_form.h"
@@ -101,6 +103,28 @@ QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *)
     if (!v.canConvert<QList<BillImportData>>())
         co_return std::nullopt;
     co_return v.value<QList<BillImportData>>();
+}
+
+QCoro::Task<void> Factory::openPrintLabel(BM *)
+{
+    // The label print form comes with the label printing; until then its stand-in.
+    ToOptions o;
+    o.maxWindow = true;
+    co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), RouteArgs()), o);
+}
+
+QCoro::Task<std::optional<QList<BillImportData>>> Factory::openOrderExecute(BM *bill)
+{
+    RouteArgs args = RouteArgs{{"billId", bill ? bill->id : 0}, {"typeId", bill ? bill->typeId : 0}};
+    const QVariant v = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ImportBillPage"), args));
+    co_return billPagesResult<QList<BillImportData>>(v);
+}
+
+QCoro::Task<std::optional<SubjectItem>> Factory::openSubjectInfo(QString parCode)
+{
+    ToOptions o;
+    o.width = 360;
+    co_return billPagesResult<SubjectItem>(co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o));
 }
 
 void Factory::openStatement(StatementListData partner)

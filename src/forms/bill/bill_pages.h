@@ -19,6 +19,7 @@
 #include <optional>
 
 class BM;
+struct SubjectItem;
 
 namespace BillPages {
 // The bill's address picker opens the address page this high.
@@ -49,6 +50,13 @@ public:
     // The lines of the partner's past bills to take over ("ImportBillPage", past-bills mode);
     // none when closed without a choice.
     virtual QCoro::Task<std::optional<QList<BillImportData>>> openImportBill(BM *bill);
+    // The goods labels of the bill's lines as a window filling the area ("PrintLabelForm").
+    virtual QCoro::Task<void> openPrintLabel(BM *bill);
+    // The lines of this order to execute ("ImportBillPage" limited to the order); none when
+    // closed without a choice.
+    virtual QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *bill);
+    // A new money account (parent "10"), income or expense subject: the saved line, none when left.
+    virtual QCoro::Task<std::optional<SubjectItem>> openSubjectInfo(QString parCode);
     // The partner's statement in a new tab ("StatementDetailForm").
     virtual void openStatement(StatementListData partner);
     // A new receipt (type 14) or payment (13) for the partner.

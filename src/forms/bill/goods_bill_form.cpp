@@ -1117,19 +1117,4 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
     Toast::dismissAll();
 }
 
-// ---- foot ----
-
-QList<QWidget *> GoodsBillForm::billFooter()
-{
-    auto changed = [this] {
-        bm->refreshTotal();
-        footerProvider->refresh();
-    };
-    QList<QWidget *> items{new BillTotalWidget(bm, changed)};
-    if (bm->id != 0)
-        items << new BillOtherInfoWidget(bm);
-    return items;
-}
-
-// The save buttons come with the saving checks.
-QList<QWidget *> GoodsBillForm::billButton() { return {}; }
+// The footer and the buttons are in goods_bill_form_save.cpp.

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -47,12 +48,22 @@ struct GoodsBillPickers {
 
 QCoro::Task<QStringList> goodsBillSnInput(QStringList list, QStringList inStock, bool stockOut, bool editable);
 
+// The outside steps of the bill's buttons; tests put scripted ones in their place.
+struct GoodsBillActions {
+    // The spreadsheet import into one side; true once a sheet was accepted.
+    std::function<QCoro::Task<bool>(BM *, QPointer<QObject> screen, bool side,
+                                    std::function<void(CartGoods *, GoodsSku *, GoodsBatch *)> onLine)>
+        importExcel;
+    static GoodsBillActions real();
+};
+
 class GoodsBillForm : public BillFormState {
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
 
     static inline GoodsBillPickers pickers = GoodsBillPickers::dialogs();
+    static inline GoodsBillActions actions = GoodsBillActions::real();
     // Goods kept in the recent list.
     static constexpr int kRecentGoodsMax = 50;
 
@@ -88,6 +99,20 @@ public:
 
     // ---- cell buttons (each reaches this form: its handlers are what the columns hold) ----
     QCoro::Task<void> openSnInput(int ctrlId, LatticeCell *cell);
+
+    // ---- saving and the bill's buttons ----
+    // The row checks of both grids, the questions, then the new goods records.
+    QCoro::Task<bool> _desktopCheckData();
+    // Draft (0), post (1) or ship (2).
+    QCoro::Task<void> saveBill(qint64 status);
+    QCoro::Task<void> printLabels();
+    QCoro::Task<void> importExcel();
+    QCoro::Task<void> rollbackBill();
+    QCoro::Task<void> deleteBill();
+    QCoro::Task<void> executeOrder();
+    QCoro::Task<void> forceEndBill();
+    QCoro::Task<void> restoreEndBill();
+    bool saving() const { return _saving; }
 
     // ---- seen from outside (tests, the footer) ----
     const QList<BillGoodsData> &recentGoods() const { return _recentGoods; }
@@ -197,6 +222,10 @@ private:
     QCoro::Task<void> onWarehouse(WhseData whse);
     QCoro::Task<void> onWarehouseEx(WhseData whse);
     void updateSideRows(FormGridController *ctrl, bool expand);
+    // The whole-bill discount dialog's values.
+    void applyBillDiscount(const QVariantMap &values);
+    // Checks one grid: false after a failure shown or a question refused.
+    QCoro::Task<bool> checkGridRows(FormGridController *ctrl, bool second);
 
     LoadBillOptions m_presets;
     SkuIdMap _skuIds{{SkuKey::spec, 0}, {SkuKey::size, 0}, {SkuKey::colour, 0}};

@@ -1,0 +1,407 @@
+// The goods-bill form's footer items, its action buttons and what they run: the row checks
+// before a save, the draft, post and ship saves, labels, spreadsheet import, roll-back,
+// deletion and the order actions.
+#include "forms/bill/goods_bill_form.h"
+
+#include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_money_panels.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
+#include "forms/form_routes.h"
+#include "model/bill_form_rules.h"
+#include "model/bill_list_model.h"
+#include "model/cart_model.h"
+#include "model/excel_model.h"
+#include "model/firm.h"
+#include "model/goods_bill_buttons.h"
+#include "model/goods_bill_checks.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+constexpr double kGoodsBillLabelWarn = 500;
+
+ExIconButton *goodsBillActionButton(const GoodsBillButton &b, std::function<void()> onPressed)
+{
+    ExIconButtonParams p;
+    p.text = b.text;
+    if (!b.tooltip.isEmpty())
+        p.tooltip = b.tooltip;
+    p.width = 120;
+    p.height = 33;
+    p.borderColor = WidgetTheme::primary();
+    p.borderWidth = 1;
+    p.borderRadius = BorderRadius::circular(4);
+    p.textStyle = textStyle(13, WidgetTheme::primary());
+    p.skipTraversal = false;
+    p.onPressed = std::move(onPressed);
+    auto *button = new ExIconButton(std::move(p));
+    button->setObjectName(QStringLiteral("goodsBillButton_%1").arg(int(b.kind)));
+    return button;
+}
+
+QCoro::Task<bool> goodsBillAsk(QString content, bool defOk = true)
+{
+    if (!DialogHooks::showConfirm)
+        co_return false;
+    ConfirmRequest r;
+    r.content = std::move(content);
+    r.defOk = defOk;
+    co_return co_await DialogHooks::showConfirm(r);
+}
+
+QCoro::Task<void> goodsBillTips(QString content)
+{
+    if (DialogHooks::showTips)
+        co_await DialogHooks::showTips(TipsRequest{std::move(content)});
+}
+} // namespace
+
+GoodsBillActions GoodsBillActions::real()
+{
+    GoodsBillActions a;
+    a.importExcel = [](BM *bill, QPointer<QObject> screen, bool side,
+                       std::function<void(CartGoods *, GoodsSku *, GoodsBatch *)> onLine) {
+        return ExcelModel::importExcelBill(bill, std::move(screen), side, std::move(onLine));
+    };
+    return a;
+}
+
+// ---- foot ----
+
+QList<QWidget *> GoodsBillForm::billFooter()
+{
+    auto changed = [this] {
+        bm->refreshTotal();
+        footerProvider->refresh();
+    };
+    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    QList<QWidget *> items;
+    for (BillFormRules::FooterItem item : BillFormRules::goodsBillFooter(bm->typeId, config)) {
+        switch (item) {
+        case BillFormRules::FooterItem::Attach: items << new BillAttachWidget(bm); break;
+        case BillFormRules::FooterItem::Discount:
+            items << new BillDiscountWidget(bm, [this](const QVariantMap &v) { applyBillDiscount(v); });
+            break;
+        case BillFormRules::FooterItem::Expense:
+            items << new BillExpenseWidget(bm, [this] { footerProvider->refresh(); });
+            break;
+        case BillFormRules::FooterItem::Total: items << new BillTotalWidget(bm, changed); break;
+        case BillFormRules::FooterItem::Cash: items << new BillCashWidget(bm); break;
+        case BillFormRules::FooterItem::ServiceCash: items << new BillServiceCashWidget(bm); break;
+        case BillFormRules::FooterItem::Address: items << new CustomerAddressWidget(bm); break;
+        case BillFormRules::FooterItem::Courier: items << new BillCourierWidget(bm); break;
+        case BillFormRules::FooterItem::Delivery: items << new BillDeliveryWidget(bm); break;
+        case BillFormRules::FooterItem::Invoice: items << new BillInvoiceWidget(bm); break;
+        case BillFormRules::FooterItem::OtherInfo:
+            if (bm->id != 0)
+                items << new BillOtherInfoWidget(bm);
+            break;
+        }
+    }
+    return items;
+}
+
+void GoodsBillForm::applyBillDiscount(const QVariantMap &values)
+{
+    bm->setBillDiscount(values.value(QStringLiteral("discount"), 1.0).toDouble());
+    bm->setBillRound(values.value(QStringLiteral("calc_type")).toLongLong(),
+                     values.value(QStringLiteral("round")).toDouble(),
+                     values.value(QStringLiteral("cart_total")).toDouble());
+    bm->refreshTotal();
+    footerProvider->refresh();
+    for (CartGoods *line : std::as_const(bm->cartGoodsList))
+        if (!line->expand)
+            for (const auto &sku : std::as_const(line->itemList))
+                _updateSkuRows(firstGridCtrl, *sku);
+}
+
+// ---- buttons ----
+
+QList<QWidget *> GoodsBillForm::billButton()
+{
+    GoodsBillButtonState state;
+    state.typeId = bm->typeId;
+    state.status = bm->status;
+    state.printBillControl = Firm::config ? Firm::config->printBillControl : 0;
+    state.openedWithId = formArgs().billId.has_value();
+    state.hasForceEnd = bm->hasForceEnd();
+    if (const BillConfigData *sales = Firm::billConfigList.find(4))
+        state.showSendOfSales = sales->showSend;
+    QList<QWidget *> out;
+    QPointer<GoodsBillForm> self(this);
+    for (const GoodsBillButton &b : GoodsBillButtons::list(state)) {
+        std::function<void()> run;
+        switch (b.kind) {
+        case GoodsBillButton::Print: run = [self] { if (self) BillPages::factory().openPrintBill(self->bm); }; break;
+        case GoodsBillButton::Labels: run = [self] { if (self) self->printLabels(); }; break;
+        case GoodsBillButton::Excel: run = [self] { if (self) self->importExcel(); }; break;
+        case GoodsBillButton::Rollback: run = [self] { if (self) self->rollbackBill(); }; break;
+        case GoodsBillButton::Delete: run = [self] { if (self) self->deleteBill(); }; break;
+        case GoodsBillButton::Draft: run = [self] { if (self) self->saveBill(0); }; break;
+        case GoodsBillButton::Post: run = [self] { if (self) self->saveBill(1); }; break;
+        case GoodsBillButton::Execute: run = [self] { if (self) self->executeOrder(); }; break;
+        case GoodsBillButton::ForceEnd: run = [self] { if (self) self->forceEndBill(); }; break;
+        case GoodsBillButton::RestoreEnd: run = [self] { if (self) self->restoreEndBill(); }; break;
+        case GoodsBillButton::Ship: run = [self] { if (self) self->saveBill(2); }; break;
+        }
+        out << goodsBillActionButton(b, std::move(run));
+    }
+    return out;
+}
+
+// ---- saving ----
+
+QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
+{
+    // Taken before the checks: their last step creates goods on the service, so a second
+    // press while they run would create them twice.
+    if (_saving)
+        co_return;
+    _saving = true;
+    QPointer<GoodsBillForm> self(this);
+    const bool checked = co_await _desktopCheckData();
+    if (!self)
+        co_return;
+    if (!checked) {
+        _saving = false;
+        co_return;
+    }
+    std::optional<QString> action;
+    if (status > 0)
+        action = BS::getActionName(bm->typeId, status);
+    const bool saved = co_await bm->saveBill(status, action);
+    if (!self)
+        co_return;
+    _saving = false;
+    if (saved)
+        co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}
+
+QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool second)
+{
+    if (!ctrl)
+        co_return true;
+    Toast::show(tt(QStringLiteral("开始检查数据...")));
+    const std::vector<LatticeRowPtr> rows = ctrl->rows();
+    QList<Json> maps;
+    maps.reserve(qsizetype(rows.size()));
+    for (const LatticeRowPtr &row : rows)
+        maps << gridRowMap(*row);
+    const GoodsBillSideCheck side = GoodsBillChecks::checkRows(bm->typeId, second, maps, [](int n) {
+        Toast::show(ttArgs(QStringLiteral("正在检查第 %s 行数据..."), {QString::number(n)}));
+    });
+    QPointer<GoodsBillForm> self(this);
+    QPointer<FormGridController> grid(ctrl);
+    if (side.failure) {
+        const GoodsBillCheckFailure &f = *side.failure;
+        if (f.tips) {
+            Toast::dismissAll();
+            co_await goodsBillTips(f.text);
+        } else {
+            Toast::show(f.text);
+        }
+        if (self && grid && f.row >= 1 && f.row <= int(rows.size()))
+            grid->setFocusCell(f.field, rows.at(size_t(f.row - 1)));
+        co_return false;
+    }
+    auto moveToPrice = [&](const QList<int> &noted) {
+        if (!second && !noted.isEmpty() && noted.first() <= int(rows.size()))
+            ctrl->setFocusCell(QStringLiteral("sku_cart_price"), rows.at(size_t(noted.first() - 1)));
+    };
+    if (!side.zeroPriceRows.isEmpty()) {
+        moveToPrice(side.zeroPriceRows);
+        Toast::dismissAll();
+        if (!co_await goodsBillAsk(GoodsBillChecks::zeroPriceQuestion(side)) || !self || !grid)
+            co_return false;
+    }
+    if (!side.belowCostRows.isEmpty()) {
+        moveToPrice(side.belowCostRows);
+        Toast::dismissAll();
+        if (!co_await goodsBillAsk(GoodsBillChecks::belowCostQuestion(side)) || !self || !grid)
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
+{
+    QPointer<GoodsBillForm> self(this);
+    const bool two = bm->typeId == 11;
+    if (firstGridCtrl)
+        firstGridCtrl->forceCurrentCellSubmit();
+    if (two && secondGridCtrl)
+        secondGridCtrl->forceCurrentCellSubmit();
+    if (!co_await checkGridRows(firstGridCtrl, false) || !self)
+        co_return false;
+    if (two && (!co_await checkGridRows(secondGridCtrl, true) || !self))
+        co_return false;
+    Toast::dismissAll();
+    co_return co_await bm->saveNewGoods();
+}
+
+// ---- other buttons ----
+
+QCoro::Task<void> GoodsBillForm::printLabels()
+{
+    QPointer<GoodsBillForm> self(this);
+    if (bm->cartGoodsList.isEmpty()) {
+        Toast::show(tt(QStringLiteral("没有单据明细")));
+        co_return;
+    }
+    if (bm->sumQty == 0) {
+        Toast::show(tt(QStringLiteral("货品合计数量为0，不能打印标签")));
+        co_return;
+    }
+    QString question;
+    if (SpUtil::getBool(QStringLiteral("expandLabelQty"), true)) {
+        if (bm->sumQty > kGoodsBillLabelWarn)
+            question = ttArgs(QStringLiteral("一次打印的标签达到%s张，会导致加载标签内容很慢，确认继续吗?"),
+                              QStringList{NumValue(bm->sumQty).textForm()});
+    } else if (bm->cartGoodsList.size() > kGoodsBillLabelWarn) {
+        question = ttArgs(QStringLiteral("一次打印的标签达到%s张，可能会加载标签内容很慢，确认继续吗?"),
+                          QStringList{QString::number(bm->cartGoodsList.size())});
+    }
+    if (!question.isEmpty()) {
+        const bool go = co_await goodsBillAsk(question);
+        if (!go)
+            co_return;
+    }
+    if (!self)
+        co_return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    co_await BillPages::factory().openPrintLabel(bm);
+}
+
+QCoro::Task<void> GoodsBillForm::importExcel()
+{
+    QPointer<GoodsBillForm> self(this);
+    FormGridController *ctrl = _focusCtrl ? _focusCtrl : firstGridCtrl;
+    QPointer<FormGridController> grid(ctrl);
+    const bool side = ctrl && ctrl == secondGridCtrl;
+    auto onLine = [self, grid, side](CartGoods *line, GoodsSku *sku, GoodsBatch *batch) {
+        if (!self || !grid || !line || !sku)
+            return;
+        line->expand = side;
+        self->_refreshGridColumnHideGoods(grid, *line, sku);
+        self->insertRowAboveEntry(grid, line->buildRowData(*sku, batch));
+    };
+    const bool imported = actions.importExcel ? co_await actions.importExcel(bm, this, side, onLine) : false;
+    if (!self)
+        co_return;
+    if (imported) {
+        co_await bm->refreshBillGoodsStock(side);
+        if (!self)
+            co_return;
+        if (grid)
+            for (CartGoods *line : std::as_const(bm->cartGoodsList))
+                if (line->expand == side)
+                    for (const auto &sku : std::as_const(line->itemList))
+                        _updateSkuRows(grid, *sku);
+        bm->refreshTotal();
+        footerProvider->refresh();
+    }
+    Toast::dismissAll();
+}
+
+QCoro::Task<void> GoodsBillForm::rollbackBill()
+{
+    QPointer<GoodsBillForm> self(this);
+    if ((bm->typeId == 3 || bm->typeId == 6) && bm->status == 2 && bm->hasForceEnd()) {
+        co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
+        co_return;
+    }
+    if (!co_await goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))) || !self)
+        co_return;
+    const bool done = co_await bm->rollbackBill(bm->id);
+    if (!self || !done)
+        co_return;
+    bm->isSaved = true;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}
+
+QCoro::Task<void> GoodsBillForm::deleteBill()
+{
+    QPointer<GoodsBillForm> self(this);
+    const std::optional<qint64> billId = formArgs().billId;
+    if (!billId)
+        co_return;
+    if (!co_await goodsBillAsk(tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"))) || !self)
+        co_return;
+    const bool done = co_await BillListModel::deleteBill(*billId);
+    if (!self || !done)
+        co_return;
+    bm->isDeleted = true;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}
+
+QCoro::Task<void> GoodsBillForm::executeOrder()
+{
+    QPointer<GoodsBillForm> self(this);
+    if (!bm->tp.id || *bm->tp.id == 0) {
+        co_await goodsBillTips(tt(QStringLiteral("必须选择客户才能调入单据")));
+        co_return;
+    }
+    const std::optional<QList<BillImportData>> chosen = co_await BillPages::factory().openOrderExecute(bm);
+    if (!self || !chosen || chosen->isEmpty())
+        co_return;
+    const qint64 newType = bm->typeId == 6 ? 4 : 1;
+    BillFormArgs args;
+    args.typeId = newType;
+    LoadBillOptions presets;
+    presets.tpId = bm->tp.id;
+    presets.whse = bm->warehouse;
+    presets.owner = bm->owner;
+    presets.shopId = bm->shopId;
+    presets.shopName = bm->shopName;
+    presets.comment = bm->commentCtrl ? bm->commentCtrl->text() : QString();
+    presets.tpAddrId = bm->custAddress.id;
+    const QList<BillImportData> lines = *chosen;
+    presets.importGoods = [lines](BM *bill) -> QCoro::Task<void> {
+        co_await bill->importGoods(lines);
+        Toast::dismissAll();
+    };
+    args.tpId = bm->tp.id;
+    QString title;
+    if (const BillConfigData *c = Firm::billConfigList.find(newType))
+        title = c->typeName.value_or(QString());
+    FormRoutes::newTab(new GoodsBillForm(args, std::move(presets)), QStringLiteral("GoodsBillForm"), title,
+                       RouteArgs{{"typeId", newType}});
+}
+
+QCoro::Task<void> GoodsBillForm::forceEndBill()
+{
+    QPointer<GoodsBillForm> self(this);
+    if (!co_await goodsBillAsk(
+            tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false) ||
+        !self)
+        co_return;
+    const QList<qint64> ids{bm->id};
+    const bool done = co_await BM::forceEnd(ids);
+    if (!self || !done)
+        co_return;
+    bm->isSaved = true;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}
+
+QCoro::Task<void> GoodsBillForm::restoreEndBill()
+{
+    QPointer<GoodsBillForm> self(this);
+    if (!co_await goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))) || !self)
+        co_return;
+    const bool done = co_await BM::restoreEnd(bm->id);
+    if (!self || !done)
+        co_return;
+    bm->isSaved = true;
+    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+}

@@ -1,0 +1,693 @@
+// labels: gui integration
+// The goods-bill form's buttons against the stand-in: one save for a double press, no delete
+// button on a new bill viewed after its draft save, label questions, order execution; the
+// payment accounts and the expenses editor on a bill.
+#include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_money_panels.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/info/cash_list_form.h"
+#include "forms/bill/info/expense_info_form.h"
+#include "forms/form_routes.h"
+#include "model/cart_model.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_money_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "standin_goods_routes.h"
+#include "standin_staff_routes.h"
+#include "standin_tp_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/sp_util.h"
+#include "widget_test_main.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
+#include "widget_fixture.h"
+
+#include <QtTest>
+
+namespace tst_goods_bill_save {
+using Json = nlohmann::ordered_json;
+
+struct GbsPages : BillPages::Factory {
+    int labels = 0;
+    std::optional<QList<BillImportData>> execute;
+    QCoro::Task<void> openPrintLabel(BM *) override
+    {
+        ++labels;
+        co_return;
+    }
+    QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *) override { co_return execute; }
+};
+
+Json gbsGoods(qint64 id, const char *name, qint64 specId)
+{
+    return Json{{"id", id},           {"code", "G" + std::to_string(id)}, {"name", name},       {"unit_name", "个"},
+                {"unit_id", 5},       {"unit_type", 0},                    {"type", 0},          {"spec_count", 1},
+                {"default_spec_id", specId}, {"default_spec_name", "个"},  {"price", 2.5},       {"discount", 1.0},
+                {"stock_qty", 0.0},
+                {"spec", Json::array({Json{{"id", specId}, {"name", "个"}, {"price", 2.5}, {"unit_rate", 1.0}}})}};
+}
+
+BillGoodsData gbsPicked(qint64 id, const char *name, qint64 specId)
+{
+    BillGoodsData g;
+    g.id = id;
+    g.code = QStringLiteral("G%1").arg(id);
+    g.name = QString::fromUtf8(name);
+    g.defaultSpecId = specId;
+    g.defaultSpecName = QStringLiteral("个");
+    g.specCount = 1;
+    g.unitName = QStringLiteral("个");
+    return g;
+}
+
+QStringList gbsButtonTexts(const QWidget *row)
+{
+    QStringList texts;
+    for (const ExIconButton *b : row->findChildren<ExIconButton *>())
+        if (b->objectName().startsWith(QLatin1String("goodsBillButton_")))
+            texts << b->params().text.value_or(QString());
+    return texts;
+}
+
+BillSubject::Item gbsItem(const QString &code, const QString &name, double money = 0, qint64 type = 0)
+{
+    auto item = std::make_shared<SubjectItem>();
+    item->code = code;
+    item->name = name;
+    item->money = money;
+    item->type = type;
+    item->isSelect = money != 0;
+    return item;
+}
+
+class TstGoodsBillSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    GbsPages m_pages;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    GoodsBillForm *open(qint64 type, std::optional<qint64> tpId)
+    {
+        BillFormArgs args;
+        args.typeId = type;
+        args.tpId = tpId;
+        LoadBillOptions presets;
+        WhseData w;
+        w.id = 1;
+        w.name = QStringLiteral("主仓");
+        presets.whse = w;
+        auto *form = new GoodsBillForm(args, presets, m_frame->app.get());
+        form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
+        FormRoutes::formTabController().append(form, QStringLiteral("单据%1").arg(type));
+        FormRoutes::formTabController().select(FormRoutes::formTabController().count() - 1);
+        form->show();
+        QPointer<GoodsBillForm> guard(form);
+        if (!QTest::qWaitFor([&] { return guard && guard->loadsDone() > 0 && guard->firstGridCtrl->initialized() &&
+                                          !guard->firstGridCtrl->isLoading(); }, 10000))
+            qWarning("form did not load");
+        QTest::qWait(20);
+        return guard;
+    }
+    // One priced line of goods 801.
+    void addLine(GoodsBillForm *form, double qty, double price)
+    {
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbsPicked(801, "茶杯", 91)));
+        GoodsSku *sku = form->bm->cartGoodsList.last()->itemList.first().get();
+        sku->setQty(qty);
+        sku->price = sku->cartPrice = price;
+        form->bm->refreshTotal();
+        form->_updateSkuRows(form->firstGridCtrl, *sku);
+    }
+    void closeAll()
+    {
+        QTest::qWait(150);
+        while (DialogRoute *top = DialogRoute::top())
+            top->pop();
+        while (FormRoutes::formTabController().count() > 0)
+            FormRoutes::formTabController().removeAt(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static LatticeRowPtr gbsRow(FormGridController *ctrl, const char *code)
+    {
+        for (const LatticeRowPtr &row : ctrl->rows())
+            if (const LatticeCell *c = row->cell(QStringLiteral("code")); c && c->value().toString() == QLatin1String(code))
+                return row;
+        return nullptr;
+    }
+    static QString gbsCellText(FormGridController *ctrl, const char *code)
+    {
+        const LatticeRowPtr row = gbsRow(ctrl, code);
+        LatticeCell *cell = row ? row->cell(QStringLiteral("money")) : nullptr;
+        return cell && cell->column() ? cell->column()->formattedValueForDisplay(cell) : QStringLiteral("none");
+    }
+    // Types into the row's amount cell; Enter ends it unless it is left being edited.
+    static void typeCell(FormGrid *grid, const QString &code, const QString &text, bool leaveEditing)
+    {
+        FormGridController *ctrl = grid->controller();
+        const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
+        QVERIFY(row);
+        LatticeGridStateManager *s = ctrl->stateManager();
+        const int idx = s->rowIdxByKey(row->key());
+        grid->grid()->setFocus();
+        s->setCurrentCell(row->cell(QStringLiteral("money")), idx);
+        QCoreApplication::processEvents();
+        QTest::keyClick(grid->grid(), Qt::Key_Return); // starts editing
+        QTRY_VERIFY(grid->grid()->editor());
+        grid->grid()->editor()->selectAll();
+        QTest::keyClicks(grid->grid()->editor(), text);
+        if (!leaveEditing)
+            QTest::keyClick(grid->grid()->editor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+    }
+    static QList<ExCheckBox *> modeBoxes(ExpensesInfoForm *form, const QString &code)
+    {
+        auto *list = form->expenseGrid()->findChild<CheckBoxList *>(QStringLiteral("expense_modes_") + code);
+        return list ? list->boxes() : QList<ExCheckBox *>{};
+    }
+    // Space on the row's payer-mode cell steps to the next mode.
+    static void setModeByKeys(ExpensesInfoForm *form, const QString &code, int mode)
+    {
+        FormGridController *ctrl = form->_gridExpCtrl;
+        const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
+        LatticeGridStateManager *s = ctrl->stateManager();
+        if (s->isEditing())
+            ctrl->forceCurrentCellSubmit();
+        s->setEditing(false);
+        form->expenseGrid()->grid()->setFocus();
+        s->setCurrentCell(row->cell(QStringLiteral("type")), s->rowIdxByKey(row->key()));
+        for (int i = 0; i < 3 && form->expenses().itemList.at(s->rowIdxByKey(row->key()))->type != mode; ++i) {
+            QTest::keyClick(form->expenseGrid()->grid(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installAdminRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installTpRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        standin::installGoodsRoutes(server());
+        standin::installGoodsListRoutes(server());
+        for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
+        server().store().collection(QStringLiteral("bill_goods")).rows.push_back(gbsGoods(801, "茶杯", 91));
+        BillPages::installFactory(&m_pages);
+    }
+    void cleanupTestCase()
+    {
+        closeAll();
+        BillPages::installFactory(nullptr);
+        Firm::reset();
+        firmFormat() = FirmFormat{};
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init()
+    {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 7;
+        record.userName = QStringLiteral("管理员");
+        record.viewCostPrice = true;
+        record.placeBill = true;
+        record.receiptBill = true;
+        Firm::signIn(record);
+        Firm::config = FirmDataConfig{};
+        for (qint64 type : {1, 4, 6}) {
+            BillConfigData c;
+            c.typeId = type;
+            c.typeName = QStringLiteral("单据%1").arg(type);
+            c.statusName = QStringLiteral("草稿,下单,发货");
+            Firm::billConfigList.insert(type, c);
+        }
+        m_standin->signIn();
+        firmFormat() = FirmFormat{};
+        firmFormat().decimalTotal = 2;
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        m_pages = GbsPages{};
+        SpUtil::remove(QStringLiteral("expandLabelQty"));
+    }
+    void cleanup()
+    {
+        closeAll();
+        m_dialogs.reset();
+    }
+
+    // Two presses of the post button while the first save runs: one save reaches the service.
+    void doublePressSavesOnce()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 5);
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        const int before = int(server().requestsTo(QStringLiteral("bill/info")).size());
+        form->saveBill(1);
+        QVERIFY(form->saving());
+        form->saveBill(1);
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
+        QCOMPARE(int(server().requestsTo(QStringLiteral("bill/info")).size()) - before, 1);
+        QVERIFY(!form->saving());
+    }
+
+    // A refused check clears the busy flag and sends nothing; the draft of a new bill viewed
+    // afterwards offers no delete button.
+    void refusedCheckAndDraftView()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 0); // no price: the question is refused
+        const int before = int(server().requestsTo(QStringLiteral("bill/info")).size());
+        testenv::wait(form->saveBill(0));
+        QVERIFY(!form->saving());
+        QCOMPARE(m_dialogs->confirms.last(), QStringLiteral("第1行没有输入单价，确认继续吗？"));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("bill/info")).size()), before);
+        QCOMPARE(gbsButtonTexts(form->buttonRow()),
+                 (QStringList{"打印", "打印标签", "Excel导入", "草稿", "下单", "发货"}));
+
+        m_dialogs->confirmAnswers << true << true << true;
+        form->saveBill(0);
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
+        DialogRoute::top()->pop(1); // 查看单据
+        QTRY_VERIFY_WITH_TIMEOUT(form->bm->id != 0 && form->loadsDone() > 1, 10000);
+        QTRY_VERIFY(gbsButtonTexts(form->buttonRow()).contains(QStringLiteral("下单")));
+        QVERIFY(!gbsButtonTexts(form->buttonRow()).contains(QStringLiteral("删除单据")));
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<bool>("expand");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("600 labels, one per unit") << true << 1 << 600.0
+                                                  << "一次打印的标签达到600.0张，会导致加载标签内容很慢，确认继续吗?";
+        QTest::newRow("600 lines, one per line") << false << 600 << 1.0
+                                                 << "一次打印的标签达到600张，可能会加载标签内容很慢，确认继续吗?";
+        QTest::newRow("quantity 0") << true << 1 << 0.0 << "";
+    }
+    void labels()
+    {
+        QFETCH(bool, expand);
+        QFETCH(int, lines);
+        QFETCH(double, qty);
+        QFETCH(QString, question);
+        SpUtil::putBool(QStringLiteral("expandLabelQty"), expand);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->printLabels());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有单据明细"));
+        for (int i = 0; i < lines; ++i) {
+            auto *line = new CartGoods(form->bm);
+            line->id = 801;
+            auto sku = std::make_shared<GoodsSku>(line);
+            sku->setQty(qty);
+            line->itemList.append(sku);
+            form->bm->cartGoodsList.append(line);
+        }
+        form->bm->refreshTotal();
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(form->printLabels());
+        if (question.isEmpty()) {
+            QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("货品合计数量为0，不能打印标签"));
+            QCOMPARE(m_pages.labels, 0);
+            return;
+        }
+        QCOMPARE(m_dialogs->confirms.last(), question);
+        QCOMPARE(m_pages.labels, 1);
+    }
+
+    // Executing a sales order opens a new sale with the order's partner and warehouse.
+    void executeOrder()
+    {
+        GoodsBillForm *order = open(6, 7);
+        QVERIFY(order);
+        order->bm->status = 1;
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(
+                                    0, QStringLiteral("ok"),
+                                    Json::array({Json{{"id", 3}, {"name", "销售单"}, {"form_names", "GoodsBillForm"},
+                                                      {"formArguments", Json{{"typeId", 4}}}, {"power", true}}}));
+                            });
+        testenv::wait(Firm::loadModuleList()); // the rights of this sign-in are known
+        QVERIFY(Firm::moduleListLoaded());
+        ModuleData sale;
+        sale.id = 3;
+        sale.name = QStringLiteral("销售单");
+        sale.formNames = QStringLiteral("GoodsBillForm");
+        sale.formArguments = Json{{"typeId", 4}};
+        sale.power = true;
+        Firm::moduleList.insert(3, sale);
+        m_pages.execute = QList<BillImportData>{BillImportData{}};
+        const int tabs = FormRoutes::formTabController().count();
+        testenv::wait(order->executeOrder());
+        QCOMPARE(FormRoutes::formTabController().count(), tabs + 1);
+        auto *made = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().tabs().last().content);
+        QVERIFY(made);
+        QCOMPARE(made->formArgs().typeId, qint64(4));
+        QTRY_VERIFY_WITH_TIMEOUT(made->loadsDone() > 0, 10000);
+        QCOMPARE(made->bm->tp.id, std::optional<qint64>(7));
+        QCOMPARE(made->bm->warehouse.id, std::optional<qint64>(1));
+
+        order->bm->tp = TpData{};
+        testenv::wait(order->executeOrder());
+        QCOMPARE(m_dialogs->tips.last(), QStringLiteral("必须选择客户才能调入单据"));
+    }
+
+    // The payment accounts: a tick fills what is open, "0" unticks, "放弃" keeps the amounts,
+    // "保存" clamps the deposit.
+    void cashList()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
+        auto *line = new CartGoods(bill.get());
+        line->id = 801;
+        auto sku = std::make_shared<GoodsSku>(line);
+        sku->setQty(1);
+        sku->price = sku->cartPrice = 100;
+        line->itemList.append(sku);
+        bill->cartGoodsList.append(line);
+        bill->refreshTotal();
+        QCOMPARE(bill->finalTotal, 100.0);
+        auto *form = new CashListForm(bill.get(), m_frame->app.get());
+        form->show();
+        form->tickButtons().at(0)->setFocus();
+        QTest::keyClick(form->tickButtons().at(0), Qt::Key_Space);
+        QCOMPARE(bill->cash.itemList.at(0)->money, 100.0);
+        QVERIFY(bill->cash.itemList.at(0)->isSelect);
+        form->toggle(1); // nothing open any more
+        QCOMPARE(bill->cash.itemList.at(1)->money, 0.0);
+        QVERIFY(!bill->cash.itemList.at(1)->isSelect);
+        m_dialogs->inputAnswers << QStringLiteral("abc");
+        testenv::wait(form->enterAmount(0));
+        QVERIFY(!bill->cash.itemList.at(0)->isSelect);
+        m_dialogs->inputAnswers << QStringLiteral("50");
+        testenv::wait(form->enterAmount(0));
+        bill->orderMoney = 80;
+        form->save();
+        QCOMPARE(bill->orderMoney, 50.0);
+        m_dialogs->inputAnswers << QStringLiteral("-20");
+        testenv::wait(form->enterAmount(1));
+        QVERIFY(bill->cash.itemList.at(1)->isSelect);
+        form->cancel();
+        QCOMPARE(bill->cash.itemList.at(1)->money, -20.0);
+        delete form;
+    }
+
+    // The expenses editor by payer mode, typed into its grids: what the fill gives, what
+    // "保存" refuses (the cell still being edited counts) and what it hands to the bill.
+    void expensesEditor_data()
+    {
+        QTest::addColumn<QString>("fees");    // code:amount:mode, ...
+        QTest::addColumn<bool>("paymentGrid");
+        QTest::addColumn<QString>("payment"); // "fill" or a typed amount on the first account
+        QTest::addColumn<QString>("refusal"); // of a save before the payment; empty: it passes
+        QTest::addColumn<double>("paid");     // the first account's amount in the bill after "保存"
+        QTest::newRow("partner pays") << "640301:100:1" << false << "" << "" << 0.0;
+        QTest::newRow("firm advances, then fill")
+            << "640301:100:0" << true << "fill"
+            << "我方垫付+我方自付费用合计：100，付款金额合计：0，必须相等才能保存" << 100.0;
+        QTest::newRow("own cost and partner's") << "640301:60:2,640302:40:1" << true << "fill"
+                                                << "我方垫付+我方自付费用合计：60，付款金额合计：0，必须相等才能保存"
+                                                << 60.0;
+        QTest::newRow("0.1 + 0.2 against 0.3") << "640301:0.1:0,640302:0.2:2" << true << "0.3"
+                                               << "我方垫付+我方自付费用合计：0.3，付款金额合计：0，必须相等才能保存"
+                                               << 0.3;
+    }
+    void expensesEditor()
+    {
+        QFETCH(QString, fees);
+        QFETCH(bool, paymentGrid);
+        QFETCH(QString, payment);
+        QFETCH(QString, refusal);
+        QFETCH(double, paid);
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->expCash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
+        BillSubject feeGroup(bill.get());
+        feeGroup.itemList = {gbsItem("640300", "优惠", 1, 1), gbsItem("640301", "运费"), gbsItem("640302", "装卸费")};
+        BillSubject income(bill.get());
+        income.itemList = {gbsItem("600301", "其他收入")};
+        QList<BillSubject> handed;
+        auto *form = new ExpensesInfoForm(
+            feeGroup, income, bill.get(), [&handed](BillSubject *e, BillSubject *) { handed << *e; },
+            m_frame->app.get());
+        form->resize(1000, 460);
+        form->show();
+        QTRY_COMPARE(int(form->_gridExpCtrl->rows().size()), 2); // no rounding line
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 2);
+        QVERIFY(!form->paymentGridShown());
+        for (const QString &fee : fees.split(QLatin1Char(','))) {
+            const QStringList f = fee.split(QLatin1Char(':'));
+            typeCell(form->expenseGrid(), f[0], f[1], false);
+            QCOMPARE(modeBoxes(form, f[0]).size(), 3); // an amount shows the payer modes
+            setModeByKeys(form, f[0], f[2].toInt());
+        }
+        QCOMPARE(form->paymentGridShown(), paymentGrid);
+        QCOMPARE(form->paymentGrid()->isVisible(), paymentGrid);
+        const bool passed = testenv::wait(form->save());
+        QCOMPARE(passed, refusal.isEmpty());
+        if (!passed) {
+            QCOMPARE(m_dialogs->tips.last(), refusal);
+            QCOMPARE(bill->expCash.sumMoney, 0.0); // nothing reached the bill
+            if (payment == QLatin1String("fill")) {
+                LatticeGridStateManager *s = form->gridCtrl2->stateManager();
+                s->setCurrentCell(gbsRow(form->gridCtrl2, "1001")->cell(QStringLiteral("is_select")), 0);
+                form->paymentGrid()->grid()->setFocus();
+                QTest::keyClick(form->paymentGrid()->grid(), Qt::Key_Space);
+                QTRY_COMPARE(form->payments().itemList.at(0)->money, paid);
+                QVERIFY(form->paymentGrid()->findChild<QWidget *>(QStringLiteral("filled")));
+            } else {
+                typeCell(form->paymentGrid(), QStringLiteral("1001"), payment, true); // "保存" ends it
+            }
+            QVERIFY(testenv::wait(form->save()));
+        }
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(bill->expCash.itemList.at(0)->money, paid);
+        QCOMPARE(bill->expCash.itemList.at(1)->money, 0.0);
+        QCOMPARE(bill->expCash.itemList.at(0)->type, paid != 0 ? qint64(2) : qint64(0));
+        double handedFees = 0;
+        for (const BillSubject::Item &item : handed.first().itemList)
+            handedFees += item->money;
+        double typed = 0;
+        for (const QString &fee : fees.split(QLatin1Char(',')))
+            typed += fee.split(QLatin1Char(':'))[1].toDouble();
+        QCOMPARE(handedFees, typed);
+        delete form;
+    }
+
+    // "放弃" leaves the bill's fee payments as they were; the clear button acts on the tab shown;
+    // a posted bill's editor changes nothing.
+    void expensesEditorDiscardAndClear()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        bill->expCash.itemList = {gbsItem("1001", "现金", 30)};
+        BillSubject fees(bill.get());
+        fees.itemList = {gbsItem("640301", "运费", 30, 0)};
+        BillSubject income(bill.get());
+        income.itemList = {gbsItem("600301", "其他收入", 9)};
+        auto *form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 1);
+        QVERIFY(form->paymentGridShown());
+        form->fill(QStringLiteral("1001")); // filled: emptied
+        QCOMPARE(form->payments().itemList.at(0)->money, 0.0);
+        form->cancel();
+        QCOMPARE(bill->expCash.itemList.at(0)->money, 30.0);
+        delete form;
+
+        form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->_gridInCtrl->rows().size()), 1);
+        form->showTab(true);
+        QVERIFY(form->hintText().endsWith(QStringLiteral("收入 减少应付款")));
+        form->clear();
+        QCOMPARE(form->income().sumMoney, 0.0);
+        QCOMPARE(form->expenses().sumMoney, 30.0);
+        QCOMPARE(form->payments().sumMoney, 30.0);
+        QCOMPARE(gbsCellText(form->_gridInCtrl, "600301"), QString());
+        form->showTab(false);
+        form->clear();
+        QCOMPARE(form->payments().sumMoney, 0.0);
+        QCOMPARE(gbsCellText(form->_gridExpCtrl, "640301"), QString());
+        QVERIFY(modeBoxes(form, QStringLiteral("640301")).isEmpty()); // amount 0: no payer modes
+        delete form;
+
+        bill->status = 1;
+        form = new ExpensesInfoForm(fees, income, bill.get(), {}, m_frame->app.get());
+        form->show();
+        QTRY_COMPARE(int(form->gridCtrl2->rows().size()), 1);
+        QVERIFY(!form->saveButton() && !form->clearButton());
+        form->fill(QStringLiteral("1001"));
+        form->setExpenseMode(QStringLiteral("640301"), 2);
+        QCOMPARE(form->payments().itemList.at(0)->money, 30.0);
+        QCOMPARE(form->expenses().itemList.at(0)->type, qint64(0));
+        QVERIFY(!testenv::wait(form->save()));
+        delete form;
+    }
+
+    // The service fee of a production bill: finished side less raw side on one account; the
+    // picked account is remembered; equal sides hide the panel.
+    void servicePanel_data()
+    {
+        QTest::addColumn<double>("finished");
+        QTest::addColumn<double>("raw");
+        QTest::addColumn<QString>("caption"); // empty: hidden
+        QTest::addColumn<QString>("value");
+        QTest::newRow("300 against 500") << 300.0 << 500.0 << "服务费付款：" << "现金: 200";
+        QTest::newRow("500 against 300") << 500.0 << 300.0 << "服务费收款：" << "现金: 200";
+        QTest::newRow("equal") << 300.0 << 300.0 << "" << "";
+    }
+    void servicePanel()
+    {
+        QFETCH(double, finished);
+        QFETCH(double, raw);
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        SpUtil::remove(QStringLiteral("defaultServiceCashCode"));
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 11;
+        bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
+        for (const auto &[total, expand] : {std::pair{finished, true}, std::pair{raw, false}}) {
+            auto *line = new CartGoods(bill.get());
+            line->type = 1;
+            line->expand = expand;
+            line->cartTotal = total;
+            bill->cartGoodsList.append(line);
+        }
+        BillMoneyDialogs saved = BillMoneyPanel::dialogs;
+        BillMoneyPanel::dialogs.pickServiceCash = [](BM *) -> QCoro::Task<std::optional<int>> { co_return 1; };
+        auto *panel = new BillServiceCashWidget(bill.get(), m_frame->app.get());
+        if (caption.isEmpty()) {
+            QVERIFY(panel->isHidden()); // the footer shows its panels; a hidden one stays hidden
+        } else {
+            QCOMPARE(panel->caption(), caption);
+            QCOMPARE(panel->valueText(), value);
+            QCOMPARE(bill->cash.itemList.at(0)->money, finished - raw);
+            panel->show();
+            panel->button()->setFocus();
+            QTest::keyClick(panel->button(), Qt::Key_Space);
+            QTRY_COMPARE(panel->valueText(), QStringLiteral("银行: 200"));
+            QCOMPARE(bill->cash.itemList.at(0)->money, 0.0);
+            QCOMPARE(SpUtil::getString(QStringLiteral("defaultServiceCashCode")).value_or(QString()),
+                     QStringLiteral("1002"));
+            delete panel;
+            panel = new BillServiceCashWidget(bill.get(), m_frame->app.get()); // the next bill takes it
+            bill->cash.init();
+            delete panel;
+            panel = new BillServiceCashWidget(bill.get(), m_frame->app.get());
+            QCOMPARE(panel->chosen()->code, QStringLiteral("1002"));
+        }
+        BillMoneyPanel::dialogs = saved;
+        delete panel;
+    }
+
+    // The reduction typed on Enter: "-5" shows -5 and lowers what is due; an empty answer clears it.
+    void preferentialPanel()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 14;
+        auto *panel = new BillPreferentialWidget(bill.get(), m_frame->app.get());
+        panel->show();
+        QVERIFY(panel->shownEditIcon());
+        m_dialogs->inputAnswers << QStringLiteral("-5");
+        panel->button()->setFocus();
+        QTest::keyClick(panel->button(), Qt::Key_Return);
+        QTRY_COMPARE(panel->valueText(), QStringLiteral("-5"));
+        QCOMPARE(bill->getPreferential(), -5.0);
+        m_dialogs->inputAnswers << QString();
+        QTest::keyClick(panel->button(), Qt::Key_Space);
+        QTRY_VERIFY(panel->shownEditIcon());
+        QCOMPARE(bill->getPreferential(), 0.0);
+        delete panel;
+    }
+
+    // The expense panel of a posted bill: hidden without expense tips, else the tips; its
+    // editor saves nothing.
+    void expensePanelPosted()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->status = 1;
+        auto *panel = new BillExpenseWidget(bill.get(), {}, m_frame->app.get());
+        QVERIFY(panel->isHidden());
+        delete panel;
+        bill->expenses.itemList = {gbsItem("640301", "运费", 12, 0)};
+        bill->expenses.refreshMoney();
+        QVERIFY(!bill->expenses.tips.isEmpty());
+        int opened = 0;
+        bool canSave = true;
+        BillMoneyDialogs saved = BillMoneyPanel::dialogs;
+        BillMoneyPanel::dialogs.expenses = [&opened, &canSave](BM *b, BillSubject e, BillSubject i,
+                                                               std::function<void(BillSubject *, BillSubject *)>)
+            -> QCoro::Task<bool> {
+            ++opened;
+            ExpensesInfoForm form(e, i, b, {});
+            canSave = form.saveButton() || form.clearButton();
+            co_return false;
+        };
+        panel = new BillExpenseWidget(bill.get(), {}, m_frame->app.get());
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->valueText(), bill->expenses.tips);
+        testenv::wait(panel->open());
+        QCOMPARE(opened, 1);
+        QVERIFY(!canSave);
+        QCOMPARE(bill->expenses.itemList.size(), 1);
+        BillMoneyPanel::dialogs = saved;
+        delete panel;
+    }
+
+    // The payment panel of a new sale: the caption and, with an account paid, the debt.
+    void cashPanel()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 50);
+        auto *panel = form->footerRow()->findChild<BillCashWidget *>();
+        QVERIFY(panel);
+        QCOMPARE(panel->caption(), QStringLiteral("收款："));
+        QVERIFY(panel->shownEditIcon());
+        QVERIFY(!form->bm->cash.itemList.isEmpty());
+        form->bm->cash.setMoney(0, 80);
+        form->bm->refreshTotal();
+        form->footerProvider->refresh();
+        panel = form->footerRow()->findChild<BillCashWidget *>();
+        QTRY_VERIFY2(panel && panel->valueText().endsWith(QStringLiteral("，本单欠款:20  ")),
+                     qPrintable(panel ? panel->valueText() : QStringLiteral("none")));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstGoodsBillSave)
+
+#include "tst_goods_bill_save.moc"
+
+} // namespace tst_goods_bill_save
