@@ -427,12 +427,12 @@ private Q_SLOTS:
         const int tabs = FormRoutes::formTabController().count();
         saved->moveToNextBill();
         QCOMPARE(FormRoutes::formTabController().count(), tabs);
-        auto *opened = qobject_cast<PlaceholderForm *>(FormRoutes::formTabController().tabs().last().content.data());
+        auto *opened = qobject_cast<BillFormState *>(FormRoutes::formTabController().tabs().last().content.data());
         QVERIFY(opened);
-        QCOMPARE(opened->formName(), QStringLiteral("MoneyBillForm"));
-        QCOMPARE(opened->arguments()["billId"], Json(7003));
-        QVERIFY(opened->nextBillList);
-        QCOMPARE(opened->nextBillList->size(), size_t(2));
+        QCOMPARE(opened->objectName(), QStringLiteral("MoneyBillForm"));
+        QCOMPARE(opened->formArgs().billId, std::optional<qint64>(7003));
+        QVERIFY(opened->formArgs().nextBillList);
+        QCOMPARE(opened->formArgs().nextBillList->size(), size_t(2));
     }
 
     // "放弃" at the lost-bill question leaves an empty record behind.

@@ -10,6 +10,7 @@
 #include "model/firm.h"
 #include "model/subject_model.h"
 #include "pages/base/subject/subject_info_page.h"
+#include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"

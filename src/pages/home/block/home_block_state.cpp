@@ -12,6 +12,7 @@
 #include "util/firm_format.h"
 #include "util/toast.h"
 #include "util/pub_function.h"
+#include "widgets/image/load_image.h"
 #include "widgets/widget_theme.h"
 
 #include <QBarCategoryAxis>
@@ -518,9 +519,35 @@ private:
     void redraw() {
         clearBody();
         for (const SysAdData &ad : std::as_const(m_model->rows)) {
-            auto *row = new QPushButton(ad.title.value_or(QString()), this);
+            // The title in bold, then a card with the text in grey and the picture.
+            auto *row = new QPushButton(this);
             row->setObjectName(QStringLiteral("advert"));
             row->setFlat(true);
+            auto *col = new QVBoxLayout(row);
+            col->setContentsMargins(4, 4, 4, 4);
+            if (!ad.title.value_or(QString()).isEmpty()) {
+                QLabel *title = plainLabel(*ad.title, textStyle(14, QColor(), true), QStringLiteral("advertTitle"));
+                title->setAttribute(Qt::WA_TransparentForMouseEvents);
+                col->addWidget(title);
+            }
+            if (!ad.content.value_or(QString()).isEmpty()) {
+                QLabel *content = plainLabel(*ad.content, textStyle(12, WidgetTheme::grey()), QStringLiteral("advertContent"));
+                content->setWordWrap(true);
+                content->setAttribute(Qt::WA_TransparentForMouseEvents);
+                col->addWidget(content);
+            }
+            if (!ad.imgUrl.value_or(QString()).isEmpty()) {
+                LoadImageParams ip;
+                ip.path = ad.imgUrl;
+                ip.cosStyle = CosStyle::crop1000Webp;
+                ip.fit = BoxFit::fitWidth;
+                ip.height = 150;
+                auto *img = new LoadImage(ip, row);
+                img->setObjectName(QStringLiteral("advertImage"));
+                img->setAttribute(Qt::WA_TransparentForMouseEvents);
+                col->addWidget(img);
+            }
+            row->setMinimumHeight(col->sizeHint().height());
             const std::optional<QString> link = ad.openUrl;
             connect(row, &QPushButton::clicked, this, [link] { openAdvert(link); });
             body()->addWidget(row);
