@@ -41,8 +41,12 @@ namespace billpickui {
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Out of the page at once (a click handler of it may still run), deleted later.
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         else if (QLayout *inner = item->layout())
             clearLayout(inner);
         delete item;
