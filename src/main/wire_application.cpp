@@ -8,6 +8,7 @@
 #include "forms/login/login_form.h"
 #include "model/core_wiring.h"
 #include "pages/login/login_page.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
@@ -47,6 +48,7 @@ void wireApplication() {
     installExecBillDialog();
     ExcelModel::billImportDialog = excelimport::showBillImportDialog;
     // The compact cart's SKU sheet; what follows its closing is the cart line's own step.
+    GoodsPick::wireBarcodeDialog();
     CartGoods::cartSheet = [](bool expand, CartGoods *line, BM *bill) -> QCoro::Task<void> {
         co_await showBottomWidget(new CartSheetPage(expand, line, bill));
     };

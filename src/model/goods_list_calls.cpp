@@ -157,9 +157,13 @@ QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIdList, QStrin
 }
 
 QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> idList) {
-    QList<qint64> ids;
+    co_return (co_await loadPowerGoodsIdList(std::move(idList))).value_or(QList<qint64>());
+}
+
+QCoro::Task<std::optional<QList<qint64>>> GoodsListModel::loadPowerGoodsIdList(QList<qint64> idList) {
+    std::optional<QList<qint64>> ids;
     if (idList.isEmpty())
-        co_return ids;
+        co_return QList<qint64>();
     SuccessCallback<IdListEntity> onSuccess = [&ids](const IdListEntity &e, std::optional<qint64>) {
         ids = e.data.value_or(QList<qint64>());
     };

@@ -98,6 +98,8 @@ public:
     static QCoro::Task<bool> stopGoods(QString idListText);
     static QCoro::Task<bool> batchShelves(QList<qint64> goodsIdList, QString tpList, double moq);
     static QCoro::Task<QList<qint64>> getPowerGoodsIdList(QList<qint64> idList);
+    // The same, but none when the request failed (an empty answer is an empty list).
+    static QCoro::Task<std::optional<QList<qint64>>> loadPowerGoodsIdList(QList<qint64> idList);
     static QCoro::Task<QList<GoodsComboData>> loadComboGoodsList(int page, int pageSize, QString searchStr = {},
                                                                  std::optional<qint64> status = std::nullopt);
     static QCoro::Task<bool> deleteComboGoods(qint64 id);

@@ -103,6 +103,14 @@ Reply goodsList(const Request &req, Server &s) {
                     return ft;
         return -1;
     };
+    const auto goodsType = req.queryValue(QStringLiteral("goods_type"));
+    if (goodsType && !queryInt(req, "goods_type"))
+        return refused();
+    if (const auto sortType = req.queryValue(QStringLiteral("sort_type")); sortType) {
+        const auto n = queryInt(req, "sort_type");
+        if (!n || *n < 0 || *n > 4)
+            return refused();
+    }
     QList<Json> found;
     for (const Json &record : s.store().collection(kBillGoodsStore).rows) {
         if (!q.isEmpty() && !matches(record, q))
@@ -117,7 +125,11 @@ Reply goodsList(const Request &req, Server &s) {
         }
         row.erase("sn_codes");
         row.erase("batch_codes");
-        if (classId && txt(record.value("class_id", Json())) != *classId)
+        // Class 0 is every class; the service matches a class at any level.
+        if (classId && *classId != u'0' && txt(record.value("class_id", Json())) != *classId &&
+            txt(record.value("class_par_id", Json())) != *classId && txt(record.value("class_top_id", Json())) != *classId)
+            continue;
+        if (goodsType && txt(record.value("type", Json(0))) != *goodsType)
             continue;
         found << row;
     }

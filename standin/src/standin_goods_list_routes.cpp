@@ -373,9 +373,19 @@ Reply codeName(const Request &req, Server &s) {
     return ok(Json());
 }
 
-Reply goodsIdQuery(const Request &req, Server &s, const Json &answer) {
+// Pinning marks the goods in the bill goods list, which "bill/goods/top" lists.
+Reply goodsPin(const Request &req, Server &s, bool top, const Json &answer) {
     const auto id = queryInt(req, "id");
-    if (!id || !s.store().find(kGoodsListStore, QString::number(*id)))
+    if (!id)
+        return refused(QStringLiteral("货品不存在"));
+    const QString key = QString::number(*id);
+    bool known = s.store().find(kGoodsListStore, key).has_value();
+    for (Json &record : s.store().collection(QStringLiteral("bill_goods")).rows)
+        if (record.contains("id") && record["id"].is_number_integer() && record["id"].get<qint64>() == *id) {
+            record["top"] = top;
+            known = true;
+        }
+    if (!known)
         return refused(QStringLiteral("货品不存在"));
     return ok(answer);
 }
@@ -524,8 +534,8 @@ void installGoodsListRoutes(Server &server) {
     add("GET", "base/goods/power", power);
     add("GET", "base/goods/barcode", barcode);
     add("GET", "base/goods/code_name", codeName);
-    add("PUT", "base/goods/top", [](const Request &r, Server &s) { return goodsIdQuery(r, s, Json()); });
-    add("DELETE", "base/goods/remove_top", [](const Request &r, Server &s) { return goodsIdQuery(r, s, Json(1)); });
+    add("PUT", "base/goods/top", [](const Request &r, Server &s) { return goodsPin(r, s, true, Json()); });
+    add("DELETE", "base/goods/remove_top", [](const Request &r, Server &s) { return goodsPin(r, s, false, Json(1)); });
     add("GET", "base/goods/combo/list", comboList);
     add("DELETE", "base/goods/combo/list", [](const Request &r, Server &s) {
         const Json body = r.json();

@@ -10,6 +10,7 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/print/print_bill_form.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 
 namespace BillPages {
 
@@ -96,10 +97,9 @@ void Factory::openBillList(std::optional<qint64> typeId)
                        std::nullopt, args);
 }
 
-QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *)
+QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *bill)
 {
-    // The import page comes with the compact cart; until then its stand-in closes empty.
-    const QVariant v = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ImportBillPage"), RouteArgs()));
+    const QVariant v = co_await Routes::inst().to(new ImportBillPage(bill, false));
     if (!v.canConvert<QList<BillImportData>>())
         co_return std::nullopt;
     co_return v.value<QList<BillImportData>>();

@@ -6,6 +6,9 @@
 #include "model/stock_model.h"
 #include "model/warehouse_model.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/report/price/price_track_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
+#include "forms/form_routes.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -60,17 +63,6 @@ QtyEditor *qtyEditor(std::optional<double> qty, std::function<void()> plus, std:
     if (!empty.isEmpty())
         p.emptyText = empty;
     return new QtyEditor(p);
-}
-// A page not built yet opens as a plain window that says so.
-void openPlaceholder(const QString &title)
-{
-    auto *content = label(tt(QStringLiteral("暂未开放")));
-    content->setObjectName(QStringLiteral("placeholderPage"));
-    content->setMinimumSize(320, 160);
-    content->setAlignment(Qt::AlignCenter);
-    ScaffoldDialogOptions o;
-    o.title = title;
-    showScaffoldDialog(content, o);
 }
 } // namespace
 
@@ -638,7 +630,11 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     auto *stockButton = new QPushButton;
     stockButton->setFlat(true);
     m_stock = label(QString(), stockButton, QStringLiteral("sheetStock"));
-    connect(stockButton, &QPushButton::clicked, this, [] { openPlaceholder(tt(QStringLiteral("库存详情"))); });
+    // The stock of every warehouse (0: none chosen).
+    connect(stockButton, &QPushButton::clicked, this, [this] {
+        if (m_line)
+            Routes::inst().to(new StockQueryInfoPage(m_line->id, 0));
+    });
     stockRow->addWidget(m_stock, 1);
     stockRow->addWidget(stockButton);
     if (line->expState)
@@ -706,7 +702,7 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     auto *price = cell(m_price, tt(QStringLiteral("价格跟踪")), QStringLiteral("sheetPrice"), 3);
     connect(price, &QPushButton::clicked, this, [this] {
         if (m_bill->tp.id.value_or(0) != 0)
-            openPlaceholder(tt(QStringLiteral("价格跟踪")));
+            Routes::inst().to(new PriceTrackPage(m_line ? m_line->id : 0, m_bill->tp.id, false));
     });
     auto *discount = cell(m_discount, tt(QStringLiteral("折扣")), QStringLiteral("sheetDiscount"), 2);
     discount->setObjectName(QStringLiteral("sheetDiscountButton"));

@@ -1,0 +1,530 @@
+#include "model/bill_goods_pick_model.h"
+
+#include "entity/report/acnt_total_entity.h"
+#include "model/bill_list_model.h"
+#include "model/bill_model.h"
+#include "model/goods_list_model.h"
+#include "model/tp_model.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+
+#include <QTimer>
+#include <cmath>
+
+namespace goodssearch_detail {
+QList<qint64> readIds(const QString &key)
+{
+    QList<qint64> out;
+    for (const QString &piece : SpUtil::getString(key).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << strToInt(piece);
+    return out;
+}
+QString joinIdText(const QList<qint64> &ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+bool needsSheetOnSubmit(const BillGoodsData &g)
+{
+    return g.unitType != 0 || g.colorCount > 0 || g.sizeCount > 0 || g.snState || g.batchState || g.expState;
+}
+} // namespace goodssearch_detail
+
+// ---- goods search ---------------------------------------------------------------------
+
+BillSearchGoodsModel::BillSearchGoodsModel(BM *billModel, bool side)
+    : bill(billModel), expand(side), cart(std::make_unique<CartModel>(billModel, side))
+{
+}
+
+BillSearchGoodsModel::~BillSearchGoodsModel()
+{
+    storeRecent();
+}
+
+bool BillSearchGoodsModel::salesSide() const
+{
+    return bill->typeId >= 4 && bill->typeId <= 6;
+}
+
+QCoro::Task<void> BillSearchGoodsModel::initialData()
+{
+    const auto alive = life.token();
+    recent.clear();
+    for (const Json &j : SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>())) {
+        if (!j.is_object() || !j.contains("default_spec_id") || j["default_spec_id"].is_null())
+            continue;
+        if (auto g = BillGoodsDataFromJson(j))
+            recent << *g;
+    }
+    sort = GoodsPick::readSort();
+    if (salesSide()) {
+        const QString tpId = QString::number(bill->tp.id.value_or(0));
+        topIds = goodssearch_detail::readIds(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
+        skipIds = goodssearch_detail::readIds(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
+        co_await loadTpRecent();
+        if (alive.expired())
+            co_return;
+    }
+    if (!recent.isEmpty()) {
+        QList<qint64> ids;
+        for (const auto &g : std::as_const(recent))
+            ids << g.id.value_or(0);
+        const auto allowed = co_await GoodsListModel::loadPowerGoodsIdList(ids);
+        if (alive.expired())
+            co_return;
+        // A failed request keeps the list as it was; only an answer filters it.
+        if (allowed)
+            recent.removeIf([&allowed](const BillGoodsData &g) { return !allowed->contains(g.id.value_or(0)); });
+    }
+    if (onChanged)
+        onChanged();
+}
+
+void BillSearchGoodsModel::buildTpHistoryList(QList<TpRecentGoodsData> &list, const QList<qint64> &pinned)
+{
+    for (auto it = pinned.crbegin(); it != pinned.crend(); ++it) {
+        for (qsizetype i = 1; i < list.size(); ++i) {
+            if (list.at(i).id.value_or(0) == *it) {
+                list.move(i, 0);
+                break;
+            }
+        }
+    }
+}
+
+void BillSearchGoodsModel::saveRecentGoodsList(const BillGoodsData &goods)
+{
+    recent.removeIf([&goods](const BillGoodsData &g) { return g.id == goods.id; });
+    recent.prepend(goods);
+    while (recent.size() > recentLimit)
+        recent.removeLast();
+}
+
+void BillSearchGoodsModel::storeRecent() const
+{
+    QList<Json> list;
+    for (const auto &g : recent)
+        if (auto j = BillGoodsDataToJson(g))
+            list << *j;
+    SpUtil::putObjectList(QStringLiteral("SearchGoods"), list);
+}
+
+void BillSearchGoodsModel::onTextChanged(const QString &text)
+{
+    fieldText = text;
+    ++changeCounter;
+    if (text.isEmpty()) {
+        query.clear();
+        reload();
+    }
+    // The context goes with the model, so a late check never runs.
+    QTimer::singleShot(typingDelayMs, m_timerContext.get(), [this] { checkTyping(); });
+}
+
+QCoro::Task<void> BillSearchGoodsModel::checkTyping()
+{
+    --changeCounter;
+    if (changeCounter != 0 || fieldText.isEmpty() || submitting || fieldText == query)
+        co_return;
+    query = fieldText;
+    co_await reload();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::submit()
+{
+    const auto alive = life.token();
+    submitting = true;
+    if (fieldText != query) {
+        query = fieldText;
+        co_await reload();
+        if (alive.expired())
+            co_return;
+    }
+    if (rows.size() == 1) {
+        BillGoodsData &only = rows.first();
+        if (goodssearch_detail::needsSheetOnSubmit(only))
+            co_await openSheet(only.id.value_or(0));
+        else
+            co_await cart->addSingleSkuQty(only, 1);
+        if (alive.expired())
+            co_return;
+    }
+    submitting = false;
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::reload()
+{
+    rows.clear();
+    nextPage = 1;
+    noMore = false;
+    if (query.isEmpty()) {
+        // An empty field costs no request; an answer still coming is dropped.
+        m_generation.next();
+        loading = false;
+        noMore = true;
+        if (onChanged)
+            onChanged();
+        co_return;
+    }
+    co_await fetch();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::loadMore()
+{
+    if (loading || noMore || query.isEmpty())
+        co_return;
+    co_await fetch();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::fetch()
+{
+    const auto alive = life.token();
+    // A newer reload takes a newer ticket, and this answer is then dropped.
+    const quint64 ticket = m_generation.next();
+    loading = true;
+    SelectGoodsQuery q;
+    q.q = query;
+    q.expand = expand;
+    q.sortType = sort.index;
+    q.sortAsc = sort.asc;
+    const QList<BillGoodsData> page = co_await bill->loadSelectGoodsList(nextPage, pageSize, q);
+    if (alive.expired() || !m_generation.current(ticket))
+        co_return;
+    rows += page;
+    ++nextPage;
+    noMore = page.size() < pageSize;
+    loading = false;
+    // Recent searches that match the text come first, in their order.
+    const QString upper = query.toUpper();
+    QList<qint64> front;
+    for (const auto &g : std::as_const(recent))
+        if (g.name.toUpper().contains(upper) || g.code.toUpper().contains(upper) || g.barcode.contains(query))
+            front << g.id.value_or(0);
+    qsizetype at = 0;
+    for (qint64 id : std::as_const(front)) {
+        for (qsizetype i = at; i < rows.size(); ++i) {
+            if (rows.at(i).id.value_or(0) == id) {
+                rows.move(i, at++);
+                break;
+            }
+        }
+    }
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::loadTpRecent()
+{
+    const auto alive = life.token();
+    const quint64 ticket = m_tpGeneration.next();
+    std::optional<QString> key;
+    if (sort.index == 1)
+        key = QStringLiteral("code");
+    else if (sort.index == 2)
+        key = QStringLiteral("name");
+    QList<TpRecentGoodsData> list = co_await bill->loadTpRecentGoods(goodssearch_detail::joinIdText(skipIds), sort.asc, key);
+    if (alive.expired() || !m_tpGeneration.current(ticket))
+        co_return;
+    buildTpHistoryList(list, topIds);
+    tpRecent = list;
+}
+
+void BillSearchGoodsModel::pinTpGoods(qint64 goodsId)
+{
+    topIds.removeAll(goodsId);
+    topIds.prepend(goodsId);
+    SpUtil::putString(QStringLiteral("tpHistoryTopGoodsIdList") + QString::number(bill->tp.id.value_or(0)),
+                      goodssearch_detail::joinIdText(topIds));
+    buildTpHistoryList(tpRecent, topIds);
+    if (onChanged)
+        onChanged();
+}
+
+void BillSearchGoodsModel::removeTpGoods(qint64 goodsId)
+{
+    if (!skipIds.contains(goodsId))
+        skipIds << goodsId;
+    SpUtil::putString(QStringLiteral("tpRecentSkipGoodsIdList") + QString::number(bill->tp.id.value_or(0)),
+                      goodssearch_detail::joinIdText(skipIds));
+    tpRecent.removeIf([goodsId](const TpRecentGoodsData &g) { return g.id.value_or(0) == goodsId; });
+    buildTpHistoryList(tpRecent, topIds);
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::sortTpByCode()
+{
+    const auto alive = life.token();
+    sort.asc = !sort.asc;
+    sort.index = 1;
+    co_await loadTpRecent();
+    if (alive.expired())
+        co_return;
+    GoodsPick::storeSort(sort);
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
+{
+    if (topIds.isEmpty() && skipIds.isEmpty())
+        co_return;
+    const auto alive = life.token();
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认还原置顶和删除记录，恢复到默认交易列表?"));
+    const bool yes = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
+    if (alive.expired() || !yes)
+        co_return;
+    const QString tpId = QString::number(bill->tp.id.value_or(0));
+    SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
+    SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
+    topIds.clear();
+    skipIds.clear();
+    co_await loadTpRecent();
+    if (alive.expired())
+        co_return;
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::openSheet(qint64 goodsId)
+{
+    const auto alive = life.token();
+    CartGoods *line = co_await cart->findAddCartGoods(goodsId);
+    if (alive.expired() || !line)
+        co_return;
+    if (shown)
+        co_await line->selectSku(expand);
+    if (alive.expired())
+        co_return;
+    cart->refreshTotal();
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<void> BillSearchGoodsModel::pickRow(const BillGoodsData &goods)
+{
+    saveRecentGoodsList(goods);
+    co_await openSheet(goods.id.value_or(0));
+}
+
+QCoro::Task<void> BillSearchGoodsModel::pickTile(qint64 goodsId)
+{
+    co_await openSheet(goodsId);
+}
+
+QCoro::Task<void> BillSearchGoodsModel::plus(BillGoodsData &goods, double change)
+{
+    const auto alive = life.token();
+    if (change > 0)
+        saveRecentGoodsList(goods);
+    co_await cart->addSingleSkuQty(goods, change);
+    if (alive.expired())
+        co_return;
+    if (onChanged)
+        onChanged();
+}
+
+void BillSearchGoodsModel::typeQty(const BillGoodsData &goods, const QString &text)
+{
+    saveRecentGoodsList(goods);
+    cart->updateSingleSkuQty(goods, strToDouble(text));
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<bool> BillSearchGoodsModel::back()
+{
+    if (cart->sumQty == 0)
+        co_return true;
+    ConfirmRequest ask;
+    ask.content = QStringLiteral("确认放弃吗？");
+    co_return DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
+}
+
+QCoro::Task<void> BillSearchGoodsModel::save()
+{
+    co_await cart->saveToBill();
+}
+
+// ---- bill import ----------------------------------------------------------------------
+
+namespace ImportRules {
+
+double outstanding(const BillImportDataRowDetail &d)
+{
+    return d.qty - (d.unitRate != 0 ? d.arriveQty / d.unitRate : 0);
+}
+
+void refreshSums(BillImportData &bill)
+{
+    bill.arriveQty = 0;
+    bill.orderQty = 0;
+    double billFill = 0;
+    for (auto &row : bill.row) {
+        row.arriveQty = 0;
+        row.orderQty = 0;
+        double rowFill = 0;
+        for (const auto &d : row.detail) {
+            row.arriveQty += d.arriveQty;
+            row.orderQty += d.orderQty * d.unitRate;
+            rowFill += d.orderQty * d.unitRate + d.arriveQty;
+        }
+        row.fillAll = rowFill >= row.qty;
+        bill.arriveQty += row.arriveQty;
+        bill.orderQty += row.orderQty;
+        billFill += rowFill;
+    }
+    bill.fillAll = billFill >= bill.qty;
+}
+
+namespace {
+void fillRow(BillImportDataRow &row)
+{
+    for (auto &d : row.detail)
+        d.orderQty = outstanding(d);
+}
+void clearRow(BillImportDataRow &row)
+{
+    for (auto &d : row.detail)
+        d.orderQty = 0;
+}
+} // namespace
+
+void toggleRow(BillImportDataRow &row)
+{
+    row.fillAll = !row.fillAll;
+    if (row.fillAll)
+        fillRow(row);
+    else
+        clearRow(row);
+}
+
+void toggleBill(BillImportData &bill)
+{
+    refreshSums(bill);
+    const bool set = !bill.fillAll;
+    for (auto &row : bill.row) {
+        if (!set)
+            clearRow(row);
+        else if (!row.fillAll)
+            fillRow(row);
+    }
+    refreshSums(bill);
+    bill.fillAll = set;
+}
+
+bool checkMark(const BillImportData &bill)
+{
+    return std::abs(bill.qty - (bill.arriveQty + bill.orderQty)) < 1e-9;
+}
+
+} // namespace ImportRules
+
+ImportBillModel::ImportBillModel(BM *billModel, bool generateMode) : bill(billModel), generate(generateMode)
+{
+    sales = !(bill->typeId >= 1 && bill->typeId <= 3);
+    pastType = sales ? 4 : 1;
+    typeId = sales ? 6 : 3;
+}
+
+ImportBillModel::~ImportBillModel() = default;
+
+QCoro::Task<void> ImportBillModel::start()
+{
+    const auto alive = life.token();
+    co_await loadAcntTotal();
+    if (alive.expired())
+        co_return;
+    co_await loadBillData(true);
+}
+
+QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
+{
+    // A reset overtakes a running load (its answer is dropped); a next page waits its turn.
+    if (!reset && (loading || noMore))
+        co_return;
+    const auto alive = life.token();
+    if (reset) {
+        list.clear();
+        nextPage = 1;
+        noMore = false;
+    }
+    const quint64 ticket = m_generation.next();
+    loading = true;
+    const QList<BillImportData> page =
+        co_await BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc, nextPage,
+                                           search, bill->tp.id.value_or(0), typeId);
+    if (alive.expired() || !m_generation.current(ticket))
+        co_return;
+    ++nextPage;
+    if (page.size() < pageSize)
+        noMore = true;
+    list += page;
+    for (auto &b : list)
+        ImportRules::refreshSums(b);
+    loading = false;
+}
+
+QCoro::Task<void> ImportBillModel::loadAcntTotal()
+{
+    const auto alive = life.token();
+    const qint64 asked = typeId;
+    QList<qint64> types;
+    types << asked;
+    const std::optional<AcntTotalData> answer = co_await TpModel::loadAccountTotal(bill->tp.id.value_or(0), types);
+    if (alive.expired() || asked != typeId)
+        co_return;
+    total.reset();
+    if (answer)
+        total = std::make_unique<AcntTotalData>(*answer);
+}
+
+QCoro::Task<void> ImportBillModel::selectTab(int index)
+{
+    if (index == tab)
+        co_return;
+    const auto alive = life.token();
+    tab = index;
+    list.clear();
+    typeId = index == 0 ? (sales ? 6 : 3) : pastType;
+    total.reset();
+    co_await loadAcntTotal();
+    if (alive.expired())
+        co_return;
+    co_await loadBillData(true);
+}
+
+QCoro::Task<void> ImportBillModel::setSearch(QString text)
+{
+    search = text;
+    co_await loadBillData(true);
+}
+
+QCoro::Task<void> ImportBillModel::flipOrder()
+{
+    desc = !desc;
+    co_await loadBillData(true);
+}
+
+std::optional<QList<BillImportData>> ImportBillModel::save()
+{
+    double sum = 0;
+    for (auto &b : list) {
+        ImportRules::refreshSums(b);
+        sum += b.orderQty;
+    }
+    if (std::abs(sum) < 1e-9) {
+        Toast::show(tt(QStringLiteral("请勾选或者添加明细，再保存处理")));
+        return std::nullopt;
+    }
+    return list;
+}

@@ -1,0 +1,789 @@
+#include "pages/bill/cart/bill_goods_pick_pages.h"
+
+#include "entity/report/acnt_total_entity.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/bill_model.h"
+#include "model/cart_sheet_model.h"
+#include "model/firm.h"
+#include "pages/bill/cart/bill_goods_pick_widgets.h"
+#include "platform/barcode_scanner_service.h"
+#include "platform/platform_services.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/editor/qty_editor.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace billpickpages {
+
+QPushButton *button(QWidget *owner, const QString &text, const QString &name, std::function<void()> onClick)
+{
+    auto *b = new QPushButton(text, owner);
+    b->setObjectName(name);
+    QObject::connect(b, &QPushButton::clicked, owner, [onClick] { onClick(); });
+    return b;
+}
+
+QString footerOf(double qty, double total, bool masked)
+{
+    return billpickui::footerQty(qty) + billpickui::footerTotal(total, masked);
+}
+
+} // namespace billpickpages
+
+// ---- combos ---------------------------------------------------------------------------
+
+BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent) : QWidget(parent), m_model(bill, expand)
+{
+    setObjectName(QStringLiteral("BillSelectComboPage"));
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout();
+    bar->addWidget(plainLabel(Firm::billTypeName(bill->typeId), textStyle(16, {}, true), QStringLiteral("pageTitle")));
+    bar->addStretch();
+    bar->addWidget(billpickpages::button(this, tt("查找"), QStringLiteral("comboSearch"), [this] { searchDialog(); }));
+    bar->addWidget(billpickpages::button(this, tt("新增套件"), QStringLiteral("comboAdd"), [this] {
+        [](BillSelectComboPage *self) -> QCoro::Task<void> {
+            QPointer<BillSelectComboPage> guard(self);
+            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ComboGoodsInfoPage")));
+            if (!guard || !saved.isValid() || saved.isNull())
+                co_return;
+            co_await guard->m_model.reload();
+            if (guard)
+                guard->refresh();
+        }(this);
+    }));
+    col->addLayout(bar);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    m_list = new QVBoxLayout(content);
+    m_list->setAlignment(Qt::AlignTop);
+    scroll->setWidget(content);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
+        if (v >= scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
+            [](BillSelectComboPage *self) -> QCoro::Task<void> {
+                QPointer<BillSelectComboPage> guard(self);
+                co_await self->m_model.loadMore();
+                if (guard)
+                    guard->refresh();
+            }(this);
+    });
+    col->addWidget(scroll, 1);
+    auto *footer = new QHBoxLayout();
+    m_footer = billpickui::markedText(QString(), QStringLiteral("comboFooter"), 13);
+    footer->addWidget(m_footer, 1);
+    footer->addWidget(billpickpages::button(this, tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
+    col->addLayout(footer);
+    refresh();
+}
+
+void BillSelectComboPage::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+}
+
+QCoro::Task<void> BillSelectComboPage::start()
+{
+    QPointer<BillSelectComboPage> self(this);
+    co_await m_model.reload();
+    if (self)
+        refresh();
+}
+
+QCoro::Task<void> BillSelectComboPage::searchDialog()
+{
+    if (!DialogHooks::showInput)
+        co_return;
+    QPointer<BillSelectComboPage> self(this);
+    InputRequest r;
+    r.title = tt("请输入套件编号或名称") + QStringLiteral("\n") + tt("不输入，勾选后，则显示所有套件");
+    r.initial = m_model.search;
+    r.maxLength = 20;
+    r.centredTitle = true;
+    const std::optional<QString> word = co_await DialogHooks::showInput(r);
+    if (!self || !word)
+        co_return;
+    co_await m_model.setSearch(*word);
+    if (self)
+        refresh();
+}
+
+QCoro::Task<void> BillSelectComboPage::save()
+{
+    QPointer<BillSelectComboPage> self(this);
+    const bool saved = co_await m_model.save();
+    if (self && saved)
+        Routes::inst().back(QVariant(true));
+}
+
+void BillSelectComboPage::refresh()
+{
+    billpickui::clearLayout(m_list);
+    if (m_model.rows.isEmpty() && !m_model.loading)
+        m_list->addWidget(plainLabel(tt("没有数据"), textStyle(13, WidgetTheme::grey()), QStringLiteral("emptyText")));
+    for (int i = 0; i < m_model.rows.size(); ++i) {
+        const GoodsComboData row = m_model.rows.at(i);
+        auto *w = new QWidget();
+        w->setObjectName(QStringLiteral("comboRow_%1").arg(i));
+        auto *lay = new QHBoxLayout(w);
+        if (!row.photo.isEmpty()) {
+            GoodsImageParams img;
+            img.photo = row.photo;
+            img.size = 60;
+            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+            lay->addWidget(new GoodsImageWidget(img));
+        }
+        auto *texts = new QVBoxLayout();
+        QLabel *title = plainLabel(row.code + row.name, textStyle(14, {}, true), QStringLiteral("rowTitle"));
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        QLabel *names = plainLabel(row.comboNames, textStyle(12, QColor::fromRgba(0xFFE91E63)), QStringLiteral("rowNames"));
+        names->setWordWrap(true);
+        texts->addWidget(names);
+        texts->addWidget(plainLabel(ttArgs(QStringLiteral("共 %s 款，合计数量：%s"),
+                                           {QString::number(row.comboCount), roundToQty(row.qty, {.def = QStringLiteral("0")})}),
+                                    textStyle(12, WidgetTheme::grey()), QStringLiteral("rowCount")));
+        lay->addLayout(texts, 1);
+        QtyEditorParams q;
+        q.qty = m_model.inputQty(row.id.value_or(0));
+        q.emptyText = tt("输入");
+        q.onPlus = [this, row] {
+            m_model.addInputQty(row, 1);
+            refresh();
+        };
+        q.onMinus = [this, row] {
+            m_model.addInputQty(row, -1);
+            refresh();
+        };
+        q.onInput = [this, row](const QString &t) {
+            m_model.setInputQty(row, strToDouble(t));
+            refresh();
+        };
+        auto *editor = new QtyEditor(q);
+        editor->setObjectName(QStringLiteral("rowQty"));
+        lay->addWidget(editor);
+        m_list->addWidget(w);
+    }
+    auto cell = [](const QString &label, double figure) {
+        return QStringLiteral("　") + tt(label) + QStringLiteral("：┋") + roundToQty(figure, {.def = QStringLiteral("0")}) +
+               QStringLiteral("┋");
+    };
+    const QString text = cell(QStringLiteral("套件款数"), m_model.comboCount()) +
+                         cell(QStringLiteral("货品款数"), m_model.goodsCount()) +
+                         cell(QStringLiteral("货品数量"), m_model.goodsQty());
+    m_footer->setText(text.split(QStringLiteral("┋")).join(QString()));
+}
+
+// ---- scanner --------------------------------------------------------------------------
+
+BarcodeScannerWidget::BarcodeScannerWidget(BarcodeScannerService *scanner, QWidget *parent)
+    : QWidget(parent), m_scanner(scanner)
+{
+    setObjectName(QStringLiteral("BarcodeScannerWidget"));
+    setFixedHeight(260);
+    auto *lay = new QVBoxLayout(this);
+    setStyleSheet(QStringLiteral("#BarcodeScannerWidget { background: #202020; border-radius: 10px; }"));
+    if (!scanner) {
+        // No camera scanner on this machine: say so where the camera view would be.
+        QLabel *text = plainLabel(tt("扫码功能不可用：本机没有摄像头扫码服务"), textStyle(14, Qt::white),
+                                  QStringLiteral("scannerUnavailable"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        lay->addWidget(text);
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &BarcodeScannerWidget::appStateChanged);
+}
+
+BarcodeScannerWidget::~BarcodeScannerWidget()
+{
+    if (m_scanner)
+        m_scanner->stop();
+}
+
+void BarcodeScannerWidget::appStateChanged(Qt::ApplicationState state)
+{
+    if (!m_scanner)
+        return;
+    if (state == Qt::ApplicationActive)
+        m_scanner->start();
+    else if (state == Qt::ApplicationSuspended)
+        m_scanner->stop();
+}
+
+BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
+    : QWidget(parent), m_scanner(platform<BarcodeScannerService>()), m_model(bill, expand, m_scanner.data())
+{
+    setObjectName(QStringLiteral("BillScannerPage"));
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout();
+    bar->addStretch();
+    bar->addWidget(plainLabel(tt("扫码录入"), textStyle(16, {}, true), QStringLiteral("pageTitle")));
+    bar->addStretch();
+    // Starts the camera again after it was stopped.
+    QPushButton *restart = billpickpages::button(this, tt("重新扫描"), QStringLiteral("scannerRestart"), [this] {
+        if (m_scanner)
+            m_scanner->start();
+    });
+    restart->setEnabled(m_scanner != nullptr);
+    bar->addWidget(restart);
+    col->addLayout(bar);
+    col->addWidget(new BarcodeScannerWidget(m_scanner.data(), this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    m_list = new QVBoxLayout(content);
+    m_list->setAlignment(Qt::AlignTop);
+    scroll->setWidget(content);
+    col->addWidget(scroll, 1);
+    auto *footer = new QHBoxLayout();
+    m_footer = plainLabel(QString(), textStyle(13), QStringLiteral("scannerFooter"));
+    footer->addWidget(m_footer, 1);
+    footer->addWidget(billpickpages::button(this, tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
+    col->addLayout(footer);
+    if (m_scanner) {
+        connect(m_scanner, &BarcodeScannerService::codeRead, this, [this](const QString &code) { onScanResult(code); });
+        connect(m_scanner, &BarcodeScannerService::ready, this, [this] { m_scanner->start(); });
+    }
+    connect(m_model.cart.get(), &CartModel::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+BillScannerPage::~BillScannerPage()
+{
+    m_model.shown = false;
+    if (m_scanner)
+        m_scanner->stop();
+}
+
+QCoro::Task<void> BillScannerPage::onScanResult(QString code)
+{
+    QPointer<BillScannerPage> self(this);
+    co_await m_model.addScanBarcode(std::move(code));
+    if (self)
+        refresh();
+}
+
+QCoro::Task<void> BillScannerPage::save()
+{
+    QPointer<BillScannerPage> self(this);
+    m_model.shown = false;
+    co_await m_model.save();
+    if (self)
+        Routes::inst().back(QVariant(true));
+}
+
+void BillScannerPage::refresh()
+{
+    const qint64 type = m_model.bill->typeId;
+    billpickui::clearLayout(m_list);
+    const auto lines = m_model.lines();
+    int index = 0;
+    for (const QPointer<CartGoods> &line : lines) {
+        if (!line)
+            continue;
+        CartGoods *l = line.data();
+        QWidget *card = billpickui::newPickRow([this, line] {
+            if (line)
+                m_model.choose(line.data());
+        });
+        card->setObjectName(QStringLiteral("scanRow_%1").arg(index++));
+        auto *lay = new QHBoxLayout(card);
+        if (!l->photo.isEmpty()) {
+            GoodsImageParams img;
+            img.photo = l->photo;
+            img.size = 55;
+            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+            lay->addWidget(new GoodsImageWidget(img));
+        }
+        auto *texts = new QVBoxLayout();
+        auto *titleLine = new QHBoxLayout();
+        if (QWidget *label = goodsTypeLabel(l->type))
+            titleLine->addWidget(label);
+        QLabel *title = plainLabel(billpickui::goodsTitle(l->code, l->name), textStyle(14, {}, true), QStringLiteral("rowTitle"));
+        title->setWordWrap(true);
+        titleLine->addWidget(title, 1);
+        texts->addLayout(titleLine);
+        texts->addWidget(plainLabel(l->price(), textStyle(13, WidgetTheme::primary()), QStringLiteral("rowPrice")));
+        texts->addWidget(billpickui::markedText(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("\n┋") +
+                                                    roundToQty(l->stockQty, {.def = QStringLiteral("0")}) + l->unitName +
+                                                    QStringLiteral("┋"),
+                                                QStringLiteral("rowStock"), 12));
+        lay->addLayout(texts, 1);
+        QtyEditorParams q;
+        q.qty = m_model.cart->getCartQty(l->id);
+        q.specMode = l->needSelectSku(type, m_model.expand);
+        if ((l->batchState || l->expState) && l->isMultiSpec())
+            q.emptyText = tt("选批次");
+        else if (!l->snState || type == 12)
+            q.emptyText = tt("输入");
+        else
+            q.emptyText = tt("序列号");
+        q.signed_ = type == 19;
+        q.onSpec = [this, line] {
+            if (line)
+                m_model.choose(line.data());
+        };
+        q.onPlus = [this, line] {
+            if (line)
+                m_model.plus(line.data(), 1);
+        };
+        q.onMinus = [this, line] {
+            if (line)
+                m_model.plus(line.data(), -1);
+        };
+        q.onInput = [this, line](const QString &t) {
+            if (line)
+                m_model.typeQty(line.data(), t);
+            refresh();
+        };
+        auto *editor = new QtyEditor(q);
+        editor->setObjectName(QStringLiteral("rowQty"));
+        lay->addWidget(editor);
+        m_list->addWidget(card);
+    }
+    m_footer->setText(billpickpages::footerOf(m_model.cart->sumQty, m_model.cart->cartTotal, CartSheet::maskPrice(type))
+                          .remove(QStringLiteral("┋")));
+}
+
+// ---- goods search ---------------------------------------------------------------------
+
+BillSearchGoodsPage::BillSearchGoodsPage(BM *bill, bool expand, QWidget *parent) : QWidget(parent), m_model(bill, expand)
+{
+    setObjectName(QStringLiteral("BillSearchGoodsPage"));
+    auto *col = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout();
+    top->addWidget(billpickpages::button(this, tt("返回"), QStringLiteral("backButton"), [this] { back(); }));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setClearButtonEnabled(true);
+    m_field->setPlaceholderText(ttArgs(QStringLiteral("输入%s%s等找"), {tt("货号"), tt("品名")}));
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString &t) { m_model.onTextChanged(t); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_model.submit(); });
+    top->addWidget(m_field, 1);
+    top->addWidget(billpickpages::button(this, tt("新增"), QStringLiteral("addGoods"), [] {
+        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsEditPage")));
+    }));
+    col->addLayout(top);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    m_body = new QVBoxLayout(content);
+    m_body->setAlignment(Qt::AlignTop);
+    scroll->setWidget(content);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
+        if (v >= scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore && !m_model.query.isEmpty())
+            m_model.loadMore();
+    });
+    col->addWidget(scroll, 1);
+    auto *footer = new QHBoxLayout();
+    m_footer = plainLabel(QString(), textStyle(13), QStringLiteral("searchFooter"));
+    footer->addWidget(m_footer, 1);
+    footer->addWidget(billpickpages::button(this, tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
+    col->addLayout(footer);
+    m_model.onChanged = [this] { refresh(); };
+    connect(m_model.cart.get(), &CartModel::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+BillSearchGoodsPage::~BillSearchGoodsPage()
+{
+    m_model.onChanged = nullptr;
+    m_model.shown = false;
+}
+
+void BillSearchGoodsPage::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+}
+
+QCoro::Task<void> BillSearchGoodsPage::start()
+{
+    QPointer<BillSearchGoodsPage> self(this);
+    co_await m_model.initialData();
+    if (self)
+        refresh();
+}
+
+QCoro::Task<void> BillSearchGoodsPage::back()
+{
+    QPointer<BillSearchGoodsPage> self(this);
+    m_field->clearFocus();
+    const bool leave = co_await m_model.back();
+    if (self && leave)
+        Routes::inst().back();
+}
+
+QCoro::Task<void> BillSearchGoodsPage::save()
+{
+    QPointer<BillSearchGoodsPage> self(this);
+    co_await m_model.save();
+    if (self)
+        Routes::inst().back(QVariant(true));
+}
+
+void BillSearchGoodsPage::refresh()
+{
+    const qint64 type = m_model.bill->typeId;
+    billpickui::clearLayout(m_body);
+    auto tiles = [this](const QString &name, const QList<std::tuple<qint64, QString>> &items, bool trades) {
+        auto *box = new QWidget();
+        box->setObjectName(name);
+        auto *grid = new QGridLayout(box);
+        if (items.isEmpty())
+            grid->addWidget(plainLabel(tt("无"), textStyle(12, WidgetTheme::grey())), 0, 0);
+        for (int i = 0; i < items.size(); ++i) {
+            const auto [id, text] = items.at(i);
+            const double qty = m_model.cart->getCartQty(id);
+            auto *tile = new QPushButton(text + (qty != 0 ? QStringLiteral(" [") + roundToQty(qty) + QStringLiteral("]") : QString()));
+            tile->setObjectName(QStringLiteral("tile_%1").arg(id));
+            connect(tile, &QPushButton::clicked, this, [this, id = id] { m_model.pickTile(id); });
+            if (trades) {
+                tile->setContextMenuPolicy(Qt::ActionsContextMenu);
+                auto *pin = new QAction(tt("置顶"), tile);
+                connect(pin, &QAction::triggered, this, [this, id = id] { m_model.pinTpGoods(id); });
+                auto *remove = new QAction(tt("删除"), tile);
+                connect(remove, &QAction::triggered, this, [this, id = id] { m_model.removeTpGoods(id); });
+                tile->addAction(pin);
+                tile->addAction(remove);
+            }
+            grid->addWidget(tile, i / 3, i % 3);
+        }
+        return box;
+    };
+    if (m_model.fieldText.isEmpty() && m_model.rows.isEmpty()) {
+        m_body->addWidget(plainLabel(tt("最近搜索"), textStyle(14, {}, true)));
+        QList<std::tuple<qint64, QString>> recent;
+        for (const auto &g : std::as_const(m_model.recent))
+            recent.append({g.id.value_or(0), g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) + QStringLiteral(")")});
+        m_body->addWidget(tiles(QStringLiteral("recentTiles"), recent, false));
+        if (m_model.salesSide()) {
+            m_body->addWidget(plainLabel(tt("最近交易") + QStringLiteral("（") + m_model.bill->tp.name.value_or(QString()) + QStringLiteral("）"),
+                                         textStyle(14, {}, true), QStringLiteral("tpTitle")));
+            m_body->addWidget(plainLabel(tt("货品长按可置顶或删除"), textStyle(11, WidgetTheme::grey())));
+            QList<std::tuple<qint64, QString>> trades;
+            for (const auto &g : std::as_const(m_model.tpRecent))
+                trades.append({g.id.value_or(0), g.code + g.name + QStringLiteral("(") + g.unitName + QStringLiteral(")")});
+            m_body->addWidget(tiles(QStringLiteral("tpTiles"), trades, true));
+        }
+    }
+    for (int i = 0; i < m_model.rows.size(); ++i) {
+        const BillGoodsData g = m_model.rows.at(i);
+        const qint64 id = g.id.value_or(0);
+        QWidget *row = billpickui::newPickRow([this, g] { m_model.pickRow(g); });
+        row->setObjectName(QStringLiteral("resultRow_%1").arg(i));
+        auto *lay = new QHBoxLayout(row);
+        auto *texts = new QVBoxLayout();
+        QString title = g.code + g.name;
+        if (!m_model.fieldText.isEmpty())
+            title.replace(m_model.fieldText, QStringLiteral("┋") + m_model.fieldText + QStringLiteral("┋"));
+        texts->addWidget(billpickui::markedText(title, QStringLiteral("rowTitle"), 14));
+        const bool hide = CartSheet::maskPrice(type) && type >= 1 && type <= 3;
+        texts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + (hide ? QStringLiteral("***") : roundToPrice(g.price)),
+                                    textStyle(12), QStringLiteral("rowPrice")));
+        texts->addWidget(plainLabel(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("：") +
+                                        roundToQty(g.stockQty, {.def = QStringLiteral("0")}),
+                                    textStyle(12, g.stockQty < 0 ? QColor(Qt::red) : QColor()), QStringLiteral("rowStock")));
+        const double inBill = m_model.bill->getGoodsSumCartQty(id);
+        if (inBill != 0)
+            texts->addWidget(plainLabel(tt("本单已选") + QStringLiteral("：") + roundToQty(inBill) + g.unitName.value_or(QString()),
+                                        textStyle(12, WidgetTheme::highlight()), QStringLiteral("rowInBill")));
+        lay->addLayout(texts, 1);
+        QtyEditorParams q;
+        q.qty = m_model.cart->getCartQty(id);
+        q.specMode = g.needSelectSku(type, m_model.expand);
+        q.emptyText = tt("输入");
+        q.onSpec = [this, g] { m_model.pickRow(g); };
+        q.onPlus = [this, i] {
+            if (i < m_model.rows.size())
+                m_model.plus(m_model.rows[i], 1);
+        };
+        q.onMinus = [this, i] {
+            if (i < m_model.rows.size())
+                m_model.plus(m_model.rows[i], -1);
+        };
+        q.onInput = [this, g](const QString &t) {
+            m_model.typeQty(g, t);
+            refresh();
+        };
+        auto *editor = new QtyEditor(q);
+        editor->setObjectName(QStringLiteral("rowQty"));
+        lay->addWidget(editor);
+        m_body->addWidget(row);
+    }
+    if (!m_model.fieldText.isEmpty())
+        m_body->addWidget(plainLabel(m_model.rows.isEmpty()
+                                         ? tt("没找到输入相关的货品")
+                                         : ttArgs(QStringLiteral("找到相关共%s款货品"), {QString::number(m_model.rows.size())}),
+                                     textStyle(12, WidgetTheme::grey()), QStringLiteral("resultCount")));
+    const bool masked = CartSheet::maskPrice(type);
+    m_footer->setText(tt("数量") + QStringLiteral("：") + roundToQty(m_model.cart->sumQty, {.def = QStringLiteral("0")}) +
+                      QStringLiteral("  ") + tt("金额") + QStringLiteral("：") +
+                      (masked ? QStringLiteral("***") : roundToTotal(m_model.cart->cartTotal, {.def = QStringLiteral("0")})));
+}
+
+// ---- bill import ----------------------------------------------------------------------
+
+ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidget(parent), m_model(bill, generate)
+{
+    setObjectName(QStringLiteral("ImportBillPage"));
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout();
+    const bool sales = m_model.sales;
+    if (generate) {
+        auto *titles = new QVBoxLayout();
+        titles->addWidget(plainLabel(sales ? tt("生成销售单") : tt("生成进货单"), textStyle(16, {}, true), QStringLiteral("pageTitle")));
+        QLabel *hint = plainLabel(tt("请先在下面点选到货数量，再生成"), textStyle(11, WidgetTheme::grey()));
+        hint->setWordWrap(true);
+        titles->addWidget(hint);
+        bar->addLayout(titles);
+    } else {
+        const QStringList names = sales ? QStringList{tt("销售订单"), tt("销售单")} : QStringList{tt("进货订单"), tt("进货单")};
+        for (int i = 0; i < 2; ++i) {
+            QPushButton *tab = billpickpages::button(this, names.at(i), QStringLiteral("tab_%1").arg(i), [this, i] { selectTab(i); });
+            tab->setCheckable(true);
+            m_tabs << tab;
+            bar->addWidget(tab);
+        }
+    }
+    bar->addStretch();
+    bar->addWidget(billpickpages::button(this, generate ? tt("生成") : tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
+    col->addLayout(bar);
+    auto *head = new QHBoxLayout();
+    m_partner = plainLabel(QString(), textStyle(13), QStringLiteral("partnerTotals"));
+    head->addWidget(m_partner, 1);
+    auto *search = new QLineEdit(this);
+    search->setObjectName(QStringLiteral("importSearch"));
+    search->setPlaceholderText(tt("输入货品找"));
+    search->setFixedWidth(200);
+    connect(search, &QLineEdit::returnPressed, this, [this, search] {
+        [](ImportBillPage *self, QString text) -> QCoro::Task<void> {
+            QPointer<ImportBillPage> guard(self);
+            self->refresh();
+            co_await self->m_model.setSearch(text);
+            if (guard)
+                guard->refresh();
+        }(this, search->text());
+    });
+    head->addWidget(search);
+    head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
+        [](ImportBillPage *self) -> QCoro::Task<void> {
+            QPointer<ImportBillPage> guard(self);
+            co_await self->m_model.flipOrder();
+            if (guard)
+                guard->refresh();
+        }(this);
+    }));
+    col->addLayout(head);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    m_list = new QVBoxLayout(content);
+    m_list->setAlignment(Qt::AlignTop);
+    m_scroll->setWidget(content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
+            [](ImportBillPage *self) -> QCoro::Task<void> {
+                QPointer<ImportBillPage> guard(self);
+                co_await self->m_model.loadBillData(false);
+                if (guard)
+                    guard->refresh();
+            }(this);
+    });
+    col->addWidget(m_scroll, 1);
+    refresh();
+}
+
+ImportBillPage::~ImportBillPage() = default;
+
+void ImportBillPage::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+}
+
+QCoro::Task<void> ImportBillPage::start()
+{
+    QPointer<ImportBillPage> self(this);
+    co_await m_model.start();
+    if (self)
+        refresh();
+}
+
+QCoro::Task<void> ImportBillPage::selectTab(int index)
+{
+    QPointer<ImportBillPage> self(this);
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    const bool changes = index != m_model.tab;
+    auto task = m_model.selectTab(index);
+    if (changes)
+        refresh(); // the list is emptied at once
+    co_await std::move(task);
+    if (self)
+        refresh();
+}
+
+void ImportBillPage::save()
+{
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    if (const auto list = m_model.save())
+        Routes::inst().back(QVariant::fromValue(*list));
+}
+
+QWidget *ImportBillPage::buildCard(int index)
+{
+    BillImportData &bill = m_model.list[index];
+    ImportRules::refreshSums(bill);
+    const bool order = m_model.typeId == 3 || m_model.typeId == 6;
+    auto *card = new QWidget();
+    card->setObjectName(QStringLiteral("billCard_%1").arg(index));
+    auto *col = new QVBoxLayout(card);
+    auto *top = new QHBoxLayout();
+    auto *texts = new QVBoxLayout();
+    texts->addWidget(plainLabel(bill.code, textStyle(14, WidgetTheme::primary(), true), QStringLiteral("billCode")));
+    texts->addWidget(plainLabel((order ? tt("交货日期") : tt("业务日期")) + QStringLiteral("：") + bill.date, textStyle(12)));
+    texts->addWidget(plainLabel(tt("仓库") + QStringLiteral("：") + bill.whseName + QStringLiteral("     ") + tt("金额") +
+                                    QStringLiteral("：") + roundToTotal(bill.cartTotal),
+                                textStyle(12)));
+    texts->addWidget(plainLabel(tt("已付款") + QStringLiteral("：") + roundToTotal(bill.cashMoney), textStyle(12, WidgetTheme::highlight())));
+    if (order) {
+        QString line = tt("订货") + QStringLiteral(" ") + roundToQty(bill.qty) + QStringLiteral(" - ") + tt("已到货") + QStringLiteral(" ") +
+                       roundToQty(bill.arriveQty + bill.orderQty) + QStringLiteral(" = ") + tt("未到货") + QStringLiteral("：") +
+                       roundToQty(bill.qty - bill.arriveQty - bill.orderQty, {.def = QStringLiteral("0")});
+        if (ImportRules::checkMark(bill))
+            line += QStringLiteral(" ✓");
+        texts->addWidget(plainLabel(line, textStyle(12), QStringLiteral("billArrive")));
+    } else {
+        texts->addWidget(plainLabel(tt("本单数量") + QStringLiteral("：") + roundToQty(bill.qty), textStyle(12)));
+    }
+    top->addLayout(texts, 1);
+    auto *right = new QVBoxLayout();
+    QPushButton *toggle = billpickpages::button(card, bill.fillAll ? QStringLiteral("☑") : QStringLiteral("☐"),
+                                                QStringLiteral("billToggle"), [this, index] {
+                                                    if (QWidget *f = focusWidget())
+                                                        f->clearFocus();
+                                                    ImportRules::toggleBill(m_model.list[index]);
+                                                    refresh();
+                                                });
+    toggle->setToolTip(tt("按未到货数量批量填充"));
+    right->addWidget(toggle);
+    right->addWidget(plainLabel(tt("合计") + QStringLiteral("：") + roundToQty(bill.orderQty, {.def = QStringLiteral("0")}),
+                                textStyle(12), QStringLiteral("billChosen")));
+    top->addLayout(right);
+    col->addLayout(top);
+    for (int r = 0; r < bill.row.size(); ++r) {
+        BillImportDataRow &row = bill.row[r];
+        auto *rowBox = new QWidget();
+        rowBox->setObjectName(QStringLiteral("goodsRow_%1").arg(r));
+        auto *rowCol = new QVBoxLayout(rowBox);
+        auto *rowTop = new QHBoxLayout();
+        auto *rowTexts = new QVBoxLayout();
+        QLabel *name = plainLabel(row.code + row.goodsName, textStyle(13, {}, true), QStringLiteral("rowTitle"));
+        name->setWordWrap(true);
+        rowTexts->addWidget(name);
+        const bool single = row.detail.size() == 1;
+        if (single)
+            rowTexts->addWidget(plainLabel(tt("规格") + QStringLiteral("：") + row.detail.first().specName, textStyle(12),
+                                           QStringLiteral("rowSpec")));
+        rowTexts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + roundToPrice(row.price), textStyle(12)));
+        if (single && !row.detail.first().batchCode.isEmpty())
+            rowTexts->addWidget(plainLabel(tt("批号") + QStringLiteral("：") + row.detail.first().batchCode, textStyle(12),
+                                           QStringLiteral("rowBatch")));
+        rowTop->addLayout(rowTexts, 1);
+        auto editorFor = [this, index, r](int d) {
+            const BillImportDataRowDetail &detail = m_model.list[index].row[r].detail[d];
+            QtyEditorParams q;
+            q.qty = detail.orderQty;
+            q.emptyText = tt("数量");
+            q.signed_ = true;
+            q.onPlus = [this, index, r, d] {
+                m_model.list[index].row[r].detail[d].orderQty += 1;
+                refresh();
+            };
+            q.onMinus = [this, index, r, d] {
+                m_model.list[index].row[r].detail[d].orderQty -= 1;
+                refresh();
+            };
+            q.onInput = [this, index, r, d](const QString &t) {
+                m_model.list[index].row[r].detail[d].orderQty = strToDouble(t);
+                refresh();
+            };
+            auto *editor = new QtyEditor(q);
+            editor->setObjectName(QStringLiteral("detailQty_%1").arg(d));
+            return editor;
+        };
+        if (single) {
+            rowTop->addWidget(editorFor(0));
+        } else if (!row.detail.isEmpty()) {
+            QPushButton *rowToggle = billpickpages::button(rowBox, row.fillAll ? QStringLiteral("☑") : QStringLiteral("☐"),
+                                                           QStringLiteral("rowToggle"), [this, index, r] {
+                                                               if (QWidget *f = focusWidget())
+                                                                   f->clearFocus();
+                                                               ImportRules::toggleRow(m_model.list[index].row[r]);
+                                                               refresh();
+                                                           });
+            rowToggle->setToolTip(tt("按未到货数量批量填充"));
+            rowTop->addWidget(rowToggle);
+        }
+        rowCol->addLayout(rowTop);
+        if (!single) {
+            for (int d = 0; d < row.detail.size(); ++d) {
+                const BillImportDataRowDetail &detail = row.detail.at(d);
+                auto *line = new QHBoxLayout();
+                QStringList parts{detail.specName};
+                if (!detail.colorName.isEmpty())
+                    parts << detail.colorName;
+                if (!detail.sizeName.isEmpty())
+                    parts << detail.sizeName;
+                line->addWidget(plainLabel(parts.join(QStringLiteral("/")), textStyle(12)), 1);
+                line->addWidget(editorFor(d));
+                rowCol->addLayout(line);
+            }
+        }
+        col->addWidget(rowBox);
+    }
+    return card;
+}
+
+void ImportBillPage::refresh()
+{
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs.at(i)->setChecked(i == m_model.tab);
+    const qint64 count = m_model.total ? m_model.total->billCount : 0;
+    const double amount = m_model.total ? m_model.total->billTotal : 0;
+    m_partner->setText(m_model.bill->tp.name.value_or(QString()) + QStringLiteral("\n") + tt("历史交易") + QString::number(count) + tt("笔") +
+                       roundToCurrency(amount, {.def = QStringLiteral("0")}));
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    billpickui::clearLayout(m_list);
+    if (m_model.list.isEmpty() && !m_model.loading && m_model.noMore)
+        m_list->addWidget(plainLabel(tt("没有符合条件的单据"), textStyle(13, WidgetTheme::grey()), QStringLiteral("emptyText")));
+    for (int i = 0; i < m_model.list.size(); ++i)
+        m_list->addWidget(buildCard(i));
+    if (!m_model.noMore)
+        m_list->addWidget(plainLabel(tt("加载中..."), textStyle(12, WidgetTheme::grey()), QStringLiteral("listFooter")));
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}

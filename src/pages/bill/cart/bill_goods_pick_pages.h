@@ -1,0 +1,172 @@
+#pragma once
+// The compact pages that put goods on a bill: browsing by class with pins, combos, the camera
+// scanner, the goods search, and taking lines over from orders and past bills. Each page draws
+// the state of its model (model/bill_goods_pick_model.h) and redraws after every change.
+#include "model/bill_goods_pick_model.h"
+#include "widgets/editor/barcode_listener.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class GoodsClassSideBar;
+
+namespace GoodsPick {
+// Installs the desktop barcode dialog as the pages' hook for unknown codes.
+void wireBarcodeDialog();
+} // namespace GoodsPick
+
+class BillSelectGoodsPage : public QWidget {
+    Q_OBJECT
+public:
+    BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent = nullptr);
+    ~BillSelectGoodsPage() override;
+
+    BillSelectGoodsModel &model() { return m_model; }
+    bool showClass() const { return m_showClass; }
+    BarcodeKeyboardListener *listener() const { return m_listener; }
+    // The row widgets, in list order.
+    QList<QWidget *> rowWidgets() const { return m_rowWidgets; }
+    QCoro::Task<void> start();
+
+    QCoro::Task<void> openSortSheet();
+    QCoro::Task<void> toggleService();
+    QCoro::Task<void> openCombo();
+    QCoro::Task<void> openSearch();
+    void toggleSideClass();
+    QCoro::Task<void> pinSheet(int row);
+    QCoro::Task<void> pinAction(int row);
+    QCoro::Task<void> save();
+    QCoro::Task<void> scanned(QString code);
+    // Another page lies over this one, and it is uncovered again.
+    void didPushNext();
+    void didPopNext();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void rebuild();
+    QWidget *buildRow(int index);
+    QCoro::Task<void> chooseRowById(qint64 goodsId);
+    QCoro::Task<void> reloadFromTop();
+
+    BillSelectGoodsModel m_model;
+    bool m_showClass = true;
+    bool m_started = false;
+    int m_covered = 0;
+    ListenController m_listen;
+    QPointer<BarcodeKeyboardListener> m_listener;
+    QVBoxLayout *m_head = nullptr;
+    QWidget *m_side = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QVBoxLayout *m_footer = nullptr;
+    QList<QWidget *> m_rowWidgets;
+    QPushButton *m_serviceButton = nullptr;
+    QLabel *m_sumQty = nullptr;
+    QLabel *m_sumTotal = nullptr;
+};
+
+class BillSelectComboPage : public QWidget {
+    Q_OBJECT
+public:
+    BillSelectComboPage(bool expand, BM *bill, QWidget *parent = nullptr);
+    BillSelectComboModel &model() { return m_model; }
+    QCoro::Task<void> start();
+    QCoro::Task<void> searchDialog();
+    QCoro::Task<void> save();
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    BillSelectComboModel m_model;
+    bool m_started = false;
+    QVBoxLayout *m_list = nullptr;
+    QLabel *m_footer = nullptr;
+};
+
+// The camera view of the scanner page; this machine has no camera scanner, so it says so.
+class BarcodeScannerWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarcodeScannerWidget(BarcodeScannerService *scanner, QWidget *parent = nullptr);
+    ~BarcodeScannerWidget() override;
+    // The application's state: resumed starts scanning again, paused stops it.
+    void appStateChanged(Qt::ApplicationState state);
+
+private:
+    QPointer<BarcodeScannerService> m_scanner;
+};
+
+class BillScannerPage : public QWidget {
+    Q_OBJECT
+public:
+    BillScannerPage(BM *bill, bool expand, QWidget *parent = nullptr);
+    ~BillScannerPage() override;
+    BillScannerModel &model() { return m_model; }
+    QCoro::Task<void> onScanResult(QString code);
+    QCoro::Task<void> save();
+    void refresh();
+
+private:
+    QPointer<BarcodeScannerService> m_scanner;
+    BillScannerModel m_model;
+    QVBoxLayout *m_list = nullptr;
+    QLabel *m_footer = nullptr;
+};
+
+class BillSearchGoodsPage : public QWidget {
+    Q_OBJECT
+public:
+    BillSearchGoodsPage(BM *bill, bool expand, QWidget *parent = nullptr);
+    ~BillSearchGoodsPage() override;
+    BillSearchGoodsModel &model() { return m_model; }
+    QLineEdit *field() const { return m_field; }
+    QCoro::Task<void> start();
+    QCoro::Task<void> back();
+    QCoro::Task<void> save();
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    BillSearchGoodsModel m_model;
+    bool m_started = false;
+    QLineEdit *m_field = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QLabel *m_footer = nullptr;
+};
+
+class ImportBillPage : public QWidget {
+    Q_OBJECT
+public:
+    ImportBillPage(BM *bill, bool generate, QWidget *parent = nullptr);
+    ~ImportBillPage() override;
+    ImportBillModel &model() { return m_model; }
+    QCoro::Task<void> start();
+    QCoro::Task<void> selectTab(int index);
+    void save();
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QWidget *buildCard(int index);
+    ImportBillModel m_model;
+    bool m_started = false;
+    QList<QPushButton *> m_tabs;
+    QLabel *m_partner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_list = nullptr;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces the goods-picking pages share.
+#include <QString>
+#include <functional>
+
+class BM;
+class QContextMenuEvent;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace billpickui {
+void clearLayout(QLayout *layout);
+// Code and name joined, in the order of the firm's goods fields.
+QString goodsTitle(const QString &code, const QString &name);
+// A text whose "┋" span stands out.
+QLabel *markedText(const QString &text, const QString &name, int size);
+QString footerQty(double qty);
+QString footerTotal(double total, bool masked);
+QString sideWarehouse(const BM &bill, bool expand);
+// A tappable row; its hover button and context menu stand for the slide action.
+QWidget *newPickRow(std::function<void()> onTap);
+void setRowMenu(QWidget *row, std::function<void(QContextMenuEvent *)> onMenu, QPushButton *hover);
+} // namespace billpickui

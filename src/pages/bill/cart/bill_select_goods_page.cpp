@@ -1,0 +1,596 @@
+#include "pages/bill/cart/bill_goods_pick_pages.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/base_field.h"
+#include "model/bill_model.h"
+#include "model/cart_sheet_model.h"
+#include "model/firm.h"
+#include "pages/bill/cart/bill_goods_pick_widgets.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/barcode_goods_dialog.h"
+#include "widgets/editor/barcode_listener.h"
+#include "widgets/editor/qty_editor.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/goods_class_sidebar.h"
+#include "widgets/widget_theme.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+void GoodsPick::wireBarcodeDialog()
+{
+    GoodsPick::barcodeDialog = [](QString code, qint64 typeId, qint64 levelId) {
+        return appendDesktopBarcodeGoodsDialog(std::move(code), typeId, levelId);
+    };
+}
+
+namespace billpickui {
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            // Out of the page at once (a click handler of it may still run), deleted later.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+QString goodsTitle(const QString &code, const QString &name)
+{
+    return BaseField::codeBeforeName ? code + name : name + code;
+}
+
+QLabel *markedText(const QString &text, const QString &name, int size)
+{
+    auto *label = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(size, WidgetTheme::primary(), true))}, text,
+                                    SuperRichTextParams{.style = textStyle(size)});
+    label->setObjectName(name);
+    return label;
+}
+
+QString footerQty(double qty)
+{
+    return QStringLiteral("　") + tt("数量") + QStringLiteral("：┋") + roundToQty(qty, {.def = QStringLiteral("0")}) +
+           QStringLiteral("┋");
+}
+
+QString footerTotal(double total, bool masked)
+{
+    return QStringLiteral("　") + tt("金额") + QStringLiteral("：┋") +
+           (masked ? QStringLiteral("***") : roundToTotal(total, {.def = QStringLiteral("0")})) + QStringLiteral("┋");
+}
+
+QString sideWarehouse(const BM &bill, bool expand)
+{
+    return expand ? bill.warehouseEx.name : bill.warehouse.name;
+}
+
+// A row whose hover shows its one slide action, with the same action (and more) on its context
+// menu; a click elsewhere is the tap.
+class PickRow : public QWidget {
+public:
+    PickRow(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
+    {
+        setAttribute(Qt::WA_Hover);
+    }
+    QPushButton *hoverButton = nullptr;
+    std::function<void(QContextMenuEvent *)> onMenu;
+
+protected:
+    void enterEvent(QEnterEvent *) override
+    {
+        if (hoverButton)
+            hoverButton->show();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        if (hoverButton)
+            hoverButton->hide();
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (m_onTap)
+            m_onTap();
+    }
+    void contextMenuEvent(QContextMenuEvent *e) override
+    {
+        if (onMenu)
+            onMenu(e);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QWidget *newPickRow(std::function<void()> onTap)
+{
+    return new PickRow(std::move(onTap));
+}
+
+void setRowMenu(QWidget *row, std::function<void(QContextMenuEvent *)> onMenu, QPushButton *hover)
+{
+    if (auto *r = dynamic_cast<PickRow *>(row)) {
+        r->onMenu = std::move(onMenu);
+        r->hoverButton = hover;
+        if (hover)
+            hover->hide();
+    }
+}
+
+} // namespace billpickui
+
+BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
+    : QWidget(parent), m_model(bill, expand)
+{
+    setObjectName(QStringLiteral("BillSelectGoodsPage"));
+    m_showClass = SpUtil::getBool(QStringLiteral("showSideClass"), true);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+
+    // Title bar: the title at the start and four icon buttons.
+    auto *bar = new QHBoxLayout();
+    bar->addWidget(plainLabel(Firm::billTypeName(bill->typeId), textStyle(16, {}, true), QStringLiteral("pageTitle")));
+    bar->addStretch();
+    auto button = [this, bar](const QString &name, const QString &tip, std::function<QCoro::Task<void>()> action) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setText(tip);
+        connect(b, &QPushButton::clicked, this, [action] { action(); });
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("sortButton"), tt("排序"), [this] { return openSortSheet(); });
+    m_serviceButton = button(QStringLiteral("serviceButton"), tt("选择服务型商品"), [this] { return toggleService(); });
+    button(QStringLiteral("comboButton"), tt("套件和批量选择商品"), [this] { return openCombo(); });
+    button(QStringLiteral("searchButton"), ttArgs(QStringLiteral("输入%s%s等找"), {tt("货号"), tt("品名")}), [this] { return openSearch(); });
+    col->addLayout(bar);
+
+    // The list head: the scanned-code banner inside the hardware-scanner listener.
+    auto *headBox = new QWidget(this);
+    m_head = new QVBoxLayout(headBox);
+    m_head->setContentsMargins(0, 0, 0, 0);
+    auto *strip = new QWidget();
+    strip->setFixedHeight(1);
+    m_listener = new BarcodeKeyboardListener(strip, [this](const QString &code) { scanned(code); }, &m_listen, this);
+    m_listener->setObjectName(QStringLiteral("selectGoodsListener"));
+    col->addWidget(headBox);
+    col->addWidget(m_listener);
+
+    auto *middle = new QHBoxLayout();
+    m_side = new QWidget(this);
+    auto *sideLay = new QVBoxLayout(m_side);
+    sideLay->setContentsMargins(0, 0, 0, 0);
+    GoodsClassSideBar::Params p;
+    p.onChanged = [this](const GoodsClassData &c) {
+        [](BillSelectGoodsPage *self, qint64 id) -> QCoro::Task<void> {
+            QPointer<BillSelectGoodsPage> guard(self);
+            co_await self->m_model.setClass(id);
+            if (guard)
+                guard->rebuild();
+        }(this, c.id.value_or(0));
+    };
+    auto *sideBar = new GoodsClassSideBar(p, m_side);
+    sideBar->setObjectName(QStringLiteral("classSideBar"));
+    sideLay->addWidget(sideBar);
+    m_side->setFixedWidth(GoodsClassSideBar::kContentWidth);
+    middle->addWidget(m_side);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    m_list = new QVBoxLayout(content);
+    m_list->setAlignment(Qt::AlignTop);
+    m_scroll->setWidget(content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
+            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
+                QPointer<BillSelectGoodsPage> guard(self);
+                co_await self->m_model.loadMore();
+                if (guard)
+                    guard->rebuild();
+            }(this);
+    });
+    middle->addWidget(m_scroll, 1);
+    col->addLayout(middle, 1);
+
+    // Footer: the side bar switch, the sums and "保存".
+    auto *footer = new QHBoxLayout();
+    auto *classSwitch = new QPushButton(this);
+    classSwitch->setObjectName(QStringLiteral("classSwitch"));
+    connect(classSwitch, &QPushButton::clicked, this, [this] { toggleSideClass(); });
+    footer->addWidget(classSwitch);
+    m_sumQty = billpickui::markedText(billpickui::footerQty(0), QStringLiteral("sumQty"), 13);
+    m_sumTotal = billpickui::markedText(billpickui::footerTotal(0, false), QStringLiteral("sumTotal"), 13);
+    footer->addWidget(m_sumQty);
+    footer->addWidget(m_sumTotal);
+    footer->addStretch();
+    auto *saveButton = new QPushButton(tt("保存"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    footer->addWidget(saveButton);
+    col->addLayout(footer);
+    connect(m_model.cart.get(), &CartModel::changed, this, [this] { rebuild(); });
+    rebuild();
+}
+
+BillSelectGoodsPage::~BillSelectGoodsPage()
+{
+    m_model.shown = false;
+}
+
+void BillSelectGoodsPage::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+}
+
+QCoro::Task<void> BillSelectGoodsPage::start()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    co_await m_model.initialData();
+    if (!self)
+        co_return;
+    co_await m_model.reload();
+    if (self)
+        rebuild();
+}
+
+void BillSelectGoodsPage::rebuild()
+{
+    const qint64 type = m_model.bill->typeId;
+    const bool masked = CartSheet::maskPrice(type);
+    m_serviceButton->setProperty("highlighted", m_model.goodsType.has_value());
+    m_serviceButton->setStyleSheet(m_model.goodsType ? QStringLiteral("color: #1E88E5; font-weight: bold;") : QString());
+
+    billpickui::clearLayout(m_head);
+    if (!m_model.barcode.isEmpty()) {
+        QString text = tt("筛选") + QStringLiteral("：") + m_model.barcode;
+        if (m_model.rows.isEmpty())
+            text += QStringLiteral("，") + tt("没有找到");
+        auto *banner = new QPushButton(text + QStringLiteral("  ✕"));
+        banner->setObjectName(QStringLiteral("scanBanner"));
+        banner->setFlat(true);
+        banner->setStyleSheet(QStringLiteral("background: #FFF3E0; color: #E65100;"));
+        connect(banner, &QPushButton::clicked, this, [this] {
+            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
+                QPointer<BillSelectGoodsPage> guard(self);
+                co_await self->m_model.clearBarcode();
+                if (guard)
+                    guard->rebuild();
+            }(this);
+        });
+        m_head->addWidget(banner);
+    }
+
+    m_side->setVisible(m_showClass);
+    if (auto *sw = findChild<QPushButton *>(QStringLiteral("classSwitch")))
+        sw->setText(m_showClass ? tt("关闭分类") : tt("显示分类"));
+
+    billpickui::clearLayout(m_list);
+    m_rowWidgets.clear();
+    for (int i = 0; i < m_model.rows.size(); ++i) {
+        QWidget *row = buildRow(i);
+        m_rowWidgets << row;
+        m_list->addWidget(row);
+    }
+    // Below the rows: the count and the button for a new goods.
+    auto *last = new QWidget();
+    auto *lastLay = new QVBoxLayout(last);
+    lastLay->addWidget(plainLabel(m_model.rows.isEmpty() ? tt("没有货品可供选择")
+                                                         : ttArgs(QStringLiteral("分类共%s款或货品"), {QString::number(m_model.rows.size())}),
+                                  textStyle(12, WidgetTheme::grey()), QStringLiteral("listCount")));
+    auto *add = new QPushButton(tt("添加") + (m_model.goodsType ? tt("服务型商品") : tt("新的货品")));
+    add->setObjectName(QStringLiteral("addGoods"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
+            QPointer<BillSelectGoodsPage> guard(self);
+            const bool service = self->m_model.goodsType.has_value();
+            RouteArgs args = service ? RouteArgs::object()
+                                     : RouteArgs{{"classId", self->m_model.classId}, {"continueAdd", false}};
+            self->didPushNext();
+            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(
+                service ? QStringLiteral("ServiceGoodsInfoPage") : QStringLiteral("GoodsEditPage"), args));
+            if (!guard)
+                co_return;
+            guard->didPopNext();
+            if (saved.isValid() && !saved.isNull()) {
+                co_await guard->m_model.reload();
+                if (guard)
+                    guard->rebuild();
+            }
+        }(this);
+    });
+    lastLay->addWidget(add);
+    m_list->addWidget(last);
+
+    m_sumQty->setText(SuperRichText::spansToHtml(
+        SuperRichText::buildSpans({MarkerText(QStringLiteral("┋"), textStyle(13, WidgetTheme::primary(), true))},
+                                  billpickui::footerQty(m_model.cart->sumQty), textStyle(13)),
+        textStyle(13)));
+    m_sumQty->setProperty("plain", roundToQty(m_model.cart->sumQty, {.def = QStringLiteral("0")}));
+    const QString total = masked ? QStringLiteral("***") : roundToTotal(m_model.cart->cartTotal, {.def = QStringLiteral("0")});
+    m_sumTotal->setText(SuperRichText::spansToHtml(
+        SuperRichText::buildSpans({MarkerText(QStringLiteral("┋"), textStyle(13, WidgetTheme::primary(), true))},
+                                  billpickui::footerTotal(m_model.cart->cartTotal, masked), textStyle(13)),
+        textStyle(13)));
+    m_sumTotal->setProperty("plain", total);
+}
+
+QWidget *BillSelectGoodsPage::buildRow(int index)
+{
+    const BillGoodsData &g = m_model.rows.at(index);
+    const qint64 type = m_model.bill->typeId;
+    const qint64 id = g.id.value_or(0);
+    QWidget *row = billpickui::newPickRow([this, id] { chooseRowById(id); });
+    row->setObjectName(QStringLiteral("goodsRow_%1").arg(index));
+    auto *lay = new QHBoxLayout(row);
+    if (!g.photo.isEmpty()) {
+        GoodsImageParams img;
+        img.photo = g.photo;
+        img.size = 55;
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        lay->addWidget(new GoodsImageWidget(img));
+    }
+    auto *text = new QVBoxLayout();
+    auto *titleLine = new QHBoxLayout();
+    if (QWidget *label = goodsTypeLabel(g.type))
+        titleLine->addWidget(label);
+    QLabel *title = plainLabel(billpickui::goodsTitle(g.code, g.name), textStyle(14, {}, true), QStringLiteral("rowTitle"));
+    title->setWordWrap(true);
+    titleLine->addWidget(title, 1);
+    text->addLayout(titleLine);
+    text->addWidget(plainLabel(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(g.price), textStyle(13, WidgetTheme::primary()),
+                               QStringLiteral("rowPrice")));
+    text->addWidget(billpickui::markedText(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("\n┋") +
+                                               roundToQty(g.stockQty, {.def = QStringLiteral("0")}) + g.unitName.value_or(QString()) + QStringLiteral("┋"),
+                                           QStringLiteral("rowStock"), 12));
+    const double inBill = m_model.bill->getGoodsSumCartQty(id);
+    if (inBill != 0)
+        text->addWidget(plainLabel(tt("已选") + QStringLiteral(" ") + roundToQty(inBill) + g.unitName.value_or(QString()), textStyle(12, WidgetTheme::highlight(), true),
+                                   QStringLiteral("rowInBill")));
+    lay->addLayout(text, 1);
+
+    const bool pinned = m_model.isPinned(id);
+    auto *pin = new QPushButton(pinned ? tt("取消") : tt("置顶"), row);
+    pin->setObjectName(QStringLiteral("pinAction"));
+    connect(pin, &QPushButton::clicked, this, [this, index] { pinAction(index); });
+    lay->addWidget(pin);
+    billpickui::setRowMenu(row, [this, index](QContextMenuEvent *) { pinSheet(index); }, pin);
+
+    const bool choose = g.needSelectSku(type, m_model.expand);
+    QtyEditorParams q;
+    q.qty = m_model.cart->getCartQty(id);
+    q.specMode = choose;
+    q.emptyText = GoodsPick::qtyLabel(g, type);
+    q.signed_ = type == 19;
+    q.onSpec = [this, id] { chooseRowById(id); };
+    q.onPlus = [this, index] {
+        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
+            QPointer<BillSelectGoodsPage> guard(self);
+            co_await self->m_model.plus(i, 1);
+            if (guard)
+                guard->rebuild();
+        }(this, index);
+    };
+    q.onMinus = [this, index] {
+        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
+            QPointer<BillSelectGoodsPage> guard(self);
+            co_await self->m_model.plus(i, -1);
+            if (guard)
+                guard->rebuild();
+        }(this, index);
+    };
+    q.onInput = [this, index](const QString &t) {
+        m_model.typeQty(index, t);
+        rebuild();
+    };
+    auto *editor = new QtyEditor(q);
+    editor->setObjectName(QStringLiteral("rowQty"));
+    lay->addWidget(editor);
+    return row;
+}
+
+QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    didPushNext();
+    co_await m_model.choose(goodsId);
+    if (!self)
+        co_return;
+    didPopNext();
+    rebuild();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    co_await m_model.reload();
+    if (!self)
+        co_return;
+    rebuild();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    const auto table = GoodsPick::sortTable();
+    const GoodsPick::SortChoice current = m_model.sort;
+    ListSheetOptions o;
+    o.itemCount = int(table.size());
+    o.builder = [table, current](QWidget *, int i) {
+        auto *w = new QWidget();
+        auto *l = new QHBoxLayout(w);
+        auto *texts = new QVBoxLayout();
+        const bool on = i == current.index;
+        texts->addWidget(plainLabel(table.at(i).name, on ? textStyle(14, WidgetTheme::primary(), true) : textStyle(14)));
+        texts->addWidget(plainLabel(table.at(i).description, textStyle(11, WidgetTheme::grey())));
+        l->addLayout(texts, 1);
+        l->addWidget(plainLabel(on ? tt("切换") + (current.asc ? QStringLiteral(" ↑") : QStringLiteral(" ↓")) : QStringLiteral("↓"),
+                                textStyle(12, on ? WidgetTheme::primary() : WidgetTheme::grey())));
+        return w;
+    };
+    if (auto *sort = findChild<QPushButton *>(QStringLiteral("sortButton")))
+        o.offsetHeight = sort->mapTo(window(), QPoint(0, sort->height())).y() - 4;
+    o.backColor = WidgetTheme::scaffold();
+    didPushNext();
+    const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, o, this);
+    if (!self)
+        co_return;
+    didPopNext();
+    if (!chosen)
+        co_return;
+    co_await m_model.setSortType(*chosen);
+    if (self)
+        rebuild();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::toggleService()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    co_await m_model.toggleServiceFilter();
+    if (self)
+        rebuild();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::openCombo()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    if (!GoodsPick::checkPartner(*m_model.bill, true))
+        co_return;
+    didPushNext();
+    const QVariant done = co_await Routes::inst().to(new BillSelectComboPage(m_model.expand, m_model.bill));
+    if (!self)
+        co_return;
+    didPopNext();
+    if (done.toBool())
+        Routes::inst().back();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::openSearch()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    didPushNext();
+    const QVariant done = co_await Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand));
+    if (!self)
+        co_return;
+    didPopNext();
+    if (done.toBool())
+        Routes::inst().back();
+}
+
+void BillSelectGoodsPage::toggleSideClass()
+{
+    m_showClass = !m_showClass;
+    SpUtil::putBool(QStringLiteral("showSideClass"), m_showClass);
+    rebuild();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
+{
+    if (row < 0 || row >= m_model.rows.size() || !DialogHooks::showChoice)
+        co_return;
+    QPointer<BillSelectGoodsPage> self(this);
+    const BillGoodsData g = m_model.rows.at(row);
+    const qint64 id = g.id.value_or(0);
+    const bool pinned = m_model.isPinned(id);
+    ChoiceRequest r;
+    r.title = tt("你选择了") + QStringLiteral("：") + g.name + QStringLiteral("...");
+    if (pinned)
+        r.buttons << tt("取消置顶");
+    r.buttons << tt("置顶");
+    r.dismissible = true;
+    didPushNext();
+    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
+    if (!self)
+        co_return;
+    didPopNext();
+    if (!chosen)
+        co_return;
+    const bool unpin = pinned && *chosen == 0;
+    if (unpin) {
+        co_await m_model.togglePin(id);
+    } else if (!pinned) {
+        co_await m_model.togglePin(id);
+    } else {
+        // Pinning a pinned goods again moves nothing; the list is still redrawn from the top.
+        co_await m_model.bill->loadTopGoodsList();
+        if (!self)
+            co_return;
+        co_await m_model.reload();
+    }
+    if (!self)
+        co_return;
+    rebuild();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
+{
+    if (row < 0 || row >= m_model.rows.size())
+        co_return;
+    QPointer<BillSelectGoodsPage> self(this);
+    co_await m_model.togglePin(m_model.rows.at(row).id.value_or(0));
+    if (!self)
+        co_return;
+    rebuild();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> BillSelectGoodsPage::save()
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    const bool saved = co_await m_model.save();
+    if (self && saved)
+        Routes::inst().back();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
+{
+    QPointer<BillSelectGoodsPage> self(this);
+    didPushNext();
+    co_await m_model.barcodeScanned(std::move(code));
+    if (!self)
+        co_return;
+    didPopNext();
+    rebuild();
+}
+
+void BillSelectGoodsPage::didPushNext()
+{
+    ++m_covered;
+    if (m_listener)
+        m_listener->stopListen();
+}
+
+void BillSelectGoodsPage::didPopNext()
+{
+    m_covered = qMax(0, m_covered - 1);
+    if (m_covered == 0 && m_listener)
+        m_listener->openListen();
+}
