@@ -253,7 +253,8 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
                 const int n = int(std::ceil(f.height));
                 double x = double(f.x);
                 if (f.spaceBetween == 1 && f.labelWidth) {
-                    const double rest = W - *f.labelWidth * m / 3.6;
+                    // The recorded width is the drawn one, already stretched by the magnification.
+                    const double rest = W - *f.labelWidth / 3.6;
                     if (f.align == 0)
                         x = 0;
                     else if (f.align == 1)
