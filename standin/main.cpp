@@ -9,6 +9,7 @@
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
+#include "standin_label_routes.h"
 #include "standin_report_routes.h"
 #include "standin_goods_list_routes.h"
 #include "standin_mail_routes.h"
@@ -70,6 +71,7 @@ int main(int argc, char **argv) {
     standin::installAdminRoutes(server);
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);
+    standin::installLabelRoutes(server);
     standin::installReportRoutes(server);
     standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
     standin::installStaffRoutes(server);

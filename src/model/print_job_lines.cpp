@@ -138,6 +138,20 @@ Json labelConfig(const LabelTemplateData &tmpl) {
     return Json{{"width", tmpl.width}, {"height", tmpl.height}, {"gap", tmpl.gap}};
 }
 
+double labelSpreadX(const LabelTemplateDataFields &f, double templateWidth) {
+    if (f.spaceBetween != 1 || !f.labelWidth)
+        return double(f.x);
+    // The recorded width is the drawn one, already stretched by the magnification.
+    const double rest = templateWidth - *f.labelWidth / 3.6;
+    if (f.align == 0)
+        return 0;
+    if (f.align == 1)
+        return std::trunc(rest / 2);
+    if (f.align == 2)
+        return std::round(rest);
+    return double(f.x);
+}
+
 int labelCopies(double qty, bool expand) {
     if (!expand)
         return 1;
@@ -251,16 +265,7 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
             if (type == QLatin1String("text") || type == QLatin1String("field") || type == QLatin1String("total")) {
                 const int m = int(std::ceil(f.width));
                 const int n = int(std::ceil(f.height));
-                double x = double(f.x);
-                if (f.spaceBetween == 1 && f.labelWidth) {
-                    const double rest = W - *f.labelWidth * m / 3.6;
-                    if (f.align == 0)
-                        x = 0;
-                    else if (f.align == 1)
-                        x = std::trunc(rest / 2);
-                    else if (f.align == 2)
-                        x = std::round(rest);
-                }
+                const double x = labelSpreadX(f, W);
                 if (f.wrap != 1) {
                     if (f.value.isEmpty())
                         continue;

@@ -63,6 +63,10 @@ struct LabelLines {
     QString error; // empty when the job may be sent
 };
 
+// Where a text field spread across the label ("space_between" 1 with a recorded drawn width)
+// starts, by its alignment, in whole millimetres; its own x otherwise.
+double labelSpreadX(const LabelTemplateDataFields &field, double templateWidth);
+
 // The copies of a label for a quantity: rounded up and made positive with the expansion on,
 // 1 with it off.
 int labelCopies(double qty, bool expand);

@@ -228,6 +228,11 @@ private Q_SLOTS:
         QCOMPARE(job.lines.first().toJson()["y"].get<int>(), 80);
         QCOMPARE(job.lines.last().type, QStringLiteral("copy"));
         QCOMPARE(job.lines.last().size, 3);
+        // The centred price: drawn 18 px wide at 3.6 px/mm with its double width, so 5 mm.
+        const auto price = std::find_if(job.lines.begin(), job.lines.end(),
+                                        [](const PrintLineData &l) { return l.content == QStringLiteral("¥6.00"); });
+        QVERIFY(price != job.lines.end());
+        QCOMPARE(price->x, 17 * 203 / 25.4);
         QVERIFY(matchesGolden(QStringLiteral("label_command.jsonl"),
                               jobText(labelConfig(labelTemplate()), job.lines).toUtf8()));
     }

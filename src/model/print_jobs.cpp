@@ -1,0 +1,260 @@
+#include "model/print_jobs.h"
+
+#include "model/bill_model.h"
+#include "model/cloud_print_model.h"
+#include "model/mobile_printer.h"
+#include "model/print_label_model.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/widgets_to_image.h"
+
+#include <QBuffer>
+#include <QCoroTimer>
+#include <QImage>
+#include <QUuid>
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+namespace printjob {
+
+QCoro::Task<void> pauseMs(int ms) {
+    if (pauseHook)
+        co_await pauseHook(ms);
+    else
+        co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+}
+
+namespace {
+void jobProgress(const QString &title) {
+    if (DialogHooks::showProgress)
+        DialogHooks::showProgress(title);
+}
+
+void jobProgressEnd() {
+    if (DialogHooks::hideProgress)
+        DialogHooks::hideProgress();
+}
+
+QCoro::Task<void> jobTips(QString text) {
+    if (DialogHooks::showTips)
+        co_await DialogHooks::showTips(TipsRequest{std::move(text)});
+}
+
+// The capture made ready for a thermal printer: scaled to the dot width, thresholded, as PNG.
+QByteArray jobPrinterPicture(const QByteArray &captured, int widthDots, std::optional<int> threshold) {
+    const QImage image = ImageUtils::optimizeForReceiptPrint(captured, widthDots, threshold);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("png");
+    return png;
+}
+
+QString jobFileName() { return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"); }
+
+QList<Json> jobLineMaps(const QList<PrintLineData> &lines) {
+    QList<Json> maps;
+    maps.reserve(lines.size());
+    for (const auto &l : lines)
+        maps << l.toJson();
+    return maps;
+}
+} // namespace
+
+QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
+    ReceiptJobResult out;
+    MobilePrinter &printer = MobilePrinter::inst();
+    const auto cloud = printer.cloudDevice;
+    const int loaded = int(r.bills.size());
+    if (r.batch && loaded < r.tickedCount) {
+        ConfirmRequest ask;
+        ask.content = ttArgs(tt(QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。"
+                                               "确认只处理当前 %s 张单据吗？")),
+                             {QString::number(r.tickedCount), QString::number(loaded)});
+        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask))
+            co_return out;
+    }
+    jobProgress(tt(QStringLiteral("正在渲染打印数据...")));
+    const bool graphic = r.printMode != 0 || cloud;
+    out.config = receiptConfig(r.receiptConfig, !graphic, r.templateMarginLeft);
+    if (r.bills.isEmpty()) {
+        jobProgressEnd();
+        co_return out;
+    }
+    // Which bill each cloud image belongs to: its log waits for that job.
+    QList<qint64> imageBills;
+    bool failed = false;
+    try {
+        for (qsizetype i = 0; i < r.bills.size(); ++i) {
+            const ReceiptJobBill &bill = r.bills.at(i);
+            jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
+            if (graphic) {
+                std::optional<QByteArray> captured;
+                if (bill.capture)
+                    captured = co_await bill.capture->capture(r.pixelRatio);
+                if (captured && !captured->isEmpty()) {
+                    const QByteArray png = jobPrinterPicture(*captured, r.printerWidthDots, r.threshold);
+                    if (const auto line = receiptImageLine(png)) {
+                        out.lines << *line;
+                        imageBills << bill.id;
+                    }
+                }
+            } else {
+                out.lines << receiptBillLines(bill.rows);
+            }
+            PrintLineData feed;
+            feed.type = QStringLiteral("line");
+            feed.linefeed = 1;
+            out.lines << feed;
+            if (i + 1 < r.bills.size()) {
+                PrintLineData cut;
+                cut.type = QStringLiteral("cutPaper");
+                out.lines << cut;
+            }
+        }
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (failed) {
+        jobProgressEnd();
+        co_await jobTips(tt(QStringLiteral("打印数据渲染失败")));
+        co_return out;
+    }
+    if (out.lines.size() > kLongJobLines) {
+        ConfirmRequest ask;
+        ask.content = ttArgs(tt(QStringLiteral("警告！\n打印数据超过%s行，会比较费时费纸，确认继续吗？")),
+                             {QString::number(out.lines.size())});
+        ask.confirm = tt(QStringLiteral("继续"));
+        ask.cancel = tt(QStringLiteral("放弃"));
+        ask.defOk = false;
+        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask)) {
+            jobProgressEnd();
+            co_return out;
+        }
+    }
+    jobProgress(tt(QStringLiteral("正在打印...")));
+    const QString action = tt(QStringLiteral("手机端单据打印"));
+    if (!cloud) {
+        BluetoothPrinterService *service = MobilePrinter::service();
+        const PrintOutcome done = service ? co_await service->printReceipt(out.config, jobLineMaps(out.lines))
+                                          : PrintOutcome::failure(tt(QStringLiteral("没有可用的打印机")));
+        jobProgressEnd();
+        if (!done.ok) {
+            co_await jobTips(done.error);
+            co_return out;
+        }
+        out.sent = true;
+        for (const auto &bill : r.bills) {
+            co_await BM::postBillActionLog(action, bill.id);
+            out.logged << bill.id;
+        }
+        co_return out;
+    }
+    qsizetype image = 0;
+    for (const auto &line : out.lines) {
+        if (line.type != QLatin1String("image"))
+            continue;
+        const qint64 billId = imageBills.value(image++);
+        const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
+        const auto answer =
+            co_await CloudPrintModel::printJob(png, jobFileName(), cloudJobFields(*cloud, line.width, line.height));
+        if (!answer.error.isEmpty())
+            co_await jobTips(answer.error);
+        if (answer.ok) {
+            co_await BM::postBillActionLog(action, billId);
+            out.logged << billId;
+        }
+        co_await pauseMs(kCloudPauseMs);
+    }
+    jobProgressEnd();
+    out.sent = true;
+    co_return out;
+}
+
+QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
+    LabelJobResult out;
+    MobilePrinter &printer = MobilePrinter::inst();
+    const auto cloud = printer.cloudDevice;
+    const double mmDots = r.dpi / 25.4;
+    jobProgress(tt(QStringLiteral("正在渲染打印数据...")));
+    out.config = labelConfig(r.tmpl);
+    const bool graphic = r.printMode == 1 || cloud;
+    try {
+        if (!graphic) {
+            QList<LabelJobEntry> entries;
+            if (r.entries)
+                for (LabelGoods &g : *r.entries) {
+                    for (LabelTemplateDataFields &f : g.labelFields)
+                        if (f.spaceBetween == 1 && f.labelWidth)
+                            f.x = qint64(labelSpreadX(f, double(r.tmpl.width)));
+                    entries << LabelJobEntry{g.qty, g.labelFields};
+                }
+            LabelLines built = labelCommandJob(r.tmpl, entries, r.dpi, r.expand);
+            if (!built.error.isEmpty()) {
+                out.error = built.error;
+                jobProgressEnd();
+                co_await jobTips(out.error);
+                co_return out;
+            }
+            out.lines = built.lines;
+        } else {
+            const int widthDots = int(std::round(double(r.tmpl.width) * mmDots));
+            QList<LabelCard> cards;
+            for (qsizetype i = 0; i < r.keys.size(); ++i) {
+                const LabelPrintKey &key = r.keys.at(i);
+                std::optional<QByteArray> captured;
+                if (key.controller)
+                    captured = co_await key.controller->capture(r.pixelRatio);
+                LabelCard card;
+                card.copies = key.copies;
+                if (captured && !captured->isEmpty())
+                    card.png = jobPrinterPicture(*captured, widthDots, r.threshold);
+                cards << card;
+                jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
+            }
+            out.lines = labelGraphicJob(r.tmpl, cards, r.dpi, bool(cloud));
+        }
+    } catch (const std::exception &) {
+        out.error = tt(QStringLiteral("打印数据渲染失败"));
+    }
+    if (!out.error.isEmpty()) {
+        out.lines.clear();
+        jobProgressEnd();
+        co_await jobTips(out.error);
+        co_return out;
+    }
+    jobProgress(tt(QStringLiteral("正在打印...")));
+    if (!cloud) {
+        BluetoothPrinterService *service = MobilePrinter::service();
+        const PrintOutcome done = service ? co_await service->printLabel(out.config, jobLineMaps(out.lines))
+                                          : PrintOutcome::failure(tt(QStringLiteral("没有可用的打印机")));
+        jobProgressEnd();
+        if (!done.ok) {
+            out.error = done.error;
+            co_await jobTips(out.error);
+            co_return out;
+        }
+        out.sent = true;
+        co_return out;
+    }
+    for (const auto &line : out.lines) {
+        if (line.type != QLatin1String("image"))
+            continue;
+        const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
+        const auto answer = co_await CloudPrintModel::printJob(
+            png, jobFileName(), cloudJobFields(*cloud, line.width, line.height, r.dpi, line.dmCopies));
+        if (!answer.error.isEmpty())
+            co_await jobTips(answer.error);
+        if (answer.ok)
+            ++out.cloudJobs;
+        co_await pauseMs(kCloudPauseMs);
+    }
+    jobProgressEnd();
+    out.sent = true;
+    co_return out;
+}
+
+} // namespace printjob
