@@ -2,7 +2,11 @@
 
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "util/firm_format.h"
 #include "util/language.h"
+#include "util/pub_function.h"
+#include "widgets/grid/form_grid/report_cost_rule.h"
+#include "widgets/widget_theme.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
@@ -59,6 +63,36 @@ void billTypeCell(LatticeColumn &column) {
         p.showName = true;
         return new BillTypeIcon(p);
     };
+}
+
+LatticeColumnPtr specColumn(const goodstotal::ColumnSpec &spec) {
+    using goodstotal::ColumnKind;
+    const FirmFormat &f = firmFormat();
+    LatticeColumnTypePtr type;
+    switch (spec.kind) {
+    case ColumnKind::text: type = LatticeColumnType::text(); break;
+    case ColumnKind::count: type = LatticeColumnType::intType(); break;
+    case ColumnKind::qty:
+    case ColumnKind::dualQty: type = number(f.decimalQty); break;
+    case ColumnKind::price: type = number(f.decimalPrice); break;
+    case ColumnKind::amount: type = number(f.decimalTotal); break;
+    case ColumnKind::date: type = LatticeColumnType::date(); break;
+    }
+    const QByteArray field = spec.field.toLatin1();
+    LatticeColumnPtr c = column(field.constData(), spec.title, std::move(type), spec.width, spec.summed, spec.trueSort);
+    c->hide = spec.hidden;
+    c->print = spec.print;
+    if (spec.kind == ColumnKind::dualQty)
+        c->renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+            if (!ctx.row)
+                return nullptr;
+            return plainLabel(roundToQty(ctx.row->value(QStringLiteral("dual_qty")).toDouble(), {.emptyZero = true}) +
+                                  ctx.row->value(QStringLiteral("dual_name")).toString(),
+                              textStyle(13));
+        };
+    if (spec.cost)
+        ReportCostRule::apply(*c, false);
+    return c;
 }
 
 } // namespace goodsreportui

@@ -1,6 +1,7 @@
 #pragma once
 // Columns the goods report grids share: the firm's goods fields and figures with the firm's
 // decimals.
+#include "model/goods_total_columns.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <vector>
@@ -17,4 +18,6 @@ std::vector<LatticeColumnPtr> goodsFieldColumns(bool withPhoto, const char *code
                                                 const char *nameField, double nameWidth, bool trueSort);
 // The bill type cell: its icon and name; the shown and exported text is the type's name.
 void billTypeCell(LatticeColumn &column);
+// A grid column of the goods totals builders; a cost column gets the cost rule.
+LatticeColumnPtr specColumn(const goodstotal::ColumnSpec &spec);
 } // namespace goodsreportui
