@@ -8,7 +8,9 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
+#include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_info_form.h"
+#include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/goods/stock_analysis_form.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
@@ -71,8 +73,10 @@ class TstGoodsReportForms : public QObject {
         m_standin->signIn();
         testenv::wait(Firm::loadModuleList());
         Firm::moduleList.clear();
-        const auto module = [](qint64 id, const char *forms) {
+        const auto module = [](qint64 id, const char *forms, Json args = Json()) {
             ModuleData m;
+            if (!args.is_null())
+                m.formArguments = args;
             m.id = id;
             m.name = QStringLiteral("报表");
             m.formNames = QString::fromLatin1(forms);
@@ -81,8 +85,10 @@ class TstGoodsReportForms : public QObject {
         };
         module(411, "GoodsJxcListForm,GoodsJxcInfoForm");
         module(421, "StockAnalysisForm");
-        module(307, "GoodsTotalListForm,GoodsTotalInfoForm");
+        module(307, "GoodsTotalListForm,GoodsTotalInfoForm", Json{{"totalType", "销售"}});
         module(301, "GoodsBillForm");
+        module(207, "GoodsTotalListForm,GoodsTotalInfoForm", Json{{"totalType", "进货"}});
+        module(316, "GoodsTotalClassForm");
         AttrTypeData a, b;
         a.id = 31;
         a.name = QStringLiteral("颜色");
@@ -119,6 +125,7 @@ private Q_SLOTS:
         signIn(true);
         SpUtil::remove(QStringLiteral("goodJxcListFilter"));
         SpUtil::remove(QStringLiteral("StockAnalysis"));
+        SpUtil::remove(QStringLiteral("goodsTotalCheckMap"));
         server().clearRequests();
         server().clearFaults();
     }
@@ -252,6 +259,116 @@ private Q_SLOTS:
         StockAnalysisForm again;
         QCOMPARE(again.groups(), QList<int>({1, 7}));
         QCOMPARE(again.groupBoxes()->selection(), QList<int>({1, 7}));
+    }
+
+    // The sum row shows the last answer's totals, not the loaded rows; "明细" splits the
+    // goods, shows the SKU columns and hides the cost ones; a double-click opens the detail
+    // on the same model.
+    void saleTotalsFooterAndDetail() {
+        GoodsTotalListForm form(QStringLiteral("销售"));
+        form.resize(1400, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        QCOMPARE(sentKey(sent("report/goods_sale/list").first(), "expand_sku"), std::optional<QString>(QStringLiteral("false")));
+        QVERIFY(sent("report/goods_pur/list").isEmpty());
+        double loaded = 0;
+        for (const LatticeRowPtr &r : form.controller()->rows())
+            loaded += r->value(QStringLiteral("qty")).toDouble();
+        const double answered = form.lastAnswer().value("qty", 0.0);
+        QVERIFY(answered > loaded);
+        QCOMPARE(form.columnTotal(QStringLiteral("qty")), answered);
+        QCOMPARE(form.columnTotal(QStringLiteral("profit")), form.lastAnswer().value("profit", 0.0));
+        QCOMPARE(form.columnTotal(QStringLiteral("cost_total")), 0.0);
+        QVERIFY(columnOf(form.controller(), QStringLiteral("color_name"))->hide);
+        QVERIFY(!columnOf(form.controller(), QStringLiteral("profit"))->hide);
+        testenv::wait(form.setDetail(true));
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        QCOMPARE(sentKey(sent("report/goods_sale/list").last(), "expand_sku"), std::optional<QString>(QStringLiteral("true")));
+        QVERIFY(!columnOf(form.controller(), QStringLiteral("color_name"))->hide);
+        QVERIFY(columnOf(form.controller(), QStringLiteral("profit"))->hide);
+        QVERIFY(columnOf(form.controller(), QStringLiteral("custom1"))->hide); // the switch leaves them
+        testenv::wait(form.search(QStringLiteral("G001")));
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        const standin::Request last = sent("report/goods_sale/list").last();
+        QCOMPARE(sentKey(last, "q"), std::optional<QString>(QStringLiteral("G001")));
+        QVERIFY(sentKey(last, "start_time"));
+        const Json first = gridRowMap(*form.controller()->rows()[0]);
+        GoodsTotalInfoForm *detail = form.openDetail(first);
+        QVERIFY2(detail, first.dump().c_str());
+        QCOMPARE(detail->model(), form.model());
+        QVERIFY(!detail->isPurchase());
+        QCOMPARE(m_tabs.tabs().last().text, QStringLiteral("货品001销售 详情"));
+        form.close();
+    }
+
+    // The switch is remembered when the form closes and opens the SKU and custom columns.
+    void detailSwitchRemembered() {
+        {
+            GoodsTotalListForm form(QStringLiteral("进货"));
+            testenv::wait(form.setDetail(true));
+        }
+        QVERIFY(SpUtil::getBool(QStringLiteral("goodsTotalCheckMap")));
+        GoodsTotalListForm again(QStringLiteral("进货"));
+        again.resize(1400, 600);
+        again.show();
+        QTRY_COMPARE(again.controller()->rows().size(), size_t(50));
+        QCOMPARE(sentKey(sent("report/goods_pur/list").last(), "expand_sku"), std::optional<QString>(QStringLiteral("true")));
+        QVERIFY(again.detail());
+        QVERIFY(!columnOf(again.controller(), QStringLiteral("custom1"))->hide);
+        QVERIFY(!columnOf(again.controller(), QStringLiteral("spec_name"))->hide);
+        QVERIFY(columnOf(again.controller(), QStringLiteral("profit"))->hide);
+    }
+
+    // Without the cost right the purchase price and amount are "***", unsummed and exported so.
+    void purchaseTotalsMasking() {
+        signIn(false);
+        GoodsTotalListForm form(QStringLiteral("进货"));
+        form.resize(1400, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        QVERIFY(!sent("report/goods_pur/list").isEmpty());
+        QCOMPARE(cellText(form.controller(), 0, QStringLiteral("price")), QStringLiteral("***"));
+        QCOMPARE(cellText(form.controller(), 0, QStringLiteral("total")), QStringLiteral("***"));
+        QVERIFY(!columnOf(form.controller(), QStringLiteral("total"))->showTotal);
+        QVERIFY(columnOf(form.controller(), QStringLiteral("qty"))->showTotal);
+        const QList<ExcelModel::Row> table = form.controller()->dataRows();
+        QVERIFY(table.size() > 2);
+        const QStringList header = [&] {
+            QStringList h;
+            for (const QVariant &v : table[0])
+                h << v.toString();
+            return h;
+        }();
+        const int price = int(header.indexOf(QStringLiteral("单价")));
+        QVERIFY(price >= 0);
+        QCOMPARE(table[1][price].toString(), QStringLiteral("***"));
+    }
+
+    // Two levels: a class opens 1,500 goods over two pages of 1,000, summed over every loaded
+    // row; Escape goes back with the cursor on the class, and does nothing at the top.
+    void classLevels() {
+        GoodsTotalClassForm::cursorDelay = [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; };
+        GoodsTotalClassForm form(QStringLiteral("销售"));
+        form.resize(1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        QCOMPARE(sentKey(sent("report/goods_pur/class").first(), "page_size"), std::optional<QString>(QStringLiteral("1000")));
+        testenv::wait(form.returnParList());
+        QCOMPARE(int(sent("report/goods_pur/class").size()), 1);
+        const Json second = gridRowMap(*form.controller()->rows()[1]);
+        testenv::wait(form.openRow(second));
+        QVERIFY2(form.levels().parentId() == 902, second.dump().c_str());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(1000));
+        QCOMPARE(form.levels().parentId(), 902);
+        testenv::wait(form.controller()->buildGridData(false));
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(1500));
+        QCOMPARE(form.columnTotal(QStringLiteral("qty")), 1500.0);
+        QCOMPARE(form.columnTotal(QStringLiteral("profit")), 750.0);
+        QCOMPARE(cellText(form.controller(), 0, QStringLiteral("name")), QStringLiteral("G货品1"));
+        testenv::wait(form.returnParList());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        QVERIFY(form.levels().stack().isEmpty());
+        GoodsTotalClassForm::cursorDelay = nullptr;
     }
 
     // Net sums from the summary, 0 before it, and the sum row refreshed when it lands after

@@ -38,6 +38,16 @@ qint64 goodsClassInt(const nlohmann::ordered_json &row, const char *key) {
     return it != row.end() && it->is_number_integer() ? it->get<qint64>() : 0;
 }
 
+// The row map of one record; every key is written, a missing text as "" and a missing figure as 0.
+nlohmann::ordered_json goodsClassRowJson(const GoodsTotalClassData &r) {
+    const auto text = [](const std::optional<QString> &t) { return t.value_or(QString()).toStdString(); };
+    return {{"cls", r.cls.value_or(false)}, {"id", r.id.value_or(0)}, {"par_id", r.parId.value_or(0)},
+            {"name", text(r.name)}, {"code", text(r.code)}, {"photo", text(r.photo)},
+            {"count", r.count.value_or(0)}, {"qty", r.qty.value_or(0)}, {"dual_qty", r.dualQty},
+            {"unit_name", text(r.unitName)}, {"price", r.price}, {"total", r.total.value_or(0)},
+            {"profit", r.profit.value_or(0)}};
+}
+
 bool goodsClassIsClass(const nlohmann::ordered_json &row) {
     const auto it = row.find("cls");
     return it != row.end() && it->is_boolean() && it->get<bool>();
@@ -148,7 +158,7 @@ GoodsTotalClassForm::GoodsTotalClassForm(QString totalType, QWidget *parent)
             co_await model->getGoodsPurClassList(m_levels.parentId(), page, size, m_searchText, m_totalType);
         QList<nlohmann::ordered_json> rows;
         for (const GoodsTotalClassData &r : got)
-            rows.append(GoodsTotalClassDataToJson(r).value_or(nlohmann::ordered_json::object()));
+            rows.append(goodsClassRowJson(r));
         co_return rows;
     };
     // Every loaded row counts, in exact decimals.
