@@ -7,6 +7,7 @@
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "pages/report/goods/goods_jxc_info_page.h"
+#include "pages/report/goods/goods_tp_total_page.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_goods_report_routes.h"
@@ -146,6 +147,102 @@ private Q_SLOTS:
         testenv::wait(page.setRange(std::nullopt, std::nullopt));
         QVERIFY2(page.blockTexts()[1].startsWith(QStringLiteral("本期进货 ") + roundToQty(0.0) + QLatin1Char(' ')), qPrintable(page.blockTexts()[1]));
         m_dialogs->toasts.clear();
+    }
+
+    // 45 partners come as 30 + 15: every one gets a card and the short page ends the list.
+    void tpAllPages() {
+        auto model = std::make_shared<GoodsTotalModel>();
+        GoodsTpTotalPage page(model, QStringLiteral("销售"), QStringLiteral("货品001"), standin::kGoodsReportFirstId, 45);
+        page.resize(420, 800);
+        page.show();
+        QTRY_VERIFY(page.rows.size() == GoodsTotalModel::kTpPageSize && !page.loading);
+        QVERIFY(!page.finished);
+        testenv::wait(page.loadListData(false));
+        QVERIFY(page.rows.size() == standin::kGoodsReportPartners && page.finished);
+        QTRY_COMPARE(page.builtRowCount(), standin::kGoodsReportPartners);
+        const auto asked = sent("report/goods_sale/tp");
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("2")));
+        QCOMPARE(asked[1].queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("30")));
+        testenv::wait(page.loadListData(false));
+        QCOMPARE(sent("report/goods_sale/tp").size(), 2);
+        QCOMPARE(page.rows.last().name, std::optional<QString>(QStringLiteral("客户45")));
+    }
+
+    // A pick of the chosen option reverses it; the next page keeps the order of the pick.
+    void tpSortPicks() {
+        auto model = std::make_shared<GoodsTotalModel>();
+        GoodsTpTotalPage page(model, QStringLiteral("进货"), QStringLiteral("货品001"), standin::kGoodsReportFirstId, 45);
+        page.show();
+        QTRY_VERIFY(!page.rows.isEmpty() && !page.loading);
+        QCOMPARE(sent("report/goods_pur/tp").first().queryValue(QStringLiteral("desc")),
+                 std::optional<QString>(QStringLiteral("total")));
+        server().clearRequests();
+        testenv::wait(page.pickSort(1));
+        testenv::wait(page.loadListData(false));
+        testenv::wait(page.pickSort(1));
+        testenv::wait(page.loadListData(false));
+        const auto asked = sent("report/goods_pur/tp");
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked[0].queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("qty")));
+        QCOMPARE(asked[1].queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("qty")));
+        QCOMPARE(asked[2].queryValue(QStringLiteral("asc")), std::optional<QString>(QStringLiteral("qty")));
+        QCOMPARE(asked[3].queryValue(QStringLiteral("asc")), std::optional<QString>(QStringLiteral("qty")));
+        QCOMPARE(asked[3].queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("2")));
+        QCOMPARE(page.rows.first().saleQty, std::optional<double>(5.0));
+        QVERIFY(page.sortButton()->text().endsWith(QStringLiteral("排序-数量")));
+    }
+
+    void tpTexts_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("cost");
+        QTest::newRow("sale") << QStringLiteral("销售") << true;
+        QTest::newRow("sale no cost right") << QStringLiteral("销售") << false;
+        QTest::newRow("purchase") << QStringLiteral("进货") << true;
+        QTest::newRow("purchase no cost right") << QStringLiteral("进货") << false;
+    }
+    // Title and head by kind, the return line only with returns, profits for customers, the
+    // masks for suppliers and profits; a customer opens their sales on this filter.
+    void tpTexts() {
+        QFETCH(QString, kind);
+        QFETCH(bool, cost);
+        signIn(cost);
+        const bool sale = kind == QStringLiteral("销售");
+        auto model = std::make_shared<GoodsTotalModel>();
+        GoodsTpTotalPage page(model, kind, QStringLiteral("货品001"), standin::kGoodsReportFirstId, 3);
+        QCOMPARE(page.titleText(), sale ? QStringLiteral("销售客户列表") : QStringLiteral("进货供应商列表"));
+        QCOMPARE(page.headText(), sale ? QStringLiteral("共 3 家 客户") : QStringLiteral("共 3 家 供应商"));
+        GoodsTpTotalData plain;
+        plain.name = QStringLiteral("甲");
+        plain.levelName = QStringLiteral("零售");
+        plain.saleQty = 4;
+        plain.price = 12.5;
+        plain.saleTotal = 50;
+        plain.profit = 8;
+        plain.backQty = 0;
+        plain.tpId = 7009;
+        GoodsTpTotalData back = plain;
+        back.backQty = -1;
+        back.backTotal = -12.5;
+        NumToStrOptions mask;
+        mask.mask = true;
+        const bool hideSupplier = !sale && !cost;
+        const auto money = [&](double v, bool hidden) { return hidden ? roundToCurrency(v, mask) : roundToCurrency(v); };
+        QStringList want = {QStringLiteral("甲"), QStringLiteral("报价类型：零售"),
+                            kind + QStringLiteral(" 数量：") + roundToQty(4.0),
+                            QStringLiteral("均价：") + money(12.5, hideSupplier),
+                            QStringLiteral("金额：") + money(50, hideSupplier)};
+        if (sale)
+            want << QStringLiteral("利润：") + money(8, !cost);
+        QCOMPARE(page.cardTexts(plain), want);
+        want.insert(4, QStringLiteral("退货数量：") + roundToQty(-1.0));
+        want.insert(5, QStringLiteral("金额：") + money(-12.5, hideSupplier));
+        QCOMPARE(page.cardTexts(back), want);
+        if (!cost)
+            QVERIFY(want.last().contains(QStringLiteral("***")));
+        QCOMPARE(page.openPartner(plain), sale);
+        if (sale)
+            Routes::inst().back();
     }
 };
 
