@@ -14,12 +14,16 @@
 //   footer; all of them exported as a spreadsheet; then a search matching a tenth of the names
 //   (its first page and totals). Target: load + export + search, 100,000 / 10,000 <= 12x.
 //   The whole catalogue cannot come in one answer: the client refuses an answer that large.
+// - the sale totals form with "明细" on: 10,000 and 100,000 SKU lines paged in 50 at a time,
+//   the footer from the service's totals, a search matching a tenth of the names, and all the
+//   lines exported. Target: load + filter + footer + export, 100,000 / 10,000 <= 12x.
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/finance_balance_entity.h"
 #include "entity/report/stock_info_entity.h"
 #include "entity/report/stock_list_entity.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
+#include "forms/report/goods/goods_total_list_form.h"
 #include "model/base_field.h"
 #include "model/excel_model.h"
 #include "model/finance_report_rules.h"
@@ -30,6 +34,7 @@
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/server_area.h"
+#include "util/sp_util.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 
 #include <QApplication>
@@ -276,7 +281,24 @@ BenchJson rgStockRows(int rows) {
 struct RgService {
     BenchJson info = BenchJson::object();
     BenchJson rows = BenchJson::array();
+    BenchJson saleRows = BenchJson::array();
 };
+
+BenchJson rgSaleRows(int rows) {
+    BenchJson out = BenchJson::array();
+    for (int i = 0; i < rows; ++i) {
+        const double qty = 1 + i % 7, total = qty * 12.5;
+        out.push_back(BenchJson{{"id", 8000 + i / 4}, {"code", "G" + std::to_string(i / 4)},
+                                {"name", (i % 10 == 0 ? "款C" : "款") + std::to_string(i / 4)},
+                                {"photo", ""}, {"count", 1 + i % 3}, {"unit_name", "件"}, {"qty", qty},
+                                {"dual_qty", 0.0}, {"dual_name", ""}, {"price", 12.5}, {"total", total},
+                                {"cost_price", 10.0}, {"cost_total", qty * 10}, {"profit", total - qty * 10},
+                                {"spec_name", "规格"}, {"color_name", i % 2 ? "红" : "蓝"}, {"size_name", "M"},
+                                {"sn_code", ""}, {"batch_code", ""}, {"prod_date", ""}, {"tp_name", ""},
+                                {"custom1", ""}, {"custom2", ""}, {"custom3", ""}});
+    }
+    return out;
+}
 
 bool rgMatches(const BenchJson &row, const std::string &q) {
     return q.empty() || row.value("name", std::string()).find(q) != std::string::npos;
@@ -332,6 +354,83 @@ void rgInstallStock(standin::Server &server, RgService &svc) {
                                                       {"sum_qty", sum}});
                       },
                       false);
+}
+
+// The sale totals per goods: a page of the lines matching "q" with the totals over all of them.
+void rgInstallSaleTotals(standin::Server &server, RgService &svc) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/goods_sale/list"),
+                      [&svc](const standin::Request &req, standin::Server &) {
+                          const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+                          const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("50")).toInt();
+                          const std::string q = req.queryValue(QStringLiteral("q")).value_or(QString()).toStdString();
+                          BenchJson ls = BenchJson::array();
+                          double qty = 0, total = 0, profit = 0;
+                          qint64 count = 0, matched = 0;
+                          for (const BenchJson &r : svc.saleRows) {
+                              if (!rgMatches(r, q))
+                                  continue;
+                              qty += r.value("qty", 0.0);
+                              total += r.value("total", 0.0);
+                              profit += r.value("profit", 0.0);
+                              count += r.value("count", qint64(0));
+                              if (matched++ >= qint64(page - 1) * size && int(ls.size()) < size)
+                                  ls.push_back(r);
+                          }
+                          return rgEnvelope(BenchJson{{"count", count}, {"ls", ls}, {"qty", qty}, {"total", total},
+                                                      {"dual_qty", 0.0}, {"profit", profit}});
+                      },
+                      false);
+}
+
+struct RgSaleTimes {
+    double load;
+    double filter;
+    double footer;
+    double exportXlsx;
+    size_t rows;
+    size_t shown;
+};
+
+RgSaleTimes rgSaleTotalsForm(RgService &svc, int rows, const QString &dir) {
+    svc.saleRows = BenchJson::array();
+    SpUtil::putBool(QStringLiteral("goodsTotalCheckMap"), true);
+    GoodsTotalListForm form(QStringLiteral("销售"));
+    form.resize(1600, 900);
+    form.show();
+    FormGridController *ctrl = form.controller();
+    rgWaitUntil([&] { return ctrl->initialized() && !ctrl->isLoading(); });
+    svc.saleRows = rgSaleRows(rows);
+
+    RgSaleTimes out{};
+    QElapsedTimer t;
+    t.start();
+    QCoro::waitFor(ctrl->buildGridData(true));
+    while (!ctrl->isLastPage())
+        QCoro::waitFor(ctrl->buildGridData(false));
+    out.load = double(t.nsecsElapsed()) / 1e6;
+    out.rows = ctrl->rows().size();
+
+    t.start();
+    double footer = 0;
+    for (const LatticeColumnPtr &c : ctrl->columns())
+        if (c->showTotal)
+            footer += form.columnTotal(c->field);
+    out.footer = double(t.nsecsElapsed()) / 1e6;
+    if (footer <= 0)
+        std::printf("(no footer)\n");
+
+    t.start();
+    const QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
+    ExcelModel::writeXlsx(dir + QStringLiteral("/sale_%1.xlsx").arg(rows), sheet);
+    out.exportXlsx = double(t.nsecsElapsed()) / 1e6;
+
+    t.start();
+    QCoro::waitFor(form.search(QStringLiteral("款C")));
+    rgWaitUntil([&] { return !ctrl->isLoading(); });
+    out.filter = double(t.nsecsElapsed()) / 1e6;
+    out.shown = ctrl->rows().size();
+    form.hide(); // see rgDetailForm
+    return out;
 }
 
 struct RgDetailTimes {
@@ -475,5 +574,19 @@ int main(int argc, char **argv) {
     const double tenKAll = tenK.load + tenK.exportXlsx + tenK.filter;
     const double hundredKAll = hundredK.load + hundredK.exportXlsx + hundredK.filter;
     std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
+
+    rgInstallSaleTotals(server, svc);
+    auto printSale = [](const RgSaleTimes &s) {
+        std::printf("sale totals with 明细, %zu lines: load 50 a page %.0f ms, footer %.2f ms, export %.0f ms, "
+                    "search (first page, %zu rows) %.0f ms\n",
+                    s.rows, s.load, s.footer, s.exportXlsx, s.shown, s.filter);
+    };
+    const RgSaleTimes saleTenK = rgSaleTotalsForm(svc, 10000, dir.path());
+    printSale(saleTenK);
+    const RgSaleTimes saleHundredK = rgSaleTotalsForm(svc, 100000, dir.path());
+    printSale(saleHundredK);
+    const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
+    std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
+                saleAll(saleHundredK) / saleAll(saleTenK));
     return 0;
 }

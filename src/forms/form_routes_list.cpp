@@ -24,6 +24,10 @@
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/report/customer/cust_total_list_form.h"
+#include "forms/report/goods/goods_jxc_list_form.h"
+#include "forms/report/goods/goods_total_class_form.h"
+#include "forms/report/goods/goods_total_list_form.h"
+#include "forms/report/goods/stock_analysis_form.h"
 #include "forms/report/customer/customer_trend_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
@@ -224,12 +228,16 @@ RouteTable buildRoutes() {
     t.add(S("/SysConfigPage"), page<SysConfigPage>());
     t.add(S("/BillConfigPage"), page<BillConfigPage>());
     t.add(S("/FinanceCashForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
-    t.add(S("/GoodsTotalListForm"), reading(S("GoodsTotalListForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
+    t.add(S("/GoodsTotalListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("totalType");
+        return r.ok ? new GoodsTotalListForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
+    });
     t.add(S("/CustTotalListForm"), page<CustTotalListForm>());
     t.add(S("/StockWarnListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
-    t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
+    t.add(S("/GoodsJxcListForm"), page<GoodsJxcListForm>());
     t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
@@ -263,7 +271,11 @@ RouteTable buildRoutes() {
     t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
     t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
-    t.add(S("/GoodsTotalClassForm"), reading(S("GoodsTotalClassForm"), [](ArgReader &r) { r.requiredText("totalType"); }));
+    t.add(S("/GoodsTotalClassForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("totalType");
+        return r.ok ? new GoodsTotalClassForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
+    });
     t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
     t.add(S("/OverallTotalForm"), plain(S("OverallTotalForm")));
     t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
@@ -272,7 +284,7 @@ RouteTable buildRoutes() {
     t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
     t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
-    t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
+    t.add(S("/StockAnalysisForm"), page<StockAnalysisForm>());
     t.add(S("/ModuleListPage"), page<ModuleListPage>());
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
     t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });

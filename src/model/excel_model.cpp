@@ -1,5 +1,7 @@
 #include "model/excel_model.h"
 
+#include "util/decimal.h"
+
 #include "model/firm.h"
 #include "platform/file_services.h"
 #include "platform/services.h"
@@ -313,7 +315,8 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString per
     }
     QList<Row> rows;
     rows << Row{title} << Row{period} << Row{QString()} << header;
-    std::vector<double> totals(size_t(n), 0);
+    // Exact decimals: a long column of cents adds up to what the rows show.
+    std::vector<Decimal> totals(size_t(n), Decimal(0));
     for (const Json &record : records) {
         Row line;
         for (int i = 0; i < n; ++i) {
@@ -326,7 +329,7 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString per
                 for (const QString &name : names)
                     sum += roundFixed(jsonNumber(fieldValue(record, name)), decimals);
                 line << sum;
-                totals[size_t(i)] += sum;
+                totals[size_t(i)] = totals[size_t(i)] + Decimal::fromDouble(sum);
             } else if (kind == QLatin1String("p") || kind == QLatin1String("d")) {
                 const auto decimals = kind == QLatin1String("p") ? fmt.decimalPrice : fmt.decimalDiscount;
                 line << roundFixed(jsonNumber(fieldValue(record, fields[i])), decimals);
@@ -348,9 +351,9 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString per
             total << QString();
             continue;
         }
-        // One more rounding so that floating-point noise of the sum never shows.
         const auto decimals = kinds[i] == QLatin1String("q") ? fmt.decimalQty : fmt.decimalTotal;
-        total << numToStr(roundFixed(totals[size_t(i)], decimals.value_or(10)), {.emptyZero = true});
+        const Decimal sum = totals[size_t(i)].rounded(decimals.value_or(10));
+        total << (sum == Decimal(0) ? QString() : sum.toString());
     }
     rows << total;
     co_await exportExcelFile(title + period, rows);

@@ -177,6 +177,21 @@ private Q_SLOTS:
         QCOMPARE(back.last().toArray()[0].toString(), QStringLiteral("合计："));
         QCOMPARE(back.last().toArray()[1].toString(), QStringLiteral("3"));
     }
+
+    // The total row adds exactly: a thousand cents are 10, a column of zeros is empty.
+    void reportTotalIsExact() {
+        firmFormat().decimalTotal = 4;
+        m_selector->path = m_dir.filePath(QStringLiteral("exact.xlsx"));
+        QList<nlohmann::ordered_json> records;
+        for (int i = 0; i < 1000; ++i)
+            records.append(nlohmann::ordered_json{{"name", "A"}, {"total", i % 2 ? 0.1 : 0.0001}, {"zero", 0}});
+        testenv::wait(ExcelModel::exportReportExcel(records, QString(), {"name", "total", "zero"},
+                                                    {"品名,s", "金额,t", "零,t"}, true, QStringLiteral("t")));
+        const QJsonArray back = testenv::readXlsx(*m_selector->path);
+        QCOMPARE(back.last().toArray()[1].toString(), QStringLiteral("50.05"));
+        QCOMPARE(back.last().toArray()[2].toString(), QString());
+        firmFormat().decimalTotal = 2;
+    }
 };
 
 QTEST_GUILESS_MAIN(TstExcelModel)
