@@ -507,11 +507,31 @@ std::optional<QList<qint64>> overallBillTypes(const QString &key) {
 
 Json DrillTarget::arguments() const {
     Json stored = filter.toJson();
-    // The writer leaves out what it cannot write: ids alone still narrow the list.
+    // The record writers leave out a record built from a row's id and name alone: the id and
+    // name still narrow the list.
+    const auto idName = [](std::optional<qint64> id, const QString &name) {
+        return id ? Json{{"id", *id}, {"name", name.toStdString()}} : Json();
+    };
+    const auto patchOne = [&stored](const char *key, const Json &brief) {
+        if (auto it = stored.find(key); it != stored.end() && it->is_null() && !brief.is_null())
+            *it = brief;
+    };
     if (auto it = stored.find("goods_list"); it != stored.end() && it->is_array())
         for (qsizetype i = 0; i < filter.goodsList.size() && i < qsizetype(it->size()); ++i)
-            if ((*it)[size_t(i)].is_null() && filter.goodsList[i].id)
-                (*it)[size_t(i)] = Json{{"id", *filter.goodsList[i].id}};
+            if ((*it)[size_t(i)].is_null())
+                (*it)[size_t(i)] = idName(filter.goodsList[i].id, filter.goodsList[i].name);
+    if (auto it = stored.find("tp_list"); it != stored.end() && it->is_array())
+        for (qsizetype i = 0; i < filter.tpList.size() && i < qsizetype(it->size()); ++i)
+            if ((*it)[size_t(i)].is_null())
+                (*it)[size_t(i)] = idName(filter.tpList[i].id, filter.tpList[i].name.value_or(QString()));
+    if (filter.warehouse)
+        patchOne("warehouse", idName(filter.warehouse->id, filter.warehouse->name));
+    if (filter.shop)
+        patchOne("shop_data", idName(filter.shop->id, filter.shop->name));
+    if (filter.owner)
+        patchOne("owner", idName(filter.owner->id, filter.owner->name.value_or(QString())));
+    if (filter.goodsClass)
+        patchOne("goods_class", idName(filter.goodsClass->id, filter.goodsClass->name));
     if (filter.specId)
         stored["spec_id"] = *filter.specId;
     Json types = Json();

@@ -79,6 +79,7 @@ class TstBillReportForms : public QObject {
         record.viewCostPrice = cost;
         Firm::signIn(record);
         m_standin->signIn(cost ? QStringLiteral("13800000001") : kNoCostAccount);
+        testenv::wait(Firm::loadModuleList());
         Firm::moduleList.clear();
         ModuleData list;
         list.id = 701;
@@ -98,6 +99,9 @@ private Q_SLOTS:
         plain.code = kNoCostAccount;
         plain.firm = Json{{"firm_id", 1001}, {"owner_id", 2002}, {"admin", false}, {"view_cost_price", false}};
         server().accounts().append(plain);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Routes::routesList = FormRouteList::pageRoutes();
         FormRoutes::installTabController(&m_tabs);
@@ -151,7 +155,7 @@ private Q_SLOTS:
         auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
         const double qty = form->columnTotal(QStringLiteral("qty"));
         const qsizetype sumsBefore = server().requestsTo(QStringLiteral("report/center/bill/sum")).size();
-        testenv::wait(form->controller()->buildGridData(true, QStringLiteral("cart_total"), LatticeColumnSort::desc));
+        testenv::wait(form->controller()->buildGridData(true, QStringLiteral("cart_total"), LatticeColumnSort::descending));
         const standin::Request last = server().requestsTo(QStringLiteral("report/center/bill")).last();
         QCOMPARE(last.queryValue(QStringLiteral("desc")).value_or(QString()), QStringLiteral("cart_total"));
         QCOMPARE(server().requestsTo(QStringLiteral("report/center/bill/sum")).size(), sumsBefore);
