@@ -6,7 +6,10 @@
 #include "model/common_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "model/login_model.h"
+#include "model/cancel_register_state.h"
 #include "model/firm_data_ops.h"
+#include "util/sp_util.h"
 #include "network/dio_utils.h"
 #include "network/http_transport.h"
 #include "network/session_hooks.h"
@@ -84,6 +87,15 @@ private Q_SLOTS:
         };
         for (const char *p : {"sys/module/list", "other/help/list", "base/price/level", "base/attr/type"})
             server().addHandler(QStringLiteral("GET"), QString::fromLatin1(p), empty);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/login/verify_email"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json{{"valid", true}});
+                            });
+        standin::Account mail;
+        mail.code = QStringLiteral("boss@example.com");
+        mail.smsCode = QStringLiteral("4321");
+        mail.firm = Json{{"firm_id", 1001}};
+        server().accounts().append(mail);
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         sessionHooks().backToLogin = [this] { ++m_backToLogin; };
@@ -188,12 +200,6 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(std::optional<QString>, typed);
         QFETCH(bool, told);
-        if (!server().account(account)) {
-            standin::Account a;
-            a.code = account;
-            a.firm = Json{{"firm_id", 1001}};
-            server().accounts().append(a);
-        }
         signIn(account);
         dialogs().inputAnswers = {typed};
         const Outcome out = testenv::wait(FirmDataOps::resetFirm(AccountInitState().options()));
@@ -374,6 +380,136 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("sys/firm/backup")).size(), 1);
         QVERIFY(server().requestsTo(QStringLiteral("sys/firm/restore")).isEmpty());
         QCOMPARE(dialogs().confirms.size(), 1);
+    }
+
+    // ---- cancellation ----
+
+    void countdownByAccountKind_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("total");
+        QTest::newRow("mainland mobile") << kMain << 60;
+        QTest::newRow("e-mail") << QStringLiteral("boss@example.com") << 120;
+    }
+    void countdownByAccountKind() {
+        QFETCH(QString, account);
+        QFETCH(int, total);
+        signIn(account);
+        CancelRegisterState st;
+        int started = 0, stopped = 0;
+        st.setTicker({[&started] { ++started; }, [&stopped] { ++stopped; }});
+        testenv::wait(st.load());
+        QCOMPARE(st.mainCode(), account);
+        testenv::wait(st.sendCode());
+        QVERIFY(st.codeSent());
+        QCOMPARE(started, 1);
+        QVERIFY(dialogs().toasts.contains(QStringLiteral("验证码已发送到注册账号")));
+        // A second press while counting sends nothing.
+        testenv::wait(st.sendCode());
+        QList<int> seen;
+        for (int i = 0; i < total; ++i) {
+            st.tick();
+            seen << st.remaining();
+        }
+        QCOMPARE(seen.first(), total - 1);
+        QCOMPARE(seen.at(total - 2), 1);
+        QCOMPARE(seen.last(), 0);
+        QCOMPARE(stopped, 1);
+        const QString path = account.contains(QLatin1Char('@')) ? QStringLiteral("sys/login/email_code")
+                                                                 : QStringLiteral("sys/login/sms_code");
+        QCOMPARE(server().requestsTo(path).size(), 1);
+        QCOMPARE(server().requestsTo(path).first().queryValue(QStringLiteral("type")), std::optional<QString>("restore"));
+        // Over: a new code may be asked for.
+        testenv::wait(st.sendCode());
+        QCOMPARE(server().requestsTo(path).size(), 2);
+    }
+
+    void codeVerifiedFromTheFourthCharacter() {
+        CancelRegisterState st;
+        st.setTicker({[] {}, [] {}});
+        testenv::wait(st.load());
+        testenv::wait(st.sendCode());
+        QSignalSpy cleared(&st, &CancelRegisterState::codeCleared);
+        testenv::wait(st.codeChanged(QStringLiteral("123")));
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/verify_sms_code")).isEmpty());
+        testenv::wait(st.codeChanged(QStringLiteral("1234")));
+        QVERIFY(st.verified());
+        // A fifth character is refused before it is sent and takes the page out of verified.
+        testenv::wait(st.codeChanged(QStringLiteral("12345")));
+        QVERIFY(!st.verified());
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/login/verify_sms_code")).size(), 1);
+        QCOMPARE(cleared.size(), 0);
+        QVERIFY(!testenv::wait(st.cancel(QStringLiteral("不用了"))));
+        QVERIFY(server().requestsTo(QStringLiteral("sys/register/cancel_register")).isEmpty());
+    }
+
+    void expiredOrWrongCodeClearsTheInput_data() {
+        QTest::addColumn<bool>("sendFirst");
+        QTest::addColumn<QString>("tips");
+        // No code waits for the account before the first row (the last check took it).
+        QTest::newRow("expired (-1)") << false << QStringLiteral("验证码已过期，请重新获取验证码");
+        QTest::newRow("wrong (-2)") << true << QStringLiteral("验证码不正确，请核对");
+    }
+    void expiredOrWrongCodeClearsTheInput() {
+        QFETCH(bool, sendFirst);
+        QFETCH(QString, tips);
+        CancelRegisterState st;
+        st.setTicker({[] {}, [] {}});
+        testenv::wait(st.load());
+        if (sendFirst)
+            testenv::wait(st.sendCode());
+        QSignalSpy cleared(&st, &CancelRegisterState::codeCleared);
+        testenv::wait(st.codeChanged(QStringLiteral("9999")));
+        QVERIFY(!st.verified());
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(dialogs().tips.value(0), tips);
+    }
+
+    void cancellation() {
+        CancelRegisterState st;
+        st.setTicker({[] {}, [] {}});
+        testenv::wait(st.load());
+        testenv::wait(st.sendCode());
+        testenv::wait(st.codeChanged(QStringLiteral("1234")));
+        QVERIFY(st.verified());
+        SpUtil::putBool(QStringLiteral("rememberState"), true);
+        // A blank reason is refused, a declined question leaves the page verified.
+        QVERIFY(!testenv::wait(st.cancel(QStringLiteral("   "))));
+        QCOMPARE(dialogs().currentText(), QStringLiteral("请输入注销原因，为我们提供宝贵的意见"));
+        dialogs().confirmAnswers = {false};
+        QVERIFY(!testenv::wait(st.cancel(QStringLiteral("不再经营"))));
+        QVERIFY(st.verified());
+        QVERIFY(server().requestsTo(QStringLiteral("sys/register/cancel_register")).isEmpty());
+        // A failed request keeps the session and the remembered sign-in.
+        Fault f;
+        f.kind = Fault::Kind::BadGateway;
+        f.path = QStringLiteral("sys/register/cancel_register");
+        server().addFault(f);
+        dialogs().confirmAnswers = {true, true};
+        QVERIFY(!testenv::wait(st.cancel(QStringLiteral("不再经营"))));
+        QVERIFY(Firm::signedIn());
+        QVERIFY(SpUtil::getBool(QStringLiteral("rememberState")));
+        QCOMPARE(m_backToLogin, 0);
+        // Accepted: the reason is sent, the user is signed out and the account is gone.
+        QVERIFY(testenv::wait(st.cancel(QStringLiteral("不再经营"))));
+        QCOMPARE(sentBody(QStringLiteral("sys/register/cancel_register")),
+                 Json({{"reason", 0}, {"reason_tips", "不再经营"}}));
+        QVERIFY(!SpUtil::getBool(QStringLiteral("rememberState")));
+        QVERIFY(!Firm::signedIn());
+        QCOMPARE(m_backToLogin, 1);
+        QVERIFY(!server().account(kMain));
+        standin::Account back;
+        back.code = kMain;
+        back.password = QStringLiteral("test123");
+        back.smsCode = QStringLiteral("1234");
+        back.firm = Json{{"firm_id", 1001}};
+        server().accounts().append(back);
+    }
+
+    void cancellationNeedsAFreshCheckOnTheService() {
+        // Without a code check the service refuses, whatever the client believes.
+        dialogs().confirmAnswers = {true};
+        QVERIFY(!testenv::wait(LoginModel::cancelRegister(QStringLiteral("理由"))));
+        QVERIFY(server().account(kMain));
     }
 };
 
