@@ -40,6 +40,7 @@
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
+#include "pages/config/dangerous_pages.h"
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
@@ -233,8 +234,8 @@ RouteTable buildRoutes() {
     t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
     t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
-    t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
-    t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
+    t.add(S("/SysBackupPage"), page<SysBackupPage>());
+    t.add(S("/AccountInitPage"), page<AccountInitPage>());
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
     t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
