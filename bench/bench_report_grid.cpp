@@ -17,10 +17,15 @@
 // - the sale totals form with "明细" on: 10,000 and 100,000 SKU lines paged in 50 at a time,
 //   the footer from the service's totals, a search matching a tenth of the names, and all the
 //   lines exported. Target: load + filter + footer + export, 100,000 / 10,000 <= 12x.
+// - the purchase-sale-stock detail form: 10,000 and 100,000 generated lines of 53 keys paged in
+//   50 at a time with the service's sums for the footer, a "contains" search on the goods
+//   text, the footer read, the xlsx export; ms and peak memory per step. Target: load +
+//   search + export, 100,000 / 10,000 <= 12x.
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/finance_balance_entity.h"
 #include "entity/report/stock_info_entity.h"
 #include "entity/report/stock_list_entity.h"
+#include "forms/report/bill/jxc_detail_total_form.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
@@ -511,6 +516,120 @@ RgQueryTimes rgQueryForm(RgService &svc, int rows, const QString &dir) {
     form.hide(); // see rgDetailForm
     return out;
 }
+// ---- purchase-sale-stock detail lines ----
+// n goods lines of 53 keys, three lines a bill, gifts, returns and serial lines among them.
+BenchJson rgJxcLines(int n) {
+    BenchJson lines = BenchJson::array();
+    for (int i = 0; i < n; ++i) {
+        const int bill = i / 3;
+        lines.push_back(BenchJson{
+            {"batch_code", i % 7 ? "" : "B" + std::to_string(i)}, {"bill_code", "XS" + std::to_string(bill)},
+            {"bill_cost_price", 2.5}, {"bill_id", bill + 1}, {"cart_price", 4.0}, {"cart_state", i % 11 == 0 ? 1 : i % 13 == 0 ? 2 : 0},
+            {"cart_total", 8.0}, {"color_id", i % 5}, {"color_name", "红"}, {"custom1", ""}, {"custom2", ""},
+            {"custom3", ""}, {"date", "2026-05-01"}, {"discount", 1.0}, {"dual_qty", 0.0},
+            {"goods_code", "G" + std::to_string(i % 5000)}, {"goods_id", i % 5000 + 1},
+            {"goods_name", (i % 10 == 0 ? std::string("款C") : std::string("款A")) + std::to_string(i % 5000)},
+            {"goods_type", i % 17 == 0 ? 1 : 0}, {"owner_id", 3}, {"owner_name", "张三"}, {"photo", ""}, {"price", 4.0},
+            {"prod_date", ""}, {"profit", 3.0}, {"qty", 2.0}, {"round", 0.0}, {"shop_id", 1}, {"shop_name", "总店"},
+            {"size_id", i % 4}, {"size_name", "M"}, {"sn_code", i % 19 ? "" : "SN" + std::to_string(i)},
+            {"spec_id", i % 3}, {"spec_name", "标准"}, {"total", 8.0}, {"tp_id", 500 + i % 90}, {"tp_name", "客户"},
+            {"type_id", i % 2 ? 4 : 5}, {"unit_name", "个"}, {"unit_rate", 1.0}, {"whse_ex_id", 0},
+            {"whse_ex_name", ""}, {"whse_id", 1}, {"whse_name", "主仓"}, {"goods_comment", ""},
+            {"goods_description", ""}, {"create_time", "2026-05-01 10:00:00"}, {"account_time", "2026-05-01 10:00:00"},
+            {"send_time", "2026-05-01 10:00:00"}, {"status", 1}, {"source", 0}, {"attr_name", ""}, {"settle", 1}});
+    }
+    return lines;
+}
+
+void rgInstallJxc(standin::Server &server, const BenchJson &lines) {
+    const auto matching = [&lines](const standin::Request &req) {
+        const std::string q = req.queryValue(QStringLiteral("q")).value_or(QString()).toStdString();
+        std::vector<const BenchJson *> out;
+        for (const BenchJson &r : lines)
+            if (q.empty() || r.value("goods_name", std::string()).find(q) != std::string::npos)
+                out.push_back(&r);
+        return out;
+    };
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/center/detail"),
+                      [matching](const standin::Request &req, standin::Server &) {
+                          const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+                          const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("50")).toInt();
+                          const auto rows = matching(req);
+                          BenchJson shown = BenchJson::array();
+                          for (size_t i = size_t((page - 1) * size); i < rows.size() && int(shown.size()) < size; ++i)
+                              shown.push_back(*rows[i]);
+                          return rgEnvelope(shown);
+                      },
+                      false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/center/detail/sum"),
+                      [matching](const standin::Request &req, standin::Server &) {
+                          double qty = 0, total = 0, profit = 0;
+                          for (const BenchJson *r : matching(req)) {
+                              qty += r->value("qty", 0.0);
+                              total += r->value("cart_total", 0.0);
+                              profit += r->value("profit", 0.0);
+                          }
+                          return rgEnvelope(BenchJson{{"qty", qty}, {"cart_total", total}, {"total", total}, {"profit", profit}});
+                      },
+                      false);
+}
+
+// Peak resident memory of the process so far, in MiB.
+double rgPeakMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct RgJxcTimes {
+    double load, search, footer, exportXlsx;
+    double loadMiB, searchMiB, exportMiB;
+    size_t rows, found;
+};
+RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
+    lines = BenchJson::array();
+    JxcDetailTotalForm form;
+    form.resize(1600, 900);
+    form.show();
+    FormGridController *ctrl = form.controller();
+    rgWaitUntil([&] { return ctrl->initialized() && !ctrl->isLoading(); });
+    lines = rgJxcLines(n);
+    RgJxcTimes out{};
+    QElapsedTimer t;
+    t.start();
+    QCoro::waitFor(ctrl->buildGridData(true));
+    while (!ctrl->isLastPage())
+        QCoro::waitFor(ctrl->buildGridData(false));
+    out.load = double(t.nsecsElapsed()) / 1e6;
+    out.loadMiB = rgPeakMiB();
+    out.rows = ctrl->rows().size();
+    t.start();
+    double footer = 0;
+    for (const LatticeColumnPtr &c : ctrl->columns())
+        if (c->showTotal)
+            footer += form.columnTotal(c->field);
+    out.footer = double(t.nsecsElapsed()) / 1e6;
+    if (footer < 0)
+        std::printf("(negative footer)\n");
+    t.start();
+    const QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
+    // The streaming writer on its worker thread, as the export button writes.
+    QCoro::waitFor(ExcelModel::writeXlsxFile(dir + QStringLiteral("/jxc_%1.xlsx").arg(n), sheet));
+    out.exportXlsx = double(t.nsecsElapsed()) / 1e6;
+    out.exportMiB = rgPeakMiB();
+    t.start();
+    QCoro::waitFor(form.setText(&billreport::DetailTexts::goods, QStringLiteral("款C")));
+    rgWaitUntil([&] { return !ctrl->isLoading(); });
+    out.search = double(t.nsecsElapsed()) / 1e6;
+    out.searchMiB = rgPeakMiB();
+    out.found = ctrl->rows().size();
+    form.hide(); // see rgDetailForm
+    return out;
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -588,5 +707,19 @@ int main(int argc, char **argv) {
     const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
     std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
                 saleAll(saleHundredK) / saleAll(saleTenK));
+    BenchJson jxcLines = BenchJson::array();
+    rgInstallJxc(server, jxcLines);
+    auto printJxc = [](const RgJxcTimes &j) {
+        std::printf("jxc detail form, %zu lines: load with sums, 50 a page %.0f ms (peak %.0f MiB), footer %.2f ms, "
+                    "export %.0f ms (peak %.0f MiB), search (%zu lines) %.0f ms (peak %.0f MiB)\n",
+                    j.rows, j.load, j.loadMiB, j.footer, j.exportXlsx, j.exportMiB, j.found, j.search, j.searchMiB);
+    };
+    const RgJxcTimes jxcTen = rgJxcForm(jxcLines, 10000, dir.path());
+    printJxc(jxcTen);
+    const RgJxcTimes jxcHundred = rgJxcForm(jxcLines, 100000, dir.path());
+    printJxc(jxcHundred);
+    std::printf("jxc detail form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
+                (jxcHundred.load + jxcHundred.search + jxcHundred.exportXlsx) /
+                    (jxcTen.load + jxcTen.search + jxcTen.exportXlsx));
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "standin_object_store.h"
 #include "standin_server.h"
 #include "standin_staff_routes.h"
+#include "standin_firm_data_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ int main(int argc, char **argv) {
     standin::installCatalogueRoutes(server);
     standin::installCustomerRoutes(server);
     standin::installConfigRoutes(server);
+    standin::installFirmDataRoutes(server);
     standin::installAdminRoutes(server);
     standin::installExcelRoutes(server);
     standin::installPrintRoutes(server);

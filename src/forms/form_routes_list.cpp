@@ -1,5 +1,10 @@
 #include "forms/form_routes_list.h"
 #include "forms/bill/goods_bill_form.h"
+#include "forms/report/bill/account_detail_total_form.h"
+#include "forms/report/bill/bill_total_form.h"
+#include "forms/report/bill/jxc_detail_total_form.h"
+#include "forms/report/bill/order_total_form.h"
+#include "forms/report/bill/overall_total_form.h"
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_form.h"
@@ -39,6 +44,7 @@
 
 #include "main/my_app.h"
 #include "pages/config/bill_config_page.h"
+#include "pages/config/dangerous_pages.h"
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
@@ -240,8 +246,8 @@ RouteTable buildRoutes() {
     t.add(S("/GoodsJxcListForm"), page<GoodsJxcListForm>());
     t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
-    t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
-    t.add(S("/AccountInitPage"), plain(S("AccountInitPage")));
+    t.add(S("/SysBackupPage"), page<SysBackupPage>());
+    t.add(S("/AccountInitPage"), page<AccountInitPage>());
     t.add(S("/FeedBackPage"), page<FeedBackPage>());
     t.add(S("/AboutPage"), page<AboutPage>());
     t.add(S("/MultiDeviceDetailPage"), page<MultiDeviceDetailPage>());
@@ -270,26 +276,35 @@ RouteTable buildRoutes() {
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
     t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
     t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
-    t.add(S("/BillTotalForm"), reading(S("BillTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
+    // Without a whole "typeId" nothing opens.
+    t.add(S("/BillTotalForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("typeId");
+        return r.ok ? new BillTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
+    });
     t.add(S("/GoodsTotalClassForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("totalType");
         return r.ok ? new GoodsTotalClassForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
     });
     t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
-    t.add(S("/OverallTotalForm"), plain(S("OverallTotalForm")));
+    t.add(S("/OverallTotalForm"), page<OverallTotalForm>());
     t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
     t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));
     t.add(S("/ServiceGoodsListForm"), plain(S("ServiceGoodsListForm")));
     t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
-    t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
+    t.add(S("/OrderTotalForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("typeId");
+        return r.ok ? new OrderTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
+    });
     t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
     t.add(S("/StockAnalysisForm"), page<StockAnalysisForm>());
     t.add(S("/ModuleListPage"), page<ModuleListPage>());
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
     t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
-    t.add(S("/JxcDetailTotalForm"), plain(S("JxcDetailTotalForm")));
-    t.add(S("/AccountDetailTotalForm"), plain(S("AccountDetailTotalForm")));
+    t.add(S("/JxcDetailTotalForm"), page<JxcDetailTotalForm>());
+    t.add(S("/AccountDetailTotalForm"), page<AccountDetailTotalForm>());
     t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     t.add(S("/SkuInfoPage"), [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
     t.add(S("/AttrInfoPage"), [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });

@@ -9,6 +9,7 @@
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/server_area.h"
+#include "util/toast.h"
 
 namespace {
 
@@ -195,4 +196,48 @@ QCoro::Task<QList<SysAdData>> CommonModel::loadAdList() {
     co_await DioUtils::requestNetwork<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"), std::nullopt,
                                                    std::nullopt, onSuccess);
     co_return list;
+}
+
+// ---- backups ----
+
+QCoro::Task<QStringList> CommonModel::getBackupList() {
+    QStringList names;
+    SuccessCallback<BackupListEntity> onSuccess = [&names](const BackupListEntity &e, std::optional<qint64>) {
+        names = e.data.value_or(QStringList());
+    };
+    co_await DioUtils::requestNetwork<BackupListEntity>(Method::GET, QStringLiteral("sys/firm/get_backup"),
+                                                        std::nullopt, std::nullopt, onSuccess);
+    co_return names;
+}
+
+QString CommonModel::backupSuffix(const QString &account) { return account.right(4); }
+
+namespace {
+// One long operation of the firm's data: the notice stays until the answer (no receive
+// time-out, so a slow service is not taken for a failed one); success closes it, a failure's
+// toast replaces it.
+QCoro::Task<bool> commonLongPost(QString path, QString notice, CommonModel::Json body) {
+    Toast::show(notice, 1000 * 1000, ToastPosition::Center);
+    bool ok = false;
+    SuccessCallback<CommonModel::Json> onSuccess = [&ok](const CommonModel::Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<CommonModel::Json>(Method::POST, path, std::nullopt, std::move(body), onSuccess,
+                                                         {}, false);
+    if (ok)
+        Toast::dismissAll();
+    co_return ok;
+}
+} // namespace
+
+QCoro::Task<bool> CommonModel::backupDb() {
+    Json body = Json::object();
+    body["suffix"] = backupSuffix(Firm::data.code.value_or(QString())).toStdString();
+    co_return co_await commonLongPost(QStringLiteral("sys/firm/backup"), tt(QStringLiteral("正在备份数据，请稍后...")),
+                                      std::move(body));
+}
+
+QCoro::Task<bool> CommonModel::RestoreDb(QString fileName) {
+    Json body = Json::object();
+    body["file_name"] = fileName.toStdString();
+    co_return co_await commonLongPost(QStringLiteral("sys/firm/restore"), tt(QStringLiteral("正在还原数据，请稍后...")),
+                                      std::move(body));
 }

@@ -5,6 +5,7 @@
 // a failed call gives its empty value after the client's toast.
 #include "entity/base/goods_list_entity.h"
 #include "entity/base/owner_entity.h"
+#include "entity/home/backup_list_entity.h"
 #include "entity/home/sys_ad_entity.h"
 #include "entity/other/help_entity.h"
 #include "entity/other/logistics_entity.h"
@@ -54,6 +55,18 @@ public:
     static QCoro::Task<std::optional<LogisticsData>> loadLogistics(QString code);
     // GET "home/block/ad".
     static QCoro::Task<QList<SysAdData>> loadAdList();
+
+    // GET "sys/firm/get_backup": the names of the firm's stored backups, in the service's
+    // order; empty when the call failed or there are none.
+    static QCoro::Task<QStringList> getBackupList();
+    // POST "sys/firm/backup" with the account's last four characters as "suffix". Backup and
+    // restore run without the receive time-out: their notice stays until the answer, and a
+    // success closes it.
+    static QCoro::Task<bool> backupDb();
+    // POST "sys/firm/restore" with the chosen name.
+    static QCoro::Task<bool> RestoreDb(QString fileName);
+    // The last four characters of an account; a shorter one whole.
+    static QString backupSuffix(const QString &account);
 
     // The cloud answer's data as a goods record (unit name: CJK ideographs and Latin letters
     // only; a price that is no number is 0).

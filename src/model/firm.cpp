@@ -386,10 +386,14 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate u) {
     co_return ok;
 }
 
-QCoro::Task<void> Firm::updateFirmTrade(qint64 tradeId) {
+QCoro::Task<bool> Firm::updateFirmTrade(qint64 tradeId) {
     Json body = Json::object();
     body["trade_id"] = tradeId;
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/trade"), std::nullopt, body);
+    bool ok = false;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/trade"), std::nullopt, body,
+                                            onSuccess);
+    co_return ok;
 }
 
 QCoro::Task<void> Firm::saveBlockList(QList<qint64> ids) {
@@ -416,6 +420,13 @@ QCoro::Task<bool> Firm::initFirm(QString code, FirmInitOptions o) {
     SuccessCallback<Json> onSuccess = [&ok](const Json &answer, std::optional<qint64>) {
         const auto it = answer.find("retCode");
         ok = it != answer.end() && it->is_number_integer() && it->get<qint64>() == 0;
+        // Any other accepted code did not reset: its message replaces the waiting notice.
+        if (!ok) {
+            const auto msg = answer.find("msg");
+            Toast::show(msg != answer.end() && msg->is_string() ? QString::fromStdString(msg->get<std::string>())
+                                                                : tt(QStringLiteral("操作失败")),
+                        8000);
+        }
     };
     // Deleting a firm's data can take long: no time-out.
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/init"), std::nullopt, body,

@@ -109,7 +109,8 @@ public:
     // After the system settings were saved.
     static QCoro::Task<void> refreshConfig();
     static QCoro::Task<bool> updateFirm(FirmUpdate update);
-    static QCoro::Task<void> updateFirmTrade(qint64 tradeId);
+    // True when the service accepted the new trade; a refusal has shown its message.
+    static QCoro::Task<bool> updateFirmTrade(qint64 tradeId);
     // True when the service answered with "retCode" 0.
     static QCoro::Task<bool> initFirm(QString code, FirmInitOptions options);
     static QCoro::Task<void> saveBlockList(QList<qint64> idList);

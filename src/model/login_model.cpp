@@ -414,12 +414,15 @@ QCoro::Task<std::optional<VersionData>> LoginModel::versionInfo() {
     co_return result;
 }
 
-QCoro::Task<void> LoginModel::cancelRegister() {
+QCoro::Task<bool> LoginModel::cancelRegister(QString reason) {
     Json body = Json::object();
     body["reason"] = 0;
-    body["reason_tips"] = "";
+    body["reason_tips"] = s(reason);
+    bool accepted = false;
+    SuccessCallback<Json> ok = [&accepted](const Json &, std::optional<qint64>) { accepted = true; };
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/register/cancel_register"), std::nullopt,
-                                            std::move(body));
+                                            std::move(body), ok);
+    co_return accepted;
 }
 
 namespace {

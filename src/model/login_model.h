@@ -58,7 +58,8 @@ public:
     static QCoro::Task<void> setAvailableZone(QString code);
     static QCoro::Task<std::optional<QString>> getMainCode();
     static QCoro::Task<std::optional<VersionData>> versionInfo();
-    static QCoro::Task<void> cancelRegister();
+    // POST "sys/register/cancel_register" with the reason; true when the service accepted it.
+    static QCoro::Task<bool> cancelRegister(QString reason);
 
     // Signing out: both tokens leave the secret store and the HTTP client, the account's
     // remembered password and the remember flag are cleared, the session is reset. The

@@ -169,6 +169,9 @@ public:
     // A code is valid for this long after sending; a check that succeeded allows the
     // registration or password change of that account for as long again.
     static constexpr qint64 codeLifeMs = 10 * 60 * 1000;
+    // Takes the account's last successful check when it was for one of the types and is
+    // recent; false otherwise. A check allows one request.
+    bool takeVerifiedCheck(const QString &account, const QStringList &types) { return takeVerified(account, types); }
 
     Store &store() { return m_store; }
     // The service's clock (ms since the epoch); tests may fix it.

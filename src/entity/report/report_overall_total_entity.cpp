@@ -39,7 +39,9 @@ JSON_RECORD(ReportOverallTotalData,
     F("unit_name", unitName),
     F("whse_id", whseId),
     F("whse_name", whseName),
-    F("attr_name", attrName));
+    F("attr_name", attrName),
+    F("owner_id", ownerId),
+    F("stock_adjust_total", stockAdjustTotal));
 
 JSON_RECORD(ReportOverallTotalEntity,
     F("data", data),

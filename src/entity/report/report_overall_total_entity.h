@@ -40,6 +40,9 @@ struct ReportOverallTotalData {
     std::optional<qint64> whseId;
     std::optional<QString> whseName;
     std::optional<QString> attrName;
+    // Read beside the documented keys: the staff drill-down and the adjustment amount column.
+    std::optional<qint64> ownerId;
+    std::optional<double> stockAdjustTotal;
 };
 JSON_RECORD_DECL(ReportOverallTotalData);
 

@@ -1,4 +1,5 @@
 #include "forms/home/main_form.h"
+#include "pages/config/firm_info_page.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -158,6 +159,14 @@ void MainForm::fillTitle() {
     search->setObjectName(QStringLiteral("searchButton"));
     connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("HomeSearchPage"))); });
     m_titleRow->addWidget(search);
+    auto *firm = iconButton(0xE7B2, 24, tt(QStringLiteral("我的")), m_title);
+    firm->setObjectName(QStringLiteral("firmInfoButton"));
+    connect(firm, &QToolButton::clicked, this, [] {
+        ToOptions o;
+        o.barrierDismissible = true;
+        Routes::inst().to(new FirmInfoPage, o);
+    });
+    m_titleRow->addWidget(firm);
     auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
     service->setObjectName(QStringLiteral("serviceButton"));
     service->setEnabled(false); // the customer-service dialog comes with its own screens

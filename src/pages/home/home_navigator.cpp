@@ -1,4 +1,5 @@
 #include "pages/home/home_navigator.h"
+#include "pages/config/firm_info_page.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -207,6 +208,10 @@ void HomeNavigator::initNavigator() {
         }
         if (i == 3) {
             m_pages->addWidget(new HomeReportPage(m_pages));
+            continue;
+        }
+        if (i == 4) {
+            m_pages->addWidget(new FirmInfoPage(m_pages));
             continue;
         }
         m_pages->addWidget(new PlaceholderForm(QString::fromLatin1(kTabs[i].page), RouteArgs(), m_pages));

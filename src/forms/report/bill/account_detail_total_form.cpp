@@ -1,0 +1,72 @@
+#include "forms/report/bill/account_detail_total_form.h"
+
+#include "util/language.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+
+namespace {
+constexpr qint64 kAccountDetailModule = 513;
+} // namespace
+
+AccountDetailTotalForm::AccountDetailTotalForm(QWidget *parent) : ReportCentreForm(parent) {
+    Setup s;
+    s.objectName = QStringLiteral("AccountDetailTotalForm");
+    s.filterKey = QStringLiteral("accountDetailTotalFilter");
+    s.gridKey = QStringLiteral("account_detail_total_form");
+    s.title = tt(QStringLiteral("科目明细表"));
+    ModuleTitleBarParams tp;
+    tp.moduleId = kAccountDetailModule;
+    s.titleWidget = new ModuleTitleBar(tp);
+    begin(s);
+
+    auto *search = new QWidget(this);
+    auto *sl = new QHBoxLayout(search);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(plainLabel(tt(QStringLiteral("科目")) + QStringLiteral(":"), textStyle(13)));
+    SearchEditorParams account;
+    account.width = 260;
+    account.height = 28;
+    account.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("科目号")), tt(QStringLiteral("名称"))});
+    account.onSearch = [this](const QString &t) { setAccountText(t); };
+    sl->addWidget(new SearchEditor(account));
+    sl->addWidget(plainLabel(tt(QStringLiteral("单据")) + QStringLiteral(":"), textStyle(13)));
+    SearchEditorParams bill;
+    bill.width = 260;
+    bill.height = 28;
+    bill.hint = tt(QStringLiteral("输入单号，备注，客户等查找"));
+    bill.onSearch = [this](const QString &t) { setBillText(t); };
+    sl->addWidget(new SearchEditor(bill));
+    sl->addStretch(1);
+    addControlRow(search);
+    buildGrid(billreport::accountDetailColumns());
+}
+
+QCoro::Task<void> AccountDetailTotalForm::setAccountText(QString text) {
+    m_account = text;
+    co_await reload();
+}
+
+QCoro::Task<void> AccountDetailTotalForm::setBillText(QString text) {
+    m_bill = text;
+    co_await reload();
+}
+
+QCoro::Task<QList<ReportCentreForm::Json>> AccountDetailTotalForm::loadRows(int page, int pageSize,
+                                                                             BillTotalModel::Sort sort) {
+    const std::shared_ptr<BillTotalModel> model = m_model;
+    const QList<AccountDetailTotalData> rows = co_await model->accountDetailTotal(sort, page, pageSize, m_bill, m_account);
+    QList<Json> maps;
+    for (const AccountDetailTotalData &r : rows)
+        maps.append(AccountDetailTotalDataToJson(r).value_or(Json::object()));
+    co_return maps;
+}
+
+QCoro::Task<ReportCentreForm::Json> AccountDetailTotalForm::loadSum() {
+    const std::shared_ptr<BillTotalModel> model = m_model;
+    co_return co_await model->accountDetailTotalSum(m_bill, m_account);
+}
+
+void AccountDetailTotalForm::onRowOpened(const Json &row, const QString &) { openBillOf(row, "bill_type_id"); }

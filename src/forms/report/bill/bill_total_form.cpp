@@ -1,0 +1,102 @@
+#include "forms/report/bill/bill_total_form.h"
+
+#include "model/firm.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+constexpr qint64 kBillTotalVideoModule = 208;
+
+QString billTotalTitle(qint64 typeId) {
+    const auto it = Firm::billConfigList.find(typeId);
+    const QString shortName = it ? it->shortName.value_or(QString()) : QString();
+    return shortName + QLatin1Char(' ') + tt(QStringLiteral("汇总统计"));
+}
+
+QWidget *billTotalTitleBar(qint64 typeId, const QString &title) {
+    auto *bar = new QWidget;
+    auto *lay = new QHBoxLayout(bar);
+    lay->setContentsMargins(0, 0, 0, 0);
+    BillTypeIconParams ip;
+    ip.typeId = typeId;
+    ip.iconWidth = 25;
+    lay->addWidget(new BillTypeIcon(ip));
+    lay->addWidget(plainLabel(title, textStyle(15, QColor(), true), QStringLiteral("reportCentreTitle")));
+    lay->addWidget(new ModuleVideoIcon(kBillTotalVideoModule));
+    lay->addStretch(1);
+    return bar;
+}
+} // namespace
+
+BillTotalForm::BillTotalForm(qint64 typeId, QWidget *parent)
+    : ReportCentreForm(parent), m_typeId(typeId), m_firm(billreport::FirmView::current()) {
+    Setup s;
+    s.objectName = QStringLiteral("BillTotalForm");
+    s.filterKey = QStringLiteral("billTotalFilter_") + QString::number(typeId);
+    s.gridKey = QStringLiteral("bill_total_form_") + QString::number(typeId);
+    s.title = billTotalTitle(typeId);
+    s.titleWidget = billTotalTitleBar(typeId, s.title);
+    s.sumsBeforeRows = true;
+    begin(s);
+    m_groups = billreport::parseGroupText(SpUtil::getString(billreport::groupPrefKey(typeId)).value_or(QString()));
+
+    auto *row = new QWidget(this);
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), textStyle(13)));
+    CheckBoxListParams cp;
+    cp.labels = billreport::billTotalGroupLabels(typeId, m_firm);
+    cp.multiple = true;
+    cp.selectedList = m_groups;
+    cp.onChanged = [this](const QList<int> &list) { setGroups(list); };
+    m_boxes = new CheckBoxList(cp);
+    m_boxes->setObjectName(QStringLiteral("billTotalGroups"));
+    auto *scroll = new QScrollArea(row);
+    scroll->setWidget(m_boxes);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(m_boxes->sizeHint().height() + 16);
+    lay->addWidget(scroll, 1);
+    addControlRow(row);
+    buildGrid(billreport::billTotalColumns(typeId, m_firm));
+}
+
+BillTotalForm::~BillTotalForm() { SpUtil::putString(billreport::groupPrefKey(m_typeId), billreport::groupText(m_groups)); }
+
+QCoro::Task<void> BillTotalForm::setGroups(QList<int> groups) {
+    m_groups = groups;
+    co_await reload();
+}
+
+QCoro::Task<QList<ReportCentreForm::Json>> BillTotalForm::loadRows(int page, int pageSize, BillTotalModel::Sort sort) {
+    QPointer<BillTotalForm> self(this);
+    const std::shared_ptr<BillTotalModel> model = m_model;
+    QList<Json> rows = co_await model->billTotal(sort, m_groups, page, pageSize, m_typeId);
+    if (!self)
+        co_return QList<Json>();
+    const bool cost = m_firm.viewCost;
+    for (Json &r : rows)
+        r = billreport::billTotalRow(std::move(r), m_sums, cost);
+    co_return rows;
+}
+
+QCoro::Task<ReportCentreForm::Json> BillTotalForm::loadSum() {
+    const std::shared_ptr<BillTotalModel> model = m_model;
+    co_return co_await model->billTotalSum(m_typeId);
+}
+
+void BillTotalForm::afterRowsLoaded() { applyVisibility(billreport::billTotalVisibility(m_groups, m_typeId, m_firm)); }
+
+void BillTotalForm::onRowOpened(const Json &row, const QString &) {
+    openDrill(billreport::billTotalDrill(*m_model->filter, m_groups, m_typeId, row));
+}

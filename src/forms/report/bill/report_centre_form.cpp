@@ -1,0 +1,360 @@
+#include "forms/report/bill/report_centre_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/report/bill/report_filter.h"
+#include "forms/report/finance/finance_cells.h"
+#include "json/json_value.h"
+#include "model/bill_status.h"
+#include "model/report_figures.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/date_scope_selector.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/report_cost_rule.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+using RcfJson = nlohmann::ordered_json;
+using billreport::ColKind;
+
+LatticeColumnTypePtr rcfNumber(std::optional<int> decimals) {
+    LatticeColumnType::DoubleOptions o;
+    o.decimalPoint = decimals.value_or(2);
+    o.emptyZero = true;
+    o.negative = true;
+    return LatticeColumnType::doubleType(o);
+}
+
+qint64 rcfRowInt(const LatticeRow *row, const char *field) {
+    if (!row)
+        return 0;
+    bool ok = false;
+    const qint64 v = row->value(QString::fromLatin1(field)).toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+RcfJson rcfShare(const QVariant &v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isValid() && !v.isNull() && ok ? RcfJson(d) : RcfJson();
+}
+
+QLabel *rcfCellLabel(const QString &text, const TextStyle &style, Qt::Alignment align) {
+    QLabel *label = plainLabel(text, style);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+// A column whose text comes from the cell's row, drawn in the text's colour.
+LatticeColumnPtr rcfTextColumn(const billreport::ColSpec &s, std::function<QString(const LatticeRow *)> text,
+                               std::function<std::optional<QColor>(const LatticeRow *)> colour, bool bold) {
+    LatticeColumnOptions o{.width = s.width};
+    o.formatter = [text](const LatticeCell &cell) -> QVariant { return text(cell.row()); };
+    o.renderer = [text, colour, bold](const LatticeRenderContext &c) -> QWidget * {
+        const std::optional<QColor> col = colour ? colour(c.row) : std::nullopt;
+        return rcfCellLabel(text(c.row), textStyle(13, col.value_or(QColor()), bold), Qt::AlignLeft);
+    };
+    return LatticeColumn::create(s.key, s.title, LatticeColumnType::intType(false), o);
+}
+} // namespace
+
+LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
+    const FirmFormat &f = firmFormat();
+    LatticeColumnPtr c;
+    switch (s.kind) {
+    case ColKind::text:
+        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::text(), {.width = s.width});
+        if (s.bold)
+            c->renderer = [key = s.key](const LatticeRenderContext &ctx) -> QWidget * {
+                return rcfCellLabel(ctx.row ? ctx.row->value(key).toString() : QString(), textStyle(13, QColor(), true),
+                                    Qt::AlignLeft);
+            };
+        break;
+    case ColKind::date:
+        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::date(), {.width = s.width});
+        break;
+    case ColKind::dateTime:
+        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::dateTime(), {.width = s.width});
+        break;
+    case ColKind::qty:
+        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalQty), {.width = s.width});
+        break;
+    case ColKind::price:
+        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalPrice), {.width = s.width});
+        break;
+    case ColKind::amount:
+        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalTotal), {.width = s.width});
+        break;
+    case ColKind::discount:
+        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalDiscount), {.width = s.width});
+        break;
+    case ColKind::integer:
+        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::intType(false), {.width = s.width});
+        break;
+    case ColKind::percent: {
+        LatticeColumnOptions o{.width = s.width};
+        o.formatter = [](const LatticeCell &cell) -> QVariant { return billreport::percentCell(rcfShare(cell.value())); };
+        o.renderer = [key = s.key](const LatticeRenderContext &ctx) -> QWidget * {
+            QLabel *label = rcfCellLabel(billreport::percentCell(rcfShare(ctx.row ? ctx.row->value(key) : QVariant())),
+                                         textStyle(13, WidgetTheme::grey()), Qt::AlignRight);
+            QFont font = label->font();
+            font.setItalic(true);
+            label->setFont(font);
+            return label;
+        };
+        c = LatticeColumn::create(s.key, s.title, rcfNumber(2), o);
+        break;
+    }
+    case ColKind::image:
+        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::image(),
+                                  {.width = s.width, .cellPadding = QMarginsF(), .enableDropToResize = false});
+        break;
+    case ColKind::billType:
+        c = financecells::billTypeColumn(s.key, s.title, s.width);
+        break;
+    case ColKind::jxcStatus:
+        c = rcfTextColumn(
+            s,
+            [](const LatticeRow *r) {
+                return BS::getText(rcfRowInt(r, "type_id"), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
+            },
+            [](const LatticeRow *r) -> std::optional<QColor> {
+                return BS::stateColor(rcfRowInt(r, "status"), rcfRowInt(r, "source"), WidgetTheme::primary());
+            },
+            true);
+        break;
+    case ColKind::accountStatus:
+        c = rcfTextColumn(
+            s,
+            [](const LatticeRow *r) {
+                return BS::getText(rcfRowInt(r, "bill_type_id"), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
+            },
+            nullptr, false);
+        break;
+    case ColKind::cartState:
+        c = rcfTextColumn(
+            s, [](const LatticeRow *r) { return billreport::cartStateText(rcfRowInt(r, "cart_state")); },
+            [](const LatticeRow *r) { return billreport::cartStateColor(rcfRowInt(r, "cart_state")); }, false);
+        break;
+    case ColKind::goodsType:
+        c = rcfTextColumn(
+            s, [](const LatticeRow *r) { return billreport::goodsTypeText(rcfRowInt(r, "goods_type")); },
+            [](const LatticeRow *r) { return billreport::goodsTypeColor(rcfRowInt(r, "goods_type")); }, false);
+        break;
+    case ColKind::signedTotal:
+        c = financecells::ledgerAmountColumn(s.key, s.title, s.width);
+        break;
+    case ColKind::initMark:
+        c = rcfTextColumn(
+            s, [](const LatticeRow *r) { return billreport::initText(RcfJson(rcfRowInt(r, "init"))); }, nullptr, false);
+        break;
+    }
+    c->hide = !s.shown;
+    c->print = s.print && s.shown;
+    if (!s.print)
+        c->print = false;
+    c->showTotal = s.sum;
+    c->toolTip = s.tooltip;
+    c->trueSort = s.sort == billreport::ColSort::server;
+    c->enableSorting = s.sort != billreport::ColSort::none;
+    if (s.cost)
+        ReportCostRule::apply(*c);
+    return c;
+}
+
+ReportCentreForm::ReportCentreForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<BillTotalModel>()) {}
+
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+ReportCentreForm::~ReportCentreForm() { delete m_grid; }
+
+void ReportCentreForm::begin(const Setup &setup) {
+    m_setup = setup;
+    m_title = setup.title;
+    setObjectName(setup.objectName);
+    if (const auto stored = SpUtil::getObject(setup.filterKey))
+        if (auto filter = ReportDrawerData::fromJson(*stored))
+            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
+    m_model->init30DayRange();
+
+    m_root = new QVBoxLayout(this);
+    m_tools = new QHBoxLayout;
+    if (setup.titleWidget)
+        m_tools->addWidget(setup.titleWidget, 1);
+    else
+        m_tools->addStretch(1);
+    DateScopeComboParams dp;
+    dp.start = m_model->filter->startTime;
+    dp.end = m_model->filter->endTime;
+    dp.initialType = TimeScopeType::scope;
+    dp.count = 20;
+    dp.width = 300;
+    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
+    m_dates = new DateScopeCombo(dp, this);
+    m_dates->setObjectName(QStringLiteral("reportCentreDates"));
+    m_tools->addWidget(m_dates);
+    ExIconButton *filter = filterButton([this] { openFilter(); });
+    filter->setObjectName(QStringLiteral("reportCentreFilter"));
+    m_tools->addWidget(filter);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = m_title;
+    m_tools->addWidget(exportExcelButton(ep));
+    placePrintButton();
+    m_root->addLayout(m_tools);
+}
+
+void ReportCentreForm::placePrintButton() {
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = m_title;
+    if (m_setup.printPeriod)
+        pp.subtitles = QStringList{timeToDate(m_model->filter->startTime) + QStringLiteral("~") +
+                                   timeToDate(m_model->filter->endTime)};
+    QWidget *button = printReportButton(pp);
+    button->setObjectName(QStringLiteral("reportCentrePrint"));
+    if (m_print) {
+        m_tools->replaceWidget(m_print, button);
+        delete m_print;
+    } else {
+        m_tools->addWidget(button);
+    }
+    m_print = button;
+}
+
+void ReportCentreForm::addControlRow(QWidget *row) { m_root->addWidget(row); }
+
+void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
+                                 const QList<std::pair<QString, QStringList>> &groups) {
+    FormGridParams gp;
+    for (const billreport::ColSpec &s : specs)
+        gp.columns.push_back(buildColumn(s));
+    for (const auto &[title, fields] : groups)
+        gp.columnGroups.push_back(LatticeColumnGroup::create(title, fields));
+    gp.controller = m_gridCtrl;
+    gp.pageSize = 50;
+    gp.saveConfigKey = m_setup.gridKey;
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field,
+                             std::optional<bool> asc) -> QCoro::Task<QList<RcfJson>> {
+        QPointer<ReportCentreForm> self(this);
+        BillTotalModel::Sort sort{asc, field.value_or(QString())};
+        QList<RcfJson> rows = co_await loadRows(page, size, sort);
+        if (self)
+            afterRowsLoaded();
+        co_return rows;
+    };
+    if (m_setup.sumsBeforeRows)
+        gp.beforeReload = [this]() -> QCoro::Task<void> { co_await fetchSums(); };
+    else
+        gp.afterReload = [this] { fetchSums(); };
+    gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
+    gp.onOpenRow = [this](const LatticeRowPtr &row, int, LatticeColumn *column) {
+        if (row && column && column->field != FormGridFields::rowNumber)
+            openRow(gridRowMap(*row), column->field);
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    m_root->addWidget(m_grid, 1);
+}
+
+QCoro::Task<void> ReportCentreForm::fetchSums() {
+    QPointer<ReportCentreForm> self(this);
+    // Named, not temporaries of the co_await.
+    std::function<QCoro::Task<RcfJson>()> load = [self]() -> QCoro::Task<RcfJson> {
+        if (!self)
+            co_return RcfJson::object();
+        co_return co_await self->loadSum();
+    };
+    std::function<void(const RcfJson &)> apply = [self](const RcfJson &sums) {
+        if (!self)
+            return;
+        self->m_sums = sums.is_object() ? sums : RcfJson::object();
+        if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
+            state->setFirstPageLoad(true);
+            state->notifyListeners();
+        }
+    };
+    co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
+}
+
+double ReportCentreForm::columnTotal(const QString &field) const {
+    return ReportFigures::sumValue(m_sums, field.toUtf8().constData()).toDouble();
+}
+
+void ReportCentreForm::applyVisibility(const billreport::Visibility &visibility) {
+    for (const auto &[key, shown] : visibility)
+        m_gridCtrl->showOrHideColumn(key, shown);
+}
+
+QCoro::Task<void> ReportCentreForm::reload() { co_await m_gridCtrl->buildGridData(true); }
+
+QCoro::Task<void> ReportCentreForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    m_model->filter->startTime = start;
+    m_model->filter->endTime = end;
+    if (m_setup.printPeriod)
+        placePrintButton();
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> ReportCentreForm::openFilter() {
+    QPointer<ReportCentreForm> self(this);
+    const bool apply = co_await ReportFilter::open(m_model->filter, m_setup.filterKey, m_setup.filterWidth);
+    if (!self || !apply)
+        co_return;
+    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
+    if (m_setup.printPeriod)
+        placePrintButton();
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+void ReportCentreForm::openRow(const Json &row, const QString &columnKey) { onRowOpened(row, columnKey); }
+
+void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
+    m_lastDrill = target;
+    if (target.openBill) {
+        if (!target.typeId || !target.billId)
+            return;
+        BillFormOptions options;
+        options.billId = target.billId;
+        FormRoutes::goBillForm(target.typeId, options);
+        return;
+    }
+    const RcfJson args = target.arguments();
+    // The right is the bill list module's, whatever the filter: the module is found by name.
+    // Until the bill list lands, its stand-in keeps the whole filter it is given.
+    FormRoutes::newTab(new PlaceholderForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"));
+}
+
+void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {
+    const qint64 typeId = jsonInt(row, typeKey).value_or(0);
+    const auto billId = jsonInt(row, "bill_id");
+    billreport::DrillTarget t;
+    t.openBill = true;
+    t.typeId = typeId;
+    t.billId = billId;
+    m_lastDrill = t;
+    if (!typeId || !billId)
+        return;
+    QList<RcfJson> rows;
+    for (const LatticeRowPtr &r : m_gridCtrl->rows())
+        rows.append(gridRowMap(*r));
+    BillFormOptions options;
+    options.billId = billId;
+    options.nextBillList = billreport::browseListJson(billreport::browseList(rows, typeKey));
+    FormRoutes::goBillForm(typeId, options);
+}

@@ -1,0 +1,231 @@
+// labels: gui integration
+// The report centre's forms against the stand-in's report lines: the bill totals ask their
+// sums before page 1, the order totals after it; a header sort is sent to the service and
+// keeps the sums; a user without the cost right sees "***" on screen and in the export and
+// no profit sum; a double-click opens the bill list with the row's group; the detail lines
+// send their quick filters and open a bill with the bills of the loaded lines.
+#include "widget_test_main.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/report/bill/bill_total_form.h"
+#include "forms/report/bill/jxc_detail_total_form.h"
+#include "forms/report/bill/order_total_form.h"
+#include "forms/report/bill/overall_total_form.h"
+#include "json/json_value.h"
+#include "model/firm.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_fixture.h"
+#include "standin_report_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+namespace tst_bill_report_forms {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const QString kNoCostAccount = QStringLiteral("13800000078");
+
+LatticeColumnPtr brfColumn(FormGridController *c, const QString &field) {
+    for (const LatticeColumnPtr &col : c->columns())
+        if (col->field == field)
+            return col;
+    return nullptr;
+}
+} // namespace
+
+class TstBillReportForms : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    FormTabController m_tabs;
+
+    standin::Server &server() { return m_standin->server(); }
+
+    template <class F> std::unique_ptr<F> shown(std::unique_ptr<F> form, const char *path) {
+        form->resize(1200, 600);
+        form->show();
+        const QString p = QString::fromLatin1(path);
+        [&] { QTRY_VERIFY(!server().requestsTo(p).isEmpty() && !server().requestsTo(p + "/sum").isEmpty()); }();
+        [&] { QTRY_VERIFY(!form->controller()->isLoading()); }();
+        QTest::qWait(50);
+        return form;
+    }
+    // Positions of the row request and its sum request among all requests.
+    std::pair<qsizetype, qsizetype> order(const QString &path) {
+        qsizetype rows = -1, sums = -1;
+        const auto all = server().requests();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (rows < 0 && all[i].path.endsWith(path))
+                rows = i;
+            if (sums < 0 && all[i].path.endsWith(path + "/sum"))
+                sums = i;
+        }
+        return {rows, sums};
+    }
+    void signIn(bool cost) {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.viewCostPrice = cost;
+        Firm::signIn(record);
+        m_standin->signIn(cost ? QStringLiteral("13800000001") : kNoCostAccount);
+        testenv::wait(Firm::loadModuleList());
+        Firm::moduleList.clear();
+        ModuleData list;
+        list.id = 701;
+        list.name = QStringLiteral("单据中心");
+        list.formNames = QStringLiteral("BillListForm");
+        list.power = true;
+        Firm::moduleList.insert(701, list);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installAdminRoutes(server());
+        standin::installReportRoutes(server());
+        standin::Account plain = server().accounts().first();
+        plain.code = kNoCostAccount;
+        plain.firm = Json{{"firm_id", 1001}, {"owner_id", 2002}, {"admin", false}, {"view_cost_price", false}};
+        server().accounts().append(plain);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormRoutes::installTabController(&m_tabs);
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalQty = 2;
+        firmFormat().decimalPrice = 2;
+    }
+    void cleanupTestCase() {
+        TimeUtils::clock = nullptr;
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        // The fixture's lines lie in May 2026.
+        TimeUtils::clock = [] { return QDateTime(QDate(2026, 5, 20), QTime(10, 0)); };
+        signIn(true);
+        for (const char *key : {"billTotalGroup_4", "billTotalGroup_3", "billTotalFilter_4", "orderTotalFilter_3"})
+            SpUtil::remove(QString::fromLatin1(key));
+        server().clearRequests();
+        server().clearFaults();
+    }
+    void cleanup() {
+        while (m_tabs.count())
+            m_tabs.removeAt(0);
+        QTest::qWait(20);
+    }
+
+    // The bill totals wait for their sums; the order totals ask them after page 1, grouped by
+    // delivery date at the first opening.
+    void sumsBeforeOrAfterRows() {
+        auto bill = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto [rows, sums] = order(QStringLiteral("report/center/bill"));
+        QVERIFY(sums >= 0 && rows > sums);
+        QVERIFY(bill->columnTotal(QStringLiteral("qty")) > 0);
+        bill.reset();
+        server().clearRequests();
+        auto ord = shown(std::make_unique<OrderTotalForm>(3), "report/order/total");
+        std::tie(rows, sums) = order(QStringLiteral("report/order/total"));
+        QVERIFY(rows >= 0 && sums > rows);
+        const standin::Request first = server().requestsTo(QStringLiteral("report/order/total")).first();
+        QCOMPARE(first.queryValue(QStringLiteral("grp_date")).value_or(QString()), QStringLiteral("true"));
+        QVERIFY(ord->groups().isEmpty());
+        QVERIFY(!brfColumn(ord->controller(), QStringLiteral("date"))->hide);
+    }
+
+    // A sort by "金额" goes to the service and keeps the sums; the grouping is stored on close
+    // and read by the order form of the same type.
+    void headerSortKeepsSums() {
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        const double qty = form->columnTotal(QStringLiteral("qty"));
+        const qsizetype sumsBefore = server().requestsTo(QStringLiteral("report/center/bill/sum")).size();
+        testenv::wait(form->controller()->buildGridData(true, QStringLiteral("cart_total"), LatticeColumnSort::descending));
+        const standin::Request last = server().requestsTo(QStringLiteral("report/center/bill")).last();
+        QCOMPARE(last.queryValue(QStringLiteral("desc")).value_or(QString()), QStringLiteral("cart_total"));
+        QCOMPARE(server().requestsTo(QStringLiteral("report/center/bill/sum")).size(), sumsBefore);
+        QCOMPARE(form->columnTotal(QStringLiteral("qty")), qty);
+        testenv::wait(form->setGroups({2, 0}));
+        QCOMPARE(server().requestsTo(QStringLiteral("report/center/bill")).last().queryValue(QStringLiteral("grp_whse")),
+                 std::optional<QString>(QStringLiteral("true")));
+        QVERIFY(!brfColumn(form->controller(), QStringLiteral("whse_name"))->hide);
+        form.reset();
+        QCOMPARE(SpUtil::getString(QStringLiteral("billTotalGroup_4")).value_or(QString()), QStringLiteral("2,0"));
+    }
+
+    // Without the cost right: "***" on screen and in the export, no profit sum.
+    void costHiddenWithoutRight() {
+        signIn(false);
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        const LatticeColumnPtr profit = brfColumn(form->controller(), QStringLiteral("profit"));
+        QVERIFY(profit && profit->hideCost && !profit->showTotal);
+        const auto rows = form->controller()->rows();
+        QVERIFY(!rows.empty());
+        QCOMPARE(profit->formattedValueForDisplay(rows.front()->cell(QStringLiteral("profit"))), QStringLiteral("***"));
+        const QList<ExcelModel::Row> table = form->controller()->dataRows();
+        QVERIFY(table.size() > 1);
+        bool masked = false;
+        for (const ExcelModel::Row &r : table)
+            for (const auto &cell : r)
+                masked = masked || cell.toString() == QStringLiteral("***");
+        QVERIFY(masked);
+        const LatticeColumnPtr saleProfit = brfColumn(
+            shown(std::make_unique<OverallTotalForm>(), "report/center/overall")->controller(), QStringLiteral("sale_profit"));
+        QVERIFY(saleProfit->hideCost && !saleProfit->showTotal);
+    }
+
+    // A double-click on a warehouse group opens the bill list over sales and returns, all
+    // states, that warehouse.
+    void drillDownOpensBillList() {
+        SpUtil::putString(QStringLiteral("billTotalGroup_4"), QStringLiteral("2"));
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        const auto rows = form->controller()->rows();
+        QVERIFY(!rows.empty());
+        form->openRow(gridRowMap(*rows.front()), QStringLiteral("qty"));
+        QCOMPARE(m_tabs.count(), 1);
+        auto *opened = qobject_cast<PlaceholderForm *>(m_tabs.tabs().first().content.data());
+        QVERIFY(opened);
+        QCOMPARE(opened->formName(), QStringLiteral("BillListForm"));
+        const Json args = opened->arguments();
+        QCOMPARE(args["typeList"], Json::array({4, 5}));
+        QCOMPARE(args["filter"]["status"].get<int>(), 3);
+        QVERIFY(args["filter"]["warehouse"].is_object());
+        QCOMPARE(form->lastDrill()->filter.warehouse->id, jsonInt(gridRowMap(*rows.front()), "whse_id"));
+    }
+
+    // The quick filters: another option is sent, the current one sends nothing.
+    void detailQuickFilters() {
+        auto form = shown(std::make_unique<JxcDetailTotalForm>(), "report/center/detail");
+        const standin::Request first = server().requestsTo(QStringLiteral("report/center/detail")).first();
+        QVERIFY(!first.queryValue(QStringLiteral("cart_state")) && !first.queryValue(QStringLiteral("goods_type")));
+        const qsizetype before = server().requestsTo(QStringLiteral("report/center/detail")).size();
+        form->tapCartState(3);
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo(QStringLiteral("report/center/detail")).size(), before);
+        form->tapCartState(2);
+        [&] { QTRY_COMPARE(server().requestsTo(QStringLiteral("report/center/detail")).size(), before + 1); }();
+        QCOMPARE(server().requestsTo(QStringLiteral("report/center/detail")).last().queryValue(QStringLiteral("cart_state")),
+                 std::optional<QString>(QStringLiteral("2")));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstBillReportForms)
+
+#include "tst_bill_report_forms.moc"
+
+} // namespace tst_bill_report_forms
