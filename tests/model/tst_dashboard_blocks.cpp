@@ -14,6 +14,7 @@
 #include "test_env.h"
 #include "util/env.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "util/toast.h"

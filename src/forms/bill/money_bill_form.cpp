@@ -1,7 +1,9 @@
 #include "forms/bill/money_bill_form.h"
 
 #include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "forms/bill/common/money_form_parts.h"
 #include "forms/form_routes.h"
@@ -9,7 +11,6 @@
 #include "model/bill_status.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
-#include "pages/base/subject/subject_info_page.h"
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -518,10 +519,10 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
 
 QCoro::Task<void> MoneyBillForm::addAccount() {
     QPointer<MoneyBillForm> self(this);
-    const QVariant r = co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, QStringLiteral("10")));
-    if (!self || r.metaType() != QMetaType::fromType<SubjectItem>())
+    const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
+    if (!self || !added)
         co_return;
-    auto item = std::make_shared<SubjectItem>(r.value<SubjectItem>());
+    auto item = std::make_shared<SubjectItem>(*added);
     bm->cash.itemList.append(item);
     bm->cash.refreshMoney();
     firstGridCtrl->appendRows({item->toJson()});
@@ -536,6 +537,8 @@ QList<QWidget *> MoneyBillForm::billFooter() {
         return items;
     if (c->showAttach)
         items << new BillAttachWidget(bm);
+    if (c->showDiscount)
+        items << new BillPreferentialWidget(bm);
     if (c->showOther)
         items << new BillInvoiceWidget(bm) << new BillOtherInfoWidget(bm);
     return items;
