@@ -101,7 +101,11 @@ void BillMoneyPanel::fill(const QString &caption, const QString &value, bool edi
     };
     m_button = m_editIcon ? billFooterAddButton(onPressed, enabled) : billFooterButton(value, onPressed, enabled);
     row->addWidget(m_button);
-    setVisible(true);
+    // Shown again after a rebuild that hid it. A panel not yet placed is shown by its row:
+    // shown now it would open as a window of its own, take the activation from the form's
+    // window and so the keyboard focus from the grid.
+    if (parentWidget())
+        setVisible(true);
 }
 
 // ---- expenses ----
