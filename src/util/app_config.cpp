@@ -6,21 +6,21 @@
 #include <QStandardPaths>
 
 namespace {
-struct Settings {
+struct AppConfigSettings {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     QStringList problems;
     bool loaded = false;
 };
 
-Settings &store() {
-    static Settings s;
+AppConfigSettings &appConfigStore() {
+    static AppConfigSettings s;
     return s;
 }
 
-const Settings &settings() {
-    if (!store().loaded)
+const AppConfigSettings &appConfigSettings() {
+    if (!appConfigStore().loaded)
         AppConfig::reload();
-    return store();
+    return appConfigStore();
 }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
@@ -61,7 +61,7 @@ QStringList AppConfig::files() {
 }
 
 void AppConfig::reload() {
-    Settings fresh;
+    AppConfigSettings fresh;
     fresh.loaded = true;
     const QStringList list = files();
     if (list.size() == 1) {
@@ -80,12 +80,12 @@ void AppConfig::reload() {
         if (!anyRead && fresh.problems.isEmpty())
             fresh.problems << QStringLiteral("找不到服务设置文件：%1").arg(missing.join(QStringLiteral("、")));
     }
-    store() = std::move(fresh);
+    appConfigStore() = std::move(fresh);
 }
 
-QStringList AppConfig::problems() { return settings().problems; }
+QStringList AppConfig::problems() { return appConfigSettings().problems; }
 
-const nlohmann::ordered_json &AppConfig::all() { return settings().values; }
+const nlohmann::ordered_json &AppConfig::all() { return appConfigSettings().values; }
 
 QString AppConfig::string(const char *key, const QString &defValue) {
     const auto &c = all();
