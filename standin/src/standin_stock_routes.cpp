@@ -1,5 +1,6 @@
 #include "standin_stock_routes.h"
 
+#include "standin_goods_report_routes.h"
 #include "standin_query.h"
 #include "standin_server.h"
 
@@ -86,7 +87,9 @@ Reply stockDetail(const Request &req, Server &s) {
         if (all)
             rows.push_back(row);
     }
-    return stockOk(rows);
+    Reply r = stockOk(rows);
+    r.delayMs = goodsReportDelayMs(s, queryInt(req, "goods_id").value_or(0));
+    return r;
 }
 
 QList<Json> stockHistoryRows(const Request &req, Server &s) {
