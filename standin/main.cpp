@@ -6,6 +6,7 @@
 #include "standin_cloud_print_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_cust_report_routes.h"
+#include "standin_goods_report_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
 #include "standin_print_routes.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv) {
     standin::installMallRoutes(server);
     standin::installStatementListRoutes(server);
     standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
+    standin::installGoodsReportRoutes(server);
     standin::cloudPrint(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;

@@ -26,6 +26,8 @@
 #include "forms/base/goods_class/goods_class_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/report/customer/cust_total_list_form.h"
+#include "forms/report/goods/goods_jxc_list_form.h"
+#include "forms/report/goods/stock_analysis_form.h"
 #include "forms/report/customer/customer_trend_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
@@ -227,7 +229,7 @@ RouteTable buildRoutes() {
     t.add(S("/StockWarnListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
-    t.add(S("/GoodsJxcListForm"), plain(S("GoodsJxcListForm")));
+    t.add(S("/GoodsJxcListForm"), page<GoodsJxcListForm>());
     t.add(S("/OwnerListForm"), page<OwnerListForm>());
     t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
     t.add(S("/SysBackupPage"), plain(S("SysBackupPage")));
@@ -268,7 +270,7 @@ RouteTable buildRoutes() {
     t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
     t.add(S("/OrderTotalForm"), reading(S("OrderTotalForm"), [](ArgReader &r) { r.requiredInt("typeId"); }));
     t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
-    t.add(S("/StockAnalysisForm"), plain(S("StockAnalysisForm")));
+    t.add(S("/StockAnalysisForm"), page<StockAnalysisForm>());
     t.add(S("/ModuleListPage"), page<ModuleListPage>());
     t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
     t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });

@@ -12,15 +12,15 @@ struct AppConfigSettings {
     bool loaded = false;
 };
 
-AppConfigSettings &appConfigStore() {
+AppConfigSettings &configStore() {
     static AppConfigSettings s;
     return s;
 }
 
-const AppConfigSettings &appConfigSettings() {
-    if (!appConfigStore().loaded)
+const AppConfigSettings &configSettings() {
+    if (!configStore().loaded)
         AppConfig::reload();
-    return appConfigStore();
+    return configStore();
 }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
@@ -80,12 +80,12 @@ void AppConfig::reload() {
         if (!anyRead && fresh.problems.isEmpty())
             fresh.problems << QStringLiteral("找不到服务设置文件：%1").arg(missing.join(QStringLiteral("、")));
     }
-    appConfigStore() = std::move(fresh);
+    configStore() = std::move(fresh);
 }
 
-QStringList AppConfig::problems() { return appConfigSettings().problems; }
+QStringList AppConfig::problems() { return configSettings().problems; }
 
-const nlohmann::ordered_json &AppConfig::all() { return appConfigSettings().values; }
+const nlohmann::ordered_json &AppConfig::all() { return configSettings().values; }
 
 QString AppConfig::string(const char *key, const QString &defValue) {
     const auto &c = all();

@@ -1,11 +1,9 @@
 #pragma once
-// The goods figures of the goods detail page:
-//   "goods_jxc" rows {goods_id, pur_qty, trans_qty, adj_qty, ...}: GET "report/goods_jxc/list"
-//     (page, page_size, goods_id, start_time, end_time; a page of the goods' rows);
-//   "goods_tp_count" rows {goods_id, count, qty, total}: GET "report/goods_sale/tp_count"
-//     ("id", start_time, end_time; {count 0} for a goods without sales).
-// Answers for one goods wait goodsReportDelayMs(goods id) first (tests of late answers); the
-// stock detail of the stock routes waits the same.
+// The goods reports over a generated firm of 60 goods: purchase-sale-stock totals per goods
+// (with sums over the filter), the movements of one goods, the grouped indicators and their
+// sums, purchase and sale totals per goods, per class and per partner, one goods' purchase
+// or sale summary and bill lines, and the partner count of one goods. Query date-times are
+// checked as the service reads them; the indicators take dates only.
 #include <QString>
 
 namespace standin {
@@ -13,8 +11,14 @@ namespace standin {
 class Server;
 
 void installGoodsReportRoutes(Server &server);
-// How long the answers for a goods wait (0: none).
-void setGoodsReportDelay(Server &server, qint64 goodsId, int delayMs);
-int goodsReportDelayMs(const Server &server, qint64 goodsId);
+// Answers of the path come this much later (0: at once).
+void setGoodsReportDelay(Server &server, const QString &path, int ms);
+
+// The first goods has up 10, pur 5, sale -3, trans 0, adj 1 (amounts ×10), three movements
+// and 40 purchase and sale lines; the second has 60 movements; the last no picture.
+inline constexpr qint64 kGoodsReportFirstId = 8001;
+inline constexpr int kGoodsReportGoods = 60;
+// Partners who traded the first goods.
+inline constexpr int kGoodsReportPartners = 45;
 
 } // namespace standin

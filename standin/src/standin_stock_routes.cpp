@@ -1,6 +1,5 @@
 #include "standin_stock_routes.h"
 
-#include "standin_goods_report_routes.h"
 #include "standin_query.h"
 #include "standin_server.h"
 
@@ -88,7 +87,7 @@ Reply stockDetail(const Request &req, Server &s) {
             rows.push_back(row);
     }
     Reply r = stockOk(rows);
-    r.delayMs = goodsReportDelayMs(s, queryInt(req, "goods_id").value_or(0));
+    r.delayMs = s.property((QByteArray("stockDetailDelay:") + QByteArray::number(queryInt(req, "goods_id").value_or(0))).constData()).toInt();
     return r;
 }
 
@@ -311,3 +310,7 @@ void installStockRoutes(Server &server) {
 }
 
 } // namespace standin
+
+void standin::setStockDetailDelay(Server &server, qint64 goodsId, int ms) {
+    server.setProperty((QByteArray("stockDetailDelay:") + QByteArray::number(goodsId)).constData(), ms);
+}

@@ -1,0 +1,179 @@
+#include "forms/report/goods/goods_jxc_list_form.h"
+
+#include "forms/form_routes.h"
+#include "forms/report/bill/report_filter.h"
+#include "forms/report/goods/goods_jxc_info_form.h"
+#include "forms/report/goods/goods_report_columns.h"
+#include "json/json_value.h"
+#include "model/goods_report_rules.h"
+#include "model/goods_total_model.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/date_scope_selector.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kGoodsJxcListTitle = "进销存综合统计";
+
+struct GoodsJxcListColumns {
+    std::vector<LatticeColumnPtr> columns;
+    std::vector<LatticeColumnGroupPtr> groups;
+};
+
+GoodsJxcListColumns goodsJxcListColumns() {
+    using goodsreportui::column;
+    const FirmFormat &f = firmFormat();
+    GoodsJxcListColumns out;
+    out.columns = goodsreportui::goodsFieldColumns(true, "goods_code", 100, "goods_name", 240, true);
+    out.columns.push_back(column("unit_name", tt(QStringLiteral("单位")), LatticeColumnType::text(), 70, false, true));
+    const struct {
+        const char *prefix;
+        const char *group;
+    } parts[] = {{"up", "上期库存"}, {"pur", "本期进货"}, {"sale", "本期销售"},
+                 {"trans", "本期调拨"}, {"adj", "本期调整"}, {"final", "期末库存"}};
+    for (const auto &p : parts) {
+        const QString qty = QString::fromLatin1(p.prefix) + QStringLiteral("_qty");
+        const QString total = QString::fromLatin1(p.prefix) + QStringLiteral("_total");
+        out.columns.push_back(column(qty.toLatin1().constData(), tt(QStringLiteral("数量")),
+                                     goodsreportui::number(f.decimalQty), 100, true, true));
+        out.columns.push_back(column(total.toLatin1().constData(), tt(QStringLiteral("金额")),
+                                     goodsreportui::number(f.decimalTotal), 100, true, true));
+        out.groups.push_back(LatticeColumnGroup::create(tt(QString::fromUtf8(p.group)), {qty, total}));
+    }
+    return out;
+}
+} // namespace
+
+GoodsJxcListForm::GoodsJxcListForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<GoodsTotalModel>()) {
+    setObjectName(QStringLiteral("GoodsJxcListForm"));
+    const QString key = QString::fromLatin1(goodsreport::kJxcListFilterKey);
+    if (const auto stored = SpUtil::getObject(key))
+        if (auto filter = ReportDrawerData::fromJson(*stored))
+            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
+    // A stored period is never reused.
+    m_model->init30DayRange();
+
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = kModuleId;
+    tools->addWidget(new ModuleTitleBar(tp), 1);
+    DateScopeComboParams dp;
+    dp.start = m_model->filter->startTime;
+    dp.end = m_model->filter->endTime;
+    dp.count = 10;
+    dp.width = 300;
+    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
+    m_dates = new DateScopeCombo(dp, this);
+    m_dates->setObjectName(QStringLiteral("goodsJxcDates"));
+    tools->addWidget(m_dates);
+    SearchEditorParams sp;
+    sp.width = 200;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
+    sp.onSearch = [this](const QString &text) { search(text); };
+    m_search = new SearchEditor(sp, this);
+    tools->addWidget(m_search);
+    ExIconButton *filter = filterButton([this] { openFilter(); });
+    filter->setObjectName(QStringLiteral("goodsJxcFilterButton"));
+    tools->addWidget(filter);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QString::fromUtf8(kGoodsJxcListTitle));
+    tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
+    root->addLayout(tools);
+
+    GoodsJxcListColumns cols = goodsJxcListColumns();
+    FormGridParams gp;
+    gp.columns = std::move(cols.columns);
+    gp.columnGroups = std::move(cols.groups);
+    gp.controller = m_gridCtrl;
+    gp.pageSize = goodsreport::kGridPageSize;
+    gp.saveConfigKey = QStringLiteral("goods_jxc_list_form");
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field,
+                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const std::shared_ptr<GoodsTotalModel> model = m_model;
+        const QList<GoodsJxcListData> goods =
+            co_await model->getGoodsJxcList(std::nullopt, page, size, m_searchText, field, asc);
+        QList<nlohmann::ordered_json> rows;
+        for (const GoodsJxcListData &g : goods)
+            rows.append(GoodsJxcListDataToJson(g).value_or(nlohmann::ordered_json::object()));
+        co_return rows;
+    };
+    gp.afterReload = [this] { loadSums(); };
+    gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
+        if (row)
+            openHistory(gridRowMap(*row));
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+// The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
+GoodsJxcListForm::~GoodsJxcListForm() { delete m_grid; }
+
+double GoodsJxcListForm::columnTotal(const QString &field) const {
+    return goodsreport::jxcSumCell(m_sums, field).toDouble();
+}
+
+QCoro::Task<void> GoodsJxcListForm::loadSums() {
+    co_await m_gridCtrl->loadSums([this] { return m_model->getGoodsJxcListSum(std::nullopt, m_searchText); },
+                                  [this](const nlohmann::ordered_json &sums) {
+                                      m_sums = sums;
+                                      if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
+                                          state->setFirstPageLoad(true);
+                                          state->notifyListeners();
+                                      }
+                                  });
+}
+
+QCoro::Task<void> GoodsJxcListForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    m_model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    m_model->filter->endTime = end.value_or(TimeUtils::now());
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> GoodsJxcListForm::search(QString text) {
+    m_searchText = text;
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+QCoro::Task<void> GoodsJxcListForm::openFilter() {
+    QPointer<GoodsJxcListForm> self(this);
+    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kJxcListFilterKey));
+    if (!self || !apply)
+        co_return;
+    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
+    co_await m_gridCtrl->buildGridData(true);
+}
+
+GoodsJxcInfoForm *GoodsJxcListForm::openHistory(const nlohmann::ordered_json &row) {
+    const std::optional<GoodsJxcListData> goods = GoodsJxcListDataFromJson(row);
+    if (!goods || !goods->goodsId)
+        return nullptr;
+    auto *form = new GoodsJxcInfoForm(*goods, m_model);
+    QPointer<GoodsJxcInfoForm> opened(form);
+    FormRoutes::newTab(form, QStringLiteral("GoodsJxcInfoForm"),
+                       goods->goodsName.value_or(QString()) + tt(QStringLiteral("进销存详情")));
+    return opened;
+}

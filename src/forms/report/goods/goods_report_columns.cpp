@@ -1,0 +1,64 @@
+#include "forms/report/goods/goods_report_columns.h"
+
+#include "model/base_field.h"
+#include "model/firm.h"
+#include "util/language.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+
+namespace goodsreportui {
+
+LatticeColumnTypePtr number(std::optional<int> decimals) {
+    LatticeColumnType::DoubleOptions o;
+    o.decimalPoint = decimals.value_or(2);
+    o.negative = true;
+    return LatticeColumnType::doubleType(o);
+}
+
+LatticeColumnPtr column(const char *field, const QString &title, LatticeColumnTypePtr type, double width, bool sum,
+                        bool trueSort) {
+    const bool numeric = type->kind() == LatticeColumnKind::real || type->kind() == LatticeColumnKind::integer;
+    auto c = LatticeColumn::create(QString::fromLatin1(field), title, std::move(type),
+                                   {.width = width, .readOnly = true});
+    if (numeric)
+        c->textAlign = LatticeColumnTextAlign::end;
+    c->showTotal = sum;
+    c->trueSort = trueSort;
+    return c;
+}
+
+std::vector<LatticeColumnPtr> goodsFieldColumns(bool withPhoto, const char *codeField, double codeWidth,
+                                                const char *nameField, double nameWidth, bool trueSort) {
+    std::vector<LatticeColumnPtr> out;
+    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
+        if (f.state != 1)
+            continue;
+        if (withPhoto && f.fieldKey == QStringLiteral("主图")) {
+            auto photo = LatticeColumn::create(QStringLiteral("photo"), tt(QStringLiteral("图")),
+                                               LatticeColumnType::image(),
+                                               {.width = 35, .cellPadding = QMarginsF(), .readOnly = true,
+                                                .enableSorting = false, .enableDropToResize = false});
+            photo->print = false;
+            out.push_back(photo);
+        } else if (f.fieldKey == QStringLiteral("货号")) {
+            out.push_back(column(codeField, tt(QStringLiteral("货号")), LatticeColumnType::text(), codeWidth, false, trueSort));
+        } else if (f.fieldKey == QStringLiteral("品名")) {
+            out.push_back(column(nameField, tt(QStringLiteral("品名")), LatticeColumnType::text(), nameWidth, false, trueSort));
+        }
+    }
+    return out;
+}
+
+void billTypeCell(LatticeColumn &column) {
+    column.formatter = [](const LatticeCell &cell) { return QVariant(Firm::billTypeName(cell.value().toLongLong())); };
+    column.renderer = [](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.cell)
+            return nullptr;
+        BillTypeIconParams p;
+        p.typeId = c.cell->value().toLongLong();
+        p.showName = true;
+        return new BillTypeIcon(p);
+    };
+}
+
+} // namespace goodsreportui
