@@ -415,6 +415,8 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
         }
         if (m_goOn) {
             m_model->clearNewGoodsInfo();
+            // The next goods starts with no prices, also after a copy's template.
+            m_model->goodsInfo.price.clear();
             m_price.clear();
             m_price.buildPriceData(*m_model);
             if (QScrollArea *s = scrollArea())
