@@ -1,4 +1,6 @@
 #include "forms/form_routes_list.h"
+#include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/goods/goods_info_page.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -406,6 +408,9 @@ RouteTable buildRoutes() {
         const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
         return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
+    // A goods read only, {"id" or "goodsId", "idList"}; a goods to add, copy or edit.
+    t.add(S("/GoodsInfoPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
+    t.add(S("/GoodsEditPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
     // The compact staff list that the drawer opens by name.
     t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;

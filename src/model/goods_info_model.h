@@ -75,6 +75,12 @@ public:
     QCoro::Task<void> initGoodsInfo(std::optional<int> goodsType = std::nullopt);
     // The next new record after a save: the code counts on, name, barcode and pictures go.
     void clearNewGoodsInfo();
+    // A loaded record becomes the template of a new goods: no main picture, no opening stock.
+    // Its further and detail pictures, video and SKU pictures are fetched from the image host
+    // and held as new local files, so the copy's save stores them under keys of its own and
+    // no removal on either goods touches the other's objects. False when some could not be
+    // fetched (those are left out).
+    QCoro::Task<bool> prepareCopy();
     void setGoodsAttr(qint64 typeId, const QList<AttrData> &values);
     void setGoodsSku(int kind, const QList<SkuGroupDataSkuList> &values);
     // Takes a detail picture out of the list; its stored object stays until a save.

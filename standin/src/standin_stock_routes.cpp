@@ -86,7 +86,9 @@ Reply stockDetail(const Request &req, Server &s) {
         if (all)
             rows.push_back(row);
     }
-    return stockOk(rows);
+    Reply r = stockOk(rows);
+    r.delayMs = s.property((QByteArray("stockDetailDelay:") + QByteArray::number(queryInt(req, "goods_id").value_or(0))).constData()).toInt();
+    return r;
 }
 
 QList<Json> stockHistoryRows(const Request &req, Server &s) {
@@ -308,3 +310,7 @@ void installStockRoutes(Server &server) {
 }
 
 } // namespace standin
+
+void standin::setStockDetailDelay(Server &server, qint64 goodsId, int ms) {
+    server.setProperty((QByteArray("stockDetailDelay:") + QByteArray::number(goodsId)).constData(), ms);
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+
 // The stock reads ("report/stock/info", "/detail", "/history" with "/sum", "/goods_sn",
 // "/list", "/class", "/class_total", "/warn", "/batch_exp", "/trend", "bill/goods/sn_track")
 // over the stores of fixtures/stock_reports.json, each with the query checks of the service,
@@ -9,5 +11,7 @@ class Server;
 
 // Installs the routes once.
 void installStockRoutes(Server &server);
+// "report/stock/detail" of this goods answers this much later (0: at once); tests of late answers.
+void setStockDetailDelay(Server &server, qint64 goodsId, int ms);
 
 } // namespace standin

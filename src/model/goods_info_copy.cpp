@@ -1,0 +1,100 @@
+// A goods record made the template of a new goods: the stored media become local copies.
+#include "model/goods_info_model.h"
+#include "util/image_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+QString goodsCopyExtension(const QString &key) {
+    const QString name = QFileInfo(key).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+// The stored picture as bytes; none when the host did not give it.
+QCoro::Task<std::optional<ImgData>> goodsCopyPicture(QString key, bool listEntry) {
+    if (key.isEmpty())
+        co_return std::nullopt;
+    const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(key, QString());
+    if (!bytes)
+        co_return std::nullopt;
+    ImgData d;
+    d.source = ImgSource::bytes;
+    d.bytes = *bytes;
+    d.exName = goodsCopyExtension(key);
+    // A list entry carries its new file name; a single picture gets its key when saved.
+    if (listEntry)
+        d.fileKey = ImageUtils::newFileName(*d.exName);
+    co_return d;
+}
+
+QCoro::Task<std::optional<QString>> goodsCopyFile(QString key) {
+    const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(key, QString());
+    if (!bytes)
+        co_return std::nullopt;
+    const QString path = ImageUtils::tempImageDir() + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                         QLatin1Char('.') + goodsCopyExtension(key);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size())
+        co_return std::nullopt;
+    co_return path;
+}
+} // namespace
+
+QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
+    mainImage = ImgData{};
+    iniStockList.clear();
+    removedKeys.clear();
+    bool complete = true;
+    for (QList<ImgData> *list : {&extraImageList, &detailImageList}) {
+        QList<ImgData> copies;
+        for (const ImgData &d : *list) {
+            if (d.source != ImgSource::net) {
+                copies << d;
+                continue;
+            }
+            if (std::optional<ImgData> c = co_await goodsCopyPicture(d.fileKey, true))
+                copies << *c;
+            else
+                complete = complete && d.fileKey.isEmpty();
+        }
+        *list = copies;
+    }
+    QList<GoodsSkuImageData> skus;
+    for (GoodsSkuImageData s : skuImageList) {
+        if (s.imgData && s.imgData->source != ImgSource::net) {
+            skus << s;
+            continue;
+        }
+        const QString key = s.imgData ? s.imgData->fileKey : s.image;
+        if (std::optional<ImgData> c = co_await goodsCopyPicture(key, false)) {
+            s.image.clear();
+            s.imgData = *c;
+            skus << s;
+        } else {
+            complete = false;
+        }
+    }
+    skuImageList = skus;
+    if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
+        const std::optional<QString> video = co_await goodsCopyFile(videoData.video);
+        const std::optional<QString> thumb = videoData.videoThumbnail.isEmpty()
+                                                 ? std::nullopt
+                                                 : co_await goodsCopyFile(videoData.videoThumbnail);
+        VideoData v;
+        if (video) {
+            v.source = ImgSource::file;
+            v.path = *video;
+            v.fileName = QFileInfo(*video).fileName();
+            if (thumb)
+                v.thumbnailPath = *thumb;
+        } else {
+            complete = false;
+        }
+        videoData = v;
+    }
+    co_return complete;
+}

@@ -1,0 +1,453 @@
+#include "pages/base/goods/goods_edit_page.h"
+
+#include "forms/form_routes.h"
+#include "model/base_field.h"
+#include "model/firm.h"
+#include "model/goods_class_model.h"
+#include "model/goods_info_model.h"
+#include "model/goods_page_rules.h"
+#include "pages/base/goods/goods_attr_widget.h"
+#include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_mall_widget.h"
+#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sku_widget.h"
+#include "pages/base/goods/init_goods_stock_page.h"
+#include "pages/base/goods/select_unit_widget.h"
+#include "pages/config/goods_field_config_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "util/utils.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/media/select_image.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/tovana/status_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *editPageDivider() {
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, WidgetTheme::outline());
+    line->setPalette(p);
+    return line;
+}
+
+QWidget *editPageHeader(const QString &text) { return new GreyDivider({.text = text}); }
+
+// "库存上限\n┋即不能超过的量,0=不限制┋": the marked part small and grey under the label.
+QWidget *editPageMarkedLabel(const QString &text) {
+    const QStringList parts = text.split(QStringLiteral("┋"));
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(plainLabel(parts.value(0).trimmed(), textStyle(14)));
+    if (parts.size() > 1)
+        col->addWidget(plainLabel(parts.value(1), textStyle(11, WidgetTheme::grey())));
+    return w;
+}
+
+std::optional<qint64> editPageInt(const nlohmann::ordered_json &a, const char *key) {
+    const auto it = a.find(key);
+    return it != a.end() && it->is_number_integer() ? std::optional<qint64>(it->get<qint64>()) : std::nullopt;
+}
+
+bool editPageFlag(const nlohmann::ordered_json &a, const char *key) {
+    const auto it = a.find(key);
+    return it != a.end() && it->is_boolean() && it->get<bool>();
+}
+} // namespace
+
+GoodsEditPage::GoodsEditPage(GoodsEditParams params, QWidget *parent)
+    : InfoPageState(parent), m_params(params), m_goodsId(params.goodsId) {
+    setObjectName(QStringLiteral("GoodsEditPage"));
+    if (params.infoModel) {
+        m_model = params.infoModel;
+    } else {
+        m_own = std::make_unique<GoodsInfoModel>();
+        m_model = m_own.get();
+    }
+    const auto bind = [this](QString GoodsInfoModel::*field) {
+        auto *c = new TextEditingController(m_model->*field, this);
+        connect(c, &TextEditingController::textChanged, this, [this, field](const QString &t) { m_model->*field = t; });
+        return c;
+    };
+    m_name = bind(&GoodsInfoModel::nameController);
+    m_code = bind(&GoodsInfoModel::codeController);
+    m_barcode = bind(&GoodsInfoModel::barcodeController);
+    m_comment = bind(&GoodsInfoModel::commentController);
+    m_description = bind(&GoodsInfoModel::descriptionController);
+    m_upper = bind(&GoodsInfoModel::upperLimitController);
+    m_lower = bind(&GoodsInfoModel::lowerLimitController);
+    m_expDays = bind(&GoodsInfoModel::expDaysController);
+    m_warnDays = bind(&GoodsInfoModel::warnDaysController);
+}
+
+GoodsEditPage::~GoodsEditPage() = default;
+
+QWidget *GoodsEditPage::fromRoute(const nlohmann::ordered_json &a) {
+    GoodsEditParams p;
+    if (a.is_object()) {
+        p.goodsId = editPageInt(a, "goodsId");
+        p.classId = editPageInt(a, "classId");
+        if (const auto t = editPageInt(a, "goodsType"))
+            p.goodsType = int(*t);
+        p.continueAdd = editPageFlag(a, "continueAdd");
+        p.isCopy = editPageFlag(a, "isCopy");
+    }
+    return new GoodsEditPage(p);
+}
+
+QWidget *GoodsEditPage::title() {
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_title = plainLabel(QString(), textStyle(16, {}, true), QStringLiteral("pageTitle"));
+    row->addWidget(m_title);
+    row->addWidget(new ModuleVideoIcon(101, 2));
+    updateTitle();
+    return w;
+}
+
+void GoodsEditPage::updateTitle() {
+    if (m_title)
+        m_title->setText(m_goodsId ? tt(QStringLiteral("货品详情")) : tt(QStringLiteral("添加货品")));
+}
+
+void GoodsEditPage::rebuildLater() {
+    QMetaObject::invokeMethod(this, [this] { rebuildBody(); }, Qt::QueuedConnection);
+}
+
+void GoodsEditPage::syncControllers() {
+    const auto sync = [](TextEditingController *c, const QString &v) {
+        if (c->text() != v)
+            c->setText(v);
+    };
+    sync(m_name, m_model->nameController);
+    sync(m_code, m_model->codeController);
+    sync(m_barcode, m_model->barcodeController);
+    sync(m_comment, m_model->commentController);
+    sync(m_description, m_model->descriptionController);
+    sync(m_upper, m_model->upperLimitController);
+    sync(m_lower, m_model->lowerLimitController);
+    sync(m_expDays, m_model->expDaysController);
+    sync(m_warnDays, m_model->warnDaysController);
+}
+
+QCoro::Task<void> GoodsEditPage::loadData() {
+    QPointer<GoodsEditPage> self(this);
+    if (!m_params.infoModel) {
+        co_await m_model->initGoodsInfo(m_params.goodsType);
+        if (!self)
+            co_return;
+        if (m_goodsId) {
+            co_await m_model->loadGoodsInfo(*m_goodsId);
+            if (!self)
+                co_return;
+            co_await m_model->loadGoodsOtherInfo();
+            if (!self)
+                co_return;
+        }
+    }
+    if (m_params.classId) {
+        const std::optional<GoodsClassData> cls = co_await GoodsClassModel::getClass(*m_params.classId);
+        if (!self)
+            co_return;
+        if (cls)
+            m_model->goodsClass = *cls;
+    }
+    if (m_params.isCopy) {
+        m_goodsId.reset();
+        // The copy's media become its own, so neither goods can remove the other's pictures.
+        if (!co_await m_model->prepareCopy() && self)
+            Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
+        if (!self)
+            co_return;
+    }
+    m_price.buildPriceData(*m_model);
+    m_stock.buildStockData(*m_model);
+    m_loaded = true;
+    updateTitle();
+    rebuildBody();
+}
+
+QWidget *GoodsEditPage::buildBody() {
+    syncControllers();
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(buildBasicCard());
+    col->addWidget(editPageHeader(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
+    col->addWidget(new CardContainer({new SelectUnitWidget(m_model, &m_price)},
+                                     {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    const bool colors = Firm::config && Firm::config->colorTypeOpen;
+    const bool sizes = Firm::config && Firm::config->sizeTypeOpen;
+    if (colors || sizes)
+        col->addWidget(editPageHeader(tt(QStringLiteral("其它SKU（出入库可选的更细属性），例如颜色，尺寸等，点击可修改。"))));
+    for (const SkuType &t : m_model->skuTypeList)
+        col->addWidget(new CardContainer({new GoodsSkuWidget(t.kind, m_model)},
+                                         {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(editPageHeader(tt(QStringLiteral("期初库存")) + QStringLiteral("（") +
+                                  tt(QStringLiteral("添加本货品时的库存数")) + QStringLiteral(")\n") +
+                                  tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
+    col->addWidget(new CardContainer({new InitGoodsStockWidget(m_model, &m_stock)},
+                                     {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(editPageHeader(tt(QStringLiteral("所属分类"))));
+    col->addWidget(new CardContainer({new GoodsClassWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(editPageHeader(tt(QStringLiteral("辅助属性（查询统计等用）"))));
+    col->addWidget(new CardContainer({new GoodsAttrWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(editPageHeader(tt(QStringLiteral("其他"))));
+    col->addWidget(buildOtherCard());
+    col->addSpacing(200);
+    return body;
+}
+
+QWidget *GoodsEditPage::buildBasicCard() {
+    auto *card = new QWidget;
+    auto *cc = new QVBoxLayout(card);
+    cc->setContentsMargins(0, 0, 0, 0);
+    cc->addWidget(goodsSectionButton({.text = tt(QStringLiteral("基本信息")),
+                                      .tooltip = tt(QStringLiteral("可点击设置基本信息字段内容等")),
+                                      .name = QStringLiteral("basicInfo"),
+                                      .style = textStyle(14, {}, true),
+                                      .onPressed = [this] { openFieldConfig(); }}),
+                  0, Qt::AlignLeft);
+    BaseField::updateState();
+    const bool adding = !m_goodsId;
+    const double width = scrollArea() ? scrollArea()->viewport()->width() : this->width();
+    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
+        if (f.state != 1)
+            continue;
+        const QString key = f.fieldKey;
+        QWidget *row = nullptr;
+        ItemEditorParams p;
+        p.label = plainLabel(tt(key), textStyle(14));
+        if (key == QLatin1String("主图")) {
+            SelectImageParams ip;
+            ip.image = &m_model->mainImage;
+            ip.label = plainLabel(tt(key), textStyle(14));
+            ip.labelWidth = 80;
+            ip.width = 70;
+            ip.height = 70;
+            ip.viewName = m_model->codeController + m_model->nameController + QStringLiteral(".png");
+            row = new SelectImage(ip);
+        } else if (key == QLatin1String("货号")) {
+            p.controller = m_code;
+            p.maxLength = 100;
+            p.autofocus = adding && BaseField::codeBeforeName;
+        } else if (key == QLatin1String("品名")) {
+            auto *label = new QWidget;
+            auto *lr = new QHBoxLayout(label);
+            lr->setContentsMargins(0, 0, 0, 0);
+            lr->setSpacing(0);
+            lr->addWidget(plainLabel(tt(key), textStyle(14)));
+            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
+            lr->addStretch(1);
+            delete p.label;
+            p.label = label;
+            p.controller = m_name;
+            p.maxLength = 200;
+            p.maxLines = GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1;
+            p.autofocus = adding && (m_goOn || !BaseField::codeBeforeName);
+        } else if (key == QLatin1String("条码")) {
+            p.controller = m_barcode;
+            p.maxLength = 250;
+            p.hintText = tt(QStringLiteral("可输入或直接扫码带入"));
+            // The desktop has no camera: the scan answers "" and changes nothing.
+            p.trailing = goodsSectionButton({.icon = 0xE60E, .name = QStringLiteral("scanBarcode"), .onPressed = [] {
+                [] () -> QCoro::Task<void> { co_await Utils::scan(); }();
+            }});
+        } else if (key == QLatin1String("备注")) {
+            p.controller = m_comment;
+            p.maxLength = 500;
+        } else if (key == QLatin1String("说明")) {
+            p.controller = m_description;
+            p.maxLength = 500;
+        } else {
+            delete p.label;
+            continue;
+        }
+        if (!row) {
+            row = new ItemEditor(p);
+        } else {
+            delete p.label;
+        }
+        row->setObjectName(QStringLiteral("field_") + key);
+        cc->addWidget(row);
+        cc->addWidget(editPageDivider());
+    }
+    return new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch});
+}
+
+QWidget *GoodsEditPage::buildOtherCard() {
+    auto *card = new QWidget;
+    auto *cc = new QVBoxLayout(card);
+    cc->setContentsMargins(0, 0, 0, 0);
+    const auto bar = [this](const QString &name, const QString &title, QWidget *description, bool value,
+                            std::function<void(bool)> onChanged, QWidget *extra = nullptr) {
+        StatusBarParams sp;
+        sp.title = plainLabel(tt(title), textStyle(14));
+        sp.description = description;
+        sp.value = value;
+        sp.onChanged = std::move(onChanged);
+        sp.extra = extra;
+        auto *b = new StatusBar(sp);
+        b->setObjectName(name);
+        return b;
+    };
+    const auto note = [](const QString &text) {
+        auto *l = plainLabel(tt(text), textStyle(12, WidgetTheme::grey()));
+        l->setWordWrap(true);
+        return l;
+    };
+    const auto field = [](TextEditingController *c, const QString &label, bool decimal, int maxLength) {
+        ItemEditorParams p;
+        p.label = editPageMarkedLabel(tt(label));
+        p.controller = c;
+        p.hintText = tt(QStringLiteral("请输入"));
+        p.textAlign = Qt::AlignRight;
+        p.keyboardType = TextInputType::numberWithOptions(false, decimal);
+        p.maxLength = maxLength;
+        return new ItemEditor(p);
+    };
+
+    auto *state = new QWidget;
+    auto *sc = new QVBoxLayout(state);
+    sc->setContentsMargins(0, 0, 0, 0);
+    const bool on = m_model->status == 1;
+    auto *word = plainLabel(GoodsPageRules::stateText(m_model->status),
+                            on ? textStyle(13, WidgetTheme::primary(), true) : textStyle(13), QStringLiteral("stateWord"));
+    sc->addWidget(word);
+    sc->addWidget(note(QStringLiteral("停用后，商品还在，但开单看不到")));
+    cc->addWidget(bar(QStringLiteral("statusBar"), QStringLiteral("货品状态"), state, on, [this](bool v) {
+        m_model->status = v ? 1 : 0;
+        rebuildLater();
+    }));
+    cc->addWidget(editPageDivider());
+
+    QWidget *limits = nullptr;
+    if (m_model->stockWarn) {
+        limits = new QWidget;
+        auto *lc = new QVBoxLayout(limits);
+        lc->setContentsMargins(0, 0, 0, 0);
+        lc->addWidget(field(m_upper, QStringLiteral("库存上限\n┋即不能超过的量,0=不限制┋"), true, 10));
+        lc->addWidget(field(m_lower, QStringLiteral("库存下限\n┋即不能低于的量,0=不限制┋"), true, 10));
+    }
+    cc->addWidget(bar(QStringLiteral("stockWarnBar"), QStringLiteral("库存预警"),
+                      note(QStringLiteral("开启库存超过上限和低于下限的预警，促进更积极的补货和调度")), m_model->stockWarn,
+                      [this](bool v) {
+                          m_model->stockWarn = v;
+                          rebuildLater();
+                      },
+                      limits));
+    cc->addWidget(editPageDivider());
+    cc->addWidget(bar(QStringLiteral("batchBar"), QStringLiteral("批次"),
+                      note(QStringLiteral("开启食品、医药、化工等行业批次、批号管理")), m_model->batchState, [this](bool v) {
+                          m_model->batchState = v;
+                          rebuildLater();
+                      }));
+    cc->addWidget(editPageDivider());
+    QWidget *days = nullptr;
+    if (m_model->expState) {
+        days = new QWidget;
+        auto *dc = new QVBoxLayout(days);
+        dc->setContentsMargins(0, 0, 0, 0);
+        dc->addWidget(field(m_expDays, QStringLiteral("保质期天数\n┋必填┋"), false, 4));
+        dc->addWidget(field(m_warnDays, QStringLiteral("提前预警天数\n┋0=不提前预警┋"), false, 4));
+    }
+    cc->addWidget(bar(QStringLiteral("expBar"), QStringLiteral("保质期"), note(QStringLiteral("管理货品保质期，货品到期预警等")),
+                      m_model->expState,
+                      [this](bool v) {
+                          m_model->expState = v;
+                          rebuildLater();
+                      },
+                      days));
+    cc->addWidget(editPageDivider());
+    cc->addWidget(bar(QStringLiteral("snBar"), QStringLiteral("序列号"), note(QStringLiteral("开启货品序列号跟踪管理")),
+                      m_model->snState, [this](bool v) { m_model->snState = v; }));
+    cc->addWidget(editPageDivider());
+    cc->addWidget(new GoodsMallWidget(m_model));
+    return new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch});
+}
+
+QCoro::Task<void> GoodsEditPage::openFieldConfig() {
+    QPointer<GoodsEditPage> self(this);
+    const QVariant answer = co_await Routes::inst().to(new GoodsFieldConfigPage);
+    if (self && answer.toBool())
+        rebuildLater();
+}
+
+QCoro::Task<void> GoodsEditPage::onSaveInfo() {
+    QPointer<GoodsEditPage> self(this);
+    const GridTable priceMap = m_price.bodyData();
+    std::optional<GridTable> stock;
+    if (m_stock.changed)
+        stock = m_stock.bodyData();
+    std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap, stock);
+    if (!self || !saved)
+        co_return;
+    GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId,
+                                     m_model->goodsClass.name,
+                                     m_model->selectUnit.name.value_or(QString()));
+    m_lastSaved = saved;
+    Toast::show(saved->name + tt(QStringLiteral("保存成功")) + QStringLiteral("!"), 1000);
+    if (!m_goodsId && m_params.continueAdd) {
+        if (!m_goOn) {
+            ConfirmRequest ask;
+            ask.content = tt(QStringLiteral("货品保存成功！是否继续添加新的货品？"));
+            ask.confirm = tt(QStringLiteral("继续"));
+            ask.cancel = tt(QStringLiteral("完成"));
+            const bool goOn = co_await DialogHooks::showConfirm(ask);
+            if (!self)
+                co_return;
+            m_goOn = goOn;
+        }
+        if (m_goOn) {
+            m_model->clearNewGoodsInfo();
+            // The next goods starts with no prices, also after a copy's template.
+            m_model->goodsInfo.price.clear();
+            m_price.clear();
+            m_price.buildPriceData(*m_model);
+            if (QScrollArea *s = scrollArea())
+                s->verticalScrollBar()->setValue(0);
+            rebuildBody();
+            if (m_name)
+                QMetaObject::invokeMethod(this, [this] {
+                    if (auto *row = findChild<ItemEditor *>(QStringLiteral("field_品名")))
+                        if (row->editor() && row->editor()->field())
+                            row->editor()->field()->setFocus();
+                }, Qt::QueuedConnection);
+            co_return;
+        }
+    }
+    Routes::inst().back(QVariant::fromValue(*saved));
+}
+
+void GoodsEditPage::onCancelInfo() { askCancel(); }
+
+QCoro::Task<void> GoodsEditPage::askCancel() {
+    QPointer<GoodsEditPage> self(this);
+    if (m_lastSaved) {
+        Routes::inst().back(QVariant::fromValue(*m_lastSaved));
+        co_return;
+    }
+    if (GoodsPageRules::cancelAsks(m_params.goodsId.has_value(), false, m_model->codeController,
+                                   m_model->nameController)) {
+        ConfirmRequest ask;
+        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
+        if (!co_await DialogHooks::showConfirm(ask) || !self)
+            co_return;
+    }
+    Routes::inst().back();
+}

@@ -1,0 +1,167 @@
+#include "pages/bill/info/service_goods_info_page.h"
+
+#include "forms/form_routes.h"
+#include "model/goods_info_model.h"
+#include "model/goods_page_rules.h"
+#include "pages/base/goods/goods_attr_widget.h"
+#include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_mall_widget.h"
+#include "pages/base/goods/select_unit_widget.h"
+#include "util/language.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/media/select_image.h"
+#include "widgets/tovana/status_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ServiceGoodsInfoPage::ServiceGoodsInfoPage(std::optional<qint64> goodsId, GoodsInfoModel *model, QWidget *parent)
+    : InfoPageState(parent), m_goodsId(goodsId), m_handed(model != nullptr) {
+    setObjectName(QStringLiteral("ServiceGoodsInfoPage"));
+    if (model) {
+        m_model = model;
+    } else {
+        m_own = std::make_unique<GoodsInfoModel>();
+        m_model = m_own.get();
+    }
+    const auto bind = [this](QString GoodsInfoModel::*field) {
+        auto *c = new TextEditingController(m_model->*field, this);
+        connect(c, &TextEditingController::textChanged, this, [this, field](const QString &t) { m_model->*field = t; });
+        return c;
+    };
+    m_code = bind(&GoodsInfoModel::codeController);
+    m_name = bind(&GoodsInfoModel::nameController);
+    m_comment = bind(&GoodsInfoModel::commentController);
+    m_description = bind(&GoodsInfoModel::descriptionController);
+}
+
+ServiceGoodsInfoPage::~ServiceGoodsInfoPage() = default;
+
+QWidget *ServiceGoodsInfoPage::title() {
+    m_title = plainLabel(m_goodsId ? tt(QStringLiteral("服务商品详情")) : tt(QStringLiteral("添加服务型商品")),
+                         textStyle(16, {}, true), QStringLiteral("pageTitle"));
+    return m_title;
+}
+
+QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
+    QPointer<ServiceGoodsInfoPage> self(this);
+    if (!m_handed) {
+        co_await m_model->initGoodsInfo(1);
+        if (!self)
+            co_return;
+        if (m_goodsId) {
+            co_await m_model->loadGoodsInfo(*m_goodsId);
+            if (!self)
+                co_return;
+            co_await m_model->loadGoodsOtherInfo();
+            if (!self)
+                co_return;
+        }
+    }
+    m_price.buildPriceData(*m_model);
+    m_loaded = true;
+    for (auto [c, v] : {std::pair{m_code, &m_model->codeController}, std::pair{m_name, &m_model->nameController},
+                        std::pair{m_comment, &m_model->commentController},
+                        std::pair{m_description, &m_model->descriptionController}})
+        if (c->text() != *v)
+            c->setText(*v);
+    rebuildBody();
+}
+
+QWidget *ServiceGoodsInfoPage::buildBody() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *basic = new QWidget;
+    auto *bc = new QVBoxLayout(basic);
+    bc->setContentsMargins(0, 0, 0, 0);
+    SelectImageParams ip;
+    ip.image = &m_model->mainImage;
+    ip.label = plainLabel(tt(QStringLiteral("图片")), textStyle(14));
+    ip.labelWidth = 80;
+    ip.viewName = m_model->codeController + m_model->nameController;
+    bc->addWidget(new SelectImage(ip));
+    const double width = scrollArea() ? scrollArea()->viewport()->width() : this->width();
+    const auto editor = [&](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
+                            double labelWidth, bool required, const QString &name) {
+        ItemEditorParams p;
+        auto *l = new QWidget;
+        auto *lr = new QHBoxLayout(l);
+        lr->setContentsMargins(0, 0, 0, 0);
+        lr->setSpacing(0);
+        lr->addWidget(plainLabel(tt(label), textStyle(14)));
+        if (required)
+            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
+        lr->addStretch(1);
+        p.label = l;
+        p.labelWidth = labelWidth;
+        p.controller = c;
+        p.maxLength = maxLength;
+        p.hintText = hint;
+        auto *e = new ItemEditor(p);
+        e->setObjectName(name);
+        return e;
+    };
+    ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), 80, false,
+                              QStringLiteral("codeEditor"));
+    bc->addWidget(code);
+    ItemEditor *name = editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写名称")), 80, true,
+                              QStringLiteral("nameEditor"));
+    Q_UNUSED(width)
+    bc->addWidget(name);
+    bc->addWidget(editor(QStringLiteral("备注"), m_comment, 500, std::nullopt, 78, false, QStringLiteral("commentEditor")));
+    bc->addWidget(editor(QStringLiteral("说明"), m_description, 500, std::nullopt, 78, false,
+                         QStringLiteral("descriptionEditor")));
+    if (!m_goodsId && code->editor() && code->editor()->field())
+        QMetaObject::invokeMethod(code->editor()->field(), qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    col->addWidget(new CardContainer({basic}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("规格和价格"))}));
+    col->addWidget(new CardContainer({new SelectUnitWidget(m_model, &m_price)},
+                                     {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("所属分类"))}));
+    col->addWidget(new CardContainer({new GoodsClassWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("辅助属性（查询统计等用）"))}));
+    col->addWidget(new CardContainer({new GoodsAttrWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("其他"))}));
+    auto *other = new QWidget;
+    auto *oc = new QVBoxLayout(other);
+    oc->setContentsMargins(0, 0, 0, 0);
+    auto *state = new QWidget;
+    auto *sc = new QVBoxLayout(state);
+    sc->setContentsMargins(0, 0, 0, 0);
+    const bool on = m_model->status == 1;
+    sc->addWidget(plainLabel(GoodsPageRules::stateText(m_model->status),
+                             on ? textStyle(13, WidgetTheme::primary(), true) : textStyle(13), QStringLiteral("stateWord")));
+    sc->addWidget(plainLabel(tt(QStringLiteral("停用后，商品还在，但开单看不到")), textStyle(12, WidgetTheme::grey())));
+    StatusBarParams sp;
+    sp.title = plainLabel(tt(QStringLiteral("状态")), textStyle(14));
+    sp.description = state;
+    sp.value = on;
+    sp.onChanged = [this](bool v) {
+        m_model->status = v ? 1 : 0;
+        QMetaObject::invokeMethod(this, [this] { rebuildBody(); }, Qt::QueuedConnection);
+    };
+    auto *bar = new StatusBar(sp);
+    bar->setObjectName(QStringLiteral("statusBar"));
+    oc->addWidget(bar);
+    oc->addWidget(new GoodsMallWidget(m_model));
+    oc->addSpacing(40);
+    col->addWidget(new CardContainer({other}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    return body;
+}
+
+QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
+    QPointer<ServiceGoodsInfoPage> self(this);
+    const GridTable priceMap = m_price.bodyData();
+    std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap);
+    if (!self || !saved)
+        co_return;
+    GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
+                                     m_model->selectUnit.name.value_or(QString()));
+    Routes::inst().back(QVariant::fromValue(*saved));
+}

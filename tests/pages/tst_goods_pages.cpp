@@ -1,0 +1,482 @@
+// labels: gui integration
+// The goods pages on screen against the stand-in: the edit page's copy, go-on adding and
+// cancel; the shop data's video limit, detail pictures and deferred deletes; the SKU sheet's
+// copies; the detail page's late answers and price grid; the shop panel and the service page.
+#include "widget_test_main.h"
+#include "fake_services.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/core_wiring.h"
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "pages/base/goods/goods_mall_widget.h"
+#include "pages/base/goods/mall_panel_widget.h"
+#include "pages/base/goods/select_sku_image_sheet.h"
+#include "pages/bill/info/service_goods_info_page.h"
+#include "platform/platform_services.h"
+#include "scripted_dialogs.h"
+#include "standin_fixture.h"
+#include "standin_goods_report_routes.h"
+#include "standin_goods_routes.h"
+#include "standin_object_store.h"
+#include "standin_stock_routes.h"
+#include "test_env.h"
+#include "util/env.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/widget_fixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tst_goods_pages {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+template <class P> P *goodsPagesOpened() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *p = qobject_cast<P *>(w->page()))
+            return p;
+    return nullptr;
+}
+
+void goodsPagesCloseAll() {
+    for (int i = 0; i < 6 && !FormRoutes::windows().isEmpty(); ++i) {
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+}
+
+QByteArray goodsPagesPng(Qt::GlobalColor colour) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return out;
+}
+
+PriceLevelData goodsPagesLevel(qint64 id) {
+    PriceLevelData l;
+    l.id = id;
+    l.name = QStringLiteral("价%1").arg(id);
+    l.type = id == 1 ? QStringLiteral("R") : QStringLiteral("S");
+    return l;
+}
+
+// Writes a PNG frame where it is asked to.
+class GoodsPagesThumbs : public VideoThumbnailService {
+public:
+    int calls = 0;
+    QCoro::Task<std::optional<QString>> thumbnailFile(QString, QString outPath, int, int, QString *) override {
+        ++calls;
+        QImage img(300, 200, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        img.save(outPath, "PNG");
+        std::optional<QString> out = outPath;
+        co_return out;
+    }
+};
+} // namespace
+
+class TstGoodsPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::shared_ptr<testenv::FakeFilePicker> m_picker = std::make_shared<testenv::FakeFilePicker>();
+    std::shared_ptr<GoodsPagesThumbs> m_thumbs = std::make_shared<GoodsPagesThumbs>();
+    QTemporaryDir m_tmp;
+
+    standin::Server &server() { return m_standin->server(); }
+    standin::ObjectStore &cos() { return standin::objectStore(server()); }
+    QList<Json> &rows(const QString &name) { return server().store().collection(name).rows; }
+    Json lastBody(const QString &method, const QString &path) {
+        Json body;
+        for (const standin::Request &r : server().requests())
+            if (r.method == method && r.path == path)
+                body = r.json();
+        return body;
+    }
+    QStringList deleted() {
+        QStringList out;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("other/cos/delete")))
+            for (const Json &k : r.json().value("cos_name_list", Json::array()))
+                out << QString::fromStdString(k.is_string() ? k.get<std::string>() : k.dump());
+        return out;
+    }
+    QString fileOfSize(const QString &name, qint64 size) {
+        const QString path = m_tmp.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.resize(size);
+        return path;
+    }
+    template <class P> P *openPage(QWidget *page, std::optional<QCoro::Task<QVariant>> &result) {
+        result.emplace(Routes::inst().to(page));
+        P *p = nullptr;
+        [&] { QTRY_VERIFY((p = goodsPagesOpened<P>())); }();
+        return p;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        wireCore();
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        cos();
+        standin::installGoodsRoutes(server());
+        standin::installGoodsReportRoutes(server());
+        standin::installStockRoutes(server());
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_goods_info.json")));
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
+        ENV::tempImageDir = m_tmp.filePath(QStringLiteral("media/"));
+        PlatformServices::instance().registerService(m_picker);
+        PlatformServices::instance().registerService(m_thumbs);
+        Routes::routesList = FormRouteList::pageRoutes();
+        // The template's stored pictures, as the image host gives them.
+        for (const char *key : {"goods/1001/demo-tshirt.jpg", "goods/1001/demo-tshirt-d1.jpg",
+                                "goods/1001/demo-tshirt-e1.jpg", "goods/1001/demo-tshirt-red.jpg"})
+            cos().put(QString::fromLatin1(key), goodsPagesPng(Qt::red));
+        // Two goods of the report figures, with records of their own.
+        for (qint64 id : {standin::kGoodsReportFirstId, standin::kGoodsReportFirstId + 1}) {
+            Json r = rows(QStringLiteral("goods_info")).at(1);
+            r["id"] = id;
+            r["name"] = QStringLiteral("货品%1").arg(id).toStdString();
+            r["code"] = QStringLiteral("R%1").arg(id).toStdString();
+            r["barcode"] = "";
+            rows(QStringLiteral("goods_info")).push_back(r);
+        }
+    }
+    void cleanupTestCase() {
+        goodsPagesCloseAll();
+        ENV::tempImageDir.reset();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.viewCostPrice = true;
+        Firm::signIn(record);
+        FirmDataConfig config;
+        config.decimalQty = 2;
+        config.decimalPrice = 2;
+        config.defaultPriceLevelId = 1;
+        Firm::config = config;
+        Firm::priceLevelList = {goodsPagesLevel(1), goodsPagesLevel(2)};
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        rows(QStringLiteral("goods_info")).removeIf([](const Json &r) {
+            const qint64 id = r.value("id", 0);
+            return id > 3 && id < standin::kGoodsReportFirstId;
+        });
+        server().clearRequests();
+        cos().clearFailures();
+    }
+    void cleanup() {
+        goodsPagesCloseAll();
+        m_dialogs.reset();
+    }
+
+    // A copy reads as the template's details until it is ready, then as a new goods; its save
+    // posts a new record without main picture or opening stock.
+    void copySavesItsOwnPictures() {
+        GoodsEditParams p;
+        p.goodsId = 1;
+        p.isCopy = true;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        if (!page->loaded())
+            QCOMPARE(page->titleLabel()->text(), QStringLiteral("货品详情"));
+        QTRY_VERIFY(page->loaded());
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("添加货品"));
+        page->nameCtrl()->setText(QStringLiteral("纯棉T恤 复制"));
+        page->codeCtrl()->setText(QStringLiteral("TS-0100"));
+        page->barcodeCtrl()->setText(QString());
+        testenv::wait(page->save());
+        const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info"));
+        QVERIFY2(body.is_object(), qPrintable(m_dialogs->toasts.join('|')));
+        QVERIFY(body["id"].is_null());
+        QCOMPARE(body.value("photo", Json("")), Json(""));
+        QVERIFY2(body.value("ini_stock", Json()).empty(), body.value("ini_stock", Json()).dump().c_str());
+        QVERIFY(deleted().isEmpty());
+        const QVariant back = testenv::wait(std::move(*result));
+        QVERIFY(back.canConvert<GoodsListData>());
+        QCOMPARE(back.value<GoodsListData>().name, QStringLiteral("纯棉T恤 复制"));
+    }
+
+    // Go-on adding asks once; the code counts on, the price grid starts empty; leaving after a
+    // save hands back the last goods.
+    void continueAddAsksOnce() {
+        GoodsEditParams p;
+        p.goodsId = 2;
+        p.isCopy = true;
+        p.continueAdd = true;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        page->nameCtrl()->setText(QStringLiteral("续加一号"));
+        page->codeCtrl()->setText(QStringLiteral("B009"));
+        page->barcodeCtrl()->setText(QString());
+        page->priceGrid().setValue(QStringLiteral("103"), QStringLiteral("1"), 8.5);
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(page->save());
+        QCOMPARE(m_dialogs->confirms, QStringList{QStringLiteral("货品保存成功！是否继续添加新的货品？")});
+        QVERIFY(goodsPagesOpened<GoodsEditPage>());
+        QCOMPARE(page->model()->codeController, QStringLiteral("B010"));
+        QCOMPARE(page->model()->nameController, QString());
+        for (const auto &[spec, cells] : page->priceGrid().bodyData())
+            for (const auto &[level, price] : cells)
+                QVERIFY2(price == 0, qPrintable(spec + QLatin1Char('/') + level));
+        page->nameCtrl()->setText(QStringLiteral("续加二号"));
+        testenv::wait(page->save());
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QVERIFY(goodsPagesOpened<GoodsEditPage>());
+        page->cancel();
+        const QVariant back = testenv::wait(std::move(*result));
+        QCOMPARE(back.value<GoodsListData>().name, QStringLiteral("续加二号"));
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+    }
+
+    void cancelRules_data() {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing typed") << "" << "" << false;
+        QTest::newRow("only a barcode") << "690123" << "" << false;
+        QTest::newRow("a name") << "" << "新货" << true;
+    }
+    void cancelRules() {
+        QFETCH(QString, barcode);
+        QFETCH(QString, name);
+        QFETCH(bool, asks);
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(GoodsEditParams{}), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        page->barcodeCtrl()->setText(barcode);
+        page->nameCtrl()->setText(name);
+        m_dialogs->confirmAnswers = {false};
+        QTest::keyClick(page, Qt::Key_Escape);
+        QTest::qWait(50);
+        QCOMPARE(m_dialogs->confirms.size(), asks ? 1 : 0);
+        QCOMPARE(goodsPagesOpened<GoodsEditPage>() != nullptr, asks);
+        if (asks) {
+            QCOMPARE(m_dialogs->confirms[0], QStringLiteral("确认放弃输入的内容吗？"));
+            QCOMPARE(page->model()->nameController, name); // refused: the input stays
+        }
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/info")).isEmpty() ||
+                lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info")).is_null());
+    }
+
+    // A name is required even where the basic card does not show the field.
+    void hiddenNameStillRequired() {
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(GoodsEditParams{}), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        page->codeCtrl()->setText(QStringLiteral("H-1"));
+        testenv::wait(page->save());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("货品名称不能为空！"));
+        QVERIFY(lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info")).is_null());
+        QVERIFY(goodsPagesOpened<GoodsEditPage>());
+    }
+
+    // The video limit itself is taken, one byte more refused with the earlier video kept.
+    void videoLimit() {
+        GoodsInfoModel m;
+        GoodsMallWidget w(&m);
+        m_picker->path = fileOfSize(QStringLiteral("ok.mp4"), GoodsMallWidget::videoLimit);
+        testenv::wait(w._selectVideoMenu());
+        QCOMPARE(m.videoData.path, m_picker->path);
+        QVERIFY(m.videoData.thumbnailPath && QImage(*m.videoData.thumbnailPath).width() <= 300);
+        const std::optional<QString> kept = m.videoData.path;
+        m_picker->path = fileOfSize(QStringLiteral("big.mp4"), GoodsMallWidget::videoLimit + 1);
+        testenv::wait(w._selectVideoMenu());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("视频文件不能大于10M"));
+        QCOMPARE(m.videoData.path, kept);
+        m_picker->path.reset();
+    }
+
+    // "置顶" and "置尾" move a detail picture; "添加更多" is offered with 5, not with 6.
+    void detailPictures() {
+        GoodsInfoModel m;
+        for (int i = 0; i < 3; ++i) {
+            ImgData d;
+            d.source = ImgSource::net;
+            d.fileKey = QStringLiteral("k%1").arg(i);
+            d.path = d.fileKey;
+            m.detailImageList << d;
+        }
+        GoodsMallWidget w(&m);
+        const auto order = [&m] {
+            QStringList out;
+            for (const ImgData &d : m.detailImageList)
+                out << d.fileKey;
+            return out;
+        };
+        w.moveDetailImage(2, true);
+        QCOMPARE(order(), (QStringList{"k2", "k0", "k1"}));
+        w.moveDetailImage(0, false);
+        QCOMPARE(order(), (QStringList{"k0", "k1", "k2"}));
+        for (int i = 3; i < 5; ++i)
+            m.detailImageList << m.detailImageList.first();
+        w.rebuild();
+        QVERIFY(w.addMoreButton());
+        m.detailImageList << m.detailImageList.first();
+        w.rebuild();
+        QVERIFY(!w.addMoreButton());
+    }
+
+    // A removed detail picture stays stored when the page is left unsaved, and goes with the
+    // next save the service accepted.
+    void removedPictureDeletedOnlyBySave() {
+        const QString key = QStringLiteral("goods/1001/demo-tshirt-d1.jpg");
+        for (bool saving : {false, true}) {
+            GoodsEditParams p;
+            p.goodsId = 1;
+            std::optional<QCoro::Task<QVariant>> result;
+            auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+            QVERIFY(page);
+            QTRY_VERIFY(page->loaded());
+            auto *mall = page->bodyWidget()->findChild<GoodsMallWidget *>();
+            QVERIFY(mall);
+            QCOMPARE(page->model()->detailImageList.size(), 1);
+            mall->removeDetailImage(0);
+            QVERIFY(page->model()->detailImageList.isEmpty());
+            QVERIFY(deleted().isEmpty());
+            m_dialogs->confirmAnswers = {true, true};
+            if (saving)
+                testenv::wait(page->save());
+            else
+                page->cancel();
+            testenv::wait(std::move(*result));
+            QTRY_VERIFY(!goodsPagesOpened<GoodsEditPage>());
+            if (saving) {
+                QTRY_VERIFY2(deleted().contains(key), qPrintable(m_dialogs->toasts.join('|')));
+            } else {
+                QTest::qWait(50);
+                QVERIFY(deleted().isEmpty());
+            }
+        }
+    }
+
+    // The SKU sheet works on copies: a close without "保存" leaves the model as it was.
+    void skuSheetCloseKeepsModel() {
+        GoodsInfoModel m;
+        testenv::wait(m.loadGoodsInfo(1));
+        testenv::wait(m.loadGoodsOtherInfo());
+        QCOMPARE(m.skuImageList.size(), 1);
+        const QString before = m.skuImageList.first().image;
+        bool saved = false;
+        SelectSkuImageSheet sheet(&m, [&saved](QList<GoodsSkuImageData>, QStringList) { saved = true; });
+        QVERIFY(sheet.state().cards.size() >= 2);
+        testenv::wait(sheet.deleteCard(1));
+        sheet.close();
+        QVERIFY(!saved);
+        QCOMPARE(m.skuImageList.size(), 1);
+        QCOMPARE(m.skuImageList.first().image, before);
+        QVERIFY(deleted().isEmpty());
+    }
+
+    // The first goods' figures answer late; after "next" the page shows the second goods' own.
+    void lateFiguresOfThePreviousGoodsDropped() {
+        const qint64 first = standin::kGoodsReportFirstId, second = first + 1;
+        standin::setGoodsReportDelay(server(), QStringLiteral("report/goods_jxc/list"), 600);
+        standin::setGoodsReportDelay(server(), QStringLiteral("report/goods_sale/tp_count"), 600);
+        standin::setStockDetailDelay(server(), first, 600);
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsInfoPage>(new GoodsInfoPage(first, {first, second}), result);
+        QVERIFY(page);
+        QTRY_COMPARE(page->loadsDone(), 1);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/goods_jxc/list")).isEmpty());
+        standin::setGoodsReportDelay(server(), QStringLiteral("report/goods_jxc/list"), 0);
+        standin::setGoodsReportDelay(server(), QStringLiteral("report/goods_sale/tp_count"), 0);
+        testenv::wait(page->_loadNextGoods());
+        QCOMPARE(page->goodsId(), second);
+        QTRY_VERIFY(page->movement().has_value());
+        QTest::qWait(900); // the first goods' answers arrive now
+        QCOMPARE(page->movement()->goodsId, std::optional<qint64>(second));
+        QCOMPARE(page->movement()->purQty, 2.0);
+        QCOMPARE(page->model()->nameController, QStringLiteral("货品%1").arg(second));
+        // The end of the list says so and stays.
+        testenv::wait(page->_loadNextGoods());
+        QCOMPARE(page->goodsId(), second);
+        QCOMPARE(m_dialogs->toasts.size(), 1);
+        standin::setStockDetailDelay(server(), first, 0);
+    }
+
+    // Many price levels on a narrow window: cells of 69 and a grid that scrolls; without the
+    // right the cost reads "***".
+    void priceGridNarrowAndMasked() {
+        QList<PriceLevelData> levels;
+        for (int i = 1; i <= 12; ++i)
+            levels << goodsPagesLevel(i);
+        levels[0].type = QStringLiteral("P");
+        Firm::priceLevelList = levels;
+        Firm::data.viewCostPrice = false;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsInfoPage>(new GoodsInfoPage(2), result);
+        QVERIFY(page);
+        page->window()->resize(420, 700);
+        QTRY_COMPARE(page->loadsDone(), 1);
+        QTRY_VERIFY(page->priceGrid());
+        QCOMPARE(page->priceCellWidth(), 69.0);
+        QVERIFY(page->priceGrid()->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(page->priceRowTexts(1).value(2), QStringLiteral("***"));
+    }
+
+    void shopPanelTexts() {
+        GoodsInfoModel m;
+        m.shelves = true;
+        MallPanelWidget on(&m);
+        QCOMPARE(on.lineText(QStringLiteral("起订量")), QStringLiteral("不限制"));
+        QCOMPARE(on.lineText(QStringLiteral("限定客户")), QStringLiteral("不限制，全部客户"));
+        QCOMPARE(on.lineText(QStringLiteral("其它主图")), QStringLiteral("无"));
+        m.shelves = false;
+        m.moqController = QStringLiteral("3");
+        MallPanelWidget off(&m);
+        QCOMPARE(off.lineText(QStringLiteral("上架状态")), QStringLiteral("未上架"));
+        QCOMPARE(off.lineText(QStringLiteral("起订量")), QStringLiteral("3"));
+        QCOMPARE(off.lineText(QStringLiteral("限定客户")), QStringLiteral("无"));
+    }
+
+    // A new service goods: its title, the code field focused, and the status on.
+    void serviceGoodsPage() {
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<ServiceGoodsInfoPage>(new ServiceGoodsInfoPage(std::nullopt), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("添加服务型商品"));
+        auto *code = page->bodyWidget()->findChild<ItemEditor *>(QStringLiteral("codeEditor"));
+        QVERIFY(code && code->editor() && code->editor()->field());
+        QTRY_VERIFY(code->editor()->field()->hasFocus());
+        QCOMPARE(page->model()->status, 1);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstGoodsPages)
+#include "tst_goods_pages.moc"
+
+} // namespace tst_goods_pages
