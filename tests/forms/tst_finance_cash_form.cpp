@@ -23,6 +23,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
 
+#include "widgets/state_page/bill_form_state.h"
 #include <QtTest>
 
 namespace tst_finance_cash_form {
@@ -198,10 +199,10 @@ private Q_SLOTS:
         const Json row = gridRowMap(*form->gridController()->rows().front());
         QCOMPARE(form->openRow(row).kind, financerules::CashRowAction::Kind::Bill);
         QCOMPARE(tabs.count(), bills + 1);
-        auto *bill = qobject_cast<PlaceholderForm *>(tabs.tabs().last().content.data());
+        auto *bill = qobject_cast<BillFormState *>(tabs.tabs().last().content.data());
         QVERIFY(bill);
-        QCOMPARE(bill->formName(), QStringLiteral("MoneyBillForm"));
-        QCOMPARE(bill->nextBillList->size(), size_t(5));
+        QCOMPARE(bill->objectName(), QStringLiteral("MoneyBillForm"));
+        QCOMPARE(bill->formArgs().nextBillList->size(), size_t(5));
         // The type column draws the bill type's name, which also sorts and exports.
         const auto typeColumn = form->gridController()->columns();
         const auto type = std::find_if(typeColumn.begin(), typeColumn.end(),

@@ -38,6 +38,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWindow>
+#include "forms/report/bill/bill_total_form.h"
+#include "pages/home/about_page.h"
 #include <QtTest>
 
 namespace tst_main_form {
@@ -320,16 +322,14 @@ private Q_SLOTS:
                 QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
     }
 
-    // A click on the rail's logo opens the about window (a page not built yet says so) and
-    // Escape closes it again.
+    // A click on the rail's logo opens the about window and Escape closes it again.
     void logoOpensTheAboutWindow() {
         QWidget *logo = m_form->menu()->findChild<QWidget *>(QStringLiteral("menuLogo"));
         QVERIFY(logo);
         QTest::mouseClick(logo, Qt::LeftButton);
         QTRY_COMPARE(FormRoutes::windows().size(), 1);
         WindowFrame *frame = FormRoutes::windows().first();
-        auto *said = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));
-        QVERIFY(said && said->text() == QStringLiteral("功能暂未开放"));
+        QVERIFY(qobject_cast<AboutPage *>(frame->page()));
         QTest::keyClick(frame->route(), Qt::Key_Escape);
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
     }
@@ -435,9 +435,9 @@ private Q_SLOTS:
         FormTabController *tabs = m_form->tabController();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabs()[2].text, QStringLiteral("进货统计"));
-        auto *form = qobject_cast<PlaceholderForm *>(tabs->tabs()[2].content.data());
+        auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[2].content.data());
         QVERIFY(form);
-        QCOMPARE(form->arguments().value("typeId", 0), 1);
+        QCOMPARE(form->typeId(), qint64(1));
         // The sign after the amount; the figures are kept through the rebuild.
         firmFormat().currencyPosition = 1;
         StateNotify::inst().publish(QStringLiteral("refreshHomePage"));

@@ -50,9 +50,11 @@ private Q_SLOTS:
             "/CustomerInfoPage", "/StatementDetailForm",
             // The compact names of the home search's results, and the search itself.
             "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
+            // The goods record pages.
+            "/GoodsInfoPage", "/GoodsEditPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 90);
+        QCOMPARE(expected.size(), 92);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -93,7 +95,7 @@ private Q_SLOTS:
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
-        QTest::newRow("a placeholder ignores a map") << "/OverallTotalForm" << R"({"x":1})" << "null";
+        QTest::newRow("a placeholder ignores a map") << "/MallHomeDesignPage" << R"({"x":1})" << "null";
         QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
@@ -144,7 +146,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 90);
+        QCOMPARE(Routes::routesList.size(), 92);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -33,6 +33,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include "widgets/state_page/bill_form_state.h"
 #include <QtTest>
 
 namespace tst_finance_pages {
@@ -218,9 +219,9 @@ private Q_SLOTS:
         page->pressLine(page->rows.first());
         QTRY_VERIFY(!openedFinancePage<SaleTrendDetailPage>());
         QCOMPARE(tabs.count(), before + 1);
-        auto *bill = qobject_cast<PlaceholderForm *>(tabs.tabs().last().content.data());
+        auto *bill = qobject_cast<BillFormState *>(tabs.tabs().last().content.data());
         QVERIFY(bill);
-        QCOMPARE(bill->nextBillList->size(), size_t(loaded));
+        QCOMPARE(bill->formArgs().nextBillList->size(), size_t(loaded));
     }
 
     // Sums of the loaded rows grow page by page (in exact decimals); a tab change during a
