@@ -22,25 +22,6 @@
 namespace {
 using EbfJson = nlohmann::ordered_json;
 
-LatticeColumnPtr ebfPictureColumn() {
-    return LatticeColumn::create(QStringLiteral("money_picture"), tt(QStringLiteral("图")), LatticeColumnType::text(),
-                                 {.width = 40,
-                                  .titleTextAlign = LatticeColumnTextAlign::center,
-                                  .readOnly = true,
-                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-                                      const QString code = ctx.row ? ctx.row->value(QStringLiteral("code")).toString()
-                                                                   : QString();
-                                      const SubjectIcon icon = SubjectModel::icon(code);
-                                      auto *box = new QWidget;
-                                      auto *l = new QHBoxLayout(box);
-                                      l->setContentsMargins(0, 0, 0, 0);
-                                      l->addWidget(new ExIcon(icon.codePoint, QColor::fromRgba(icon.argb), 22), 0,
-                                                   Qt::AlignCenter);
-                                      return box;
-                                  },
-                                  .print = false,
-                                  .skipCalc = true});
-}
 } // namespace
 
 ExpenseBillForm::ExpenseBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent) {
@@ -183,7 +164,7 @@ QWidget *ExpenseBillForm::billBody(QSize) {
 
     FormGridParams mp;
     mp.controller = secondGridCtrl;
-    mp.columns = {ebfPictureColumn(),
+    mp.columns = {moneyform::pictureColumn(),
                   moneyform::textColumn(QStringLiteral("name"), cashTypeName() + tt(QStringLiteral("账户")), 120, true),
                   moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + tt(QStringLiteral("金额")), 100, true),
                   moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 120, false),

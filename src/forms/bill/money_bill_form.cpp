@@ -54,25 +54,6 @@ MbfJson mbfWriteRow(const TpAcntBillData &bill) {
     return row;
 }
 
-LatticeColumnPtr mbfPictureColumn() {
-    return LatticeColumn::create(QStringLiteral("money_picture"), tt(QStringLiteral("图")), LatticeColumnType::text(),
-                                 {.width = 40,
-                                  .titleTextAlign = LatticeColumnTextAlign::center,
-                                  .readOnly = true,
-                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-                                      const QString code = ctx.row ? ctx.row->value(QStringLiteral("code")).toString()
-                                                                   : QString();
-                                      const SubjectIcon icon = SubjectModel::icon(code);
-                                      auto *box = new QWidget;
-                                      auto *l = new QHBoxLayout(box);
-                                      l->setContentsMargins(0, 0, 0, 0);
-                                      l->addWidget(new ExIcon(icon.codePoint, QColor::fromRgba(icon.argb), 22), 0,
-                                                   Qt::AlignCenter);
-                                      return box;
-                                  },
-                                  .print = false,
-                                  .skipCalc = true});
-}
 } // namespace
 
 MoneyBillForm::MoneyBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent) {
@@ -146,7 +127,7 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
 // ---- body ----
 
 std::vector<LatticeColumnPtr> MoneyBillForm::moneyCols() {
-    return {mbfPictureColumn(),
+    return {moneyform::pictureColumn(),
             moneyform::textColumn(QStringLiteral("name"), tt(QStringLiteral("结算账户")), 120, true),
             moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + QLatin1Char(' ') + tt(QStringLiteral("金额")),
                                     100, true, true),

@@ -4,6 +4,7 @@
 #include "model/bill_model.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
+#include "model/subject_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -59,6 +60,26 @@ LatticeColumnPtr checkColumn(const QString &field, const QString &title, double 
                                       auto *l = new QHBoxLayout(box);
                                       l->setContentsMargins(0, 0, 0, 0);
                                       l->addWidget(checkIcon(on), 0, Qt::AlignCenter);
+                                      return box;
+                                  },
+                                  .print = false,
+                                  .skipCalc = true});
+}
+
+LatticeColumnPtr pictureColumn() {
+    return LatticeColumn::create(QStringLiteral("money_picture"), tt(QStringLiteral("图")), LatticeColumnType::text(),
+                                 {.width = 40,
+                                  .titleTextAlign = LatticeColumnTextAlign::center,
+                                  .readOnly = true,
+                                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+                                      const QString code = ctx.row ? ctx.row->value(QStringLiteral("code")).toString()
+                                                                   : QString();
+                                      const SubjectIcon icon = SubjectModel::icon(code);
+                                      auto *box = new QWidget;
+                                      auto *l = new QHBoxLayout(box);
+                                      l->setContentsMargins(0, 0, 0, 0);
+                                      l->addWidget(new ExIcon(icon.codePoint, QColor::fromRgba(icon.argb), 22), 0,
+                                                   Qt::AlignCenter);
                                       return box;
                                   },
                                   .print = false,

@@ -31,6 +31,8 @@ LatticeColumnPtr amountColumn(const QString &field, const QString &title, double
 // The check icon: 0xE61A in the primary colour when the value is true, 0xE638 in grey else.
 LatticeColumnPtr checkColumn(const QString &field, const QString &title, double width);
 QWidget *checkIcon(bool on, double size = 22);
+// "money_picture": the account's icon chosen by the row's "code".
+LatticeColumnPtr pictureColumn();
 
 // The n-th page (from 1) of a list of maps.
 QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize);
