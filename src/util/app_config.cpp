@@ -6,40 +6,40 @@
 #include <QStandardPaths>
 
 namespace {
-struct Settings {
+struct AppConfigSettings {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     QStringList problems;
     bool loaded = false;
 };
 
-Settings &store() {
-    static Settings s;
+AppConfigSettings &appConfigStore() {
+    static AppConfigSettings s;
     return s;
 }
 
-const Settings &settings() {
-    if (!store().loaded)
+const AppConfigSettings &appConfigSettings() {
+    if (!appConfigStore().loaded)
         AppConfig::reload();
-    return store();
+    return appConfigStore();
 }
 
-QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+QString appConfigShown(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // One file's keys over those read before; false (with the reason) when it cannot be used.
-bool readInto(const QString &path, nlohmann::ordered_json &into, QStringList &problems) {
+bool appConfigReadInto(const QString &path, nlohmann::ordered_json &into, QStringList &problems) {
     QFile f(path);
     if (!f.exists()) {
-        problems << QStringLiteral("找不到服务设置文件：%1").arg(shown(path));
+        problems << QStringLiteral("找不到服务设置文件：%1").arg(appConfigShown(path));
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("无法读取服务设置文件：%1（%2）").arg(shown(path), f.errorString());
+        problems << QStringLiteral("无法读取服务设置文件：%1（%2）").arg(appConfigShown(path), f.errorString());
         return false;
     }
     const QByteArray text = f.readAll();
     auto parsed = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        problems << QStringLiteral("服务设置文件不是有效的 JSON 对象：%1").arg(shown(path));
+        problems << QStringLiteral("服务设置文件不是有效的 JSON 对象：%1").arg(appConfigShown(path));
         return false;
     }
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
@@ -61,11 +61,11 @@ QStringList AppConfig::files() {
 }
 
 void AppConfig::reload() {
-    Settings fresh;
+    AppConfigSettings fresh;
     fresh.loaded = true;
     const QStringList list = files();
     if (list.size() == 1) {
-        readInto(list.first(), fresh.values, fresh.problems);
+        appConfigReadInto(list.first(), fresh.values, fresh.problems);
     } else {
         // The installed file and the user's own: one of them may be missing, not both; one
         // that is there must be readable.
@@ -73,19 +73,19 @@ void AppConfig::reload() {
         bool anyRead = false;
         for (const QString &path : list) {
             if (!QFile::exists(path))
-                missing << shown(path);
-            else if (readInto(path, fresh.values, fresh.problems))
+                missing << appConfigShown(path);
+            else if (appConfigReadInto(path, fresh.values, fresh.problems))
                 anyRead = true;
         }
         if (!anyRead && fresh.problems.isEmpty())
             fresh.problems << QStringLiteral("找不到服务设置文件：%1").arg(missing.join(QStringLiteral("、")));
     }
-    store() = std::move(fresh);
+    appConfigStore() = std::move(fresh);
 }
 
-QStringList AppConfig::problems() { return settings().problems; }
+QStringList AppConfig::problems() { return appConfigSettings().problems; }
 
-const nlohmann::ordered_json &AppConfig::all() { return settings().values; }
+const nlohmann::ordered_json &AppConfig::all() { return appConfigSettings().values; }
 
 QString AppConfig::string(const char *key, const QString &defValue) {
     const auto &c = all();
