@@ -11,6 +11,7 @@
 #include "forms/report/stock/stock_trend_form.h"
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "forms/base/excel_goods_form.h"
+#include "forms/mall/promote_list_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
@@ -246,11 +247,11 @@ RouteTable buildRoutes() {
             return nullptr;
         return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
     });
-    t.add(S("/CouponListForm"), plain(S("CouponListForm")));
-    t.add(S("/LimitListForm"), plain(S("LimitListForm")));
-    t.add(S("/ReachListForm"), plain(S("ReachListForm")));
-    t.add(S("/SpecialListForm"), plain(S("SpecialListForm")));
-    t.add(S("/ShareListForm"), plain(S("ShareListForm")));
+    t.add(S("/CouponListForm"), page<CouponListForm>());
+    t.add(S("/LimitListForm"), page<LimitListForm>());
+    t.add(S("/ReachListForm"), page<ReachListForm>());
+    t.add(S("/SpecialListForm"), page<SpecialListForm>());
+    t.add(S("/ShareListForm"), page<ShareListForm>());
     t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
