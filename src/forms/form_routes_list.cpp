@@ -39,6 +39,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
+#include "pages/mall/promote/points_info_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_list_page.h"
@@ -252,7 +253,7 @@ RouteTable buildRoutes() {
     t.add(S("/ReachListForm"), page<ReachListForm>());
     t.add(S("/SpecialListForm"), page<SpecialListForm>());
     t.add(S("/ShareListForm"), page<ShareListForm>());
-    t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
+    t.add(S("/PointsInfoPage"), page<PointsInfoPage>());
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
     t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
