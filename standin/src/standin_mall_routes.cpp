@@ -109,14 +109,26 @@ Reply mallRouteSpecialGoods(const Request &req, Server &s) {
         const auto it = goods.constFind(id);
         if (it == goods.constEnd())
             continue;
+        // One entry per specification of the goods; its special price is the asked promotion's.
         Json prices = Json::array();
-        for (const Json &p : rowsOf(s, "mall_special_price"))
-            if (toInt(p.value("goods_id", Json())) == id && p.value("price_level_id", Json()) == body["price_level_id"] &&
-                (promote.is_null() || p.value("promote_id", Json()) == promote))
+        for (const Json &p : rowsOf(s, "mall_special_price")) {
+            if (toInt(p.value("goods_id", Json())) != id || p.value("price_level_id", Json()) != body["price_level_id"])
+                continue;
+            const Json spec = p.value("spec_id", Json());
+            Json *entry = nullptr;
+            for (Json &e : prices)
+                if (e["spec_id"] == spec)
+                    entry = &e;
+            if (!entry) {
                 prices.push_back(Json{{"price", p.value("price", Json())},
-                                      {"spec_id", p.value("spec_id", Json())},
+                                      {"spec_id", spec},
                                       {"spec_name", p.value("spec_name", Json(""))},
-                                      {"special_price", p.value("special_price", Json())}});
+                                      {"special_price", Json()}});
+                entry = &prices.back();
+            }
+            if (!promote.is_null() && p.value("promote_id", Json()) == promote)
+                (*entry)["special_price"] = p.value("special_price", Json());
+        }
         Json row = Json::object();
         row["code"] = it->value("code", Json(""));
         row["def_price"] = it->value("def_price", Json());

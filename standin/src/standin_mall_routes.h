@@ -3,7 +3,8 @@
 //   "mall_shop" (one row: the profile), "mall_desktop" (one row: today's figures),
 //   "mall_coupon", "mall_limit", "mall_reach", "mall_special", "mall_share" (list rows),
 //   "mall_special_price" rows {goods_id, price_level_id, promote_id, spec_id, spec_name,
-//     price, special_price}, "mall_button" rows {id, status, button},
+//     price, special_price} (the goods' specifications come from every row of the goods and
+//     level; the special price answered is the asked promotion's), "mall_button" rows {id, status, button},
 //   "mall_selection" (one row: {style, ls}), "mall_config" (one row: the shop configuration),
 //   "firm_license" (one row: the merchant application, "state" 1 approved).
 // Brief goods come from the goods list's "goods" rows.

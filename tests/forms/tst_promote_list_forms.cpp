@@ -88,13 +88,13 @@ private Q_SLOTS:
     }
 
     void couponColumnsFilterAndDelete() {
-        QList<Json> coupons;
-        coupons << Json{{"id", 1}, {"name", "满100减10"}, {"stock", 7}, {"tp_count", 3}, {"reach", 100}, {"reduce", 10.5},
-                        {"expire", true}, {"tp_limit", 0}};
-        coupons << Json{{"id", 2}, {"name", "空"}};
-        for (int i = 3; i <= 5000; ++i)
-            coupons << Json{{"id", i}, {"name", "券"}, {"stock", 1}, {"tp_count", 0}};
-        rows("mall_coupon") = coupons;
+        rows("mall_coupon").clear();
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/mall/coupons_5000.json")));
+        QList<Json> &coupons = rows("mall_coupon");
+        QCOMPARE(coupons.size(), 5000);
+        coupons[0] = Json{{"id", 1}, {"name", "满100减10"}, {"stock", 7}, {"tp_count", 3}, {"reach", 100}, {"reduce", 10.5},
+                          {"expire", true}, {"tp_limit", 0}};
+        coupons[1] = Json{{"id", 2}, {"name", "空"}};
         CouponListForm form(m_frame->app.get());
         form.setGeometry(0, 0, 1100, 500);
         form.show();

@@ -59,7 +59,7 @@ QCoro::Task<void> LimitInfoPage::chooseRepeat(int position) {
     std::optional<QStringList> days;
     QPointer<LimitInfoPage> self(this);
     if (position > 0)
-        days = co_await PromoteRows::pickDays(position, {});
+        days = co_await PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position));
     if (!self)
         co_return;
     m_edit.chooseRepeat(position, days);

@@ -250,7 +250,7 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
         Toast::show(*problem);
         co_return;
     }
-    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/limit/info"), !m_edit.rec.id, m_edit.body());
+    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/special/info"), !m_edit.rec.id, m_edit.body());
     if (!self || !answer.done)
         co_return;
     Toast::show(tt("保存成功！"));
