@@ -354,8 +354,11 @@ QString CouponEdit::grantText() const { return QString::number(rec.stock + rec.t
 std::optional<QString> CouponEdit::setGrant(const QString &text) {
     const qint64 entered = mallpromote::wholeOf(text);
     // Fewer than were already collected would leave a negative stock.
-    if (entered < rec.tpCount)
+    if (entered < rec.tpCount) {
+        grantRefused = true;
         return ttArgs(QStringLiteral("发放张数不能少于已领取的%s张"), {QString::number(rec.tpCount)});
+    }
+    grantRefused = false;
     rec.stock = entered - rec.tpCount;
     return std::nullopt;
 }
@@ -384,6 +387,9 @@ std::optional<QString> CouponEdit::saveProblem() const {
         return tt("满多少元不能为空！");
     if (!rec.reduce)
         return tt("减多少元不能为空！");
+    // The field still shows an entry that was refused; the stock kept is not what it says.
+    if (grantRefused)
+        return ttArgs(QStringLiteral("发放张数不能少于已领取的%s张"), {QString::number(rec.tpCount)});
     return std::nullopt;
 }
 

@@ -143,6 +143,8 @@ struct CouponEdit {
     std::optional<QDateTime> begin;
     std::optional<QDateTime> end;
     QList<qint64> goodsIds;
+    // The last entry under "发放张数" was below "tp_count"; saving stays refused until mended.
+    bool grantRefused = false;
 
     // Defaults: now to now + 30 days, "tp_limit" 1, the name "满减券".
     static CouponEdit open(CouponListData record);

@@ -6,6 +6,7 @@
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
+#include "pages/mall/promote/coupon_info_page.h"
 #include "pages/mall/promote/limit_info_page.h"
 #include "pages/mall/promote/points_info_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
@@ -177,6 +178,43 @@ private Q_SLOTS:
     void cleanup() {
         closeRoutes();
         m_dialogs.reset();
+    }
+
+    // ---- coupons ----
+
+    // A coupon of which 12 were collected: typing 10 is refused at the save and nothing is
+    // sent; 50 stores 38; all goods send no ids; Escape asks before leaving.
+    void couponGrantAndSave() {
+        const auto stored = CouponListDataFromJson(rows("mall_coupon").value(0));
+        QVERIFY(stored);
+        auto opened = Routes::inst().to(new CouponInfoPage(*stored));
+        QTRY_VERIFY(promoteWindow<CouponInfoPage>());
+        CouponInfoPage *page = promoteWindow<CouponInfoPage>();
+        QTRY_VERIFY(promoteLine(page, QStringLiteral("grant")));
+        QCOMPARE(promoteLine(page, QStringLiteral("grant"))->text(), QStringLiteral("50"));
+        promoteType(page, QStringLiteral("grant"), QStringLiteral("10"));
+        QVERIFY(m_dialogs->toasts.isEmpty());
+        testenv::wait(page->save());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("发放张数不能少于已领取的12张"));
+        QCOMPARE(sent(QStringLiteral("PUT"), QStringLiteral("mall/coupon/info")), 0);
+        promoteType(page, QStringLiteral("grant"), QStringLiteral("50"));
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("taken"))->text(), QStringLiteral("已被领取12张, 剩余38张"));
+        page->edit().goodsIds = {3, 4};
+
+        m_dialogs->confirmAnswers = {false};
+        QTest::keyClick(promoteLine(page, QStringLiteral("grant")), Qt::Key_Escape);
+        QTRY_COMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认放弃输入的内容吗？"));
+        QVERIFY(promoteWindow<CouponInfoPage>());
+
+        testenv::wait(page->save());
+        QCOMPARE(testenv::wait(std::move(opened)), QVariant(true));
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
+        const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/coupon/info"));
+        QCOMPARE(body["coupon"]["stock"], Json(38));
+        QCOMPARE(body["coupon"]["tp_count"], Json(12));
+        QCOMPARE(body["goods_id_list"], Json::array());
+        QCOMPARE(body["coupon"]["begin_date"], Json("2026-03-01 00:00:00"));
+        QCOMPARE(body["coupon"]["end_date"], Json("2026-03-31 23:59:59"));
     }
 
     // ---- points rules ----

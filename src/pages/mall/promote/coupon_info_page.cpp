@@ -58,8 +58,9 @@ QWidget *CouponInfoPage::buildBody() {
     gl->setContentsMargins(0, 0, 10, 0);
     gl->addWidget(PromoteRows::field(tt("发放张数"), m_edit.grantText(),
                                      [this](const QString &t) {
-                                         if (const auto refused = m_edit.setGrant(t))
-                                             Toast::show(*refused);
+                                         // "5" on the way to "50" is no mistake yet: a refused
+                                         // entry is toasted by the save.
+                                         m_edit.setGrant(t);
                                          if (m_taken)
                                              m_taken->setText(m_edit.takenText());
                                      },
