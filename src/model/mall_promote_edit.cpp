@@ -724,12 +724,16 @@ void SpecialEdit::removeGoods(qint64 id) {
         rec.goodsIdList->removeAll(id);
     entries.removeIf([id](const SpecialPriceEntry &e) { return e.goodsId == id; });
     m_loaded.remove(id);
+    m_index.clear();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        m_index.insert({entries[i].goodsId, entries[i].specId}, i);
 }
 
 void SpecialEdit::clearGoods() {
     rec.goodsIdList = QList<qint64>();
     entries.clear();
     m_loaded.clear();
+    m_index.clear();
 }
 
 void SpecialEdit::takeGoods(const QList<qint64> &asked, const QList<SpecialGoodsData> &rows) {
@@ -739,12 +743,12 @@ void SpecialEdit::takeGoods(const QList<qint64> &asked, const QList<SpecialGoods
         if (!g.id)
             continue;
         for (const SpecialGoodsDataPriceList &p : g.priceList) {
-            const qint64 spec = p.specId.value_or(0);
-            const bool known = std::any_of(entries.cbegin(), entries.cend(), [&](const SpecialPriceEntry &e) {
-                return e.goodsId == *g.id && e.specId == spec;
-            });
-            if (!known)
-                entries << SpecialPriceEntry{*g.id, spec, p.specialPrice};
+            const std::pair<qint64, qint64> key{*g.id, p.specId.value_or(0)};
+            // An entry already there keeps what the user typed over a reload.
+            if (m_index.contains(key))
+                continue;
+            m_index.insert(key, entries.size());
+            entries << SpecialPriceEntry{key.first, key.second, p.specialPrice};
         }
     }
 }
@@ -758,19 +762,20 @@ QList<qint64> SpecialEdit::unloadedIds() const {
 }
 
 QString SpecialEdit::priceText(qint64 goodsId, qint64 specId) const {
-    for (const SpecialPriceEntry &e : entries)
-        if (e.goodsId == goodsId && e.specId == specId)
-            return e.price ? numToStr(*e.price) : QString();
-    return QString();
+    const auto it = m_index.constFind({goodsId, specId});
+    if (it == m_index.constEnd())
+        return QString();
+    const SpecialPriceEntry &e = entries[*it];
+    return e.price ? numToStr(*e.price) : QString();
 }
 
 void SpecialEdit::setPrice(qint64 goodsId, qint64 specId, const QString &text) {
     const double price = PromoteMoney::parse(text, PromoteMoney::priceDecimals());
-    for (SpecialPriceEntry &e : entries)
-        if (e.goodsId == goodsId && e.specId == specId) {
-            e.price = price;
-            return;
-        }
+    if (const auto it = m_index.constFind({goodsId, specId}); it != m_index.constEnd()) {
+        entries[*it].price = price;
+        return;
+    }
+    m_index.insert({goodsId, specId}, entries.size());
     entries << SpecialPriceEntry{goodsId, specId, price};
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -267,6 +268,7 @@ struct SpecialEdit {
     PromotePeriod period = PromotePeriod::fromNow(864000);
     PromoteDayWindow window;
     PromoteCustomers customers;
+    // Changed only through the calls below, which keep the index by (goods, spec).
     QList<SpecialPriceEntry> entries;
 
     static SpecialInfoData initialRecord();
@@ -290,5 +292,6 @@ struct SpecialEdit {
 
 private:
     QSet<qint64> m_loaded;
+    QHash<std::pair<qint64, qint64>, qsizetype> m_index;
     Json m_goodsList = Json::array();
 };
