@@ -4,6 +4,7 @@
 // special-price editor's pages of goods and the save that carries every price.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/promote/coupon_info_page.h"
@@ -22,6 +23,7 @@
 #include "util/time_utils.h"
 #include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
@@ -459,6 +461,29 @@ private Q_SLOTS:
                 QCOMPARE(p["special_price"].get<double>(), 9.5);
         }
         QCOMPARE(kept, 90);
+    }
+
+    // Each goods row shows its photo; a tap on the goods name opens that goods' record.
+    void specialRowOpensGoods() {
+        auto opened = Routes::inst().to(new SpecialInfoPage(7));
+        QTRY_VERIFY(promoteWindow<SpecialInfoPage>());
+        SpecialInfoPage *page = promoteWindow<SpecialInfoPage>();
+        QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), SpecialInfoPage::kPageSize, 5000);
+        QWidget *row = page->findChild<QWidget *>(QStringLiteral("goods3"));
+        QVERIFY(row);
+        QVERIFY(row->findChild<GoodsImageWidget *>(QStringLiteral("goodsPhoto")));
+        QWidget *tap = row->findChild<QWidget *>(QStringLiteral("goodsName"));
+        QVERIFY(tap);
+        auto *name = tap->findChild<QLabel *>();
+        QVERIFY(name);
+        QVERIFY(name->text().endsWith(page->rows().value(2).name.value_or(QStringLiteral("?"))));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTRY_VERIFY(promoteWindow<PlaceholderForm>());
+        PlaceholderForm *goods = promoteWindow<PlaceholderForm>();
+        QCOMPARE(goods->formName(), QStringLiteral("GoodsInfoPage"));
+        QCOMPARE(goods->arguments(), (Json{{"id", 3}}));
+        closeRoutes();
+        testenv::wait(std::move(opened));
     }
 
     // A negative or missing price is refused; a deleted goods loses its prices on save.

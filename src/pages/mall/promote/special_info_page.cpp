@@ -1,12 +1,15 @@
 #include "pages/mall/promote/special_info_page.h"
 
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/language.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
 #include "widgets/common_widget/card_panel.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/common_widget/tap_card.h"
 #include "widgets/dialog/price_level_dialog.h"
 
 #include "util/dialog_hooks.h"
@@ -198,10 +201,26 @@ QWidget *SpecialInfoPage::buildBody() {
         del->setObjectName(QStringLiteral("removeGoods"));
         QObject::connect(del, &QPushButton::clicked, this, [this, gid] { removeGoods(gid); });
         top->addWidget(del);
+        GoodsImageParams img;
+        img.photo = g.photo.value_or(QString());
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        auto *photo = new GoodsImageWidget(img);
+        photo->setObjectName(QStringLiteral("goodsPhoto"));
+        top->addWidget(photo);
+        // The goods record opens as a window; a placeholder of the route table until it exists.
+        auto *nameTap = new TapCard(
+            [gid] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), RouteArgs{{"id", gid}})); },
+            nullptr);
+        nameTap->setObjectName(QStringLiteral("goodsName"));
+        auto *nl = new QVBoxLayout(nameTap);
+        nl->setContentsMargins(0, 0, 0, 0);
         auto *name = new QLabel(g.code.value_or(QString()) + g.name.value_or(QString()));
         name->setStyleSheet(QStringLiteral("font-weight: bold;"));
         name->setWordWrap(true);
-        top->addWidget(name, 1);
+        // Two lines at most.
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+        nl->addWidget(name);
+        top->addWidget(nameTap, 1);
         il->addLayout(top);
         for (const SpecialGoodsDataPriceList &p : g.priceList) {
             const qint64 spec = p.specId.value_or(0);
