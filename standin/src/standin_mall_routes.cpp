@@ -388,6 +388,24 @@ void installMallRoutes(Server &server) {
                                               {"freight", 0},          {"online_bill_low_total", 0},
                                               {"open", true}}};
     mallRouteAdd(server, "GET", "mall/shop/info", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_shop")); });
+    // The shop's presentation: a new one with no home element (POST), or that of one (PUT).
+    for (const char *method : {"POST", "PUT"}) {
+        const bool isNew = std::string(method) == "POST";
+        mallRouteAdd(server, method, "mall/shop/info", [isNew](const Request &r, Server &s) {
+            const Json body = r.json();
+            if (!keysAre(body, {"home_id", "shop_info"}) || !body["shop_info"].is_object() ||
+                !keysAre(body["shop_info"], {"address", "firm_id", "logo", "name", "profile", "shop_image", "tel"}))
+                return refused(QStringLiteral("参数错误"));
+            if (isNew ? !body["home_id"].is_null() : !body["home_id"].is_number_integer())
+                return refused(QStringLiteral("home_id参数错误"));
+            QList<Json> &shops = rowsOf(s, "mall_shop");
+            if (shops.isEmpty())
+                shops.append(body["shop_info"]);
+            else
+                shops.first() = body["shop_info"];
+            return ok();
+        });
+    }
     mallRouteAdd(server, "GET", "mall/desktop/info",
                  [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_desktop")); });
     mallRouteAdd(server, "POST", "base/goods/raw_goods_list", mallRouteRawGoods);
