@@ -39,6 +39,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/promote/points_info_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/home/home_search_page.h"
@@ -240,7 +241,7 @@ RouteTable buildRoutes() {
     t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
     t.add(S("/MallConfigPage"), page<MallConfigPage>());
-    t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
+    t.add(S("/MallShopInfoPage"), page<MallShopInfoPage>());
     t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("title");
