@@ -18,6 +18,7 @@
 #include "forms/report/stock/stock_trend_form.h"
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "forms/base/excel_goods_form.h"
+#include "forms/mall/promote_list_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
 #include "forms/base/unit_list_form.h"
@@ -50,6 +51,8 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_shop_info_page.h"
+#include "pages/mall/promote/points_info_page.h"
 #include "pages/config/help_center_page.h"
 #include "pages/home/about_page.h"
 #include "forms/bill/account_bill_form.h"
@@ -260,7 +263,7 @@ RouteTable buildRoutes() {
     t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
     t.add(S("/MallConfigPage"), page<MallConfigPage>());
-    t.add(S("/MallShopInfoPage"), plain(S("MallShopInfoPage")));
+    t.add(S("/MallShopInfoPage"), page<MallShopInfoPage>());
     t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("title");
@@ -268,12 +271,12 @@ RouteTable buildRoutes() {
             return nullptr;
         return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
     });
-    t.add(S("/CouponListForm"), plain(S("CouponListForm")));
-    t.add(S("/LimitListForm"), plain(S("LimitListForm")));
-    t.add(S("/ReachListForm"), plain(S("ReachListForm")));
-    t.add(S("/SpecialListForm"), plain(S("SpecialListForm")));
-    t.add(S("/ShareListForm"), plain(S("ShareListForm")));
-    t.add(S("/PointsInfoPage"), plain(S("PointsInfoPage")));
+    t.add(S("/CouponListForm"), page<CouponListForm>());
+    t.add(S("/LimitListForm"), page<LimitListForm>());
+    t.add(S("/ReachListForm"), page<ReachListForm>());
+    t.add(S("/SpecialListForm"), page<SpecialListForm>());
+    t.add(S("/ShareListForm"), page<ShareListForm>());
+    t.add(S("/PointsInfoPage"), page<PointsInfoPage>());
     t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
     t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
     t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());

@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <string>
+
 namespace standin {
 
 namespace {
@@ -106,14 +109,26 @@ Reply mallRouteSpecialGoods(const Request &req, Server &s) {
         const auto it = goods.constFind(id);
         if (it == goods.constEnd())
             continue;
+        // One entry per specification of the goods; its special price is the asked promotion's.
         Json prices = Json::array();
-        for (const Json &p : rowsOf(s, "mall_special_price"))
-            if (toInt(p.value("goods_id", Json())) == id && p.value("price_level_id", Json()) == body["price_level_id"] &&
-                (promote.is_null() || p.value("promote_id", Json()) == promote))
+        for (const Json &p : rowsOf(s, "mall_special_price")) {
+            if (toInt(p.value("goods_id", Json())) != id || p.value("price_level_id", Json()) != body["price_level_id"])
+                continue;
+            const Json spec = p.value("spec_id", Json());
+            Json *entry = nullptr;
+            for (Json &e : prices)
+                if (e["spec_id"] == spec)
+                    entry = &e;
+            if (!entry) {
                 prices.push_back(Json{{"price", p.value("price", Json())},
-                                      {"spec_id", p.value("spec_id", Json())},
+                                      {"spec_id", spec},
                                       {"spec_name", p.value("spec_name", Json(""))},
-                                      {"special_price", p.value("special_price", Json())}});
+                                      {"special_price", Json()}});
+                entry = &prices.back();
+            }
+            if (!promote.is_null() && p.value("promote_id", Json()) == promote)
+                (*entry)["special_price"] = p.value("special_price", Json());
+        }
         Json row = Json::object();
         row["code"] = it->value("code", Json(""));
         row["def_price"] = it->value("def_price", Json());
@@ -217,6 +232,148 @@ Reply mallRouteSaveLicense(const Request &req, Server &s) {
     return ok();
 }
 
+// ---- the promotion editors' records ----
+
+qint64 mallRouteNextId(Server &s, const char *store) {
+    qint64 next = 1;
+    for (const Json &row : rowsOf(s, store))
+        if (const auto id = toInt(row.value("id", Json())))
+            next = std::max(next, *id + 1);
+    return next;
+}
+
+Json *mallRouteRow(Server &s, const char *store, qint64 id) {
+    for (Json &row : rowsOf(s, store))
+        if (toInt(row.value("id", Json())) == id)
+            return &row;
+    return nullptr;
+}
+
+Reply mallRouteInfo(const Request &req, Server &s, const char *store) {
+    const auto id = queryInt(req, "id");
+    if (!id)
+        return refused(QStringLiteral("缺少id"));
+    const Json *row = mallRouteRow(s, store, *id);
+    if (!row)
+        return refused(QStringLiteral("活动不存在"));
+    Json out = *row;
+    // A special-price promotion carries its goods in the record; the others answer them apart.
+    if (std::string(store) != "mall_special")
+        out.erase("goods_id_list");
+    return ok(out);
+}
+
+Reply mallRouteIdList(const Request &req, Server &s, const char *store) {
+    const auto id = queryInt(req, "id");
+    if (!id)
+        return refused(QStringLiteral("缺少id"));
+    const Json *row = mallRouteRow(s, store, *id);
+    if (!row)
+        return refused(QStringLiteral("活动不存在"));
+    const Json ids = row->value("goods_id_list", Json::array());
+    return ok(ids.is_array() ? ids : Json::array());
+}
+
+// A save carries "id" (null for a new record), the record under its kind and the goods; the
+// service answers the record's id as "data".
+Reply mallRouteSavePromotion(const Request &req, Server &s, const char *store, const char *kind, bool isNew) {
+    const Json body = req.json();
+    const bool special = std::string(kind) == "special";
+    const char *third = special ? "goods_list" : "goods_id_list";
+    if (!keysAre(body, {"id", kind, third}) || !body[kind].is_object() || !body[third].is_array())
+        return refused(QStringLiteral("参数错误"));
+    const Json &record = body[kind];
+    std::optional<QList<qint64>> ids;
+    if (special) {
+        for (const Json &entry : body["goods_list"])
+            if (!keysAre(entry, {"id", "spec_id", "price"}) || !isInt(entry, "id") || !isInt(entry, "spec_id") ||
+                !entry["price"].is_number() || entry["price"].get<double>() <= 0)
+                return refused(QStringLiteral("特价参数错误"));
+        ids = mallRouteIds(Json{{"goods_id_list", record.value("goods_id_list", Json())}});
+    } else {
+        ids = mallRouteIds(body);
+    }
+    if (!ids)
+        return refused(QStringLiteral("goods_id_list参数错误"));
+    if (ids->size() > 999)
+        return refused(QStringLiteral("货品不能超过999个"));
+    const Json idValue = body["id"];
+    if (isNew != idValue.is_null())
+        return refused(isNew ? QStringLiteral("新增活动不能带id") : QStringLiteral("修改活动需要id"));
+    qint64 id = 0;
+    Json row = record;
+    if (isNew) {
+        id = mallRouteNextId(s, store);
+    } else {
+        if (!idValue.is_number_integer() || !mallRouteRow(s, store, idValue.get<qint64>()))
+            return refused(QStringLiteral("活动不存在"));
+        id = idValue.get<qint64>();
+    }
+    row["id"] = id;
+    Json idArray = Json::array();
+    for (qint64 g : *ids)
+        idArray.push_back(g);
+    row["goods_id_list"] = idArray;
+    if (Json *stored = mallRouteRow(s, store, id))
+        *stored = row;
+    else
+        rowsOf(s, store).append(row);
+    if (special) {
+        // The stored prices of the promotion become exactly the list sent.
+        QList<Json> &prices = rowsOf(s, "mall_special_price");
+        QList<Json> kept;
+        QHash<qint64, Json> levelOf;
+        for (const Json &p : prices) {
+            if (const auto g = toInt(p.value("goods_id", Json())))
+                levelOf.insert(*g, p.value("price_level_id", Json(1)));
+            if (toInt(p.value("promote_id", Json())) != id)
+                kept << p;
+        }
+        QHash<QString, Json> specRow;
+        for (const Json &p : prices)
+            specRow.insert(QStringLiteral("%1/%2").arg(toInt(p.value("goods_id", Json())).value_or(0)).arg(
+                               toInt(p.value("spec_id", Json())).value_or(0)),
+                           p);
+        for (const Json &entry : body["goods_list"]) {
+            const qint64 g = entry["id"].get<qint64>(), spec = entry["spec_id"].get<qint64>();
+            Json p = specRow.value(QStringLiteral("%1/%2").arg(g).arg(spec), Json::object());
+            p["goods_id"] = g;
+            p["spec_id"] = spec;
+            p["promote_id"] = id;
+            p["price_level_id"] = levelOf.value(g, Json(1));
+            p["special_price"] = entry["price"];
+            kept << p;
+        }
+        prices = kept;
+    }
+    return ok(id);
+}
+
+Reply mallRouteSavePoints(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"points", "goods_id_list"}) || !body["points"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    const auto ids = mallRouteIds(body);
+    if (!ids || ids->size() > 999)
+        return refused(QStringLiteral("goods_id_list参数错误"));
+    Json row = body["points"];
+    row["goods_id_list"] = body["goods_id_list"];
+    rowsOf(s, "mall_points") = {row};
+    return ok();
+}
+
+void mallRouteAddPromotion(Server &server, const char *kind, const char *store) {
+    const QString info = QStringLiteral("mall/%1/info").arg(QString::fromLatin1(kind));
+    const QString idList = QStringLiteral("mall/%1/id_list").arg(QString::fromLatin1(kind));
+    const QByteArray infoPath = info.toLatin1(), idPath = idList.toLatin1();
+    mallRouteAdd(server, "GET", infoPath.constData(), [store](const Request &r, Server &s) { return mallRouteInfo(r, s, store); });
+    mallRouteAdd(server, "POST", infoPath.constData(),
+                 [store, kind](const Request &r, Server &s) { return mallRouteSavePromotion(r, s, store, kind, true); });
+    mallRouteAdd(server, "PUT", infoPath.constData(),
+                 [store, kind](const Request &r, Server &s) { return mallRouteSavePromotion(r, s, store, kind, false); });
+    mallRouteAdd(server, "GET", idPath.constData(), [store](const Request &r, Server &s) { return mallRouteIdList(r, s, store); });
+}
+
 } // namespace
 
 void installMallRoutes(Server &server) {
@@ -231,6 +388,24 @@ void installMallRoutes(Server &server) {
                                               {"freight", 0},          {"online_bill_low_total", 0},
                                               {"open", true}}};
     mallRouteAdd(server, "GET", "mall/shop/info", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_shop")); });
+    // The shop's presentation: a new one with no home element (POST), or that of one (PUT).
+    for (const char *method : {"POST", "PUT"}) {
+        const bool isNew = std::string(method) == "POST";
+        mallRouteAdd(server, method, "mall/shop/info", [isNew](const Request &r, Server &s) {
+            const Json body = r.json();
+            if (!keysAre(body, {"home_id", "shop_info"}) || !body["shop_info"].is_object() ||
+                !keysAre(body["shop_info"], {"address", "firm_id", "logo", "name", "profile", "shop_image", "tel"}))
+                return refused(QStringLiteral("参数错误"));
+            if (isNew ? !body["home_id"].is_null() : !body["home_id"].is_number_integer())
+                return refused(QStringLiteral("home_id参数错误"));
+            QList<Json> &shops = rowsOf(s, "mall_shop");
+            if (shops.isEmpty())
+                shops.append(body["shop_info"]);
+            else
+                shops.first() = body["shop_info"];
+            return ok();
+        });
+    }
     mallRouteAdd(server, "GET", "mall/desktop/info",
                  [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_desktop")); });
     mallRouteAdd(server, "POST", "base/goods/raw_goods_list", mallRouteRawGoods);
@@ -259,6 +434,22 @@ void installMallRoutes(Server &server) {
     mallRouteAdd(server, "POST", "other/config/mall", mallRouteSaveConfig);
     mallRouteAdd(server, "GET", "sys/firm/license", [](const Request &, Server &s) { return ok(mallRouteFirst(s, "firm_license")); });
     mallRouteAdd(server, "POST", "sys/firm/license", mallRouteSaveLicense);
+    mallRouteAddPromotion(server, "coupon", "mall_coupon");
+    mallRouteAddPromotion(server, "limit", "mall_limit");
+    mallRouteAddPromotion(server, "reach", "mall_reach");
+    mallRouteAddPromotion(server, "special", "mall_special");
+    mallRouteAdd(server, "GET", "mall/points/config", [](const Request &, Server &s) {
+        Json row = mallRouteFirst(s, "mall_points");
+        if (row.is_object())
+            row.erase("goods_id_list");
+        return ok(row);
+    });
+    mallRouteAdd(server, "POST", "mall/points/config", mallRouteSavePoints);
+    mallRouteAdd(server, "GET", "mall/points/id_list", [](const Request &, Server &s) {
+        const Json row = mallRouteFirst(s, "mall_points");
+        const Json ids = row.is_object() ? row.value("goods_id_list", Json::array()) : Json::array();
+        return ok(ids.is_array() ? ids : Json::array());
+    });
 }
 
 } // namespace standin

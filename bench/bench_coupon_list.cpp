@@ -1,0 +1,84 @@
+// The coupon list over the stand-in (run by hand): 5,000 coupons paged at 50, the first page,
+// every page to the end, and the export table of the 5,000 rows written to a workbook.
+// Prints the median ms of each.
+#include "forms/mall/promote_list_form.h"
+#include "model/excel_model.h"
+#include "model/firm.h"
+#include "standin_bench.h"
+#include "standin_mall_routes.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double couponBenchMedian(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+void couponBenchWait(const std::function<bool()> &done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    standin::Server server;
+    if (!startStandinBenchSession(server, dir))
+        return 1;
+    standin::installMallRoutes(server);
+    if (!server.loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/mall/coupons_5000.json")))
+        return 1;
+    DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
+    FirmData firm;
+    firm.firmId = 1001;
+    firm.admin = true;
+    Firm::signIn(firm);
+    firmFormat().decimalTotal = 2;
+
+    CouponListForm form;
+    form.resize(1400, 800);
+    form.show();
+    FormGridController *ctrl = form.controller();
+    couponBenchWait([&] { return ctrl->initialized() && !ctrl->isLoading() && ctrl->rows().size() >= 50; });
+
+    std::vector<double> first, all, exported;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer e;
+        e.start();
+        QCoro::waitFor(ctrl->buildGridData(true));
+        first.push_back(double(e.nsecsElapsed()) / 1e6);
+        e.restart();
+        while (ctrl->rows().size() < 5000) {
+            const size_t before = ctrl->rows().size();
+            QCoro::waitFor(ctrl->buildGridData(false));
+            if (ctrl->rows().size() == before)
+                break;
+        }
+        all.push_back(double(first.back()) + double(e.nsecsElapsed()) / 1e6);
+        e.restart();
+        const QList<ExcelModel::Row> rows = ctrl->dataRows();
+        const ExcelWriteOutcome out = ExcelModel::writeXlsx(dir.filePath(QStringLiteral("coupons.xlsx")), rows);
+        exported.push_back(double(e.nsecsElapsed()) / 1e6);
+        if (rows.size() != 5001)
+            std::printf("export has %lld rows\n", qint64(rows.size()));
+        (void)out;
+    }
+    std::printf("coupon list of 5,000 at 50 a page: first page %.1f ms, all 100 pages %.1f ms, export of "
+                "5,000 rows %.1f ms\n",
+                couponBenchMedian(first), couponBenchMedian(all), couponBenchMedian(exported));
+    return 0;
+}

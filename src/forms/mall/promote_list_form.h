@@ -1,0 +1,120 @@
+#pragma once
+// The shop's promotion lists (coupons, limited-time discounts, spend-threshold offers, special
+// prices) and its share history: a select grid of 50 rows a page with export and print. The
+// three like promotion lists delete a row in place and put a saved record into its row; the
+// coupon list reloads instead and filters by status.
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+class FormGrid;
+class FormGridController;
+class LatticeRow;
+class LatticeColumn;
+using LatticeRowPtr = std::shared_ptr<LatticeRow>;
+using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
+class CheckBoxList;
+
+class PromoteListForm : public QWidget {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+    static constexpr int kPageSize = 50;
+
+    FormGridController *controller() const { return m_controller; }
+    FormGrid *grid() const { return m_grid; }
+    void reload();
+
+    // The commands of the add button, the delete and modify columns and a double click.
+    virtual QCoro::Task<void> addRecord() { co_return; }
+    virtual QCoro::Task<void> modifyRow(LatticeRowPtr row) = 0;
+    virtual QCoro::Task<void> deleteRow(LatticeRowPtr row) { co_return; }
+
+protected:
+    struct Setup {
+        QString objectName;
+        qint64 moduleId = 0;
+        QString gridKey;
+        QString title; // export and print
+        bool withAdd = true;
+        bool withDelete = true;
+        std::vector<LatticeColumnPtr> columns;
+        std::function<QCoro::Task<QList<Json>>(int page, int size)> load;
+        QWidget *filter = nullptr; // before the export button
+    };
+    explicit PromoteListForm(QWidget *parent = nullptr);
+    void build(Setup setup);
+    // Asks "确认删除%s吗?" with the row's name; the row's id when confirmed.
+    QCoro::Task<std::optional<qint64>> confirmDelete(LatticeRowPtr row);
+
+private:
+    FormGridController *m_controller = nullptr;
+    FormGrid *m_grid = nullptr;
+};
+
+// The family of the three like promotion lists.
+class PromoteFamilyListForm : public PromoteListForm {
+    Q_OBJECT
+public:
+    enum class Kind { limit, reach, special };
+    QCoro::Task<void> addRecord() override;
+    QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
+    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
+
+protected:
+    PromoteFamilyListForm(Kind kind, QWidget *parent);
+    // The editor's window: the saved record as a grid row, none when closed without saving.
+    QCoro::Task<std::optional<Json>> openEditor(std::optional<qint64> id);
+    Kind m_kind;
+};
+
+class LimitListForm : public PromoteFamilyListForm {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 711;
+    explicit LimitListForm(QWidget *parent = nullptr);
+};
+
+class ReachListForm : public PromoteFamilyListForm {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 712;
+    explicit ReachListForm(QWidget *parent = nullptr);
+};
+
+class SpecialListForm : public PromoteFamilyListForm {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 713;
+    explicit SpecialListForm(QWidget *parent = nullptr);
+};
+
+class CouponListForm : public PromoteListForm {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 710;
+    explicit CouponListForm(QWidget *parent = nullptr);
+    // 0 expired, 1 valid, 2 all (the start).
+    qint64 status() const { return m_status; }
+    void chooseStatus(qint64 status);
+    CheckBoxList *statusFilter() const { return m_filter; }
+    QCoro::Task<void> addRecord() override;
+    QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
+    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
+
+private:
+    qint64 m_status = 2;
+    CheckBoxList *m_filter = nullptr;
+};
+
+class ShareListForm : public PromoteListForm {
+    Q_OBJECT
+public:
+    static constexpr qint64 kModuleId = 716;
+    explicit ShareListForm(QWidget *parent = nullptr);
+    // Opens the share page with the row's goods, id, code picture and remark.
+    QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
+};

@@ -1,0 +1,278 @@
+#include "pages/mall/promote/special_info_page.h"
+
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/firm.h"
+#include "pages/mall/promote/promote_rows.h"
+#include "util/language.h"
+#include "util/time_utils.h"
+#include "util/toast.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/common_widget/tap_card.h"
+#include "widgets/dialog/price_level_dialog.h"
+
+#include "util/dialog_hooks.h"
+#include "util/pub_function.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QVBoxLayout>
+
+SpecialInfoPage::SpecialInfoPage(std::optional<qint64> id, QWidget *parent) : InfoPageState(parent), m_id(id) {
+    setObjectName(QStringLiteral("SpecialInfoPage"));
+}
+
+SpecialInfoPage::~SpecialInfoPage() = default;
+
+QWidget *SpecialInfoPage::title() { return new QLabel(tt("特价促销")); }
+
+namespace specialpage {
+qint64 defaultLevelId() { return Firm::defaultPriceLevel ? Firm::defaultPriceLevel->id.value_or(0) : 0; }
+} // namespace specialpage
+
+QCoro::Task<void> SpecialInfoPage::loadData() {
+    QPointer<SpecialInfoPage> self(this);
+    if (m_id) {
+        const auto record = co_await PromoteModel::loadSpecialInfo(*m_id);
+        if (!self)
+            co_return;
+        if (record)
+            m_edit.load(*record, Firm::priceLevelList);
+    }
+    co_await loadMore(true);
+}
+
+QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
+    QPointer<SpecialInfoPage> self(this);
+    if (reset) {
+        m_rows.clear();
+        m_pages = 0;
+    }
+    const QList<qint64> slice = m_edit.goodsIds().mid(qsizetype(m_pages) * kPageSize, kPageSize);
+    if (!slice.isEmpty()) {
+        const auto rows = co_await PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), slice, m_edit.rec.id);
+        if (!self)
+            co_return;
+        if (rows) {
+            m_edit.takeGoods(slice, *rows);
+            for (qint64 id : slice)
+                for (const SpecialGoodsData &g : *rows)
+                    if (g.id == id) {
+                        m_rows << g;
+                        break;
+                    }
+            ++m_pages;
+        }
+    }
+    m_more = qsizetype(m_pages) * kPageSize < m_edit.goodsIds().size();
+    rebuildBody();
+}
+
+QCoro::Task<void> SpecialInfoPage::addGoods() {
+    QPointer<SpecialInfoPage> self(this);
+    const auto ids = co_await PromoteRows::pickGoods();
+    if (!self || !ids)
+        co_return;
+    m_edit.appendGoods(*ids);
+    co_await loadMore(true);
+}
+
+QCoro::Task<void> SpecialInfoPage::clearGoods() {
+    if (!DialogHooks::showConfirm)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = tt("确认清空当前所有货品吗?");
+    QPointer<SpecialInfoPage> self(this);
+    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        co_return;
+    m_edit.clearGoods();
+    co_await loadMore(true);
+}
+
+void SpecialInfoPage::removeGoods(qint64 id) {
+    m_edit.removeGoods(id);
+    m_rows.removeIf([id](const SpecialGoodsData &g) { return g.id == id; });
+    rebuildBody();
+}
+
+QCoro::Task<void> SpecialInfoPage::chooseWindow(int choice) {
+    if (choice == 0) {
+        m_edit.window.wholeDay = true;
+        rebuildBody();
+        co_return;
+    }
+    QPointer<SpecialInfoPage> self(this);
+    const auto range = co_await PromoteRows::pickWindow(m_edit.window.pickerStart(), m_edit.window.pickerEnd());
+    if (!self || !range)
+        co_return;
+    m_edit.window.pick(range->first, range->second);
+    rebuildBody();
+}
+
+QCoro::Task<void> SpecialInfoPage::chooseRepeat(int position) {
+    std::optional<QStringList> days;
+    QPointer<SpecialInfoPage> self(this);
+    if (position > 0)
+        days = co_await PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position));
+    if (!self)
+        co_return;
+    m_edit.chooseRepeat(position, days);
+    rebuildBody();
+}
+
+QCoro::Task<void> SpecialInfoPage::chooseGoods(int) { co_await addGoods(); }
+
+QCoro::Task<void> SpecialInfoPage::chooseCustomers(int choice) {
+    QPointer<SpecialInfoPage> self(this);
+    if (choice == 0) {
+        m_edit.rec.tpList = QString();
+    } else {
+        SelectPriceLevelOptions o;
+        o.selectLevelList = m_edit.customers.chosen;
+        const QList<PriceLevelData> picked = co_await selectPriceLevel(o);
+        if (!self)
+            co_return;
+        m_edit.rec.tpList = m_edit.customers.choose(picked);
+    }
+    rebuildBody();
+}
+
+QWidget *SpecialInfoPage::buildBody() {
+    auto *fields = new QWidget;
+    auto *col = new QVBoxLayout(fields);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(PromoteRows::field(tt("活动名称"), m_edit.rec.name.value_or(QString()),
+                                      [this](const QString &t) { m_edit.rec.name = t; }, QStringLiteral("name")));
+    col->addWidget(PromoteRows::period(tt("活动日期"), m_edit.period.begin, m_edit.period.end,
+                                       [this](std::optional<QDateTime> b, std::optional<QDateTime> e) {
+                                           if (b)
+                                               m_edit.period.pickBegin(b->date());
+                                           if (e)
+                                               m_edit.period.pickEnd(e->date());
+                                           m_edit.rec.beginDate = timeToDate(m_edit.period.begin);
+                                           m_edit.rec.endDate = timeToDate(m_edit.period.end);
+                                       }));
+    col->addWidget(PromoteRows::choice(tt("限定时间"), m_edit.window.shown(), {tt("不限"), tt("限时，去选择时间范围")},
+                                       QStringLiteral("window"), [this](int i) { chooseWindow(i); }));
+    col->addWidget(PromoteRows::choice(tt("连续方式"), PromoteRepeat::shown(m_edit.rec.repeatType, m_edit.rec.repeatDays),
+                                       {tt("每天"), tt("每周"), tt("每月")}, QStringLiteral("repeat"),
+                                       [this](int i) { chooseRepeat(i); }));
+    col->addWidget(PromoteRows::choice(tt("参与客户"), m_edit.customers.shown(m_edit.rec.tpList.value_or(QString())),
+                                       {tt("全部客户"), tt("按报价类型选择")}, QStringLiteral("customers"),
+                                       [this](int i) { chooseCustomers(i); }));
+    col->addWidget(PromoteRows::status(tt("活动状态"), m_edit.rec.status == 1,
+                                       [this](bool on) { m_edit.rec.status = on ? 1 : 0; }));
+    auto *head = new QWidget;
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(10, 8, 10, 0);
+    auto *heading = new QLabel(QStringLiteral("┋") + tt("特价货品") + QStringLiteral("┋（0~999）"));
+    heading->setStyleSheet(QStringLiteral("color: grey;"));
+    hl->addWidget(heading, 1);
+    if (!m_rows.isEmpty()) {
+        auto *clear = new QPushButton(QString(QChar(0xE6AB)));
+        clear->setObjectName(QStringLiteral("clearGoods"));
+        QObject::connect(clear, &QPushButton::clicked, this, [this] { clearGoods(); });
+        hl->addWidget(clear);
+        auto *add = new QPushButton(QString(QChar(0xE622)));
+        add->setObjectName(QStringLiteral("addGoods"));
+        QObject::connect(add, &QPushButton::clicked, this, [this] { addGoods(); });
+        hl->addWidget(add);
+    }
+    col->addWidget(head);
+    if (m_rows.isEmpty()) {
+        auto *add = new QPushButton(QStringLiteral("+"));
+        add->setObjectName(QStringLiteral("addBox"));
+        add->setStyleSheet(QStringLiteral("border: 1px dotted grey; padding: 12px;"));
+        QObject::connect(add, &QPushButton::clicked, this, [this] { addGoods(); });
+        col->addWidget(add);
+    }
+    const QString levelName = Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.value_or(QString()) : QString();
+    for (const SpecialGoodsData &g : m_rows) {
+        const qint64 gid = g.id.value_or(0);
+        auto *item = new QWidget;
+        item->setObjectName(QStringLiteral("goods%1").arg(gid));
+        auto *il = new QVBoxLayout(item);
+        il->setContentsMargins(10, 6, 10, 6);
+        auto *top = new QHBoxLayout;
+        auto *del = new QPushButton(QString(QChar(0xE6AB)));
+        del->setObjectName(QStringLiteral("removeGoods"));
+        QObject::connect(del, &QPushButton::clicked, this, [this, gid] { removeGoods(gid); });
+        top->addWidget(del);
+        GoodsImageParams img;
+        img.photo = g.photo.value_or(QString());
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        auto *photo = new GoodsImageWidget(img);
+        photo->setObjectName(QStringLiteral("goodsPhoto"));
+        top->addWidget(photo);
+        // The goods record opens as a window; a placeholder of the route table until it exists.
+        auto *nameTap = new TapCard(
+            [gid] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), RouteArgs{{"id", gid}})); },
+            nullptr);
+        nameTap->setObjectName(QStringLiteral("goodsName"));
+        auto *nl = new QVBoxLayout(nameTap);
+        nl->setContentsMargins(0, 0, 0, 0);
+        auto *name = new QLabel(g.code.value_or(QString()) + g.name.value_or(QString()));
+        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        name->setWordWrap(true);
+        // Two lines at most.
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+        nl->addWidget(name);
+        top->addWidget(nameTap, 1);
+        il->addLayout(top);
+        for (const SpecialGoodsDataPriceList &p : g.priceList) {
+            const qint64 spec = p.specId.value_or(0);
+            auto *line = new QWidget;
+            auto *ll = new QHBoxLayout(line);
+            ll->setContentsMargins(0, 0, 0, 0);
+            auto *left = new QLabel(tt("规格") + QStringLiteral("：") + p.specName.value_or(QString()) + QLatin1Char('\n') +
+                                    levelName + QStringLiteral("：") +
+                                    (p.price ? numToStr(*p.price) : tt("未设置")));
+            ll->addWidget(left, 1);
+            ll->addWidget(PromoteRows::field(tt("特价："), m_edit.priceText(gid, spec),
+                                             [this, gid, spec](const QString &t) { m_edit.setPrice(gid, spec, t); },
+                                             QStringLiteral("price_%1_%2").arg(gid).arg(spec),
+                                             PromoteMoney::priceDecimals(), 12, tt("请输入"), 50),
+                          1);
+            il->addWidget(line);
+        }
+        col->addWidget(item);
+    }
+    if (m_more) {
+        auto *more = new QPushButton(tt("加载更多"));
+        more->setObjectName(QStringLiteral("loadMore"));
+        QObject::connect(more, &QPushButton::clicked, this, [this] { loadMore(); });
+        col->addWidget(more);
+    }
+    CardContainerParams cp;
+    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
+    return new CardContainer({fields}, cp);
+}
+
+QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
+    if (const auto problem = m_edit.saveProblem()) {
+        Toast::show(*problem);
+        co_return;
+    }
+    QPointer<SpecialInfoPage> self(this);
+    // Goods whose page was never shown still need their prices checked and sent.
+    const QList<qint64> unloaded = m_edit.unloadedIds();
+    if (!unloaded.isEmpty()) {
+        const auto rows = co_await PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), unloaded, m_edit.rec.id);
+        if (!self || !rows)
+            co_return;
+        m_edit.takeGoods(unloaded, *rows);
+    }
+    if (const auto problem = m_edit.complete()) {
+        Toast::show(*problem);
+        co_return;
+    }
+    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/special/info"), !m_edit.rec.id, m_edit.body());
+    if (!self || !answer.done)
+        co_return;
+    Toast::show(tt("保存成功！"));
+    m_edit.rec.id = answer.id;
+    Routes::inst().back(QVariant::fromValue(m_edit.rec));
+}

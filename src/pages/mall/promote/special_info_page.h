@@ -1,0 +1,41 @@
+#pragma once
+// The editor of one shop promotion ("特价促销"): loads it by id (none: a new one), keeps the
+// edits in memory and closes its window with the saved record.
+#include "model/mall_promote_edit.h"
+#include "widgets/state_page/info_page_state.h"
+
+class SpecialInfoPage : public InfoPageState {
+    Q_OBJECT
+public:
+    explicit SpecialInfoPage(std::optional<qint64> id, QWidget *parent = nullptr);
+    ~SpecialInfoPage() override;
+    SpecialEdit &edit() { return m_edit; }
+    // The rows again from the record (after a change the rows show).
+    void redraw() { rebuildBody(); }
+    QCoro::Task<void> chooseGoods(int choice);
+    QCoro::Task<void> chooseCustomers(int choice);
+
+protected:
+    QWidget *title() override;
+    QWidget *buildBody() override;
+    QCoro::Task<void> loadData() override;
+    QCoro::Task<void> onSaveInfo() override;
+
+private:
+    std::optional<qint64> m_id;
+    SpecialEdit m_edit;
+    QList<SpecialGoodsData> m_rows;
+    int m_pages = 0;
+    bool m_more = false;
+
+public:
+    static constexpr int kPageSize = 20;
+    QCoro::Task<void> chooseWindow(int choice);
+    QCoro::Task<void> chooseRepeat(int position);
+    // The next page of goods (from the first after a change of the goods).
+    QCoro::Task<void> loadMore(bool reset = false);
+    QCoro::Task<void> addGoods();
+    QCoro::Task<void> clearGoods();
+    void removeGoods(qint64 id);
+    const QList<SpecialGoodsData> &rows() const { return m_rows; }
+};
