@@ -1,4 +1,5 @@
 #include "pages/mall/mall_desktop_page.h"
+#include "pages/mall/mall_shop_info_page.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -300,7 +301,7 @@ QCoro::Task<void> MallDesktopPage::startShelving() {
 
 QCoro::Task<void> MallDesktopPage::openShopInfo() {
     QPointer<MallDesktopPage> self(this);
-    const QVariant r = co_await Routes::inst().to(new PlaceholderForm(QStringLiteral("MallShopInfoPage"), RouteArgs()));
+    const QVariant r = co_await Routes::inst().to(new MallShopInfoPage());
     if (self && r.isValid() && r.toBool())
         loadShopInfo();
 }
