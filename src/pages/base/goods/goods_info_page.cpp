@@ -8,6 +8,8 @@
 #include "model/goods_info_model.h"
 #include "model/goods_page_rules.h"
 #include "model/goods_total_model.h"
+#include "pages/report/goods/goods_jxc_info_page.h"
+#include "pages/report/goods/goods_tp_total_page.h"
 #include "model/stock_model.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_section_util.h"
@@ -509,20 +511,16 @@ QCoro::Task<void> GoodsInfoPage::askStockDetail() {
 void GoodsInfoPage::openMovement() {
     if (!m_jxc)
         return;
-    const QString title = ttArgs(QStringLiteral("%s进销存详情"), {m_model->nameController});
-    nlohmann::ordered_json args{{"goodsId", m_goodsId}, {"view", 0}};
-    Routes::inst().back();
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("GoodsJxcInfoForm"), args),
-                       QStringLiteral("GoodsJxcInfoForm"), title);
+    GoodsJxcListData goods = *m_jxc;
+    if (!goods.goodsName)
+        goods.goodsName = m_model->goodsInfo.name;
+    GoodsJxcInfoPage::openFromRecord(this, goods, std::make_shared<GoodsTotalModel>());
 }
 
 QCoro::Task<void> GoodsInfoPage::openCustomers() {
-    nlohmann::ordered_json args{{"kind", std::string("销售")},
-                                {"name", m_model->goodsInfo.name.value_or(QString()).toStdString()},
-                                {"count", m_tp ? m_tp->count : 0},
-                                {"goodsId", m_goodsId}};
-    const QString formName = QStringLiteral("GoodsTpTotalPage");
-    QWidget *page = FormRouteList::buildForm(formName, args);
+    auto *page = new GoodsTpTotalPage(std::make_shared<GoodsTotalModel>(), QStringLiteral("销售"),
+                                      m_model->goodsInfo.name.value_or(QString()), m_goodsId,
+                                      int(m_tp ? m_tp->count : 0));
     co_await Routes::inst().to(page);
 }
 
