@@ -1,4 +1,7 @@
 #include "platform/platform_services.h"
+#include "platform/services.h"
+
+#include <QUrl>
 
 PlatformServices &PlatformServices::instance() {
     static PlatformServices registry;
@@ -29,3 +32,12 @@ QStringList PlatformServices::keys() const {
 }
 
 void PlatformServices::clear() { m_services.clear(); }
+
+bool dialTelephone(const QString &number) {
+    const QString tel = number.trimmed();
+    if (tel.isEmpty())
+        return false;
+    auto *launcher = platform<UrlLauncherService>();
+    const QUrl url(QStringLiteral("tel:") + tel);
+    return launcher && launcher->available() && launcher->canLaunch(url) && launcher->launch(url);
+}

@@ -50,3 +50,7 @@ private:
 };
 
 template <class T> T *platform() { return PlatformServices::instance().get<T>(); }
+
+// Dials a number through the URL launcher ("tel:" + the number, blanks around it dropped),
+// only when the launcher says it can open such a link; false when nothing was opened.
+bool dialTelephone(const QString &number);

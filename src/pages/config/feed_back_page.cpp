@@ -122,15 +122,7 @@ bool FeedBackPage::eventFilter(QObject *o, QEvent *e) {
     return InfoPageState::eventFilter(o, e);
 }
 
-void FeedBackPage::callSupport() {
-    const QString tel = supportTel();
-    if (tel.isEmpty())
-        return;
-    const QUrl url(QStringLiteral("tel:") + tel);
-    auto *launcher = platform<UrlLauncherService>();
-    if (launcher && launcher->available() && launcher->canLaunch(url))
-        launcher->launch(url);
-}
+void FeedBackPage::callSupport() { dialTelephone(supportTel()); }
 
 QCoro::Task<void> FeedBackPage::submit() {
     if (m_sending)

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/dashboard_blocks.h"
 #include "pages/web_page.h"
+#include "platform/platform_services.h"
 #include "platform/services.h"
 #include "util/env.h"
 #include "util/image_utils.h"
@@ -25,28 +26,24 @@
 
 namespace {
 
-// Hands an address to the URL launcher; a "tel:" link only when the launcher says it can.
-void aboutLaunchUrl(const QString &address, bool checkFirst) {
+// Hands a web address to the URL launcher, else to the system browser.
+void aboutLaunchUrl(const QString &address) {
     if (address.isEmpty())
         return;
-    const QUrl url(address);
     auto *launcher = platform<UrlLauncherService>();
     if (launcher && launcher->available()) {
-        if (checkFirst && !launcher->canLaunch(url))
-            return;
-        launcher->launch(url);
+        launcher->launch(QUrl(address));
         return;
     }
-    if (!checkFirst)
-        WebPage::openInBrowser(address);
+    WebPage::openInBrowser(address);
 }
 
 void aboutOpen(dashboard::AboutEntry entry, const QString &title) {
     const bool desktop = ENV::isDesktop;
     const QString address = dashboard::aboutAddress(dashboard::aboutSettings(), entry, desktop);
     switch (dashboard::aboutLaunch(entry, desktop)) {
-    case dashboard::AboutLaunch::Browser: aboutLaunchUrl(address, false); break;
-    case dashboard::AboutLaunch::Dial: aboutLaunchUrl(address, true); break;
+    case dashboard::AboutLaunch::Browser: aboutLaunchUrl(address); break;
+    case dashboard::AboutLaunch::Dial: dialTelephone(dashboard::aboutSettings().phone); break;
     case dashboard::AboutLaunch::InApp:
         if (!address.isEmpty())
             Routes::inst().to(new WebPage(address, title));

@@ -24,6 +24,7 @@
 #include "pages/report/stock/stock_query_info_page.h"
 #include "pages/report/stock/stock_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
+#include "platform/platform_services.h"
 #include "platform/services.h"
 #include "util/env.h"
 #include "util/image_utils.h"
@@ -100,16 +101,6 @@ QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent
     return l;
 }
 
-// Asks the URL launcher for "tel:" first; nothing when it cannot open such a link.
-void dialPhone(const QString &tel) {
-    if (tel.trimmed().isEmpty())
-        return;
-    auto *launcher = platform<UrlLauncherService>();
-    const QUrl url(QStringLiteral("tel:") + tel.trimmed());
-    if (launcher && launcher->available() && launcher->canLaunch(url))
-        launcher->launch(url);
-}
-
 QPushButton *phoneButton(const QString &tel, QWidget *parent) {
     auto *b = new QPushButton(parent);
     b->setObjectName(QStringLiteral("phone"));
@@ -120,7 +111,7 @@ QPushButton *phoneButton(const QString &tel, QWidget *parent) {
     auto *icon = new ExIcon(0xE62B, WidgetTheme::primary(), 20, b);
     letClicksThrough(icon);
     l->addWidget(icon, 0, Qt::AlignCenter);
-    QObject::connect(b, &QPushButton::clicked, b, [tel](bool) { dialPhone(tel); });
+    QObject::connect(b, &QPushButton::clicked, b, [tel](bool) { dialTelephone(tel); });
     return b;
 }
 
