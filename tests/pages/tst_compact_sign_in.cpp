@@ -28,6 +28,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -335,6 +336,49 @@ private Q_SLOTS:
         QTRY_VERIFY(current() != QLatin1String("ResetPasswordPage"));
         QCOMPARE(server().account(kCode)->password, QStringLiteral("new456"));
         // The fixture's password back for the tests after.
+        for (auto &a : server().accounts())
+            if (a.code == kCode)
+                a.password = QStringLiteral("test123");
+    }
+
+    void tradeTapSelectsAndEntersTheNavigator() {
+        testenv::wait(Firm::loadTradeList());
+        QVERIFY(Firm::tradeList.size() >= 2);
+        standin::Account demo;
+        demo.code = QStringLiteral("demo-second-trade");
+        demo.demo = true;
+        demo.tradeId = *Firm::tradeList[1].id;
+        demo.firm = {{"firm_id", 1600}, {"owner_id", 1601}, {"shop_id", 1}, {"trade_id", demo.tradeId}};
+        server().accounts().append(demo);
+        auto *page = open(new SelectTradePage(QString(), QString()));
+        QTest::mouseClick(page->tradeButtons()[1], Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(page->selected(), 1);
+        QCOMPARE(page->tradeButtons().size(), Firm::tradeList.size());
+        server().clearRequests();
+        QTest::mouseClick(page->enterButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("HomeNavigator"), 8000);
+        const auto demos = server().requestsTo(QStringLiteral("sys/login/demo"));
+        QCOMPARE(demos.size(), 1);
+        QCOMPARE(demos.first().json().value("trade_id", Json()), Json(*Firm::tradeList[1].id));
+        closeDialogs();
+    }
+
+    void passwordChangeOnTheDesktop() {
+        // The company page opens the same page as a window of the desktop layout.
+        testenv::wait(LoginModel::setAvailableZone(kCode));
+        QVERIFY(testenv::wait(LoginModel::LoginProcess(testenv::wait(LoginModel::loginApp(kCode, QStringLiteral("test123"))))));
+        ENV::isDesktop = true;
+        const auto compactAgain = qScopeGuard([] { ENV::isDesktop = false; });
+        QPointer<ResetPasswordPage> page = new ResetPasswordPage;
+        Routes::inst().to(page);
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<ResetPasswordPage *>());
+        page->passwordField()->setText(QStringLiteral("desk789"));
+        page->repeatField()->setText(QStringLiteral("desk789"));
+        testenv::wait(page->confirm());
+        QTRY_VERIFY(!page);
+        QCOMPARE(DialogRoute::stack().size(), 0);
+        QCOMPARE(server().account(kCode)->password, QStringLiteral("desk789"));
         for (auto &a : server().accounts())
             if (a.code == kCode)
                 a.password = QStringLiteral("test123");

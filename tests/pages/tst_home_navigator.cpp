@@ -5,6 +5,7 @@
 #include "widget_test_main.h"
 #include "ui/util/toast_widget.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "model/firm.h"
 #include "model/home_block_sheet.h"
@@ -12,6 +13,7 @@
 #include "network/dio_utils.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"
+#include "pages/home/home_search_page.h"
 #include "standin_block_routes.h"
 #include "standin_fixture.h"
 #include "util/env.h"
@@ -25,6 +27,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -77,6 +80,10 @@ class TstHomeNavigator : public QObject {
         QWidget *w = Routes::navigator()->currentWidget();
         return w ? w->objectName() : QString();
     }
+    QString currentClass() const {
+        QWidget *w = Routes::navigator()->currentWidget();
+        return w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+    }
     void signIn(const Json &firmExtra = Json::object()) {
         for (auto &a : server().accounts())
             if (a.code == kCode)
@@ -104,6 +111,7 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>(QSize(420, 800));
         ToastWidget::setHost(m_frame->app.get());
         ENV::isDesktop = false;
+        Routes::routesList = FormRouteList::pageRoutes(); // the drawer opens named routes
         m_standin = std::make_unique<testenv::StandinFixture>();
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
         standin::installBlockRoutes(server()); // the head's sales figures
@@ -307,6 +315,45 @@ private Q_SLOTS:
         band->onScrolled(95);
         QVERIFY(band->bandVisible());
         QCOMPARE(band->height(), AnimateCardBackColor::bandHeight); // back at once
+    }
+
+    void drawerEntriesOpenTheirPages_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("settings") << "SysConfigPage";
+        QTest::newRow("staff") << "OwnerListPage";
+        QTest::newRow("help") << "HelpCenterPage";
+        QTest::newRow("feedback") << "FeedBackPage";
+        QTest::newRow("about") << "AboutPage";
+    }
+    void drawerEntriesOpenTheirPages() {
+        QFETCH(QString, key);
+        signIn(Json{{"set_password", true}});
+        HomeNavigator *nav = openNavigator();
+        ExIconButton *entry = nav->drawer()->entry(key);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(currentClass(), key);
+        Routes::inst().back();
+        QTRY_COMPARE(current(), QStringLiteral("HomeNavigator"));
+
+        // A module the user may not enter stays closed, with the refusal.
+        ModuleData refused;
+        refused.id = 990;
+        refused.pageNames = key;
+        refused.power = false;
+        Firm::moduleList.insert(990, refused);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(toastText(), QStringLiteral("你没有权限进入此模块！"));
+        QCOMPARE(current(), QStringLiteral("HomeNavigator"));
+    }
+
+    void scanWithoutCameraOpensAnEmptySearch() {
+        signIn(Json{{"set_password", true}});
+        HomeNavigator *nav = openNavigator();
+        QTest::mouseClick(nav->homePage()->findChild<ExIconButton *>(QStringLiteral("scanButton")), Qt::LeftButton);
+        QTRY_COMPARE(currentClass(), QStringLiteral("HomeSearchPage"));
+        auto *search = qobject_cast<HomeSearchPage *>(Routes::navigator()->currentWidget());
+        QVERIFY(search->searchField()->text().isEmpty());
     }
 };
 

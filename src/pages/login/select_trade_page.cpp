@@ -90,7 +90,13 @@ SelectTradePage::SelectTradePage(QString account, QString password, QWidget *par
 }
 
 void SelectTradePage::buildTrades() {
-    qDeleteAll(m_trades);
+    // A tap rebuilds the grid from inside the tapped button's own click: the old buttons go
+    // once that click has returned.
+    for (ExIconButton *b : std::as_const(m_trades)) {
+        m_grid->removeWidget(b);
+        b->hide();
+        b->deleteLater();
+    }
     m_trades.clear();
     for (int i = 0; i < Firm::tradeList.size(); ++i) {
         const bool on = i == m_selected;
