@@ -24,6 +24,7 @@
 #include "widgets/count_down/countdown.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/list/list_sheet.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -184,6 +185,40 @@ private Q_SLOTS:
         QTest::keyClick(page->passwordField(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("HomeNavigator"), 8000);
         closeDialogs();
+    }
+
+    void accountSheetPicksARememberedAccount() {
+        const QString other = QStringLiteral("13900000055"); // not known to the service
+        SpUtil::putBool(QStringLiteral("keyGuide"), false);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        SpUtil::putObjectList(QStringLiteral("accountList"),
+                              {Json{{"code", kCode.toStdString()}}, Json{{"code", other.toStdString()}}});
+        LoginModel::setRememberedPassword(kCode, QStringLiteral("test123"));
+        LoginModel::setRememberedPassword(other, QStringLiteral("other12"));
+        auto *page = new LoginPage;
+        Routes::inst().removeUntil(page);
+        QTRY_COMPARE(page->startState(), 1);
+        QCOMPARE(page->accountField()->text(), kCode);
+        QTRY_COMPARE(page->mainButtonText(), QStringLiteral("登录"));
+        QVERIFY(page->listButton()->isVisible()); // two remembered accounts
+        QCOMPARE(page->accountField()->placeholderText(), QStringLiteral("请输入登录账号"));
+
+        // Closing the sheet without a choice changes nothing.
+        QTest::mouseClick(page->listButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<ShowListWidget>());
+        QCOMPARE(dialogContent<ShowListWidget>()->entries().size(), 2);
+        closeDialogs();
+        QCOMPARE(page->accountField()->text(), kCode);
+        QCOMPARE(page->road()->currentPassword(), std::optional<QString>(QStringLiteral("test123")));
+
+        // A row puts its code in, with its remembered password, and asks the service again.
+        QTest::mouseClick(page->listButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<ShowListWidget>());
+        QTest::mouseClick(dialogContent<ShowListWidget>()->entries().at(1), Qt::LeftButton);
+        QTRY_COMPARE(page->accountField()->text(), other);
+        QCOMPARE(page->road()->currentPassword(), std::optional<QString>(QStringLiteral("other12")));
+        QTRY_COMPARE(page->mainButtonText(), QStringLiteral("注册新用户"));
+        QVERIFY(!page->passwordRow()->isVisible());
     }
 
     void registerPageRefusesAKnownAccountAndCountsDown() {
