@@ -9,6 +9,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "network/session_hooks.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
@@ -165,6 +166,25 @@ private Q_SLOTS:
         LoginModel::setRememberedPassword(kCode, QStringLiteral("test123"));
         Routes::inst().removeUntil(new LoginPage);
         QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("HomeNavigator"), 8000);
+        closeDialogs();
+    }
+
+    void returnToSignInFollowsTheLayout_data() {
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("compact") << false << "LoginPage";
+        QTest::newRow("desktop") << true << "LoginForm";
+    }
+    void returnToSignInFollowsTheLayout() {
+        QFETCH(bool, desktop);
+        QFETCH(QString, screen);
+        SpUtil::putBool(QStringLiteral("keyGuide"), false);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        ENV::isDesktop = desktop;
+        const auto compactAgain = qScopeGuard([] { ENV::isDesktop = false; });
+        sessionHooks().backToLogin();
+        QTRY_COMPARE(current(), screen);
+        QCOMPARE(Routes::navigator()->count(), 1);
         closeDialogs();
     }
 
