@@ -279,6 +279,45 @@ private Q_SLOTS:
         QCOMPARE(m_posts, 1);
     }
 
+    void dragByTheHandleMovesARow() {
+        signIn(Json{{"set_password", true}});
+        HomeNavigator *nav = openNavigator();
+        HomePage *home = nav->homePage();
+        QTRY_COMPARE(liveBlocks(home), 2);
+        home->adjustBlocks();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item3")));
+        auto row = [](int i) { return DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item%1").arg(i)); };
+        auto titles = [&row] {
+            QStringList out;
+            for (int i = 0; i < 4; ++i)
+                out << row(i)->findChild<QLabel *>(QStringLiteral("blockTitle"))->text();
+            return out;
+        };
+        QCOMPARE(titles(), (QStringList{"块101", "块102", "块104", "块103"}));
+        // Pressed beside the handle and let go a row lower: neither a drag nor a tap.
+        QWidget *moved = row(2);
+        const int h = moved->height();
+        QTest::mousePress(moved, Qt::LeftButton, {}, QPoint(30, h / 2));
+        QTest::mouseRelease(moved, Qt::LeftButton, {}, QPoint(30, h + h / 2));
+        QTest::qWait(20);
+        QCOMPARE(titles(), (QStringList{"块101", "块102", "块104", "块103"}));
+        // 104 by its handle one row down: the list reports 4, the row lands on 3.
+        moved = row(2);
+        const QPoint grip = moved->findChild<QWidget *>(QStringLiteral("dragHandle"))->geometry().center();
+        QTest::mousePress(moved, Qt::LeftButton, {}, grip);
+        QTest::mouseRelease(moved, Qt::LeftButton, {}, QPoint(grip.x(), h + h / 2));
+        QTRY_COMPARE(titles(), (QStringList{"块101", "块102", "块103", "块104"}));
+        // 103 switched on and confirmed: saved in the new order.
+        QTRY_VERIFY(row(2)->isVisible()); // the rebuilt rows show on the next round of events
+        QTest::mouseClick(row(2), Qt::LeftButton);
+        QTest::qWait(20);
+
+        QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("blockSheetConfirm")), Qt::LeftButton);
+        QTRY_COMPARE(m_posts, 1);
+        const Json body = server().requestsTo(QStringLiteral("home/block/list")).last().json();
+        QCOMPARE(QString::fromStdString(body["id_list"].dump()), QStringLiteral("[101,102,103,104]"));
+    }
+
     void noBlockShowsTheLoadingDots() {
         m_blocks = {block(103, std::nullopt, 0)};
         signIn(Json{{"set_password", true}});
