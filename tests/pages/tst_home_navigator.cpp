@@ -250,6 +250,11 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(), QStringLiteral("此组件不能取消"));
         QTest::mouseClick(DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item3")), Qt::LeftButton);
         QTest::qWait(20);
+        // The working copy has 103 on before the sheet is closed without the check.
+        QTRY_VERIFY([] {
+            auto *r = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item3"));
+            return r && r->isVisible() && r->findChild<ExIcon *>() && r->findChild<ExIcon *>()->icon() == 0xE61A;
+        }());
         closeDialogs();
         QCOMPARE(m_posts, 0);
         open();
