@@ -21,6 +21,7 @@
 #include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
+#include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -170,8 +171,10 @@ private Q_SLOTS:
 
     void withPasswordAndNoPushNothingIsAsked() {
         signIn(Json{{"set_password", true}, {"push_msg", false}});
+        Toast::show(QStringLiteral("正在进入系统...")); // the sign-in's toast goes with the start-up
         openNavigator();
         QTest::qWait(100);
+        QVERIFY(toastText() != QStringLiteral("正在进入系统..."));
         QVERIFY(!dialogContent<ConfirmDialog>());
         QCOMPARE(m_push, (QStringList{"register", "stop"}));
         QVERIFY(m_timers.isEmpty());
