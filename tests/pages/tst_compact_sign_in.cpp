@@ -419,6 +419,24 @@ private Q_SLOTS:
         closeDialogs();
     }
 
+    void tradePageOpensTheMainFormOnTheDesktop() {
+        testenv::wait(Firm::loadTradeList());
+        standin::Account demo;
+        demo.code = QStringLiteral("demo-first-trade");
+        demo.demo = true;
+        demo.tradeId = *Firm::tradeList.first().id;
+        demo.firm = {{"firm_id", 1610}, {"owner_id", 1611}, {"shop_id", 1}, {"trade_id", demo.tradeId}};
+        server().accounts().append(demo);
+        ENV::isDesktop = true;
+        const auto compactAgain = qScopeGuard([] { ENV::isDesktop = false; });
+        auto *page = new SelectTradePage(QString(), QString());
+        Routes::inst().to(page);
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<SelectTradePage *>());
+        testenv::wait(page->enter());
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 8000);
+        closeDialogs();
+    }
+
     void passwordChangeOnTheDesktop() {
         // The company page opens the same page as a window of the desktop layout.
         testenv::wait(LoginModel::setAvailableZone(kCode));
