@@ -18,6 +18,7 @@
 #include "standin_goods_report_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
@@ -47,6 +48,7 @@ class TstGoodsReportPages : public QObject {
         record.viewCostPrice = cost;
         Firm::signIn(record);
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
     }
 
     static GoodsJxcListData goods(qint64 id) {
@@ -63,6 +65,10 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installGoodsReportRoutes(server());
+        // No module is listed: every page opens.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Routes::routesList = FormRouteList::pageRoutes();
         firmFormat().decimalTotal = 2;
@@ -389,6 +395,12 @@ private Q_SLOTS:
         QCOMPARE(rows[2], (QVariantList{QStringLiteral("编号"), QStringLiteral("品名"), QStringLiteral("笔数"),
                                         QStringLiteral("数量"), QStringLiteral("均价"), QStringLiteral("金额")}));
         QCOMPARE(rows[3].value(0).toString(), QStringLiteral("G001"));
+        // The card shows the first page's answer; a card opens the detail on this model.
+        QCOMPARE(page.totalsTexts().first(), QStringLiteral("进货数量 ") + roundToQty(rows.last().value(3).toDouble()));
+        auto *detail = qobject_cast<GoodsPurInfoPage *>(page.openGoods(page.list().rows.first()));
+        QVERIFY(detail);
+        QCOMPARE(detail->model(), page.model());
+        Routes::inst().back();
         QCOMPARE(rows[3].value(3).toDouble(), 80.0);
         const QVariantList total = rows.last();
         QCOMPARE(total.value(0).toString(), QStringLiteral("合计"));
@@ -425,6 +437,10 @@ private Q_SLOTS:
         GoodsSaleListPage page;
         page.show();
         QTRY_VERIFY(page.list().rows.size() == 20 && !page.list().loading);
+        // A goods of the picker opens on a filter of its own, a card on this page's.
+        auto *own = qobject_cast<GoodsSaleInfoPage *>(page.openGoods(page.list().rows.first(), false));
+        QVERIFY(own && own->model() != page.model() && !own->model()->filter->startTime);
+        Routes::inst().back();
         const goodscompact::SaleExport e = page.saleExportArgs();
         QCOMPARE(e.records.size(), 20);
         for (const char *key : {"profit", "cost_price", "cost_total"})
@@ -520,6 +536,17 @@ private Q_SLOTS:
         QTRY_COMPARE(page->countText(), count);
         QCOMPARE(page->partnerText().value_or(QString()), partner);
         QCOMPARE(page->findChild<QWidget *>(QStringLiteral("partnerCard"))->isVisible(), !partner.isEmpty());
+        // The partner card opens the partners of the goods on this model.
+        auto *partners = qobject_cast<GoodsTpTotalPage *>(page->openPartners());
+        QCOMPARE(partners != nullptr, !partner.isEmpty());
+        if (partners) {
+            QCOMPARE(partners->model(), model);
+            QCOMPARE(partners->isSale(), sale);
+            QCOMPARE(partners->headText(), ttArgs(QStringLiteral("共 %s 家 %s"),
+                                                  {QString::number(page->summary().tpCount),
+                                                   sale ? QStringLiteral("客户") : QStringLiteral("供应商")}));
+            Routes::inst().back();
+        }
         NumToStrOptions mask;
         mask.mask = true;
         const auto money = [&](double v, bool hidden) { return hidden ? roundToCurrency(v, mask) : roundToCurrency(v); };
