@@ -415,6 +415,12 @@ private Q_SLOTS:
             for (const QVariant &v : {rows[3].value(4), rows[3].value(5), total.value(4), total.value(5)})
                 QCOMPARE(v.toString(), QStringLiteral("***"));
         }
+        // An incomplete list asks first; refused, nothing is written.
+        m_dialogs->confirms.clear();
+        m_dialogs->confirmAnswers.clear();
+        testenv::wait(page.exportList());
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QVERIFY(m_dialogs->confirms.first().startsWith(QStringLiteral("数据没有加载完全")));
         GoodsPurListData none;
         none.qty = 0;
         none.total = 0;
