@@ -492,11 +492,13 @@ private Q_SLOTS:
             page.dropFloat(page.mapTo(page.window(), QPoint(1000, 1000)));
             QCOMPARE(page.floatPosition(), QPoint(-30, -30));
         }
-        GoodsPurListPage next;
-        next.resize(400, 800);
-        next.show();
-        QCOMPARE(next.floatPosition(), QPoint(-30, -30));
-        QCOMPARE(next.floatButton()->geometry().topLeft(), QPoint(400 + 30 - 60, 800 + 30 - 60));
+        {
+            GoodsPurListPage next;
+            next.resize(400, 800);
+            next.show();
+            QCOMPARE(next.floatPosition(), QPoint(-30, -30));
+            QCOMPARE(next.floatButton()->geometry().topLeft(), QPoint(400 + 30 - 60, 800 + 30 - 60));
+        }
         SpUtil::remove(QStringLiteral("floatButtonPosition"));
     }
 
