@@ -16,13 +16,16 @@
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_goods_report_routes.h"
+#include "standin_report_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/date_scope_selector.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -31,6 +34,13 @@
 namespace tst_goods_report_pages {
 
 using Json = nlohmann::ordered_json;
+
+template <class W> W *shownScreen() {
+    for (auto *w : DialogRoute::defaultHost()->findChildren<W *>())
+        if (DialogRoute::of(w) && !DialogRoute::of(w)->isClosed())
+            return w;
+    return nullptr;
+}
 
 class TstGoodsReportPages : public QObject {
     Q_OBJECT
@@ -65,6 +75,7 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installGoodsReportRoutes(server());
+        standin::installReportRoutes(server());
         // No module is listed: every page opens.
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
             return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
@@ -500,6 +511,50 @@ private Q_SLOTS:
             QCOMPARE(next.floatButton()->geometry().topLeft(), QPoint(400 + 30 - 60, 800 + 30 - 60));
         }
         SpUtil::remove(QStringLiteral("floatButtonPosition"));
+    }
+
+    void totalsSearch_data() {
+        QTest::addColumn<bool>("sale");
+        QTest::newRow("purchase") << false;
+        QTest::newRow("sale") << true;
+    }
+    // The goods picker: purchase closes it and opens the detail on the page's model; sale opens
+    // the detail over the picker, which stays, on a filter of its own.
+    void totalsSearch() {
+        QFETCH(bool, sale);
+        FirmDataConfig config;
+        config.defaultPriceLevelId = 5;
+        Firm::config = config;
+        std::unique_ptr<GoodsTotalsPage> page;
+        if (sale)
+            page = std::make_unique<GoodsSaleListPage>();
+        else
+            page = std::make_unique<GoodsPurListPage>();
+        page->show();
+        QTRY_VERIFY(!page->list().rows.isEmpty() && !page->list().loading);
+        page->openSearch();
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY((picker = shownScreen<SuperSelector>()));
+        QTRY_COMPARE(picker->rows().size(), 3);
+        const standin::Request asked = sent("base/goods/list").last();
+        QCOMPARE(asked.queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("30")));
+        QCOMPARE(asked.queryValue(QStringLiteral("default_lvl_id")), std::optional<QString>(QStringLiteral("5")));
+        picker->tapRow(1);
+        GoodsDetailPage *detail = nullptr;
+        QTRY_VERIFY((detail = shownScreen<GoodsDetailPage>()));
+        QCOMPARE(detail->isSale(), sale);
+        QCOMPARE(detail->model() == page->model(), !sale);
+        QCOMPARE(shownScreen<SuperSelector>() != nullptr, sale);
+        QTRY_VERIFY(!sent(sale ? "report/goods_sale/info" : "report/goods_pur/info").isEmpty());
+        QCOMPARE(sent(sale ? "report/goods_sale/info" : "report/goods_pur/info").last().queryValue(QStringLiteral("goods_id")),
+                 std::optional<QString>(QStringLiteral("802")));
+        Routes::inst().back();
+        if (sale) {
+            QTRY_VERIFY(!shownScreen<GoodsDetailPage>());
+            Routes::inst().back();
+        }
+        QTRY_VERIFY(!shownScreen<SuperSelector>());
+        Firm::config.reset();
     }
 
     // ---- detail pages ----
