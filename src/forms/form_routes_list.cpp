@@ -68,6 +68,10 @@
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/customer/customer_trend_page.h"
 #include "pages/report/finance/finance_cash_page.h"
+#include "pages/report/goods/goods_detail_page.h"
+#include "pages/report/goods/goods_totals_page.h"
+#include "pages/report/goods/goods_tp_total_page.h"
+#include "model/goods_total_model.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
 #include "pages/report/price/price_track_page.h"
@@ -291,6 +295,40 @@ RouteTable buildRoutes() {
         ArgReader r{arguments};
         r.requiredText("totalType");
         return r.ok ? new GoodsTotalClassForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
+    });
+    // The compact goods totals, one goods' sales on its own filter and the partners of one goods.
+    t.add(S("/GoodsPurListPage"), page<GoodsPurListPage>());
+    t.add(S("/GoodsSaleListPage"), page<GoodsSaleListPage>());
+    // {"id" or "goodsId", "code", "name", "photo"}: on a filter of its own.
+    t.add(S("/GoodsSaleInfoPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        const auto id = optInt(arguments.is_object() ? arguments : Json::object(), "id");
+        const auto goodsId = optInt(arguments.is_object() ? arguments : Json::object(), "goodsId");
+        if (!id && !goodsId)
+            return nullptr;
+        const auto text = [&](const char *key) {
+            const Json *v = r.value(key);
+            return v && v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString();
+        };
+        return new GoodsSaleInfoPage(id ? *id : *goodsId, text("code"), text("name"), text("photo"));
+    });
+    // {"goodsId", "kind" ("销售" customers, else suppliers), "goodsName", "tpCount"}: over the last 30 days.
+    t.add(S("/GoodsTpTotalPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("goodsId");
+        if (!r.ok)
+            return nullptr;
+        const Json *kind = r.value("kind");
+        const Json *name = r.value("goodsName");
+        const Json *count = r.value("tpCount");
+        auto model = std::make_shared<GoodsTotalModel>();
+        model->init30DayRange();
+        return new GoodsTpTotalPage(std::move(model),
+                                    kind && kind->is_string() ? QString::fromStdString(kind->get<std::string>())
+                                                              : QStringLiteral("进货"),
+                                    name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString(),
+                                    r.out["goodsId"].get<qint64>(),
+                                    count && count->is_number_integer() ? count->get<int>() : 0);
     });
     t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
     t.add(S("/OverallTotalForm"), page<OverallTotalForm>());

@@ -319,8 +319,21 @@ Reply goodsRepHistory(const Request &req, Server &s, bool sale) {
         return refuse(QStringLiteral("参数错误"));
     if (!goodsRepDatesReadable(req, false))
         return refuse(QStringLiteral("日期格式错误"));
+    QList<Json> lines = goodsRepLinesOf(s, *id);
+    if (s.property("goodsReportHistoryByDate").toBool()) {
+        // The lines of the period only: days from the start's day to the end's day.
+        const auto day = [&](const char *key) {
+            const auto v = query(req, key);
+            return v ? QDateTime::fromString(*v, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).date() : QDate();
+        };
+        const QDate from = day("start_time"), to = day("end_time");
+        lines.removeIf([&](const Json &l) {
+            const QDate d = QDate::fromString(Store::text(l.value("date", Json(""))), Qt::ISODate);
+            return (from.isValid() && d < from) || (to.isValid() && d > to);
+        });
+    }
     QList<Json> out;
-    for (Json l : goodsRepPage(goodsRepLinesOf(s, *id), *p)) {
+    for (Json l : goodsRepPage(lines, *p)) {
         if (!sale) {
             l.erase("profit");
             l.erase("summary");
@@ -436,6 +449,8 @@ Reply goodsRepTpCount(const Request &req, Server &) {
     return ok(Json{{"count", *id == kGoodsReportFirstId ? 3 : 0}, {"qty", 12.0}, {"total", 120.0}, {"tp_name", "客户1"}});
 }
 } // namespace
+
+void setGoodsReportHistoryByDate(Server &server, bool on) { server.setProperty("goodsReportHistoryByDate", on); }
 
 void setGoodsReportDelay(Server &server, const QString &path, int ms) {
     server.setProperty(("goodsReportDelay:" + path).toUtf8().constData(), ms);

@@ -13,6 +13,8 @@ class Server;
 void installGoodsReportRoutes(Server &server);
 // Answers of the path come this much later (0: at once).
 void setGoodsReportDelay(Server &server, const QString &path, int ms);
+// On: the purchase and sale lines of one goods are those of the filter's days only.
+void setGoodsReportHistoryByDate(Server &server, bool on);
 
 // The first goods has up 10, pur 5, sale -3, trans 0, adj 1 (amounts ×10), three movements
 // and 40 purchase and sale lines; the second has 60 movements; the last no picture.

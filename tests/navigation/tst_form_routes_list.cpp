@@ -38,7 +38,8 @@ private Q_SLOTS:
             "/MallGoodsDesignPage", "/MallConfigPage", "/MallShopInfoPage", "/FinanceForm", "/CouponListForm",
             "/LimitListForm", "/ReachListForm", "/SpecialListForm", "/ShareListForm", "/PointsInfoPage",
             "/MallQrCodePage", "/WebMallQrCodePage", "/WxCustomerApplyPage", "/SnTrackForm", "/BillTotalForm",
-            "/GoodsTotalClassForm", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
+            "/GoodsTotalClassForm", "/GoodsPurListPage", "/GoodsSaleListPage", "/GoodsSaleInfoPage",
+            "/GoodsTpTotalPage", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
             "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
             "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
             "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage", "/SkuInfoPage",
@@ -54,7 +55,7 @@ private Q_SLOTS:
             "/GoodsInfoPage", "/GoodsEditPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 92);
+        QCOMPARE(expected.size(), 96);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -146,7 +147,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 92);
+        QCOMPARE(Routes::routesList.size(), 96);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };
