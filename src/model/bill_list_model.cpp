@@ -227,7 +227,7 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
         queryParams["attr_dict"] = f.attrDict.dump();
     if (!f.labelIdList.isEmpty())
         queryParams["label_id_list"] = billListJoin(f.labelIdList);
-    text("invoice", f.invoice);
+    id("invoice", f.invoice);
     id("spec_id", f.specId);
     id("placer_id", f.placer ? f.placer->id : std::nullopt);
     id("sender_id", f.sender ? f.sender->id : std::nullopt);
