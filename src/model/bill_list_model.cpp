@@ -433,14 +433,14 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
     co_return {};
 }
 
-QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType) {
+QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType, bool oneBill) {
     QPointer<BillListModel> self(this);
     Json body = Json::object();
     body["dst_type_id"] = targetType;
     body["id_list"] = Json::array();
     for (qint64 id : std::as_const(ids))
         body["id_list"].push_back(id);
-    body["select_all"] = selectAll;
+    body["select_all"] = oneBill ? false : selectAll;
 
     DialogHooks::showProgressBar({tt(QStringLiteral("正在批量处理数据...")), 0, 1});
     BillListProgressGuard progress;

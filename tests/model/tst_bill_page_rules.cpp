@@ -4,6 +4,7 @@
 // page's presets and what a confirmed choice does to the bill; the items page's merge, sort
 // and first selection.
 #include "model/bill_model.h"
+#include "model/bill_list_page_rules.h"
 #include "model/bill_page_rules.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
@@ -261,6 +262,71 @@ private Q_SLOTS:
         QVERIFY(ExpenseItemsRules::storedSort().asc);
         ExpenseItemsRules::sortItems(items, ExpenseItemsRules::storedSort());
         QCOMPARE(items[0]->code + items[1]->code + items[2]->code, QStringLiteral("321"));
+    }
+    void listRows()
+    {
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.typeName = QStringLiteral("销售单");
+        Firm::billConfigList.insert(4, sale);
+        BillListData row;
+        row.typeId = 4;
+        row.tpName = QStringLiteral("甲公司");
+        row.whseName = QStringLiteral("一号仓");
+        row.shopName = QStringLiteral("总店");
+        QCOMPARE(BillListPageRules::typeName(row) + BillListPageRules::party(row), QStringLiteral("销售单甲公司"));
+        row.source = 2;
+        QCOMPARE(BillListPageRules::typeName(row), QStringLiteral("商城销售单"));
+        row.typeId = 19;
+        QCOMPARE(BillListPageRules::party(row), QStringLiteral("一号仓"));
+        row.typeId = 17;
+        QCOMPARE(BillListPageRules::party(row), QStringLiteral("总店"));
+        QCOMPARE(BillListPageRules::warehouses(row), QStringLiteral("一号仓"));
+        row.whseExName = QStringLiteral("二号仓");
+        QCOMPARE(BillListPageRules::warehouses(row), QStringLiteral("一号仓 → 二号仓"));
+        // "new" for less than ten minutes; an unreadable time never.
+        const QDateTime created(QDate(2026, 5, 1), QTime(10, 0));
+        row.createTime = created.toString(Qt::ISODate);
+        QVERIFY(BillListPageRules::isNew(row, created.addMSecs(599999)));
+        QVERIFY(!BillListPageRules::isNew(row, created.addMSecs(600000)));
+        row.createTime = QStringLiteral("不是时间");
+        QVERIFY(!BillListPageRules::isNew(row, created));
+        // The settlement label: placed, settled above 1, of the money-carrying types.
+        row.typeId = 4;
+        row.status = 1;
+        row.settle = 2;
+        QCOMPARE(BillListPageRules::settleLabel(row), QStringLiteral("已结清"));
+        row.settle = 1;
+        QVERIFY(BillListPageRules::settleLabel(row).isEmpty());
+        row.settle = 2;
+        row.typeId = 6;
+        QVERIFY(BillListPageRules::settleLabel(row).isEmpty());
+        // A posted bill is not deleted from the list: the tips tell how to roll it back.
+        row.typeId = 4;
+        row.code = QStringLiteral("XS-1");
+        QVERIFY(!BillListPageRules::deleteAsk(row).draft);
+        QVERIFY(BillListPageRules::deleteAsk(row).text.startsWith(QStringLiteral("销售单：XS-1已下单或入账")));
+        row.status = 0;
+        QVERIFY(BillListPageRules::deleteAsk(row).draft);
+        QCOMPARE(BillListPageRules::sheetEntries(4).first(), QStringLiteral("分享"));
+        QCOMPARE(BillListPageRules::sheetEntries(17).first(), QStringLiteral("打印"));
+        QCOMPARE(BillListPageRules::totalsText(Json::object()).left(5), QStringLiteral("合计 ┋┋"));
+        Firm::reset();
+    }
+
+    void storedFilter()
+    {
+        SpUtil::remove(QStringLiteral("billListFilter"));
+        QCOMPARE(BillListPageRules::storedFilter().status, 3);
+        BillListDrawerData f;
+        f.status = 0;
+        SpUtil::putObject(QStringLiteral("billListFilter"), f.toJson());
+        QCOMPARE(BillListPageRules::storedFilter().status, 0);
+        Json broken = f.toJson();
+        broken.erase("address_tel");
+        SpUtil::putObject(QStringLiteral("billListFilter"), broken);
+        QCOMPARE(BillListPageRules::storedFilter().status, 3);
+        SpUtil::remove(QStringLiteral("billListFilter"));
     }
 };
 

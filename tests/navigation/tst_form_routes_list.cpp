@@ -49,12 +49,12 @@ private Q_SLOTS:
             // Record pages opened by name.
             "/CustomerInfoPage", "/StatementDetailForm",
             // The compact names of the home search's results, and the search itself.
-            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
+            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/BillListPage", "/HomeSearchPage",
             // The goods record pages.
             "/GoodsInfoPage", "/GoodsEditPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 92);
+        QCOMPARE(expected.size(), 93);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -146,7 +146,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 92);
+        QCOMPARE(Routes::routesList.size(), 93);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -12,11 +12,13 @@
 #include "model/firm.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/bill/page/bill_list_page.h"
 #include "pages/bill/page/bill_money_bodies.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
@@ -28,10 +30,12 @@
 #include "util/env.h"
 #include "network/dio_utils.h"
 #include "util/firm_format.h"
+#include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -93,6 +97,7 @@ private Q_SLOTS:
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
         standin::installStaffRoutes(server());
+        standin::installBillListRoutes(server());
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json", "bill_info.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
@@ -267,6 +272,69 @@ private Q_SLOTS:
         QCOMPARE(ctrl.bm->account.itemList[0]->linkId, std::optional<qint64>(41));
         QTRY_COMPARE(body.findChildren<QPushButton *>(QStringLiteral("billMoneyLine")).size(), 1);
         QCOMPARE(body.findChild<QLabel *>(QStringLiteral("lineAmount"))->text(), QStringLiteral("+390"));
+    }
+    // 40 more drafts of the firm: the first page of 40 lets the next pull ask for page 2.
+    void listPagesAndFilterState()
+    {
+        auto &bills = server().store().collection(QStringLiteral("bill_info")).rows;
+        const qsizetype before = bills.size();
+        for (int i = 0; i < 40; ++i)
+            bills.append(Json{{"id", 8000 + i}, {"type_id", 4}, {"status", 0}, {"code", "XS-D" + std::to_string(i)},
+                              {"date", "2026-05-01"}, {"create_time", "2026-05-01 10:00:00"}, {"qty", 1.0},
+                              {"final_total", 10.0}, {"source", 1}, {"settle", 0}});
+        const auto restore = qScopeGuard([&bills, before] { bills.resize(before); });
+        SpUtil::remove(QStringLiteral("billListFilter"));
+        BillListPage page;
+        page.resize(480, 500);
+        page.show();
+        QTRY_COMPARE(page.model()->billList.size(), qsizetype(40));
+        QTRY_VERIFY(page.totalsLabel()->text().contains(QStringLiteral("<b>44</b>")));
+        QCOMPARE(page.steppingList().size(), 40);
+        QVERIFY(!page.model()->noMore);
+        testenv::wait(page.loadNextPage());
+        QTRY_COMPARE(page.model()->billList.size(), qsizetype(44));
+        QVERIFY(page.model()->noMore);
+        QCOMPARE(page.steppingList().size(), 40); // the stepping list is that of the last full load
+        // A stored filter's own state wins over the page's argument, in the list and the totals.
+        BillListDrawerData drafts;
+        drafts.status = 0;
+        drafts.source = 0;
+        SpUtil::putObject(QStringLiteral("billListFilter"), drafts.toJson());
+        server().clearRequests();
+        BillListPage filtered(BillListPageArgs{std::nullopt, 1, std::nullopt, std::nullopt});
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/list/sum")).size(), 1);
+        for (const char *path : {"bill/list", "bill/list/sum"}) {
+            const auto r = server().requestsTo(QString::fromLatin1(path)).first();
+            QCOMPARE(r.queryValue(QStringLiteral("status")), std::optional<QString>(QStringLiteral("0")));
+            QCOMPARE(r.queryValue(QStringLiteral("source")), std::optional<QString>(QStringLiteral("1")));
+        }
+        SpUtil::remove(QStringLiteral("billListFilter"));
+    }
+
+    void listBatchNeedsASelection()
+    {
+        BillListPage page;
+        QTRY_VERIFY(!page.model()->billList.isEmpty());
+        page.model()->multiSelect = true;
+        testenv::wait(page.batchProcess());
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("请先勾选单据")));
+        QVERIFY(m_dialogs->choices.isEmpty());
+    }
+
+    // "合并转换" of one row speaks for that bill only, also right after select-all.
+    void singleMergeSendsNoSelectAll()
+    {
+        BillListPage page;
+        QTRY_VERIFY(!page.model()->billList.isEmpty());
+        page.model()->setSelect();
+        QVERIFY(page.model()->selectAll);
+        BillListData row = page.model()->billList.first();
+        m_dialogs->choiceAnswers << 0; // the first offered type
+        testenv::wait(page.mergeBill(row));
+        const auto merges = server().requestsTo(QStringLiteral("bill/batch_merge"));
+        QCOMPARE(merges.size(), 1);
+        QCOMPARE(merges.first().json().value("select_all", true), false);
+        QCOMPARE(merges.first().json()["id_list"], Json::array({*row.id}));
     }
 };
 
