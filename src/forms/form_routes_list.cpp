@@ -1,4 +1,6 @@
 #include "forms/form_routes_list.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "pages/bill/page/bill_list_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "forms/bill/goods_bill_form.h"
@@ -439,10 +441,10 @@ RouteTable buildRoutes() {
     t.add(S("/GoodsClassListPage"), page<GoodsClassListForm>());
     t.add(S("/SubjectListPage"), subjectListRoute());
     t.add(S("/ShopListPage"), plain(S("ShopListPage")));
-    t.add(S("/BillInfoPage"), reading(S("BillInfoPage"), [](ArgReader &r) {
-              r.requiredInt("typeId");
-              r.requiredInt("billId");
-          }));
+    // One bill of any type, new or saved: {"typeId", "id" or "billId", "nextBillList", ...}.
+    t.add(S("/BillInfoPage"), [](QWidget *, const RouteArgs &arguments) { return BillInfoPage::fromRoute(arguments); });
+    // The compact bill list: {"typeIdList", "status", "source", "settle"}.
+    t.add(S("/BillListPage"), [](QWidget *, const RouteArgs &arguments) { return BillListPage::fromRoute(arguments); });
     // The search of the whole firm, with the text to search at once ("text", e.g. a scanned code).
     t.add(S("/HomeSearchPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         const auto it = arguments.is_object() ? arguments.find("text") : arguments.end();

@@ -227,7 +227,7 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
         queryParams["attr_dict"] = f.attrDict.dump();
     if (!f.labelIdList.isEmpty())
         queryParams["label_id_list"] = billListJoin(f.labelIdList);
-    text("invoice", f.invoice);
+    id("invoice", f.invoice);
     id("spec_id", f.specId);
     id("placer_id", f.placer ? f.placer->id : std::nullopt);
     id("sender_id", f.sender ? f.sender->id : std::nullopt);
@@ -433,14 +433,14 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
     co_return {};
 }
 
-QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType) {
+QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType, bool oneBill) {
     QPointer<BillListModel> self(this);
     Json body = Json::object();
     body["dst_type_id"] = targetType;
     body["id_list"] = Json::array();
     for (qint64 id : std::as_const(ids))
         body["id_list"].push_back(id);
-    body["select_all"] = selectAll;
+    body["select_all"] = oneBill ? false : selectAll;
 
     DialogHooks::showProgressBar({tt(QStringLiteral("正在批量处理数据...")), 0, 1});
     BillListProgressGuard progress;

@@ -101,7 +101,8 @@ public:
     // 1 places the selected drafts, 2 ships the selected unshipped sales and sales returns.
     // The ids sent; empty when refused or failed.
     QCoro::Task<QList<qint64>> batchProcessBill(qint64 target);
-    QCoro::Task<void> batchMergeBill(QList<qint64> ids, qint64 targetType);
+    // One bill of a row (oneBill) never speaks for the whole list: "select_all" is false.
+    QCoro::Task<void> batchMergeBill(QList<qint64> ids, qint64 targetType, bool oneBill = false);
     // One step (5 bills) of a batch print; the page stays in queryParams.
     QCoro::Task<QList<BatchPrintBillData>> getBatchPrintBill(int printPage);
     // Needs "delete_bill"; true when the service deleted the bill.

@@ -187,13 +187,6 @@ BillListDrawerData ReportDrawerData::clone() const {
     return copy;
 }
 
-std::optional<BillListDrawerData> BillListDrawerData::fromJson(const Json &json) {
-    BillListDrawerData record;
-    if (!readInto(json, record))
-        return std::nullopt;
-    return record;
-}
-
 ReportModel::ReportModel() : filter(std::make_shared<ReportDrawerData>()) {}
 
 QString ReportModel::queryDateTime(const QDateTime &time) {

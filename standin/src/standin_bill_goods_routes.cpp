@@ -390,10 +390,27 @@ void installBillGoodsRoutes(Server &server) {
                       }));
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/restore_end"),
                       checked([](const Json &b) { return isInt(b, "bill_id") && b.size() == 1; }));
-    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_code"), checked([](const Json &b) {
-                          return isInt(b, "bill_id") && b.contains("code") && b["code"].is_string() &&
-                                 !b["code"].get<std::string>().empty();
-                      }));
+    // A code another stored bill of the same type holds is refused; the code of a stored bill
+    // changes in the store.
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_code"), [](const Request &req, Server &s) {
+        if (auto scripted = takeScriptedAnswer(s, req.method, req.path))
+            return *scripted;
+        const Json b = req.json();
+        if (!(isInt(b, "bill_id") && b.contains("code") && b["code"].is_string() && !b["code"].get<std::string>().empty()))
+            return refused();
+        QList<Json> &bills = s.store().collection(QStringLiteral("bill_info")).rows;
+        Json *own = nullptr;
+        for (Json &bill : bills)
+            if (bill.value("id", Json()) == b["bill_id"])
+                own = &bill;
+        for (const Json &bill : std::as_const(bills))
+            if (own && bill.value("id", Json()) != b["bill_id"] && bill.value("type_id", Json()) == own->value("type_id", Json()) &&
+                bill.value("code", Json()) == b["code"])
+                return refused(QStringLiteral("单据编号已存在"));
+        if (own)
+            (*own)["code"] = b["code"];
+        return ok();
+    });
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/action/log"), checked([](const Json &b) {
                           return isInt(b, "bill_id") && b.value("action_type", std::string()) == "print" &&
                                  b.contains("action_name") && b["action_name"].is_string();

@@ -448,7 +448,8 @@ Reply billListSum(const Request &req, Server &s) {
         finalTotal += billListFigure(bill, "final_total", "cart_total");
         debt += billListDebt(bill);
     }
-    return ok(Json{{"bill_count", found->size()},
+    return ok(Json{{"count", found->size()},
+                   {"bill_count", found->size()},
                    {"qty", qty},
                    {"total", total},
                    {"cart_total", cartTotal},

@@ -223,12 +223,12 @@ private Q_SLOTS:
         f.labelIdList = {5, 6};
         f.addressTel = QStringLiteral("138");
         f.placer = placer;
-        f.invoice = QStringLiteral("1");
+        f.invoice = 1;
         model._buildBillListParams({.billId = 9});
         QCOMPARE(model.queryParams.value("label_id_list", std::string()), std::string("5,6"));
         QCOMPARE(model.queryParams.value("address_tel", std::string()), std::string("138"));
         QCOMPARE(model.queryParams.value("placer_id", 0), 31);
-        QCOMPARE(model.queryParams.value("invoice", std::string()), std::string("1"));
+        QCOMPARE(model.queryParams.value("invoice", qint64(-1)), qint64(1));
         QCOMPARE(model.queryParams.value("id", 0), 9);
         QVERIFY(!model.queryParams.contains("sender_id"));
         QVERIFY(!model.queryParams.contains("address_name"));

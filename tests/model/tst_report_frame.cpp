@@ -234,7 +234,7 @@ private Q_SLOTS:
         BillListDrawerData copy = original.clone();
         QVERIFY(!copy.placer && !copy.sender);
         QCOMPARE(copy.specId, std::optional<qint64>(66));
-        QCOMPARE(copy.toJson(), original.toJson());
+        QCOMPARE(copy.ReportDrawerData::toJson(), original.toJson());
         copy.goodsList.append(goods(900, "新"));
         copy.attrDict["7"].push_back(73);
         copy.status = 3;

@@ -50,12 +50,12 @@ private Q_SLOTS:
             // Record pages opened by name.
             "/CustomerInfoPage", "/StatementDetailForm",
             // The compact names of the home search's results, and the search itself.
-            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
+            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/BillListPage", "/HomeSearchPage",
             // The goods record pages.
             "/GoodsInfoPage", "/GoodsEditPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 96);
+        QCOMPARE(expected.size(), 97);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 96);
+        QCOMPARE(Routes::routesList.size(), 97);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

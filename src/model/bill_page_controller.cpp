@@ -1,0 +1,256 @@
+#include "model/bill_page_controller.h"
+
+#include "entity/bill/bt.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+
+#include <QTimer>
+
+BillPageController::BillPageController(BillPageArgs args, QObject *parent)
+    : QObject(parent), bm(BM::newBill(this)), head(new BillHeadProvider(this)), body(new BillBodyProvider(this)),
+      footer(new BillFooterProvider(this)), m_args(std::move(args))
+{
+}
+
+BillPageController::~BillPageController()
+{
+    if (m_lostTimer)
+        m_lostTimer->stop();
+    bm->clearCache();
+}
+
+QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 typeId)
+{
+    QPointer<BillPageController> self(this);
+    m_loaded = false;
+    bm->status = m_args.status.value_or(0);
+    bm->typeId = typeId;
+    if (!id) {
+        co_await bm->newBillData(typeId, m_args.owner, m_args.shopId, m_args.shopName, m_args.whse, m_args.tpId,
+                                 NewBillOptions{std::nullopt, std::nullopt, m_args.tpAddrId});
+        if (!self)
+            co_return;
+        if (m_args.onInit) {
+            co_await m_args.onInit(bm);
+            if (!self)
+                co_return;
+            bm->refreshTotal();
+        }
+        m_snapshot = bm->billHeadToJson();
+        m_loadedImages = int(bm->attachList.size());
+        m_loaded = true;
+        body->refresh();
+        head->refresh();
+    } else {
+        if (BT::allowPay(typeId)) {
+            co_await bm->cash.loadSubjectList(QStringLiteral("10"));
+            if (!self)
+                co_return;
+        }
+        if (typeId == 4 || typeId == 5 || typeId == 6 || typeId == 1 || typeId == 2 || typeId == 3) {
+            bm->expCash.itemList.clear();
+            for (const auto &account : std::as_const(bm->cash.itemList)) {
+                auto item = std::make_shared<SubjectItem>();
+                item->name = account->name;
+                item->code = account->code;
+                item->type = 2;
+                bm->expCash.itemList.append(item);
+            }
+        }
+        const bool found = co_await bm->loadBillInfo(*id, typeId);
+        if (!self)
+            co_return;
+        body->refresh();
+        head->refresh();
+        if (!found) {
+            if (DialogHooks::dismissToasts)
+                DialogHooks::dismissToasts();
+            co_await DialogHooks::showTips(TipsRequest{tt("单据不存在或已被删除")});
+            if (self && closePage)
+                closePage();
+            co_return;
+        }
+        co_await bm->loadBillExtraInfo();
+        if (!self)
+            co_return;
+        body->refresh();
+        head->refresh();
+        m_snapshot = bm->billHeadToJson();
+        m_loadedImages = int(bm->attachList.size());
+        m_loaded = true;
+        if (DialogHooks::dismissToasts)
+            DialogHooks::dismissToasts();
+    }
+    if (BillPageRules::keepsLostCache(bm->typeId, bm->status, bm->id))
+        startLostCache();
+    if (const auto names = BillPageRules::lineKindNames(bm->typeId, bm->status))
+        bm->cartStateNames = *names;
+}
+
+void BillPageController::startLostCache()
+{
+    // After the first frame: the page is drawn before the stored bill is read.
+    QPointer<BillPageController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->bm->readBillLostCache();
+        if (self->rebuildPage)
+            self->rebuildPage();
+    });
+    if (!m_lostTimer) {
+        m_lostTimer = new QTimer(this);
+        connect(m_lostTimer, &QTimer::timeout, this, [this] { bm->saveBillLostCache(); });
+    }
+    m_lostTimer->start(lostCacheIntervalMs);
+}
+
+bool BillPageController::lostTimerActive() const { return m_lostTimer && m_lostTimer->isActive(); }
+
+QCoro::Task<void> BillPageController::openNextBill(std::optional<qint64> id, qint64 typeId)
+{
+    if (!id)
+        co_return;
+    if (DialogHooks::showProgress)
+        DialogHooks::showProgress(tt("正在加载单据信息..."));
+    co_await loadData(id, typeId);
+}
+
+namespace {
+std::optional<qint64> billPageStepId(const BillListItem &item)
+{
+    if (item.id.is_number_integer())
+        return item.id.get<qint64>();
+    if (item.id.is_number())
+        return qint64(item.id.get<double>());
+    if (item.id.is_string())
+        return QString::fromStdString(item.id.get<std::string>()).toLongLong();
+    return std::nullopt;
+}
+} // namespace
+
+QCoro::Task<void> BillPageController::stepPrevious()
+{
+    const BillPageStep step = BillPageRules::previous(m_args.nextBillList, bm->id);
+    if (!step.open) {
+        if (DialogHooks::showToast)
+            DialogHooks::showToast(ToastRequest{step.toast, 4000, ToastPosition::Center});
+        co_return;
+    }
+    co_await openNextBill(billPageStepId(*step.open), step.open->typeId);
+}
+
+QCoro::Task<void> BillPageController::stepNext()
+{
+    const BillPageStep step = BillPageRules::next(m_args.nextBillList, bm->id);
+    if (!step.open) {
+        if (DialogHooks::showToast)
+            DialogHooks::showToast(ToastRequest{step.toast, 4000, ToastPosition::Center});
+        co_return;
+    }
+    co_await openNextBill(billPageStepId(*step.open), step.open->typeId);
+}
+
+QCoro::Task<bool> BillPageController::editCode()
+{
+    QPointer<BillPageController> self(this);
+    InputRequest r;
+    r.title = tt("请输入单据编号");
+    r.initial = bm->code;
+    r.maxLength = 50;
+    const std::optional<QString> typed = co_await DialogHooks::showInput(r);
+    if (!self || !typed || *typed == bm->code)
+        co_return false;
+    const QString old = bm->code;
+    bm->code = *typed;
+    body->refresh();
+    if (bm->id == 0)
+        co_return true;
+    // The service's answer decides: a refused code comes back as the old one (the refusal's
+    // message is the request's own toast).
+    const bool stored = co_await BM::updateBillCode(bm->id, *typed);
+    if (!self)
+        co_return false;
+    if (!stored) {
+        bm->code = old;
+        body->refresh();
+        co_return false;
+    }
+    co_return true;
+}
+
+bool BillPageController::lostBillShown() const { return bm->lostBillOffer(); }
+
+QCoro::Task<void> BillPageController::offerLostBill()
+{
+    QPointer<BillPageController> self(this);
+    ChoiceRequest r;
+    r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
+    r.buttons = {tt("加载"), tt("放弃")};
+    r.dismissible = true;
+    const std::optional<int> answer = co_await DialogHooks::showChoice(r);
+    if (!self || !answer)
+        co_return; // dismissed: the unsaved bill stays for later
+    if (*answer == 1) {
+        bm->discardBillLostCache();
+        if (rebuildPage)
+            rebuildPage();
+        co_return;
+    }
+    if (!bm->restoreBillLostCache())
+        co_return;
+    co_await bm->loadBillExtraInfo();
+    if (!self)
+        co_return;
+    if (rebuildPage)
+        rebuildPage();
+    if (DialogHooks::dismissToasts)
+        DialogHooks::dismissToasts();
+}
+
+bool BillPageController::changed() const
+{
+    return BillPageRules::headChanged(bm->billHeadToJson(), m_snapshot, int(bm->attachList.size()), m_loadedImages);
+}
+
+QCoro::Task<bool> BillPageController::leave()
+{
+    QPointer<BillPageController> self(this);
+    if (bm->status != 0 || bm->isSaved)
+        co_return true;
+    if (bm->tpExpanded) {
+        bm->tpExpanded = false;
+        head->refresh();
+        co_return false;
+    }
+    if (!changed())
+        co_return true;
+    ChoiceRequest r;
+    r.content = tt("确认放弃录入的数据，退出单据吗？");
+    r.buttons = {tt("不退"), tt("放弃"), tt("存为草稿")};
+    r.dismissible = true;
+    for (;;) {
+        const std::optional<int> answer = co_await DialogHooks::showChoice(r);
+        if (!self)
+            co_return false;
+        const auto choice = BillLeaveAnswer(answer.value_or(0));
+        if (choice == BillLeaveAnswer::Stay)
+            co_return false;
+        if (choice == BillLeaveAnswer::Discard) {
+            bm->discardBillLostCache();
+            bm->isSaved = false;
+            co_return true;
+        }
+        // A failed draft save asks again: nothing typed is lost.
+        const bool saved = co_await bm->saveBill(0);
+        if (!self)
+            co_return false;
+        if (saved) {
+            if (m_args.onChanged)
+                m_args.onChanged(bm->effectBill);
+            bm->isSaved = false;
+            co_return true;
+        }
+    }
+}
