@@ -16,6 +16,7 @@
 #include "standin_query.h"
 #include "test_env.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/common_widget/slider_bar.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/text/super_rich_text.h"
@@ -131,6 +132,32 @@ private Q_SLOTS:
         QVERIFY(body["button"]["image_list"][3]["link_id"].is_null());
         QCOMPARE(body["button"]["image_list"][2]["link_id"], Json(102));
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
+    }
+
+    // The sliders' ranges and steps; each move goes into the record and the preview at once.
+    void buttonSliders() {
+        MallButtonEntity record;
+        record.columnCount = 3;
+        record.imageList << MallButtonImageList{QStringLiteral("mall/1001/b0.png"), 0, 1, 1, QString()};
+        auto opened = Routes::inst().to(new ButtonViewPage(&record, std::nullopt));
+        QTRY_VERIFY(page<ButtonViewPage>());
+        ButtonViewPage *p = page<ButtonViewPage>();
+        QTRY_VERIFY(p->findChild<SliderBar *>(QStringLiteral("ratio")));
+        StepSlider *ratio = p->findChild<SliderBar *>(QStringLiteral("ratio"))->slider();
+        QCOMPARE(ratio->divisions(), 24); // 0.2 to 5 by 0.2
+        StepSlider *cols = p->findChild<SliderBar *>(QStringLiteral("columnCount"))->slider();
+        QCOMPARE(cols->divisions(), 7); // 1 to 8
+        QCOMPARE(p->findChild<SliderBar *>(QStringLiteral("corner"))->slider()->divisions(), 100);
+        QCOMPARE(p->findChild<SliderBar *>(QStringLiteral("gap"))->slider()->divisions(), 50);
+        p->findChild<SliderBar *>(QStringLiteral("columnCount"))->sliderChanged(5);
+        QCOMPARE(record.columnCount, qint64(5));
+        p->findChild<SliderBar *>(QStringLiteral("ratio"))->sliderChanged(1.4);
+        QCOMPARE(record.ratio, 1.4);
+        QTRY_VERIFY(p->findChild<MallButtonWidget *>());
+        p->setStyle(1);
+        QCOMPARE(record.style, qint64(1));
+        QTRY_VERIFY(p->findChild<QPushButton *>(QStringLiteral("style1")));
+        QVERIFY(p->findChild<QPushButton *>(QStringLiteral("style1"))->isChecked());
     }
 
     // A ratio of no box shows "1:1" and is kept by a save that leaves the boxes alone; a new

@@ -104,6 +104,30 @@ private Q_SLOTS:
         QCOMPARE(sent.json(), (Json{{"style", 2}, {"list", Json::array()}}));
     }
 
+    // The design's entries come to the picker chosen; "清空" asks (untranslated) and empties
+    // them; the answer replaces the design's entries.
+    void pickerFromDesign() {
+        auto opened = Routes::inst().to(new MallSelectionDesignPage());
+        QTRY_VERIFY(page<MallSelectionDesignPage>());
+        MallSelectionDesignPage *p = page<MallSelectionDesignPage>();
+        QTRY_COMPARE(p->selection().ls.size(), qsizetype(2));
+        auto adding = p->addClasses();
+        QTRY_VERIFY(page<SelectionClassPage>());
+        SelectionClassPage *picker = page<SelectionClassPage>();
+        QVERIFY(picker->tree().multi());
+        QCOMPARE(picker->tree().chosen().size(), qsizetype(2));
+        QTRY_COMPARE(picker->tree().rows().size(), qsizetype(1));
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(picker->clearAll());
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认清除当前所有选择的分类?"));
+        QVERIFY(picker->tree().chosen().isEmpty());
+        testenv::wait(picker->checkRow(0));
+        testenv::wait(picker->save());
+        testenv::wait(std::move(adding));
+        QCOMPARE(p->selection().ls.size(), qsizetype(1));
+        QCOMPARE(p->selection().ls.value(0).listName, std::optional<QString>(QStringLiteral("服装")));
+    }
+
     // A picture without a link opens the class picker on its first tab, in single choice,
     // with an empty link as its selection; its save answers the chosen entry.
     void linkPickerOpensClassPicker() {
