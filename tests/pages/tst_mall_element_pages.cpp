@@ -217,6 +217,24 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("other/cos/delete")).size(), qsizetype(1));
     }
 
+    void goodsRows_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no search") << "" << "690" << "A01红衬衫，条码：690";
+        QTest::newRow("no barcode") << "" << "" << "A01红衬衫，";
+        QTest::newRow("search marks every text") << "a0" << "A0690" << "┋A0┋1，红衬衫，条码：┋A0┋690";
+        QTest::newRow("search in the name") << "衬" << "" << "A01，红┋衬┋衫，";
+    }
+    // The goods chooser's rows: a "，" after the code only while searching.
+    void goodsRows() {
+        QFETCH(QString, search);
+        QFETCH(QString, barcode);
+        QFETCH(QString, text);
+        const Json goods{{"code", "A01"}, {"name", "红衬衫"}, {"barcode", barcode.toStdString()}};
+        QCOMPARE(ViewImageSelect::goodsRowText(goods, search), text);
+    }
+
     // A coupon target only tells that it is not supported; a kind change keeps the target.
     void linkKinds() {
         QList<ImgData> images{linked(0, 55)};

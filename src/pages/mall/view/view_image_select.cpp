@@ -8,6 +8,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/media/select_image.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -175,6 +176,35 @@ QCoro::Task<void> ViewImageSelect::chooseTarget(int row) {
     Q_EMIT changed();
 }
 
+namespace viewimageselect {
+QString marked(QString text, const QString &search) {
+    text.remove(QStringLiteral("┋"));
+    if (search.isEmpty())
+        return text;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(search, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(search, from, Qt::CaseInsensitive)) {
+        out += text.mid(from, at - from) + QStringLiteral("┋") + text.mid(at, search.size()) + QStringLiteral("┋");
+        from = at + search.size();
+    }
+    return out + text.mid(from);
+}
+} // namespace viewimageselect
+
+QString ViewImageSelect::goodsRowText(const Json &goods, const QString &search) {
+    using viewimageselect::marked;
+    const QString code = jsonString(goods, "code"), name = jsonString(goods, "name"),
+                  barcode = jsonString(goods, "barcode");
+    QString text = marked(code, search);
+    if (!search.isEmpty() && !code.isEmpty())
+        text += QStringLiteral("，");
+    text += marked(name, search) + QStringLiteral("，");
+    if (!barcode.isEmpty())
+        text += tt("条码") + QStringLiteral("：") + marked(barcode, search);
+    return text;
+}
+
 QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     QPointer<ViewImageSelect> self(this);
     SuperSelectorParams p;
@@ -189,6 +219,14 @@ QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     p.statusKey = QStringLiteral("status");
     p.subKey = QStringLiteral("code");
     p.showRecent = true;
+    p.itemBuilder = [](QWidget *, const Json &goods, const QString &search) -> QWidget * {
+        SuperRichTextParams sp;
+        sp.style = textStyle(13);
+        sp.maxLines = 2;
+        sp.overflow = TextOverflow::ellipsis;
+        return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, QColor(0xFF, 0x8C, 0x00), true))},
+                                 goodsRowText(goods, search), sp);
+    };
     m_lastGoodsList = m_lastGoods ? QList<Json>{*m_lastGoods} : QList<Json>{};
     p.selectedList = &m_lastGoodsList;
     auto *title = plainLabel(tt("货品列表"), textStyle(16, {}, true));

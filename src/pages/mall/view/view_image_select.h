@@ -37,6 +37,10 @@ public:
 
     void rebuild();
 
+    // A row of the goods chooser: code, name and barcode, each occurrence of the search text
+    // between "┋" marks.
+    static QString goodsRowText(const Json &goods, const QString &search);
+
 Q_SIGNALS:
     void changed();
 
