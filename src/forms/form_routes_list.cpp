@@ -53,6 +53,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/promote/points_info_page.h"
 #include "pages/config/help_center_page.h"
@@ -266,7 +267,7 @@ RouteTable buildRoutes() {
     t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
     t.add(S("/PerformanceForm"), page<PerformanceForm>());
     t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
-    t.add(S("/MallSelectionDesignPage"), plain(S("MallSelectionDesignPage")));
+    t.add(S("/MallSelectionDesignPage"), page<MallSelectionDesignPage>());
     t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
     t.add(S("/MallConfigPage"), page<MallConfigPage>());
     t.add(S("/MallShopInfoPage"), page<MallShopInfoPage>());

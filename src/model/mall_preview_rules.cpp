@@ -27,7 +27,7 @@ QString goodsImageSuffix(double cellWidth) {
 }
 
 bool PromoteState::counting() const {
-    return label == QLatin1String("距开始") || label == QLatin1String("距结束");
+    return label == QStringLiteral("距开始") || label == QStringLiteral("距结束");
 }
 
 namespace previewrules {

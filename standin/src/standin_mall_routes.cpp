@@ -158,6 +158,84 @@ Reply mallRouteButton(const Request &req, Server &s, bool isNew) {
     return ok(s.store().create(QStringLiteral("mall_button"), row));
 }
 
+// The carousel element: the row's "id" (0 for a new one), its "status" and the record.
+Reply mallRouteSwiper(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"id", "status", "swiper"}) || !isInt(body, "id") || !isInt(body, "status") ||
+        !body["swiper"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    const Json images = member(body["swiper"], "image_list");
+    if (!images.is_array())
+        return refused(QStringLiteral("image_list参数错误"));
+    for (const Json &e : images)
+        if (!e.is_object() || !e.value("image_url", Json()).is_string() || e.value("image_url", Json("")) == Json(""))
+            return refused(QStringLiteral("image_url参数错误"));
+    const qint64 id = body["id"].get<qint64>();
+    if (isNew != (id == 0))
+        return refused(isNew ? QStringLiteral("新增轮播图的id必须为0") : QStringLiteral("修改轮播图需要id"));
+    if (!isNew && !s.store().find(QStringLiteral("mall_swiper"), QString::number(id)))
+        return refused(QStringLiteral("组件不存在"));
+    Json row = body;
+    if (isNew) {
+        row.erase("id");
+        return ok(s.store().create(QStringLiteral("mall_swiper"), row));
+    }
+    for (Json &r : rowsOf(s, "mall_swiper"))
+        if (toInt(r.value("id", Json())) == id)
+            r = body;
+    return ok();
+}
+
+// A promotion element: "home_id" (null for a new one), the promotion's "id", the grid's size.
+Reply mallRouteWidgetInfo(const Request &req, Server &s, const char *kind, const char *promotions, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"home_id", "id", "goods_cols", "goods_rows"}) || !isInt(body, "id") ||
+        !isInt(body, "goods_cols") || !isInt(body, "goods_rows"))
+        return refused(QStringLiteral("参数错误"));
+    if (isNew != body["home_id"].is_null() || (!isNew && !body["home_id"].is_number_integer()))
+        return refused(isNew ? QStringLiteral("新增组件的home_id必须为空") : QStringLiteral("修改组件需要home_id"));
+    const qint64 cols = body["goods_cols"].get<qint64>(), rows = body["goods_rows"].get<qint64>();
+    if (cols < 1 || cols > 3 || rows < 1 || rows > 6)
+        return refused(QStringLiteral("行列数超出范围"));
+    if (!s.store().find(QString::fromLatin1(promotions), QString::number(body["id"].get<qint64>())))
+        return refused(QStringLiteral("促销方案不存在"));
+    Json row = body;
+    row["kind"] = kind;
+    s.store().collection(QStringLiteral("mall_widget_info")).rows.append(row);
+    return ok();
+}
+
+Reply mallRouteCouponWidget(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"home_id", "coupon"}) || !body["coupon"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    if (isNew != body["home_id"].is_null() || (!isNew && !body["home_id"].is_number_integer()))
+        return refused(isNew ? QStringLiteral("新增组件的home_id必须为空") : QStringLiteral("修改组件需要home_id"));
+    const Json style = member(body["coupon"], "color_style");
+    if (!style.is_number_integer() || style.get<qint64>() < 1 || style.get<qint64>() > 3 ||
+        !member(body["coupon"], "show_all").is_boolean())
+        return refused(QStringLiteral("coupon参数错误"));
+    Json row = body;
+    row["kind"] = "coupon";
+    s.store().collection(QStringLiteral("mall_widget_info")).rows.append(row);
+    return ok();
+}
+
+// A home element's status: 0 hidden, 1 shown, 2 deleted, 3 top, 4 end.
+Reply mallRouteWidgetStatus(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"id", "status"}) || !isInt(body, "id") || !isInt(body, "status"))
+        return refused(QStringLiteral("参数错误"));
+    const qint64 status = body["status"].get<qint64>();
+    if (status < 0 || status > 4)
+        return refused(QStringLiteral("status参数错误"));
+    Json row = body;
+    row.erase("id");
+    row["home_id"] = body["id"];
+    s.store().collection(QStringLiteral("mall_widget_status")).rows.append(row);
+    return ok();
+}
+
 Reply mallRouteSaveSelection(const Request &req, Server &s) {
     const Json body = req.json();
     if (!keysAre(body, {"style", "list"}) || !isInt(body, "style") || !body["list"].is_array())
@@ -427,6 +505,26 @@ void installMallRoutes(Server &server) {
                  [](const Request &r, Server &s) { return mallRouteDelete(r, s, "mall_special"); });
     mallRouteAdd(server, "POST", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, true); });
     mallRouteAdd(server, "PUT", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, false); });
+    mallRouteAdd(server, "POST", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, false); });
+    mallRouteAdd(server, "PUT", "mall/widget/status", mallRouteWidgetStatus);
+    // The service's own classes, which shop categories and picture links can name.
+    mallRouteAdd(server, "GET", "sys/firm/goods_class",
+                 [](const Request &, Server &s) { return ok(array(rowsOf(s, "sys_goods_class"))); });
+    mallRouteAdd(server, "POST", "mall/coupon/widget_info", [](const Request &r, Server &s) { return mallRouteCouponWidget(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/coupon/widget_info", [](const Request &r, Server &s) { return mallRouteCouponWidget(r, s, false); });
+    const std::pair<const char *, const char *> widgetKinds[] = {
+        {"limit", "mall_limit"}, {"reach", "mall_reach"}, {"special", "mall_special"}};
+    for (const auto &entry : widgetKinds) {
+        const char *kind = entry.first, *store = entry.second;
+        const QByteArray path = QByteArray("mall/") + kind + "/widget_info";
+        mallRouteAdd(server, "POST", path.constData(), [kind, store](const Request &r, Server &s) {
+            return mallRouteWidgetInfo(r, s, kind, store, true);
+        });
+        mallRouteAdd(server, "PUT", path.constData(), [kind, store](const Request &r, Server &s) {
+            return mallRouteWidgetInfo(r, s, kind, store, false);
+        });
+    }
     mallRouteAdd(server, "GET", "mall/selection/info",
                  [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_selection")); });
     mallRouteAdd(server, "POST", "mall/selection/info", mallRouteSaveSelection);

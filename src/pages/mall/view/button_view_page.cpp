@@ -1,0 +1,161 @@
+#include "pages/mall/view/button_view_page.h"
+
+#include "forms/form_routes.h"
+#include "model/mall_element_edit.h"
+#include "pages/mall/view/view_image_select.h"
+#include "pages/mall/widgets/mall_swiper_widget.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/common_widget/slider_bar.h"
+#include "widgets/widget_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+QWidget *mallStyleButtons(int current, std::function<void(int)> onChosen) {
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(plainLabel(tt("样式"), textStyle(13)));
+    for (int style = 0; style < 2; ++style) {
+        auto *b = new QPushButton(tt("样式") + QString::number(style + 1));
+        b->setObjectName(QStringLiteral("style%1").arg(style));
+        b->setFlat(true);
+        b->setCheckable(true);
+        b->setChecked(style == current);
+        setTextColor(b, style == current ? WidgetTheme::primary() : WidgetTheme::grey());
+        QObject::connect(b, &QPushButton::clicked, w, [onChosen, style] { onChosen(style); });
+        row->addWidget(b);
+    }
+    row->addStretch();
+    return w;
+}
+
+QWidget *mallEditorTitle(const QString &text) {
+    QLabel *l = plainLabel(text, textStyle(16, {}, true));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+void mallReplacePreview(QWidget *holder, QWidget *preview) {
+    if (!holder)
+        return;
+    auto *lay = holder->layout();
+    while (QLayoutItem *item = lay->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    lay->addWidget(preview);
+}
+
+namespace buttonviewpage {
+SliderBar *slider(const QString &label, double value, double min, double max, double step,
+                  std::function<void(double)> onChanged, const char *name) {
+    SliderBarParams p;
+    p.label = new QLabel(label);
+    p.value = value;
+    p.min = min;
+    p.max = max;
+    p.step = step;
+    p.onChanged = std::move(onChanged);
+    auto *s = new SliderBar(p);
+    s->setObjectName(QString::fromLatin1(name));
+    return s;
+}
+} // namespace buttonviewpage
+
+// ---- ButtonViewPage
+
+ButtonViewPage::ButtonViewPage(MallButtonEntity *record, std::optional<MallHomeData> home, QWidget *parent)
+    : InfoPageState(parent), m_record(record), m_home(std::move(home)),
+      m_images(MallElementEdit::buttonImages(*record)) {
+    setObjectName(QStringLiteral("ButtonViewPage"));
+}
+
+QWidget *ButtonViewPage::title() { return mallEditorTitle(tt("按钮区")); }
+
+void ButtonViewPage::redrawPreview() {
+    QWidget *preview;
+    if (m_images.isEmpty()) {
+        preview = plainLabel(tt("点击下部添加按钮图片后预览"), textStyle(12, WidgetTheme::grey()),
+                             QStringLiteral("previewHint"));
+    } else {
+        preview = new MallButtonWidget(*m_record, m_images);
+    }
+    mallReplacePreview(m_previewHolder, preview);
+}
+
+void ButtonViewPage::setStyle(int style) {
+    m_record->style = style;
+    rebuildBody();
+}
+
+QWidget *ButtonViewPage::buildBody() {
+    using buttonviewpage::slider;
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    col->addWidget(plainLabel(tt("效果预览"), textStyle(13)));
+    m_previewHolder = new QWidget();
+    m_previewHolder->setObjectName(QStringLiteral("preview"));
+    auto *pl = new QVBoxLayout(m_previewHolder);
+    pl->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(m_previewHolder);
+    redrawPreview();
+    col->addWidget(mallStyleButtons(int(m_record->style), [this](int s) { setStyle(s); }));
+    col->addWidget(slider(tt("高宽比"), m_record->ratio, 0.2, 5, 0.2, [this](double v) {
+        m_record->ratio = v;
+        redrawPreview();
+    }, "ratio"));
+    col->addWidget(slider(tt("列数"), double(m_record->columnCount), 1, 8, 1, [this](double v) {
+        m_record->columnCount = qint64(v);
+        redrawPreview();
+    }, "columnCount"));
+    col->addWidget(slider(tt("圆角"), double(m_record->corner), 0, 100, 1, [this](double v) {
+        m_record->corner = qint64(v);
+        redrawPreview();
+    }, "corner"));
+    col->addWidget(slider(tt("间距"), double(m_record->gap), 0, 50, 1, [this](double v) {
+        m_record->gap = qint64(v);
+        redrawPreview();
+    }, "gap"));
+    col->addWidget(plainLabel(tt("添加按钮图片"), textStyle(13)));
+    auto *select = new ViewImageSelect(
+        &m_images,
+        [this](const ImgData &removed) {
+            if (removed.source == ImgSource::net && !removed.fileKey.isEmpty())
+                m_deleteList << removed.fileKey;
+            redrawPreview();
+        },
+        [this](const ImgData &) { redrawPreview(); });
+    connect(select, &ViewImageSelect::changed, this, [this] { redrawPreview(); });
+    col->addWidget(select);
+    col->addStretch(1);
+    return body;
+}
+
+QCoro::Task<void> ButtonViewPage::onSaveInfo() {
+    QPointer<ButtonViewPage> self(this);
+    if (const QString problem = MallElementEdit::buttonCountProblem(int(m_images.size())); !problem.isEmpty()) {
+        Toast::show(problem);
+        co_return;
+    }
+    if (const auto missing = MallElementEdit::firstWithoutLink(m_images)) {
+        ConfirmRequest ask;
+        ask.content = ttArgs(QStringLiteral("第【%s】个按钮没有选择跳转内容，确认继续保存吗"), {QString::number(*missing)});
+        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+            co_return;
+    }
+    const bool saved = co_await MallElementEdit::saveButton(*m_record, m_images, m_deleteList, m_home);
+    if (!self || !saved)
+        co_return;
+    m_deleteList.clear();
+    Toast::show(tt("保存成功！"));
+    Routes::inst().back(true);
+}
+

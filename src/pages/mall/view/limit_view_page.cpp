@@ -1,0 +1,238 @@
+#include "pages/mall/view/limit_view_page.h"
+
+#include "forms/form_routes.h"
+#include "model/mall_model.h"
+#include "pages/mall/promote/limit_info_page.h"
+#include "pages/mall/view/button_view_page.h"
+#include "pages/mall/widgets/goods_column_widget.h"
+#include "pages/mall/widgets/mall_promote_widget.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/scope_editor.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optional<TextStyle> style) {
+    auto *w = new QWidget();
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(10, 5, 10, 5);
+    col->setSpacing(2);
+    col->addWidget(plainLabel(name, style.value_or(textStyle(13)), QStringLiteral("promoteName")));
+    col->addWidget(plainLabel(dates, textStyle(11, WidgetTheme::grey()), QStringLiteral("promoteDates")));
+    return w;
+}
+
+namespace limitviewpage {
+class TileCard : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 9, 9);
+        p.fillPath(path, WidgetTheme::card());
+    }
+};
+
+QWidget *stepper(const QString &label, int value, int min, int max, std::function<void(int)> onChanged,
+                 const char *name) {
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->addWidget(plainLabel(label, textStyle(13)));
+    row->addStretch();
+    ScopeIntEditorParams p;
+    p.value = value;
+    p.min = min;
+    p.max = max;
+    p.onChanged = std::move(onChanged);
+    auto *s = new ScopeIntEditor(p);
+    s->setObjectName(QString::fromLatin1(name));
+    row->addWidget(s);
+    return w;
+}
+
+// The sheet now open over the window, if any.
+ShowListWidget *openSheet() {
+    const QList<DialogRoute *> stack = DialogRoute::stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (auto *sheet = (*it)->findChild<ShowListWidget *>())
+            return sheet;
+    return nullptr;
+}
+} // namespace limitviewpage
+
+PromoteViewPage::PromoteViewPage(PromoteElementKind kind, MallHomeData *home, QWidget *parent)
+    : InfoPageState(parent), m_kind(kind), m_ownRow(MallPromoteElement::newRow()), m_row(home ? home : &m_ownRow) {
+    if (home)
+        m_given = *home;
+}
+
+QWidget *PromoteViewPage::title() { return mallEditorTitle(titleText()); }
+
+void PromoteViewPage::setCols(int cols) {
+    m_row->goodsCols = qBound(MallPromoteElement::kMinCols, cols, MallPromoteElement::kMaxCols);
+    redrawPreview();
+}
+
+void PromoteViewPage::setRows(int rows) {
+    m_row->goodsRows = qBound(MallPromoteElement::kMinRows, rows, MallPromoteElement::kMaxRows);
+    redrawPreview();
+}
+
+void PromoteViewPage::redrawPreview() {
+    if (!m_previewHolder)
+        return;
+    const Fields f = fields();
+    MallPromoteParams p;
+    p.beginDate = f.beginDate.value_or(QString());
+    p.endDate = f.endDate.value_or(QString());
+    p.status = f.status.value_or(0);
+    p.name = f.name.value_or(QString());
+    if (withTimes()) {
+        p.dayBeginTime = f.dayBeginTime.value_or(QString());
+        p.dayEndTime = f.dayEndTime.value_or(QString());
+    }
+    p.goodsCols = int(m_row->goodsCols.value_or(2));
+    p.goodsRows = int(m_row->goodsRows.value_or(1));
+    p.placeholder = true;
+    p.width = 380;
+    m_preview = new MallPromoteWidget(p);
+    mallReplacePreview(m_previewHolder, m_preview);
+}
+
+QWidget *PromoteViewPage::buildBody() {
+    using limitviewpage::stepper;
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    const Fields f = fields();
+    auto *tile = new limitviewpage::TileCard();
+    tile->setObjectName(QStringLiteral("promoteTile"));
+    auto *tl = new QHBoxLayout(tile);
+    tl->setContentsMargins(10, 10, 10, 10);
+    auto *texts = new QVBoxLayout();
+    texts->addWidget(plainLabel(f.id ? f.name.value_or(QString()) : emptyTileText(), textStyle(14, {}, true),
+                                QStringLiteral("tileTitle")));
+    texts->addWidget(plainLabel(MallPromoteElement::dateLine(f.beginDate, f.dayBeginTime, f.endDate, f.dayEndTime,
+                                                             withTimes()),
+                                textStyle(12, WidgetTheme::grey()), QStringLiteral("tileDates")));
+    tl->addLayout(texts, 1);
+    tl->addWidget(mallIconLabel(59148, 16, WidgetTheme::grey()));
+    tile->setMinimumHeight(60);
+    connect(tile, &QPushButton::clicked, this, [this] { choosePromotion(); });
+    col->addWidget(tile);
+    col->addWidget(stepper(tt("货品显示列数"), int(m_row->goodsCols.value_or(2)), MallPromoteElement::kMinCols,
+                           MallPromoteElement::kMaxCols, [this](int v) { setCols(v); }, "colsStepper"));
+    col->addWidget(stepper(tt("货品显示行数"), int(m_row->goodsRows.value_or(1)), MallPromoteElement::kMinRows,
+                           MallPromoteElement::kMaxRows, [this](int v) { setRows(v); }, "rowsStepper"));
+    if (m_kind == PromoteElementKind::reach)
+        col->addWidget(plainLabel(tt("效果预览"), textStyle(11, WidgetTheme::grey())));
+    m_previewHolder = new QWidget();
+    m_previewHolder->setObjectName(QStringLiteral("preview"));
+    auto *pl = new QVBoxLayout(m_previewHolder);
+    pl->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(m_previewHolder);
+    redrawPreview();
+    col->addStretch(1);
+    return body;
+}
+
+QCoro::Task<void> PromoteViewPage::choosePromotion() {
+    QPointer<PromoteViewPage> self(this);
+    co_await loadRows();
+    if (!self)
+        co_return;
+    ListSheetOptions o;
+    o.borderRadius = BorderRadius{5, 5, 0, 0};
+    o.itemCount = rowCount();
+    o.builder = [self](QWidget *, int index) -> QWidget * { return self ? self->rowWidget(index) : new QWidget(); };
+    o.onAdd = [self] {
+        if (!self)
+            return;
+        [](QPointer<PromoteViewPage> page) -> QCoro::Task<void> {
+            const bool made = co_await page->addPromotion();
+            if (!page)
+                co_return;
+            if (made)
+                page->rebuildBody();
+            if (made || !page->sheetStaysWithoutPromotion())
+                if (ShowListWidget *sheet = limitviewpage::openSheet())
+                    sheet->close();
+        }(self);
+    };
+    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
+    if (!self || !chosen || *chosen < 0 || *chosen >= rowCount())
+        co_return;
+    takeRowAt(*chosen);
+    rebuildBody();
+}
+
+QCoro::Task<void> PromoteViewPage::onSaveInfo() {
+    QPointer<PromoteViewPage> self(this);
+    const Fields f = fields();
+    if (!f.id) {
+        Toast::show(tt("请先选择促销方案"));
+        co_return;
+    }
+    const bool saved = co_await MallPromoteElement::save(m_kind, m_given, *f.id, *m_row);
+    if (!self || !saved)
+        co_return;
+    Toast::show(tt("保存成功！"));
+    Routes::inst().back(true);
+}
+
+// ---- LimitViewPage
+
+LimitViewPage::LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent)
+    : PromoteViewPage(PromoteElementKind::limit, home, parent), m_record(record) {
+    setObjectName(QStringLiteral("LimitViewPage"));
+}
+
+QString LimitViewPage::titleText() const { return tt("限时折扣"); }
+QString LimitViewPage::emptyTileText() const { return tt("选择限时折扣方案"); }
+
+PromoteViewPage::Fields LimitViewPage::fields() const {
+    const MallLimitEntity &r = *m_record;
+    return {r.id, r.name, r.beginDate, r.endDate, r.dayBeginTime, r.dayEndTime, r.status};
+}
+
+QCoro::Task<void> LimitViewPage::loadRows() {
+    QPointer<LimitViewPage> self(this);
+    auto rows = co_await MallModel::getLimitList(1, MallPromoteElement::kListSize);
+    if (self)
+        m_rows = std::move(rows);
+}
+
+QWidget *LimitViewPage::rowWidget(int index) const {
+    const LimitListData &r = m_rows.at(index);
+    const TextStyle style = r.status == 1 ? textStyle(13, {}, true) : textStyle(13, WidgetTheme::grey());
+    return promoteSheetRow(r.name.value_or(QString()),
+                           MallPromoteElement::dateLine(r.beginDate, r.dayBeginTime, r.endDate, r.dayEndTime, true),
+                           style);
+}
+
+void LimitViewPage::takeRowAt(int index) {
+    if (index >= 0 && index < m_rows.size())
+        MallPromoteElement::takeRow(*m_record, m_rows.at(index));
+}
+
+QCoro::Task<bool> LimitViewPage::addPromotion() {
+    QPointer<LimitViewPage> self(this);
+    const QVariant r = co_await Routes::inst().to(new LimitInfoPage(std::nullopt));
+    if (!self || r.metaType() != QMetaType::fromType<LimitInfoData>())
+        co_return false;
+    MallPromoteElement::takeAdded(*m_record, r.value<LimitInfoData>());
+    co_return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The editors of the promotion elements: one promotion of the kind, chosen from the firm's
+// promotions or made on the spot, and the goods columns and rows the shop shows; a preview of
+// placeholder goods. Close with true once the element was saved.
+#include "entity/mall/mall_home_entity.h"
+#include "entity/mall/mall_limit_entity.h"
+#include "model/mall_promote_element.h"
+#include "widgets/state_page/info_page_state.h"
+#include "widgets/widget_theme.h"
+
+#include <QCoroTask>
+#include <optional>
+
+class MallPromoteWidget;
+
+class PromoteViewPage : public InfoPageState {
+    Q_OBJECT
+public:
+    // The fields of the element the tile and the preview show.
+    struct Fields {
+        std::optional<qint64> id;
+        std::optional<QString> name, beginDate, endDate, dayBeginTime, dayEndTime;
+        std::optional<qint64> status;
+    };
+
+    // `home` is the designer's row, changed in place; null for a new element.
+    PromoteViewPage(PromoteElementKind kind, MallHomeData *home, QWidget *parent = nullptr);
+    const MallHomeData &workingRow() const { return *m_row; }
+    void setCols(int cols);
+    void setRows(int rows);
+    // Loads the promotions and shows them in the sheet.
+    QCoro::Task<void> choosePromotion();
+    // Opens the add page; true when a promotion came back (the element took it).
+    virtual QCoro::Task<bool> addPromotion() = 0;
+    // Whether the sheet stays open when the add page returned nothing.
+    virtual bool sheetStaysWithoutPromotion() const { return false; }
+    // Takes the loaded row at the index.
+    virtual void takeRowAt(int index) = 0;
+    virtual int rowCount() const = 0;
+    QCoro::Task<void> onSaveInfo() override;
+    MallPromoteWidget *preview() const { return m_preview; }
+
+protected:
+    virtual Fields fields() const = 0;
+    virtual QCoro::Task<void> loadRows() = 0;
+    virtual QWidget *rowWidget(int index) const = 0;
+    virtual QString titleText() const = 0;
+    virtual QString emptyTileText() const = 0;
+    bool withTimes() const { return m_kind != PromoteElementKind::reach; }
+
+    QWidget *title() override;
+    QWidget *buildBody() override;
+
+private:
+    void redrawPreview();
+    PromoteElementKind m_kind;
+    std::optional<MallHomeData> m_given;
+    MallHomeData m_ownRow;
+    MallHomeData *m_row;
+    QWidget *m_previewHolder = nullptr;
+    MallPromoteWidget *m_preview = nullptr;
+};
+
+class LimitViewPage : public PromoteViewPage {
+    Q_OBJECT
+public:
+    LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent = nullptr);
+    QCoro::Task<bool> addPromotion() override;
+    void takeRowAt(int index) override;
+    int rowCount() const override { return int(m_rows.size()); }
+
+protected:
+    Fields fields() const override;
+    QCoro::Task<void> loadRows() override;
+    QWidget *rowWidget(int index) const override;
+    QString titleText() const override;
+    QString emptyTileText() const override;
+
+private:
+    MallLimitEntity *m_record;
+    QList<LimitListData> m_rows;
+};
+
+// A sheet row of a promotion: its name over the dates as a grey note.
+QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optional<TextStyle> style);

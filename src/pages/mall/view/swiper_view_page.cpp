@@ -1,0 +1,116 @@
+#include "pages/mall/view/swiper_view_page.h"
+
+#include "forms/form_routes.h"
+#include "model/mall_element_edit.h"
+#include "pages/mall/view/button_view_page.h"
+#include "pages/mall/view/view_image_select.h"
+#include "pages/mall/widgets/mall_swiper_widget.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// ---- SwiperViewPage
+
+SwiperViewPage::SwiperViewPage(MallSwiperEntity *record, std::optional<MallHomeData> home, QWidget *parent)
+    : InfoPageState(parent), m_record(record), m_home(std::move(home)),
+      m_images(MallElementEdit::swiperImages(*record)) {
+    setObjectName(QStringLiteral("SwiperViewPage"));
+}
+
+QWidget *SwiperViewPage::title() { return mallEditorTitle(tt("轮播图设置")); }
+
+void SwiperViewPage::redrawPreview() {
+    mallReplacePreview(m_previewHolder, new MallSwiperWidget(*m_record, m_images));
+}
+
+void SwiperViewPage::setStyle(int style) {
+    m_record->style = style;
+    rebuildBody();
+}
+
+void SwiperViewPage::setRatioIndex(int index) {
+    m_record->ratio = MallElementEdit::ratioOfIndex(index);
+    redrawPreview();
+}
+
+QWidget *SwiperViewPage::buildBody() {
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    col->addWidget(plainLabel(tt("效果预览"), textStyle(11, WidgetTheme::grey())));
+    m_previewHolder = new QWidget();
+    m_previewHolder->setObjectName(QStringLiteral("preview"));
+    auto *pl = new QVBoxLayout(m_previewHolder);
+    pl->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(m_previewHolder);
+    redrawPreview();
+    col->addWidget(mallStyleButtons(int(m_record->style.value_or(0)), [this](int s) { setStyle(s); }));
+    CheckBoxListParams rp;
+    rp.labels = MallElementEdit::ratioLabels();
+    rp.selectedIndex = MallElementEdit::ratioIndex(m_record->ratio);
+    rp.leading = new QLabel(tt("高宽比"));
+    rp.onChanged = [this](const QList<int> &chosen) {
+        if (!chosen.isEmpty())
+            setRatioIndex(chosen.first());
+    };
+    auto *ratios = new CheckBoxList(rp);
+    ratios->setObjectName(QStringLiteral("ratioBoxes"));
+    col->addWidget(ratios);
+    SuperRichTextParams np;
+    np.style = textStyle(12, WidgetTheme::grey());
+    col->addWidget(new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::grey(), true))},
+                                     tt("┋包含图片┋（1~6张）"), np));
+    auto *select = new ViewImageSelect(
+        &m_images,
+        [this](const ImgData &removed) {
+            if (removed.source == ImgSource::net && !removed.fileKey.isEmpty())
+                m_deleteList << removed.fileKey;
+            redrawPreview();
+        },
+        [this](const ImgData &) { redrawPreview(); });
+    connect(select, &ViewImageSelect::changed, this, [this] { redrawPreview(); });
+    col->addWidget(select);
+    if (m_home) {
+        auto *whole = new QPushButton(tt("删除整个轮播图"));
+        whole->setObjectName(QStringLiteral("deleteWhole"));
+        connect(whole, &QPushButton::clicked, this, [this] { deleteWhole(); });
+        col->addWidget(whole);
+    }
+    col->addStretch(1);
+    return body;
+}
+
+QCoro::Task<void> SwiperViewPage::onSaveInfo() {
+    QPointer<SwiperViewPage> self(this);
+    if (const QString problem = MallElementEdit::swiperCountProblem(int(m_images.size())); !problem.isEmpty()) {
+        Toast::show(problem);
+        co_return;
+    }
+    const bool saved = co_await MallElementEdit::saveSwiper(*m_record, m_images, m_deleteList, m_home);
+    if (!self || !saved)
+        co_return;
+    m_deleteList.clear();
+    Toast::show(tt("保存成功！"));
+    Routes::inst().back(true);
+}
+
+QCoro::Task<void> SwiperViewPage::deleteWhole() {
+    QPointer<SwiperViewPage> self(this);
+    if (!m_home)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = tt("确认删除当前轮播图？");
+    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        co_return;
+    const bool deleted = co_await MallElementEdit::deleteSwiper(*m_record, *m_home);
+    if (!self || !deleted)
+        co_return;
+    Routes::inst().back(true);
+}
