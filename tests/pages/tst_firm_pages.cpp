@@ -280,6 +280,9 @@ private Q_SLOTS:
                      WidgetTheme::scaffold());
         };
         check(QColor(0xFF2979FF));
+        int refreshes = 0;
+        QObject guard;
+        StateNotify::inst().listen(QStringLiteral("refreshHomePage"), &guard, [&refreshes](const QVariant &) { ++refreshes; });
         QTest::mouseClick(page.themeButton(), Qt::LeftButton);
         QTRY_VERIFY(ENV::isDarkMode);
         QTRY_COMPARE(page.header()->palette().color(QPalette::Window), QColor(0xFF272727));
@@ -287,6 +290,8 @@ private Q_SLOTS:
         QTest::mouseClick(page.themeButton(), Qt::LeftButton);
         QTRY_VERIFY(!ENV::isDarkMode);
         check(QColor(0xFF2979FF));
+        // Each switch also has every screen rebuilt a moment later; none is left for the next test.
+        QTRY_COMPARE(refreshes, 2);
     }
 
     void compactMenuOpensTheDrawer() {
@@ -372,10 +377,17 @@ private Q_SLOTS:
             QVERIFY(dialogs().toasts.contains(QStringLiteral("不能修改行业")));
     }
 
+    // Reached from the keyboard like every entry.
     void switchAccountForgetsTheSignIn() {
         SpUtil::putBool(QStringLiteral("rememberState"), true);
         FirmInfoPage page;
-        page.entry(QStringLiteral("switchAccount"))->click();
+        page.resize(420, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ExIconButton *entry = page.entry(QStringLiteral("switchAccount"));
+        entry->setFocus();
+        QCOMPARE(entry->focusPolicy(), Qt::TabFocus);
+        QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(!SpUtil::getBool(QStringLiteral("rememberState")));
         QCOMPARE(m_backToLogin, 1);
         QVERIFY(server().requests().isEmpty());

@@ -195,6 +195,7 @@ void FirmInfoPage::rebuild() {
     nameLine.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     nameLine.padding = EdgeInsets::symmetric(0, 10);
     nameLine.onPressed = [this] { updateFirmName(); };
+    nameLine.skipTraversal = false; // every entry of the page is reached by Tab and opened by Enter
     auto *name = new ExIconButton(nameLine, m_content);
     name->setObjectName(QStringLiteral("firmNameLine"));
     m_body->addWidget(name);
@@ -217,6 +218,7 @@ void FirmInfoPage::rebuild() {
         p.textStyle = textStyle(11);
         p.style = ButtonInfoStyle::CIT;
         p.padding = EdgeInsets::all(6);
+        p.skipTraversal = false;
         p.onPressed = std::move(action);
         auto *b = new ExIconButton(p, functions);
         b->setObjectName(QString::fromLatin1(id));
@@ -266,6 +268,7 @@ void FirmInfoPage::rebuild() {
         p.style = ButtonInfoStyle::RIT;
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         p.padding = EdgeInsets::symmetric(6, 8);
+        p.skipTraversal = false;
         p.onPressed = std::move(action);
         auto *b = new ExIconButton(p, others);
         b->setObjectName(QString::fromLatin1(id));
