@@ -110,11 +110,15 @@ nlohmann::ordered_json supplierBody(bool editAll, const QList<qint64> &ids, cons
 QCoro::Task<bool> post(QString path, nlohmann::ordered_json body) {
     std::optional<qint64> code;
     QString message;
-    // The client hands a success callback the answer's data only: a text there is the
-    // service's word, else the user is told the change did not go through.
-    SuccessCallback<nlohmann::ordered_json> onSuccess = [&](const nlohmann::ordered_json &data, std::optional<qint64> c) {
+    // A JSON payload is the whole answer: its "msg" is the service's word on a code other
+    // than 0; without one the user is still told the change did not go through.
+    SuccessCallback<nlohmann::ordered_json> onSuccess = [&](const nlohmann::ordered_json &answer, std::optional<qint64> c) {
         code = c.value_or(0);
-        message = data.is_string() ? QString::fromStdString(data.get<std::string>()) : QString();
+        for (const char *key : {"msg", "message"}) {
+            const auto it = answer.is_object() ? answer.find(key) : answer.end();
+            if (message.isEmpty() && it != answer.end() && it->is_string())
+                message = QString::fromStdString(it->get<std::string>());
+        }
     };
     co_await DioUtils::requestNetwork<nlohmann::ordered_json>(Method::POST, path, std::nullopt, std::move(body),
                                                               onSuccess);

@@ -3,6 +3,7 @@
 // delete, a batch delete, a search, an add and a merge send, and what the checks become.
 #include "widget_test_main.h"
 #include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/price_level_form.h"
 #include "forms/base/tp/supplier_list_form.h"
 #include "forms/form_routes.h"
 #include "model/firm.h"
@@ -10,6 +11,7 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
@@ -73,7 +75,7 @@ private Q_SLOTS:
     void init() {
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         server().store().collection("tp").rows = {
-            Json::parse(R"({"id": 11, "name": "张三", "tel": "135", "type": 1, "status": 1, "debt": 12.5, "label_list": [1]})"),
+            Json::parse(R"({"id": 11, "name": "张三", "tel": "135", "type": 1, "status": 1, "debt": 12.5, "label_list": [1], "source": 1})"),
             Json::parse(R"({"id": 12, "name": "李四", "tel": "139", "type": 1, "status": 0, "debt": 0, "label_list": []})"),
             Json::parse(R"({"id": 21, "name": "宏达", "tel": "021", "type": 0, "status": 1, "label_list": []})"),
             Json::parse(R"({"id": 22, "name": "永利", "tel": "022", "type": 0, "status": 1, "label_list": []})")};
@@ -162,6 +164,45 @@ private Q_SLOTS:
         QCOMPARE(deletes().size(), 1);
         QCOMPARE(partnerFormNames(form.controller()), QStringList{QStringLiteral("张三")});
         QCOMPARE(int(server().requestsTo(QStringLiteral("base/customer/list")).size()), loads);
+    }
+
+    // "来源" draws the channel's icon: the mini-program in green, a customer without a source as
+    // offline in grey.
+    void sourceIcons() {
+        CustomerListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        QList<std::pair<int, QRgb>> shown;
+        QTRY_COMPARE(form.findChildren<ExIcon *>(QStringLiteral("sourceIcon")).size(), 2);
+        for (ExIcon *i : form.findChildren<ExIcon *>(QStringLiteral("sourceIcon")))
+            shown << std::pair<int, QRgb>{i->icon(), i->shownColor().rgba()};
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, (QList<std::pair<int, QRgb>>{{0xE799, 0xFF59B21E}, {0xE7AE, 0xFFCCCCCC}}));
+        QCOMPARE(CustomerListForm::sourceIcon(2).codePoint, 0xE77F);
+        QCOMPARE(CustomerListForm::sourceIcon(2).color.rgba(), QRgb(0xFFEEA300));
+        QCOMPARE(CustomerListForm::sourceIcon(3).codePoint, 0xE7E6);
+    }
+
+    // All levels come with page 1: the grid's next page adds none, so 55 levels show once.
+    void priceLevelsListedOnce() {
+        QList<Json> levels;
+        for (int i = 1; i <= 55; ++i)
+            levels << Json{{"id", i}, {"firm_id", 1001}, {"name", QStringLiteral("价%1").arg(i).toStdString()}, {"type", "S"}, {"sys", i == 1}};
+        server().store().collection(QStringLiteral("price_level")).rows = levels;
+        PriceLevelForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1000, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(55));
+        QVERIFY(!form.controller()->isLastPage());
+        const int loads = int(server().requestsTo(QStringLiteral("base/price/level")).size());
+        testenv::wait(form.controller()->buildGridData(false));
+        QCOMPARE(form.controller()->rows().size(), size_t(55));
+        QVERIFY(form.controller()->isLastPage());
+        QCOMPARE(int(server().requestsTo(QStringLiteral("base/price/level")).size()), loads);
+        QStringList names = partnerFormNames(form.controller());
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 55);
     }
 };
 

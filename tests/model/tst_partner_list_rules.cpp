@@ -55,6 +55,8 @@ private Q_SLOTS:
         m_prefs.reset();
     }
     void init() {
+        // The old one goes first: going, it puts back the hooks it found.
+        m_dialogs.reset();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         server().clearRequests();
         server().store().collection(QStringLiteral("batch_edit_code")).rows.clear();
@@ -112,6 +114,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("done");
         QTest::addColumn<QStringList>("toasts");
         QTest::newRow("0") << 0 << true << QStringList{};
+        QTest::newRow("positive: the answer's message") << 3 << false << QStringList{QStringLiteral("未全部修改")};
         QTest::newRow("refused") << -1 << false << QStringList{};
     }
     void batchAnswers() {

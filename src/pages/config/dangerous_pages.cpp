@@ -2,7 +2,9 @@
 
 #include "model/common_model.h"
 #include "util/language.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
@@ -17,6 +19,8 @@
 #include <memory>
 
 namespace {
+constexpr int dangerousPagesBackupIcon = 0xE773;
+
 QLabel *dangerousPagesLabel(const QString &text, bool bold = false, bool grey = false, QWidget *parent = nullptr) {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -44,7 +48,14 @@ QLabel *dangerousPagesTitle(const QString &text, QWidget *parent) {
 AccountInitPage::AccountInitPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AccountInitPage"));
     auto *outer = new QVBoxLayout(this);
-    outer->addWidget(dangerousPagesTitle(tt(QStringLiteral("账套初始化")), this));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addStretch(1);
+    titleRow->addWidget(dangerousPagesTitle(tt(QStringLiteral("账套初始化")), this));
+    // The reset module's help video, when the help list has one.
+    m_video = new ModuleVideoIcon(606, std::nullopt, 20, std::nullopt, this);
+    titleRow->addWidget(m_video);
+    titleRow->addStretch(1);
+    outer->addLayout(titleRow);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -118,12 +129,20 @@ SysBackupPage::SysBackupPage(QWidget *parent) : QWidget(parent) {
     auto *col = new QVBoxLayout(this);
     col->addWidget(dangerousPagesTitle(tt(QStringLiteral("账套备份")), this));
     col->addWidget(dangerousPagesLabel(tt(QStringLiteral("将你此时的数据备份起来，以备特殊情况下还原使用")), false, true, this));
-    m_backup = new QPushButton(tt(QStringLiteral("立即备份")), this);
+    ExIconButtonParams round;
+    round.icon = dangerousPagesBackupIcon;
+    round.iconSize = 30;
+    round.iconColor = QColor(Qt::white);
+    round.text = tt(QStringLiteral("立即备份"));
+    round.textStyle = textStyle(14, QColor(Qt::white));
+    round.style = ButtonInfoStyle::CIT;
+    round.fillColor = WidgetTheme::deepPrimary();
+    round.width = 100;
+    round.height = 100;
+    round.borderRadius = BorderRadius::circular(50);
+    round.onPressed = [this] { runBackup(); };
+    m_backup = new ExIconButton(round, this);
     m_backup->setObjectName(QStringLiteral("backupButton"));
-    m_backup->setFixedSize(100, 100);
-    m_backup->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 50px;")
-                                .arg(WidgetTheme::primary().name()));
-    connect(m_backup, &QPushButton::clicked, this, [this] { runBackup(); });
     col->addWidget(m_backup, 0, Qt::AlignHCenter);
     m_heading = dangerousPagesLabel(QString(), false, true, this);
     m_heading->setObjectName(QStringLiteral("backupHeading"));
@@ -162,7 +181,12 @@ void SysBackupPage::rebuild() {
         auto *row = new QWidget(m_rowHolder);
         auto *l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(dangerousPagesLabel(name, false, true, row), 1);
+        l->addWidget(new ExIcon(dangerousPagesBackupIcon, WidgetTheme::primary(), 20, row));
+        auto *nameLabel = dangerousPagesLabel(name, false, true, row);
+        QFont small = nameLabel->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        nameLabel->setFont(small);
+        l->addWidget(nameLabel, 1);
         auto *restore = new QPushButton(tt(QStringLiteral("还原")), row);
         restore->setObjectName(QStringLiteral("restoreButton"));
         restore->setFlat(true);

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class ExIconButton;
 class ItemSwitch;
+class ModuleVideoIcon;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,6 +27,7 @@ public:
     ItemSwitch *switchOf(AccountInitState::Switch s) const { return m_switches[size_t(s)]; }
     QString labelOf(AccountInitState::Switch s) const;
     QPushButton *initButton() const { return m_init; }
+    ModuleVideoIcon *videoIcon() const { return m_video; }
     void setSwitch(AccountInitState::Switch s, bool on);
     QCoro::Task<void> runInit();
 
@@ -35,6 +38,7 @@ private:
     std::array<QLabel *, AccountInitState::switchCount> m_labels{};
     QVBoxLayout *m_list = nullptr;
     QPushButton *m_init = nullptr;
+    ModuleVideoIcon *m_video = nullptr;
 };
 
 class SysBackupPage : public QWidget {
@@ -43,7 +47,7 @@ public:
     explicit SysBackupPage(QWidget *parent = nullptr);
     const QStringList &names() const { return m_names; }
     QLabel *heading() const { return m_heading; }
-    QPushButton *backupButton() const { return m_backup; }
+    ExIconButton *backupButton() const { return m_backup; }
     QList<QPushButton *> restoreButtons() const;
     QCoro::Task<void> loadList();
     QCoro::Task<void> runBackup();
@@ -53,7 +57,7 @@ private:
     void rebuild();
     QStringList m_names;
     QLabel *m_heading = nullptr;
-    QPushButton *m_backup = nullptr;
+    ExIconButton *m_backup = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_rowHolder = nullptr;
 };

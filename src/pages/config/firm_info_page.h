@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class ExIconButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -15,16 +16,38 @@ public:
     // The header colour: 0xFF272727 in the dark theme, else 0xFF2979FF.
     static QColor backColor();
     int builds() const { return m_builds; }
+    // The band behind the top of the body: 120 in the header colour, then a 480-high gradient
+    // down to the page colour.
+    static constexpr int bandHeight = 120;
+    static constexpr int gradientHeight = 480;
+
+    QWidget *header() const { return m_header; }
+    // The close button on the desktop, the drawer's menu button in the compact layout.
+    ExIconButton *leadingButton() const { return m_leading; }
+    ExIconButton *themeButton() const { return m_theme; }
+    // A function button or an item by its name ("help", "feedback", "wechat", "sysConfig",
+    // "accountInit", "staff"; "password", "userName", "tel", "trade", "about",
+    // "cancelRegister", "switchAccount"; "firmNameLine"), or null.
+    ExIconButton *entry(const QString &name) const;
+    // The shown caption of an entry (its lines joined by "\n").
+    QString captionOf(const QString &name) const;
 
     QCoro::Task<void> updateFirmName();
     QCoro::Task<void> updateUserName();
     QCoro::Task<void> updateTel();
     QCoro::Task<void> switchTrade();
     void switchAccount();
+    // Light when dark, else dark; the header follows at once.
+    void switchTheme();
 
 private:
     void rebuild();
+    QWidget *buildHeader();
+    QVBoxLayout *m_outer = nullptr;
     QVBoxLayout *m_body = nullptr;
     QWidget *m_content = nullptr;
+    QWidget *m_header = nullptr;
+    ExIconButton *m_leading = nullptr;
+    ExIconButton *m_theme = nullptr;
     int m_builds = 0;
 };

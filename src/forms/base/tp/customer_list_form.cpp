@@ -16,6 +16,9 @@
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 
+#include "widgets/button/ex_icon_button.h"
+
+#include <QHBoxLayout>
 #include <QPointer>
 
 namespace {
@@ -40,6 +43,15 @@ std::optional<CustomerData> custListRecord(const QVariant &result) {
 }
 } // namespace
 
+CustomerListForm::SourceIcon CustomerListForm::sourceIcon(const QVariant &source) {
+    switch (source.isValid() && !source.isNull() ? source.toLongLong() : 0) {
+    case 1: return {0xE799, QColor::fromRgba(0xFF59B21E)}; // mini-program
+    case 2: return {0xE77F, QColor::fromRgba(0xFFEEA300)}; // web shop
+    case 3: return {0xE7E6, QColor::fromRgba(0xFF59B21E)}; // all channels
+    default: return {0xE7AE, QColor::fromRgba(0xFFCCCCCC)}; // offline
+    }
+}
+
 std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     LatticeColumnOptions img;
     img.width = 30;
@@ -56,6 +68,27 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     status.formatter = [](const LatticeCell &c) {
         return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
     };
+    // The grid shows the channel's icon; export and print keep its name.
+    LatticeColumnOptions source;
+    source.width = 40;
+    source.formatter = [](const LatticeCell &c) {
+        switch (c.value().toLongLong()) {
+        case 1: return QVariant(tt(QStringLiteral("小程序")));
+        case 2: return QVariant(tt(QStringLiteral("网店")));
+        case 3: return QVariant(tt(QStringLiteral("全渠道")));
+        default: return QVariant(QString());
+        }
+    };
+    source.renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
+        const SourceIcon icon = sourceIcon(ctx.cell ? ctx.cell->value() : QVariant());
+        auto *box = new QWidget;
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *glyph = new ExIcon(icon.codePoint, icon.color, 20);
+        glyph->setObjectName(QStringLiteral("sourceIcon"));
+        row->addWidget(glyph, 0, Qt::AlignCenter);
+        return box;
+    };
     LatticeColumnOptions id;
     id.hide = true;
     id.print = false;
@@ -65,15 +98,7 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
         LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("客户名称")), LatticeColumnType::text(), name),
         custListColumn("tel", "联系电话", 120),
         custListColumn("email", "电子邮箱", 150),
-        custListColumn("source", "来源", 40,
-                       [](const LatticeCell &c) {
-                           switch (c.value().toLongLong()) {
-                           case 1: return QVariant(tt(QStringLiteral("小程序")));
-                           case 2: return QVariant(tt(QStringLiteral("网店")));
-                           case 3: return QVariant(tt(QStringLiteral("全渠道")));
-                           default: return QVariant(QString());
-                           }
-                       }),
+        LatticeColumn::create(QStringLiteral("source"), tt(QStringLiteral("来源")), LatticeColumnType::text(), source),
         custListColumn("create_time", "创建时间", 130,
                        [](const LatticeCell &c) { return QVariant(timeStrToDateTime(c.value().toString())); }),
         custListColumn("level_name", "报价类型", 120),

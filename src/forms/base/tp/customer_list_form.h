@@ -5,6 +5,8 @@
 #include "forms/base/tp/tp_list_form_base.h"
 #include "model/cust_list_model.h"
 
+#include <QColor>
+
 class CustomerListForm : public TpListFormBase {
     Q_OBJECT
 public:
@@ -24,6 +26,12 @@ public:
     void openFilter() override;
 
     static std::vector<LatticeColumnPtr> columns();
+    // The "来源" icon of a customer's channel (a code point of the icon font and its colour).
+    struct SourceIcon {
+        int codePoint;
+        QColor color;
+    };
+    static SourceIcon sourceIcon(const QVariant &source);
 
 protected:
     QCoro::Task<QList<nlohmann::ordered_json>> loadRows(int page, int pageSize, std::optional<QString> field,

@@ -9,7 +9,10 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/time_utils.h"
+#include "platform/platform_services.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/image/load_image.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/widget_theme.h"
 
@@ -84,14 +87,51 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("applyCard"));
     auto *col = new QVBoxLayout(card);
+    auto *head = new QHBoxLayout;
+    col->addLayout(head);
+    // The visitor's round avatar, or the plain customer picture.
+    const QString avatar = row.avatarUrl.value_or(QString());
+    QWidget *picture = nullptr;
+    if (avatar.isEmpty()) {
+        picture = new LoadAssetImage(QStringLiteral("none_cust"), 50, 50, BoxFit::cover);
+    } else {
+        LoadImageParams ip;
+        ip.path = avatar;
+        ip.source = ImgSource::net;
+        ip.cosStyle = CosStyle::crop200;
+        ip.width = 50;
+        ip.height = 50;
+        ip.radius = 25;
+        picture = new LoadImage(ip);
+    }
+    picture->setObjectName(QStringLiteral("applyAvatar"));
+    picture->setFixedSize(50, 50);
+    head->addWidget(picture, 0, Qt::AlignTop);
+    auto *who = new QVBoxLayout;
+    head->addLayout(who, 1);
     auto *name = new QLabel(row.nickName.isEmpty() ? tt(QStringLiteral("访客")) : row.nickName);
+    name->setTextFormat(Qt::PlainText);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    col->addWidget(name);
+    who->addWidget(name);
     for (const QString &line : {row.tel, row.code, timeStrToDateTime(row.createTime)})
-        if (!line.isEmpty())
-            col->addWidget(new QLabel(line));
+        if (!line.isEmpty()) {
+            auto *l = new QLabel(line);
+            l->setTextFormat(Qt::PlainText);
+            who->addWidget(l);
+        }
+    if (!row.tel.isEmpty()) {
+        ExIconButtonParams call;
+        call.icon = 0xE62B;
+        call.iconSize = 22;
+        call.iconColor = WidgetTheme::primary();
+        const QString tel = row.tel;
+        call.onPressed = [tel] { dialTelephone(tel); };
+        auto *phone = new ExIconButton(call);
+        phone->setObjectName(QStringLiteral("applyPhone"));
+        head->addWidget(phone, 0, Qt::AlignVCenter);
+    }
     if (row.message && !row.message->isEmpty()) {
         auto *msg = new QLabel(tt(QStringLiteral("留言")) + QStringLiteral("：") + *row.message);
         msg->setStyleSheet(row.reply == 2 ? QStringLiteral("color: grey;") : QStringLiteral("color: #EEA300; font-weight: bold;"));
