@@ -24,6 +24,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
@@ -150,6 +151,10 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installBillListRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         Routes::routesList = FormRouteList::pageRoutes();
         FormRoutes::installTabController(&m_tabs);
@@ -474,6 +479,36 @@ private Q_SLOTS:
         auto *status = item->findChild<LabelCard *>(QStringLiteral("billSearchStatus"));
         QVERIFY(status);
         QCOMPARE(*status->params().borderColor, QColor::fromRgba(0xFFF13D92));
+    }
+
+    // "按明细找": the service's search list, 30 a page, every hit marked; a choice closes it.
+    void detailSearchAgainstTheService() {
+        standin::seedBillCentreBills(server(), 30);
+        testenv::wait(Firm::loadModuleList()); // windows open only with the module rights known
+        auto form = open();
+        form->openDetailSearch();
+        SuperSelector *selector = nullptr;
+        [&] {
+            QTRY_VERIFY((selector = m_frame->app->findChild<SuperSelector *>(QStringLiteral("billListDetailSelector"))));
+        }();
+        QVERIFY(server().requestsTo(QStringLiteral("bill/search_list")).isEmpty()); // nothing before typing
+        QPointer<SuperSelector> guard(selector);
+        testenv::wait(selector->getList(true, QStringLiteral("G105")));
+        const standin::Request sent = server().requestsTo(QStringLiteral("bill/search_list")).last();
+        QCOMPARE(sent.verdict, QStringLiteral("ok"));
+        QCOMPARE(sent.queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("30")));
+        QCOMPARE(sent.queryValue(QStringLiteral("q")), std::optional<QString>(QStringLiteral("G105")));
+        QCOMPARE(selector->rows().size(), 3); // bills 25, 15 and 5 hold goods 105
+        QCOMPARE(jsonInt(selector->rows().first()["bill"], "id"), std::optional<qint64>(25));
+        const auto hits = selector->findChildren<SuperRichText *>(QStringLiteral("billSearchHit"));
+        QVERIFY(!hits.isEmpty());
+        int marked = 0;
+        for (const TextSpanPart &part : hits.first()->spans())
+            marked += part.marked && part.text == QLatin1String("G105") ? 1 : 0;
+        QCOMPARE(marked, 1);
+        selector->tapRow(0);
+        [&] { QTRY_VERIFY(!guard || !guard->isVisible()); }();
+        QCOMPARE(SpUtil::getString(QStringLiteral("SearchBill_searchStr")), std::optional<QString>(QStringLiteral("G105")));
     }
 
     // The route reads the openers' arguments.
