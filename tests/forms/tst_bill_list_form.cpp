@@ -29,6 +29,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 namespace tst_bill_list_form {
@@ -509,6 +510,25 @@ private Q_SLOTS:
         selector->tapRow(0);
         [&] { QTRY_VERIFY(!guard || !guard->isVisible()); }();
         QCOMPARE(SpUtil::getString(QStringLiteral("SearchBill_searchStr")), std::optional<QString>(QStringLiteral("G105")));
+    }
+
+    // "新增" of the type-0 list: one button per configured type but 12, in the firm's order.
+    void addChoosesTheType() {
+        testenv::wait(Firm::loadModuleList());
+        billcentre::Inputs in;
+        in.typeList = QList<qint64>{0};
+        auto form = open(in);
+        QVERIFY(form->addButton());
+        form->addBill();
+        QWidget *page = nullptr;
+        [&] { QTRY_VERIFY((page = m_frame->app->findChild<QWidget *>(QStringLiteral("billListNewType")))); }();
+        QStringList shown;
+        for (QPushButton *b : page->findChildren<QPushButton *>())
+            shown << b->text();
+        QCOMPARE(shown, (QStringList{"销售单", "进货单", "账户调整单"}));
+        QPointer<QWidget> guard(page);
+        page->findChild<QPushButton *>(QStringLiteral("billListNewType_1"))->click();
+        [&] { QTRY_VERIFY(!guard); }();
     }
 
     // The route reads the openers' arguments.

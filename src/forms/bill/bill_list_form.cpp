@@ -257,18 +257,20 @@ QWidget *BillListForm::buildHead() {
     auto *head = new QWidget(this);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *icon = plainLabel(QString(), textStyle(17));
-    icon->setObjectName(QStringLiteral("billListIcon"));
-    icon->setPixmap(QIcon(QStringLiteral(":/images/module/bill_center.png")).pixmap(32, 32));
-    row->addWidget(icon);
+    // The module's icon, the title and the help video; the form's own hint under them.
+    ModuleTitleBarParams tp;
+    tp.moduleId = kBillCentreVideoModule;
+    tp.title = titleText();
+    auto *titleBar = new ModuleTitleBar(tp, head);
+    titleBar->titleLabel()->setObjectName(QStringLiteral("billListTitle"));
+    const QString tips = tt("用于管理你所有的业务单据，双击或enter打开单据，鼠标拖拽滚动或触摸滑动，右键更多功能...");
     auto *titles = new QVBoxLayout;
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(plainLabel(titleText(), textStyle(17, QColor(), true), QStringLiteral("billListTitle")));
-    titleRow->addWidget(new ModuleVideoIcon(kBillCentreVideoModule));
-    titleRow->addStretch(1);
-    titles->addLayout(titleRow);
-    titles->addWidget(plainLabel(tt("用于管理你所有的业务单据，双击或enter打开单据，鼠标拖拽滚动或触摸滑动，右键更多功能..."),
-                                 textStyle(12, WidgetTheme::grey()), QStringLiteral("billListTips")));
+    titles->setSpacing(0);
+    titles->addWidget(titleBar);
+    if (QLabel *own = titleBar->tipLabel())
+        own->setText(tips);
+    else
+        titles->addWidget(plainLabel(tips, textStyle(10, WidgetTheme::grey()), QStringLiteral("billListTips")));
     row->addLayout(titles, 1);
 
     QPointer<BillListForm> self(this);
