@@ -276,7 +276,17 @@ private Q_SLOTS:
         QCOMPARE(form->columnTotal(QStringLiteral("qty")), qty);
         QVERIFY(qAbs(form->columnTotal(QStringLiteral("cash_money")) - cash) < 0.005);
         QCOMPARE(form->columnTotal(QStringLiteral("no_such_key")), 0.0);
-        // The next page appends; a page shorter than 100 is the last.
+        // A page that fails ends the list and keeps what was loaded.
+        standin::Fault f;
+        f.kind = standin::Fault::Kind::Malformed;
+        f.path = QStringLiteral("bill/list");
+        server().addFault(f);
+        testenv::wait(form->controller()->buildGridData(false));
+        QCOMPARE(form->controller()->rows().size(), size_t(100));
+        QCOMPARE(form->model()->billList.size(), 100);
+        QVERIFY(form->controller()->isLastPage());
+        // Scrolled again after a reload, the next page appends; a page shorter than 100 is the last.
+        testenv::wait(form->reload());
         testenv::wait(form->controller()->buildGridData(false));
         testenv::wait(form->controller()->buildGridData(false));
         QCOMPARE(form->model()->billList.size(), 250);
