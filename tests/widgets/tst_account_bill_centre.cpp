@@ -252,6 +252,8 @@ private Q_SLOTS:
         auto *opened = qobject_cast<AccountBillForm *>(FormRoutes::formTabController().tabs().last().content.data());
         QVERIFY(opened);
         QCOMPARE(opened->formArgs().billId, std::optional<qint64>(id));
+        // It steps through the bills of the list.
+        QCOMPARE(opened->formArgs().nextBillList.value_or(Json()), (Json::array({Json{{"id", id}, {"typeId", 18}}})));
         closeAll();
 
         m_dialogs->confirmAnswers = {true};
