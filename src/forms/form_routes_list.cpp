@@ -3,6 +3,7 @@
 #include "pages/bill/page/bill_list_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -232,11 +233,8 @@ RouteTable buildRoutes() {
     t.add(S("/GoodsBillForm"), billRoute(S("GoodsBillForm"), true));
     t.add(S("/MoneyBillForm"), billRoute(S("MoneyBillForm"), true));
     t.add(S("/ExpenseBillForm"), billRoute(S("ExpenseBillForm"), false));
-    t.add(S("/BillListForm"), reading(S("BillListForm"), [](ArgReader &r) {
-              r.optionalInt("billSource");
-              r.optionalInt("billStatus");
-              r.optionalInt("billSettle");
-          }));
+    // Types ("typeList"/"billTypeList"), "billStatus", "billSource", "billSettle" and a "filter".
+    t.add(S("/BillListForm"), [](QWidget *, const RouteArgs &arguments) { return BillListForm::fromRoute(arguments); });
     // Without a whole "tpType" nothing opens.
     t.add(S("/StatementListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};

@@ -331,6 +331,25 @@ std::optional<Json> billListSortValue(const Json &bill, const QString &field) {
         return Json(billListText(bill.value("owner_name", Json())).toStdString());
     if (field == QLatin1String("whse"))
         return Json(billListText(bill.value("whse_name", Json())).toStdString());
+    // The bill centre's columns sort by their own key.
+    static const QStringList numbers = {QStringLiteral("type_id"), QStringLiteral("status"), QStringLiteral("settle"),
+                                        QStringLiteral("source"), QStringLiteral("round"), QStringLiteral("expenses_money"),
+                                        QStringLiteral("cash_money"), QStringLiteral("order_money"), QStringLiteral("invoice"),
+                                        QStringLiteral("cart_total"), QStringLiteral("final_total")};
+    static const QStringList texts = {QStringLiteral("code"),         QStringLiteral("date"),
+                                      QStringLiteral("tp_name"),      QStringLiteral("whse_name"),
+                                      QStringLiteral("owner_name"),   QStringLiteral("shop_name"),
+                                      QStringLiteral("whse_ex_name"), QStringLiteral("comment"),
+                                      QStringLiteral("summary"),      QStringLiteral("maker_name"),
+                                      QStringLiteral("courier_code"), QStringLiteral("delivery_name"),
+                                      QStringLiteral("create_time"),  QStringLiteral("account_name"),
+                                      QStringLiteral("send_name"),    QStringLiteral("send_time")};
+    if (field == QLatin1String("cart_total") || field == QLatin1String("final_total"))
+        return Json(billListFigure(bill, field == QLatin1String("cart_total") ? "cart_total" : "final_total", "cart_total"));
+    if (numbers.contains(field))
+        return Json(billListNumber(bill.value(field.toStdString(), Json())));
+    if (texts.contains(field))
+        return Json(billListText(bill.value(field.toStdString(), Json())).toStdString());
     return std::nullopt;
 }
 
@@ -432,6 +451,49 @@ Reply billListGet(const Request &req, Server &s) {
     return ok(data);
 }
 
+// The search in bill details: one hit per bill whose lines name the text (goods code, name or
+// line comment), newest first, as {"bill", "bill_info", "search_str"}.
+Reply billSearchList(const Request &req, Server &s) {
+    const auto p = paging(req);
+    const QString q = req.queryValue(QStringLiteral("q")).value_or(QString()).trimmed();
+    if (!p)
+        return refused(QStringLiteral("参数错误：page"));
+    if (q.isEmpty())
+        return refused(QStringLiteral("参数错误：q"));
+    const Json firm = requestFirm(req, s);
+    QList<Json> bills = rows(s, kBillListStore);
+    std::stable_sort(bills.begin(), bills.end(),
+                     [](const Json &a, const Json &b) { return a.value("id", qint64(0)) > b.value("id", qint64(0)); });
+    QList<Json> hits;
+    for (const Json &bill : std::as_const(bills)) {
+        if (!billListVisible(bill, firm))
+            continue;
+        for (const Json &row : bill.value("rows", Json::array())) {
+            const QString line = QStringList{billListText(row.value("goods_code", Json())),
+                                             billListText(row.value("goods_name", Json())),
+                                             billListText(row.value("comment", Json()))}
+                                     .join(QLatin1Char(' '))
+                                     .trimmed();
+            if (!line.contains(q, Qt::CaseInsensitive))
+                continue;
+            Json head = bill;
+            if (!head.contains("source") || head["source"].is_null())
+                head["source"] = 1;
+            const QString info = QStringList{billListText(bill.value("code", Json())), billListText(bill.value("date", Json())),
+                                             billListText(bill.value("tp_name", Json())),
+                                             billListText(bill.value("summary", Json()))}
+                                     .join(QLatin1Char(' '))
+                                     .trimmed();
+            hits << Json{{"bill", billListRow(head)}, {"bill_info", info.toStdString()}, {"search_str", line.toStdString()}};
+            break;
+        }
+    }
+    Json data = Json::array();
+    for (qsizetype i = (p->first - 1) * p->second; i < hits.size() && i < p->first * p->second; ++i)
+        data.push_back(hits.at(i));
+    return ok(data);
+}
+
 Reply billListSum(const Request &req, Server &s) {
     for (const char *key : {"page", "page_size", "asc", "desc"})
         if (req.queryValue(QString::fromLatin1(key)))
@@ -441,12 +503,17 @@ Reply billListSum(const Request &req, Server &s) {
     if (!found)
         return refused(QStringLiteral("参数错误：") + problem);
     double qty = 0, total = 0, cartTotal = 0, finalTotal = 0, debt = 0;
+    double round = 0, expenses = 0, cash = 0, order = 0;
     for (const Json &bill : *found) {
         qty += billListFigure(bill, "qty", "qty");
         total += billListFigure(bill, "total", "total");
         cartTotal += billListFigure(bill, "cart_total", "cart_total");
         finalTotal += billListFigure(bill, "final_total", "cart_total");
         debt += billListDebt(bill);
+        round += billListNumber(bill.value("round", Json()));
+        expenses += billListNumber(bill.value("expenses_money", Json()));
+        cash += billListNumber(bill.value("cash_money", Json()));
+        order += billListNumber(bill.value("order_money", Json()));
     }
     return ok(Json{{"count", found->size()},
                    {"bill_count", found->size()},
@@ -454,7 +521,11 @@ Reply billListSum(const Request &req, Server &s) {
                    {"total", total},
                    {"cart_total", cartTotal},
                    {"final_total", finalTotal},
-                   {"debt", debt}});
+                   {"debt", debt},
+                   {"round", round},
+                   {"expenses_money", expenses},
+                   {"cash_money", cash},
+                   {"order_money", order}});
 }
 
 // The body's {…, "id_list": [ints], "select_all": bool} and the bills it names: every bill of
@@ -586,6 +657,8 @@ Reply billInfoDelete(const Request &req, Server &s) {
     const auto bill = s.store().find(kBillListStore, id);
     if (!bill || !billListVisible(*bill, firm))
         return refused(QStringLiteral("单据不存在或已被删除"));
+    if (bill->value("status", Json(0)) != Json(0))
+        return refused(QStringLiteral("单据已下单或入账，不能删除"));
     s.store().remove(kBillListStore, {id});
     return ok();
 }
@@ -717,6 +790,7 @@ Reply billExecBill(const Request &req, Server &s) {
 void installBillListRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/list"), billListGet);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/list/sum"), billListSum);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/search_list"), billSearchList);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/batch_process"), billBatchProcess);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/batch_merge"), billBatchMerge);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/batch_print"), billBatchPrint);

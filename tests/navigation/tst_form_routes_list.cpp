@@ -1,6 +1,7 @@
 // labels: gui
 #include "widget_test_main.h"
 #include "forms/bill/goods_bill_form.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
@@ -87,10 +88,7 @@ private Q_SLOTS:
         QTest::newRow("bill, id of wrong kind") << "/MoneyBillForm" << R"({"typeId":13,"billId":"x"})" << "";
         QTest::newRow("expense takes no partner") << "/ExpenseBillForm" << R"({"typeId":15,"tpId":3})"
                                                   << R"({"typeId":15,"billId":null})";
-        QTest::newRow("bill list, all optional") << "/BillListForm" << "null"
-                                                 << R"({"billSource":null,"billStatus":null,"billSettle":null})";
-        QTest::newRow("bill list") << "/BillListForm" << R"({"billStatus":2})"
-                                   << R"({"billSource":null,"billStatus":2,"billSettle":null})";
+        QTest::newRow("bill list needs a map") << "/BillListForm" << "[2]" << "";
         QTest::newRow("statements need a whole tpType") << "/StatementListForm" << R"({"tpType":"1"})" << "";
         QTest::newRow("statements without arguments") << "/StatementListForm" << "null" << "";
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
@@ -124,6 +122,18 @@ private Q_SLOTS:
         auto *p = qobject_cast<PlaceholderForm *>(form.get());
         QVERIFY(p);
         QCOMPARE(p->arguments(), Json::parse(recorded.toStdString()));
+    }
+
+    // The bill centre reads its status, source and settlement; without arguments all bills.
+    void billListArguments() {
+        auto form = build(QStringLiteral("/BillListForm"), Json{{"billStatus", 2}, {"billSource", 1}});
+        auto *list = qobject_cast<BillListForm *>(form.get());
+        QVERIFY(list);
+        QCOMPARE(list->inputs().status, std::optional<qint64>(2));
+        QCOMPARE(list->inputs().source, std::optional<qint64>(1));
+        QVERIFY(!list->inputs().settle && !list->inputs().typeList);
+        auto all = build(QStringLiteral("/BillListForm"), Json());
+        QVERIFY(qobject_cast<BillListForm *>(all.get()));
     }
 
     // The expiry form starts with "全部" whatever the route is given.

@@ -97,6 +97,34 @@ void Factory::openBillList(std::optional<qint64> typeId)
                        std::nullopt, args);
 }
 
+QCoro::Task<bool> Factory::openBillListFilter(BillListModel *, QString filterKey)
+{
+    // The filter panel comes with the bill lists; until then its stand-in, which applies nothing.
+    ToOptions o;
+    o.width = 480;
+    const RouteArgs args{{"filterKey", filterKey.toStdString()}};
+    QWidget *panel = FormRouteList::buildForm(QStringLiteral("BillListFilter"), args);
+    const QVariant r = co_await Routes::inst().to(panel, o);
+    co_return r.typeId() == QMetaType::Bool && r.toBool();
+}
+
+QCoro::Task<std::optional<qint64>> Factory::openBatchMerge(QList<qint64> typeIds)
+{
+    RouteArgs types = RouteArgs::array();
+    for (qint64 t : std::as_const(typeIds))
+        types.push_back(t);
+    ToOptions o;
+    o.width = 520;
+    const RouteArgs args{{"typeIdList", types}};
+    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillBatchMergePage"), args);
+    const QVariant r = co_await Routes::inst().to(page, o);
+    bool ok = false;
+    const qint64 type = r.toLongLong(&ok);
+    if (!r.isValid() || !ok || type <= 0)
+        co_return std::nullopt;
+    co_return type;
+}
+
 QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *bill)
 {
     const QVariant v = co_await Routes::inst().to(new ImportBillPage(bill, false));

@@ -19,6 +19,7 @@
 #include <optional>
 
 class BM;
+class BillListModel;
 struct SubjectItem;
 
 namespace BillPages {
@@ -47,6 +48,11 @@ public:
     virtual QCoro::Task<std::optional<OwnerData>> openOwnerInfo();
     // The bill centre in a new tab, for one type or (none) for all.
     virtual void openBillList(std::optional<qint64> typeId);
+    // The bill centre's filter panel over the model's filter record, stored under the key: true
+    // when it was applied or cleared, false when closed otherwise.
+    virtual QCoro::Task<bool> openBillListFilter(BillListModel *model, QString filterKey);
+    // The merge page for bills of these types: the target type, none when left.
+    virtual QCoro::Task<std::optional<qint64>> openBatchMerge(QList<qint64> typeIds);
     // The lines of the partner's past bills to take over ("ImportBillPage", past-bills mode);
     // none when closed without a choice.
     virtual QCoro::Task<std::optional<QList<BillImportData>>> openImportBill(BM *bill);
