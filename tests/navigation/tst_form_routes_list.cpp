@@ -52,9 +52,11 @@ private Q_SLOTS:
             "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
             // The goods record pages.
             "/GoodsInfoPage", "/GoodsEditPage",
+            // A new combo, opened by name from the bill's combo picker.
+            "/ComboGoodsInfoPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 92);
+        QCOMPARE(expected.size(), 93);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
