@@ -224,8 +224,19 @@ void GoodsListForm::setShowStock(bool on) {
         present = present || c->field.startsWith(QStringLiteral("stk_"));
     if (state && !m_stockCols.empty()) {
         if (on && !present) {
-            const int at = goodslistcols::stockColumnPosition(int(m_config.levels.size()), m_expandSku);
-            state->insertColumns(std::min(at, int(m_gridCtrl->columns().size())), m_stockCols);
+            // The position counts the goods columns, hidden ones too, after the grid's own
+            // action columns; the grid takes a position among the shown columns.
+            const std::vector<LatticeColumnPtr> all = m_gridCtrl->columns();
+            int at = goodslistcols::stockColumnPosition(int(m_config.levels.size()), m_expandSku);
+            for (const LatticeColumnPtr &c : all) {
+                if (!c->field.startsWith(QStringLiteral("grid_form_column_")))
+                    break;
+                ++at;
+            }
+            int shown = 0;
+            for (int i = 0; i < std::min(at, int(all.size())); ++i)
+                shown += all[size_t(i)]->hide ? 0 : 1;
+            state->insertColumns(shown, m_stockCols);
         } else if (!on && present) {
             state->removeColumns(m_stockCols);
         }
@@ -235,7 +246,9 @@ void GoodsListForm::setShowStock(bool on) {
 
 void GoodsListForm::rowChecked(const LatticeRowPtr &row, bool isAll, bool on) {
     if (isAll) {
-        m_model->selectAllGoods(on); // takes the count of the whole query
+        m_model->selectAllGoods(false);
+        if (on)
+            m_model->selectAllGoods(true); // takes the count of the whole query
         return;
     }
     (void)row;

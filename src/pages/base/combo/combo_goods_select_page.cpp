@@ -17,8 +17,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-Q_DECLARE_METATYPE(QList<GoodsListData>)
-
 namespace {
 // The search text marked in a heading.
 QString cgspMarked(const QString &text, const QString &search) {
