@@ -148,7 +148,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 92);
+        QCOMPARE(Routes::routesList.size(), 93);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };
