@@ -3,6 +3,7 @@
 // list in both modes, the record page's results on a row, a delete that disables instead, the
 // detail and warehouse switches with what is kept at close, and the service list's deletes.
 #include "widget_test_main.h"
+#include "forms/base/combo/combo_goods_list_form.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/base/goods/service_goods_list_form.h"
 #include "forms/form_routes.h"
@@ -18,6 +19,7 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
@@ -315,6 +317,68 @@ private Q_SLOTS:
         QVERIFY(!again.showStock());
         QCOMPARE(again.classWidth(), 310.0);
         QVERIFY(!glfColumn(again.controller(), QStringLiteral("stk_101")));
+    }
+
+    // Checking rows chooses their goods; the header check takes the whole query's count.
+    void rowChecks() {
+        GoodsListForm form(0, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glfIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        LatticeRowPtr sprite = glfRow(form.controller(), 2);
+        form.controller()->stateManager()->setRowChecked(sprite, true);
+        form.rowChecked(sprite, false, true);
+        QCOMPARE(form.model()->selectedIds(), QList<qint64>{2});
+        QCOMPARE(form.model()->selectCount, qint64(1));
+        QVERIFY(!form.model()->editAll);
+        rows(QStringLiteral("goods")).append(glfGoods(5, QStringLiteral("芬达"))); // beyond the loaded rows
+        form.rowChecked(nullptr, true, true);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/count")).isEmpty());
+        QTRY_COMPARE(form.model()->selectCount, qint64(3));
+        QVERIFY(form.model()->editAll);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/count")).last().queryValue(QStringLiteral("type")),
+                 std::optional<QString>(QStringLiteral("0")));
+        // A search reloads from page 1 and clears the selection.
+        form.setSearch(QStringLiteral("可"));
+        glfIdle(form.controller());
+        QVERIFY(form.model()->selectedIds().isEmpty());
+        QVERIFY(!form.model()->editAll);
+        QCOMPARE(form.model()->goodsList.size(), qsizetype(1));
+    }
+
+    // The combo list: status words, nothing printed of photo and status, a declined delete
+    // sends nothing, a confirmed one reloads.
+    void comboList() {
+        rows(QStringLiteral("goods_combo")) = {
+            Json{{"id", 5}, {"code", "T1"}, {"name", "礼盒"}, {"photo", ""}, {"status", 1}, {"comment", ""},
+                 {"create_time", "2026-05-01 09:00:00"}, {"combo_names", "可乐,雪碧"}, {"combo_count", 2}, {"qty", 3.0}},
+            Json{{"id", 6}, {"code", "T2"}, {"name", "停售盒"}, {"photo", ""}, {"status", 0}, {"comment", ""},
+                 {"create_time", "2026-05-02 09:00:00"}, {"combo_names", "可乐"}, {"combo_count", 1}, {"qty", 1.0}}};
+        ComboGoodsListForm form(m_frame->app.get());
+        form.resize(1200, 600);
+        form.show();
+        glfIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        QCOMPARE(glfShown(form.controller(), glfRow(form.controller(), 5), QStringLiteral("status")), QStringLiteral("启用"));
+        QCOMPARE(glfShown(form.controller(), glfRow(form.controller(), 6), QStringLiteral("status")), QStringLiteral("停用"));
+        QVERIFY(!glfColumn(form.controller(), QStringLiteral("photo"))->print);
+        QVERIFY(!glfColumn(form.controller(), QStringLiteral("status"))->print);
+        const auto comboDeletes = [this] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("base/goods/combo/list")))
+                n += r.method == QLatin1String("DELETE");
+            return n;
+        };
+        m_dialogs->confirmAnswers = {false};
+        testenv::wait(form.deleteRow(glfRow(form.controller(), 6)));
+        QCOMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认删除【停售盒】及其所有的明细")});
+        QCOMPARE(comboDeletes(), 0);
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form.deleteRow(glfRow(form.controller(), 6)));
+        QCOMPARE(comboDeletes(), 1);
+        glfIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(1));
     }
 
     // The service list asks type 1, 50 a page; delete 1 removes the row, 2 sets status 0.
