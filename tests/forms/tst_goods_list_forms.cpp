@@ -10,6 +10,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "network/dio_utils.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"
@@ -18,6 +19,7 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
+#include "util/toast.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
@@ -118,11 +120,13 @@ private Q_SLOTS:
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installCatalogueRoutes(server());
         standin::installGoodsListRoutes(server());
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         GoodsListModel::deleteDialogs.refusal = [](GoodsDeleteRefusal) -> QCoro::Task<GoodsRefusalChoice> {
             co_return GoodsRefusalChoice::stopGoods;
         };
     }
     void cleanupTestCase() {
+        DioUtils::outcomeHook = nullptr;
         GoodsListModel::deleteDialogs = {};
         Firm::reset();
         m_dialogs.reset();
@@ -211,6 +215,24 @@ private Q_SLOTS:
         QCOMPARE(cola->value(QStringLiteral("attr_8")).toString(), QStringLiteral("夏"));
         QVERIFY(!cola->cell(QStringLiteral("stk_101")) || cola->value(QStringLiteral("stk_101")).isNull());
         QCOMPARE(form.model()->goodsList.size(), qsizetype(rowCount));
+    }
+
+    // A refused page: no rows, the service's words.
+    void failedPage() {
+        standin::Fault f;
+        f.kind = standin::Fault::Kind::NegativeCode;
+        f.path = QStringLiteral("base/goods/list");
+        f.code = -1;
+        f.message = QStringLiteral("查询失败了");
+        server().addFault(f);
+        GoodsListForm form(0, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glfIdle(form.controller());
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("查询失败了")));
+        QVERIFY(form.controller()->rows().empty());
+        QVERIFY(form.model()->goodsList.isEmpty());
+        server().clearFaults();
     }
 
     // The record page's answers: the same goods updates its row and keeps the SKU names of

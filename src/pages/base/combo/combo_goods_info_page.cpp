@@ -236,7 +236,8 @@ QWidget *ComboGoodsInfoPage::buildBody() {
     cc->addWidget(new SelectImage(ip));
     const double available = scrollArea() ? scrollArea()->viewport()->width() : width();
     const auto editor = [](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
-                           bool required, int lines, const QString &name) {
+                           bool required, int lines, const QString &name,
+                           std::optional<TextInputType> keyboard = std::nullopt) {
         auto *l = new QWidget;
         auto *lr = new QHBoxLayout(l);
         lr->setContentsMargins(0, 0, 0, 0);
@@ -251,12 +252,15 @@ QWidget *ComboGoodsInfoPage::buildBody() {
         p.maxLength = maxLength;
         p.hintText = hint;
         p.maxLines = lines;
+        p.keyboardType = keyboard;
         auto *e = new ItemEditor(p);
         e->setObjectName(name);
         return e;
     };
+    TextInputType mail;
+    mail.kind = TextInputType::emailAddress;
     ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), false, 1,
-                              QStringLiteral("comboCode"));
+                              QStringLiteral("comboCode"), mail);
     cc->addWidget(code);
     const int nameLines = m_name->text().size() * 13.6 + 100 > available ? 2 : 1;
     cc->addWidget(editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写套件名称")), true, nameLines,
