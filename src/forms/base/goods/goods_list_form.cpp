@@ -18,6 +18,7 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/goods_class_tree_panel.h"
@@ -192,7 +193,8 @@ void GoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
 void GoodsListForm::reloadToTop() {
     reload();
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
-        state->notifyListeners();
+        if (LatticeGridScrollController *scroll = state->scroll())
+            scroll->jumpVertical(0);
 }
 
 void GoodsListForm::setSearch(const QString &text) {

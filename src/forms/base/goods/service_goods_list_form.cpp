@@ -13,6 +13,8 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 
@@ -97,8 +99,12 @@ void ServiceGoodsListForm::setSearch(const QString &text) {
 QCoro::Task<void> ServiceGoodsListForm::addGoods() {
     QPointer<ServiceGoodsListForm> self(this);
     const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt));
-    if (self && sglfSaved(result))
-        reload();
+    if (!self || !sglfSaved(result))
+        co_return;
+    reload();
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+        if (LatticeGridScrollController *scroll = state->scroll())
+            scroll->jumpVertical(0);
 }
 
 QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
