@@ -1,6 +1,7 @@
 #include "forms/form_routes_list.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/bill/page/bill_list_page.h"
+#include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "forms/bill/bill_list_form.h"
@@ -21,6 +22,9 @@
 #include "forms/report/stock/stock_trend_form.h"
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "forms/base/excel_goods_form.h"
+#include "forms/base/combo/combo_goods_list_form.h"
+#include "forms/base/goods/goods_list_form.h"
+#include "forms/base/goods/service_goods_list_form.h"
 #include "forms/mall/promote_list_form.h"
 #include "forms/base/excel_tp_form.h"
 #include "forms/base/subject/subject_list_form.h"
@@ -199,7 +203,11 @@ RouteTable buildRoutes() {
     RouteTable t;
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
-    t.add(S("/GoodsListForm"), reading(S("GoodsListForm"), [](ArgReader &r) { r.requiredInt("mall"); }));
+    t.add(S("/GoodsListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("mall");
+        return r.ok ? new GoodsListForm(r.out["mall"].get<int>()) : nullptr;
+    });
     t.add(S("/WarehouseListForm"), page<WarehouseListForm>());
     t.add(S("/SupplierListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
     t.add(S("/CustomerListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
@@ -333,9 +341,9 @@ RouteTable buildRoutes() {
     });
     t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
     t.add(S("/OverallTotalForm"), page<OverallTotalForm>());
-    t.add(S("/ComboGoodsListForm"), plain(S("ComboGoodsListForm")));
+    t.add(S("/ComboGoodsListForm"), page<ComboGoodsListForm>());
     t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));
-    t.add(S("/ServiceGoodsListForm"), plain(S("ServiceGoodsListForm")));
+    t.add(S("/ServiceGoodsListForm"), page<ServiceGoodsListForm>());
     t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
     t.add(S("/OrderTotalForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
@@ -453,6 +461,8 @@ RouteTable buildRoutes() {
     // A goods read only, {"id" or "goodsId", "idList"}; a goods to add, copy or edit.
     t.add(S("/GoodsInfoPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
     t.add(S("/GoodsEditPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
+    // A new combo; the stored one comes back.
+    t.add(S("/ComboGoodsInfoPage"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ComboGoodsInfoPage(std::nullopt); });
     // The compact staff list that the drawer opens by name.
     t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;

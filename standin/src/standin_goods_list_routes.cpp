@@ -477,6 +477,84 @@ Reply comboList(const Request &req, Server &s) {
     return ok(data);
 }
 
+// The combo editor's save: the record's keys and each line's keys in the editor's order; a
+// new combo (id null) gets an id, a stored one is replaced with its lines.
+Reply comboInfo(const Request &req, Server &s) {
+    if (auto scripted = takeScriptedAnswer(s, req.method, req.path))
+        return *scripted;
+    const Json body = req.json();
+    static const std::vector<std::string> keys = {"id", "name", "code", "comment", "status", "photo", "detail"};
+    static const std::vector<std::string> lineKeys = {"code", "color_id", "color_name", "id", "name", "qty",
+                                                      "size_id", "size_name", "spec_id", "spec_name", "unit_rate", "type"};
+    const auto inOrder = [](const Json &o, const std::vector<std::string> &want) {
+        if (!o.is_object() || o.size() != want.size())
+            return false;
+        size_t i = 0;
+        for (const auto &[k, v] : o.items())
+            if (k != want[i++])
+                return false;
+        return true;
+    };
+    if (!inOrder(body, keys) || !(body["id"].is_null() || body["id"].is_number_integer()) || !body["name"].is_string() ||
+        !body["code"].is_string() || !body["comment"].is_string() || !body["photo"].is_string() ||
+        !body["detail"].is_array() || !(body["status"] == 0 || body["status"] == 1))
+        return refused(QStringLiteral("参数错误"));
+    if (QString::fromStdString(body["name"].get<std::string>()).trimmed().isEmpty())
+        return refused(QStringLiteral("套件名称不能为空"));
+    const Json &detail = body["detail"];
+    if (detail.empty() || detail.size() > 50)
+        return refused(QStringLiteral("套件明细数量错误"));
+    double qty = 0;
+    QStringList names;
+    for (const Json &line : detail) {
+        if (!inOrder(line, lineKeys) || !line["id"].is_number_integer() || !line["qty"].is_number() ||
+            !line["unit_rate"].is_number())
+            return refused(QStringLiteral("套件明细参数错误"));
+        qty += line["qty"].get<double>() * line["unit_rate"].get<double>();
+        names << QString::fromStdString(line.value("name", std::string()));
+    }
+    Collection &combos = s.store().collection(QStringLiteral("goods_combo"));
+    const std::optional<qint64> id = body["id"].is_null() ? std::nullopt : toInt(body["id"]);
+    const QString code = QString::fromStdString(body["code"].get<std::string>());
+    for (const Json &c : combos.rows)
+        if (!code.isEmpty() && Store::text(c.value("code", Json(""))) == code && toInt(c.value("id", Json())) != id)
+            return refused(QStringLiteral("套件编号已存在"));
+    Json row = Json::object();
+    if (id) {
+        const auto old = std::find_if(combos.rows.begin(), combos.rows.end(),
+                                      [&id](const Json &c) { return toInt(c.value("id", Json())) == id; });
+        if (old == combos.rows.end())
+            return refused(QStringLiteral("套件不存在"));
+        row = *old;
+        combos.rows.erase(old);
+    } else {
+        qint64 next = 1;
+        for (const Json &c : combos.rows)
+            next = std::max(next, toInt(c.value("id", Json())).value_or(0) + 1);
+        row["id"] = next;
+        row["create_time"] = QDateTime::fromMSecsSinceEpoch(s.now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    }
+    for (const char *k : {"name", "code", "comment", "status", "photo"})
+        row[k] = body[k];
+    row["qty"] = qty;
+    const qint64 comboId = row["id"].get<qint64>();
+    // The list shows the member names and count; the saved record is answered without them.
+    Json listed = row;
+    listed["combo_names"] = names.join(QLatin1Char(',')).toStdString();
+    listed["combo_count"] = detail.size();
+    combos.rows.append(listed);
+    QList<Json> &lines = s.store().collection(QStringLiteral("goods_combo_detail")).rows;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [comboId](const Json &l) { return toInt(l.value("combo_id", Json())) == comboId; }),
+                lines.end());
+    for (const Json &line : detail) {
+        Json stored = line;
+        stored["combo_id"] = comboId;
+        lines.append(stored);
+    }
+    return ok(Json::array({row}));
+}
+
 // ---- demo ----
 
 void seedDemo(Server &s) {
@@ -515,7 +593,31 @@ void seedDemo(Server &s) {
         g["whse_list"] = Json::array({{{"qty", (i * 13) % 150}, {"whse_id", 1}, {"whse_name", "总仓"}}});
         goods.append(g);
     }
+    // Service goods (type 1) for the service list; the shop lists them too.
+    const QStringList services = {QStringLiteral("上门安装"), QStringLiteral("维修服务"), QStringLiteral("送货费")};
+    for (int i = 0; i < services.size(); ++i) {
+        Json g = Json::object();
+        g["id"] = 20001 + i;
+        g["name"] = services[i].toStdString();
+        g["code"] = QStringLiteral("FW%1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString();
+        g["photo"] = "";
+        g["class_id"] = 9;
+        g["class_name"] = "服务";
+        g["unit_name"] = "次";
+        g["def_price"] = 50.0 * (i + 1);
+        g["status"] = 1;
+        g["on_shelves"] = false;
+        g["comment"] = "";
+        g["create_time"] = "2026-03-01 10:00:00";
+        g["type"] = 1;
+        goods.append(g);
+    }
     s.store().seed(kGoodsListStore, goods);
+    if (rows(s, QStringLiteral("goods_combo")).isEmpty())
+        s.store().seed(QStringLiteral("goods_combo"),
+                       {Json{{"id", 3}, {"code", "ZH-01"}, {"name", "夏日礼盒"}, {"photo", ""}, {"status", 1},
+                             {"comment", ""}, {"create_time", "2026-05-01 09:00:00"}, {"combo_names", "纯棉T恤,矿泉水"},
+                             {"combo_count", 2}, {"qty", 3.0}}});
 }
 } // namespace
 
@@ -544,6 +646,7 @@ void installGoodsListRoutes(Server &server) {
             return refused(QStringLiteral("组合商品不存在"));
         return ok();
     });
+    add("POST", "base/goods/combo/info", comboInfo);
     add("POST", "bill/goods/attr_list", billAttrList);
     add("POST", "bill/goods/price", billPrice);
     add("POST", "mall/shelves/goods", shelvesGoods);

@@ -1,6 +1,7 @@
 // labels: gui
 #include "widget_test_main.h"
 #include "forms/bill/goods_bill_form.h"
+#include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -216,9 +217,9 @@ private Q_SLOTS:
         QCOMPARE(tabTexts(), QStringList({"首页  ", "仓库", "货品列表"}));
         QCOMPARE(tabs->selectedIndex(), 2);
         QVERIFY(tabs->tabs()[2].content != first);
-        auto *form = qobject_cast<PlaceholderForm *>(tabs->selectedContent());
+        auto *form = qobject_cast<GoodsListForm *>(tabs->selectedContent());
         QVERIFY(form);
-        QCOMPARE(form->arguments(), args);
+        QVERIFY(!form->mallMode());
         // Arguments that no module's form arguments hold: no tab, no message.
         FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"), Json{{"mall", 1}});
         QCOMPARE(tabs->count(), 3);

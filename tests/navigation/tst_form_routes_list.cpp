@@ -54,9 +54,11 @@ private Q_SLOTS:
             "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/BillListPage", "/HomeSearchPage",
             // The goods record pages.
             "/GoodsInfoPage", "/GoodsEditPage",
+            // A new combo, opened by name from the bill's combo picker.
+            "/ComboGoodsInfoPage",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 97);
+        QCOMPARE(expected.size(), 98);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -157,7 +159,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 97);
+        QCOMPARE(Routes::routesList.size(), 98);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

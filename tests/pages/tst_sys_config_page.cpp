@@ -14,6 +14,7 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
+#include "util/language.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,0 +1,149 @@
+#include "forms/base/combo/combo_goods_list_form.h"
+
+#include "forms/form_routes.h"
+#include "model/combo_goods_rules.h"
+#include "model/goods_list_model.h"
+#include "pages/base/combo/combo_goods_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/time_utils.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+qint64 cglfRowId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+LatticeColumnPtr cglfColumn(const char *field, const char *title, double width, LatticeColumnTypePtr type,
+                            LatticeColumnOptions o = {}) {
+    o.width = width;
+    o.readOnly = true;
+    return LatticeColumn::create(QString::fromLatin1(field), tt(QString::fromUtf8(title)), std::move(type), std::move(o));
+}
+} // namespace
+
+std::vector<LatticeColumnPtr> ComboGoodsListForm::columns() {
+    LatticeColumnOptions photo;
+    photo.cellPadding = QMarginsF();
+    photo.enableSorting = false;
+    photo.enableDropToResize = false;
+    photo.print = false;
+    LatticeColumnType::DoubleOptions qty;
+    qty.decimalPoint = firmFormat().decimalQty.value_or(2);
+    qty.emptyZero = false;
+    LatticeColumnOptions status;
+    status.print = false;
+    status.trueSort = true;
+    status.formatter = [](const LatticeCell &c) {
+        return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
+    };
+    LatticeColumnOptions created;
+    created.trueSort = true;
+    created.formatter = [](const LatticeCell &c) { return QVariant(timeStrToDateTime(c.value().toString())); };
+    LatticeColumnOptions right;
+    right.textAlign = LatticeColumnTextAlign::end;
+    return {cglfColumn("photo", "图", 35, LatticeColumnType::image(), photo),
+            cglfColumn("code", "套件编号", 80, LatticeColumnType::text()),
+            cglfColumn("name", "套件名称", 160, LatticeColumnType::text()),
+            cglfColumn("combo_names", "包含货品", 260, LatticeColumnType::text()),
+            cglfColumn("combo_count", "合计款数", 80, LatticeColumnType::intType(true), right),
+            cglfColumn("qty", "合计数量", 80, LatticeColumnType::doubleType(qty), right),
+            cglfColumn("comment", "备注", 100, LatticeColumnType::text()),
+            cglfColumn("status", "状态", 80, LatticeColumnType::text(), status),
+            cglfColumn("create_time", "创建时间", 130, LatticeColumnType::text(), created)};
+}
+
+ComboGoodsListForm::ComboGoodsListForm(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ComboGoodsListForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = combogoods::kModuleId;
+    tools->addWidget(new ModuleTitleBar(tp, this), 1);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QStringLiteral("套件管理"));
+    tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
+    ExIconButton *add = addBaseButton([this] { addCombo(); });
+    add->setObjectName(QStringLiteral("comboAdd"));
+    tools->addWidget(add);
+    root->addLayout(tools);
+
+    FormGridParams gp;
+    gp.columns = columns();
+    gp.controller = m_gridCtrl;
+    gp.pageSize = combogoods::kListPageSize;
+    gp.saveConfigKey = QString::fromLatin1(combogoods::kLayoutKey);
+    gp.mode = LatticeGridMode::select;
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.loadGridData = [](int page, int size, std::optional<QString>,
+                         std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        const QList<GoodsComboData> combos = co_await GoodsListModel::loadComboGoodsList(page, size);
+        QList<nlohmann::ordered_json> maps;
+        for (const GoodsComboData &c : combos)
+            if (const auto map = GoodsComboDataToJson(c))
+                maps << *map;
+        co_return maps;
+    };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+ComboGoodsListForm::~ComboGoodsListForm() { delete m_grid; }
+
+void ComboGoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
+
+QCoro::Task<void> ComboGoodsListForm::addCombo() {
+    QPointer<ComboGoodsListForm> self(this);
+    ToOptions options;
+    options.width = 600;
+    const QVariant result = co_await Routes::inst().to(new ComboGoodsInfoPage(std::nullopt), options);
+    if (self && result.canConvert<GoodsComboData>())
+        reload();
+}
+
+QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
+    QPointer<ComboGoodsListForm> self(this);
+    if (!row)
+        co_return;
+    const std::optional<GoodsComboData> combo = GoodsComboDataFromJson(gridRowMap(*row));
+    if (!combo)
+        co_return;
+    const QVariant result = co_await Routes::inst().to(new ComboGoodsInfoPage(combo));
+    if (self && result.canConvert<GoodsComboData>())
+        reload();
+}
+
+QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
+    QPointer<ComboGoodsListForm> self(this);
+    const qint64 id = cglfRowId(row);
+    if (!id)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {row->value(QStringLiteral("name")).toString()});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    if (co_await GoodsListModel::deleteComboGoods(id) && self)
+        reload();
+}

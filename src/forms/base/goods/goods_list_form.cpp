@@ -1,0 +1,368 @@
+#include "forms/base/goods/goods_list_form.h"
+
+#include "forms/base/goods/goods_list_grid_columns.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/goods_list_drawer_data.h"
+#include "model/goods_list_model.h"
+#include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "pages/base/goods/goods_list_filter.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/goods_class_tree_panel.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+using GlfJson = nlohmann::ordered_json;
+
+qint64 glfRowId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+std::optional<GoodsListData> glfRecord(const QVariant &v) {
+    if (!v.isValid() || !v.canConvert<GoodsListData>())
+        return std::nullopt;
+    return v.value<GoodsListData>();
+}
+
+ExCheckBox *glfSwitch(const char *label, const char *tip, bool value, std::function<void(bool)> onChanged,
+                      const char *name, QWidget *parent) {
+    ExCheckBoxParams p;
+    p.text = tt(QString::fromUtf8(label));
+    p.value = value;
+    p.onChanged = std::move(onChanged);
+    auto *box = new ExCheckBox(p, parent);
+    box->setToolTip(tt(QString::fromUtf8(tip)));
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// The panel may take the form's width less 400; the form is never wider than its screen.
+double glfMaxClassWidth() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int w = screen ? screen->availableGeometry().width() : 1280;
+    return std::max(0, w - 400);
+}
+} // namespace
+
+GoodsListForm::GoodsListForm(int mall, QWidget *parent)
+    : QWidget(parent), m_mall(mall == 1), m_model(new GoodsListModel(this)) {
+    setObjectName(QStringLiteral("GoodsListForm"));
+    m_expandSku = SpUtil::getBool(QString::fromLatin1(goodslistcols::kCheckMapKey), false);
+    m_classWidth = SpUtil::getDouble(QString::fromLatin1(goodslistcols::kClassWidthKey), 260);
+    const QString filterKey = QString::fromLatin1(m_mall ? GoodsListDrawerData::kMallGoodsListKey
+                                                         : GoodsListDrawerData::kGoodsListKey);
+    m_model->drawerData = std::make_shared<GoodsListDrawerData>(GoodsListDrawerData::load(filterKey));
+
+    m_config = goodslistcols::currentConfig(m_mall, m_expandSku);
+    m_tabCols = goodslistui::gridColumns(goodslistcols::listColumns(m_config));
+    m_stockCols = goodslistui::gridColumns(goodslistcols::stockColumns(m_config));
+
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = goodslistcols::moduleId(m_mall);
+    tools->addWidget(new ModuleTitleBar(tp, this), 1);
+    SearchEditorParams sp;
+    sp.width = 160;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
+    sp.onSearch = [this](const QString &text) { setSearch(text); };
+    m_search = new SearchEditor(sp, this);
+    tools->addWidget(m_search);
+    m_expandBox = glfSwitch("明细", "勾选后，按照货品的sku明细展开，分多行显示", m_expandSku,
+                            [this](bool on) { setExpandSku(on); }, "goodsListExpandSku", this);
+    tools->addWidget(m_expandBox);
+    m_stockBox = glfSwitch("库存分布", "勾选后将横向展开货品分布在多个仓库的库存", false,
+                           [this](bool on) { setShowStock(on); }, "goodsListShowStock", this);
+    tools->addWidget(m_stockBox);
+    ExIconButton *filter = filterButton([this] { openFilter(); });
+    filter->setObjectName(QStringLiteral("goodsListFilter"));
+    tools->addWidget(filter);
+    m_gridCtrl = new FormGridController(this);
+    if (!m_mall) {
+        PrintReportButtonParams pp;
+        pp.controller = m_gridCtrl;
+        pp.title = tt(QStringLiteral("货品资料"));
+        tools->addWidget(printReportButton(pp));
+        ExIconButtonParams ip;
+        ip.text = tt(QStringLiteral("货品excel导入"));
+        ip.onPressed = [this] { openImport(); };
+        auto *import = new ExIconButton(ip, this);
+        import->setObjectName(QStringLiteral("goodsListImport"));
+        tools->addWidget(import);
+        ExportExcelButtonParams ep;
+        ep.controller = m_gridCtrl;
+        ep.title = tt(QStringLiteral("货品资料"));
+        tools->addWidget(exportExcelButton(ep));
+    }
+    ExIconButton *add = addBaseButton([this] { addGoods(); });
+    add->setObjectName(QStringLiteral("goodsListAdd"));
+    tools->addWidget(add);
+    root->addLayout(tools);
+
+    auto *body = new QHBoxLayout;
+    GoodsClassTreePanel::Params cp;
+    cp.width = m_classWidth;
+    cp.maxWidth = glfMaxClassWidth();
+    cp.editable = true;
+    cp.onChanged = [this](qint64 id) { setClass(id); };
+    cp.onWidthChanged = [this](double w) { setClassWidth(w); };
+    m_classPanel = new GoodsClassTreePanel(cp, this);
+    body->addWidget(m_classPanel);
+
+    FormGridParams gp;
+    gp.columns = m_tabCols;
+    gp.controller = m_gridCtrl;
+    gp.pageSize = goodslistcols::kPageSize;
+    gp.saveConfigKey = QString::fromLatin1(goodslistcols::kLayoutKey);
+    gp.mode = LatticeGridMode::select;
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
+        return loadPage(page, size, std::move(field), asc);
+    };
+    gp.beforeReload = [this]() -> QCoro::Task<void> {
+        m_model->goodsList.clear();
+        co_await m_model->selectAllGoods(false);
+    };
+    gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
+        rowChecked(e.row, e.isAll || !e.row, e.isChecked.value_or(false));
+    };
+    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { openRow(row); };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.onRowTextColorCallback = [](const LatticeRow &row) -> std::optional<LatticeTextStyle> {
+        bool ok = false;
+        if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {
+            LatticeTextStyle grey;
+            grey.color = QColor(0xFFA5A5A5);
+            return grey;
+        }
+        return std::nullopt;
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    body->addWidget(m_grid, 1);
+    root->addLayout(body, 1);
+}
+
+GoodsListForm::~GoodsListForm() {
+    SpUtil::putDouble(QString::fromLatin1(goodslistcols::kClassWidthKey), m_classWidth);
+    SpUtil::putBool(QString::fromLatin1(goodslistcols::kCheckMapKey), m_expandSku);
+    delete m_grid;
+}
+
+QCoro::Task<QList<nlohmann::ordered_json>> GoodsListForm::loadPage(int page, int pageSize, std::optional<QString> field,
+                                                                  std::optional<bool> asc) {
+    QPointer<GoodsListForm> self(this);
+    GoodsListModel *model = m_model;
+    const GoodsPageOptions options = goodslistcols::pageOptions(m_mall, m_expandSku, m_showStock, std::move(field), asc);
+    const QList<GoodsListData> rows = co_await model->loadPageData(page, pageSize, options);
+    QList<GlfJson> maps;
+    if (!self)
+        co_return maps;
+    model->goodsList.append(rows);
+    const std::optional<QList<goodslistcols::Whse>> whses =
+        m_showStock ? std::optional<QList<goodslistcols::Whse>>(m_config.warehouses) : std::nullopt;
+    maps.reserve(rows.size());
+    for (const GoodsListData &g : rows)
+        maps << goodslistcols::rowMap(g, m_config.levels, m_config.attrTypes, whses);
+    co_return maps;
+}
+
+void GoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
+
+void GoodsListForm::reloadToTop() {
+    reload();
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+        if (LatticeGridScrollController *scroll = state->scroll())
+            scroll->jumpVertical(0);
+}
+
+void GoodsListForm::setSearch(const QString &text) {
+    m_model->searchText = text;
+    reload();
+}
+
+void GoodsListForm::setClass(qint64 classId) {
+    m_model->classId = classId > 0 ? classId : 0;
+    reload();
+}
+
+void GoodsListForm::setClassWidth(double width) { m_classWidth = width; }
+
+void GoodsListForm::setExpandSku(bool on) {
+    m_expandSku = on;
+    m_config.expandSku = on;
+    // showOrHideColumn keeps a column the user hid in the column settings hidden.
+    for (const QString &field : goodslistcols::detailFields())
+        m_gridCtrl->showOrHideColumn(field, on);
+    reload();
+}
+
+void GoodsListForm::setShowStock(bool on) {
+    m_showStock = on;
+    LatticeGridStateManager *state = m_gridCtrl->stateManager();
+    bool present = false;
+    for (const LatticeColumnPtr &c : m_gridCtrl->columns())
+        present = present || c->field.startsWith(QStringLiteral("stk_"));
+    if (state && !m_stockCols.empty()) {
+        if (on && !present) {
+            // The position counts the goods columns, hidden ones too, after the grid's own
+            // action columns; the grid takes a position among the shown columns.
+            const std::vector<LatticeColumnPtr> all = m_gridCtrl->columns();
+            int at = goodslistcols::stockColumnPosition(int(m_config.levels.size()), m_expandSku);
+            for (const LatticeColumnPtr &c : all) {
+                if (!c->field.startsWith(QStringLiteral("grid_form_column_")))
+                    break;
+                ++at;
+            }
+            int shown = 0;
+            for (int i = 0; i < std::min(at, int(all.size())); ++i)
+                shown += all[size_t(i)]->hide ? 0 : 1;
+            state->insertColumns(shown, m_stockCols);
+        } else if (!on && present) {
+            state->removeColumns(m_stockCols);
+        }
+    }
+    reload();
+}
+
+void GoodsListForm::rowChecked(const LatticeRowPtr &row, bool isAll, bool on) {
+    if (isAll) {
+        m_model->selectAllGoods(false);
+        if (on)
+            m_model->selectAllGoods(true); // takes the count of the whole query
+        return;
+    }
+    (void)row;
+    m_model->selectAllGoods(false);
+    for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
+        if (!r->checked)
+            continue;
+        const qint64 id = glfRowId(r);
+        for (qsizetype i = 0; i < m_model->goodsList.size(); ++i)
+            if (m_model->goodsList[i].id == id) {
+                if (!m_model->isSelected(m_model->goodsList[i]))
+                    m_model->selectSingleGoods(i);
+                break;
+            }
+    }
+}
+
+QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {
+    QPointer<GoodsListForm> self(this);
+    const qint64 id = glfRowId(row);
+    if (!id)
+        co_return;
+    QList<qint64> ids;
+    for (const GoodsListData &g : m_model->goodsList)
+        if (g.id)
+            ids << *g.id;
+    ToOptions options;
+    options.barrierDismissible = true;
+    const QVariant result = co_await Routes::inst().to(new GoodsInfoPage(id, ids), options);
+    if (self)
+        applyInfoResult(row, result);
+}
+
+void GoodsListForm::applyInfoResult(const LatticeRowPtr &row, const QVariant &result) {
+    std::optional<GoodsListData> goods = glfRecord(result);
+    if (!goods || !row)
+        return;
+    const qint64 id = glfRowId(row);
+    if (goods->id == id) {
+        goods->specName = row->value(QStringLiteral("spec_name")).toString();
+        goods->colorName = row->value(QStringLiteral("color_name")).toString();
+        goods->sizeName = row->value(QStringLiteral("size_name")).toString();
+        updateGoodsRow(row, *goods);
+    } else if (goods->id == -1) {
+        m_gridCtrl->deleteRow({row});
+    } else {
+        reloadToTop();
+    }
+}
+
+QCoro::Task<void> GoodsListForm::modifyRow(LatticeRowPtr row) {
+    QPointer<GoodsListForm> self(this);
+    const qint64 id = glfRowId(row);
+    if (!id)
+        co_return;
+    GoodsEditParams p;
+    p.goodsId = id;
+    const QVariant result = co_await Routes::inst().to(new GoodsEditPage(p));
+    if (self)
+        applyEditResult(row, result);
+}
+
+void GoodsListForm::applyEditResult(const LatticeRowPtr &row, const QVariant &result) {
+    if (const std::optional<GoodsListData> goods = glfRecord(result); goods && row)
+        updateGoodsRow(row, *goods);
+}
+
+QCoro::Task<void> GoodsListForm::deleteRow(LatticeRowPtr row) {
+    QPointer<GoodsListForm> self(this);
+    const qint64 id = glfRowId(row);
+    if (!id)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除货品【%s】"), {row->value(QStringLiteral("name")).toString()});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    const QList<qint64> one{id};
+    const int result = co_await GoodsListModel::deleteGoods(one);
+    if (self)
+        applyDeleteResult(row, result);
+}
+
+void GoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) {
+    if (!row)
+        return;
+    if (result == 1)
+        m_gridCtrl->deleteRow({row});
+    else if (result == 2)
+        m_gridCtrl->updateRow(GlfJson{{"status", 0}}, row);
+}
+
+void GoodsListForm::updateGoodsRow(const LatticeRowPtr &row, const GoodsListData &goods) {
+    m_gridCtrl->updateRow(goodslistcols::updateMap(goods, m_config.levels), row);
+}
+
+QCoro::Task<void> GoodsListForm::addGoods() {
+    QPointer<GoodsListForm> self(this);
+    GoodsEditParams p;
+    p.classId = m_model->classId;
+    const QVariant result = co_await Routes::inst().to(new GoodsEditPage(p));
+    if (self && glfRecord(result))
+        reloadToTop();
+}
+
+QCoro::Task<void> GoodsListForm::openFilter() {
+    QPointer<GoodsListForm> self(this);
+    const QString key = QString::fromLatin1(m_mall ? GoodsListDrawerData::kMallGoodsListKey : GoodsListDrawerData::kGoodsListKey);
+    const bool applied = co_await showGoodsListFilter(m_model->drawerData, key);
+    if (self && applied)
+        reload();
+}
+
+void GoodsListForm::openImport() {
+    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelGoodsForm")), QStringLiteral("ExcelGoodsForm"));
+}

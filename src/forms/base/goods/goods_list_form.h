@@ -1,0 +1,88 @@
+#pragma once
+// The catalogue's goods list (mode 0) and the shop's goods list (mode 1): the class panel, a
+// grid of 100 goods a page with the firm's levels, attributes and, on demand, the stock per
+// warehouse; search, "明细", "库存分布", the filter, print, export, the goods import and "新增";
+// the row's record page, editor and delete with their results.
+#include "entity/base/goods_list_entity.h"
+#include "model/goods_list_columns.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class ExCheckBox;
+class FormGrid;
+class FormGridController;
+class GoodsClassTreePanel;
+class GoodsListModel;
+class LatticeColumn;
+class LatticeRow;
+class SearchEditor;
+using LatticeRowPtr = std::shared_ptr<LatticeRow>;
+using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
+
+class GoodsListForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsListForm(int mall = 0, QWidget *parent = nullptr);
+    ~GoodsListForm() override;
+
+    bool mallMode() const { return m_mall; }
+    GoodsListModel *model() const { return m_model; }
+    FormGridController *controller() const { return m_gridCtrl; }
+    FormGrid *grid() const { return m_grid; }
+    SearchEditor *searchEditor() const { return m_search; }
+    GoodsClassTreePanel *classPanel() const { return m_classPanel; }
+    bool expandSku() const { return m_expandSku; }
+    bool showStock() const { return m_showStock; }
+    double classWidth() const { return m_classWidth; }
+    const std::vector<LatticeColumnPtr> &stockCols() const { return m_stockCols; }
+    const goodslistcols::ListConfig &config() const { return m_config; }
+
+    void setSearch(const QString &text);
+    void setClass(qint64 classId);
+    void setExpandSku(bool on);
+    void setShowStock(bool on);
+    void setClassWidth(double width);
+    void reload();
+
+    // The row handlers; each awaits its page and then applies what came back.
+    QCoro::Task<void> openRow(LatticeRowPtr row);
+    QCoro::Task<void> modifyRow(LatticeRowPtr row);
+    QCoro::Task<void> deleteRow(LatticeRowPtr row);
+    QCoro::Task<void> addGoods();
+    QCoro::Task<void> openFilter();
+    void openImport();
+    // What the record page gave back for a row: the same goods updates the row (keeping its
+    // spec, colour and size names), -1 removes it, another goods reloads, nothing leaves it.
+    void applyInfoResult(const LatticeRowPtr &row, const QVariant &result);
+    // A saved record from the editor updates the row.
+    void applyEditResult(const LatticeRowPtr &row, const QVariant &result);
+    // The delete's answer: 1 removes the row, 2 shows it disabled.
+    void applyDeleteResult(const LatticeRowPtr &row, int result);
+    void rowChecked(const LatticeRowPtr &row, bool isAll, bool on);
+
+private:
+    QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page, int pageSize, std::optional<QString> field,
+                                                        std::optional<bool> asc);
+    void updateGoodsRow(const LatticeRowPtr &row, const GoodsListData &goods);
+    void reloadToTop();
+
+    bool m_mall = false;
+    GoodsListModel *m_model = nullptr;
+    goodslistcols::ListConfig m_config;
+    std::vector<LatticeColumnPtr> m_tabCols;
+    std::vector<LatticeColumnPtr> m_stockCols;
+    FormGridController *m_gridCtrl = nullptr;
+    FormGrid *m_grid = nullptr;
+    SearchEditor *m_search = nullptr;
+    GoodsClassTreePanel *m_classPanel = nullptr;
+    ExCheckBox *m_expandBox = nullptr;
+    ExCheckBox *m_stockBox = nullptr;
+    bool m_expandSku = false;
+    bool m_showStock = false;
+    double m_classWidth = 260;
+};

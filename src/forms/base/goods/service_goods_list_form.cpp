@@ -1,0 +1,144 @@
+#include "forms/base/goods/service_goods_list_form.h"
+
+#include "forms/base/goods/goods_list_grid_columns.h"
+#include "forms/form_routes.h"
+#include "model/goods_list_columns.h"
+#include "model/goods_list_model.h"
+#include "pages/base/goods/goods_edit_page.h"
+#include "pages/bill/info/service_goods_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/print_report_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+qint64 sglfRowId(const LatticeRowPtr &row) {
+    bool ok = false;
+    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+bool sglfSaved(const QVariant &v) { return v.isValid() && v.canConvert<GoodsListData>(); }
+} // namespace
+
+ServiceGoodsListForm::ServiceGoodsListForm(QWidget *parent) : QWidget(parent), m_model(new GoodsListModel(this)) {
+    setObjectName(QStringLiteral("ServiceGoodsListForm"));
+    auto *root = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    ModuleTitleBarParams tp;
+    tp.moduleId = goodslistcols::kServiceModuleId;
+    tools->addWidget(new ModuleTitleBar(tp, this), 1);
+    SearchEditorParams sp;
+    sp.width = 220;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))});
+    sp.onSearch = [this](const QString &text) { setSearch(text); };
+    m_search = new SearchEditor(sp, this);
+    tools->addWidget(m_search);
+    m_gridCtrl = new FormGridController(this);
+    ExportExcelButtonParams ep;
+    ep.controller = m_gridCtrl;
+    ep.title = tt(QStringLiteral("服务商品"));
+    tools->addWidget(exportExcelButton(ep));
+    PrintReportButtonParams pp;
+    pp.controller = m_gridCtrl;
+    pp.title = ep.title;
+    tools->addWidget(printReportButton(pp));
+    ExIconButton *add = addBaseButton([this] { addGoods(); });
+    add->setObjectName(QStringLiteral("serviceGoodsAdd"));
+    tools->addWidget(add);
+    root->addLayout(tools);
+
+    FormGridParams gp;
+    gp.columns = goodslistui::gridColumns(goodslistcols::serviceColumns());
+    gp.controller = m_gridCtrl;
+    gp.pageSize = goodslistcols::kServicePageSize;
+    gp.saveConfigKey = QString::fromLatin1(goodslistcols::kServiceLayoutKey);
+    gp.mode = LatticeGridMode::select;
+    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    gp.loadGridData = [this](int page, int size, std::optional<QString> field,
+                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        QPointer<ServiceGoodsListForm> self(this);
+        GoodsListModel *model = m_model;
+        const QList<GoodsListData> rows =
+            co_await model->loadPageData(page, size, goodslistcols::servicePageOptions(std::move(field), asc));
+        QList<nlohmann::ordered_json> maps;
+        if (!self)
+            co_return maps;
+        for (const GoodsListData &g : rows)
+            if (const auto map = GoodsListDataToJson(g))
+                maps << *map;
+        co_return maps;
+    };
+    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    m_grid = new FormGrid(std::move(gp), this);
+    root->addWidget(m_grid, 1);
+}
+
+ServiceGoodsListForm::~ServiceGoodsListForm() { delete m_grid; }
+
+void ServiceGoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
+
+void ServiceGoodsListForm::setSearch(const QString &text) {
+    m_model->searchText = text;
+    reload();
+}
+
+QCoro::Task<void> ServiceGoodsListForm::addGoods() {
+    QPointer<ServiceGoodsListForm> self(this);
+    const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt));
+    if (!self || !sglfSaved(result))
+        co_return;
+    reload();
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+        if (LatticeGridScrollController *scroll = state->scroll())
+            scroll->jumpVertical(0);
+}
+
+QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
+    QPointer<ServiceGoodsListForm> self(this);
+    const qint64 id = sglfRowId(row);
+    if (!id)
+        co_return;
+    ToOptions options;
+    options.barrierDismissible = true;
+    const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(id), options);
+    if (self && sglfSaved(result))
+        reload();
+}
+
+QCoro::Task<void> ServiceGoodsListForm::deleteRow(LatticeRowPtr row) {
+    QPointer<ServiceGoodsListForm> self(this);
+    const qint64 id = sglfRowId(row);
+    if (!id)
+        co_return;
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {row->value(QStringLiteral("name")).toString()});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    const QList<qint64> one{id};
+    const int result = co_await GoodsListModel::deleteGoods(one);
+    if (self)
+        applyDeleteResult(row, result);
+}
+
+void ServiceGoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) {
+    if (!row)
+        return;
+    if (result == 1)
+        m_gridCtrl->deleteRow({row});
+    else if (result == 2)
+        m_gridCtrl->updateRow(nlohmann::ordered_json{{"status", 0}}, row);
+}

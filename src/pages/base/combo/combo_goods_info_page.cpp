@@ -1,0 +1,332 @@
+#include "pages/base/combo/combo_goods_info_page.h"
+
+#include "forms/form_routes.h"
+#include "model/combo_goods_rules.h"
+#include "model/goods_info_model.h"
+#include "pages/base/combo/combo_goods_select_page.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/card_panel.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/editor/qty_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/media/select_image.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/status_bar.h"
+#include "widgets/widget_theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCgipDeleteIcon = 0xE700;
+
+ExIconButton *cgipIconButton(const QString &tip, std::function<void()> onPressed, const QString &name) {
+    ExIconButtonParams p;
+    p.icon = kCgipDeleteIcon;
+    p.tooltip = tip;
+    p.onPressed = std::move(onPressed);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(name);
+    return b;
+}
+
+QCoro::Task<bool> cgipAsk(QString text) {
+    ConfirmRequest ask;
+    ask.content = std::move(text);
+    co_return co_await DialogHooks::showConfirm(ask);
+}
+} // namespace
+
+// ---- member lines -------------------------------------------------------------------------
+
+ComboGoodsDetailWidget::ComboGoodsDetailWidget(QList<ComboGoodsDetailData> *lines, Picker picker, QWidget *parent)
+    : QWidget(parent), m_lines(lines), m_picker(std::move(picker)) {
+    setObjectName(QStringLiteral("ComboGoodsDetailWidget"));
+    m_col = new QVBoxLayout(this);
+    m_col->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+QString ComboGoodsDetailWidget::summaryText() const { return combogoods::summaryText(*m_lines); }
+
+void ComboGoodsDetailWidget::rebuild() {
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    auto *col = new QVBoxLayout(m_body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("套件明细"))}));
+    auto *bar = new QHBoxLayout;
+    QPointer<ComboGoodsDetailWidget> self(this);
+    bar->addWidget(cgipIconButton(tt(QStringLiteral("清空")), [self] { if (self) self->clearAll(); },
+                                  QStringLiteral("comboClear")));
+    auto *summary = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, QColor(0xFFFFA000), true))},
+                                      summaryText(), {.style = textStyle(14)});
+    summary->setObjectName(QStringLiteral("comboSummary"));
+    bar->addWidget(summary, 1);
+    ExButtonParams add;
+    add.text = tt(QStringLiteral("添加"));
+    add.onPressed = [self] { if (self) self->addMembers(); };
+    auto *addButton = new ExButton(add);
+    addButton->setObjectName(QStringLiteral("comboAddMembers"));
+    bar->addWidget(addButton);
+    col->addLayout(bar);
+    for (int i = 0; i < m_lines->size(); ++i) {
+        const ComboGoodsDetailData &line = (*m_lines)[i];
+        if (combogoods::startsGoods(*m_lines, i)) {
+            auto *head = new QHBoxLayout;
+            head->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, i] { if (self) self->removeGoods(i); },
+                                           QStringLiteral("comboGoodsDelete")));
+            head->addWidget(plainLabel(line.code + line.name, textStyle(14, {}, true), QStringLiteral("comboGoodsHeading")), 1);
+            col->addLayout(head);
+        }
+        auto *row = new QHBoxLayout;
+        row->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, i] { if (self) self->removeLine(i); },
+                                      QStringLiteral("comboLineDelete")));
+        row->addWidget(plainLabel(combogoods::skuText(line.specName, line.colorName, line.sizeName, line.unitRate),
+                                  textStyle(13), QStringLiteral("comboLineSku")),
+                       1);
+        QtyEditorParams qp;
+        qp.qty = line.qty;
+        qp.emptyText = tt(QStringLiteral("数量"));
+        qp.onPlus = [self, i] { if (self) self->plus(i); };
+        qp.onMinus = [self, i] { if (self) self->minus(i); };
+        qp.onInput = [self, i](const QString &typed) { if (self) self->input(i, typed); };
+        auto *qty = new QtyEditor(qp);
+        qty->setObjectName(QStringLiteral("comboLineQty"));
+        row->addWidget(qty);
+        col->addLayout(row);
+    }
+    m_col->addWidget(m_body);
+}
+
+void ComboGoodsDetailWidget::plus(int index) {
+    if (index < 0 || index >= m_lines->size())
+        return;
+    (*m_lines)[index].qty += 1;
+    rebuild();
+}
+
+void ComboGoodsDetailWidget::minus(int index) {
+    if (index < 0 || index >= m_lines->size())
+        return;
+    (*m_lines)[index].qty = combogoods::minusOne((*m_lines)[index].qty);
+    rebuild();
+}
+
+void ComboGoodsDetailWidget::input(int index, const QString &typed) {
+    if (index < 0 || index >= m_lines->size())
+        return;
+    (*m_lines)[index].qty = std::max(0.0, roundTo(strToDouble(typed), 8));
+    rebuild();
+}
+
+QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
+    QPointer<ComboGoodsDetailWidget> self(this);
+    const QString question = tt(QStringLiteral("确认清空所有明细吗？"));
+    if (!co_await cgipAsk(question) || !self)
+        co_return;
+    m_lines->clear();
+    rebuild();
+}
+
+QCoro::Task<void> ComboGoodsDetailWidget::removeGoods(int index) {
+    QPointer<ComboGoodsDetailWidget> self(this);
+    if (index < 0 || index >= m_lines->size())
+        co_return;
+    const QString name = (*m_lines)[index].name;
+    const QString question = ttArgs(QStringLiteral("确认删除%s吗？"), {name});
+    if (!co_await cgipAsk(question) || !self || index >= m_lines->size())
+        co_return;
+    m_lines->removeAt(index);
+    rebuild();
+}
+
+QCoro::Task<void> ComboGoodsDetailWidget::removeLine(int index) {
+    QPointer<ComboGoodsDetailWidget> self(this);
+    if (index < 0 || index >= m_lines->size())
+        co_return;
+    const QString spec = (*m_lines)[index].specName;
+    const QString question = ttArgs(QStringLiteral("确认删除【%s】吗？"), {spec});
+    if (!co_await cgipAsk(question) || !self || index >= m_lines->size())
+        co_return;
+    m_lines->removeAt(index);
+    rebuild();
+}
+
+QCoro::Task<void> ComboGoodsDetailWidget::addMembers() {
+    QPointer<ComboGoodsDetailWidget> self(this);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (!m_picker)
+        co_return;
+    const std::optional<QList<GoodsListData>> picked = co_await m_picker(combogoods::toPickerRows(*m_lines));
+    if (!self || !picked)
+        co_return;
+    *m_lines = combogoods::mergePicked(*m_lines, *picked);
+    rebuild();
+}
+
+// ---- the editor ---------------------------------------------------------------------------
+
+ComboGoodsInfoPage::ComboGoodsInfoPage(std::optional<GoodsComboData> combo, QWidget *parent)
+    : InfoPageState(parent), m_combo(std::move(combo)) {
+    setObjectName(QStringLiteral("ComboGoodsInfoPage"));
+    m_code = new TextEditingController(m_combo ? m_combo->code : QString(), this);
+    m_name = new TextEditingController(m_combo ? m_combo->name : QString(), this);
+    m_comment = new TextEditingController(m_combo ? m_combo->comment : QString(), this);
+    m_status = m_combo ? m_combo->status : 1;
+    picker = [](QList<GoodsListData> rows) -> QCoro::Task<std::optional<QList<GoodsListData>>> {
+        const QVariant result = co_await Routes::inst().to(new ComboGoodsSelectPage(std::move(rows)));
+        if (!result.isValid() || !result.canConvert<QList<GoodsListData>>())
+            co_return std::nullopt;
+        co_return result.value<QList<GoodsListData>>();
+    };
+}
+
+ComboGoodsInfoPage::~ComboGoodsInfoPage() = default;
+
+QWidget *ComboGoodsInfoPage::title() {
+    return plainLabel(tt(QStringLiteral("套件详情")), textStyle(16, {}, true), QStringLiteral("pageTitle"));
+}
+
+QCoro::Task<void> ComboGoodsInfoPage::loadData() {
+    QPointer<ComboGoodsInfoPage> self(this);
+    if (m_combo && m_combo->id) {
+        QList<ComboGoodsDetailData> lines = co_await GoodsInfoModel::loadComboDetail(*m_combo->id);
+        if (!self)
+            co_return;
+        m_lines = std::move(lines);
+        if (!m_combo->photo.isEmpty()) {
+            m_picture = ImgData{};
+            m_picture.source = ImgSource::net;
+            m_picture.path = m_combo->photo;
+            m_picture.fileKey = m_combo->photo;
+        }
+    }
+    m_loaded = true;
+    rebuildBody();
+}
+
+QWidget *ComboGoodsInfoPage::buildBody() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new GreyDivider({.text = tt(QStringLiteral("套件为多商品的组合，可在下面明细添加多个其他子商品"))}));
+    auto *card = new QWidget;
+    auto *cc = new QVBoxLayout(card);
+    cc->setContentsMargins(0, 0, 0, 0);
+    SelectImageParams ip;
+    ip.image = &m_picture;
+    ip.label = plainLabel(tt(QStringLiteral("图片")), textStyle(14));
+    ip.labelWidth = 80;
+    ip.viewName = m_code->text() + m_name->text() + QStringLiteral(".png");
+    cc->addWidget(new SelectImage(ip));
+    const double available = scrollArea() ? scrollArea()->viewport()->width() : width();
+    const auto editor = [](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
+                           bool required, int lines, const QString &name,
+                           std::optional<TextInputType> keyboard = std::nullopt) {
+        auto *l = new QWidget;
+        auto *lr = new QHBoxLayout(l);
+        lr->setContentsMargins(0, 0, 0, 0);
+        lr->setSpacing(0);
+        lr->addWidget(plainLabel(tt(label), textStyle(14)));
+        if (required)
+            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
+        lr->addStretch(1);
+        ItemEditorParams p;
+        p.label = l;
+        p.controller = c;
+        p.maxLength = maxLength;
+        p.hintText = hint;
+        p.maxLines = lines;
+        p.keyboardType = keyboard;
+        auto *e = new ItemEditor(p);
+        e->setObjectName(name);
+        return e;
+    };
+    TextInputType mail;
+    mail.kind = TextInputType::emailAddress;
+    ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), false, 1,
+                              QStringLiteral("comboCode"), mail);
+    cc->addWidget(code);
+    const int nameLines = m_name->text().size() * 13.6 + 100 > available ? 2 : 1;
+    cc->addWidget(editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写套件名称")), true, nameLines,
+                         QStringLiteral("comboName")));
+    cc->addWidget(editor(QStringLiteral("备注"), m_comment, 500, std::nullopt, false, 1, QStringLiteral("comboComment")));
+    StatusBarParams sp;
+    sp.title = plainLabel(tt(QStringLiteral("状态")), textStyle(14));
+    sp.description = plainLabel(m_status == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")), textStyle(13),
+                                QStringLiteral("comboStatusWord"));
+    sp.value = m_status == 1;
+    sp.onChanged = [this](bool on) {
+        m_status = on ? 1 : 0;
+        QMetaObject::invokeMethod(this, [this] { rebuildBody(); }, Qt::QueuedConnection);
+    };
+    cc->addWidget(new StatusBar(sp));
+    if (!m_combo && code->editor() && code->editor()->field())
+        QMetaObject::invokeMethod(code->editor()->field(), qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    col->addWidget(new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    m_detail = new ComboGoodsDetailWidget(&m_lines, [this](QList<GoodsListData> rows) { return picker(std::move(rows)); });
+    col->addWidget(new CardContainer({m_detail}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
+    col->addSpacing(40);
+    return body;
+}
+
+QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::saveCombo() {
+    QPointer<ComboGoodsInfoPage> self(this);
+    if (const combogoods::SaveGuard guard = combogoods::checkSave(m_lines); guard != combogoods::SaveGuard::ok) {
+        TipsRequest tips;
+        tips.title = tt(QStringLiteral("提示"));
+        tips.content = combogoods::guardText(guard);
+        co_await DialogHooks::showTips(tips);
+        co_return std::nullopt;
+    }
+    QStringList deleteList;
+    UploadMap uploads;
+    const QString key = ImageUtils::getCosData(deleteList, m_picture, QStringLiteral("goods"), uploads);
+    const combogoods::Json body = combogoods::saveBody(m_combo ? m_combo->id : std::nullopt, m_name->text(), m_code->text(),
+                                                       m_comment->text(), m_status, key, m_lines);
+    const QList<ComboGoodsDetailData> lines = m_lines;
+    std::optional<GoodsComboData> saved;
+    bool tried = false;
+    // The new picture is stored first; a failed upload saves nothing, a refused save removes it
+    // again, and the old picture goes only once the combo is stored.
+    auto saveRecord = [&]() -> QCoro::Task<bool> {
+        tried = true;
+        saved = co_await combogoods::saveCombo(body, lines);
+        co_return saved.has_value();
+    };
+    const bool stored = co_await ImageUtils::storeAndSave(deleteList, std::move(uploads), saveRecord);
+    if (!stored) {
+        if (!tried)
+            Toast::show(tt(QStringLiteral("图片上传失败！")));
+        co_return std::nullopt;
+    }
+    if (self) {
+        m_picture = ImgData{};
+        m_picture.source = ImgSource::net;
+        m_picture.path = key;
+        m_picture.fileKey = key;
+    }
+    co_return saved;
+}
+
+QCoro::Task<void> ComboGoodsInfoPage::onSaveInfo() {
+    QPointer<ComboGoodsInfoPage> self(this);
+    const std::optional<GoodsComboData> saved = co_await saveCombo();
+    if (self && saved)
+        Routes::inst().back(QVariant::fromValue(*saved));
+}
