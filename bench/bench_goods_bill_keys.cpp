@@ -121,7 +121,8 @@ BenchKeysFigures benchKeysRun(int lines)
             ctrl->stateManager()->setEditing(false);
             ctrl->setFocusCell(QStringLiteral("sku_qty"), middle);
             lattice->setFocus();
-            benchKey(w, Qt::Key_0 + (++n % 9) + 1, QString::number(n % 9 + 1));
+            ++n;
+            benchKey(w, Qt::Key_0 + (n % 9) + 1, QString::number(n % 9 + 1));
         },
         [&] { benchKey(w, Qt::Key_Return); }, form.grid(1));
     BillGoodsData scanned;

@@ -22,6 +22,7 @@
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
