@@ -158,17 +158,6 @@ RouteBuilder plain(const QString &formName) {
     return [formName](QWidget *, const RouteArgs &) -> QWidget * { return new PlaceholderForm(formName, Json()); };
 }
 
-// A form that reads its arguments with `read`.
-RouteBuilder reading(const QString &formName, std::function<void(ArgReader &)> read) {
-    return [formName, read](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        read(r);
-        if (!r.ok)
-            return nullptr;
-        return new PlaceholderForm(formName, std::move(r.out));
-    };
-}
-
 // A bill form through its route: no callback and no list of bills.
 RouteBuilder billRoute(const QString &formName, bool takesPartner) {
     return [formName, takesPartner](QWidget *, const RouteArgs &arguments) -> QWidget * {

@@ -5,6 +5,7 @@
 // no profit sum; a double-click opens the bill list with the row's group; the detail lines
 // send their quick filters and open a bill with the bills of the loaded lines.
 #include "widget_test_main.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -198,13 +199,13 @@ private Q_SLOTS:
         QVERIFY(!rows.empty());
         form->openRow(gridRowMap(*rows.front()), QStringLiteral("qty"));
         QCOMPARE(m_tabs.count(), 1);
-        auto *opened = qobject_cast<PlaceholderForm *>(m_tabs.tabs().first().content.data());
+        auto *opened = qobject_cast<BillListForm *>(m_tabs.tabs().first().content.data());
         QVERIFY(opened);
-        QCOMPARE(opened->formName(), QStringLiteral("BillListForm"));
-        const Json args = opened->arguments();
-        QCOMPARE(args["typeList"], Json::array({4, 5}));
-        QCOMPARE(args["filter"]["status"].get<int>(), 3);
-        QVERIFY(args["filter"]["warehouse"].is_object());
+        const billcentre::Inputs &in = opened->inputs();
+        QCOMPARE(in.typeList, std::optional<QList<qint64>>(QList<qint64>{4, 5}));
+        QVERIFY(in.filter);
+        QCOMPARE(in.filter->status, 3);
+        QVERIFY(in.filter->warehouse);
         QCOMPARE(form->lastDrill()->filter.warehouse->id, jsonInt(gridRowMap(*rows.front()), "whse_id"));
     }
 

@@ -3,6 +3,7 @@
 // each kind, the recomputed debts and sums, one stored layout per kind, the statement tab,
 // the filter panel (close, the level limit, reset, remember) and the compact page.
 #include "widget_test_main.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/statement/statement_detail_form.h"
@@ -402,12 +403,11 @@ private Q_SLOTS:
         swipe->setRevealed(true);
         QCOMPARE(swipe->actionButtons().size(), 1);
         QPointer<QWidget> receipt = page->startReceipt(page->rows[0]);
-        auto *bill = qobject_cast<PlaceholderForm *>(receipt.data());
+        auto *bill = qobject_cast<BillInfoPage *>(receipt.data());
         QVERIFY(bill);
-        QCOMPARE(bill->formName(), QStringLiteral("BillInfoPage"));
-        QCOMPARE(bill->arguments()["typeId"].get<qint64>(), 14);
-        QCOMPARE(bill->arguments()["tpId"].get<qint64>(), page->rows[0].id.value_or(0));
-        QCOMPARE(bill->nextBillList.value_or(Json()), Json::array());
+        QCOMPARE(bill->controller()->args().typeId, 14);
+        QCOMPARE(bill->controller()->args().tpId, page->rows[0].id);
+        QVERIFY(bill->controller()->args().nextBillList.isEmpty());
         // A line opens its statement.
         QPointer<QWidget> stmt = page->openStatement(page->rows[1]);
         QVERIFY(qobject_cast<StatementDetailPage *>(stmt.data()));

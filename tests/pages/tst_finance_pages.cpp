@@ -5,6 +5,7 @@
 // tab change during a load, the labels) and the money account page (day pages, totals
 // without a shop, a card without movement).
 #include "widget_test_main.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -177,10 +178,9 @@ private Q_SLOTS:
         });
         QCOMPARE(qsizetype(page->loadedBills().size()), withBills);
         QVERIFY(page->pressLine(page->rows.at(1)));
-        PlaceholderForm *bill = nullptr;
-        QTRY_VERIFY((bill = openedFinancePage<PlaceholderForm>()));
-        QCOMPARE(bill->formName(), QStringLiteral("BillInfoPage"));
-        QCOMPARE(bill->nextBillList->size(), size_t(withBills));
+        BillInfoPage *bill = nullptr;
+        QTRY_VERIFY((bill = openedFinancePage<BillInfoPage>()));
+        QCOMPARE(bill->controller()->args().nextBillList.size(), withBills);
         store("finance_detail").removeFirst();
     }
 

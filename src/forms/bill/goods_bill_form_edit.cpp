@@ -4,6 +4,7 @@
 
 #include "entity/bill/bt.h"
 #include "forms/bill/goods_bill_overlay.h"
+#include "forms/bill/info/bill_select_sku_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/stock/stock_query_info_form.h"

@@ -10,6 +10,7 @@
 #include "forms/form_routes.h"
 #include "model/bill_form_rules.h"
 #include "model/bill_list_model.h"
+#include "model/bill_status.h"
 #include "model/cart_model.h"
 #include "model/excel_model.h"
 #include "model/firm.h"

@@ -321,7 +321,7 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
                 Toast::show(tt(QStringLiteral("功能暂未开放"))); // never a click that does nothing
                 return;
             }
-            FormRoutes::newTab(new PlaceholderForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
+            FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
                                std::nullopt, args);
             self->closePanel();
         };

@@ -1,3 +1,4 @@
+#include "pages/bill/page/bill_list_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/config/firm_info_page.h"
 
@@ -212,6 +213,10 @@ void HomeNavigator::initNavigator() {
         }
         if (i == 4) {
             m_pages->addWidget(new FirmInfoPage(m_pages));
+            continue;
+        }
+        if (i == 1) {
+            m_pages->addWidget(new BillListPage(BillListPageArgs{}, m_pages));
             continue;
         }
         m_pages->addWidget(new PlaceholderForm(QString::fromLatin1(kTabs[i].page), RouteArgs(), m_pages));

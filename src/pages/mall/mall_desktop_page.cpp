@@ -199,7 +199,7 @@ QWidget *MallDesktopPage::ordersCard() {
     for (const OrderEntry &e : entries) {
         const RouteArgs filters = e.filters;
         buttons->addWidget(orderButton(QString::fromLatin1(e.picture),
-                                       [filters] { Routes::inst().to(new PlaceholderForm(QStringLiteral("BillListPage"), filters)); },
+                                       [filters] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillListPage"), filters)); },
                                        tt(QString::fromUtf8(e.label)), e.count),
                            1);
     }

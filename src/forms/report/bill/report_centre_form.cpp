@@ -336,8 +336,7 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
     }
     const RcfJson args = target.arguments();
     // The right is the bill list module's, whatever the filter: the module is found by name.
-    // Until the bill list lands, its stand-in keeps the whole filter it is given.
-    FormRoutes::newTab(new PlaceholderForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"));
 }
 
 void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {

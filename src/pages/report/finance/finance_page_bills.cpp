@@ -24,15 +24,10 @@ void openBill(QWidget *page, qint64 typeId, qint64 billId, const nlohmann::order
         FormRoutes::goBillForm(typeId, options);
         return;
     }
-    // The bill page stands in until it is built, so the loading notice goes at once.
-    QPointer<QWidget> notice(showLoadingBill());
-    QTimer::singleShot(0, [notice] {
-        if (notice)
-            notice->deleteLater();
-    });
-    nlohmann::ordered_json args{{"typeId", typeId}, {"billId", billId}};
-    auto *form = new PlaceholderForm(QStringLiteral("BillInfoPage"), args);
-    form->nextBillList = bills;
+    // The bill page dismisses the loading notice once the bill is loaded.
+    showLoadingBill();
+    nlohmann::ordered_json args{{"typeId", typeId}, {"billId", billId}, {"nextBillList", bills}};
+    QWidget *form = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
     Routes::inst().to(form, options);

@@ -103,17 +103,13 @@ nlohmann::ordered_json ExpireStatementDetailPage::loadedBills() const {
 }
 
 QWidget *ExpireStatementDetailPage::openBill(const StatementExpireData &row) {
-    // The bill page stands in until it is built, so the loading notice goes once it shows.
-    QPointer<QWidget> notice(showLoadingBill());
-    QTimer::singleShot(0, [notice] {
-        if (notice)
-            notice->deleteLater();
-    });
+    // The bill page dismisses the loading notice once the bill is loaded.
+    showLoadingBill();
     const qint64 type = row.billTypeId.value_or(0);
     nlohmann::ordered_json args{{"typeId", type},
-                                {"billId", row.billId ? nlohmann::ordered_json(*row.billId) : nlohmann::ordered_json()}};
-    auto *page = new PlaceholderForm(QStringLiteral("BillInfoPage"), args);
-    page->nextBillList = loadedBills();
+                                {"billId", row.billId ? nlohmann::ordered_json(*row.billId) : nlohmann::ordered_json()},
+                                {"nextBillList", loadedBills()}};
+    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
     QPointer<QWidget> opened(page);
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", type}};

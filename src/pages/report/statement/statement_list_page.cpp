@@ -196,9 +196,8 @@ QWidget *StatementListPage::openStatement(const StatementListData &row) {
 QWidget *StatementListPage::startReceipt(const StatementListData &row) {
     if (!row.id)
         return nullptr;
-    StmtPageJson args{{"typeId", kReceiptType}, {"billId", nullptr}, {"tpId", *row.id}};
-    auto *page = new PlaceholderForm(QStringLiteral("BillInfoPage"), args);
-    page->nextBillList = StmtPageJson::array();
+    StmtPageJson args{{"typeId", kReceiptType}, {"billId", nullptr}, {"tpId", *row.id}, {"nextBillList", StmtPageJson::array()}};
+    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
     QPointer<QWidget> opened(page);
     ToOptions options;
     options.arguments = StmtPageJson{{"typeId", kReceiptType}};

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <optional>
 
-class TextTabBar;
+#include "widgets/tab_bar/text_tab_bar.h"
 
 class StockWarnListPage : public ListPageState<StockWarnListData> {
     Q_OBJECT
