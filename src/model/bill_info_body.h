@@ -164,6 +164,14 @@ Outcome inputBatchCode(GoodsSku &sku, GoodsBatch *batch, const QString &text);
 // on failure.
 Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QString *tips = nullptr);
 QString exampleDate();
+// The serial-number page checks stock unless the SKU comes into stock (an exchange-in on a
+// sales bill, or a stock-in side).
+bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand);
+// However the page closed: the quantity is the number of serial numbers (negative on an
+// exchange-in).
+void finishSnEntry(GoodsSku &sku);
+// "确认删除【spec/colour/size】" or, for a batch, "确认删除【spec/number/production date】".
+QString deleteRowText(const Row &row);
 } // namespace BillDetailGrid
 
 namespace BillCashRules {
@@ -189,6 +197,12 @@ struct WriteOffState {
     bool allBills = false;
 };
 void calcWriteTotal(const BM &bill, WriteOffState &state);
+// A picked start becomes that day at 00:00:00, a picked end that day at 23:59:59; a side not
+// picked keeps what was chosen before.
+void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::optional<QDateTime> end);
+// The type of the receipt or payment that wrote a goods bill off: 14 for 4, 5, 6; 13 for 1, 2,
+// 3; 0 otherwise.
+qint64 writtenByType(qint64 billType);
 // False, with the toast "核销金额不能大于未核销余额！", above the open balance.
 bool inputWriteMoney(TpAcntBillData &open, const QString &text);
 void toggleWriteTick(TpAcntBillData &open);
