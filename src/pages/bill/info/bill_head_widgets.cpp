@@ -663,5 +663,6 @@ BillHeadDate::BillHeadDate(BM *bill, QWidget *parent) : QWidget(parent)
     p.enabled = !BillInfoBody::headReadOnly(*bill);
     m_sel = new DateSelector(p, this);
     m_sel->setObjectName(QStringLiteral("dateValue"));
+    m_sel->setEnabled(p.enabled);
     v->addWidget(m_sel);
 }
