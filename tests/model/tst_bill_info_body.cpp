@@ -437,6 +437,45 @@ private Q_SLOTS:
         QCOMPARE(state.end, QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59)));
     }
 
+    void serialNumbersAndRowDelete() {
+        // The stock check is off only where the SKU comes into stock.
+        CartGoods *l = line();
+        GoodsSku *sold = put(l, ids(10), 1);
+        GoodsSku *back = put(l, ids(11), -1, 2);
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, 4, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*back, 4, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 1, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 11, true));
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, 11, false));
+        // However the page closed, the quantity is the count (negative on an exchange-in).
+        back->snList = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
+        BillDetailGrid::finishSnEntry(*back);
+        QCOMPARE(back->qty(), -3.0);
+        sold->snList.clear();
+        BillDetailGrid::finishSnEntry(*sold);
+        QCOMPARE(sold->qty(), 0.0);
+        // The delete question names the row.
+        sold->nameMap[SkuKey::spec] = QStringLiteral("小");
+        sold->nameMap[SkuKey::colour] = QStringLiteral("红");
+        QCOMPARE(BillDetailGrid::deleteRowText({sold, nullptr}), QStringLiteral("确认删除【小/红/】"));
+        GoodsBatch *batch = sold->findAddBatch(QStringLiteral("B7"), {.prodDate = QStringLiteral("2024-03-05"), .qty = 1});
+        QCOMPARE(BillDetailGrid::deleteRowText({sold, batch}),
+                 QStringLiteral("确认删除【小/B7/") + batch->prodDate() + QStringLiteral("】"));
+    }
+
+    void periodAndWrittenBy() {
+        BillCashRules::WriteOffState state;
+        BillCashRules::choosePeriod(state, QDateTime(QDate(2024, 3, 5), QTime(15, 20)), std::nullopt);
+        QCOMPARE(state.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QVERIFY(!state.chosenEnd);
+        BillCashRules::choosePeriod(state, std::nullopt, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+        QCOMPARE(state.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QCOMPARE(state.chosenEnd, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59))));
+        QCOMPARE(BillCashRules::writtenByType(5), qint64(14));
+        QCOMPARE(BillCashRules::writtenByType(3), qint64(13));
+        QCOMPARE(BillCashRules::writtenByType(7), qint64(0));
+    }
+
     void postedKeepsStoredWriteOffs() {
         m_bill->typeId = 14;
         m_bill->tp.id = 7;
