@@ -20,6 +20,7 @@
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/select_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -223,6 +224,44 @@ private Q_SLOTS:
         QCOMPARE(m_bill->shopName, QStringLiteral("新机构"));
         QCOMPARE(m_bill->shopId, added.at(0).id);
         QCOMPARE(shop.selector()->valueText(), QStringLiteral("新机构"));
+    }
+
+    void tradeLineAndFullPicker() {
+        rows(QStringLiteral("tp")).clear();
+        for (int i = 1; i <= 3; ++i)
+            rows(QStringLiteral("tp")) << partner(i, QStringLiteral("客户%1").arg(i, 2, 10, QLatin1Char('0')));
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.showDebt = true;
+        Firm::billConfigList.insert(4, sale);
+        m_bill->tp.id = 1;
+        m_bill->tp.name = QStringLiteral("客户01");
+        AcntTotalData totals;
+        totals.billCount = 3;
+        totals.billTotal = 500;
+        totals.acntCount = 2;
+        totals.acntTotal = 300;
+        totals.debt = 200;
+        m_bill->tpAccount = totals;
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        BillHeadCustomer *customer = page.customer();
+        const QString history = plain(customer->findChild<QLabel *>(QStringLiteral("history")));
+        QCOMPARE(history, QStringLiteral("历史交易 3 单 ") + roundToCurrency(500) + QStringLiteral("\n收款 2 笔 ") +
+                              roundToCurrency(300) + QStringLiteral("，欠款 ") + roundToCurrency(200));
+        QVERIFY(customer->findChild<QWidget *>(QStringLiteral("RebuyButton")));
+        QCOMPARE(customer->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("客户（查看详情）"));
+
+        // The full picker: customers only; a pick closes it and takes the partner.
+        customer->field()->openPicker();
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY((picker = shownDialog<SuperSelector>()));
+        QCOMPARE(picker->params().params.value_or(Json()).value("type_list", std::string()), std::string("1"));
+        QTRY_COMPARE(picker->rows().size(), 3);
+        picker->tapRow(2);
+        QTRY_COMPARE(m_bill->tp.id, std::optional<qint64>(3));
+        QTRY_VERIFY(!shownDialog<SuperSelector>());
+        QTRY_COMPARE(customer->controller()->text(), QStringLiteral("客户03"));
     }
 
     void newPartnerNameOrPhone_data() {

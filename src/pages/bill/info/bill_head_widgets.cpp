@@ -189,11 +189,8 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     const bool draft = !BillInfoBody::headReadOnly(*bill);
-    QString label = tt(QStringLiteral("客户"));
-    if (bill->tp.id)
-        label += QStringLiteral("（") + tt(QStringLiteral("查看详情")) + QStringLiteral("）");
     BillHeadListSelectorParams p;
-    p.label = label;
+    p.label = captionText();
     p.hint = tt(QStringLiteral("请点击输入/选择"));
     p.controller = m_ctrl;
     p.query = Json{{"type_list", BillInfoBody::tpTypeList(bill->typeId).toStdString()}};
@@ -226,10 +223,8 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
     v->addWidget(m_field);
     // A tap on the caption opens the partner's record (also on a posted bill).
     m_caption = m_field->findChild<QLabel *>(QStringLiteral("label"));
-    if (m_caption && bill->tp.id) {
-        m_caption->setCursor(Qt::PointingHandCursor);
+    if (m_caption)
         m_caption->installEventFilter(this);
-    }
     m_below = new QVBoxLayout;
     v->addLayout(m_below);
     rebuildBelow();
@@ -237,8 +232,20 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
 
 BillHeadCustomer::~BillHeadCustomer() = default;
 
+QString BillHeadCustomer::captionText() const
+{
+    QString label = tt(QStringLiteral("客户"));
+    if (m_bill->tp.id)
+        label += QStringLiteral("（") + tt(QStringLiteral("查看详情")) + QStringLiteral("）");
+    return label;
+}
+
 void BillHeadCustomer::refresh()
 {
+    if (m_caption) {
+        m_caption->setText(captionText());
+        m_caption->setCursor(m_bill->tp.id ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     const QString name = m_bill->tp.name.value_or(QString());
     const bool focused = m_field->editor()->editor()->fieldHasFocus();
     if (!focused && !m_bill->tpExpanded && m_ctrl->text() != name)
@@ -462,7 +469,7 @@ void BillHeadCustomer::rebuildBelow()
 
 bool BillHeadCustomer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_caption && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_caption && event->type() == QEvent::MouseButtonRelease && m_bill->tp.id) {
         openRecord();
         return true;
     }

@@ -120,6 +120,7 @@ public:
     QCoro::Task<void> openRecord(); // the partner's record page
     void openStatement();
     QString historyText() const;
+    QString captionText() const; // "客户", with "（查看详情）" once a partner is set
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
