@@ -6,6 +6,7 @@
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/base_field.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/bill_status.h"
@@ -22,6 +23,7 @@
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "util/toast.h"
+#include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/date_selector.h"
@@ -117,6 +119,18 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
     head->setObjectName(QStringLiteral("cardHead"));
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
+    if (!goods->photo.isEmpty()) {
+        GoodsImageParams img;
+        img.photo = goods->photo;
+        img.size = 45;
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        img.name = goods->code + goods->name; // a tap shows it full size, also on a posted bill
+        auto *photo = new GoodsImageWidget(img, head);
+        photo->setObjectName(QStringLiteral("goodsPhoto"));
+        headRow->addWidget(photo);
+    } else {
+        headRow->addSpacing(edit ? 8 : 4);
+    }
     auto *headCol = new QVBoxLayout;
     auto *nameRow = new QHBoxLayout;
     if (!goods->itemList.isEmpty() && (goods->type == 3 || goods->type == 2)) {
@@ -125,7 +139,8 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
             badge->onTap = [this] { openOrder(); };
         nameRow->addWidget(badge);
     }
-    nameRow->addWidget(label(QStringLiteral("goodsName"), QStringLiteral("┋") + goods->code + goods->name + QStringLiteral("┋"), head), 1);
+    const QString title = BaseField::codeBeforeName ? goods->code + goods->name : goods->name + goods->code;
+    nameRow->addWidget(label(QStringLiteral("goodsName"), QStringLiteral("┋") + title + QStringLiteral("┋"), head), 1);
     headCol->addLayout(nameRow);
     if (goods->specList().size() == 1)
         headCol->addWidget(label(QStringLiteral("singleSpec"),
@@ -1017,6 +1032,8 @@ void BillNormalInfo::rebuild()
     const auto sections = BillInfoBody::billBodySliverList(BillInfoBody::BodyInputs::of(*m_bill, linesShown));
     if (m_customer)
         m_customer->setParent(nullptr); // kept: it lives on in the new head card
+    if (m_cash)
+        m_cash->setParent(nullptr);
     if (!sections.contains(S::OkButtons)) {
         auto *headCard = new QFrame(content);
         headCard->setObjectName(QStringLiteral("headCard"));
@@ -1088,7 +1105,14 @@ void BillNormalInfo::rebuild()
             m_column->addWidget(slot(QStringLiteral("BillServiceCashWidget")));
             break;
         case S::CashList:
-            m_column->addWidget(new BillCashList(m_bill, BillInfoBody::cashListEditable(*m_bill), content));
+            // Kept across rebuilds: the picked period and the all-bills toggle live on.
+            if (!m_cash)
+                m_cash = new BillCashList(m_bill, BillInfoBody::cashListEditable(*m_bill));
+            m_cash->setParent(content);
+            m_cash->setEditable(BillInfoBody::cashListEditable(*m_bill));
+            m_cash->rebuild();
+            m_column->addWidget(m_cash);
+            m_cash->show();
             break;
         case S::NormalSend:
             m_column->addWidget(slot(QStringLiteral("NormalSend")));
@@ -1106,6 +1130,8 @@ void BillNormalInfo::rebuild()
     }
     if (m_customer && !m_customer->parent())
         delete m_customer; // the head has no customer any more
+    if (m_cash && !m_cash->parent())
+        delete m_cash;
     // A control of the old column may be the one whose tap led here: it goes later.
     if (QWidget *old = m_scroll->takeWidget()) {
         old->hide();

@@ -78,6 +78,7 @@ class BillCashList : public QFrame {
 public:
     BillCashList(BM *bill, bool editable = true, QWidget *parent = nullptr);
     void rebuild();
+    void setEditable(bool on) { m_editable = on; }
     BillCashRules::WriteOffState writeOff;
 
     QCoro::Task<void> editMoney(int index);
@@ -109,6 +110,7 @@ public:
     bool backToTop() const { return m_backToTop; }
     QScrollArea *scrollArea() const { return m_scroll; }
     BillHeadCustomer *customer() const { return m_customer; }
+    BillCashList *cashList() const { return m_cash; }
 
 private:
     void listenScroll(int offset);
@@ -121,5 +123,6 @@ private:
     QVBoxLayout *m_column = nullptr;
     QPushButton *m_top;
     QPointer<BillHeadCustomer> m_customer; // kept across rebuilds: its text and candidates live on
+    QPointer<BillCashList> m_cash;
     bool m_backToTop = false;
 };
