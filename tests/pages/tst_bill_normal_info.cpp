@@ -23,6 +23,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -329,6 +331,53 @@ private Q_SLOTS:
                  QStringLiteral("2024-03-10 00:00:00"));
         QVERIFY(m_bill->writeOffBills.isEmpty());
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("无时段内待核销单据！"));
+    }
+
+    void receiptTickAndReduction() {
+        m_bill->typeId = 14;
+        m_bill->cartGoodsList.clear();
+        m_bill->cash.setMoney(0, 0);
+        AcntTotalData totals;
+        totals.debt = 200;
+        m_bill->tpAccount = totals;
+        BillCashList list(m_bill.get());
+        QVERIFY(list.findChild<QWidget *>(QStringLiteral("reductionCard")));
+        QVERIFY(!list.findChild<QWidget *>(QStringLiteral("writeOffCard"))); // no partner yet
+        // The tick fills the line with the partner's debt, nothing being written off.
+        list.tick(0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 200.0);
+        QCOMPARE(texts(list, QStringLiteral("cashMoney")), QStringList{roundToTotal(200)});
+        // A reduction: the ticked line takes what is still open after it.
+        m_dialogs->inputAnswers << QStringLiteral("5");
+        testenv::wait(list.editPreferential());
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("输入优惠金额"));
+        QCOMPARE(m_bill->getPreferential(), 5.0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 195.0);
+        QCOMPARE(texts(list, QStringLiteral("reductionValue")), QStringList{roundToCurrency(5)});
+        list.tick(0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 0.0);
+    }
+
+    void backToTopAndSerialCell() {
+        for (int i = 0; i < 60; ++i)
+            addLine(QStringLiteral("货品%1").arg(i), 1, 1);
+        m_bill->refreshTotal();
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        page.resize(480, 800);
+        page.show();
+        QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 2100);
+        page.scrollArea()->verticalScrollBar()->setValue(1999);
+        QVERIFY(!page.backToTop());
+        page.scrollArea()->verticalScrollBar()->setValue(2000);
+        QVERIFY(page.backToTop());
+        page.findChild<QPushButton *>(QStringLiteral("backToTop"))->click();
+        QCOMPARE(page.scrollArea()->verticalScrollBar()->value(), 0);
+        QVERIFY(!page.backToTop());
+        // Serial numbers need a warehouse first.
+        BillGoodsCard *card = page.findChildren<BillGoodsCard *>().at(0);
+        testenv::wait(card->gridInputSn(m_bill->cartGoodsList.at(0)->itemList.at(0).get()));
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("必须先选择仓库"));
     }
 
     void savedShowsOnlyTheSavePanel() {
