@@ -380,6 +380,41 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("必须先选择仓库"));
     }
 
+    void batchAndDateCells() {
+        m_bill->cartGoodsList.clear();
+        addLine(QStringLiteral("牛奶"), 3, 5);
+        CartGoods *l = m_bill->cartGoodsList.at(0);
+        l->batchState = true;
+        l->expState = true;
+        l->expDays = 30;
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        auto cell = [&](BillDetailGrid::Column column) -> billinfo::TapLabel * {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (auto *c : page.findChildren<billinfo::TapLabel *>(QStringLiteral("gridCell")))
+                if (c->property("column").toInt() == int(column))
+                    return c;
+            return nullptr;
+        };
+        QCOMPARE(cell(BillDetailGrid::Column::Batch)->text(), QStringLiteral("..."));
+        // A number on a row without batches adds one with the SKU's quantity.
+        m_dialogs->inputAnswers << QStringLiteral("B9");
+        QTest::mouseClick(cell(BillDetailGrid::Column::Batch), Qt::LeftButton);
+        QTRY_COMPARE(l->itemList.at(0)->batchs.size(), 1);
+        QCOMPARE(l->itemList.at(0)->batchs.at(0)->qty(), 3.0);
+        QTRY_COMPARE(cell(BillDetailGrid::Column::Batch)->text(), QStringLiteral("B9"));
+        // An unreadable production date: tips, nothing stored; a good one is stored.
+        m_dialogs->inputAnswers << QStringLiteral("2024-13-45") << QStringLiteral("2024-03-05");
+        QTest::mouseClick(cell(BillDetailGrid::Column::Expiry), Qt::LeftButton);
+        QTRY_COMPARE(m_dialogs->tips.size(), 1);
+        QVERIFY(m_dialogs->tips.at(0).startsWith(QStringLiteral("输入生产日期格式不合法！")));
+        QVERIFY(!l->itemList.at(0)->batchs.at(0)->productionDate);
+        QTest::mouseClick(cell(BillDetailGrid::Column::Expiry), Qt::LeftButton);
+        QTRY_VERIFY(l->itemList.at(0)->batchs.at(0)->productionDate.has_value());
+        QCOMPARE(l->itemList.at(0)->batchs.at(0)->productionDate->date(), QDate(2024, 3, 5));
+        QTRY_COMPARE(cell(BillDetailGrid::Column::Expiry)->text(), l->itemList.at(0)->batchs.at(0)->expDate());
+    }
+
     void savedShowsOnlyTheSavePanel() {
         m_bill->isSaved = true;
         m_bill->id = 0;
