@@ -118,6 +118,22 @@ QString tpTypeList(qint64 type)
     return billInfoBodyIn(type, {13, 1, 2, 3}) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
+std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5)
+            return {text, QString()};
+    }
+    return {QString(), text};
+}
+
+TradeButton tradeButton(const BM &bill)
+{
+    if (bill.isSaved || bill.status != 0)
+        return bill.status != 0 && billInfoBodyIn(bill.typeId, {4, 5, 1, 2}) ? TradeButton::CashOrPay : TradeButton::None;
+    return TradeButton::Rebuy;
+}
+
 QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second)
 {
     QPointer<BM> self(&bill);

@@ -62,6 +62,13 @@ QString dateLabel(qint64 type);  // "交货日期" on orders
 QString warehouseLabel(qint64 type, bool second);
 // The partner types the customer field searches: "0" for 13, 1, 2, 3, else "1".
 QString tpTypeList(qint64 type);
+// A new partner from a search text: the name when it holds a Chinese character (U+4E00..U+9FA5),
+// else the phone; the other stays empty.
+std::pair<QString, QString> newPartnerNameOrPhone(const QString &text);
+// The button beside the partner's trade line: re-buy on a draft being entered, receive or pay
+// on a posted goods bill of types 4, 5, 1, 2, else none.
+enum class TradeButton { None, Rebuy, CashOrPay };
+TradeButton tradeButton(const BM &bill);
 // Sets the side's warehouse; the first warehouse, and both on a production bill, reload stock.
 QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second);
 

@@ -476,6 +476,46 @@ private Q_SLOTS:
         QCOMPARE(BillCashRules::writtenByType(7), qint64(0));
     }
 
+    void newPartnerNameOrPhone_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tel");
+        QTest::newRow("chinese") << QStringLiteral("五金店") << QStringLiteral("五金店") << QString();
+        QTest::newRow("digits") << QStringLiteral("13800") << QString() << QStringLiteral("13800");
+        QTest::newRow("mixed") << QStringLiteral("A店") << QStringLiteral("A店") << QString();
+    }
+    void newPartnerNameOrPhone() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, tel);
+        const auto [n, t] = BillInfoBody::newPartnerNameOrPhone(text);
+        QCOMPARE(n, name);
+        QCOMPARE(t, tel);
+    }
+    void tradeButton_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("status");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("button");
+        using B = BillInfoBody::TradeButton;
+        QTest::newRow("draft sale") << qint64(4) << qint64(0) << false << int(B::Rebuy);
+        QTest::newRow("just saved") << qint64(4) << qint64(0) << true << int(B::None);
+        QTest::newRow("posted sale") << qint64(4) << qint64(1) << false << int(B::CashOrPay);
+        QTest::newRow("posted purchase") << qint64(1) << qint64(1) << false << int(B::CashOrPay);
+        QTest::newRow("posted order") << qint64(6) << qint64(1) << false << int(B::None);
+        QTest::newRow("posted receipt") << qint64(14) << qint64(1) << false << int(B::None);
+    }
+    void tradeButton() {
+        QFETCH(qint64, type);
+        QFETCH(qint64, status);
+        QFETCH(bool, saved);
+        QFETCH(int, button);
+        m_bill->typeId = type;
+        m_bill->status = status;
+        m_bill->isSaved = saved;
+        QCOMPARE(int(BillInfoBody::tradeButton(*m_bill)), button);
+    }
+
     void postedKeepsStoredWriteOffs() {
         m_bill->typeId = 14;
         m_bill->tp.id = 7;

@@ -264,22 +264,6 @@ private Q_SLOTS:
         QTRY_COMPARE(customer->controller()->text(), QStringLiteral("客户03"));
     }
 
-    void newPartnerNameOrPhone_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("tel");
-        QTest::newRow("chinese") << QStringLiteral("五金店") << QStringLiteral("五金店") << QString();
-        QTest::newRow("digits") << QStringLiteral("13800") << QString() << QStringLiteral("13800");
-        QTest::newRow("mixed") << QStringLiteral("A店") << QStringLiteral("A店") << QString();
-    }
-    void newPartnerNameOrPhone() {
-        QFETCH(QString, text);
-        QFETCH(QString, name);
-        QFETCH(QString, tel);
-        const auto [n, t] = BillHeadListSelector::nameOrPhone(text);
-        QCOMPARE(n, name);
-        QCOMPARE(t, tel);
-    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstBillHeadWidgets)

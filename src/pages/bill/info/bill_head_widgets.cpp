@@ -116,15 +116,6 @@ BillHeadListSelector::BillHeadListSelector(BillHeadListSelectorParams params, QW
     v->addWidget(m_editor);
 }
 
-std::pair<QString, QString> BillHeadListSelector::nameOrPhone(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5)
-            return {text, QString()};
-    }
-    return {QString(), text};
-}
-
 QCoro::Task<void> BillHeadListSelector::openPicker()
 {
     SuperSelectorParams p;
@@ -163,7 +154,7 @@ QCoro::Task<void> BillHeadListSelector::openPicker()
         [](QPointer<BillHeadListSelector> self, QString text) -> QCoro::Task<void> {
             if (text.trimmed().isEmpty())
                 co_return;
-            const auto [name, tel] = nameOrPhone(text);
+            const auto [name, tel] = BillInfoBody::newPartnerNameOrPhone(text);
             CustomerPageArgs args;
             if (!name.isEmpty())
                 args.nameBeforeLoad = name;
@@ -459,10 +450,16 @@ void BillHeadCustomer::rebuildBelow()
     h->addWidget(history, 1);
     // The re-buy and receive buttons come with their own controls; their places are named here.
     auto *button = new QWidget(line);
-    if (m_bill->status == 0 && !m_bill->isSaved)
+    switch (BillInfoBody::tradeButton(*m_bill)) {
+    case BillInfoBody::TradeButton::Rebuy:
         button->setObjectName(QStringLiteral("RebuyButton"));
-    else if (m_bill->status != 0 && (m_bill->typeId == 4 || m_bill->typeId == 5))
+        break;
+    case BillInfoBody::TradeButton::CashOrPay:
         button->setObjectName(QStringLiteral("CashOrPayButton"));
+        break;
+    case BillInfoBody::TradeButton::None:
+        break;
+    }
     h->addWidget(button);
     m_below->addWidget(line);
 }

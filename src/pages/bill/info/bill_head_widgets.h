@@ -86,9 +86,6 @@ public:
     SelectEditor *editor() const { return m_editor; }
     // The full picker (as a page); its add action opens the customer page for the search text.
     QCoro::Task<void> openPicker();
-    // A new partner's name or phone from the search text: the name when it holds a Chinese
-    // character, else the phone.
-    static std::pair<QString, QString> nameOrPhone(const QString &text);
 
 private:
     BillHeadListSelectorParams m_p;
