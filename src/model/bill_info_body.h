@@ -5,6 +5,7 @@
 // draw these and ask the user; every decision and every change of the bill is made here.
 #include "entity/base/customer_entity.h"
 #include "entity/base/whse_entity.h"
+#include "entity/report/tp_acnt_bill_entity.h"
 #include "model/cart_model.h"
 
 #include <QCoroTask>

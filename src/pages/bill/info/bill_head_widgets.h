@@ -3,6 +3,9 @@
 // (warehouse, staff member, shop), the type-ahead partner field with its full picker, the
 // customer head with its candidate list and trade line, and the bill date. All of them are
 // views over the bill model; read-only once the bill is no longer a draft.
+#include "entity/base/owner_entity.h"
+#include "entity/base/whse_entity.h"
+#include "json/json_value.h"
 #include "model/bill_info_body.h"
 #include "util/language.h"
 #include "widgets/list/bottom_data_sheet.h"
