@@ -118,6 +118,22 @@ QString tpTypeList(qint64 type)
     return billInfoBodyIn(type, {13, 1, 2, 3}) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
+std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5)
+            return {text, QString()};
+    }
+    return {QString(), text};
+}
+
+TradeButton tradeButton(const BM &bill)
+{
+    if (bill.isSaved || bill.status != 0)
+        return bill.status != 0 && billInfoBodyIn(bill.typeId, {4, 5, 1, 2}) ? TradeButton::CashOrPay : TradeButton::None;
+    return TradeButton::Rebuy;
+}
+
 QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second)
 {
     QPointer<BM> self(&bill);
@@ -622,6 +638,29 @@ Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QSt
     return Outcome::Rebuild;
 }
 
+bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand)
+{
+    if (sku.cartState() == 2 && billType == 4)
+        return false;
+    return !BT::inStockType(billType, expand);
+}
+
+void finishSnEntry(GoodsSku &sku)
+{
+    const double n = double(sku.snList.size());
+    sku.setQty(sku.cartState() == 2 ? -n : n);
+}
+
+QString deleteRowText(const Row &row)
+{
+    const GoodsSku &sku = *row.sku;
+    const QString spec = sku.nameMap.value(SkuKey::spec);
+    const QString inner = row.batch ? spec + QLatin1Char('/') + row.batch->code + QLatin1Char('/') + row.batch->prodDate()
+                                    : spec + QLatin1Char('/') + sku.nameMap.value(SkuKey::colour) + QLatin1Char('/') +
+                                          sku.nameMap.value(SkuKey::size);
+    return tt(QStringLiteral("确认删除")) + QStringLiteral("【") + inner + QStringLiteral("】");
+}
+
 } // namespace BillDetailGrid
 
 // ---- payment and write-off ------------------------------------------------------------
@@ -743,6 +782,23 @@ void calcWriteTotal(const BM &bill, WriteOffState &state)
     }
     state.openSum = openSum.toDouble();
     state.writeSum = writeSum.toDouble();
+}
+
+void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::optional<QDateTime> end)
+{
+    if (start)
+        state.chosenStart = TimeUtils::dayStart(*start);
+    if (end)
+        state.chosenEnd = TimeUtils::dayEnd(*end);
+}
+
+qint64 writtenByType(qint64 billType)
+{
+    if (billInfoBodyIn(billType, {4, 5, 6}))
+        return 14;
+    if (billInfoBodyIn(billType, {1, 2, 3}))
+        return 13;
+    return 0;
 }
 
 bool inputWriteMoney(TpAcntBillData &open, const QString &text)

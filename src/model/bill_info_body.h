@@ -5,6 +5,7 @@
 // draw these and ask the user; every decision and every change of the bill is made here.
 #include "entity/base/customer_entity.h"
 #include "entity/base/whse_entity.h"
+#include "entity/report/tp_acnt_bill_entity.h"
 #include "model/cart_model.h"
 
 #include <QCoroTask>
@@ -62,6 +63,13 @@ QString dateLabel(qint64 type);  // "交货日期" on orders
 QString warehouseLabel(qint64 type, bool second);
 // The partner types the customer field searches: "0" for 13, 1, 2, 3, else "1".
 QString tpTypeList(qint64 type);
+// A new partner from a search text: the name when it holds a Chinese character (U+4E00..U+9FA5),
+// else the phone; the other stays empty.
+std::pair<QString, QString> newPartnerNameOrPhone(const QString &text);
+// The button beside the partner's trade line: re-buy on a draft being entered, receive or pay
+// on a posted goods bill of types 4, 5, 1, 2, else none.
+enum class TradeButton { None, Rebuy, CashOrPay };
+TradeButton tradeButton(const BM &bill);
 // Sets the side's warehouse; the first warehouse, and both on a production bill, reload stock.
 QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second);
 
@@ -164,6 +172,14 @@ Outcome inputBatchCode(GoodsSku &sku, GoodsBatch *batch, const QString &text);
 // on failure.
 Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QString *tips = nullptr);
 QString exampleDate();
+// The serial-number page checks stock unless the SKU comes into stock (an exchange-in on a
+// sales bill, or a stock-in side).
+bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand);
+// However the page closed: the quantity is the number of serial numbers (negative on an
+// exchange-in).
+void finishSnEntry(GoodsSku &sku);
+// "确认删除【spec/colour/size】" or, for a batch, "确认删除【spec/number/production date】".
+QString deleteRowText(const Row &row);
 } // namespace BillDetailGrid
 
 namespace BillCashRules {
@@ -189,6 +205,12 @@ struct WriteOffState {
     bool allBills = false;
 };
 void calcWriteTotal(const BM &bill, WriteOffState &state);
+// A picked start becomes that day at 00:00:00, a picked end that day at 23:59:59; a side not
+// picked keeps what was chosen before.
+void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::optional<QDateTime> end);
+// The type of the receipt or payment that wrote a goods bill off: 14 for 4, 5, 6; 13 for 1, 2,
+// 3; 0 otherwise.
+qint64 writtenByType(qint64 billType);
 // False, with the toast "核销金额不能大于未核销余额！", above the open balance.
 bool inputWriteMoney(TpAcntBillData &open, const QString &text);
 void toggleWriteTick(TpAcntBillData &open);

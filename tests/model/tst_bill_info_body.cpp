@@ -437,6 +437,85 @@ private Q_SLOTS:
         QCOMPARE(state.end, QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59)));
     }
 
+    void serialNumbersAndRowDelete() {
+        // The stock check is off only where the SKU comes into stock.
+        CartGoods *l = line();
+        GoodsSku *sold = put(l, ids(10), 1);
+        GoodsSku *back = put(l, ids(11), -1, 2);
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, 4, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*back, 4, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 1, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 11, true));
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, 11, false));
+        // However the page closed, the quantity is the count (negative on an exchange-in).
+        back->snList = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
+        BillDetailGrid::finishSnEntry(*back);
+        QCOMPARE(back->qty(), -3.0);
+        sold->snList.clear();
+        BillDetailGrid::finishSnEntry(*sold);
+        QCOMPARE(sold->qty(), 0.0);
+        // The delete question names the row.
+        sold->nameMap[SkuKey::spec] = QStringLiteral("小");
+        sold->nameMap[SkuKey::colour] = QStringLiteral("红");
+        QCOMPARE(BillDetailGrid::deleteRowText({sold, nullptr}), QStringLiteral("确认删除【小/红/】"));
+        GoodsBatch *batch = sold->findAddBatch(QStringLiteral("B7"), {.prodDate = QStringLiteral("2024-03-05"), .qty = 1});
+        QCOMPARE(BillDetailGrid::deleteRowText({sold, batch}),
+                 QStringLiteral("确认删除【小/B7/") + batch->prodDate() + QStringLiteral("】"));
+    }
+
+    void periodAndWrittenBy() {
+        BillCashRules::WriteOffState state;
+        BillCashRules::choosePeriod(state, QDateTime(QDate(2024, 3, 5), QTime(15, 20)), std::nullopt);
+        QCOMPARE(state.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QVERIFY(!state.chosenEnd);
+        BillCashRules::choosePeriod(state, std::nullopt, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+        QCOMPARE(state.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+        QCOMPARE(state.chosenEnd, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59))));
+        QCOMPARE(BillCashRules::writtenByType(5), qint64(14));
+        QCOMPARE(BillCashRules::writtenByType(3), qint64(13));
+        QCOMPARE(BillCashRules::writtenByType(7), qint64(0));
+    }
+
+    void newPartnerNameOrPhone_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tel");
+        QTest::newRow("chinese") << QStringLiteral("五金店") << QStringLiteral("五金店") << QString();
+        QTest::newRow("digits") << QStringLiteral("13800") << QString() << QStringLiteral("13800");
+        QTest::newRow("mixed") << QStringLiteral("A店") << QStringLiteral("A店") << QString();
+    }
+    void newPartnerNameOrPhone() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, tel);
+        const auto [n, t] = BillInfoBody::newPartnerNameOrPhone(text);
+        QCOMPARE(n, name);
+        QCOMPARE(t, tel);
+    }
+    void tradeButton_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("status");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("button");
+        using B = BillInfoBody::TradeButton;
+        QTest::newRow("draft sale") << qint64(4) << qint64(0) << false << int(B::Rebuy);
+        QTest::newRow("just saved") << qint64(4) << qint64(0) << true << int(B::None);
+        QTest::newRow("posted sale") << qint64(4) << qint64(1) << false << int(B::CashOrPay);
+        QTest::newRow("posted purchase") << qint64(1) << qint64(1) << false << int(B::CashOrPay);
+        QTest::newRow("posted order") << qint64(6) << qint64(1) << false << int(B::None);
+        QTest::newRow("posted receipt") << qint64(14) << qint64(1) << false << int(B::None);
+    }
+    void tradeButton() {
+        QFETCH(qint64, type);
+        QFETCH(qint64, status);
+        QFETCH(bool, saved);
+        QFETCH(int, button);
+        m_bill->typeId = type;
+        m_bill->status = status;
+        m_bill->isSaved = saved;
+        QCOMPARE(int(BillInfoBody::tradeButton(*m_bill)), button);
+    }
+
     void postedKeepsStoredWriteOffs() {
         m_bill->typeId = 14;
         m_bill->tp.id = 7;

@@ -1,18 +1,31 @@
 // labels: gui integration
 // The goods bill body on screen: a 3-line sales bill shows its cards, their figures and
-// "本单欠" as the bill model computes them; a purchase bill hides "本单欠" without the cost right.
+// "本单欠" as the bill model computes them; a purchase bill hides "本单欠" without the cost right;
+// the card's actions and the detail grid's editors change the line; the write-off card of a
+// receipt bounds, ticks and periods its rows, and a posted receipt shows what it stored.
 #include "widget_test_main.h"
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "scripted_dialogs.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
+#include "standin_partner_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
+#include "util/state_notify.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
@@ -20,7 +33,8 @@ namespace tst_bill_normal_info {
 
 class TstBillNormalInfo : public QObject {
     Q_OBJECT
-    std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::unique_ptr<BM> m_bill;
 
@@ -41,7 +55,23 @@ class TstBillNormalInfo : public QObject {
         sku->setQty(qty);
         m_bill->cartGoodsList.append(l);
     }
+    standin::Server &server() { return m_standin->server(); }
+    BM *loaded(qint64 id, qint64 type) {
+        m_bill.reset(BM::newBill());
+        m_bill->status = 1;
+        m_bill->typeId = type;
+        testenv::wait(m_bill->cash.loadSubjectList(QStringLiteral("10")));
+        return testenv::wait(m_bill->loadBillInfo(id, type)) ? m_bill.get() : nullptr;
+    }
+    static QPushButton *shownButton(const QString &name, const QString &text) {
+        for (auto *b : DialogRoute::defaultHost()->findChildren<QPushButton *>(name))
+            if (b->text() == text && b->isVisible())
+                return b;
+        return nullptr;
+    }
     static QStringList texts(const QWidget &w, const QString &name) {
+        // Rebuilt parts go later; what is drawn now is what is left.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList out;
         for (const QLabel *l : w.findChildren<QLabel *>(name))
             out << QTextDocumentFragment::fromHtml(l->text()).toPlainText();
@@ -51,15 +81,34 @@ class TstBillNormalInfo : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         wireCore();
-        m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installPartnerRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installBillInfoRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), nlohmann::ordered_json::array());
+        });
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/bill/bill_info_body.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+    }
+    void cleanupTestCase() {
+        m_bill.reset();
+        Firm::reset();
+        m_standin.reset();
+        m_frame.reset();
     }
     void init() {
         FirmData record;
         record.firmId = 1001;
         record.viewCostPrice = true;
         record.receiptBill = true;
+        record.modifySalePrice = true;
         Firm::signIn(record);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
         firmFormat() = FirmFormat{};
+        server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
         m_bill->typeId = 4;
@@ -105,6 +154,265 @@ private Q_SLOTS:
         QCOMPARE(texts(page, QStringLiteral("billDebt")), QStringList{QStringLiteral("本单欠:***")});
         QVERIFY(!texts(page, QStringLiteral("totalDebt")).value(0).contains(QStringLiteral("***")));
         QCOMPARE(texts(page, QStringLiteral("amountText")).value(0), QStringLiteral("***"));
+    }
+
+    void fixtureSalesBill() {
+        QVERIFY(loaded(9101, 4));
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        const auto cards = page.findChildren<BillGoodsCard *>();
+        QCOMPARE(cards.size(), 3);
+        QStringList amounts;
+        for (CartGoods *l : m_bill->cartGoodsList)
+            amounts << roundToTotal(l->cartTotal, {.def = QStringLiteral("0")});
+        QCOMPARE(texts(page, QStringLiteral("amountText")), amounts);
+        QCOMPARE(texts(page, QStringLiteral("billDebt")),
+                 QStringList{QStringLiteral("本单欠:") + roundToTotal(m_bill->billDebt(), {.def = QStringLiteral("0")})});
+        QCOMPARE(m_bill->billDebt(), 290.0);
+        QCOMPARE(texts(page, QStringLiteral("giftText")), QStringList{QStringLiteral("赠送:1个")});
+        // The tea's two batches are its grid's rows; the rice shows its kilograms.
+        QStringList cells = texts(*cards.at(0), QStringLiteral("gridCell"));
+        QVERIFY(cells.contains(QStringLiteral("C2401")) && cells.contains(QStringLiteral("C2402")));
+        QVERIFY(texts(*cards.at(1), QStringLiteral("gridCell")).contains(roundToQty(50) + QStringLiteral("千克")));
+        // Posted: no divider above the first card, no forward arrow, cells take no input.
+        QVERIFY(!cards.at(0)->findChild<QFrame *>(QStringLiteral("cardDivider")));
+        QVERIFY(!cards.at(0)->findChild<QLabel *>(QStringLiteral("forwardArrow")));
+        QTest::mouseClick(cards.at(0)->findChildren<QLabel *>(QStringLiteral("gridCell")).at(0), Qt::LeftButton);
+        QTest::mouseClick(cards.at(0)->findChild<QLabel *>(QStringLiteral("priceText")), Qt::LeftButton);
+        QVERIFY(m_dialogs->inputs.isEmpty());
+    }
+
+    void cardActions() {
+        BillBodyProvider body;
+        QSignalSpy told(&body, &BillChangeNotifier::changed);
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        page.resize(480, 800);
+        page.show();
+        auto card = [&](int i) { return page.findChildren<BillGoodsCard *>().value(i); };
+        // Price: refused without the right, else the typed price.
+        Firm::data.modifySalePrice = false;
+        testenv::wait(card(0)->editPrice());
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("你没有权限修改单价！"));
+        QVERIFY(m_dialogs->inputs.isEmpty());
+        Firm::data.modifySalePrice = true;
+        m_dialogs->inputAnswers << QStringLiteral("8") << QStringLiteral("100");
+        testenv::wait(card(0)->editPrice());
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("输入 茶杯 单价"));
+        QCOMPARE(m_bill->cartGoodsList.at(0)->cartTotal, 16.0);
+        QTRY_COMPARE(texts(page, QStringLiteral("amountText")).value(0), roundToTotal(16));
+        testenv::wait(card(1)->editAmount());
+        QCOMPARE(m_bill->cartGoodsList.at(1)->cartTotal, 100.0);
+        QVERIFY(told.size() >= 2);
+        QCOMPARE(m_bill->finalTotal, 16.0 + 100 + 37.5);
+
+        // Swipe to the left: "删除" shows and removes the line.
+        BillGoodsCard *first = card(0);
+        const QPoint from(first->width() - 10, 10);
+        QTest::mousePress(first, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(first->width() / 2, 0)), first->mapToGlobal(QPointF(from)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(first, &move);
+        QVERIFY(first->swipeDelete()->isVisible());
+        first->swipeDelete()->click();
+        QCOMPARE(m_bill->cartGoodsList.size(), 2);
+        QCOMPARE(m_bill->cartGoodsList.at(0)->name, QStringLiteral("茶壶"));
+        QTRY_COMPARE(page.findChildren<BillGoodsCard *>().size(), 2);
+
+        // The line menu: "删除" takes this line; "清空所有商品" asks first.
+        card(0)->lineMenu();
+        QPushButton *remove = nullptr;
+        QTRY_VERIFY((remove = shownButton(QStringLiteral("lineMenuItem"), QStringLiteral("删除"))));
+        remove->click();
+        QTRY_COMPARE(m_bill->cartGoodsList.size(), 1);
+        card(0)->lineMenu();
+        QPushButton *clear = nullptr;
+        QTRY_VERIFY((clear = shownButton(QStringLiteral("lineMenuItem"), QStringLiteral("清空所有商品"))));
+        clear->click(); // refused: the sheet stays
+        QTRY_COMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认删除单据所有商品吗?"));
+        QCOMPARE(m_bill->cartGoodsList.size(), 1);
+        m_dialogs->confirmAnswers << true;
+        clear->click();
+        QTRY_VERIFY(m_bill->cartGoodsList.isEmpty());
+    }
+
+    void gridEditors() {
+        m_bill->cartGoodsList.clear();
+        auto *l = new CartGoods(m_bill.get());
+        auto record = std::make_shared<BillGoodsData>();
+        for (int i = 0; i < 2; ++i) {
+            BillGoodsDataSpec spec;
+            spec.id = 10 + i;
+            spec.name = i ? QStringLiteral("大") : QStringLiteral("小");
+            record->spec << spec;
+        }
+        l->goodsRecord = record;
+        l->name = QStringLiteral("茶盘");
+        l->unitName = QStringLiteral("个");
+        for (int i = 0; i < 2; ++i) {
+            l->setCartState(i == 1 ? 2 : 0);
+            GoodsSku *sku = l->findAddSku({{SkuKey::spec, 10 + i}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
+                                          {{SkuKey::spec, i ? QStringLiteral("大") : QStringLiteral("小")},
+                                           {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
+            sku->setCartState(i == 1 ? 2 : 0);
+            sku->price = sku->cartPrice = 10;
+            sku->setQty(i == 1 ? -1 : 2);
+        }
+        l->setCartState(0);
+        m_bill->cartGoodsList.append(l);
+        m_bill->refreshTotal();
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        auto qtyCell = [&](int row) -> billinfo::TapLabel * {
+            for (auto *c : page.findChildren<billinfo::TapLabel *>(QStringLiteral("gridCell")))
+                if (c->property("row").toInt() == row && c->property("column").toInt() == int(BillDetailGrid::Column::Qty))
+                    return static_cast<billinfo::TapLabel *>(c);
+            return nullptr;
+        };
+        // The exchange-in row typed 5 stores −5.
+        m_dialogs->inputAnswers << QStringLiteral("5");
+        QTest::mouseClick(qtyCell(1), Qt::LeftButton);
+        QTRY_COMPARE(l->itemList.at(1)->qty(), -5.0);
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("输入数量"));
+        // A long press asks, and a refusal keeps the SKU; confirmed, it goes.
+        QTRY_VERIFY(qtyCell(0));
+        qtyCell(0)->longPress();
+        QTRY_COMPARE(m_dialogs->confirms.size(), 1);
+        QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认删除【小//】"));
+        QCOMPARE(l->itemList.size(), 2);
+        m_dialogs->confirmAnswers << true;
+        qtyCell(0)->longPress();
+        QTRY_COMPARE(l->itemList.size(), 1);
+    }
+
+    void postedReceiptShowsStoredWriteOffs() {
+        QVERIFY(loaded(9102, 14));
+        testenv::wait(m_bill->refreshWriteOffBill());
+        BillCashList list(m_bill.get(), false);
+        // What allocation would give: the first bill takes the whole 100.
+        QStringList shown = texts(list, QStringLiteral("writeOffMoney"));
+        QCOMPARE(shown, (QStringList{roundToCurrency(30), roundToCurrency(70)}));
+        StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
+        QTRY_COMPARE(texts(list, QStringLiteral("writeOffMoney")), shown);
+        QCOMPARE(list.writeOff.writeSum, 100.0);
+        QVERIFY(list.findChildren<QLabel *>(QStringLiteral("writeOffTick")).isEmpty());
+    }
+
+    void draftWriteOffRows() {
+        m_bill->typeId = 14;
+        m_bill->cartGoodsList.clear();
+        m_bill->tp.id = 31;
+        m_bill->tp.name = QStringLiteral("王记茶庄");
+        m_bill->cash.setMoney(0, 0);
+        BillCashList list(m_bill.get());
+        testenv::wait(m_bill->refreshWriteOffBill());
+        QTRY_COMPARE(m_bill->writeOffBills.size(), 2);
+        // The computed period runs over the bills' days.
+        QCOMPARE(list.writeOff.start, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QCOMPARE(list.writeOff.end, QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59)));
+        // The second bill: 300 paid 100.
+        m_dialogs->inputAnswers << QStringLiteral("200.01") << QStringLiteral("200") << QStringLiteral("150");
+        testenv::wait(list.editWriteMoney(1));
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("核销金额不能大于未核销余额！"));
+        QCOMPARE(m_bill->writeOffBills.at(1).writeMoney, 0.0);
+        testenv::wait(list.editWriteMoney(1));
+        QVERIFY(m_bill->writeOffBills.at(1).select);
+        testenv::wait(list.editWriteMoney(1));
+        QVERIFY(!m_bill->writeOffBills.at(1).select);
+        QCOMPARE(texts(list, QStringLiteral("writeOffMoney")).value(1), roundToCurrency(150));
+        QCOMPARE(list.writeOff.writeSum, 150.0);
+        list.tickWriteOff(0);
+        QCOMPARE(m_bill->writeOffBills.at(0).writeMoney, 100.0);
+        QCOMPARE(list.writeOff.writeCount, 2);
+        // A period after both bills: none left, and the user is told.
+        testenv::wait(list.pickPeriod(QDateTime(QDate(2024, 3, 10), QTime(12, 0)), std::nullopt));
+        QCOMPARE(list.writeOff.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 10), QTime(0, 0))));
+        const auto asked = server().requestsTo(QStringLiteral("report/account/bill"));
+        QCOMPARE(asked.last().queryValue(QStringLiteral("start_time")).value_or(QString()).left(19),
+                 QStringLiteral("2024-03-10 00:00:00"));
+        QVERIFY(m_bill->writeOffBills.isEmpty());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("无时段内待核销单据！"));
+    }
+
+    void receiptTickAndReduction() {
+        m_bill->typeId = 14;
+        m_bill->cartGoodsList.clear();
+        m_bill->cash.setMoney(0, 0);
+        AcntTotalData totals;
+        totals.debt = 200;
+        m_bill->tpAccount = totals;
+        BillCashList list(m_bill.get());
+        QVERIFY(list.findChild<QWidget *>(QStringLiteral("reductionCard")));
+        QVERIFY(!list.findChild<QWidget *>(QStringLiteral("writeOffCard"))); // no partner yet
+        // The tick fills the line with the partner's debt, nothing being written off.
+        list.tick(0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 200.0);
+        QCOMPARE(texts(list, QStringLiteral("cashMoney")), QStringList{roundToTotal(200)});
+        // A reduction: the ticked line takes what is still open after it.
+        m_dialogs->inputAnswers << QStringLiteral("5");
+        testenv::wait(list.editPreferential());
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("输入优惠金额"));
+        QCOMPARE(m_bill->getPreferential(), 5.0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 195.0);
+        QCOMPARE(texts(list, QStringLiteral("reductionValue")), QStringList{roundToCurrency(5)});
+        list.tick(0);
+        QCOMPARE(m_bill->cash.itemList.at(0)->money, 0.0);
+    }
+
+    void backToTopAndSerialCell() {
+        for (int i = 0; i < 60; ++i)
+            addLine(QStringLiteral("货品%1").arg(i), 1, 1);
+        m_bill->refreshTotal();
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        page.resize(480, 800);
+        page.show();
+        QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 2100);
+        page.scrollArea()->verticalScrollBar()->setValue(1999);
+        QVERIFY(!page.backToTop());
+        page.scrollArea()->verticalScrollBar()->setValue(2000);
+        QVERIFY(page.backToTop());
+        page.findChild<QPushButton *>(QStringLiteral("backToTop"))->click();
+        QCOMPARE(page.scrollArea()->verticalScrollBar()->value(), 0);
+        QVERIFY(!page.backToTop());
+        // Serial numbers need a warehouse first.
+        BillGoodsCard *card = page.findChildren<BillGoodsCard *>().at(0);
+        testenv::wait(card->gridInputSn(m_bill->cartGoodsList.at(0)->itemList.at(0).get()));
+        QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("必须先选择仓库"));
+    }
+
+    void batchAndDateCells() {
+        m_bill->cartGoodsList.clear();
+        addLine(QStringLiteral("牛奶"), 3, 5);
+        CartGoods *l = m_bill->cartGoodsList.at(0);
+        l->batchState = true;
+        l->expState = true;
+        l->expDays = 30;
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        auto cell = [&](BillDetailGrid::Column column) -> billinfo::TapLabel * {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (auto *c : page.findChildren<billinfo::TapLabel *>(QStringLiteral("gridCell")))
+                if (c->property("column").toInt() == int(column))
+                    return c;
+            return nullptr;
+        };
+        QCOMPARE(cell(BillDetailGrid::Column::Batch)->text(), QStringLiteral("..."));
+        // A number on a row without batches adds one with the SKU's quantity.
+        m_dialogs->inputAnswers << QStringLiteral("B9");
+        QTest::mouseClick(cell(BillDetailGrid::Column::Batch), Qt::LeftButton);
+        QTRY_COMPARE(l->itemList.at(0)->batchs.size(), 1);
+        QCOMPARE(l->itemList.at(0)->batchs.at(0)->qty(), 3.0);
+        QTRY_COMPARE(cell(BillDetailGrid::Column::Batch)->text(), QStringLiteral("B9"));
+        // An unreadable production date: tips, nothing stored; a good one is stored.
+        m_dialogs->inputAnswers << QStringLiteral("2024-13-45") << QStringLiteral("2024-03-05");
+        QTest::mouseClick(cell(BillDetailGrid::Column::Expiry), Qt::LeftButton);
+        QTRY_COMPARE(m_dialogs->tips.size(), 1);
+        QVERIFY(m_dialogs->tips.at(0).startsWith(QStringLiteral("输入生产日期格式不合法！")));
+        QVERIFY(!l->itemList.at(0)->batchs.at(0)->productionDate);
+        QTest::mouseClick(cell(BillDetailGrid::Column::Expiry), Qt::LeftButton);
+        QTRY_VERIFY(l->itemList.at(0)->batchs.at(0)->productionDate.has_value());
+        QCOMPARE(l->itemList.at(0)->batchs.at(0)->productionDate->date(), QDate(2024, 3, 5));
+        QTRY_COMPARE(cell(BillDetailGrid::Column::Expiry)->text(), l->itemList.at(0)->batchs.at(0)->expDate());
     }
 
     void savedShowsOnlyTheSavePanel() {

@@ -1,14 +1,33 @@
 // The goods bill body on the bill page; see bill_normal_info.h.
 #include "pages/bill/info/bill_normal_info.h"
 
-#include "model/bill_model.h"
-#include "model/firm.h"
 #include "entity/bill/bt.h"
+#include "entity/report/tp_acnt_bill_entity.h"
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/base_field.h"
+#include "model/bill_math.h"
+#include "model/bill_model.h"
+#include "model/bill_status.h"
+#include "model/firm.h"
+#include "model/stock_model.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/bill/info/bill_info_tap.h"
+#include "pages/report/price/price_track_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
+#include "util/toast.h"
+#include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/list/bottom_data_sheet.h"
 
 #include <QCoroCore>
 #include <QGridLayout>
@@ -20,49 +39,58 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-// "┋x┋" spans drawn bold.
-QString billInfoMarked(QString text)
-{
-    text = text.toHtmlEscaped();
-    bool open = false;
-    QString out;
-    for (const QChar c : std::as_const(text)) {
-        if (c == QChar(0x250B)) {
-            out += open ? QStringLiteral("</b>") : QStringLiteral("<b>");
-            open = !open;
-        } else {
-            out += c;
-        }
-    }
-    if (open)
-        out += QStringLiteral("</b>");
-    return out;
-}
+namespace billnormal {
 
-QLabel *billInfoLabel(const QString &name, const QString &text, QWidget *parent)
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(billInfoMarked(text), parent);
+    auto *l = new QLabel(billinfo::marked(text), parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::RichText);
     return l;
 }
 
-// A label that reports a click.
-class BillInfoTapLabel : public QLabel {
-public:
-    std::function<void()> onTap;
-    using QLabel::QLabel;
+billinfo::TapLabel *tapLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new billinfo::TapLabel(billinfo::marked(text), parent);
+    l->setObjectName(name);
+    return l;
+}
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && onTap)
-            onTap();
-        QLabel::mouseReleaseEvent(e);
-    }
-};
-} // namespace
+// Opens the bill page of another bill by name (it stands in until the bill page is built).
+void openBill(qint64 typeId, qint64 id, const nlohmann::ordered_json &next = nlohmann::ordered_json::array())
+{
+    showLoadingBill();
+    const nlohmann::ordered_json args = {{"typeId", typeId}, {"billId", id}, {"nextBillList", next}};
+    ToOptions o;
+    o.arguments = nlohmann::ordered_json{{"typeId", typeId}};
+    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), o);
+}
+
+// An input dialog for a number: the text, none when cancelled.
+QCoro::Task<std::optional<QString>> askNumber(QString title, QString initial, std::optional<int> digits, int maxLength,
+                                              bool numeric = true)
+{
+    if (!DialogHooks::showInput)
+        co_return std::nullopt;
+    InputRequest req;
+    req.title = title;
+    req.initial = initial;
+    req.decimalPlaces = digits;
+    req.maxLength = maxLength;
+    req.numeric = numeric;
+    co_return co_await DialogHooks::showInput(req);
+}
+
+QCoro::Task<bool> askConfirm(QString text)
+{
+    if (!DialogHooks::showConfirm)
+        co_return false;
+    ConfirmRequest req;
+    req.content = text;
+    co_return co_await DialogHooks::showConfirm(req);
+}
+
+} // namespace billnormal
 
 // ---- goods card -----------------------------------------------------------------------
 
@@ -70,93 +98,150 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
                              QWidget *parent)
     : QFrame(parent), m_goods(goods), m_provider(provider), m_index(index), m_expand(expand), m_bill(bill)
 {
+    using namespace billnormal;
     setObjectName(QStringLiteral("BillGoodsCard"));
-    setFrameShape(QFrame::StyledPanel);
     const qint64 type = bill->typeId;
-    const bool editable = bill->status == 0;
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(billInfoLabel(QStringLiteral("goodsName"), goods->code + goods->name, this));
-    if (goods->specList().size() == 1)
-        lay->addWidget(billInfoLabel(QStringLiteral("singleSpec"),
-                                     tt(QStringLiteral("规格")) + QStringLiteral("：") + goods->specList().at(0).name, this));
-    const auto stock = BillCardText::stockLine(*goods, type, editable, expand);
-    if (stock.service)
-        lay->addWidget(billInfoLabel(QStringLiteral("stockLine"), tt(QStringLiteral("服务")), this));
-    else if (!stock.empty())
-        lay->addWidget(billInfoLabel(QStringLiteral("stockLine"), stock.whse + QLatin1Char(' ') + stock.stock + stock.arrow, this));
+    const bool edit = editable();
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *inner = new QWidget(this);
+    outer->addWidget(inner, 1);
+    auto *lay = new QVBoxLayout(inner);
+    if (edit || index > 0) {
+        auto *divider = new QFrame(inner);
+        divider->setObjectName(QStringLiteral("cardDivider"));
+        divider->setFrameShape(QFrame::HLine);
+        lay->addWidget(divider);
+    }
 
+    // The head: goods, single spec and stock line.
+    auto *head = new billinfo::TapArea(inner);
+    head->setObjectName(QStringLiteral("cardHead"));
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    if (!goods->photo.isEmpty()) {
+        GoodsImageParams img;
+        img.photo = goods->photo;
+        img.size = 45;
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        img.name = goods->code + goods->name; // a tap shows it full size, also on a posted bill
+        auto *photo = new GoodsImageWidget(img, head);
+        photo->setObjectName(QStringLiteral("goodsPhoto"));
+        headRow->addWidget(photo);
+    } else {
+        headRow->addSpacing(edit ? 8 : 4);
+    }
+    auto *headCol = new QVBoxLayout;
+    auto *nameRow = new QHBoxLayout;
+    if (!goods->itemList.isEmpty() && (goods->type == 3 || goods->type == 2)) {
+        auto *badge = tapLabel(QStringLiteral("goodsBadge"), GT::tips().value(int(goods->type)), head);
+        if (goods->type == 3)
+            badge->onTap = [this] { openOrder(); };
+        nameRow->addWidget(badge);
+    }
+    const QString title = BaseField::codeBeforeName ? goods->code + goods->name : goods->name + goods->code;
+    nameRow->addWidget(label(QStringLiteral("goodsName"), QStringLiteral("┋") + title + QStringLiteral("┋"), head), 1);
+    headCol->addLayout(nameRow);
+    if (goods->specList().size() == 1)
+        headCol->addWidget(label(QStringLiteral("singleSpec"),
+                                 tt(QStringLiteral("规格")) + QStringLiteral("：") + goods->specList().at(0).name, head));
+    const auto stock = BillCardText::stockLine(*goods, type, edit, expand);
+    billinfo::TapLabel *stockLabel = nullptr;
+    if (stock.service)
+        stockLabel = tapLabel(QStringLiteral("stockLine"), tt(QStringLiteral("服务")), head);
+    else if (!stock.empty())
+        stockLabel = tapLabel(QStringLiteral("stockLine"), stock.whse + QLatin1Char(' ') + stock.stock + stock.arrow, head);
+    if (stockLabel) {
+        stockLabel->onTap = [this] { openStock(); };
+        headCol->addWidget(stockLabel);
+    }
+    headRow->addLayout(headCol, 1);
+    if (edit) {
+        headRow->addWidget(label(QStringLiteral("forwardArrow"), QStringLiteral("›"), head));
+        head->onTap = [this] { tapHead(); };
+        head->onLongPress = [this] { lineMenu(); };
+    }
+    lay->addWidget(head);
+
+    // The figures.
     auto *figures = new QHBoxLayout;
     auto *qtyCol = new QVBoxLayout;
-    auto *qty = new BillInfoTapLabel(billInfoMarked(BillCardText::qtyText(*goods, type)), this);
-    qty->setObjectName(QStringLiteral("qtyText"));
-    if (editable)
+    auto *qty = tapLabel(QStringLiteral("qtyText"), BillCardText::qtyText(*goods, type), inner);
+    if (edit)
         qty->onTap = [this] { editQty(); };
     qtyCol->addWidget(qty);
     for (const auto &[name, text] : {std::pair{QStringLiteral("giftText"), BillCardText::giftText(*goods)},
-                                     std::pair{QStringLiteral("exchangeText"), BillCardText::exchangeText(*goods)},
-                                     std::pair{QStringLiteral("deliveredText"),
-                                               BillCardText::deliveredText(*goods, type, editable)}}) {
+                                     std::pair{QStringLiteral("exchangeText"), BillCardText::exchangeText(*goods)}}) {
         if (!text.isEmpty())
-            qtyCol->addWidget(billInfoLabel(name, text, this));
+            qtyCol->addWidget(label(name, text, inner));
+    }
+    if (const QString delivered = BillCardText::deliveredText(*goods, type, edit); !delivered.isEmpty()) {
+        auto *d = tapLabel(QStringLiteral("deliveredText"), delivered, inner);
+        d->onTap = [this] { openExecBill(); };
+        qtyCol->addWidget(d);
     }
     figures->addLayout(qtyCol);
     auto *priceCol = new QVBoxLayout;
-    priceCol->addWidget(billInfoLabel(QStringLiteral("priceText"), BillCardText::priceText(*goods, type), this));
+    QString price = BillCardText::priceText(*goods, type);
+    if (edit && goods->cartPrice() == QStringLiteral("0"))
+        price += QStringLiteral(" ✎");
+    auto *priceLabel = tapLabel(QStringLiteral("priceText"), price, inner);
+    if (edit)
+        priceLabel->onTap = [this] { editPrice(); };
+    priceCol->addWidget(priceLabel);
     const bool costShown = bill->showCost() && Firm::data.viewCostPrice.value_or(false);
     if (costShown)
-        priceCol->addWidget(billInfoLabel(QStringLiteral("costText"),
-                                          tt(QStringLiteral("成本均价")) + QStringLiteral(":") + roundToPrice(goods->costPrice()),
-                                          this));
+        priceCol->addWidget(label(QStringLiteral("costText"),
+                                  tt(QStringLiteral("成本均价")) + QStringLiteral(":") + roundToPrice(goods->costPrice()), inner));
     figures->addLayout(priceCol);
     auto *rightCol = new QVBoxLayout;
-    auto *amount = billInfoLabel(QStringLiteral("amountText"), BillCardText::rightText(*goods, type), this);
+    auto *amount = tapLabel(QStringLiteral("amountText"), BillCardText::rightText(*goods, type), inner);
     amount->setAlignment(Qt::AlignRight);
+    if (edit && BillCardText::rightBlock(type) == BillCardText::RightBlock::Amount)
+        amount->onTap = [this] { editAmount(); };
     rightCol->addWidget(amount);
     if (costShown)
-        rightCol->addWidget(billInfoLabel(QStringLiteral("profitText"), BillCardText::profitText(*goods, type, true), this));
-    else if (const QString d = BillCardText::discountText(*goods); !d.isEmpty())
-        rightCol->addWidget(billInfoLabel(QStringLiteral("discountText"), d, this));
+        rightCol->addWidget(label(QStringLiteral("profitText"), BillCardText::profitText(*goods, type, true), inner));
+    else if (const QString d = BillCardText::discountText(*goods); !d.isEmpty() && !bill->showCost())
+        rightCol->addWidget(label(QStringLiteral("discountText"), d, inner));
     figures->addLayout(rightCol);
     lay->addLayout(figures);
     if (BillCardText::showGrid(*goods))
         lay->addWidget(m_grid = buildDetailGrid());
     if (!goods->comment.isEmpty())
-        lay->addWidget(billInfoLabel(QStringLiteral("lineComment"),
-                                     tt(QStringLiteral("备注")) + QStringLiteral("：") + goods->comment, this));
+        lay->addWidget(label(QStringLiteral("lineComment"), tt(QStringLiteral("备注")) + QStringLiteral("：") + goods->comment, inner));
+
+    // The swipe action, hidden until the card is dragged to the left.
+    m_delete = new QPushButton(tt(QStringLiteral("删除")), this);
+    m_delete->setObjectName(QStringLiteral("swipeDelete"));
+    m_delete->hide();
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteLine(); });
+    outer->addWidget(m_delete);
 }
 
-QWidget *BillGoodsCard::buildDetailGrid()
+bool BillGoodsCard::editable() const { return m_bill->status == 0; }
+
+void BillGoodsCard::mousePressEvent(QMouseEvent *e)
 {
-    auto *grid = new QWidget(this);
-    grid->setObjectName(QStringLiteral("detailGrid"));
-    auto *g = new QGridLayout(grid);
-    g->setSpacing(0);
-    const qint64 type = m_bill->typeId;
-    const auto cols = BillDetailGrid::columns(*m_goods, type);
-    for (int c = 0; c < cols.size(); ++c) {
-        auto *title = new BillInfoTapLabel(cols.at(c).title, grid);
-        title->setObjectName(QStringLiteral("gridTitle"));
-        if (!cols.at(c).sortKey.isEmpty()) {
-            const QString key = cols.at(c).sortKey;
-            title->onTap = [this, key] {
-                m_goods->sortSkuList(key);
-                notify();
-            };
-        }
-        g->addWidget(title, 0, c);
-    }
-    const auto rows = BillDetailGrid::rows(*m_goods, type);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < cols.size(); ++c) {
-            auto *cell = new QLabel(BillDetailGrid::cellText(*m_goods, rows.at(r), cols.at(c).column, type), grid);
-            cell->setObjectName(QStringLiteral("gridCell"));
-            cell->setAlignment(Qt::AlignCenter);
-            g->addWidget(cell, r + 1, c);
-        }
-    }
-    if (m_bill->status != 0)
-        grid->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    return grid;
+    m_pressX = e->button() == Qt::LeftButton ? int(e->position().x()) : -1;
+    if (m_delete->isVisible() && !m_delete->geometry().contains(e->position().toPoint()))
+        revealDelete(false);
+    QFrame::mousePressEvent(e);
+}
+
+void BillGoodsCard::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_pressX >= 0 && editable() && m_pressX - e->position().x() > width() / 6.0)
+        revealDelete(true);
+    QFrame::mouseMoveEvent(e);
+}
+
+void BillGoodsCard::revealDelete(bool on)
+{
+    if (!editable())
+        on = false;
+    m_delete->setMinimumWidth(on ? width() / 4 : 0);
+    m_delete->setVisible(on);
 }
 
 void BillGoodsCard::notify()
@@ -166,28 +251,397 @@ void BillGoodsCard::notify()
         m_provider->refresh();
 }
 
+QCoro::Task<void> BillGoodsCard::tapHead()
+{
+    if (!editable())
+        co_return;
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    QPointer<BillGoodsCard> self(this);
+    QPointer<BillBodyProvider> provider(m_provider);
+    QPointer<BM> bill(m_bill);
+    co_await m_goods->selectSku(m_expand);
+    // The chooser may have removed the line (and this card with the next rebuild).
+    if (bill)
+        bill->refreshTotal();
+    if (provider)
+        provider->refresh();
+}
+
+QCoro::Task<void> BillGoodsCard::lineMenu()
+{
+    if (!editable())
+        co_return;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("lineMenu"));
+    auto *col = new QVBoxLayout(content);
+    col->addWidget(new QLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + m_goods->code + m_goods->name, content));
+    const QStringList items{tt(QStringLiteral("货品详情")), tt(QStringLiteral("库存详情")), tt(QStringLiteral("价格跟踪")),
+                            tt(QStringLiteral("删除")), tt(QStringLiteral("清空所有商品"))};
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QPushButton(items.at(i), content);
+        b->setObjectName(QStringLiteral("lineMenuItem"));
+        b->setFlat(true);
+        if (i < 4) {
+            connect(b, &QPushButton::clicked, b, [b, i] { closeDialog(b, i + 1); });
+        } else {
+            connect(b, &QPushButton::clicked, b, [b] {
+                [](QPointer<QPushButton> b) -> QCoro::Task<void> {
+                    const bool yes = co_await billnormal::askConfirm(tt(QStringLiteral("确认删除单据所有商品吗?")));
+                    if (yes && b)
+                        closeDialog(b, 5);
+                }(b);
+            });
+        }
+        col->addWidget(b);
+    }
+    QPointer<BillGoodsCard> self(this);
+    const qint64 goodsId = m_goods->id;
+    const qint64 autoId = m_goods->autoId;
+    QPointer<BM> bill(m_bill);
+    QPointer<BillBodyProvider> provider(m_provider);
+    const QVariant chosen = co_await showBottomScrollSheet(content);
+    if (!bill)
+        co_return;
+    switch (chosen.toInt()) {
+    case 1:
+        Routes::inst().to(new GoodsInfoPage(goodsId));
+        break;
+    case 2:
+        Routes::inst().to(new StockQueryInfoPage(goodsId, 0));
+        break;
+    case 3:
+        Routes::inst().to(new PriceTrackPage(goodsId, bill->tp.id, true));
+        break;
+    case 4:
+        bill->deleteCartGoodsFromAutoId(autoId);
+        bill->refreshTotal();
+        if (provider)
+            provider->refresh();
+        break;
+    case 5:
+        bill->deleteAllGoods();
+        bill->refreshTotal();
+        if (provider)
+            provider->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void BillGoodsCard::deleteLine()
+{
+    if (!editable())
+        return;
+    BM *bill = m_bill;
+    QPointer<BillBodyProvider> provider(m_provider);
+    bill->deleteCartGoodsFromAutoId(m_goods->autoId);
+    bill->refreshTotal();
+    if (provider)
+        provider->refresh();
+}
+
 QCoro::Task<void> BillGoodsCard::editQty()
 {
+    if (!editable())
+        co_return;
     if (m_goods->isMultiSpec()) {
-        QPointer<BillGoodsCard> self(this);
-        co_await m_goods->selectSku(m_expand);
-        if (self)
-            notify();
+        co_await tapHead();
         co_return;
     }
-    if (!DialogHooks::showInput)
-        co_return;
-    InputRequest req;
-    req.title = tt(QStringLiteral("输入数量"));
-    req.initial = roundToQty(m_goods->stateQty(0));
-    req.decimalPlaces = firmFormat().decimalQty;
-    req.maxLength = 9;
     QPointer<BillGoodsCard> self(this);
-    const std::optional<QString> text = co_await DialogHooks::showInput(req);
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(tt(QStringLiteral("输入数量")), roundToQty(m_goods->stateQty(0)),
+                                       firmFormat().decimalQty, 9, m_bill->typeId != 19);
     if (!self || !text)
         co_return;
     if (BillCardText::setLineQty(*m_goods, strToDouble(*text)))
         notify();
+}
+
+QCoro::Task<void> BillGoodsCard::editPrice()
+{
+    if (!editable())
+        co_return;
+    switch (BillCardText::priceEntry(*m_goods, m_bill->typeId, m_expand)) {
+    case BillCardText::Entry::Ignored:
+    case BillCardText::Entry::Refused:
+        co_return;
+    case BillCardText::Entry::Tips:
+        if (DialogHooks::showTips) {
+            TipsRequest req;
+            req.content = tt(QStringLiteral("商品存在不同换算比的规格，请在下面网格中输入对应规格的单价。"));
+            co_await DialogHooks::showTips(req);
+        }
+        co_return;
+    case BillCardText::Entry::Ask:
+        break;
+    }
+    QPointer<BillGoodsCard> self(this);
+    const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{m_goods->name});
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(title, m_goods->cartPrice(), firmFormat().decimalPrice, 9);
+    if (!self || !text)
+        co_return;
+    m_goods->updateGoodsPrice(*text);
+    notify();
+}
+
+QCoro::Task<void> BillGoodsCard::editAmount()
+{
+    if (!editable() || BillCardText::amountEntry(*m_goods, m_bill->typeId, m_expand) != BillCardText::Entry::Ask)
+        co_return;
+    QPointer<BillGoodsCard> self(this);
+    const QString title = ttArgs(QStringLiteral("输入 %s 金额"), QStringList{m_goods->name});
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(title, numToStr(m_goods->cartTotal), firmFormat().decimalTotal, 12);
+    if (!self || !text)
+        co_return;
+    m_goods->updateTotal(strToDouble(*text), true);
+    notify();
+}
+
+void BillGoodsCard::openStock() { Routes::inst().to(new StockQueryInfoPage(m_goods->id, 0)); }
+
+QCoro::Task<void> BillGoodsCard::openOrder()
+{
+    const qint64 type = m_bill->typeId == 1 ? 3 : 6;
+    const std::optional<qint64> id = co_await BM::getBillOrder(m_bill->id, m_goods->id);
+    if (id)
+        billnormal::openBill(type, *id);
+}
+
+QCoro::Task<void> BillGoodsCard::openExecBill()
+{
+    const qint64 type = m_bill->typeId == 3 ? 1 : 4;
+    QPointer<BM> bill(m_bill);
+    const std::optional<qint64> id = co_await m_bill->selectOrderExecBill(m_goods->id);
+    if (bill && id)
+        billnormal::openBill(type, *id);
+}
+
+// ---- detail grid ----------------------------------------------------------------------
+
+QWidget *BillGoodsCard::buildDetailGrid()
+{
+    using BillDetailGrid::Column;
+    auto *grid = new QWidget(this);
+    grid->setObjectName(QStringLiteral("detailGrid"));
+    auto *g = new QGridLayout(grid);
+    g->setSpacing(0);
+    const qint64 type = m_bill->typeId;
+    const bool edit = editable();
+    const auto cols = BillDetailGrid::columns(*m_goods, type);
+    int gridCol = 0;
+    QList<int> starts;
+    for (const auto &col : cols) {
+        starts << gridCol;
+        auto *title = new billinfo::TapLabel(col.title.toHtmlEscaped(), grid);
+        title->setObjectName(QStringLiteral("gridTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        if (!col.sortKey.isEmpty()) {
+            const QString key = col.sortKey;
+            title->onTap = [this, key] { sortBy(key); };
+        }
+        g->addWidget(title, 0, gridCol, 1, col.flex);
+        gridCol += col.flex;
+    }
+    const auto rows = BillDetailGrid::rows(*m_goods, type);
+    for (int r = 0; r < rows.size(); ++r) {
+        const BillDetailGrid::Row row = rows.at(r);
+        for (int c = 0; c < cols.size(); ++c) {
+            const Column column = cols.at(c).column;
+            // Batch rows have no serial-number and secondary-unit cell.
+            if (row.batch && (column == Column::Sn || column == Column::Dual))
+                continue;
+            auto *cell = new billinfo::TapLabel(BillDetailGrid::cellText(*m_goods, row, column, type).toHtmlEscaped(), grid);
+            cell->setObjectName(QStringLiteral("gridCell"));
+            cell->setAlignment(Qt::AlignCenter);
+            cell->setProperty("column", int(column));
+            cell->setProperty("row", r);
+            if (edit) {
+                GoodsSku *sku = row.sku;
+                GoodsBatch *batch = row.batch;
+                switch (column) {
+                case Column::Batch:
+                    cell->onTap = [this, sku, batch] { gridInputBatchCode(sku, batch); };
+                    break;
+                case Column::Expiry:
+                    cell->onTap = [this, sku, batch] { gridInputProdDate(sku, batch); };
+                    break;
+                case Column::Sn:
+                    cell->onTap = [this, sku] { gridInputSn(sku); };
+                    break;
+                case Column::Qty:
+                    if (type != 12)
+                        cell->onTap = [this, sku, batch] { gridInputQty(sku, batch, false); };
+                    break;
+                case Column::Dual:
+                    cell->onTap = [this, sku] { gridInputQty(sku, nullptr, true); };
+                    break;
+                case Column::Price:
+                    if (type != 10)
+                        cell->onTap = [this, sku] { gridInputPrice(sku); };
+                    break;
+                case Column::Amount:
+                    if (!batch)
+                        cell->onTap = [this, sku] { gridInputTotal(sku); };
+                    break;
+                default:
+                    break;
+                }
+                cell->onLongPress = [this, row] { gridDeleteRow(row); };
+            }
+            g->addWidget(cell, r + 1, starts.at(c), 1, cols.at(c).flex);
+        }
+    }
+    // A posted bill: only the titles react.
+    return grid;
+}
+
+void BillGoodsCard::rebuildGrid()
+{
+    if (!m_grid)
+        return;
+    QWidget *fresh = buildDetailGrid();
+    if (QLayout *l = m_grid->parentWidget()->layout())
+        delete l->replaceWidget(m_grid, fresh);
+    m_grid->hide();
+    m_grid->deleteLater();
+    m_grid = fresh;
+}
+
+void BillGoodsCard::sortBy(const QString &key)
+{
+    m_goods->sortSkuList(key);
+    rebuildGrid();
+}
+
+QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, bool dua)
+{
+    const double value = batch ? batch->qty() : dua ? sku->dualQty() : sku->qty();
+    QPointer<BillGoodsCard> self(this);
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
+                                       numToStr(value), firmFormat().decimalQty, 10);
+    if (!self || !text)
+        co_return;
+    if (BillDetailGrid::inputQty(*m_goods, sku, batch, dua, strToDouble(*text)) == BillDetailGrid::Outcome::Notify)
+        notify();
+}
+
+QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
+{
+    const qint64 type = m_bill->typeId;
+    if (BillDetailGrid::canEditPrice(*sku, type, false) == BillDetailGrid::Outcome::Refused)
+        co_return;
+    QPointer<BillGoodsCard> self(this);
+    const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{sku->nameMap.value(SkuKey::spec)});
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(title, numToStr(sku->cartPrice), firmFormat().decimalPrice, 10);
+    if (!self || !text)
+        co_return;
+    BillDetailGrid::inputPrice(*sku, type, strToDouble(*text));
+    notify();
+}
+
+QCoro::Task<void> BillGoodsCard::gridInputTotal(GoodsSku *sku)
+{
+    if (BillDetailGrid::canEditPrice(*sku, m_bill->typeId, true) == BillDetailGrid::Outcome::Refused)
+        co_return;
+    QPointer<BillGoodsCard> self(this);
+    const std::optional<QString> text = co_await billnormal::askNumber(
+        tt(QStringLiteral("输入金额")), numToStr(sku->cartTotal), firmFormat().decimalTotal, 10);
+    if (!self || !text)
+        co_return;
+    BillDetailGrid::inputTotal(*sku, strToDouble(*text));
+    notify();
+}
+
+QCoro::Task<bool> BillGoodsCard::gridInputBatchCode(GoodsSku *sku, GoodsBatch *batch)
+{
+    if (!DialogHooks::showInput)
+        co_return false;
+    InputRequest req;
+    req.title = tt(QStringLiteral("输入批号"));
+    req.initial = batch ? batch->code : QString();
+    QPointer<BillGoodsCard> self(this);
+    const std::optional<QString> text = co_await DialogHooks::showInput(req);
+    if (!self || !text)
+        co_return false;
+    const auto outcome = BillDetailGrid::inputBatchCode(*sku, batch, *text);
+    if (outcome == BillDetailGrid::Outcome::Notify)
+        notify();
+    else
+        rebuildGrid();
+    co_return true;
+}
+
+QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *batch)
+{
+    if (!DialogHooks::showInput)
+        co_return false;
+    InputRequest req;
+    req.title = QStringLiteral("‡") + tt(QStringLiteral("输入生产日期")) + QStringLiteral("‡\n") +
+                tt(QStringLiteral("格式参照")) + QStringLiteral("：") + BillDetailGrid::exampleDate();
+    req.markedTitle = true;
+    req.initial = batch ? batch->prodDate() : QString();
+    req.autoSelection = false;
+    QPointer<BillGoodsCard> self(this);
+    const std::optional<QString> text = co_await DialogHooks::showInput(req);
+    if (!self || !text)
+        co_return false;
+    QString tips;
+    const auto outcome = BillDetailGrid::inputProdDate(*sku, batch, *text, &tips);
+    if (outcome == BillDetailGrid::Outcome::Tips) {
+        if (DialogHooks::showTips) {
+            TipsRequest req;
+            req.content = tips;
+            co_await DialogHooks::showTips(req);
+        }
+        co_return false;
+    }
+    if (outcome != BillDetailGrid::Outcome::Rebuild)
+        co_return false;
+    if (self)
+        rebuildGrid();
+    co_return true;
+}
+
+QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
+{
+    if (!m_bill->warehouse.id) {
+        Toast::show(tt(QStringLiteral("必须先选择仓库")));
+        co_return;
+    }
+    QPointer<BillGoodsCard> self(this);
+    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, m_bill->warehouse.id);
+    if (!self)
+        co_return;
+    auto list = std::make_shared<QStringList>(sku->snList);
+    auto *page = new CartSnInputPage(list.get(), stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
+                                     editable());
+    co_await showScaffoldDialog(page, {});
+    if (!self)
+        co_return;
+    sku->snList = *list;
+    BillDetailGrid::finishSnEntry(*sku);
+    notify();
+}
+
+QCoro::Task<void> BillGoodsCard::gridDeleteRow(BillDetailGrid::Row row)
+{
+    QPointer<BillGoodsCard> self(this);
+    const qint64 batchId = row.batch ? row.batch->id : 0;
+    const bool yes = co_await billnormal::askConfirm(BillDetailGrid::deleteRowText(row));
+    if (!self || !yes)
+        co_return;
+    if (row.batch)
+        row.sku->removeBatchById(batchId);
+    else
+        m_goods->deleteSku(row.sku);
+    notify();
 }
 
 // ---- payment and write-off section ----------------------------------------------------
@@ -204,119 +658,326 @@ BillCashList::BillCashList(BM *bill, bool editable, QWidget *parent)
     rebuild();
 }
 
+void BillCashList::calcWriteTotal()
+{
+    BillCashRules::calcWriteTotal(*m_bill, writeOff);
+    rebuild();
+}
+
 void BillCashList::rebuild()
 {
+    using namespace billnormal;
     while (QLayoutItem *item = m_lay->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const BM &bill = *m_bill;
-    const bool visible = BillCashRules::visible(bill);
+    const bool draft = bill.status == 0;
+    const bool input = draft && m_editable;
     const QString word = BillCashRules::moneyWord(bill.typeId);
-    if (visible) {
+    if (BillCashRules::visible(bill)) {
+        auto *card = new QFrame(this);
+        card->setObjectName(QStringLiteral("cashCard"));
+        auto *cv = new QVBoxLayout(card);
         for (int index : BillCashRules::shownLines(bill)) {
             const SubjectItem &item = *bill.cash.itemList.at(index);
-            auto *row = new QWidget(this);
+            auto *row = new QWidget(card);
+            row->setObjectName(QStringLiteral("cashLine"));
+            row->setFixedHeight(50);
             auto *h = new QHBoxLayout(row);
-            h->addWidget(billInfoLabel(QStringLiteral("cashName"), item.name, row));
-            const QString money = item.money != 0 ? roundToTotal(item.money)
-                                  : bill.status == 0 ? tt(QStringLiteral("输入"))
-                                                     : QStringLiteral("0");
-            auto *amount = new BillInfoTapLabel(money, row);
-            amount->setObjectName(QStringLiteral("cashMoney"));
-            if (bill.status == 0 && m_editable)
+            auto *name = label(QStringLiteral("cashName"), item.name, row);
+            if (item.isSelect)
+                name->setStyleSheet(QStringLiteral("color: #2C9CFE; font-weight: bold"));
+            h->addWidget(name, 1);
+            const QString money = item.money != 0 ? roundToTotal(item.money) : draft ? tt(QStringLiteral("输入"))
+                                                                                     : QStringLiteral("0");
+            auto *amount = tapLabel(QStringLiteral("cashMoney"), money, row);
+            if (input)
                 amount->onTap = [this, index] { editMoney(index); };
             h->addWidget(amount);
-            m_lay->addWidget(row);
+            if (draft) {
+                auto *mark = tapLabel(QStringLiteral("cashTick"), item.isSelect ? QStringLiteral("☑") : QStringLiteral("☐"), row);
+                if (input)
+                    mark->onTap = [this, index] { tick(index); };
+                h->addWidget(mark);
+            }
+            cv->addWidget(row);
         }
-        if (bill.otherWriteMoney != 0)
-            m_lay->addWidget(billInfoLabel(QStringLiteral("otherWrite"),
-                                           tt(QStringLiteral("已被收款单核销")) + QStringLiteral(": ") +
-                                               roundToTotal(bill.otherWriteMoney),
-                                           this));
-        if (BillCashRules::showTotalRow(bill))
-            m_lay->addWidget(billInfoLabel(QStringLiteral("cashTotal"),
-                                           tt(QStringLiteral("合计")) + QLatin1Char(' ') + word + QStringLiteral("：") +
-                                               roundToTotal(bill.cash.sumMoney, {.def = QStringLiteral("0")}),
-                                           this));
+        if (bill.otherWriteMoney != 0) {
+            auto *written = tapLabel(QStringLiteral("otherWrite"),
+                                     tt(QStringLiteral("已被收款单核销")) + QStringLiteral(": ") +
+                                         roundToCurrency(bill.otherWriteMoney),
+                                     card);
+            written->onTap = [this] { openWrittenBy(); };
+            cv->addWidget(written);
+        }
+        if (BillCashRules::showTotalRow(bill)) {
+            auto *row = new QWidget(card);
+            auto *h = new QHBoxLayout(row);
+            if (draft) {
+                auto *add = new QPushButton(QStringLiteral("+"), row);
+                add->setObjectName(QStringLiteral("addAccount"));
+                add->setEnabled(input);
+                connect(add, &QPushButton::clicked, this, [this] { addAccount(); });
+                h->addWidget(add);
+            }
+            h->addStretch(1);
+            h->addWidget(label(QStringLiteral("cashTotal"),
+                               tt(QStringLiteral("合计")) + QLatin1Char(' ') + word + QStringLiteral("：") +
+                                   roundToCurrency(bill.cash.sumMoney),
+                               row));
+            cv->addWidget(row);
+        }
+        m_lay->addWidget(card);
     }
     if (BT::isCustomerBill(bill.typeId) || BT::isSupplierBill(bill.typeId)) {
-        if (bill.orderMoney != 0)
-            m_lay->addWidget(billInfoLabel(QStringLiteral("orderMoney"),
-                                           tt(QStringLiteral("订金")) + QStringLiteral(":") + roundToTotal(bill.orderMoney),
-                                           this));
-        m_lay->addWidget(billInfoLabel(QStringLiteral("billDebt"),
-                                       tt(QStringLiteral("本单欠")) + QStringLiteral(":") + BillCashRules::billDebtText(bill),
-                                       this));
-        m_lay->addWidget(billInfoLabel(QStringLiteral("totalDebt"),
-                                       tt(QStringLiteral("累计欠")) + QStringLiteral(":") + BillCashRules::totalDebtText(bill),
-                                       this));
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("debtRow"));
+        auto *h = new QHBoxLayout(row);
+        if (bill.orderMoney != 0) {
+            auto *deposit = tapLabel(QStringLiteral("orderMoney"),
+                                     tt(QStringLiteral("订金")) + QStringLiteral(":") + roundToTotal(bill.orderMoney), row);
+            if (input)
+                deposit->onTap = [this] { editDeposit(); };
+            h->addWidget(deposit);
+        }
+        h->addWidget(label(QStringLiteral("billDebt"),
+                           tt(QStringLiteral("本单欠")) + QStringLiteral(":") + BillCashRules::billDebtText(bill), row));
+        h->addWidget(label(QStringLiteral("totalDebt"),
+                           tt(QStringLiteral("累计欠")) + QStringLiteral(":") + BillCashRules::totalDebtText(bill), row));
+        m_lay->addWidget(row);
     }
-    if ((bill.typeId == 14 || bill.typeId == 13) && bill.tp.id) {
-        const QString summary =
-            bill.writeOffBills.isEmpty()
-                ? tt(QStringLiteral("没有单据需要核销"))
-                : tt(QStringLiteral("待核销")) + QStringLiteral(" ┋") + QString::number(bill.writeOffBills.size()) +
-                      QStringLiteral("┋ ") + tt(QStringLiteral("笔")) + QStringLiteral("\n┋") +
-                      roundToCurrency(writeOff.openSum) + QStringLiteral("┋");
-        m_lay->addWidget(billInfoLabel(QStringLiteral("writeOffSummary"), summary, this));
-        if (BillCashRules::showAllButton(bill)) {
-            auto *all = new BillInfoTapLabel(QStringLiteral("【") + tt(QStringLiteral("全销")) + QStringLiteral("】"), this);
-            all->setObjectName(QStringLiteral("writeOffAll"));
+    if (bill.typeId == 14 || bill.typeId == 13) {
+        const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
+        if (!config || config->showPay) {
+            auto *card = new billinfo::TapArea(this);
+            card->setObjectName(QStringLiteral("reductionCard"));
+            auto *h = new QHBoxLayout(card);
+            auto *texts = new QVBoxLayout;
+            texts->addWidget(label(QStringLiteral("reductionTitle"), QStringLiteral("┋") + tt(QStringLiteral("优惠")) + QStringLiteral("┋"), card));
+            texts->addWidget(label(QStringLiteral("reductionHint"), ttArgs(QStringLiteral("输入本次%s的优惠金额"), {word}), card));
+            h->addLayout(texts, 1);
+            h->addWidget(label(QStringLiteral("reductionValue"), roundToCurrency(bill.getPreferential()), card));
+            if (input) {
+                h->addWidget(label(QStringLiteral("reductionEdit"), QStringLiteral("✎"), card));
+                card->onTap = [this] { editPreferential(); };
+            }
+            m_lay->addWidget(card);
+        }
+        if (bill.tp.id)
+            m_lay->addWidget(writeOffCard());
+    }
+}
+
+QWidget *BillCashList::writeOffCard()
+{
+    using namespace billnormal;
+    const BM &bill = *m_bill;
+    const bool draft = bill.status == 0;
+    const bool input = draft && m_editable;
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("writeOffCard"));
+    auto *v = new QVBoxLayout(card);
+    if (!(bill.writeOffBills.isEmpty() && bill.status != 0)) {
+        TwoDateSelectorParams p;
+        p.start = writeOff.chosenStart.value_or(writeOff.start);
+        p.end = writeOff.chosenEnd.value_or(writeOff.end);
+        QPointer<BillCashList> self(this);
+        p.onChanged = [self](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+            if (self)
+                self->pickPeriod(start, end);
+        };
+        auto *period = new TwoDateSelector(p, card);
+        period->setObjectName(QStringLiteral("writeOffPeriod"));
+        period->setEnabled(input);
+        v->addWidget(period);
+    }
+    auto *top = new QHBoxLayout;
+    auto *summaryCol = new QVBoxLayout;
+    const QString summary = bill.writeOffBills.isEmpty()
+                                ? tt(QStringLiteral("没有单据需要核销"))
+                                : tt(QStringLiteral("待核销")) + QStringLiteral(" ┋") +
+                                      QString::number(bill.writeOffBills.size()) + QStringLiteral("┋ ") +
+                                      tt(QStringLiteral("笔")) + QStringLiteral("\n┋") + roundToCurrency(writeOff.openSum) +
+                                      QStringLiteral("┋");
+    summaryCol->addWidget(label(QStringLiteral("writeOffSummary"), summary, card));
+    if (BillCashRules::showAllButton(bill)) {
+        auto *all = tapLabel(QStringLiteral("writeOffAll"),
+                             QStringLiteral("【") + tt(QStringLiteral("全销")) + QStringLiteral("】"), card);
+        if (input)
             all->onTap = [this] {
                 BillCashRules::toggleAll(*m_bill, writeOff);
                 rebuild();
             };
-            m_lay->addWidget(all);
-        }
-        for (const TpAcntBillData &open : bill.writeOffBills)
-            m_lay->addWidget(billInfoLabel(QStringLiteral("writeOffRow"),
-                                           open.code.value_or(QString()) + QStringLiteral("  ") +
-                                               (open.writeMoney != 0 ? roundToCurrency(open.writeMoney)
-                                                : bill.status == 0  ? tt(QStringLiteral("核销金额"))
-                                                                    : QStringLiteral("0")),
-                                           this));
+        summaryCol->addWidget(all);
     }
+    top->addLayout(summaryCol, 1);
+    if (!bill.writeOffBills.isEmpty()) {
+        auto *now = label(QStringLiteral("writeOffNow"),
+                          tt(QStringLiteral("本次核销")) + QStringLiteral("\n┋") + QString::number(writeOff.writeCount) +
+                              QStringLiteral("┋ ") + tt(QStringLiteral("笔")) + QStringLiteral(" ┋") +
+                              roundToCurrency(writeOff.writeSum) + QStringLiteral("┋"),
+                          card);
+        now->setAlignment(Qt::AlignRight);
+        top->addWidget(now);
+    }
+    v->addLayout(top);
+    for (int i = 0; i < bill.writeOffBills.size(); ++i) {
+        const TpAcntBillData &open = bill.writeOffBills.at(i);
+        auto *row = new QWidget(card);
+        row->setObjectName(QStringLiteral("writeOffRow"));
+        auto *h = new QHBoxLayout(row);
+        QString left = open.code.value_or(QString()) + QStringLiteral("（") + open.shopName.value_or(QString()) +
+                       QStringLiteral("）\n") + open.date.value_or(QString()) + QStringLiteral("，") +
+                       tt(QStringLiteral("单据金额")) + QStringLiteral("：") + roundToTotal(open.finalTotal);
+        if (draft)
+            left += QStringLiteral("\n") + tt(QStringLiteral("已核销")) + QStringLiteral(": ") + roundToTotal(open.cashMoney) +
+                    QStringLiteral("，") + tt(QStringLiteral("余额")) + QStringLiteral(": ‡") +
+                    roundToCurrency(billmath::diff(open.finalTotal, open.cashMoney)) + QStringLiteral("‡");
+        auto *info = tapLabel(QStringLiteral("writeOffInfo"), left, row);
+        info->onTap = [this, i] { openOpenBill(i); };
+        h->addWidget(info, 1);
+        const QString money = open.writeMoney != 0 ? QStringLiteral("┋") + roundToCurrency(open.writeMoney) + QStringLiteral("┋")
+                              : draft              ? tt(QStringLiteral("核销金额"))
+                                                   : QStringLiteral("0");
+        auto *amount = tapLabel(QStringLiteral("writeOffMoney"), money, row);
+        if (input)
+            amount->onTap = [this, i] { editWriteMoney(i); };
+        h->addWidget(amount);
+        if (draft) {
+            auto *tick = tapLabel(QStringLiteral("writeOffTick"), open.select ? QStringLiteral("☑") : QStringLiteral("☐"), row);
+            if (input)
+                tick->onTap = [this, i] { tickWriteOff(i); };
+            h->addWidget(tick);
+        }
+        v->addWidget(row);
+    }
+    return card;
 }
 
 QCoro::Task<void> BillCashList::editMoney(int index)
 {
-    if (!DialogHooks::showInput || index >= m_bill->cash.itemList.size())
+    if (!DialogHooks::showInput || index < 0 || index >= m_bill->cash.itemList.size())
         co_return;
     const SubjectItem &item = *m_bill->cash.itemList.at(index);
     InputRequest req;
     req.title = ttArgs(QStringLiteral("输入 %s %s 金额"), {item.name, BillCashRules::moneyWord(m_bill->typeId)});
     req.initial = roundToTotal(item.money, {.emptyZero = true});
     req.maxLength = 10;
+    req.accept = [](const QString &t) {
+        for (const QChar c : t) {
+            if (c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isDigit())
+                return false;
+        }
+        return true;
+    };
+    QPointer<BillCashList> self(this);
+    const std::optional<QString> text = co_await DialogHooks::showInput(req);
+    if (!self || !text || index >= m_bill->cash.itemList.size())
+        co_return;
+    BillCashRules::setMoney(*m_bill, index, *text);
+    calcWriteTotal();
+}
+
+void BillCashList::tick(int index)
+{
+    if (m_bill->status != 0)
+        return;
+    BillCashRules::toggleTick(*m_bill, index);
+    calcWriteTotal();
+}
+
+QCoro::Task<void> BillCashList::addAccount()
+{
+    QPointer<BillCashList> self(this);
+    const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
+    if (!self || !added)
+        co_return;
+    m_bill->cash.itemList << std::make_shared<SubjectItem>(*added);
+    rebuild();
+}
+
+QCoro::Task<void> BillCashList::editDeposit()
+{
+    QPointer<BillCashList> self(this);
+    const std::optional<QString> text = co_await billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
+                                                                       roundToTotal(m_bill->orderMoney), std::nullopt, 10);
+    if (!self || !text)
+        co_return;
+    m_bill->orderMoney = strToDouble(*text);
+    m_bill->refreshTotal();
+    rebuild();
+}
+
+QCoro::Task<void> BillCashList::editPreferential()
+{
+    if (!DialogHooks::showInput)
+        co_return;
+    InputRequest req;
+    req.title = tt(QStringLiteral("输入优惠金额"));
+    req.centredTitle = true;
+    req.initial = roundToTotal(m_bill->getPreferential());
     QPointer<BillCashList> self(this);
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)
         co_return;
-    BillCashRules::setMoney(*m_bill, index, *text);
-    BillCashRules::calcWriteTotal(*m_bill, writeOff);
+    BillCashRules::setPreferential(*m_bill, *text);
     rebuild();
 }
 
-// ---- head fields ----------------------------------------------------------------------
-
-BillHeadDate::BillHeadDate(BM *bill, QWidget *parent) : QWidget(parent)
+QCoro::Task<void> BillCashList::pickPeriod(std::optional<QDateTime> start, std::optional<QDateTime> end)
 {
-    setObjectName(QStringLiteral("BillHeadDate"));
-    auto *h = new QHBoxLayout(this);
-    h->addWidget(billInfoLabel(QStringLiteral("dateLabel"), BillInfoBody::dateLabel(bill->typeId), this));
-    h->addWidget(billInfoLabel(QStringLiteral("dateValue"), bill->date.toString(QStringLiteral("yyyy-MM-dd")), this));
-    setEnabled(!BillInfoBody::headReadOnly(*bill));
+    BillCashRules::choosePeriod(writeOff, start, end);
+    rebuild();
+    QPointer<BillCashList> self(this);
+    QPointer<BM> bill(m_bill);
+    co_await m_bill->refreshWriteOffBill(writeOff.chosenStart, writeOff.chosenEnd);
+    if (bill && bill->writeOffBills.isEmpty())
+        Toast::show(tt(QStringLiteral("无时段内待核销单据！")));
 }
 
-BillHeadWarehouse::BillHeadWarehouse(bool second, BM *bill, QWidget *parent) : QWidget(parent)
+QCoro::Task<void> BillCashList::editWriteMoney(int index)
 {
-    setObjectName(QStringLiteral("BillHeadWarehouse"));
-    auto *h = new QHBoxLayout(this);
-    const WhseData &whse = second ? bill->warehouseEx : bill->warehouse;
-    h->addWidget(billInfoLabel(QStringLiteral("whseLabel"), BillInfoBody::warehouseLabel(bill->typeId, second), this));
-    h->addWidget(billInfoLabel(QStringLiteral("whseValue"), whse.name.isEmpty() ? tt(QStringLiteral("请选择")) : whse.name, this));
-    setEnabled(!BillInfoBody::headReadOnly(*bill));
+    if (index < 0 || index >= m_bill->writeOffBills.size())
+        co_return;
+    QPointer<BillCashList> self(this);
+    const std::optional<QString> text =
+        co_await billnormal::askNumber(tt(QStringLiteral("输入核销金额")), QString(), std::nullopt, 10);
+    if (!self || !text || index >= m_bill->writeOffBills.size())
+        co_return;
+    if (BillCashRules::inputWriteMoney(m_bill->writeOffBills[index], *text))
+        calcWriteTotal();
+}
+
+void BillCashList::tickWriteOff(int index)
+{
+    if (m_bill->status != 0 || index < 0 || index >= m_bill->writeOffBills.size())
+        return;
+    BillCashRules::toggleWriteTick(m_bill->writeOffBills[index]);
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    calcWriteTotal();
+}
+
+void BillCashList::openWrittenBy()
+{
+    const qint64 type = BillCashRules::writtenByType(m_bill->typeId);
+    if (type && m_bill->otherWriteId)
+        billnormal::openBill(type, *m_bill->otherWriteId);
+}
+
+void BillCashList::openOpenBill(int index)
+{
+    if (index < 0 || index >= m_bill->writeOffBills.size())
+        return;
+    nlohmann::ordered_json next = nlohmann::ordered_json::array();
+    for (const TpAcntBillData &open : std::as_const(m_bill->writeOffBills))
+        next.push_back({{"id", open.id.value_or(0)}, {"type_id", open.typeId.value_or(0)}});
+    const TpAcntBillData &open = m_bill->writeOffBills.at(index);
+    billnormal::openBill(open.typeId.value_or(0), open.id.value_or(0), next);
 }
 
 // ---- body -----------------------------------------------------------------------------
@@ -369,6 +1030,10 @@ void BillNormalInfo::rebuild()
     m_column = new QVBoxLayout(content);
     using S = BillInfoBody::Section;
     const auto sections = BillInfoBody::billBodySliverList(BillInfoBody::BodyInputs::of(*m_bill, linesShown));
+    if (m_customer)
+        m_customer->setParent(nullptr); // kept: it lives on in the new head card
+    if (m_cash)
+        m_cash->setParent(nullptr);
     if (!sections.contains(S::OkButtons)) {
         auto *headCard = new QFrame(content);
         headCard->setObjectName(QStringLiteral("headCard"));
@@ -378,25 +1043,30 @@ void BillNormalInfo::rebuild()
             for (BillInfoBody::HeadField f : row) {
                 switch (f) {
                 case BillInfoBody::HeadField::Warehouse:
-                    h->addWidget(new BillHeadWarehouse(false, m_bill, headCard));
+                    h->addWidget(new BillHeadWarehouse(false, m_bill, m_head, m_body, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::WarehouseEx:
-                    h->addWidget(new BillHeadWarehouse(true, m_bill, headCard));
+                    h->addWidget(new BillHeadWarehouse(true, m_bill, m_head, m_body, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::Date:
-                    h->addWidget(new BillHeadDate(m_bill, headCard));
+                    h->addWidget(new BillHeadDate(m_bill, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::Customer:
-                    h->addWidget(slot(QStringLiteral("BillHeadCustomer"), m_bill->tp.name.value_or(QString())));
+                    if (!m_customer)
+                        m_customer = new BillHeadCustomer(m_body, m_bill);
+                    m_customer->setParent(headCard);
+                    m_customer->refresh();
+                    h->addWidget(m_customer, 1);
+                    m_customer->show();
                     break;
                 case BillInfoBody::HeadField::Supplier:
                     h->addWidget(slot(QStringLiteral("BillHeadSupplier"), m_bill->tp.name.value_or(QString())));
                     break;
                 case BillInfoBody::HeadField::Owner:
-                    h->addWidget(slot(QStringLiteral("BillHeadOwner"), m_bill->owner.name.value_or(QString())));
+                    h->addWidget(new BillHeadOwner(m_bill, {}, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::Shop:
-                    h->addWidget(slot(QStringLiteral("BillHeadShop"), m_bill->shopName));
+                    h->addWidget(new BillHeadShop(m_bill, headCard), 1);
                     break;
                 }
             }
@@ -435,7 +1105,14 @@ void BillNormalInfo::rebuild()
             m_column->addWidget(slot(QStringLiteral("BillServiceCashWidget")));
             break;
         case S::CashList:
-            m_column->addWidget(new BillCashList(m_bill, BillInfoBody::cashListEditable(*m_bill), content));
+            // Kept across rebuilds: the picked period and the all-bills toggle live on.
+            if (!m_cash)
+                m_cash = new BillCashList(m_bill, BillInfoBody::cashListEditable(*m_bill));
+            m_cash->setParent(content);
+            m_cash->setEditable(BillInfoBody::cashListEditable(*m_bill));
+            m_cash->rebuild();
+            m_column->addWidget(m_cash);
+            m_cash->show();
             break;
         case S::NormalSend:
             m_column->addWidget(slot(QStringLiteral("NormalSend")));
@@ -451,7 +1128,15 @@ void BillNormalInfo::rebuild()
             break;
         }
     }
-    delete m_scroll->takeWidget();
+    if (m_customer && !m_customer->parent())
+        delete m_customer; // the head has no customer any more
+    if (m_cash && !m_cash->parent())
+        delete m_cash;
+    // A control of the old column may be the one whose tap led here: it goes later.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(offset);
 }

@@ -4,6 +4,7 @@
 // sections that come later) above the action bar, with a back-to-top button on long bills.
 // Every decision comes from model/bill_info_body.h; these widgets draw and ask.
 #include "model/bill_info_body.h"
+#include "pages/bill/info/bill_head_widgets.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -18,7 +19,9 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
-// One goods line: goods, stock line, figures, detail grid and comment.
+// One goods line: goods, stock line, figures, detail grid and comment. While the bill is a
+// draft the card edits the line: the head opens the SKU chooser (long press: the line menu),
+// the figures open input dialogs, a swipe to the left offers "删除".
 class BillGoodsCard : public QFrame {
     Q_OBJECT
 public:
@@ -26,16 +29,47 @@ public:
                   QWidget *parent = nullptr);
     // The SKU and batch table under the card; its titles sort the SKUs.
     QWidget *buildDetailGrid();
+    QWidget *grid() const { return m_grid; }
+    bool editable() const;
+
+    // The actions, as the controls call them.
+    QCoro::Task<void> tapHead();
+    QCoro::Task<void> lineMenu();
+    void deleteLine();
+    QCoro::Task<void> editQty();
+    QCoro::Task<void> editPrice();
+    QCoro::Task<void> editAmount();
+    void openStock();
+    QCoro::Task<void> openOrder();    // the badge of an order-goods line
+    QCoro::Task<void> openExecBill(); // the delivered line of a posted bill
+    void revealDelete(bool on);
+    QPushButton *swipeDelete() const { return m_delete; }
+
+    // Grid editors.
+    QCoro::Task<void> gridInputQty(GoodsSku *sku, GoodsBatch *batch, bool dua);
+    QCoro::Task<void> gridInputPrice(GoodsSku *sku);
+    QCoro::Task<void> gridInputTotal(GoodsSku *sku);
+    QCoro::Task<bool> gridInputBatchCode(GoodsSku *sku, GoodsBatch *batch);
+    QCoro::Task<bool> gridInputProdDate(GoodsSku *sku, GoodsBatch *batch);
+    QCoro::Task<void> gridInputSn(GoodsSku *sku);
+    QCoro::Task<void> gridDeleteRow(BillDetailGrid::Row row);
+    void sortBy(const QString &key);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     void notify();
-    QCoro::Task<void> editQty();
+    void rebuildGrid();
     CartGoods *m_goods;
     BillBodyProvider *m_provider;
     int m_index;
     bool m_expand;
     BM *m_bill;
     QWidget *m_grid = nullptr;
+    QPushButton *m_delete = nullptr;
+    int m_pressX = -1;
 };
 
 // The bill's payment lines, its deposit and debts (goods bills) or reduction and write-offs.
@@ -44,27 +78,26 @@ class BillCashList : public QFrame {
 public:
     BillCashList(BM *bill, bool editable = true, QWidget *parent = nullptr);
     void rebuild();
+    void setEditable(bool on) { m_editable = on; }
     BillCashRules::WriteOffState writeOff;
 
-private:
     QCoro::Task<void> editMoney(int index);
+    void tick(int index);
+    QCoro::Task<void> addAccount();
+    QCoro::Task<void> editDeposit();
+    QCoro::Task<void> editPreferential();
+    QCoro::Task<void> pickPeriod(std::optional<QDateTime> start, std::optional<QDateTime> end);
+    QCoro::Task<void> editWriteMoney(int index);
+    void tickWriteOff(int index);
+    void openWrittenBy();
+    void openOpenBill(int index);
+
+private:
+    void calcWriteTotal();
+    QWidget *writeOffCard();
     BM *m_bill;
     bool m_editable;
     QVBoxLayout *m_lay;
-};
-
-// Head field of the bill date ("交货日期" on orders); read-only once posted.
-class BillHeadDate : public QWidget {
-    Q_OBJECT
-public:
-    explicit BillHeadDate(BM *bill, QWidget *parent = nullptr);
-};
-
-// A warehouse of the head (the second one with `second`).
-class BillHeadWarehouse : public QWidget {
-    Q_OBJECT
-public:
-    BillHeadWarehouse(bool second, BM *bill, QWidget *parent = nullptr);
 };
 
 class BillNormalInfo : public QWidget {
@@ -76,6 +109,8 @@ public:
     bool linesShown = true;
     bool backToTop() const { return m_backToTop; }
     QScrollArea *scrollArea() const { return m_scroll; }
+    BillHeadCustomer *customer() const { return m_customer; }
+    BillCashList *cashList() const { return m_cash; }
 
 private:
     void listenScroll(int offset);
@@ -87,5 +122,7 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_column = nullptr;
     QPushButton *m_top;
+    QPointer<BillHeadCustomer> m_customer; // kept across rebuilds: its text and candidates live on
+    QPointer<BillCashList> m_cash;
     bool m_backToTop = false;
 };

@@ -1,0 +1,672 @@
+// The head fields of the bill page; see bill_head_widgets.h.
+#include "pages/bill/info/bill_head_widgets.h"
+#include "pages/bill/info/bill_info_tap.h"
+
+#include "entity/base/customer_entity.h"
+#include "entity/report/statement_list_entity.h"
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "model/bill_model.h"
+#include "model/cust_info_model.h"
+#include "model/firm.h"
+#include "model/owner_model.h"
+#include "model/shop_model.h"
+#include "model/warehouse_model.h"
+#include "pages/base/customer/customer_info_page.h"
+#include "pages/base/owner/owner_page.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
+#include "pages/report/statement/statement_detail_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/editor/select_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/super_selector.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+
+// ---- bottom selector ------------------------------------------------------------------
+
+BillHeadBottomSelector::BillHeadBottomSelector(const QString &label, const QString &valueName, BM *bill,
+                                               std::function<void()> open, QWidget *parent)
+    : QWidget(parent), m_label(label), m_name(valueName), m_bill(bill), m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("BillHeadBottomSelector"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    auto *l = new QLabel(label, this);
+    l->setObjectName(QStringLiteral("label"));
+    v->addWidget(l);
+    auto *value = new QLabel(valueText(), this);
+    value->setObjectName(QStringLiteral("value"));
+    if (m_name.isEmpty())
+        value->setStyleSheet(QStringLiteral("color: grey"));
+    else
+        value->setStyleSheet(readOnly() ? QStringLiteral("font-weight: bold")
+                                        : QStringLiteral("font-weight: bold; color: #2C9CFE"));
+    v->addWidget(value);
+    if (!readOnly())
+        setCursor(Qt::PointingHandCursor);
+}
+
+QString BillHeadBottomSelector::valueText() const
+{
+    return m_name.isEmpty() ? tt(QStringLiteral("请选择")) : m_name;
+}
+
+bool BillHeadBottomSelector::readOnly() const { return !m_bill || BillInfoBody::headReadOnly(*m_bill); }
+
+void BillHeadBottomSelector::tap()
+{
+    if (!readOnly() && m_open)
+        m_open();
+}
+
+void BillHeadBottomSelector::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        tap();
+    QWidget::mouseReleaseEvent(e);
+}
+
+// ---- list selector --------------------------------------------------------------------
+
+BillHeadListSelector::BillHeadListSelector(BillHeadListSelectorParams params, QWidget *parent)
+    : QWidget(parent), m_p(std::move(params))
+{
+    setObjectName(QStringLiteral("BillHeadListSelector"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 0);
+    auto *label = new QLabel(m_p.label, this);
+    label->setObjectName(QStringLiteral("label"));
+    v->addWidget(label);
+    SelectEditorParams sp;
+    sp.hintText = m_p.hint;
+    sp.textAlign = Qt::AlignLeft;
+    sp.height = 48;
+    sp.labelWidth = 0;
+    sp.controller = m_p.controller;
+    if (m_p.enabled) {
+        QPointer<BillHeadListSelector> self(this);
+        sp.onSelect = [self] {
+            if (self)
+                self->openPicker();
+        };
+        sp.onFocus = [self] {
+            if (self && self->m_p.onTap)
+                self->m_p.onTap();
+        };
+        sp.onSearch = [self](const QString &text) {
+            if (self && self->m_p.onChanged)
+                self->m_p.onChanged(text);
+        };
+    }
+    m_editor = new SelectEditor(sp, this);
+    m_editor->setEnabled(m_p.enabled);
+    v->addWidget(m_editor);
+}
+
+QCoro::Task<void> BillHeadListSelector::openPicker()
+{
+    SuperSelectorParams p;
+    p.apiPath = QStringLiteral("base/tp/list");
+    p.params = m_p.query;
+    p.pageSize = 30;
+    p.recentKey = QStringLiteral("SearchCustomer");
+    p.recentCount = 9;
+    p.subKey = QStringLiteral("tel");
+    auto *title = new QLabel(m_p.label);
+    p.title = title;
+    p.itemBuilder = [](QWidget *, const Json &row, const QString &search) -> QWidget * {
+        const auto str = [&](const char *key) {
+            const auto it = row.find(key);
+            return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+        };
+        QString text = QStringLiteral("<small style=\"color:grey\">") + tt(QStringLiteral("名称")) +
+                       QStringLiteral("：</small><b>") + billinfo::markSearch(str("name"), search) +
+                       QStringLiteral("</b><br><small style=\"color:grey\">") + tt(QStringLiteral("电话")) +
+                       QStringLiteral("：") + billinfo::markSearch(str("tel"), search) + QStringLiteral("</small>");
+        const auto debt = row.find("debt");
+        if (debt != row.end() && debt->is_number() && debt->get<double>() != 0)
+            text += QStringLiteral("&nbsp;&nbsp;") + tt(QStringLiteral("欠款")) + QStringLiteral("：") +
+                    roundToTotal(debt->get<double>());
+        auto *l = new QLabel(text);
+        l->setTextFormat(Qt::RichText);
+        l->setWordWrap(true);
+        return l;
+    };
+    QPointer<BillHeadListSelector> self(this);
+    p.onSelected = [self](const Json &record, const QList<Json> &) {
+        if (self && self->m_p.onSelected)
+            self->m_p.onSelected(record);
+    };
+    p.onAdd = [self](const QString &text) {
+        [](QPointer<BillHeadListSelector> self, QString text) -> QCoro::Task<void> {
+            if (text.trimmed().isEmpty())
+                co_return;
+            const auto [name, tel] = BillInfoBody::newPartnerNameOrPhone(text);
+            CustomerPageArgs args;
+            if (!name.isEmpty())
+                args.nameBeforeLoad = name;
+            else
+                args.phone = tel;
+            const std::optional<CustomerData> saved = co_await BillPages::factory().openCustomerInfo(args);
+            if (!self || !saved || !self->m_p.onSelected)
+                co_return;
+            if (const std::optional<Json> json = CustomerDataToJson(*saved))
+                self->m_p.onSelected(*json);
+        }(self, text);
+    };
+    co_await Routes::inst().to(new SuperSelector(std::move(p)));
+}
+
+// ---- customer -------------------------------------------------------------------------
+
+BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *parent)
+    : QWidget(parent), m_body(body), m_bill(bill), m_list(bill),
+      m_ctrl(new TextEditingController(bill->tp.name.value_or(QString()), this))
+{
+    setObjectName(QStringLiteral("BillHeadCustomer"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    const bool draft = !BillInfoBody::headReadOnly(*bill);
+    BillHeadListSelectorParams p;
+    p.label = captionText();
+    p.hint = tt(QStringLiteral("请点击输入/选择"));
+    p.controller = m_ctrl;
+    p.query = Json{{"type_list", BillInfoBody::tpTypeList(bill->typeId).toStdString()}};
+    p.enabled = draft;
+    QPointer<BillHeadCustomer> self(this);
+    p.onTap = [self] {
+        if (self)
+            self->tapField();
+    };
+    p.onChanged = [self](const QString &text) {
+        if (self)
+            self->typed(text);
+    };
+    p.onSelected = [self](const Json &row) {
+        Routes::inst().back();
+        if (!self)
+            return;
+        if (std::optional<TpData> tp = TpDataFromJson(row)) {
+            [](QPointer<BillHeadCustomer> self, TpData tp) -> QCoro::Task<void> {
+                if (!self)
+                    co_return;
+                if (co_await TpCandidateList::changeTp(self->m_bill, tp) && self) {
+                    self->m_ctrl->setText(tp.name.value_or(QString()));
+                    self->notifyBody();
+                }
+            }(self, *tp);
+        }
+    };
+    m_field = new BillHeadListSelector(p, this);
+    v->addWidget(m_field);
+    // A tap on the caption opens the partner's record (also on a posted bill).
+    m_caption = m_field->findChild<QLabel *>(QStringLiteral("label"));
+    if (m_caption)
+        m_caption->installEventFilter(this);
+    m_below = new QVBoxLayout;
+    v->addLayout(m_below);
+    rebuildBelow();
+}
+
+BillHeadCustomer::~BillHeadCustomer() = default;
+
+QString BillHeadCustomer::captionText() const
+{
+    QString label = tt(QStringLiteral("客户"));
+    if (m_bill->tp.id)
+        label += QStringLiteral("（") + tt(QStringLiteral("查看详情")) + QStringLiteral("）");
+    return label;
+}
+
+void BillHeadCustomer::refresh()
+{
+    if (m_caption) {
+        m_caption->setText(captionText());
+        m_caption->setCursor(m_bill->tp.id ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    const QString name = m_bill->tp.name.value_or(QString());
+    const bool focused = m_field->editor()->editor()->fieldHasFocus();
+    if (!focused && !m_bill->tpExpanded && m_ctrl->text() != name)
+        m_ctrl->setText(name);
+    rebuildBelow();
+}
+
+void BillHeadCustomer::notifyBody()
+{
+    if (m_body)
+        m_body->refresh();
+}
+
+void BillHeadCustomer::expandListTp(bool open)
+{
+    if (m_bill->tpExpanded == open)
+        return;
+    m_bill->tpExpanded = open;
+    rebuildBelow();
+}
+
+QCoro::Task<void> BillHeadCustomer::tapField()
+{
+    if (BillInfoBody::headReadOnly(*m_bill))
+        co_return;
+    m_ctrl->clear();
+    QPointer<BillHeadCustomer> self(this);
+    co_await m_list.loadTpList();
+    if (!self)
+        co_return;
+    m_bill->tpExpanded = true;
+    rebuildBelow();
+    notifyBody();
+}
+
+QCoro::Task<void> BillHeadCustomer::typed(QString text)
+{
+    if (BillInfoBody::headReadOnly(*m_bill))
+        co_return;
+    m_bill->tpExpanded = true;
+    QPointer<BillHeadCustomer> self(this);
+    co_await m_list.typed(text);
+    if (self)
+        rebuildBelow();
+}
+
+QCoro::Task<void> BillHeadCustomer::pickRow(int index)
+{
+    m_bill->tpExpanded = false;
+    m_field->editor()->editor()->clearFocus();
+    QPointer<BillHeadCustomer> self(this);
+    const bool changed = co_await m_list.pick(index);
+    if (!self)
+        co_return;
+    m_ctrl->setText(m_bill->tp.name.value_or(QString()));
+    rebuildBelow();
+    // Also when nothing changed: the list closed and the rows under the field come back.
+    Q_UNUSED(changed);
+    notifyBody();
+}
+
+QCoro::Task<void> BillHeadCustomer::pinRow(int index)
+{
+    QPointer<BillHeadCustomer> self(this);
+    co_await m_list.pin(index);
+    if (!self)
+        co_return;
+    rebuildBelow();
+    if (m_listScroll)
+        m_listScroll->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> BillHeadCustomer::unpinRow(int index)
+{
+    QPointer<BillHeadCustomer> self(this);
+    co_await m_list.unpin(index);
+    if (self)
+        rebuildBelow();
+}
+
+QCoro::Task<void> BillHeadCustomer::loadMore()
+{
+    if (m_list.loading || m_list.allLoaded)
+        co_return;
+    QPointer<BillHeadCustomer> self(this);
+    co_await m_list.loadTpList(false);
+    if (self)
+        rebuildBelow();
+}
+
+QCoro::Task<void> BillHeadCustomer::openRecord()
+{
+    if (!m_bill->tp.id)
+        co_return;
+    const std::optional<CustomerData> found = co_await CustInfoModel::loadCustomerInfo(*m_bill->tp.id);
+    if (found)
+        co_await Routes::inst().to(new CustomerInfoPage(CustomerPageArgs{.record = found}));
+}
+
+void BillHeadCustomer::openStatement()
+{
+    StatementListData partner;
+    partner.id = m_bill->tp.id;
+    partner.name = m_bill->tp.name;
+    partner.type = m_bill->tp.type;
+    Routes::inst().to(new StatementDetailPage(partner));
+}
+
+QString BillHeadCustomer::historyText() const
+{
+    const AcntTotalData t = m_bill->tpAccount.value_or(AcntTotalData{});
+    return ttArgs(QStringLiteral("历史交易 ┋%s┋ 单 ┋%s┋\n收款 ┋%s┋ 笔 ┋%s┋，欠款 ‡%s‡"),
+                  {QString::number(t.billCount), roundToCurrency(t.billTotal), QString::number(t.acntCount),
+                   roundToCurrency(t.acntTotal), roundToCurrency(t.debt)});
+}
+
+void BillHeadCustomer::rebuildBelow()
+{
+    while (QLayoutItem *item = m_below->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    m_listBox = nullptr;
+    m_listScroll = nullptr;
+    if (m_bill->tpExpanded) {
+        m_listScroll = new QScrollArea(this);
+        m_listScroll->setObjectName(QStringLiteral("candidateScroll"));
+        m_listScroll->setWidgetResizable(true);
+        m_listBox = new QWidget;
+        m_listBox->setObjectName(QStringLiteral("candidateList"));
+        auto *rows = new QVBoxLayout(m_listBox);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        QPointer<BillHeadCustomer> self(this);
+        for (int i = 0; i < m_list.candidates.size(); ++i) {
+            const TpData &tp = m_list.candidates.at(i);
+            auto *row = new QWidget(m_listBox);
+            row->setObjectName(QStringLiteral("candidateRow"));
+            row->setFixedHeight(48);
+            auto *h = new QHBoxLayout(row);
+            QString text = QStringLiteral("<b>") + billinfo::markSearch(tp.name.value_or(QString()), m_list.searchText) +
+                           QStringLiteral("</b>");
+            if (!tp.tel.value_or(QString()).isEmpty())
+                text += QStringLiteral(" <span style=\"color:grey\">") +
+                        billinfo::markSearch(*tp.tel, m_list.searchText) + QStringLiteral("</span>");
+            auto *name = new billinfo::TapLabel(text, row);
+            name->setObjectName(QStringLiteral("candidateName"));
+            name->onTap = [self, i] {
+                if (self)
+                    self->pickRow(i);
+            };
+            h->addWidget(name, 1);
+            QString right;
+            if (!tp.id)
+                right = tt(QStringLiteral("新增"));
+            else if (tp.debt.value_or(0) != 0)
+                right = tt(QStringLiteral("欠款")) + QStringLiteral("：") + roundToTotal(*tp.debt);
+            auto *r = new billinfo::TapLabel(right, row);
+            r->setObjectName(QStringLiteral("candidateRight"));
+            r->onTap = name->onTap;
+            h->addWidget(r);
+            if (tp.id) {
+                const bool pinned = m_list.isPinned(tp);
+                auto *pin = new billinfo::TapLabel(pinned ? QStringLiteral("★") : QStringLiteral("☆"), row);
+                pin->setObjectName(QStringLiteral("candidatePin"));
+                pin->onTap = [self, i] {
+                    if (self)
+                        self->pinRow(i);
+                };
+                if (pinned)
+                    pin->onLongPress = [self, i] {
+                        if (self)
+                            self->unpinRow(i);
+                    };
+                h->addWidget(pin);
+            }
+            rows->addWidget(row);
+        }
+        auto *footer = new QLabel(m_list.allLoaded ? tt(QStringLiteral("没有更多数据了")) : tt(QStringLiteral("加载中...")),
+                                  m_listBox);
+        footer->setObjectName(QStringLiteral("candidateFooter"));
+        footer->setAlignment(Qt::AlignCenter);
+        rows->addWidget(footer);
+        m_listScroll->setWidget(m_listBox);
+        m_listScroll->setFixedHeight(int(std::min<qsizetype>(48 * (m_list.candidates.size() + 1), 400)));
+        connect(m_listScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
+            if (self && self->m_listScroll && value >= self->m_listScroll->verticalScrollBar()->maximum())
+                self->loadMore();
+        });
+        m_below->addWidget(m_listScroll);
+        return;
+    }
+    const BillConfigData *config = Firm::billConfigList.find(m_bill->typeId);
+    if (!m_bill->tp.id || !config || !config->showDebt) {
+        m_below->addSpacing(6);
+        return;
+    }
+    auto *line = new QWidget(this);
+    line->setObjectName(QStringLiteral("tradeLine"));
+    auto *h = new QHBoxLayout(line);
+    h->setContentsMargins(4, 0, 4, 4);
+    auto *history = new billinfo::TapLabel(billinfo::marked(historyText()), line);
+    history->setObjectName(QStringLiteral("history"));
+    history->setStyleSheet(QStringLiteral("color: grey"));
+    QPointer<BillHeadCustomer> self(this);
+    history->onTap = [self] {
+        if (self)
+            self->openStatement();
+    };
+    h->addWidget(history, 1);
+    // The re-buy and receive buttons come with their own controls; their places are named here.
+    auto *button = new QWidget(line);
+    switch (BillInfoBody::tradeButton(*m_bill)) {
+    case BillInfoBody::TradeButton::Rebuy:
+        button->setObjectName(QStringLiteral("RebuyButton"));
+        break;
+    case BillInfoBody::TradeButton::CashOrPay:
+        button->setObjectName(QStringLiteral("CashOrPayButton"));
+        break;
+    case BillInfoBody::TradeButton::None:
+        break;
+    }
+    h->addWidget(button);
+    m_below->addWidget(line);
+}
+
+bool BillHeadCustomer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_caption && event->type() == QEvent::MouseButtonRelease && m_bill->tp.id) {
+        openRecord();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- warehouse ------------------------------------------------------------------------
+
+BillHeadWarehouse::BillHeadWarehouse(bool second, BM *bill, BillHeadProvider *head, BillBodyProvider *body,
+                                     QWidget *parent)
+    : QWidget(parent), m_second(second), m_bill(bill), m_head(head), m_body(body)
+{
+    setObjectName(QStringLiteral("BillHeadWarehouse"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    const WhseData &whse = second ? bill->warehouseEx : bill->warehouse;
+    QPointer<BillHeadWarehouse> self(this);
+    std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [second](int page, int size, QString q) {
+        WarehouseListQuery query;
+        query.page = page;
+        query.pageSize = size;
+        query.q = q;
+        query.skipPower = second;
+        return WarehouseModel::loadList(query);
+    };
+    std::function<void(const WhseData &)> onPicked = [self](const WhseData &w) {
+        if (self)
+            self->picked(w);
+    };
+    std::function<QCoro::Task<QList<WhseData>>()> onAdd = []() -> QCoro::Task<QList<WhseData>> {
+        const std::optional<WhseData> added = co_await BillPages::factory().openWarehouseInfo();
+        if (!added)
+            co_return QList<WhseData>{};
+        Firm::warehouseList.append(*added);
+        co_return QList<WhseData>{*added};
+    };
+    std::function<QCoro::Task<WhseData>(const WhseData &)> onEdit = [](const WhseData &w) -> QCoro::Task<WhseData> {
+        const WhseData opened = w;
+        const QVariant r = co_await Routes::inst().to(new WarehouseInfoPage(opened));
+        if (!r.canConvert<WhseData>())
+            co_return opened;
+        const WhseData edited = r.value<WhseData>();
+        for (WhseData &known : Firm::warehouseList) {
+            if (known.id == edited.id)
+                known = edited;
+        }
+        co_return edited;
+    };
+    m_sel = BillHeadBottomSelector::create<WhseData>(whse, BillInfoBody::warehouseLabel(bill->typeId, second), onPicked,
+                                                     onAdd, onEdit, bill, loader, this);
+    h->addWidget(m_sel);
+}
+
+QCoro::Task<void> BillHeadWarehouse::picked(WhseData whse)
+{
+    QPointer<BillHeadWarehouse> self(this);
+    QPointer<BillHeadProvider> head = m_head;
+    QPointer<BillBodyProvider> body = m_body;
+    co_await BillInfoBody::pickWarehouse(*m_bill, whse, m_second);
+    if (head)
+        head->refresh();
+    if (self && body)
+        body->refresh();
+}
+
+// ---- staff member ---------------------------------------------------------------------
+
+BillHeadOwner::BillHeadOwner(BM *bill, const QString &label, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_label(label.isEmpty() ? tt(QStringLiteral("业务员")) : label)
+{
+    setObjectName(QStringLiteral("BillHeadOwner"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void BillHeadOwner::build()
+{
+    if (m_sel)
+        m_sel->deleteLater();
+    QPointer<BillHeadOwner> self(this);
+    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+        OwnerListQuery query;
+        query.page = page;
+        query.pageSize = size;
+        query.q = q;
+        return OwnerModel::loadList(query);
+    };
+    std::function<void(const OwnerData &)> onPicked = [self](const OwnerData &o) {
+        if (self)
+            self->picked(o);
+    };
+    std::function<QCoro::Task<QList<OwnerData>>()> onAdd = []() -> QCoro::Task<QList<OwnerData>> {
+        const std::optional<OwnerData> added = co_await BillPages::factory().openOwnerInfo();
+        co_return added ? QList<OwnerData>{*added} : QList<OwnerData>{};
+    };
+    std::function<QCoro::Task<OwnerData>(const OwnerData &)> onEdit = [](const OwnerData &o) -> QCoro::Task<OwnerData> {
+        const OwnerData opened = o;
+        const QVariant r = co_await Routes::inst().to(new OwnerPage(opened));
+        co_return r.canConvert<OwnerData>() ? r.value<OwnerData>() : opened;
+    };
+    std::optional<OwnerData> value;
+    if (m_bill->owner.id || m_bill->owner.name)
+        value = m_bill->owner;
+    m_sel = BillHeadBottomSelector::create<OwnerData>(value, m_label, onPicked, onAdd, onEdit, m_bill, loader, this);
+    layout()->addWidget(m_sel);
+}
+
+void BillHeadOwner::picked(const OwnerData &owner)
+{
+    m_bill->owner = owner;
+    build();
+}
+
+// ---- shop -----------------------------------------------------------------------------
+
+BillHeadShop::BillHeadShop(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("BillHeadShop"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void BillHeadShop::build()
+{
+    if (m_sel)
+        m_sel->deleteLater();
+    QPointer<BillHeadShop> self(this);
+    std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
+        ShopListQuery query;
+        query.page = page;
+        query.pageSize = size;
+        query.q = q;
+        return ShopModel::loadList(query);
+    };
+    std::function<void(const ShopListData &)> onPicked = [self](const ShopListData &s) {
+        if (self)
+            self->picked(s);
+    };
+    std::function<QCoro::Task<QList<ShopListData>>()> onAdd = [self]() -> QCoro::Task<QList<ShopListData>> {
+        if (!self)
+            co_return QList<ShopListData>{};
+        co_return co_await self->addShop();
+    };
+    ShopListData value;
+    value.id = m_bill->shopId;
+    value.name = m_bill->shopName;
+    m_sel = BillHeadBottomSelector::create<ShopListData>(value, tt(QStringLiteral("所属机构")), onPicked, onAdd, {},
+                                                         m_bill, loader, this);
+    layout()->addWidget(m_sel);
+}
+
+void BillHeadShop::picked(const ShopListData &shop)
+{
+    m_bill->shopId = shop.id;
+    m_bill->shopName = shop.name;
+    build();
+}
+
+QCoro::Task<QList<ShopListData>> BillHeadShop::addShop()
+{
+    if (!DialogHooks::showInput)
+        co_return QList<ShopListData>{};
+    InputRequest req;
+    req.title = tt(QStringLiteral("请输入机构名称"));
+    QPointer<BillHeadShop> self(this);
+    const std::optional<QString> text = co_await DialogHooks::showInput(req);
+    if (!text)
+        co_return QList<ShopListData>{};
+    // saveInfo refuses an empty name with "名称不能为空!".
+    const std::optional<ShopListData> created = co_await ShopModel::saveInfo(*text);
+    if (!created)
+        co_return QList<ShopListData>{};
+    if (self)
+        self->picked(*created);
+    co_return QList<ShopListData>{*created};
+}
+
+// ---- date -----------------------------------------------------------------------------
+
+BillHeadDate::BillHeadDate(BM *bill, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BillHeadDate"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    auto *label = new QLabel(BillInfoBody::dateLabel(bill->typeId), this);
+    label->setObjectName(QStringLiteral("dateLabel"));
+    v->addWidget(label);
+    DateSelectorParams p;
+    p.date = bill->date;
+    QPointer<BM> owner(bill);
+    p.onChanged = [owner](const QDateTime &d) {
+        if (owner)
+            owner->date = d;
+    };
+    p.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    p.enabled = !BillInfoBody::headReadOnly(*bill);
+    m_sel = new DateSelector(p, this);
+    m_sel->setObjectName(QStringLiteral("dateValue"));
+    m_sel->setEnabled(p.enabled);
+    v->addWidget(m_sel);
+}
