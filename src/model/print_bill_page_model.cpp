@@ -245,7 +245,9 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
     }
     m_loading = true;
     Q_EMIT changed();
-    const QList<BatchPrintBillData> page = m_list ? co_await m_list->getBatchPrintBill(m_pageNo) : QList<BatchPrintBillData>();
+    QList<BatchPrintBillData> page;
+    if (m_list)
+        page = co_await m_list->getBatchPrintBill(m_pageNo);
     if (!self)
         co_return;
     for (const BatchPrintBillData &entry : page) {
