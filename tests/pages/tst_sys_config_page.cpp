@@ -11,6 +11,7 @@
 #include "standin_fixture.h"
 #include "standin_money_routes.h"
 #include "test_env.h"
+#include "util/language.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_check_box.h"
