@@ -292,6 +292,22 @@ private Q_SLOTS:
         delete bill;
     }
 
+    void countFromService() {
+        BM *bill = BM::newBill(this);
+        QVERIFY(testenv::wait(bill->loadBillInfo(1, 4)));
+        PrintBillPageModel m(bill, nullptr);
+        QCOMPARE(m.printCountText(), QStringLiteral("已打印 3 次"));
+        // Printing does not change the line.
+        MobilePrinter::inst().connected = true;
+        QVERIFY(testenv::wait(m.open()));
+        testenv::wait(m.loadTemplateList());
+        MobilePrinter::inst().connected = true;
+        MobilePrinter::inst().connecting = false;
+        QVERIFY(testenv::wait(m.printData()).sent);
+        QCOMPARE(m.printCountText(), QStringLiteral("已打印 3 次"));
+        delete bill;
+    }
+
     void connectCounter() {
         BM *bill = BM::newBill(this);
         PrintBillPageModel m(bill, nullptr);
