@@ -70,6 +70,7 @@
 #include "pages/report/finance/finance_cash_page.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
+#include "pages/print/print_label_form.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "pages/report/sale_trend/sale_trend_page.h"
@@ -414,6 +415,7 @@ RouteTable buildRoutes() {
     // A goods read only, {"id" or "goodsId", "idList"}; a goods to add, copy or edit.
     t.add(S("/GoodsInfoPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
     t.add(S("/GoodsEditPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
+    t.add(S("/PrintLabelForm"), [](QWidget *, const RouteArgs &arguments) { return PrintLabelForm::fromRoute(arguments); });
     // The compact staff list that the drawer opens by name.
     t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;

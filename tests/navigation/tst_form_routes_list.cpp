@@ -52,9 +52,11 @@ private Q_SLOTS:
             "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/HomeSearchPage",
             // The goods record pages.
             "/GoodsInfoPage", "/GoodsEditPage",
+            // The goods record's labels.
+            "/PrintLabelForm",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 92);
+        QCOMPARE(expected.size(), 93);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -146,7 +148,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 92);
+        QCOMPARE(Routes::routesList.size(), 93);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };
