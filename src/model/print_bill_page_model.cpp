@@ -107,10 +107,10 @@ QCoro::Task<void> PrintBillPageModel::loadTemplateList() {
         Q_EMIT tabsChanged();
         co_return;
     }
-    if (m_templates.size() != before) {
+    if (m_templates.size() != before)
         m_tabIndex = tabIndexAfter(m_tabIndex, int(m_templates.size()));
-        Q_EMIT tabsChanged();
-    }
+    // Names and order may change with the same count (a template preferred).
+    Q_EMIT tabsChanged();
     co_await refreshTemplateDetail(m_tabIndex);
 }
 

@@ -227,6 +227,31 @@ private Q_SLOTS:
         QCOMPARE(PrintBillPageModel::tabIndexAfter(old, count), want);
     }
 
+    void templateMenu() {
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        auto m = opened(bill, nullptr);
+        QCOMPARE(m->templateList().size(), 2);
+        testenv::wait(m->refreshTemplateDetail(1));
+        QCOMPARE(m->tabIndex(), 1);
+        QVERIFY(testenv::wait(m->topTemplate()));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("other/template/prt/top")).size()), 1);
+        QCOMPARE(m->tabIndex(), 0);
+        // Deleting asks first; a refusal deletes nothing.
+        QVERIFY(!testenv::wait(m->deleteTemplate()));
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        m_dialogs->confirmAnswers = {true};
+        QVERIFY(testenv::wait(m->deleteTemplate()));
+        QCOMPARE(m->templateList().size(), 1);
+        QCOMPARE(m->tabIndex(), 0);
+        // The last template stays.
+        server().clearRequests();
+        QVERIFY(!testenv::wait(m->deleteTemplate()));
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("不能删除全部打印模板")));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("other/template/prt/list")).size()), 0);
+        delete bill;
+    }
+
     void pageTypeWrite() {
         PrintPageType &row = PAGE_TYPES()[4];
         row.mRight = 33;

@@ -360,11 +360,8 @@ QCoro::Task<void> PrintBillPage::printBill() {
 QCoro::Task<void> PrintBillPage::goSearchPrint() {
     QPointer<PrintBillPage> self(this);
     const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::ESC));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool()) {
-        if (MobilePrinter::inst().bluetoothDevice)
-            m_model->followBluetooth();
+    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
         refresh();
-    }
 }
 
 QCoro::Task<void> PrintBillPage::printFailDialog() {

@@ -262,11 +262,8 @@ QCoro::Task<void> PrintLabelPage::printTap() {
 QCoro::Task<void> PrintLabelPage::goSearchPrint() {
     QPointer<PrintLabelPage> self(this);
     const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::TSC));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool()) {
-        if (MobilePrinter::inst().bluetoothDevice)
-            m_model->followBluetooth();
+    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
         refresh();
-    }
 }
 
 QCoro::Task<void> PrintLabelPage::printFailDialog() {
