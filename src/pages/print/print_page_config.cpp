@@ -156,3 +156,9 @@ QWidget *PrintPageConfig::buildBody() {
     col->addStretch(1);
     return body;
 }
+
+// Alt+S saves as the title button does.
+QCoro::Task<void> PrintPageConfig::onSaveInfo() {
+    saveConfig();
+    co_return;
+}

@@ -37,6 +37,7 @@ protected:
     QWidget *title() override;
     QWidget *buildBody() override;
     QList<QWidget *> buildHeaderActions() override;
+    QCoro::Task<void> onSaveInfo() override;
 
 private:
     void rebuildLater();

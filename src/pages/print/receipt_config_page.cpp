@@ -107,3 +107,6 @@ QCoro::Task<void> ReceiptConfigPage::saveConfig() {
     if (saved && self)
         Routes::inst().back(true);
 }
+
+// Alt+S saves as the title button does.
+QCoro::Task<void> ReceiptConfigPage::onSaveInfo() { co_await saveConfig(); }

@@ -31,6 +31,7 @@ protected:
     QWidget *title() override;
     QWidget *buildBody() override;
     QList<QWidget *> buildHeaderActions() override;
+    QCoro::Task<void> onSaveInfo() override;
 
 private:
     bool m_cutPaper = false;
