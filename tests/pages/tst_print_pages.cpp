@@ -5,6 +5,7 @@
 // receipt printer settings saved (the page closes) or refused (it stays); the label print page's
 // counts and settings button, its settings dialog discarded.
 #include "fake_bluetooth_printer.h"
+#include "fake_services.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -161,6 +163,26 @@ private Q_SLOTS:
         // Leaving releases the Bluetooth printer.
         QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
         QTRY_COMPARE(m_fake->disconnects, 1);
+        delete bill;
+    }
+
+    void billPageShares() {
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_share");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/out.bin");
+        PlatformServices::instance().registerService(selector);
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        testenv::wait(page->sharePdf());
+        testenv::wait(page->shareImage());
+        QCOMPARE(selector->proposed.size(), 2);
+        QCOMPARE(selector->proposed.at(0), QStringLiteral("销售单.pdf"));
+        QVERIFY(selector->proposed.at(1).endsWith(QStringLiteral(".png")));
+        QCOMPARE(selector->proposed.at(1).size(), 36 + 4); // a random UUID
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
         delete bill;
     }
 

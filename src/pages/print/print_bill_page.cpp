@@ -422,7 +422,10 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
         PrintModel::instance().currentTemplate(), m_model->currPageType(), id ? std::optional<qint64>(id) : std::nullopt);
     if (!bytes || !self)
         co_return;
-    co_await ImageUtils::shareFileOrText(*bytes, m_model->pdfFileName(), QStringLiteral("application/pdf"));
+    // The save step adds the extension of the type: the bill type's name and ".pdf".
+    QString name = m_model->pdfFileName();
+    name.chop(4);
+    co_await ImageUtils::shareFileOrText(*bytes, name, QStringLiteral("application/pdf"));
 }
 
 QCoro::Task<void> PrintBillPage::sendEmail() {
