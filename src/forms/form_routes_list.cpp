@@ -82,6 +82,7 @@
 #include "model/goods_total_model.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
+#include "pages/print/print_label_form.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "pages/report/sale_trend/sale_trend_page.h"
@@ -452,6 +453,7 @@ RouteTable buildRoutes() {
     t.add(S("/GoodsEditPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
     // A new combo; the stored one comes back.
     t.add(S("/ComboGoodsInfoPage"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ComboGoodsInfoPage(std::nullopt); });
+    t.add(S("/PrintLabelForm"), [](QWidget *, const RouteArgs &arguments) { return PrintLabelForm::fromRoute(arguments); });
     // The compact staff list that the drawer opens by name.
     t.add(S("/OwnerListPage"), page<OwnerListPage>());
     return t;

@@ -1,6 +1,12 @@
 #include "model/receipt_print_settings.h"
 
+#include "entity/other/receipt_config_entity.h"
+#include "model/firm.h"
+#include "network/dio_utils.h"
+#include "util/currency.h"
+#include "util/language.h"
 #include "util/sp_util.h"
+#include "util/toast.h"
 
 #include <cmath>
 
@@ -33,4 +39,31 @@ bool ReceiptPrintSettings::setPixelRatio(double value) {
 
 bool ReceiptPrintSettings::setThreshold(double value) {
     return receiptSettingInRange(value, kMinThreshold, kMaxThreshold, &threshold);
+}
+
+qint64 ReceiptConfigSave::lineCount(const QString &text) {
+    const std::optional<double> v = Currency::format().parse(QStringView(text).trimmed());
+    if (!v || !std::isfinite(*v) || std::abs(*v) > 1e15)
+        return 0;
+    return qint64(std::trunc(*v));
+}
+
+QCoro::Task<bool> ReceiptConfigSave::save(QString iniFeedLines, QString endFeedLines, bool openTill, bool cutPaper) {
+    const qint64 ini = lineCount(iniFeedLines), end = lineCount(endFeedLines);
+    bool ok = false;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/receipt"), std::nullopt,
+                                            receiptConfigSaveBody(ini, end, openTill, cutPaper), onSuccess);
+    if (!ok)
+        co_return false;
+    Toast::show(tt(QStringLiteral("配置保存成功！")));
+    ReceiptConfigEntity next = Firm::receiptConfig.value_or(ReceiptConfigEntity{});
+    if (!next.firmId)
+        next.firmId = Firm::data.firmId;
+    next.iniFeedLines = ini;
+    next.endFeedLines = end;
+    next.openTill = openTill;
+    next.cutPaper = cutPaper;
+    Firm::receiptConfig = next;
+    co_return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The local receipt print settings: command or graphic mode, the capture's pixel ratio and the
 // density threshold, read with their defaults and changed on a working copy until saved.
+#include <QCoroTask>
 #include <QString>
 
 struct ReceiptPrintSettings {
@@ -21,4 +22,13 @@ struct ReceiptPrintSettings {
     // ignored otherwise. True when taken.
     bool setPixelRatio(double value);
     bool setThreshold(double value);
+};
+
+// The firm's receipt printer settings kept on the service (cutter, cash drawer, paper fed).
+struct ReceiptConfigSave {
+    // A typed line count in the firm's number format, fraction dropped; 0 when not a number.
+    static qint64 lineCount(const QString &text);
+    // POST "other/config/receipt"; on success the toast "配置保存成功！" and the session's copy
+    // takes the four values. A refusal changes nothing here (the client's toast tells).
+    static QCoro::Task<bool> save(QString iniFeedLines, QString endFeedLines, bool openTill, bool cutPaper);
 };

@@ -247,6 +247,39 @@ Reply sysCopy(const Request &req, Server &s) {
     return refuse(QStringLiteral("系统模板不存在"));
 }
 
+// The firm's receipt printer settings, one record per firm; defaults until saved.
+const QString kReceiptConfigStore = QStringLiteral("receipt_config");
+
+Json receiptConfigOf(const Request &req, Server &s) {
+    const qint64 firm = firmIdOf(req, s);
+    if (const auto found = s.store().find(kReceiptConfigStore, QString::number(firm)))
+        return *found;
+    return Json{{"id", firm},           {"firm_id", firm},     {"ini_feed_lines", 0},
+                {"end_feed_lines", 0},  {"open_till", false},  {"cut_paper", false}};
+}
+
+Reply receiptConfigGet(const Request &req, Server &s) {
+    Json row = receiptConfigOf(req, s);
+    row.erase("id");
+    return ok(row);
+}
+
+Reply receiptConfigPost(const Request &req, Server &s) {
+    const Json b = req.json();
+    if (!keysAre(b, {"ini_feed_lines", "end_feed_lines", "open_till", "cut_paper"}) ||
+        !b["ini_feed_lines"].is_number_integer() || !b["end_feed_lines"].is_number_integer() ||
+        !b["open_till"].is_boolean() || !b["cut_paper"].is_boolean())
+        return refused();
+    if (s.property("standinReceiptConfigRefused").toBool())
+        return refused(QStringLiteral("保存失败"));
+    Json row = receiptConfigOf(req, s);
+    for (const char *k : {"ini_feed_lines", "end_feed_lines", "open_till", "cut_paper"})
+        row[k] = b[k];
+    s.store().remove(kReceiptConfigStore, {QString::number(row["firm_id"].get<qint64>())});
+    s.store().seed(kReceiptConfigStore, {row});
+    return ok();
+}
+
 } // namespace
 
 void installPrintRoutes(Server &server) {
@@ -265,6 +298,12 @@ void installPrintRoutes(Server &server) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("other/template/prt/field"), fields);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("other/template/sys/list"), sysList);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("other/template/sys/list"), sysCopy);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("other/config/receipt"), receiptConfigGet);
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("other/config/receipt"), receiptConfigPost);
+}
+
+void setReceiptConfigRefused(Server &server, bool refused) {
+    server.setProperty("standinReceiptConfigRefused", refused);
 }
 
 void setSysCopyRefused(Server &server, bool refused) { server.setProperty("standinSysCopyRefused", refused); }

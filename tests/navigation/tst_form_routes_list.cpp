@@ -56,9 +56,11 @@ private Q_SLOTS:
             "/GoodsInfoPage", "/GoodsEditPage",
             // A new combo, opened by name from the bill's combo picker.
             "/ComboGoodsInfoPage",
+            // The goods record's labels.
+            "/PrintLabelForm",
             // The compact staff list of the drawer.
             "/OwnerListPage"};
-        QCOMPARE(expected.size(), 98);
+        QCOMPARE(expected.size(), 99);
         // Compact names served by the desktop's forms.
         const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
                                                  {"/SubjectListPage", "SubjectListForm"}};
@@ -159,7 +161,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 98);
+        QCOMPARE(Routes::routesList.size(), 99);
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

@@ -3,6 +3,7 @@
 // picker's cards, its last template and its copy, and the desktop label form's counts, its
 // question above 500 labels, its resolution boxes, its preview box and its print tips.
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "model/label_designer.h"
 #include "network/dio_utils.h"
@@ -11,6 +12,7 @@
 #include "pages/print/print_label_form.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
+#include "standin_goods_routes.h"
 #include "standin_label_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
@@ -121,6 +123,7 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installLabelRoutes(server());
+        standin::installGoodsRoutes(server());
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
                             [](const standin::Request &, standin::Server &) {
                                 return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
@@ -319,6 +322,30 @@ private Q_SLOTS:
         // Refused: the counts take the new state, the preview keeps its cards.
         QCOMPARE(form->labelCount(), qty);
         QCOMPARE(form->cardCount(), asked ? 1 : int(qty));
+    }
+
+    void formOfAGoodsRecord() {
+        seed(1);
+        server().store().collection(QStringLiteral("goods_info")).rows
+            << Json{{"id", 501},        {"name", "衬衫"},          {"code", "CS01"},     {"barcode", "6901234567892"},
+                    {"unit_name", "件"}, {"comment", ""},           {"color", Json::array()}, {"color_count", 0},
+                    {"size", Json::array({{{"id", 1}, {"name", "S"}}, {{"id", 2}, {"name", "M"}}})},
+                    {"size_count", 2},  {"spec", Json::array({{{"id", 11}, {"name", "件"}, {"unit_rate", 1}}})},
+                    {"spec_count", 1},  {"attr", Json::array()},   {"price", Json::array()}};
+        ToOptions max;
+        max.maxWindow = true;
+        if (!Routes::routesList.contains(QStringLiteral("/PrintLabelForm")))
+            Routes::routesList = FormRouteList::pageRoutes();
+        std::unique_ptr<QWidget> none(FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), Json::object()));
+        QVERIFY(!none->inherits("PrintLabelForm"));
+        QWidget *built = FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), Json{{"goodsId", 501}});
+        QVERIFY2(built->inherits("PrintLabelForm"), built->metaObject()->className());
+        Routes::inst().to(built, max);
+        PrintLabelForm *form = nullptr;
+        QTRY_VERIFY((form = openedLabelPage<PrintLabelForm>()));
+        // One entry per size, one label each, held by the form.
+        QTRY_VERIFY_WITH_TIMEOUT(form->currentTemplate() && form->labelCount() == 2, 10000);
+        QCOMPARE(form->goodsStyles(), 1);
     }
 
     void formResolution() {

@@ -10,7 +10,10 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/print/print_bill_form.h"
+#include "pages/print/print_label_form.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+
+#include <QPointer>
 
 namespace BillPages {
 
@@ -133,12 +136,15 @@ QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *bi
     co_return v.value<QList<BillImportData>>();
 }
 
-QCoro::Task<void> Factory::openPrintLabel(BM *)
+QCoro::Task<void> Factory::openPrintLabel(BM *bill)
 {
-    // The label print form comes with the label printing; until then its stand-in.
-    ToOptions o;
-    o.maxWindow = true;
-    co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), RouteArgs()), o);
+    if (!bill)
+        co_return;
+    QPointer<BM> held(bill);
+    QList<LabelGoods> entries = co_await PrintLabelModel::buildGoodsLabelList(bill->cartGoodsList);
+    if (!held)
+        co_return;
+    co_await PrintLabelForm::open(std::move(entries));
 }
 
 QCoro::Task<std::optional<QList<BillImportData>>> Factory::openOrderExecute(BM *bill)

@@ -56,7 +56,8 @@ public:
     // The lines of the partner's past bills to take over ("ImportBillPage", past-bills mode);
     // none when closed without a choice.
     virtual QCoro::Task<std::optional<QList<BillImportData>>> openImportBill(BM *bill);
-    // The goods labels of the bill's lines as a window filling the area ("PrintLabelForm").
+    // The goods labels of the bill's lines (one entry per SKU and batch) in the desktop label
+    // form, a window filling the area.
     virtual QCoro::Task<void> openPrintLabel(BM *bill);
     // The lines of this order to execute ("ImportBillPage" limited to the order); none when
     // closed without a choice.

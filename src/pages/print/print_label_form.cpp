@@ -115,11 +115,35 @@ PrintLabelForm::PrintLabelForm(QList<LabelGoods> *entries, QWidget *parent)
     m_expand = SpUtil::getBool(kExpandKey, true);
     QPointer<PrintLabelForm> self(this);
     QMetaObject::invokeMethod(
-        this, [self] {
-            if (self)
+        this,
+        [self]() -> void {
+            if (!self)
+                return;
+            if (!self->m_goodsId) {
                 self->loadTemplate();
+                return;
+            }
+            // A goods record's entries are built first, then the template is filled for them.
+            [](QPointer<PrintLabelForm> form) -> QCoro::Task<void> {
+                QList<LabelGoods> built = co_await PrintLabelModel::buildGoodsLabel(*form->m_goodsId);
+                if (!form)
+                    co_return;
+                *form->m_entries = std::move(built);
+                co_await form->loadTemplate();
+            }(self);
         },
         Qt::QueuedConnection);
+}
+
+QWidget *PrintLabelForm::fromRoute(const nlohmann::ordered_json &arguments) {
+    const auto it = arguments.find("goodsId");
+    if (it == arguments.end() || !it->is_number_integer())
+        return nullptr;
+    auto owned = std::make_unique<QList<LabelGoods>>();
+    auto *form = new PrintLabelForm(owned.get());
+    form->m_ownEntries = std::move(owned);
+    form->m_goodsId = it->get<qint64>();
+    return form;
 }
 
 PrintLabelForm::~PrintLabelForm() = default;

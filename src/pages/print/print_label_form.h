@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QSet>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -30,6 +31,9 @@ public:
 
     // Opens the form as a maximised window over a list it keeps while the window is open.
     static QCoro::Task<void> open(QList<LabelGoods> entries);
+    // The route "PrintLabelForm" with "goodsId": the labels of that goods record (one entry per
+    // colour, size and specification), held by the form itself; none without a goods id.
+    static QWidget *fromRoute(const nlohmann::ordered_json &arguments);
 
     void onWindowClose() override;
     void close();
@@ -82,6 +86,8 @@ private:
     void showPreview();
 
     QList<LabelGoods> *m_entries;
+    std::unique_ptr<QList<LabelGoods>> m_ownEntries;
+    std::optional<qint64> m_goodsId;
     std::optional<LabelTemplateData> m_template;
     int m_dpi = 203;
     std::optional<double> m_mmDots;

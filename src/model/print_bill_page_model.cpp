@@ -1,0 +1,516 @@
+#include "model/print_bill_page_model.h"
+
+#include "model/bill_list_model.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/mobile_printer.h"
+#include "model/print_model.h"
+#include "util/dialog_hooks.h"
+#include "util/image_utils.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "util/widgets_to_image.h"
+
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+#include <exception>
+
+QSizeF PrintBillPageBill::size() const {
+    double w = 0, h = 0;
+    for (const PrintPagePaint &o : paints) {
+        w = qMax(w, std::ceil(o.pageWidth));
+        h += std::ceil(o.pageHeight);
+    }
+    return {w, h};
+}
+
+void PrintBillPageBill::paint(QPainter &p) const {
+    double top = 0;
+    for (qsizetype i = 0; i < pages.size() && i < paints.size(); ++i) {
+        const PrintPagePaint &o = paints.at(i);
+        const double w = std::ceil(o.pageWidth), h = std::ceil(o.pageHeight);
+        p.save();
+        p.translate(0, top);
+        p.fillRect(QRectF(0, 0, w, h), Qt::white);
+        PrintBillPdf::paintPage(p, pages.at(i), o);
+        if (i + 1 < pages.size()) {
+            QPen pen(QColor::fromRgba(0xFFA5A5A5));
+            pen.setWidthF(0.6);
+            p.setPen(pen);
+            p.drawLine(QPointF(0, o.pageHeight - 0.3), QPointF(o.pageWidth, o.pageHeight - 0.3));
+        }
+        p.restore();
+        top += h;
+    }
+}
+
+PrintBillPageModel::PrintBillPageModel(BM *bill, BillListModel *list, QObject *parent)
+    : QObject(parent), m_givenBill(bill), m_list(list), m_currPageType(&PAGE_TYPES()[0]) {
+    m_batch = list && !list->billList.isEmpty();
+    if (m_batch)
+        m_billModel = BM::newBill(this);
+    else
+        m_billModel = bill;
+}
+
+PrintBillPageModel::~PrintBillPageModel() {
+    for (const auto &c : std::as_const(m_subscriptions))
+        disconnect(c);
+    for (const auto &p : std::as_const(m_previews))
+        if (p->capture)
+            p->capture->detach();
+}
+
+int PrintBillPageModel::tickedCount() const { return m_list ? m_list->selectCount : 0; }
+
+QCoro::Task<bool> PrintBillPageModel::open() {
+    bool found = false;
+    if (m_batch) {
+        for (const BillListData &row : std::as_const(m_list->billList))
+            if (row.isSelected.value_or(false)) {
+                m_billId = row.id.value_or(0);
+                m_billTypeId = row.typeId.value_or(0);
+                found = true;
+                break;
+            }
+    } else if (m_billModel) {
+        m_billId = m_billModel->id;
+        m_billTypeId = m_billModel->typeId;
+        found = true;
+    }
+    if (!found) {
+        if (DialogHooks::showTips)
+            co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("单据为空, 无法加载...."))});
+        co_return false;
+    }
+    MobilePrinter::inst().connectStorageDevice(PrinterTypes::ESC);
+    if (MobilePrinter::inst().bluetoothDevice)
+        followBluetooth();
+    readSettings();
+    co_return true;
+}
+
+int PrintBillPageModel::tabIndexAfter(int oldIndex, int newCount) {
+    return oldIndex >= 0 && oldIndex < newCount ? oldIndex : 0;
+}
+
+QCoro::Task<void> PrintBillPageModel::loadTemplateList() {
+    QPointer<PrintBillPageModel> self(this);
+    const qsizetype before = m_templates.size();
+    QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_billTypeId);
+    if (!self)
+        co_return;
+    m_templates = std::move(list);
+    if (m_templates.isEmpty()) {
+        Toast::show(tt(QStringLiteral("模板为空，无法加载打印数据!")));
+        Q_EMIT tabsChanged();
+        co_return;
+    }
+    if (m_templates.size() != before)
+        m_tabIndex = tabIndexAfter(m_tabIndex, int(m_templates.size()));
+    // Names and order may change with the same count (a template preferred).
+    Q_EMIT tabsChanged();
+    co_await refreshTemplateDetail(m_tabIndex);
+}
+
+void PrintBillPageModel::writePageType(const PrtTemplateData &t, PrintPageType &row) {
+    row.pageDiv = int(qMax<qint64>(1, t.pageDiv));
+    row.printType = int(t.printType);
+    row.landscape = t.landscape;
+    row.pageNo = int(t.pageNo);
+    if (t.marginLeft)
+        row.mLeft = *t.marginLeft;
+    if (t.marginRight)
+        row.mRight = *t.marginRight;
+    if (t.marginTop)
+        row.mTop = *t.marginTop;
+    if (t.marginBottom)
+        row.mBottom = *t.marginBottom;
+}
+
+void PrintBillPageModel::copyPageType(const PrintPageType &row, PrtTemplateData &t) {
+    t.pageType = &row - PAGE_TYPES().data();
+    t.printType = row.printType;
+    t.marginLeft = row.mLeft;
+    t.marginRight = row.mRight;
+    t.marginTop = row.mTop;
+    t.marginBottom = row.mBottom;
+    t.pageDiv = row.pageDiv;
+    t.landscape = row.landscape;
+    t.pageNo = row.pageNo;
+}
+
+QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
+    QPointer<PrintBillPageModel> self(this);
+    if (index < 0 || index >= m_templates.size())
+        co_return;
+    m_tabIndex = index;
+    const std::optional<qint64> id = m_templates.at(index).id;
+    if (!id)
+        co_return;
+    const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(*id);
+    if (!self || !loaded)
+        co_return;
+    if (!isPageTypeIndex(loaded->pageType)) {
+        Toast::show(tt(QStringLiteral("无法加载打印模板!")));
+        co_return;
+    }
+    m_template = *loaded;
+    PrintPageType &row = PAGE_TYPES()[int(loaded->pageType)];
+    writePageType(*loaded, row);
+    m_currPageType = &row;
+    if (!PrintModel::instance().initTemplate(*loaded))
+        co_return;
+    co_await loadPrintData(true);
+    if (!self)
+        co_return;
+    co_await buildPreviews();
+    if (self)
+        Q_EMIT changed();
+}
+
+QCoro::Task<std::shared_ptr<PrintBillPageBill>> PrintBillPageModel::buildPreview(qint64 id, qint64 typeId,
+                                                                                QString email) {
+    auto preview = std::make_shared<PrintBillPageBill>();
+    preview->id = id;
+    preview->typeId = typeId;
+    preview->partnerEmail = std::move(email);
+    preview->capture = std::make_shared<WidgetsToImageController>();
+    if (!m_template)
+        co_return preview;
+    const PrtTemplateData tmpl = PrintModel::instance().currentTemplate();
+    PrintPageType *paper = m_currPageType;
+    preview->pages = co_await PrintBillPdf::_buildPageContent(tmpl, paper, id ? std::optional<qint64>(id) : std::nullopt,
+                                                             false);
+    if (!paper)
+        co_return preview;
+    PrintPagePaint opt = PrintBillPdf::paintOptions(*paper, tmpl, int(preview->pages.size()), false);
+    for (int i = 0; i < preview->pages.size(); ++i) {
+        const QSizeF size = PrintBillPdf::pageSize(*paper, preview->pages.at(i));
+        opt.pageIndex = i;
+        opt.pageWidth = size.width();
+        opt.pageHeight = size.height();
+        preview->paints << opt;
+    }
+    if (!preview->pages.isEmpty()) {
+        std::weak_ptr<PrintBillPageBill> weak = preview;
+        preview->capture->attach(preview->size(), [weak](QPainter &p) {
+            if (auto shown = weak.lock())
+                shown->paint(p);
+        });
+    }
+    co_return preview;
+}
+
+QCoro::Task<void> PrintBillPageModel::buildPreviews() {
+    QPointer<PrintBillPageModel> self(this);
+    QList<std::shared_ptr<PrintBillPageBill>> built;
+    for (const auto &p : std::as_const(m_previews)) {
+        auto fresh = co_await buildPreview(p->id, p->typeId, p->partnerEmail);
+        if (!self)
+            co_return;
+        built << fresh;
+    }
+    for (const auto &p : std::as_const(m_previews))
+        p->capture->detach();
+    m_previews = std::move(built);
+}
+
+QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
+    QPointer<PrintBillPageModel> self(this);
+    PrintModel &engine = PrintModel::instance();
+    if (!m_batch) {
+        m_allLoaded = true;
+        m_previews.clear();
+        auto entry = std::make_shared<PrintBillPageBill>();
+        entry->id = m_billId;
+        entry->typeId = m_billTypeId;
+        entry->partnerEmail = m_billModel ? m_billModel->tp.email.value_or(QString()) : QString();
+        entry->capture = std::make_shared<WidgetsToImageController>();
+        m_previews << entry;
+        if (m_billModel)
+            co_await engine.buildPrintData(m_billModel);
+        co_return;
+    }
+    if (m_loading || (m_allLoaded && !reset))
+        co_return;
+    if (reset) {
+        engine.clearBillPrintData();
+        for (const auto &p : std::as_const(m_previews))
+            p->capture->detach();
+        m_previews.clear();
+        m_pageNo = 1;
+        m_allLoaded = false;
+    }
+    m_loading = true;
+    Q_EMIT changed();
+    QList<BatchPrintBillData> page;
+    if (m_list)
+        page = co_await m_list->getBatchPrintBill(m_pageNo);
+    if (!self)
+        co_return;
+    for (const BatchPrintBillData &entry : page) {
+        const qint64 id = entry.id.value_or(0);
+        const qint64 typeId = entry.typeId.value_or(0);
+        QString email;
+        if (!engine.billRowMap.contains(std::optional<qint64>(id))) {
+            const bool ok = co_await m_billModel->loadBillInfo(id, typeId);
+            if (!self)
+                co_return;
+            if (ok) {
+                email = m_billModel->tp.email.value_or(QString());
+                co_await engine.buildPrintData(m_billModel);
+                if (!self)
+                    co_return;
+            }
+        }
+        m_previews << co_await buildPreview(id, typeId, email);
+        if (!self)
+            co_return;
+    }
+    ++m_pageNo;
+    if (page.size() < kBatchPageSize)
+        m_allLoaded = true;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> PrintBillPageModel::loadMore() {
+    if (!m_batch || m_loading || m_allLoaded)
+        co_return false;
+    co_await loadPrintData(false);
+    co_return true;
+}
+
+qint64 PrintBillPageModel::pdfBillId() const { return m_billModel ? m_billModel->id : 0; }
+qint64 PrintBillPageModel::pdfBillTypeId() const { return m_billModel ? m_billModel->typeId : m_billTypeId; }
+
+QString PrintBillPageModel::pdfFileName() const {
+    return Firm::billTypeName(pdfBillTypeId()) + QStringLiteral(".pdf");
+}
+
+QCoro::Task<void> PrintBillPageModel::applyPageConfig(PrintPageType *row) {
+    QPointer<PrintBillPageModel> self(this);
+    if (!row || !m_template)
+        co_return;
+    copyPageType(*row, *m_template);
+    m_currPageType = row;
+    PrintModel &engine = PrintModel::instance();
+    // Without the template right the change holds for this run only.
+    if (Firm::data.modifyTemplate.value_or(false)) {
+        PrtTemplateData head = *m_template;
+        head.row.clear();
+        engine.updateTemplate(head);
+    }
+    if (!engine.initTemplate(*m_template))
+        co_return;
+    co_await loadPrintData(true);
+    if (!self)
+        co_return;
+    co_await buildPreviews();
+    if (!self)
+        co_return;
+    readSettings();
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> PrintBillPageModel::topTemplate() {
+    QPointer<PrintBillPageModel> self(this);
+    if (!m_template || !m_template->id)
+        co_return false;
+    const bool ok = co_await PrintModel::instance().topTemplate(*m_template->id);
+    if (!ok || !self)
+        co_return false;
+    m_tabIndex = 0;
+    co_await loadTemplateList();
+    co_return true;
+}
+
+QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
+    QPointer<PrintBillPageModel> self(this);
+    if (!m_template || !m_template->id)
+        co_return false;
+    if (m_templates.size() <= 1) {
+        Toast::show(tt(QStringLiteral("不能删除全部打印模板")));
+        co_return false;
+    }
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("警告\n\n删除后件不可恢复！\n\n需要删除模板吗？"));
+    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+        co_return false;
+    const bool ok = co_await PrintModel::instance().deleteTemplate(*m_template->id);
+    if (!ok || !self)
+        co_return false;
+    m_tabIndex = 0;
+    co_await loadTemplateList();
+    co_return true;
+}
+
+QString PrintBillPageModel::printerName() const {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting)
+        return tt(QStringLiteral("正在连接"));
+    if (p.cloudDevice)
+        return p.cloudDevice->printerName;
+    if (p.bluetoothDevice)
+        return p.bluetoothDevice->name;
+    return {};
+}
+
+QString PrintBillPageModel::printButtonText() const {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting)
+        return tt(QStringLiteral("正在\n连接..."));
+    if (p.connected)
+        return tt(QStringLiteral("立即\n打印"));
+    return tt(QStringLiteral("选择\n打印机"));
+}
+
+QString PrintBillPageModel::printCountText() const {
+    if (m_batch || !m_billModel || m_billModel->printCount <= 0)
+        return {};
+    return ttArgs(tt(QStringLiteral("已打印 %s 次")), {QString::number(m_billModel->printCount)});
+}
+
+PrintBillPageModel::PrintTap PrintBillPageModel::tapPrint() {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting) {
+        if (++m_connectTaps > 1) {
+            m_connectTaps = 0;
+            return PrintTap::FailDialog;
+        }
+        return PrintTap::Toast;
+    }
+    if (p.connected)
+        return PrintTap::Print;
+    return PrintTap::Search;
+}
+
+printjob::ReceiptJobRequest PrintBillPageModel::jobRequest() const {
+    printjob::ReceiptJobRequest r;
+    const PrintModel &engine = PrintModel::instance();
+    for (const auto &p : m_previews) {
+        printjob::ReceiptJobBill bill;
+        bill.id = p->id;
+        const auto it = engine.billRowMap.find(p->id ? std::optional<qint64>(p->id) : std::nullopt);
+        if (it != engine.billRowMap.end())
+            bill.rows = it->second;
+        bill.capture = p->capture;
+        r.bills << bill;
+    }
+    r.batch = m_batch;
+    r.tickedCount = tickedCount();
+    r.printMode = settings.printMode;
+    r.pixelRatio = settings.pixelRatio;
+    r.threshold = settings.threshold;
+    r.printerWidthDots = int(engine.maxImageWidth.value_or(576));
+    if (m_template)
+        r.templateMarginLeft = m_template->marginLeft;
+    r.receiptConfig = Firm::receiptConfig;
+    return r;
+}
+
+QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData() {
+    co_return co_await printjob::ReceiptPrintJob::printData(jobRequest());
+}
+
+namespace {
+QCoro::Task<bool> printPageAskPartial(int ticked, int loaded) {
+    ConfirmRequest ask;
+    ask.content = ttArgs(tt(QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。"
+                                           "确认只处理当前 %s 张单据吗？")),
+                         {QString::number(ticked), QString::number(loaded)});
+    co_return DialogHooks::showConfirm && co_await DialogHooks::showConfirm(ask);
+}
+
+QCoro::Task<void> printPageOneBillTips() {
+    if (DialogHooks::showTips)
+        co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("当前只能处理当前一张单据的数据"))});
+}
+} // namespace
+
+QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pixelRatio) {
+    QPointer<PrintBillPageModel> self(this);
+    if (m_previews.isEmpty())
+        co_return std::nullopt;
+    if (m_batch && m_previews.size() < tickedCount()) {
+        if (!co_await printPageAskPartial(tickedCount(), int(m_previews.size())) || !self)
+            co_return std::nullopt;
+    }
+    Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
+    QList<QByteArray> pictures;
+    const auto shown = m_previews;
+    for (const auto &p : shown) {
+        const std::optional<QByteArray> png = co_await p->capture->capture(pixelRatio);
+        if (png && !png->isEmpty())
+            pictures << *png;
+    }
+    std::optional<QByteArray> out;
+    QString error;
+    if (!pictures.isEmpty()) {
+        try {
+            out = ImageUtils::mergeImagesVertically(pictures);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    Toast::dismissAll();
+    if (!error.isEmpty())
+        Toast::show(ttArgs(tt(QStringLiteral("分享失败: %s")), {error}));
+    co_return out;
+}
+
+QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::emailParts(double pixelRatio) {
+    QPointer<PrintBillPageModel> self(this);
+    if (m_previews.isEmpty())
+        co_return std::nullopt;
+    if (m_batch && tickedCount() > 1) {
+        co_await printPageOneBillTips();
+        if (!self)
+            co_return std::nullopt;
+    }
+    Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
+    const std::shared_ptr<PrintBillPageBill> first = m_previews.first();
+    const std::optional<QByteArray> png = co_await first->capture->capture(pixelRatio);
+    Toast::dismissAll();
+    if (!self || !png || png->isEmpty())
+        co_return std::nullopt;
+    co_return EmailParts{*png, first->partnerEmail, Firm::billTypeName(first->typeId)};
+}
+
+void PrintBillPageModel::followBluetooth() {
+    BluetoothPrinterService *s = MobilePrinter::service();
+    if (!s || m_following)
+        return;
+    m_following = true;
+    m_subscriptions << connect(s, &BluetoothPrinterService::connectionChanged, this, [this](bool on) {
+        MobilePrinter &p = MobilePrinter::inst();
+        p.connected = on;
+        p.connecting = false;
+        Q_EMIT changed();
+    });
+    m_subscriptions << connect(s, &BluetoothPrinterService::adapterStateChanged, this,
+                               [this](bool on) { adapterChanged(on); });
+}
+
+void PrintBillPageModel::adapterChanged(bool on) {
+    BluetoothPrinterService *s = MobilePrinter::service();
+    if (on && s && s->adapterOn())
+        return;
+    MobilePrinter &p = MobilePrinter::inst();
+    p.connected = false;
+    p.connecting = false;
+    [](QPointer<PrintBillPageModel>) -> QCoro::Task<void> {
+        co_await printjob::pauseMs(2000);
+        Toast::show(tt(QStringLiteral("蓝牙没有打开")));
+    }(QPointer<PrintBillPageModel>(this));
+}
+
+QCoro::Task<void> PrintBillPageModel::close() {
+    for (const auto &c : std::as_const(m_subscriptions))
+        disconnect(c);
+    m_subscriptions.clear();
+    m_following = false;
+    co_await MobilePrinter::inst().disconnectBlueDevice();
+}

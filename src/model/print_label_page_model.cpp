@@ -1,0 +1,246 @@
+#include "model/print_label_page_model.h"
+
+#include "model/mobile_printer.h"
+#include "util/language.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "util/widgets_to_image.h"
+
+#include <QPointer>
+#include <cmath>
+
+LabelPrintSettings LabelPrintSettings::load() {
+    LabelPrintSettings s;
+    s.printMode = int(SpUtil::getInt(QString::fromLatin1(kModeKey)).value_or(0));
+    s.pixelRatio = int(SpUtil::getInt(QString::fromLatin1(kPixelRatioKey)).value_or(10));
+    if (const auto t = SpUtil::getInt(QString::fromLatin1(kThresholdKey)))
+        s.threshold = int(*t);
+    s.dpi = int(SpUtil::getInt(QString::fromLatin1(kDpiKey)).value_or(203));
+    return s;
+}
+
+void LabelPrintSettings::save() const {
+    SpUtil::putInt(QString::fromLatin1(kModeKey), printMode);
+    SpUtil::putInt(QString::fromLatin1(kPixelRatioKey), pixelRatio);
+    if (threshold)
+        SpUtil::putInt(QString::fromLatin1(kThresholdKey), *threshold);
+    else
+        SpUtil::remove(QString::fromLatin1(kThresholdKey));
+    SpUtil::putInt(QString::fromLatin1(kDpiKey), dpi);
+}
+
+namespace {
+bool labelSettingInRange(double value, int low, int high, int *out) {
+    if (!std::isfinite(value) || value < low || value > high)
+        return false;
+    *out = int(std::trunc(value));
+    return true;
+}
+} // namespace
+
+bool LabelPrintSettings::setPixelRatio(double value) {
+    return labelSettingInRange(value, kMinRatio, kMaxRatio, &pixelRatio);
+}
+
+bool LabelPrintSettings::setThreshold(double value) {
+    int t = 0;
+    if (!labelSettingInRange(value, kMinThreshold, kMaxThreshold, &t))
+        return false;
+    threshold = t;
+    return true;
+}
+
+PrintLabelPageModel::PrintLabelPageModel(QList<LabelGoods> *entries, QObject *parent)
+    : QObject(parent), m_entries(entries) {
+    settings = LabelPrintSettings::load();
+}
+
+PrintLabelPageModel::~PrintLabelPageModel() {
+    for (const auto &c : std::as_const(m_subscriptions))
+        disconnect(c);
+}
+
+QCoro::Task<void> PrintLabelPageModel::start() {
+    m_expand = SpUtil::getBool(QString::fromLatin1(kExpandKey), true);
+    MobilePrinter::inst().connectStorageDevice(PrinterTypes::TSC);
+    if (MobilePrinter::inst().bluetoothDevice)
+        followBluetooth();
+    co_await loadTemplate();
+}
+
+void PrintLabelPageModel::_refreshGoodsQty() {
+    m_labelCount = 0;
+    m_goodsIds.clear();
+    if (!m_entries)
+        return;
+    for (const LabelGoods &g : std::as_const(*m_entries)) {
+        if (g.qty == 0)
+            continue;
+        m_labelCount += m_expand ? std::fabs(std::ceil(g.qty)) : 1;
+        m_goodsIds.insert(g.id.value_or(0));
+    }
+}
+
+void PrintLabelPageModel::rebuildPreview() {
+    for (const LabelPreviewCard &c : std::as_const(m_preview.cards))
+        if (c.controller)
+            c.controller->detach();
+    if (!m_entries) {
+        m_preview = {};
+        return;
+    }
+    m_preview = PrintLabelModel::buildLabelPreviewList(m_template, *m_entries, m_expand, kPreviewScale);
+}
+
+QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
+    QPointer<PrintLabelPageModel> self(this);
+    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate();
+    if (!self || !loaded)
+        co_return;
+    m_template = *loaded;
+    if (m_entries)
+        co_await PrintLabelModel::buildPrintData(m_entries, m_template);
+    if (!self)
+        co_return;
+    _refreshGoodsQty();
+    rebuildPreview();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PrintLabelPageModel::chooseTemplate(LabelTemplateData picked) {
+    QPointer<PrintLabelPageModel> self(this);
+    if (picked.id)
+        SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
+    m_template = picked;
+    if (m_entries)
+        co_await PrintLabelModel::buildPrintData(m_entries, m_template);
+    if (!self)
+        co_return;
+    rebuildPreview();
+    Q_EMIT changed();
+}
+
+void PrintLabelPageModel::setExpand(bool on) {
+    m_expand = on;
+    SpUtil::putBool(QString::fromLatin1(kExpandKey), on);
+    _refreshGoodsQty();
+    rebuildPreview();
+    Q_EMIT changed();
+}
+
+void PrintLabelPageModel::applySettings(const LabelPrintSettings &working) {
+    settings = working;
+    settings.save();
+    Q_EMIT changed();
+}
+
+QString PrintLabelPageModel::printerName() const {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting)
+        return tt(QStringLiteral("正在连接"));
+    if (p.cloudDevice)
+        return p.cloudDevice->printerName;
+    if (p.bluetoothDevice)
+        return p.bluetoothDevice->name;
+    return {};
+}
+
+QString PrintLabelPageModel::printButtonText() const {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting)
+        return tt(QStringLiteral("正在\n连接..."));
+    if (p.connected)
+        return tt(QStringLiteral("立即\n打印"));
+    return tt(QStringLiteral("选择\n打印机"));
+}
+
+QString PrintLabelPageModel::settingsButtonText() const {
+    return (settings.printMode == 1 ? tt(QStringLiteral("图形")) : tt(QStringLiteral("指令"))) +
+           QStringLiteral("，") + (settings.dpi == 300 ? QStringLiteral("300DPI") : QStringLiteral("203DPI"));
+}
+
+QString PrintLabelPageModel::modeText() const {
+    return settings.printMode == 1 ? tt(QStringLiteral("所见即所得打印")) : tt(QStringLiteral("按指令打印"));
+}
+
+QString PrintLabelPageModel::summaryText() const {
+    return ttArgs(tt(QStringLiteral("共 ┋%s┋ 款货品 ┋%s┋ 张标签")),
+                  {QString::number(goodsCount()), QString::number(qint64(std::ceil(m_labelCount)))});
+}
+
+QString PrintLabelPageModel::templateSizeText() const {
+    return tt(QStringLiteral("宽")) + QStringLiteral(" ") + QString::number(m_template.width) + QStringLiteral("mm ") +
+           tt(QStringLiteral("高")) + QStringLiteral(" ") + QString::number(m_template.height) + QStringLiteral("mm");
+}
+
+PrintLabelPageModel::PrintTap PrintLabelPageModel::tapPrint() {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connected && !p.connecting)
+        return m_labelCount > kAskAbove ? PrintTap::Ask : PrintTap::Print;
+    if (p.connecting) {
+        if (++m_connectTaps > 1) {
+            m_connectTaps = 0;
+            return PrintTap::FailDialog;
+        }
+        return PrintTap::Toast;
+    }
+    return PrintTap::Search;
+}
+
+QString PrintLabelPageModel::askManyText() const {
+    return ttArgs(tt(QStringLiteral("标签较多...\n确认一次性打印%s张标签？")),
+                  {QString::number(qint64(std::ceil(m_labelCount)))});
+}
+
+printjob::LabelJobRequest PrintLabelPageModel::jobRequest() {
+    printjob::LabelJobRequest r;
+    r.tmpl = m_template;
+    r.entries = m_entries;
+    r.keys = m_preview.keys;
+    r.expand = m_expand;
+    r.printMode = settings.printMode;
+    r.pixelRatio = settings.pixelRatio;
+    r.threshold = settings.threshold;
+    r.dpi = settings.dpi;
+    return r;
+}
+
+QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel() {
+    co_return co_await printjob::LabelPrintJob::printLabel(jobRequest());
+}
+
+void PrintLabelPageModel::followBluetooth() {
+    BluetoothPrinterService *s = MobilePrinter::service();
+    if (!s || m_following)
+        return;
+    m_following = true;
+    m_subscriptions << connect(s, &BluetoothPrinterService::connectionChanged, this, [this](bool on) {
+        MobilePrinter &p = MobilePrinter::inst();
+        p.connecting = false;
+        p.connected = on;
+        Q_EMIT changed();
+    });
+    m_subscriptions << connect(s, &BluetoothPrinterService::adapterStateChanged, this, [this](bool on) {
+        BluetoothPrinterService *service = MobilePrinter::service();
+        if (on && service && service->adapterOn())
+            return;
+        MobilePrinter &p = MobilePrinter::inst();
+        p.connecting = false;
+        p.connected = false;
+        QPointer<PrintLabelPageModel> self(this);
+        [](QPointer<PrintLabelPageModel> model) -> QCoro::Task<void> {
+            co_await printjob::pauseMs(2000);
+            Toast::show(tt(QStringLiteral("蓝牙没有打开")));
+            if (model)
+                Q_EMIT model->changed();
+        }(self);
+    });
+}
+
+QCoro::Task<void> PrintLabelPageModel::close() {
+    for (const auto &c : std::as_const(m_subscriptions))
+        disconnect(c);
+    m_subscriptions.clear();
+    m_following = false;
+    co_await MobilePrinter::inst().disconnectBlueDevice();
+}

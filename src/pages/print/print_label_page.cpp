@@ -1,0 +1,393 @@
+#include "pages/print/print_label_page.h"
+
+#include "forms/form_routes.h"
+#include "model/label_painter.h"
+#include "model/mobile_printer.h"
+#include "pages/print/label_select_goods_widget.h"
+#include "pages/print/label_select_template_widget.h"
+#include "pages/print/label_template_page.h"
+#include "pages/print/print_scan_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/common_widget/slider_bar.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/widget_theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// The label cards one under the other on a light blue band.
+class PrintLabelPageStrip : public QWidget {
+public:
+    PrintLabelPageStrip(const LabelPreview *preview, const LabelTemplateData &tmpl, QWidget *parent = nullptr)
+        : QWidget(parent), m_preview(preview) {
+        const double scale = PrintLabelPageModel::kPreviewScale;
+        m_pitch = double(tmpl.height + tmpl.gap) * scale;
+        const int n = int(preview->cards.size());
+        setFixedSize(qMax(1, int(std::ceil(double(tmpl.width) * scale + 16))), qMax(1, int(std::ceil(m_pitch * n))));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), QColor(0xE3, 0xF2, 0xFD));
+        for (int i = 0; i < m_preview->cards.size(); ++i) {
+            const LabelPreviewCard &c = m_preview->cards.at(i);
+            if (!c.goods)
+                continue;
+            labelpaint::Card card;
+            card.fields = &c.goods->labelFields;
+            card.scale = c.scale;
+            card.cardSize = c.labelSize;
+            card.boxWidth = c.labelSize.width();
+            p.save();
+            p.translate(8, i * m_pitch + c.margin);
+            labelpaint::paintCard(p, card);
+            p.restore();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *) override {
+        if (onTap)
+            onTap();
+    }
+
+public:
+    std::function<void()> onTap;
+
+private:
+    const LabelPreview *m_preview;
+    double m_pitch = 0;
+};
+
+QString labelPageMarked(const QString &text) {
+    // "┋" spans stand out.
+    const QStringList parts = text.split(QStringLiteral("┋"));
+    QString html;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        html += i % 2 ? QStringLiteral("<b style='color:#FB7135'>%1</b>").arg(parts.at(i).toHtmlEscaped())
+                      : parts.at(i).toHtmlEscaped();
+    return html;
+}
+} // namespace
+
+PrintLabelPage::PrintLabelPage(QList<LabelGoods> *entries, QWidget *parent)
+    : InfoPageState(parent), m_model(new PrintLabelPageModel(entries, this)) {
+    setObjectName(QStringLiteral("PrintLabelPage"));
+    connect(m_model, &PrintLabelPageModel::changed, this, [this] { refresh(); });
+}
+
+PrintLabelPage::~PrintLabelPage() {
+    if (!m_closing)
+        m_model->close();
+}
+
+QCoro::Task<void> PrintLabelPage::open(QList<LabelGoods> entries) {
+    ToOptions o;
+    o.maxWindow = true;
+    co_await Routes::inst().to(new PrintLabelPage(&entries), o);
+}
+
+QWidget *PrintLabelPage::title() {
+    auto *label = new QLabel(tt(QStringLiteral("货品标签打印")));
+    label->setFont(textStyle(16, {}, true).font());
+    return label;
+}
+
+QList<QWidget *> PrintLabelPage::buildHeaderActions() {
+    auto *b = new QPushButton;
+    b->setObjectName(QStringLiteral("switchPrinter"));
+    b->setFlat(true);
+    auto *col = new QVBoxLayout(b);
+    col->setContentsMargins(4, 0, 4, 0);
+    col->setSpacing(0);
+    m_printerName = new QLabel;
+    m_printerName->setFont(textStyle(10).font());
+    setTextColor(m_printerName, WidgetTheme::grey());
+    col->addWidget(m_printerName, 0, Qt::AlignHCenter);
+    col->addWidget(new QLabel(tt(QStringLiteral("切换打印机"))), 0, Qt::AlignHCenter);
+    b->setMinimumSize(90, 40);
+    connect(b, &QPushButton::clicked, this, [this] { goSearchPrint(); });
+    return {b};
+}
+
+QWidget *PrintLabelPage::buildBody() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(10, 6, 10, 6);
+    col->setSpacing(6);
+
+    auto *tmplRow = new QHBoxLayout;
+    auto *tmplText = new QVBoxLayout;
+    m_templateName = new QLabel;
+    m_templateName->setFont(textStyle(14, {}, true).font());
+    m_templateSize = new QLabel;
+    tmplText->addWidget(m_templateName);
+    tmplText->addWidget(m_templateSize);
+    tmplRow->addLayout(tmplText, 1);
+    auto *more = new QPushButton(tt(QStringLiteral("更多模板")));
+    more->setObjectName(QStringLiteral("moreTemplates"));
+    connect(more, &QPushButton::clicked, this, [this] { moreTemplates(); });
+    tmplRow->addWidget(more);
+    col->addLayout(tmplRow);
+
+    auto *setRow = new QHBoxLayout;
+    auto *setText = new QVBoxLayout;
+    auto *setTitle = new QLabel(tt(QStringLiteral("打印设置")));
+    setTitle->setFont(textStyle(14, {}, true).font());
+    m_modeText = new QLabel;
+    setText->addWidget(setTitle);
+    setText->addWidget(m_modeText);
+    setRow->addLayout(setText, 1);
+    m_settingsButton = new QPushButton;
+    m_settingsButton->setObjectName(QStringLiteral("settings"));
+    connect(m_settingsButton, &QPushButton::clicked, this, [this] { openSettings(); });
+    setRow->addWidget(m_settingsButton);
+    col->addLayout(setRow);
+
+    auto *qtyRow = new QHBoxLayout;
+    m_expand = new QCheckBox(tt(QStringLiteral("数量展开")));
+    m_expand->setToolTip(tt(QStringLiteral("展开即按货品数量打印标签张数，关闭则按货品款数打印张数")));
+    m_expand->setChecked(m_model->expand());
+    connect(m_expand, &QCheckBox::clicked, this, [this](bool on) { m_model->setExpand(on); });
+    qtyRow->addWidget(m_expand);
+    auto *summary = new QPushButton;
+    summary->setFlat(true);
+    summary->setObjectName(QStringLiteral("summary"));
+    auto *sl = new QHBoxLayout(summary);
+    sl->setContentsMargins(0, 0, 0, 0);
+    m_summary = new QLabel;
+    m_summary->setTextFormat(Qt::RichText);
+    sl->addWidget(m_summary);
+    summary->setMinimumHeight(28);
+    connect(summary, &QPushButton::clicked, this, [this] { openGoodsList(); });
+    qtyRow->addWidget(summary, 1);
+    col->addLayout(qtyRow);
+
+    auto *band = new QWidget;
+    band->setObjectName(QStringLiteral("previewBand"));
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(0, 0, 0, 0);
+    auto *hint = new QLabel(tt(QStringLiteral("点击标签可修改细节")));
+    hint->setFont(textStyle(10).font());
+    bandRow->addWidget(hint);
+    auto *strip = new PrintLabelPageStrip(&m_model->preview(), m_model->labelTemplate());
+    strip->onTap = [this] { editTemplate(); };
+    m_strip = strip;
+    bandRow->addWidget(strip, 0, Qt::AlignHCenter);
+    bandRow->addStretch(1);
+    col->addWidget(band);
+
+    m_printButton = new QPushButton;
+    m_printButton->setObjectName(QStringLiteral("printButton"));
+    m_printButton->setFixedSize(100, 100);
+    m_printButton->setStyleSheet(QStringLiteral("QPushButton{border-radius:50px;background:%1;color:white;}")
+                                     .arg(WidgetTheme::primary().name()));
+    connect(m_printButton, &QPushButton::clicked, this, [this] { printTap(); });
+    col->addWidget(m_printButton, 0, Qt::AlignRight);
+    col->addStretch(1);
+    refresh();
+    return body;
+}
+
+QCoro::Task<void> PrintLabelPage::initData() {
+    QPointer<PrintLabelPage> self(this);
+    co_await m_model->start();
+    if (self)
+        rebuildBody();
+}
+
+void PrintLabelPage::onCancelInfo() {
+    m_closing = true;
+    m_model->close();
+    InfoPageState::onCancelInfo();
+}
+
+void PrintLabelPage::refresh() {
+    if (!m_printButton)
+        return;
+    const QString name = m_model->printerName();
+    m_printerName->setText(name);
+    m_printerName->setVisible(!name.isEmpty());
+    m_templateName->setText(m_model->labelTemplate().name);
+    m_templateSize->setText(m_model->templateSizeText());
+    m_modeText->setText(m_model->modeText());
+    m_settingsButton->setText(m_model->settingsButtonText());
+    m_expand->setChecked(m_model->expand());
+    m_summary->setText(labelPageMarked(m_model->summaryText()));
+    m_printButton->setText(m_model->printButtonText());
+    // The cards follow the model's preview, which a recount or a new template replaces.
+    if (auto *strip = static_cast<PrintLabelPageStrip *>(m_strip)) {
+        const LabelTemplateData &t = m_model->labelTemplate();
+        const double pitch = double(t.height + t.gap) * PrintLabelPageModel::kPreviewScale;
+        strip->setFixedSize(qMax(1, int(std::ceil(double(t.width) * PrintLabelPageModel::kPreviewScale + 16))),
+                            qMax(1, int(std::ceil(pitch * cardCount()))));
+        strip->update();
+    }
+}
+
+QCoro::Task<void> PrintLabelPage::printTap() {
+    QPointer<PrintLabelPage> self(this);
+    switch (m_model->tapPrint()) {
+    case PrintLabelPageModel::PrintTap::Ask: {
+        ConfirmRequest ask;
+        ask.content = m_model->askManyText();
+        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+            co_return;
+        co_await m_model->printLabel();
+        break;
+    }
+    case PrintLabelPageModel::PrintTap::Print:
+        co_await m_model->printLabel();
+        break;
+    case PrintLabelPageModel::PrintTap::Toast:
+        Toast::show(tt(QStringLiteral("正在连接,请稍后重试...")));
+        break;
+    case PrintLabelPageModel::PrintTap::FailDialog:
+        co_await printFailDialog();
+        break;
+    case PrintLabelPageModel::PrintTap::Search:
+        co_await goSearchPrint();
+        break;
+    }
+}
+
+QCoro::Task<void> PrintLabelPage::goSearchPrint() {
+    QPointer<PrintLabelPage> self(this);
+    const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::TSC));
+    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
+        refresh();
+}
+
+QCoro::Task<void> PrintLabelPage::printFailDialog() {
+    QPointer<PrintLabelPage> self(this);
+    const bool scan = co_await MobilePrinter::inst().printFailDialog();
+    if (scan && self)
+        co_await goSearchPrint();
+}
+
+QCoro::Task<void> PrintLabelPage::moreTemplates() {
+    QPointer<PrintLabelPage> self(this);
+    QList<LabelGoods> *entries = m_model->entries();
+    if (!entries || entries->isEmpty())
+        co_return;
+    const QVariant answer = co_await Routes::inst().to(new LabelSelectTemplateWidget(entries->first()));
+    if (!self || !answer.canConvert<LabelTemplateData>())
+        co_return;
+    co_await m_model->chooseTemplate(answer.value<LabelTemplateData>());
+}
+
+QCoro::Task<void> PrintLabelPage::openGoodsList() {
+    QPointer<PrintLabelPage> self(this);
+    const QVariant answer = co_await Routes::inst().to(new LabelSelectGoodsWidget(m_model->entries()));
+    if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
+        co_return;
+    m_model->_refreshGoodsQty();
+    m_model->rebuildPreview();
+    refresh();
+}
+
+QCoro::Task<void> PrintLabelPage::editTemplate() {
+    QPointer<PrintLabelPage> self(this);
+    QList<LabelGoods> *entries = m_model->entries();
+    if (!entries || entries->isEmpty())
+        co_return;
+    LabelTemplateData edited = m_model->labelTemplate();
+    const QVariant answer = co_await Routes::inst().to(new LabelTemplatePage(&edited, entries->first()));
+    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
+        co_await m_model->loadTemplate();
+}
+
+QCoro::Task<bool> PrintLabelPage::openSettings() {
+    QPointer<PrintLabelPage> self(this);
+    const auto ask = settingsDialog ? settingsDialog : &PrintLabelPage::runSettingsDialog;
+    const std::optional<LabelPrintSettings> saved = co_await ask(m_model->settings);
+    if (!saved || !self)
+        co_return false;
+    m_model->applySettings(*saved);
+    co_return true;
+}
+
+QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog(LabelPrintSettings start) {
+    // The dialog works on its own copy; only "保存" hands it back.
+    auto working = std::make_shared<LabelPrintSettings>(start);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    auto *modeTitle = new QLabel(tt(QStringLiteral("打印模式")));
+    modeTitle->setFont(textStyle(14, {}, true).font());
+    col->addWidget(modeTitle);
+    auto *command = new QCheckBox(tt(QStringLiteral("指令")));
+    command->setToolTip(tt(QStringLiteral("主要支持佳博芯烨等打印机，打印较快，但字体大小，页面配置及多语言字体不一定支持。")));
+    auto *graphic = new QCheckBox(tt(QStringLiteral("图形")));
+    graphic->setToolTip(tt(QStringLiteral("字体大小任意调节，支持多语言打印，和预览效果一致。但清晰度越高，打印越慢。")));
+    col->addWidget(command);
+    col->addWidget(new QLabel(command->toolTip()));
+    col->addWidget(graphic);
+    col->addWidget(new QLabel(graphic->toolTip()));
+    SliderBarVertParams rp;
+    rp.leading = new QLabel(tt(QStringLiteral("清晰度")));
+    rp.min = LabelPrintSettings::kMinRatio;
+    rp.max = LabelPrintSettings::kMaxRatio;
+    rp.divisions = int(rp.max - rp.min);
+    rp.value = working->pixelRatio;
+    rp.decimals = 0;
+    rp.onChanged = [working](double v) { working->setPixelRatio(v); };
+    col->addWidget(new SliderBarVert(rp));
+    auto *densityRow = new QHBoxLayout;
+    SliderBarVertParams tp;
+    tp.leading = new QLabel(tt(QStringLiteral("浓度")));
+    tp.min = LabelPrintSettings::kMinThreshold;
+    tp.max = LabelPrintSettings::kMaxThreshold;
+    tp.divisions = int(tp.max - tp.min);
+    tp.value = working->threshold.value_or(LabelPrintSettings::kDefaultThreshold);
+    tp.decimals = 0;
+    tp.onChanged = [working](double v) { working->setThreshold(v); };
+    densityRow->addWidget(new SliderBarVert(tp), 1);
+    auto *densityOn = new QCheckBox;
+    densityOn->setChecked(bool(working->threshold));
+    QObject::connect(densityOn, &QCheckBox::clicked, content, [working](bool on) { working->setDensity(on); });
+    densityRow->addWidget(densityOn);
+    col->addLayout(densityRow);
+    auto *dpiTitle = new QLabel(tt(QStringLiteral("打印机")) + QStringLiteral(" DPI"));
+    dpiTitle->setFont(textStyle(14, {}, true).font());
+    col->addWidget(dpiTitle);
+    col->addWidget(new QLabel(tt(QStringLiteral("请选择打印机的清晰度"))));
+    auto *dpi203 = new QCheckBox(ttArgs(tt(QStringLiteral("标清%s")), {QStringLiteral("203")}));
+    auto *dpi300 = new QCheckBox(ttArgs(tt(QStringLiteral("高清%s")), {QStringLiteral("300")}));
+    auto *dpiRow = new QHBoxLayout;
+    dpiRow->addWidget(dpi203);
+    dpiRow->addWidget(dpi300);
+    col->addLayout(dpiRow);
+    const auto show = [=] {
+        command->setChecked(working->printMode == 0);
+        graphic->setChecked(working->printMode == 1);
+        dpi203->setChecked(working->dpi == 203);
+        dpi300->setChecked(working->dpi == 300);
+    };
+    show();
+    QObject::connect(command, &QCheckBox::clicked, content, [=] { working->printMode = 0; show(); });
+    QObject::connect(graphic, &QCheckBox::clicked, content, [=] { working->printMode = 1; show(); });
+    QObject::connect(dpi203, &QCheckBox::clicked, content, [=] { working->dpi = 203; show(); });
+    QObject::connect(dpi300, &QCheckBox::clicked, content, [=] { working->dpi = 300; show(); });
+    auto *buttons = new QHBoxLayout;
+    auto *discard = new QPushButton(tt(QStringLiteral("放弃")));
+    auto *save = new QPushButton(tt(QStringLiteral("保存")));
+    buttons->addWidget(discard);
+    buttons->addWidget(save);
+    col->addLayout(buttons);
+    QObject::connect(discard, &QPushButton::clicked, content, [content] { closeDialog(content); });
+    QObject::connect(save, &QPushButton::clicked, content, [content] { closeDialog(content, true); });
+    ScaffoldDialogOptions o;
+    o.width = 400;
+    const QVariant answer = co_await showScaffoldDialog(content, o);
+    if (answer.typeId() == QMetaType::Bool && answer.toBool())
+        co_return *working;
+    co_return std::nullopt;
+}

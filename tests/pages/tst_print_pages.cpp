@@ -1,0 +1,308 @@
+// labels: gui integration
+// The receipt and label print screens on screen against the stand-in: the bill print page's
+// tabs, width label, preview items, print button and count line, and its closing that releases
+// a Bluetooth printer; the receipt page settings shown with their defaults, saved or left; the
+// receipt printer settings saved (the page closes) or refused (it stays); the label print page's
+// counts and settings button, its settings dialog discarded.
+#include "fake_bluetooth_printer.h"
+#include "fake_services.h"
+#include "forms/form_routes.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/mobile_printer.h"
+#include "model/print_model.h"
+#include "network/dio_utils.h"
+#include "pages/print/print_bill_page.h"
+#include "pages/print/print_label_page.h"
+#include "pages/print/print_page_config.h"
+#include "pages/print/receipt_config_page.h"
+#include "scripted_dialogs.h"
+#include "standin_fixture.h"
+#include "standin_label_routes.h"
+#include "standin_print_routes.h"
+#include "standin_store.h"
+#include "test_env.h"
+#include "util/sp_util.h"
+#include "util/toast.h"
+#include "widget_test_main.h"
+#include "widgets/button/f_switch.h"
+#include "widgets/common_widget/slider_bar.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/state_page/page_app_bar.h"
+#include "widgets/widget_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+namespace tst_print_pages {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+template <class Page> Page *openedPrintPage() {
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *p = qobject_cast<Page *>(w->page()))
+            return p;
+    for (DialogRoute *r : DialogRoute::stack())
+        if (auto *p = r->findChild<Page *>())
+            return p;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = top->findChild<Page *>(); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void closePrintWindows() {
+    for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
+        DialogRoute::stack().last()->pop();
+        QTest::qWait(20);
+    }
+}
+} // namespace
+
+class TstPrintPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::shared_ptr<testenv::FakeBluetoothPrinter> m_fake;
+
+    standin::Server &server() { return m_standin->server(); }
+    template <class Page> Page *show(Page *page) {
+        ToOptions max;
+        max.maxWindow = true;
+        Routes::inst().to(page, max);
+        Page *shown = nullptr;
+        [&] { QTRY_VERIFY((shown = openedPrintPage<Page>())); }();
+        return shown;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installPrintRoutes(server());
+        standin::installLabelRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+    }
+    void cleanupTestCase() {
+        closePrintWindows();
+        PrintModel::reset();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        PrintModel::reset();
+        resetPageTypes();
+        FirmData record;
+        record.firmId = 1001;
+        record.modifyTemplate = true;
+        Firm::signIn(record);
+        BillConfigData c;
+        c.typeName = QStringLiteral("销售单");
+        Firm::billConfigList.insert(4, c);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        standin::seedBillTemplates(server(), 4, false);
+        standin::setReceiptConfigRefused(server(), false);
+        server().clearRequests();
+        for (const char *k : {"receiptPrintMode", "receiptPrintPixelRatio", "receiptPrintThreshold", "receiptPrinter",
+                              "LabelPrinter", "expandLabelQty", "labelPrintMode", "labelPrintDPI"})
+            SpUtil::remove(QString::fromLatin1(k));
+        m_dialogs.reset();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        m_fake = std::make_shared<testenv::FakeBluetoothPrinter>();
+        PlatformServices::instance().registerService(m_fake);
+        MobilePrinter::inst().reset();
+    }
+    void cleanup() {
+        closePrintWindows();
+        MobilePrinter::inst().reset();
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(m_fake->key()));
+        m_fake.reset();
+    }
+
+    void billPageShowsTheBill() {
+        SpUtil::putObject(QStringLiteral("receiptPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        bill->printCount = 2;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(page->tabs()->count(), 2, 10000);
+        QTRY_COMPARE(page->previewItems().size(), 1);
+        QCOMPARE(page->tabs()->tabText(0), QStringLiteral("58mm\n小票58"));
+        QCOMPARE(page->pageWidthLabel(), QStringLiteral("  58mm  "));
+        QVERIFY(page->previewMessage().isEmpty());
+        QCOMPARE(page->printButton()->text(), QStringLiteral("正在\n连接..."));
+        QCOMPARE(page->printerLabel()->text(), QStringLiteral("正在连接"));
+        QCOMPARE(page->printCountLabel()->text(), QStringLiteral("已打印 2 次"));
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        QCOMPARE(page->printerLabel()->text(), QStringLiteral("小票机"));
+        // Another tab loads its template once.
+        server().clearRequests();
+        page->tabs()->setCurrentIndex(1);
+        QTRY_COMPARE(page->model()->tabIndex(), 1);
+        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("other/template/prt/detail")).size()), 1);
+        QTRY_COMPARE(page->pageWidthLabel(), QStringLiteral("  80mm  "));
+        // Leaving releases the Bluetooth printer.
+        QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_fake->disconnects, 1);
+        delete bill;
+    }
+
+    void billPageShares() {
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_share");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/out.bin");
+        PlatformServices::instance().registerService(selector);
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        testenv::wait(page->sharePdf());
+        testenv::wait(page->shareImage());
+        QCOMPARE(selector->proposed.size(), 2);
+        QCOMPARE(selector->proposed.at(0), QStringLiteral("销售单.pdf"));
+        QVERIFY(selector->proposed.at(1).endsWith(QStringLiteral(".png")));
+        QCOMPARE(selector->proposed.at(1).size(), 36 + 4); // a random UUID
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+        delete bill;
+    }
+
+    void billPageWithoutTemplates() {
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("模板为空，无法加载打印数据!")));
+        QCOMPARE(page->previewMessage(), QStringLiteral("正在加载打印预览数据，请稍后..."));
+        QCOMPARE(page->printButton()->text(), QStringLiteral("选择\n打印机"));
+        QVERIFY(page->printCountLabel()->isHidden());
+        delete bill;
+    }
+
+    void pageConfigDefaultsAndSave() {
+        PrintPageType *row = &PAGE_TYPES()[1];
+        PrintPageConfig *page = show(new PrintPageConfig(row));
+        QTRY_VERIFY(page->defaultSwitch());
+        QVERIFY(page->defaultSwitch()->fswitch()->value());
+        QVERIFY(!page->graphicSwitch()->fswitch()->value());
+        QCOMPARE(page->ratioSlider()->sliderValue(), 10.0);
+        QCOMPARE(page->thresholdSlider()->sliderValue(), 128.0);
+        page->setGraphicMode(true);
+        QTRY_VERIFY(page->graphicSwitch()->fswitch()->value());
+        QVERIFY(!page->defaultSwitch()->fswitch()->value());
+        QVERIFY(!page->setPixelRatio(25));
+        QVERIFY(page->setPixelRatio(12.7));
+        QVERIFY(!SpUtil::getInt(QStringLiteral("receiptPrintMode")));
+        page->saveConfig();
+        QTRY_VERIFY(!openedPrintPage<PrintPageConfig>());
+        QCOMPARE(SpUtil::getInt(QStringLiteral("receiptPrintMode")), std::optional<qint64>(1));
+        QCOMPARE(SpUtil::getInt(QStringLiteral("receiptPrintPixelRatio")), std::optional<qint64>(12));
+        QCOMPARE(SpUtil::getInt(QStringLiteral("receiptPrintThreshold")), std::optional<qint64>(128));
+    }
+
+    void pageConfigBackStoresNothing() {
+        PrintPageConfig *page = show(new PrintPageConfig(&PAGE_TYPES()[0]));
+        page->setGraphicMode(true);
+        QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openedPrintPage<PrintPageConfig>());
+        QVERIFY(!SpUtil::getInt(QStringLiteral("receiptPrintMode")));
+    }
+
+    void receiptConfig_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void receiptConfig() {
+        QFETCH(bool, refused);
+        Firm::receiptConfig = ReceiptConfigEntity{1001, 2, 3, true, false};
+        standin::setReceiptConfigRefused(server(), refused);
+        ReceiptConfigPage *page = show(new ReceiptConfigPage);
+        QTRY_VERIFY(page->cutSwitch());
+        QVERIFY(!page->cutSwitch()->fswitch()->value());
+        QVERIFY(page->tillSwitch()->fswitch()->value());
+        QCOMPARE(page->iniLines()->text(), QStringLiteral("2"));
+        QCOMPARE(page->endLines()->text(), QStringLiteral("3"));
+        page->cutSwitch()->fswitch()->tap();
+        QVERIFY(page->cutPaper());
+        page->iniLines()->setText(QString());
+        testenv::wait(page->saveConfig());
+        const auto sent = server().requestsTo(QStringLiteral("other/config/receipt"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(QString::fromStdString(sent.first().json().dump()),
+                 QStringLiteral(R"({"ini_feed_lines":0,"end_feed_lines":3,"open_till":true,"cut_paper":true})"));
+        if (refused) {
+            QTest::qWait(50);
+            QVERIFY(openedPrintPage<ReceiptConfigPage>());
+            QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(2));
+            QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存失败")));
+        } else {
+            QTRY_VERIFY(!openedPrintPage<ReceiptConfigPage>());
+            QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(0));
+            QCOMPARE(Firm::receiptConfig->cutPaper, std::optional<bool>(true));
+        }
+    }
+
+    void labelPageShowsCounts() {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        QList<LabelGoods> entries;
+        for (double qty : {2.0, 0.0, -3.0, 0.5}) {
+            LabelGoods g;
+            g.id = qint64(entries.size() + 1);
+            g.name = QStringLiteral("衬衫");
+            g.barcode = QStringLiteral("6901234567892");
+            g.qty = qty;
+            entries << g;
+        }
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        QCOMPARE(page->summaryLabel()->text().count(QStringLiteral("<b")), 2);
+        QVERIFY(page->summaryLabel()->text().contains(QStringLiteral(">3</b>")));
+        QVERIFY(page->summaryLabel()->text().contains(QStringLiteral(">6</b>")));
+        QCOMPARE(page->settingsButton()->text(), QStringLiteral("指令，203DPI"));
+        QCOMPARE(page->printButton()->text(), QStringLiteral("选择\n打印机"));
+        QCOMPARE(page->cardCount(), 3); // 2 + 1; negative and zero entries are not previewed
+        // The dialog's changes are dropped when it is discarded.
+        PrintLabelPage::settingsDialog = [](LabelPrintSettings working) -> QCoro::Task<std::optional<LabelPrintSettings>> {
+            working.printMode = 1;
+            co_return std::nullopt;
+        };
+        QVERIFY(!testenv::wait(page->openSettings()));
+        QCOMPARE(page->settingsButton()->text(), QStringLiteral("指令，203DPI"));
+        PrintLabelPage::settingsDialog = [](LabelPrintSettings working) -> QCoro::Task<std::optional<LabelPrintSettings>> {
+            working.printMode = 1;
+            working.dpi = 300;
+            co_return working;
+        };
+        QVERIFY(testenv::wait(page->openSettings()));
+        QTRY_COMPARE(page->settingsButton()->text(), QStringLiteral("图形，300DPI"));
+        PrintLabelPage::settingsDialog = nullptr;
+        page->expandBox()->click();
+        QTRY_VERIFY(page->summaryLabel()->text().contains(QStringLiteral(">3</b> 张")));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstPrintPages)
+
+#include "tst_print_pages.moc"
+
+} // namespace tst_print_pages
