@@ -3,6 +3,7 @@
 // the term column, the sums, the bills tab and its sum over every loaded bill, the bills'
 // step-through list and the compact footer.
 #include "widget_test_main.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/statement/expire_statement_detail_form.h"
@@ -287,10 +288,10 @@ private Q_SLOTS:
         QCOMPARE(asked("report/statement/expire_bill").last().queryValue(QStringLiteral("page_size")).value_or(QString()),
                  QStringLiteral("30"));
         QPointer<QWidget> bill = bills->openBill(bills->rows[4]);
-        auto *billPage = qobject_cast<PlaceholderForm *>(bill.data());
+        auto *billPage = qobject_cast<BillInfoPage *>(bill.data());
         QVERIFY(billPage);
-        QCOMPARE(billPage->arguments()["typeId"].get<qint64>(), 14);
-        QCOMPARE(billPage->nextBillList.value_or(Json()).size(), size_t(30));
+        QCOMPARE(billPage->controller()->args().typeId, 14);
+        QCOMPARE(billPage->controller()->args().nextBillList.size(), 30);
 
         // Without a term the head shows the customer's own.
         ExpireStatementDetailPage own(customerOne(), std::nullopt);

@@ -106,6 +106,7 @@ private Q_SLOTS:
                                 return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
                             });
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        Routes::routesList = FormRouteList::pageRoutes();
         DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         TimeUtils::clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); };
     }
@@ -177,10 +178,17 @@ private Q_SLOTS:
             return l.billTypeId && l.billId;
         });
         QCOMPARE(qsizetype(page->loadedBills().size()), withBills);
+        // The bill's load stalls, so the bill page stays open while it is looked at.
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("base/subject/list");
+        stall.times = -1;
+        server().addFault(stall);
         QVERIFY(page->pressLine(page->rows.at(1)));
         BillInfoPage *bill = nullptr;
         QTRY_VERIFY((bill = openedFinancePage<BillInfoPage>()));
         QCOMPARE(bill->controller()->args().nextBillList.size(), withBills);
+        server().clearFaults();
         store("finance_detail").removeFirst();
     }
 

@@ -97,6 +97,37 @@ void GroupListView::rebuild() {
     updateGeometry();
 }
 
+void GroupListView::appendFrom(int oldCount) {
+    const int n = elementCount();
+    if (oldCount <= 0 || n < oldCount || m_rows.size() != 2 * oldCount + 1 || m_layout->count() != m_rows.size() + 1) {
+        rebuild();
+        return;
+    }
+    if (n == oldCount)
+        return;
+    delete m_layout->takeAt(m_layout->count() - 1); // the stretch
+    // The old load-more row becomes the new records' first header or separator.
+    QWidget *last = m_rows.takeLast();
+    m_layout->removeWidget(last);
+    if (last == m_options.loadMoreWidget)
+        last->setParent(nullptr);
+    else
+        delete last;
+    const int lastItemRow = oldCount == 1 ? 0 : 2 * (oldCount - 1) + 1;
+    QWidget *fresh = buildRow(lastItemRow, n);
+    QWidget *stale = m_rows.at(lastItemRow);
+    m_layout->replaceWidget(stale, fresh);
+    delete stale;
+    m_rows[lastItemRow] = fresh;
+    for (int r = 2 * oldCount; r <= 2 * n; ++r) {
+        QWidget *w = buildRow(r, n);
+        m_layout->addWidget(w);
+        m_rows.append(w);
+    }
+    m_layout->addStretch(1);
+    updateGeometry();
+}
+
 QSize GroupListView::sizeHint() const {
     if (!m_options.shrinkWrap)
         return QScrollArea::sizeHint();

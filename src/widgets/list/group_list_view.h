@@ -33,6 +33,9 @@ public:
 
     // Builds the 2n + 1 rows again from the current records.
     void rebuild();
+    // Records were added after the first oldCount: builds their rows and the last old record's
+    // again (its place in its group may change); earlier rows stay as they are.
+    void appendFrom(int oldCount);
     int rowCount() const { return int(m_rows.size()); }
     QWidget *rowWidget(int row) const { return m_rows.value(row); }
     QWidget *loadMoreWidget() const { return m_options.loadMoreWidget; }
@@ -72,6 +75,11 @@ public:
     void setElements(QList<T> elements) {
         m_elements = std::move(elements);
         rebuild();
+    }
+    void appendElements(const QList<T> &more) {
+        const int old = int(m_elements.size());
+        m_elements += more;
+        appendFrom(old);
     }
 
 protected:

@@ -93,6 +93,30 @@ private Q_SLOTS:
         QCOMPARE(list->rowWidget(1)->size(), QSize(0, 0));
     }
 
+    // Appending keeps the rows already built; the last old record is built again, as its place
+    // in its group changes when the new records continue the group.
+    void appendKeepsEarlierRows() {
+        QList<GroupPosition> got;
+        auto *more = new QLabel(QStringLiteral("more"));
+        GroupListOptions options;
+        options.loadMoreWidget = more;
+        std::unique_ptr<GroupListViewOf<Rec, QString>> list(makeList({"a", "a", "b"}, &got, options));
+        QWidget *first = list->rowWidget(0);
+        QWidget *second = list->rowWidget(3);
+        got.clear();
+        list->appendElements({{3, "b"}, {4, "c"}});
+        QCOMPARE(list->rowCount(), 11);
+        QCOMPARE(list->rowWidget(0), first);
+        QCOMPARE(list->rowWidget(3), second);
+        // Record 2 ("b") went from ALL to TOP; then the two new ones.
+        QCOMPARE(got, (QList<GroupPosition>{GroupPosition::TOP, GroupPosition::BOTTOM, GroupPosition::ALL}));
+        QCOMPARE(tst_group_list_view::before(list.get(), 3), QStringLiteral("?")); // no separator builder: an empty box
+        QCOMPARE(list->rowWidget(2 * 4)->objectName(), QStringLiteral("header4"));
+        QCOMPARE(list->rowWidget(10), more);
+        QVERIFY(list->rowWidget(5)->findChild<QLabel *>(QStringLiteral("item2")) ||
+                list->rowWidget(5)->objectName() == QStringLiteral("item2"));
+    }
+
     void emptyListShowsOnlyTheLoadMoreRow() {
         auto *more = new QLabel("more");
         GroupListOptions options;

@@ -168,10 +168,21 @@ QCoro::Task<void> BillListPage::loadNextPage()
     if (m_model->isLoading || m_model->noMore)
         co_return;
     QPointer<BillListPage> self(this);
+    const int old = int(m_model->billList.size());
     const BillListModel::ListArgs listArgs{std::nullopt, m_args.status, m_args.source, m_args.settle};
     co_await m_model->loadBillList(false, listArgs);
     if (self)
+        appendRows(old);
+}
+
+void BillListPage::appendRows(int oldCount)
+{
+    auto *list = dynamic_cast<BillListGroup *>(m_list);
+    if (!list || oldCount != list->elements().size() || oldCount > m_model->billList.size()) {
         rebuild();
+        return;
+    }
+    list->appendElements(m_model->billList.mid(oldCount));
 }
 
 QList<QWidget *> BillListPage::rowWidgets() const

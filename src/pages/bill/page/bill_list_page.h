@@ -39,6 +39,8 @@ public:
 
     QCoro::Task<void> loadData(std::optional<QList<qint64>> typeIdList = std::nullopt);
     QCoro::Task<void> loadNextPage();
+    // Rows loaded after the first oldCount join the list; the rows shown stay as they are.
+    void appendRows(int oldCount);
     QCoro::Task<void> openBill(int index);
     QCoro::Task<void> doBillLongPress(const BillListData &row, std::optional<int> index = std::nullopt);
     QCoro::Task<void> deleteBill(BillListData row);
