@@ -61,7 +61,10 @@ QList<ColumnSpec> listColumns(const ListColumnConfig &c) {
     price.cost = c.purchase && !c.canViewCost;
     out << price;
     ColumnSpec total = col("total", t("金额"), ColumnKind::amount, 120);
-    total.cost = !c.canViewCost;
+    // A seller still reads the sale amounts without the cost right; they are not summed and
+    // the export writes "***" for them.
+    total.cost = c.purchase && !c.canViewCost;
+    total.exportMasked = !c.purchase && !c.canViewCost;
     total.summed = c.canViewCost;
     out << total;
     const auto costCol = [&](const char *field, const char *title, ColumnKind kind, double width) {

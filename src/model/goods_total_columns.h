@@ -1,8 +1,8 @@
 #pragma once
 // The columns of the goods purchase/sale totals grids as data: which show, which are summed,
-// which are cost columns (masked, no sum, exported as "***") for the variant, the firm's
-// configuration, the user's cost right and the detail switch; and the sum cells read from
-// the service's last answer.
+// which are cost columns (masked, no sum, exported as "***") and which are masked in the
+// export only, for the variant, the firm's configuration, the user's cost right and the
+// detail switch; and the sum cells read from the service's last answer.
 #include "util/decimal.h"
 
 #include <QList>
@@ -40,6 +40,8 @@ struct ColumnSpec {
     bool summed = false;
     // Masked for this user: "***" in every cell, no sum, "***" in the export.
     bool cost = false;
+    // Shown as it stands but exported as "***".
+    bool exportMasked = false;
     bool trueSort = false;
     bool print = true;
 };

@@ -344,6 +344,35 @@ private Q_SLOTS:
         QCOMPARE(table[1][price].toString(), QStringLiteral("***"));
     }
 
+    // Without the cost right a seller still reads the sale amounts, unsummed; the export
+    // writes "***" for them and for the cost columns.
+    void saleTotalsAmountExportOnlyMask() {
+        signIn(false);
+        GoodsTotalListForm form(QStringLiteral("销售"));
+        form.resize(1400, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        const LatticeRowPtr first = form.controller()->rows()[0];
+        const double amount = first->value(QStringLiteral("total")).toDouble();
+        QVERIFY(amount != 0);
+        const LatticeColumnPtr total = columnOf(form.controller(), QStringLiteral("total"));
+        QCOMPARE(cellText(form.controller(), 0, QStringLiteral("total")), total->formattedValueForType(amount));
+        QCOMPARE(cellText(form.controller(), 0, QStringLiteral("profit")), QStringLiteral("***"));
+        QVERIFY(!total->showTotal);
+        const QList<ExcelModel::Row> table = form.controller()->dataRows();
+        QVERIFY(table.size() > 2);
+        QStringList header;
+        for (const QVariant &v : table[0])
+            header << v.toString();
+        const int amountAt = int(header.indexOf(QStringLiteral("金额")));
+        const int qtyAt = int(header.indexOf(QStringLiteral("数量")));
+        QVERIFY(amountAt >= 0 && qtyAt >= 0);
+        for (qsizetype i = 1; i + 1 < table.size(); ++i)
+            QCOMPARE(table[i][amountAt].toString(), QStringLiteral("***"));
+        QCOMPARE(table[1][qtyAt].toDouble(), first->value(QStringLiteral("qty")).toDouble());
+        QCOMPARE(table.last()[amountAt].toString(), QString()); // no sum in the total row
+    }
+
     // Two levels: a class opens 1,500 goods over two pages of 1,000, summed over every loaded
     // row; Escape goes back with the cursor on the class, and does nothing at the top.
     void classLevels() {

@@ -11,7 +11,8 @@ using Json = nlohmann::ordered_json;
 using goodstotal::ColumnSpec;
 
 namespace {
-// "field:flags" per column: h hidden, s summed, c cost (masked), n not printed.
+// "field:flags" per column: h hidden, s summed, c cost (masked), e masked in the export only,
+// n not printed.
 QString describe(const QList<ColumnSpec> &cols, const QStringList &fields) {
     QStringList out;
     for (const QString &f : fields) {
@@ -27,6 +28,8 @@ QString describe(const QList<ColumnSpec> &cols, const QStringList &fields) {
             flags += QLatin1Char('s');
         if (it->cost)
             flags += QLatin1Char('c');
+        if (it->exportMasked)
+            flags += QLatin1Char('e');
         if (!it->print)
             flags += QLatin1Char('n');
         out << f + QLatin1Char(':') + flags;
@@ -50,7 +53,7 @@ private Q_SLOTS:
                                      << "qty:s dual_qty:hsn color_name:h size_name:h spec_name:h price: total:s "
                                         "cost_price:s profit:s custom1:h";
         QTest::newRow("sale, no right") << false << false << false << true << true
-                                        << "qty:s dual_qty:s color_name:h size_name:h spec_name:h price: total:c "
+                                        << "qty:s dual_qty:s color_name:h size_name:h spec_name:h price: total:e "
                                            "cost_price:c profit:c custom1:h";
         QTest::newRow("purchase, right") << true << true << false << false << false
                                          << "qty:s dual_qty:hsn color_name:none size_name:none spec_name:h price: "

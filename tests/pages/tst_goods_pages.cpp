@@ -6,15 +6,18 @@
 #include "fake_services.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "forms/report/goods/goods_jxc_info_form.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "model/goods_total_model.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/mall_panel_widget.h"
 #include "pages/base/goods/select_sku_image_sheet.h"
 #include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/goods/goods_tp_total_page.h"
 #include "platform/platform_services.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
@@ -24,6 +27,7 @@
 #include "standin_stock_routes.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/time_utils.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
@@ -425,6 +429,49 @@ private Q_SLOTS:
         QCOMPARE(page->goodsId(), second);
         QCOMPARE(m_dialogs->toasts.size(), 1);
         standin::setStockDetailDelay(server(), first, 0);
+    }
+
+    // The customers and the movement history opened from the page's figures ask for the same
+    // last 30 days as the figures, on the page's own model.
+    void figuresPagesKeepTheThirtyDays() {
+        const qint64 id = standin::kGoodsReportFirstId;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsInfoPage>(new GoodsInfoPage(id), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->customers().has_value() && page->movement().has_value());
+        const QDateTime today = TimeUtils::now();
+        const QDateTime start(today.addSecs(-2592000).date(), QTime(0, 0));
+        const QString from = ReportModel::queryDateTime(start);
+        const QString to = ReportModel::queryDateTime(QDateTime(today.date(), QTime(23, 59, 59)));
+        GoodsTotalModel *shared = page->reportModel();
+        std::optional<QCoro::Task<void>> customers;
+        customers.emplace(page->openCustomers());
+        GoodsTpTotalPage *tp = nullptr;
+        QTRY_VERIFY((tp = goodsPagesOpened<GoodsTpTotalPage>()));
+        QCOMPARE(tp->model().get(), shared);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/goods_sale/tp")).isEmpty());
+        const standin::Request asked = server().requestsTo(QStringLiteral("report/goods_sale/tp")).first();
+        QCOMPARE(asked.queryValue(QStringLiteral("start_time")), std::optional<QString>(from));
+        QCOMPARE(asked.queryValue(QStringLiteral("end_time")), std::optional<QString>(to));
+        Routes::inst().back();
+        QTRY_VERIFY(!goodsPagesOpened<GoodsTpTotalPage>());
+
+        // The history opens as a tab once the goods window has gone.
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        ModuleData history;
+        history.id = 411;
+        history.name = QStringLiteral("进销存");
+        history.formNames = QStringLiteral("GoodsJxcListForm,GoodsJxcInfoForm");
+        history.power = true;
+        Firm::moduleList.insert(411, history); // the next sign-in loads the list anew
+        page->openMovement();
+        FormRoutes::installTabController(nullptr);
+        QCOMPARE(tabs.count(), 1);
+        auto *form = qobject_cast<GoodsJxcInfoForm *>(tabs.selectedContent());
+        QVERIFY(form);
+        QCOMPARE(form->model().get(), shared);
+        QCOMPARE(form->model()->filter->startTime, std::optional<QDateTime>(start));
     }
 
     // Many price levels on a narrow window: cells of 69 and a grid that scrolls; without the

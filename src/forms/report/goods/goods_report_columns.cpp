@@ -92,6 +92,7 @@ LatticeColumnPtr specColumn(const goodstotal::ColumnSpec &spec) {
         };
     if (spec.cost)
         ReportCostRule::apply(*c, false);
+    c->maskInExport = spec.exportMasked;
     return c;
 }
 

@@ -57,7 +57,7 @@ bool infoPageMayViewCost() { return Firm::data.viewCostPrice.value_or(false); }
 
 GoodsInfoPage::GoodsInfoPage(qint64 goodsId, QList<qint64> idList, QWidget *parent)
     : InfoPageState(parent), m_goodsId(goodsId), m_idList(GoodsPageRules::uniqueIds(idList)),
-      m_model(std::make_unique<GoodsInfoModel>()), m_report(std::make_unique<GoodsTotalModel>()) {
+      m_model(std::make_unique<GoodsInfoModel>()), m_report(std::make_shared<GoodsTotalModel>()) {
     setObjectName(QStringLiteral("GoodsInfoPage"));
 }
 
@@ -514,11 +514,11 @@ void GoodsInfoPage::openMovement() {
     GoodsJxcListData goods = *m_jxc;
     if (!goods.goodsName)
         goods.goodsName = m_model->goodsInfo.name;
-    GoodsJxcInfoPage::openFromRecord(this, goods, std::make_shared<GoodsTotalModel>());
+    GoodsJxcInfoPage::openFromRecord(this, goods, m_report);
 }
 
 QCoro::Task<void> GoodsInfoPage::openCustomers() {
-    auto *page = new GoodsTpTotalPage(std::make_shared<GoodsTotalModel>(), QStringLiteral("销售"),
+    auto *page = new GoodsTpTotalPage(m_report, QStringLiteral("销售"),
                                       m_model->goodsInfo.name.value_or(QString()), m_goodsId,
                                       int(m_tp ? m_tp->count : 0));
     co_await Routes::inst().to(page);

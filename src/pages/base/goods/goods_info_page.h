@@ -72,7 +72,8 @@ private:
     qint64 m_goodsId;
     QList<qint64> m_idList;
     std::unique_ptr<GoodsInfoModel> m_model;
-    std::unique_ptr<GoodsTotalModel> m_report;
+    // Its 30-day range is the one the pages opened from the figures show.
+    std::shared_ptr<GoodsTotalModel> m_report;
     std::optional<GoodsJxcListData> m_jxc;
     std::optional<GoodsTpCountData> m_tp;
     QList<ReportStockDetailData> m_stock;

@@ -769,7 +769,7 @@ QList<ExcelModel::Row> FormGridController::dataRows() const {
         ExcelModel::Row line;
         for (const auto &c : cols) {
             const LatticeCell *cell = row->cell(c->field);
-            if (c->hideCost)
+            if (c->hideCost || c->maskInExport)
                 line << QString(LatticeValue::kMask);
             else if (c->formatter && cell)
                 line << c->formatter(*cell);
@@ -783,7 +783,7 @@ QList<ExcelModel::Row> FormGridController::dataRows() const {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i == 0)
                 sum << tt(QStringLiteral("合计"));
-            else if (cols[i]->hideCost && cols[i]->showTotal)
+            else if ((cols[i]->hideCost || cols[i]->maskInExport) && cols[i]->showTotal)
                 sum << QString(LatticeValue::kMask);
             else if (cols[i]->showTotal)
                 sum << roundTo(cols[i]->total, cols[i]->decimals());

@@ -75,6 +75,9 @@ struct LatticeColumnOptions {
     bool sys = false;
     bool fixedConfig = false;
     bool hideCost = false;
+    // Shown and sorted as it stands, but the export writes "***" for it (a figure the user
+    // may read on screen yet not take away).
+    bool maskInExport = false;
     bool skipCalc = false;
     QList<CalcListItem> calcList{};
 };
