@@ -7,6 +7,7 @@
 #include "util/pub_function.h"
 #include "util/toast.h"
 
+#include <QColor>
 #include <algorithm>
 
 namespace GoodsBatchEdit {
@@ -252,6 +253,57 @@ QCoro::Task<QList<PriceListData>> loadPriceRows(QList<qint64> ids) {
     co_await DioUtils::requestNetwork<PriceListEntity>(Method::GET, QStringLiteral("base/price/list"), query,
                                                     std::nullopt, onSuccess);
     co_return rows;
+}
+
+void PricePreviewModel::setRows(QList<PriceListData> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    compute();
+    endResetModel();
+}
+
+void PricePreviewModel::setLevel(const std::optional<PriceLevelEdit> &level, int decimals) {
+    m_level = level;
+    m_decimals = decimals;
+    compute();
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 1), index(int(m_rows.size()) - 1, 2));
+}
+
+void PricePreviewModel::compute() {
+    m_was.clear();
+    m_now.clear();
+    if (!m_level)
+        return;
+    m_was.reserve(m_rows.size());
+    m_now.reserve(m_rows.size());
+    for (const PriceListData &r : m_rows) {
+        const Decimal current = currentPrice(r, m_level->levelId);
+        m_was << roundToPrice(current.toDouble());
+        m_now << roundToPrice(newPrice(current, *m_level, m_decimals).toDouble());
+    }
+}
+
+int PricePreviewModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int PricePreviewModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
+
+QString PricePreviewModel::text(int row, int column) const {
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    if (column == 0)
+        return m_rows[row].name.value_or(QString());
+    const QStringList &list = column == 1 ? m_was : m_now;
+    return row < list.size() ? list[row] : QString();
+}
+
+QVariant PricePreviewModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return text(index.row(), index.column());
+    if (role == Qt::ForegroundRole)
+        return index.column() == 2 ? QVariant(QColor(0xFF8000)) : QVariant(QColor(0x888888));
+    return {};
 }
 
 Json tradeBody(const GoodsListModel &model, const TradeState &state) {

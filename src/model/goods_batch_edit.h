@@ -8,6 +8,7 @@
 #include "entity/base/sku_group_entity.h"
 #include "util/decimal.h"
 
+#include <QAbstractTableModel>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -81,6 +82,29 @@ Decimal newPrice(const Decimal &current, const PriceLevelEdit &edit, int decimal
 std::optional<QString> priceRefusal(const QList<PriceLevelEdit> &levels);
 Json priceBody(const GoodsListModel &model, const QList<PriceLevelEdit> &levels, qint64 defaultLevel);
 QCoro::Task<QList<PriceListData>> loadPriceRows(QList<qint64> ids);
+
+// The price preview as a table for a view (no widget per row): name, current, new. Every
+// row is computed again when the previewed level or its input changes.
+class PricePreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setRows(QList<PriceListData> rows);
+    // None: no level previewed, the price columns stay empty.
+    void setLevel(const std::optional<PriceLevelEdit> &level, int decimals);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QString text(int row, int column) const;
+
+private:
+    void compute();
+    QList<PriceListData> m_rows;
+    std::optional<PriceLevelEdit> m_level;
+    int m_decimals = 2;
+    QStringList m_was;
+    QStringList m_now;
+};
 
 // ---- trade switches ----
 struct TradeState {

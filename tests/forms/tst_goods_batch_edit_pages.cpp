@@ -124,12 +124,11 @@ private Q_SLOTS:
         // The preview of the level: goods 1 has its own price, the others their default.
         page.setValue(1, QStringLiteral("2"));
         page.previewLevel(1);
-        const QList<QLabel *> labels = page.findChildren<QLabel *>();
         QStringList shown;
-        for (QLabel *l : labels)
-            shown << l->text();
-        QVERIFY(shown.contains(QStringLiteral("7.5")));
-        QVERIFY(shown.contains(QStringLiteral("6.25")));
+        for (int r = 0; r < page.preview()->rowCount(); ++r)
+            shown << page.preview()->text(r, 1) + QLatin1Char('>') + page.preview()->text(r, 2);
+        QVERIFY(shown.contains(QStringLiteral("15>7.5")));
+        QVERIFY(shown.contains(QStringLiteral("12.5>6.25")));
     }
 };
 

@@ -18,6 +18,8 @@
 #include "widgets/tovana/status_bar.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -410,7 +412,8 @@ QCoro::Task<void> BatchEditAttr::onSaveInfo() {
 
 // ---- prices ----
 
-BatchEditPrice::BatchEditPrice(GoodsListModel *model, QWidget *parent) : GoodsBatchEditPage(model, parent) {
+BatchEditPrice::BatchEditPrice(GoodsListModel *model, QWidget *parent)
+    : GoodsBatchEditPage(model, parent), m_preview(new GoodsBatchEdit::PricePreviewModel(this)) {
     setObjectName(QStringLiteral("BatchEditPrice"));
     for (const PriceLevelData &l : Firm::priceLevelList) {
         GoodsBatchEdit::PriceLevelEdit e;
@@ -431,6 +434,7 @@ QCoro::Task<void> BatchEditPrice::loadData() {
     if (!self)
         co_return;
     m_rows = std::move(rows);
+    m_preview->setRows(m_rows);
     refreshPrices();
 }
 
@@ -499,54 +503,41 @@ QWidget *BatchEditPrice::buildBody() {
                              tt(QStringLiteral("1、┋涨价10┋, 则在上面对应报价类型选择┋加┋，后面输入┋10┋")) + QLatin1Char('\n') +
                              tt(QStringLiteral("2、┋下调20%┋。这在对应类型选择┋乘┋，后面输入┋0.8┋")) + QLatin1Char('\n') +
                              tt(QStringLiteral("3、变价后, 会按系统设置中的小数位数进行收位和抹零"))));
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("pricePreview"));
-    new QVBoxLayout(box);
-    m_priceBox = box;
-    v->addWidget(box);
-    v->addStretch(1);
+    auto *head = new QWidget;
+    auto *hh = new QHBoxLayout(head);
+    hh->setContentsMargins(0, 0, 0, 0);
+    hh->addWidget(greyLabel(countText("共修改%s款，部分已选货品效果预览")), 4);
+    m_headWas = greyLabel(QString());
+    m_headNow = greyLabel(QString());
+    hh->addWidget(m_headWas, 1);
+    hh->addWidget(m_headNow, 1);
+    v->addWidget(head);
+    // A view over the model: one keystroke recomputes the rows, not thousands of widgets.
+    auto *table = new QTableView;
+    table->setObjectName(QStringLiteral("pricePreview"));
+    table->setModel(m_preview);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setMinimumHeight(240);
+    v->addWidget(table, 1);
     refreshPrices();
     return body;
 }
 
 void BatchEditPrice::refreshPrices() {
-    if (!m_priceBox)
-        return;
-    auto *v = static_cast<QVBoxLayout *>(m_priceBox->layout());
-    while (QLayoutItem *item = v->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
     const int decimals = int(Firm::config ? Firm::config->decimalPrice.value_or(2) : 2);
     const bool shown = m_previewed && *m_previewed >= 0 && *m_previewed < m_levels.size();
     const QString levelName = shown ? m_levels[*m_previewed].levelName : QString();
-    const auto line = [](const QString &a, const QString &b, const QString &c, bool head) {
-        auto *row = new QWidget;
-        row->setObjectName(head ? QStringLiteral("priceHead") : QStringLiteral("priceRow"));
-        auto *h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 2, 0, 2);
-        auto *la = goods_batch_pages::greyLabel(a);
-        auto *lb = goods_batch_pages::greyLabel(b);
-        auto *lc = new QLabel(c);
-        lc->setStyleSheet(QStringLiteral("color: #FF8000;"));
-        h->addWidget(la, 4);
-        h->addWidget(lb, 1);
-        h->addWidget(lc, 1);
-        return row;
-    };
-    v->addWidget(line(countText("共修改%s款，部分已选货品效果预览"),
-                      shown ? tt(QStringLiteral("原")) + QLatin1Char(' ') + levelName : QString(),
-                      shown ? tt(QStringLiteral("新")) + QLatin1Char(' ') + levelName : QString(), true));
-    for (const PriceListData &r : m_rows) {
-        QString was, now;
-        if (shown) {
-            const Decimal current = GoodsBatchEdit::currentPrice(r, m_levels[*m_previewed].levelId);
-            was = roundToPrice(current.toDouble());
-            now = roundToPrice(GoodsBatchEdit::newPrice(current, m_levels[*m_previewed], decimals).toDouble());
-        }
-        v->addWidget(line(r.name.value_or(QString()), was, now, false));
-    }
+    if (m_headWas)
+        m_headWas->setText(shown ? tt(QStringLiteral("原")) + QLatin1Char(' ') + levelName : QString());
+    if (m_headNow)
+        m_headNow->setText(shown ? tt(QStringLiteral("新")) + QLatin1Char(' ') + levelName : QString());
+    m_preview->setLevel(shown ? std::optional<GoodsBatchEdit::PriceLevelEdit>(m_levels[*m_previewed]) : std::nullopt,
+                        decimals);
 }
 
 QCoro::Task<void> BatchEditPrice::onSaveInfo() {

@@ -108,6 +108,7 @@ public:
     explicit BatchEditPrice(GoodsListModel *model, QWidget *parent = nullptr);
     QList<GoodsBatchEdit::PriceLevelEdit> &levels() { return m_levels; }
     const QList<PriceListData> &priceRows() const { return m_rows; }
+    const GoodsBatchEdit::PricePreviewModel *preview() const { return m_preview; }
     void setValue(int level, const QString &text);
     void setCalcType(int level, int type);
     void previewLevel(int level);
@@ -123,7 +124,9 @@ private:
     QList<GoodsBatchEdit::PriceLevelEdit> m_levels;
     QList<PriceListData> m_rows;
     std::optional<int> m_previewed;
-    QPointer<QWidget> m_priceBox;
+    GoodsBatchEdit::PricePreviewModel *m_preview = nullptr;
+    QPointer<class QLabel> m_headWas;
+    QPointer<class QLabel> m_headNow;
 };
 
 class BatchEditTradeState : public GoodsBatchEditPage {
