@@ -651,6 +651,7 @@ void installGoodsListRoutes(Server &server) {
     add("POST", "bill/goods/price", billPrice);
     add("POST", "mall/shelves/goods", shelvesGoods);
     installGoodsShareRoutes(server);
+    installGoodsBatchRoutes(server);
     if (server.config().demo)
         seedDemo(server);
 }

@@ -27,5 +27,7 @@ class Server;
 void installGoodsListRoutes(Server &server);
 // The share paths (installed by installGoodsListRoutes).
 void installGoodsShareRoutes(Server &server);
+// The six batch edits and "base/price/list" (installed by installGoodsListRoutes).
+void installGoodsBatchRoutes(Server &server);
 
 } // namespace standin

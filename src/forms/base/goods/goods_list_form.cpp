@@ -115,6 +115,25 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
         ep.title = tt(QStringLiteral("货品资料"));
         tools->addWidget(exportExcelButton(ep));
     }
+    const auto toolButton = [this, tools](const char *text, const char *name, std::function<void()> act) {
+        ExIconButtonParams bp;
+        bp.text = tt(QString::fromUtf8(text));
+        bp.onPressed = std::move(act);
+        auto *b = new ExIconButton(bp, this);
+        b->setObjectName(QString::fromLatin1(name));
+        tools->addWidget(b);
+    };
+    if (!m_mall) {
+        toolButton("打印标签", "goodsListLabels", [this] {
+            LatticeRowPtr current;
+            if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+                current = state->currentRow();
+            printLabels(current);
+        });
+    } else {
+        toolButton("上架", "goodsListShelves", [this] { batchShelves(); });
+        toolButton("下架", "goodsListDownShelves", [this] { batchDownShelves(); });
+    }
     ExIconButton *add = addBaseButton([this] { addGoods(); });
     add->setObjectName(QStringLiteral("goodsListAdd"));
     tools->addWidget(add);
@@ -150,6 +169,7 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { openRow(row); };
     gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
+    gp.rightMenuBuilder = [this](const LatticeRowPtr &row) { return menuEntries(row); };
     gp.onRowTextColorCallback = [](const LatticeRow &row) -> std::optional<LatticeTextStyle> {
         bool ok = false;
         if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {

@@ -24,6 +24,9 @@ class SearchEditor;
 using LatticeRowPtr = std::shared_ptr<LatticeRow>;
 using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 
+// The six batch-edit pages of the chooser, in its order.
+enum class GoodsBatchPage { name, status, goodsClass, attr, price, tradeState };
+
 class GoodsListForm : public QWidget {
     Q_OBJECT
 public:
@@ -65,11 +68,40 @@ public:
     void applyDeleteResult(const LatticeRowPtr &row, int result);
     void rowChecked(const LatticeRowPtr &row, bool isAll, bool on);
 
+    // ---- commands on a row or on the selection ----
+    struct BatchEntry {
+        QString title;
+        QString subTitle;
+        GoodsBatchPage page;
+    };
+    static QList<BatchEntry> batchPages();
+    // "你选择了 ┋name┋ 等 ┋n┋ 款货品进行批量修改..." (the count part only from 2 goods).
+    static QString batchHeading(const QString &firstName, qint64 count);
+    // The spans between "┋" marks highlighted, as rich text.
+    static QString markedHtml(const QString &marked);
+    // The row menu's own items for this mode, after the grid's.
+    QStringList menuItemTitles() const;
+    QList<QWidget *> menuEntries(const LatticeRowPtr &row);
+    QCoro::Task<void> copyAsNew(LatticeRowPtr row);
+    QCoro::Task<void> printLabels(LatticeRowPtr row);
+    void stockDetails(const LatticeRowPtr &row);
+    void priceTrack(const LatticeRowPtr &row);
+    QCoro::Task<void> openBatchChooser();
+    QCoro::Task<void> batchDelete();
+    void clearSelection();
+    QCoro::Task<void> batchShelves();
+    QCoro::Task<void> batchDownShelves();
+    QCoro::Task<void> sharePoster();
+    QWidget *buildBatchPage(GoodsBatchPage page);
+
 private:
     QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page, int pageSize, std::optional<QString> field,
                                                         std::optional<bool> asc);
     void updateGoodsRow(const LatticeRowPtr &row, const GoodsListData &goods);
     void reloadToTop();
+    void clearChecks();
+    // After shelving on: the shown rows take the chosen rows' shelf state.
+    void applyShelves();
 
     bool m_mall = false;
     GoodsListModel *m_model = nullptr;

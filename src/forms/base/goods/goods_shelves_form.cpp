@@ -1,0 +1,125 @@
+#include "forms/base/goods/goods_shelves_form.h"
+
+#include "model/firm.h"
+#include "model/goods_list_model.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/price_level_dialog.h"
+#include "widgets/editor/item_editor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *model, QWidget *parent)
+    : QWidget(parent), m_goods(std::move(goods)), m_model(model) {
+    setObjectName(QStringLiteral("GoodsShelvesForm"));
+    auto *v = new QVBoxLayout(this);
+    auto *ask = new QLabel(ttArgs(QStringLiteral("确认【%s】等%s个商品进行上架吗？"),
+                                  {m_goods.isEmpty() ? QString() : m_goods.first().name, QString::number(m_goods.size())}),
+                           this);
+    ask->setObjectName(QStringLiteral("shelvesQuestion"));
+    ask->setWordWrap(true);
+    v->addWidget(ask);
+    auto *levelRow = new QPushButton(this);
+    levelRow->setObjectName(QStringLiteral("shelvesLevels"));
+    levelRow->setFlat(true);
+    auto *h = new QHBoxLayout(levelRow);
+    h->addWidget(new QLabel(tt(QStringLiteral("限定客户")) + tt(QStringLiteral("："))));
+    m_levelValue = new QLabel;
+    h->addWidget(m_levelValue, 1);
+    levelRow->setMinimumHeight(40);
+    connect(levelRow, &QPushButton::clicked, this, [this] {
+        QPointer<GoodsShelvesForm> self(this);
+        [](QPointer<GoodsShelvesForm> form) -> QCoro::Task<void> {
+            ChoiceRequest r;
+            r.buttons = {tt(QStringLiteral("全部客户(不限制)")), tt(QStringLiteral("按报价类型选择"))};
+            r.dismissible = true;
+            const std::optional<int> c = co_await DialogHooks::showChoice(r);
+            if (form && c)
+                co_await form->chooseLevels(*c);
+        }(self);
+    });
+    v->addWidget(levelRow);
+    ItemEditorParams p;
+    p.label = new QLabel(tt(QStringLiteral("起订量")) + tt(QStringLiteral("：")));
+    p.hintText = tt(QStringLiteral("不输入代表不限制"));
+    p.keyboardType = TextInputType::numberWithOptions(false, true);
+    p.decimalPlaces = int(Firm::config ? Firm::config->decimalQty.value_or(0) : 0);
+    p.maxLength = 10;
+    p.onChanged = [this](const QString &t) { m_moq = t; };
+    auto *moq = new ItemEditor(p, this);
+    moq->setObjectName(QStringLiteral("shelvesMoq"));
+    v->addWidget(moq);
+    auto *buttons = new QHBoxLayout;
+    auto *no = new QPushButton(tt(QStringLiteral("放弃")), this);
+    no->setObjectName(QStringLiteral("shelvesGiveUp"));
+    auto *yes = new QPushButton(tt(QStringLiteral("确认上架")), this);
+    yes->setObjectName(QStringLiteral("shelvesConfirm"));
+    connect(no, &QPushButton::clicked, this, [this] { giveUp(); });
+    connect(yes, &QPushButton::clicked, this, [this] { confirm(); });
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    v->addLayout(buttons);
+    refreshLevels();
+}
+
+void GoodsShelvesForm::setMoq(const QString &text) { m_moq = text; }
+
+QString GoodsShelvesForm::levelText() const {
+    if (m_levels.isEmpty())
+        return tt(QStringLiteral("全部客户(不限制)"));
+    QStringList names;
+    for (const PriceLevelData &l : m_levels)
+        names << l.name.value_or(QString());
+    return names.join(QLatin1Char(','));
+}
+
+void GoodsShelvesForm::refreshLevels() {
+    if (m_levelValue)
+        m_levelValue->setText(levelText());
+}
+
+QCoro::Task<void> GoodsShelvesForm::chooseLevels(int choice) {
+    QPointer<GoodsShelvesForm> self(this);
+    if (choice == 0) {
+        m_levels.clear();
+    } else {
+        SelectPriceLevelOptions o;
+        o.multiSelect = true;
+        o.selectLevelList = m_levels;
+        QList<PriceLevelData> chosen = co_await selectPriceLevel(o);
+        if (!self)
+            co_return;
+        m_levels = std::move(chosen); // a picker closed without a choice empties them too
+    }
+    refreshLevels();
+}
+
+QCoro::Task<void> GoodsShelvesForm::confirm() {
+    QPointer<GoodsShelvesForm> self(this);
+    if (m_goods.size() > kMaxGoods) {
+        Toast::show(tt(QStringLiteral("每次上架货品不能超过5000个")));
+        co_return;
+    }
+    if (m_goods.isEmpty()) {
+        Toast::show(tt(QStringLiteral("没有添加任何货品，不能上架")));
+        co_return;
+    }
+    if (!m_model)
+        co_return;
+    QStringList ids;
+    for (const PriceLevelData &l : m_levels)
+        if (l.id)
+            ids << QString::number(*l.id);
+    // Both always go out: 0 is no minimum, "" all customers.
+    const bool done = co_await m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), strToDouble(m_moq));
+    if (self)
+        closeDialog(this, QVariant(done));
+}
+
+void GoodsShelvesForm::giveUp() { closeDialog(this); }

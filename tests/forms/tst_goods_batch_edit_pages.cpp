@@ -1,0 +1,139 @@
+// labels: gui integration
+// The batch-edit pages over the stand-in: what each page refuses before asking, and the
+// previews the user sees while typing.
+#include "widget_test_main.h"
+#include "forms/base/goods/goods_batch_edit_pages.h"
+#include "model/firm.h"
+#include "model/goods_list_model.h"
+#include "network/dio_utils.h"
+#include "scripted_dialogs.h"
+#include "standin_catalogue_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "test_env.h"
+#include "util/toast.h"
+#include "widgets/widget_fixture.h"
+
+#include <QtTest>
+
+namespace tst_goods_batch_edit_pages {
+
+using Json = nlohmann::ordered_json;
+
+class TstGoodsBatchEditPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<GoodsListModel> m_model;
+
+    standin::Server &server() { return m_standin->server(); }
+    QList<Json> &rows(const QString &name) { return server().store().collection(name).rows; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installCatalogueRoutes(server());
+        standin::installGoodsListRoutes(server());
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+    }
+    void cleanupTestCase() {
+        DioUtils::outcomeHook = nullptr;
+        m_model.reset();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        FirmData record;
+        record.firmId = 1001;
+        record.modifyGoods = true;
+        Firm::signIn(record);
+        Firm::config = FirmDataConfig{};
+        Firm::config->decimalPrice = 2;
+        Firm::config->defaultPriceLevelId = 1;
+        PriceLevelData a, b;
+        a.id = 1;
+        a.name = QStringLiteral("零售价");
+        b.id = 2;
+        b.name = QStringLiteral("批发价");
+        Firm::priceLevelList = {a, b};
+        m_standin->signIn();
+        QList<Json> goods;
+        for (int i = 1; i <= 3; ++i) {
+            Json g = Json::object();
+            g["id"] = i;
+            g["name"] = QStringLiteral("2020热销款%1").arg(i).toStdString();
+            g["def_price"] = 12.5;
+            g["status"] = 1;
+            g["create_time"] = QStringLiteral("2026-01-0%1 09:00:00").arg(i).toStdString();
+            g["price"] = i == 1 ? Json::array({{{"price", 15}, {"price_id", 2}}}) : Json::array();
+            goods << g;
+        }
+        rows(QStringLiteral("goods")) = goods;
+        rows(QStringLiteral("goods_batch_edit")).clear();
+        server().clearRequests();
+        m_model = std::make_unique<GoodsListModel>();
+        m_model->goodsList = testenv::wait(m_model->loadPageData(1, 100));
+        for (int i = 0; i < 3; ++i)
+            m_model->selectSingleGoods(i);
+    }
+    void cleanup() { m_dialogs.reset(); }
+
+    void classPageNeedsAClass() {
+        BatchEditClass page(m_model.get(), m_frame->app.get());
+        page.show();
+        testenv::wait(page.save());
+        QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("请先选择分类！")});
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QVERIFY(rows(QStringLiteral("goods_batch_edit")).isEmpty());
+        GoodsClassData c;
+        c.id = 5;
+        c.name = QStringLiteral("饮料");
+        page.chooseClass(c);
+        QTRY_VERIFY(page.previewTexts().size() == 3);
+        QVERIFY(page.previewTexts()[0].contains(QStringLiteral("饮料")));
+    }
+
+    void namePreviewFollowsTyping() {
+        BatchEditName page(m_model.get(), m_frame->app.get());
+        page.show();
+        page.setTexts(QString(), QString(), QStringLiteral("热销"), QStringLiteral("处理"));
+        QTRY_COMPARE(page.previewTexts().size(), 3);
+        QCOMPARE(page.previewTexts()[0], QStringLiteral("2020处理款3"));
+    }
+
+    // An emptied field is no change; a division by 0 is refused; neither asks.
+    void pricePageRefusals() {
+        BatchEditPrice page(m_model.get(), m_frame->app.get());
+        page.show();
+        QTRY_COMPARE(page.priceRows().size(), 3);
+        page.setValue(0, QStringLiteral("10"));
+        page.setValue(0, QString());
+        testenv::wait(page.save());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有对价格做任何修改!"));
+        page.setCalcType(1, GoodsBatchEdit::calcDiv);
+        page.setValue(1, QStringLiteral("0"));
+        testenv::wait(page.save());
+        QVERIFY(m_dialogs->toasts.last().contains(QStringLiteral("批发价")));
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QVERIFY(rows(QStringLiteral("goods_batch_edit")).isEmpty());
+        // The preview of the level: goods 1 has its own price, the others their default.
+        page.setValue(1, QStringLiteral("2"));
+        page.previewLevel(1);
+        QStringList shown;
+        for (int r = 0; r < page.preview()->rowCount(); ++r)
+            shown << page.preview()->text(r, 1) + QLatin1Char('>') + page.preview()->text(r, 2);
+        QVERIFY(shown.contains(QStringLiteral("15>7.5")));
+        QVERIFY(shown.contains(QStringLiteral("12.5>6.25")));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstGoodsBatchEditPages)
+
+#include "tst_goods_batch_edit_pages.moc"
+
+} // namespace tst_goods_batch_edit_pages
