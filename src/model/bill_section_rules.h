@@ -4,6 +4,7 @@
 // write-back.
 #include "model/bill_model.h"
 #include "model/bill_page_rules.h"
+#include "util/decimal.h"
 
 #include <QList>
 #include <QString>

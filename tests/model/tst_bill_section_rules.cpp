@@ -2,7 +2,9 @@
 // The bill page sections without screens: who may change delivery data, the courier state
 // names, and the fee page's payments, its check in exact money, the write-back and the sort.
 #include "model/bill_model.h"
+#include "model/bill_list_filter_values.h"
 #include "model/bill_section_rules.h"
+#include "model/firm.h"
 #include "model/core_wiring.h"
 #include "test_env.h"
 #include "util/firm_format.h"
@@ -175,6 +177,93 @@ private Q_SLOTS:
         const ExpenseItemsRules::Sort stored = ExpenseItemsRules::storedSort();
         QCOMPARE(stored.index, 1);
         QVERIFY(stored.asc);
+    }
+
+    void filterApplyContents()
+    {
+        BillListDrawerData record;
+        record.attrDict = nlohmann::ordered_json{{"7", {70}}, {"9", {90, 91}}};
+        record.labelIdList = {5};
+        record.goodsClass = GoodsClassData{};
+        BillListFilterValues v = BillListFilterValues::fromRecord(record);
+        v.values.typeIdList = {std::nullopt, 4};
+        v.toggleType(1);
+        v.values.status = 0;
+        QVERIFY(v.toggleAttr(QStringLiteral("7"), 70).isEmpty()); // unticked
+        v.chosenLabels = {6, 8};
+        v.applyTo(record, {7, 8});
+        QCOMPARE(record.typeIdList, (QList<std::optional<qint64>>{4, 1}));
+        QCOMPARE(record.attrDict, (nlohmann::ordered_json{{"7", nlohmann::ordered_json::array()},
+                                                           {"9", {90, 91}},
+                                                           {"8", nlohmann::ordered_json::array()}}));
+        QCOMPARE(record.labelIdList, (QList<qint64>{6, 8}));
+        QCOMPARE(record.status, 0);
+        QVERIFY(record.goodsClass); // not the drawer's to change
+    }
+
+    void filterKeepsTheRecordUntilApplied()
+    {
+        BillListDrawerData record;
+        record.status = 1;
+        record.comment = QStringLiteral("加急");
+        GoodsListData goods;
+        goods.id = 3;
+        record.goodsList = {goods};
+        record.labelIdList = {2};
+        record.attrDict = nlohmann::ordered_json{{"7", {70}}};
+        const auto before = record.toJson();
+        // Applied before any list arrived: the record stays as it was.
+        BillListFilterValues early = BillListFilterValues::fromRecord(record);
+        early.applyTo(record, {});
+        QCOMPARE(record.toJson(), before);
+        // Clearing the goods and closing without apply leaves the record's goods.
+        BillListFilterValues cleared = BillListFilterValues::fromRecord(record);
+        cleared.values.goodsList.clear();
+        QCOMPARE(record.goodsList.size(), 1);
+    }
+
+    void filterLimits()
+    {
+        BillListFilterValues v;
+        for (qint64 i = 0; i < 10; ++i) {
+            QVERIFY(v.toggleAttr(QStringLiteral("7"), i).isEmpty());
+            QVERIFY(v.toggleLabel(100 + i).isEmpty());
+        }
+        QCOMPARE(v.toggleAttr(QStringLiteral("7"), 10), QStringLiteral("属性筛选项最多选择10个"));
+        QVERIFY(v.toggleAttr(QStringLiteral("8"), 10).isEmpty()); // another type still takes values
+        QVERIFY(v.toggleAttr(QStringLiteral("7"), 3).isEmpty()); // and a chosen one can go
+        QCOMPARE(v.chosenAttr.value(QStringLiteral("7")).size(), 9);
+        QCOMPARE(v.toggleLabel(200), QStringLiteral("标签筛选项最多选择10个"));
+        QCOMPARE(v.chosenLabels.size(), 10);
+    }
+
+    void filterResetAndRemember()
+    {
+        BillListDrawerData record;
+        record.status = 0;
+        BillListFilterValues::remember(QStringLiteral("billListFilter_4"), record);
+        QVERIFY(SpUtil::getObject(QStringLiteral("billListFilter_4")));
+        // Without a key nothing is stored or removed.
+        BillListFilterValues::remember(QString(), record);
+        BillListFilterValues::reset(QString(), record);
+        QCOMPARE(record.status, 3);
+        QVERIFY(SpUtil::getObject(QStringLiteral("billListFilter_4")));
+        BillListFilterValues::reset(QStringLiteral("billListFilter_4"), record);
+        QVERIFY(!SpUtil::getObject(QStringLiteral("billListFilter_4")));
+        QCOMPARE(record.source, 2);
+        QCOMPARE(record.settle, 3);
+        QVERIFY(!record.invoice);
+    }
+
+    void filterNeverOffersOpeningBalance()
+    {
+        for (qint64 t : {0, 4, 1}) {
+            BillConfigData c;
+            c.typeId = t;
+            Firm::billConfigList.insert(t, c);
+        }
+        QCOMPARE(BillListFilterValues::offeredTypes(), (QList<qint64>{4, 1}));
+        Firm::billConfigList = {};
     }
 };
 
