@@ -108,5 +108,7 @@ BillMergeTargets BillMergeTargets::of(const QList<qint64> &billTypes)
     }
     if (kinds.size() > 1)
         out.refusal = tt("你选择多张不同种类的单据，无法进行数据合并转换");
+    if (!out.offered.isEmpty() && !out.offered.contains(*out.preselected))
+        out.preselected = out.offered.first();
     return out;
 }

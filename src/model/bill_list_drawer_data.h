@@ -28,10 +28,13 @@ struct BillListDrawerData : ReportDrawerData {
 };
 
 // The merge-and-convert dialog's start: the types offered for the bills' types, the one
-// preselected, and the refusal when there is nothing to merge or the kinds differ.
+// preselected, and the refusal when there is nothing to merge or the kinds differ. A first bill
+// whose type is not offered (the cost adjustment 12) preselects the first offered type; bills of
+// no kind (17, 18) offer nothing and cannot be confirmed.
 struct BillMergeTargets {
     QList<qint64> offered;
     std::optional<qint64> preselected;
     QString refusal;
+    bool canConfirm() const { return refusal.isEmpty() && !offered.isEmpty(); }
     static BillMergeTargets of(const QList<qint64> &billTypes);
 };

@@ -136,7 +136,26 @@ private Q_SLOTS:
         const BillMergeTargets transfers = BillMergeTargets::of({18, 18});
         QVERIFY(transfers.offered.isEmpty());
         QCOMPARE(transfers.preselected, std::optional<qint64>(18));
+        QVERIFY(!transfers.canConfirm());
         QCOMPARE(BillMergeTargets::of({}).refusal, QStringLiteral("你没有选择任何单据，无法进行合并转换"));
+    }
+
+    void mergeTargetsOfSelections()
+    {
+        const BillMergeTargets goods = BillMergeTargets::of({1, 5});
+        QCOMPARE(goods.offered.size(), 12);
+        QCOMPARE(goods.preselected, std::optional<qint64>(1));
+        QVERIFY(goods.canConfirm());
+        QVERIFY(!BillMergeTargets::of({14, 15}).canConfirm());
+        const BillMergeTargets cash = BillMergeTargets::of({14, 14, 14, 13});
+        QCOMPARE(cash.offered, (QList<qint64>{14, 13}));
+        QCOMPARE(cash.preselected, std::optional<qint64>(14));
+        // A cost adjustment first: 12 is never offered, so the first offered type is chosen.
+        const BillMergeTargets cost = BillMergeTargets::of({12, 4});
+        QVERIFY(!cost.offered.contains(12));
+        QCOMPARE(cost.preselected, std::optional<qint64>(4));
+        // Goods bills with transfers count as goods bills only.
+        QVERIFY(BillMergeTargets::of({4, 18}).canConfirm());
     }
 };
 

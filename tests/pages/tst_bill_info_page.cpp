@@ -14,6 +14,7 @@
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/bill/page/bill_list_page.h"
 #include "pages/bill/page/bill_money_bodies.h"
+#include "pages/bill/section/expenses_info_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
@@ -28,13 +29,16 @@
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "widgets/dialog/dialog_route.h"
 #include "network/dio_utils.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/widget_fixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +66,24 @@ void billPageCloseAll()
         Routes::inst().back();
         QTest::qWait(20);
     }
+}
+
+// Clicks the named button of the topmost dialog once it is shown (checking its width when given).
+void clickInDialogSoon(const QString &name, int width = 0)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, width] {
+        DialogRoute *route = DialogRoute::top();
+        QAbstractButton *b = route ? route->findChild<QAbstractButton *>(name) : nullptr;
+        if (!b)
+            return;
+        if (width)
+            QCOMPARE(route->contentRect().width(), width);
+        timer->deleteLater();
+        timer->stop();
+        b->click();
+    });
+    timer->start(10);
 }
 
 QPushButton *billPageButton(QWidget *w, const QString &name)
@@ -321,6 +343,63 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->choices.isEmpty());
     }
 
+    // The fee page of a purchase: our fee of 50 needs 50 paid; a ticked account fills what is
+    // open, confirm writes the lines back by code and closes with true; a new blank subject is
+    // not created.
+    void feePageConfirmsEqualSums()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        auto cash = std::make_shared<SubjectItem>();
+        cash->code = QStringLiteral("1001");
+        cash->name = QStringLiteral("现金");
+        cash->type = 2;
+        bill->expCash.itemList = {cash};
+        auto *page = new ExpensesInfoPage(bill.get(), true);
+        auto task = Routes::inst().to(page);
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(!page->lines().expenses.isEmpty());
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("payerMenu")));
+        page->setAmount(0, 0, 50);
+        page->select(0, 0);
+        page->setPayer(0);
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("payCard")));
+        m_dialogs->tips.clear();
+        QVERIFY(!testenv::wait(page->confirm()));
+        QCOMPARE(m_dialogs->tips.size(), 1);
+        QVERIFY(m_dialogs->tips.first().contains(QStringLiteral("合计：50，付款金额合计：0")));
+        page->toggleAccount(0);
+        QCOMPARE(page->lines().expCash[0]->money, 50.0);
+        const QString code = page->lines().expenses[0]->code;
+        const int before = int(page->lines().expenses.size());
+        m_dialogs->inputAnswers << QStringLiteral("  ");
+        testenv::wait(page->addSubject(0));
+        QCOMPARE(int(page->lines().expenses.size()), before);
+        QVERIFY(testenv::wait(page->confirm()));
+        QCOMPARE(testenv::wait(std::move(task)).toBool(), true);
+        bool found = false;
+        for (const auto &line : std::as_const(bill->expenses.itemList))
+            if (line->code == code)
+                found = line->money == 50.0 && line->type == 0;
+        QVERIFY(found);
+        QCOMPARE(bill->expCash.itemList[0]->money, 50.0);
+        QVERIFY(bill->expCash.itemList[0]->isSelect);
+    }
+
+    // The batch dialog's ship action sends the ticked sales bills with target state 2.
+    void listBatchShipsThroughItsDialog()
+    {
+        BillListPage page;
+        QTRY_VERIFY(!page.model()->billList.isEmpty());
+        page.model()->setSelect();
+        server().clearRequests();
+        clickInDialogSoon(QStringLiteral("batchShip"));
+        testenv::wait(page.batchProcess());
+        const auto sent = server().requestsTo(QStringLiteral("bill/batch_process"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json().value("dst_status", 0), 2);
+    }
+
     // "合并转换" of one row speaks for that bill only, also right after select-all.
     void singleMergeSendsNoSelectAll()
     {
@@ -329,7 +408,8 @@ private Q_SLOTS:
         page.model()->setSelect();
         QVERIFY(page.model()->selectAll);
         BillListData row = page.model()->billList.first();
-        m_dialogs->choiceAnswers << 0; // the first offered type
+        // The merge dialog (400 wide) confirms its preselected type.
+        clickInDialogSoon(QStringLiteral("mergeConfirm"), 400);
         testenv::wait(page.mergeBill(row));
         const auto merges = server().requestsTo(QStringLiteral("bill/batch_merge"));
         QCOMPARE(merges.size(), 1);

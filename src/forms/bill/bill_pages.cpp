@@ -12,6 +12,8 @@
 #include "pages/print/print_bill_form.h"
 #include "pages/print/print_label_form.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/bill/list/bill_batch_merge_page.h"
+#include "pages/bill/section/courier_info_page.h"
 
 #include <QPointer>
 
@@ -75,10 +77,7 @@ QCoro::Task<bool> Factory::openBillConfig(BillConfigData config)
 
 QCoro::Task<void> Factory::openCourierInfo(LogisticsData record)
 {
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    if (const auto json = LogisticsDataToJson(record))
-        args = *json;
-    co_await Routes::inst().to(new PlaceholderForm(QStringLiteral("CourierInfoPage"), args));
+    co_await Routes::inst().to(new CourierInfoPage(std::move(record)));
 }
 
 QCoro::Task<std::optional<WhseData>> Factory::openWarehouseInfo()
@@ -113,14 +112,9 @@ QCoro::Task<bool> Factory::openBillListFilter(BillListModel *, QString filterKey
 
 QCoro::Task<std::optional<qint64>> Factory::openBatchMerge(QList<qint64> typeIds)
 {
-    RouteArgs types = RouteArgs::array();
-    for (qint64 t : std::as_const(typeIds))
-        types.push_back(t);
     ToOptions o;
     o.width = 520;
-    const RouteArgs args{{"typeIdList", types}};
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillBatchMergePage"), args);
-    const QVariant r = co_await Routes::inst().to(page, o);
+    const QVariant r = co_await Routes::inst().to(new BillBatchMergePage(std::move(typeIds)), o);
     bool ok = false;
     const qint64 type = r.toLongLong(&ok);
     if (!r.isValid() || !ok || type <= 0)

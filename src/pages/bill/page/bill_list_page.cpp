@@ -7,6 +7,8 @@
 #include "model/bill_list_page_rules.h"
 #include "model/bill_model.h"
 #include "model/bill_status.h"
+#include "pages/bill/list/bill_batch_merge_page.h"
+#include "pages/bill/list/bill_batch_process.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -414,25 +416,14 @@ namespace {
 // The merge dialog's choice among the offered types; none when given up or refused.
 QCoro::Task<std::optional<qint64>> billListPickMerge(QList<qint64> types)
 {
-    const BillMergeTargets targets = BillMergeTargets::of(types);
-    ChoiceRequest r;
-    r.title = tt("合并转换");
-    r.dismissible = true;
-    if (!targets.refusal.isEmpty()) {
-        r.content = targets.refusal;
-        r.buttons = {tt("放弃")};
-        co_await DialogHooks::showChoice(r);
+    ScaffoldDialogOptions o;
+    o.width = 400;
+    const QVariant r = co_await showScaffoldDialog(new BillBatchMergePage(std::move(types)), o);
+    bool ok = false;
+    const qint64 type = r.toLongLong(&ok);
+    if (!r.isValid() || !ok || type <= 0)
         co_return std::nullopt;
-    }
-    for (qint64 t : targets.offered) {
-        BillListData probe;
-        probe.typeId = t;
-        r.buttons << BillListPageRules::typeName(probe);
-    }
-    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
-    if (!chosen || *chosen < 0 || *chosen >= targets.offered.size())
-        co_return std::nullopt;
-    co_return targets.offered[*chosen];
+    co_return type;
 }
 } // namespace
 
@@ -465,14 +456,17 @@ QCoro::Task<void> BillListPage::batchProcess()
     if (nothingSelected())
         co_return;
     QPointer<BillListPage> self(this);
-    ChoiceRequest r;
-    r.content = ttArgs(QStringLiteral("已选择%s张单据"), {QString::number(m_model->selectCount)});
-    r.buttons = {tt("批量下单"), tt("批量发货")};
-    r.dismissible = true;
-    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
-    if (!self || !chosen)
+    // Each action closes the dialog with its target state; the dialog itself answers nothing.
+    auto dialog = std::make_shared<QPointer<QWidget>>();
+    auto *content = new BillBatchProcess(
+        int(m_model->selectCount), [dialog] { if (*dialog) closeDialog(*dialog, 1); },
+        [dialog] { if (*dialog) closeDialog(*dialog, 2); });
+    *dialog = content;
+    const QVariant chosen = co_await showCustomDialog(content);
+    const int target = chosen.isValid() ? chosen.toInt() : 0;
+    if (!self || (target != 1 && target != 2))
         co_return;
-    const QList<qint64> done = co_await m_model->batchProcessBill(*chosen == 0 ? 1 : 2);
+    const QList<qint64> done = co_await m_model->batchProcessBill(target);
     if (self && !done.isEmpty())
         co_await loadData(m_args.typeIdList);
 }

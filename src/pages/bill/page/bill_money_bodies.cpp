@@ -1,5 +1,6 @@
 // The expense, income and account bodies of the bill page; see bill_money_bodies.h.
 #include "pages/bill/page/bill_money_bodies.h"
+#include "pages/bill/section/expenses_info_page.h"
 
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
@@ -340,9 +341,8 @@ void BillExpenseInfo::linesChanged()
 QCoro::Task<void> BillExpenseInfo::openItems()
 {
     QPointer<BillExpenseInfo> self(this);
-    // The items page of the bill; its screen stands in until it is built.
-    RouteArgs args{{"typeId", m_args.bill->typeId}, {"fromGoodsBill", false}};
-    const QVariant back = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ExpensesInfoPage"), args));
+    // The items page of the bill, without payer kinds.
+    const QVariant back = co_await Routes::inst().to(new ExpensesInfoPage(m_args.bill, false));
     if (self && back.toBool())
         linesChanged();
 }

@@ -1,0 +1,359 @@
+#include "pages/bill/section/expenses_info_page.h"
+
+#include "forms/form_routes.h"
+#include "model/subject_model.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "widgets/widget_theme.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kExpensePayerNames[] = {"我方垫付", "对方垫付", "我方自付"};
+
+QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+} // namespace
+
+ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_showPayer(showPayer), m_isExpense(bill->typeId != 16),
+      m_sort(ExpenseItemsRules::storedSort()), m_payerTexts(ExpenseItemsRules::payerTexts(bill->typeId))
+{
+    setObjectName(QStringLiteral("ExpensesInfoPage"));
+    m_fee.typeId = bill->typeId;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 6, 10, 6);
+    if (bill->typeId == 15 || bill->typeId == 16) {
+        const QString title = bill->typeId == 15 ? tt("相关费用") : tt("相关收入");
+        setWindowTitle(title);
+        auto *t = expensePageLabel(QStringLiteral("pageTitle"), title, this);
+        t->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        bar->addWidget(t, 1);
+    } else {
+        auto *tabs = new QTabBar(this);
+        tabs->setObjectName(QStringLiteral("expenseTabs"));
+        tabs->addTab(tt("相关费用"));
+        tabs->addTab(tt("相关收入"));
+        connect(tabs, &QTabBar::currentChanged, this, [this](int i) { setExpense(i == 0); });
+        bar->addWidget(tabs, 1);
+    }
+    m_confirm = new QPushButton(QStringLiteral("✓"), this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setEnabled(!readOnly());
+    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+    bar->addWidget(m_confirm);
+    outer->addLayout(bar);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(m_scroll, 1);
+    rebuild();
+    load();
+}
+
+QCoro::Task<void> ExpensesInfoPage::load()
+{
+    QPointer<ExpensesInfoPage> self(this);
+    BillSubject fees(m_bill), income(m_bill);
+    if (ExpenseItemsRules::loadsExpenses(m_bill->typeId)) {
+        co_await fees.loadSubjectList(QStringLiteral("6403"));
+        if (!self)
+            co_return;
+    }
+    if (m_bill->typeId != 15) {
+        co_await income.loadSubjectList(QStringLiteral("6003"));
+        if (!self)
+            co_return;
+    }
+    ExpenseItemsRules::mergeFromBill(fees, m_bill->expenses);
+    ExpenseItemsRules::mergeFromBill(income, m_bill->expenses);
+    m_fee.expenses = FeeAllocation::copyLines(fees.itemList);
+    m_fee.income = FeeAllocation::copyLines(income.itemList);
+    m_fee.expCash = FeeAllocation::copyLines(m_bill->expCash.itemList);
+    ExpenseItemsRules::sortItems(m_fee.expenses, m_sort);
+    const int first = ExpenseItemsRules::firstWithMoney(m_fee.income);
+    ExpenseItemsRules::sortItems(m_fee.income, m_sort);
+    if (first >= 0) {
+        const BillSubject::Item chosen = income.itemList[first];
+        for (int i = 0; i < m_fee.income.size(); ++i)
+            if (m_fee.income[i]->code == chosen->code)
+                m_selGroup = 1, m_selIndex = i;
+    }
+    m_loaded = true;
+    rebuild();
+}
+
+void ExpensesInfoPage::setExpense(bool expense)
+{
+    m_isExpense = expense;
+    rebuild();
+}
+
+void ExpensesInfoPage::select(int group, int index)
+{
+    if (readOnly() || (group == m_selGroup && index == m_selIndex))
+        return;
+    m_selGroup = group;
+    m_selIndex = index;
+    rebuild();
+}
+
+void ExpensesInfoPage::setPayer(qint64 kind)
+{
+    if (readOnly() || m_selGroup < 0 || m_selIndex < 0 || m_selIndex >= groupLines(m_selGroup).size())
+        return;
+    groupLines(m_selGroup)[m_selIndex]->type = kind;
+    rebuild();
+}
+
+void ExpensesInfoPage::setAmount(int group, int index, double amount)
+{
+    if (readOnly() || index < 0 || index >= groupLines(group).size())
+        return;
+    groupLines(group)[index]->money = amount;
+}
+
+void ExpensesInfoPage::toggleAccount(int index)
+{
+    if (readOnly())
+        return;
+    m_fee.toggleAccount(index);
+    rebuild();
+}
+
+void ExpensesInfoPage::setSortType(int group, int index)
+{
+    m_sort = FeeAllocation::setSortType(m_sort, index, groupLines(group));
+    m_selGroup = m_selIndex = -1;
+    rebuild();
+}
+
+QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
+{
+    if (readOnly())
+        co_return;
+    QPointer<ExpensesInfoPage> self(this);
+    InputRequest r;
+    r.title = tt("请输入名称");
+    r.centredTitle = true;
+    r.maxLength = 50;
+    const QString name = (co_await DialogHooks::showInput(r)).value_or(QString());
+    if (!self || name.trimmed().isEmpty())
+        co_return;
+    const std::optional<SubjectItem> line =
+        co_await SubjectModel::postSubject(name, group == 0 ? QStringLiteral("6403") : QStringLiteral("6003"));
+    if (!self || !line)
+        co_return;
+    groupLines(group) << std::make_shared<SubjectItem>(*line);
+    m_selGroup = group;
+    m_selIndex = int(groupLines(group).size()) - 1;
+    rebuild();
+}
+
+QCoro::Task<bool> ExpensesInfoPage::confirm()
+{
+    if (readOnly())
+        co_return false;
+    QPointer<ExpensesInfoPage> self(this);
+    const FeeAllocation::Check check = m_fee.confirmCheck();
+    if (!check.ok) {
+        setExpense(true);
+        TipsRequest tips;
+        tips.content = check.tips;
+        co_await DialogHooks::showTips(tips);
+        if (self)
+            m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+        co_return false;
+    }
+    m_fee.writeBack(*m_bill);
+    Routes::inst().back(true);
+    co_return true;
+}
+
+void ExpensesInfoPage::rebuild()
+{
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(10, 10, 10, 10);
+    const qint64 type = m_bill->typeId;
+    auto header = [this, body](int group, const QString &caption) {
+        auto *row = new QHBoxLayout;
+        auto *sortButton = new QToolButton(body);
+        sortButton->setObjectName(QStringLiteral("sortButton"));
+        sortButton->setText(m_sort.asc ? QStringLiteral("↑") : QStringLiteral("↓"));
+        auto *menu = new QMenu(sortButton);
+        const QStringList fields{tt("科目号"), tt("科目名称"), tt("序号")};
+        for (int i = 0; i < fields.size(); ++i)
+            menu->addAction(fields[i] + (i == m_sort.index ? QStringLiteral("  ") + tt("切换") : QString()),
+                            this, [this, group, i] { setSortType(group, i); });
+        sortButton->setMenu(menu);
+        sortButton->setPopupMode(QToolButton::InstantPopup);
+        row->addWidget(sortButton);
+        auto *c = expensePageLabel(QStringLiteral("caption"), caption, body);
+        setTextColor(c, WidgetTheme::grey());
+        row->addWidget(c, 1);
+        return row;
+    };
+    if (m_isExpense) {
+        if (!m_fee.expenses.isEmpty() || type == 15 || type == 4 || type == 5 || type == 1 || type == 2) {
+            QHBoxLayout *row = header(0, tt("请点选输入金额"));
+            if (m_showPayer) {
+                auto *payer = new QToolButton(body);
+                payer->setObjectName(QStringLiteral("payerMenu"));
+                QString shown;
+                if (m_selGroup >= 0 && m_selIndex >= 0 && m_selIndex < groupLines(m_selGroup).size()) {
+                    const qint64 kind = groupLines(m_selGroup)[m_selIndex]->type;
+                    if (kind >= 0 && kind <= 2)
+                        shown = tt(QString::fromUtf8(kExpensePayerNames[kind]));
+                }
+                payer->setText(shown);
+                payer->setStyleSheet(QStringLiteral("color:#FB7135;"));
+                auto *menu = new QMenu(payer);
+                for (int k = 0; k < 3; ++k)
+                    menu->addAction(tt(QString::fromUtf8(kExpensePayerNames[k])) + QLatin1Char('\n') + m_payerTexts.value(k),
+                                    this, [this, k] { setPayer(k); });
+                payer->setMenu(menu);
+                payer->setPopupMode(QToolButton::InstantPopup);
+                payer->setEnabled(!readOnly());
+                row->addWidget(payer);
+            }
+            col->addLayout(row);
+            col->addWidget(buildGrid(0, body));
+        }
+        if (m_fee.hasMyPay()) {
+            col->addWidget(expensePageLabel(QStringLiteral("payCaption"),
+                                            ttArgs(QStringLiteral("请输入对 %s 费用的支付方式和金额..."),
+                                                   {BillPageRules::shortName(type)}),
+                                            body));
+            col->addWidget(buildPayments(body));
+        }
+    } else if (!m_fee.income.isEmpty()) {
+        col->addLayout(header(1, tt("请点选收入类型，并输入金额")));
+        col->addWidget(buildGrid(1, body));
+    }
+    col->addStretch();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_scroll->setWidget(body); // the old body goes with it
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_body = body;
+}
+
+QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
+{
+    auto *grid = new QWidget(parent);
+    grid->setObjectName(group == 0 ? QStringLiteral("feeGrid") : QStringLiteral("incomeGrid"));
+    grid->setEnabled(!readOnly());
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const QList<BillSubject::Item> &lines = groupLines(group);
+    for (int i = 0; i <= lines.size(); ++i) {
+        auto *tile = new QWidget(grid);
+        tile->setMinimumSize(96, 60);
+        auto *v = new QVBoxLayout(tile);
+        if (i == lines.size()) {
+            tile->setObjectName(QStringLiteral("addTile"));
+            auto *add = new QPushButton(QStringLiteral("+ ") + tt("添加类型"), tile);
+            add->setObjectName(QStringLiteral("addSubject"));
+            add->setStyleSheet(QStringLiteral("border:1px dashed grey;color:grey;"));
+            connect(add, &QPushButton::clicked, this, [this, group] { addSubject(group); });
+            v->addWidget(add);
+        } else {
+            const SubjectItem &line = *lines[i];
+            tile->setObjectName(QStringLiteral("subjectTile"));
+            const bool selected = group == m_selGroup && i == m_selIndex;
+            tile->setAttribute(Qt::WA_StyledBackground);
+            tile->setStyleSheet(selected ? QStringLiteral("#subjectTile{border:1px solid #FB7135;}") : QString());
+            tile->setProperty("selected", selected);
+            auto *name = expensePageLabel(QStringLiteral("subjectName"), line.name, tile);
+            name->setWordWrap(true);
+            if (line.money != 0)
+                name->setStyleSheet(QStringLiteral("font-weight:bold;"));
+            else
+                setTextColor(name, WidgetTheme::grey());
+            v->addWidget(name);
+            auto *amount = new QLineEdit(line.money == 0 ? QString() : roundToTotal(line.money), tile);
+            amount->setObjectName(QStringLiteral("amount"));
+            auto *validator = new QDoubleValidator(amount);
+            validator->setDecimals(firmFormat().decimalTotal.value_or(2));
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            amount->setValidator(validator);
+            connect(amount, &QLineEdit::textEdited, this, [this, group, i](const QString &t) {
+                setAmount(group, i, strToDouble(t));
+            });
+            // Selecting rebuilds, so it waits until the field is left.
+            connect(amount, &QLineEdit::editingFinished, this, [this, group, i] { select(group, i); });
+            v->addWidget(amount);
+        }
+        layout->addWidget(tile, i / 3, i % 3);
+    }
+    return grid;
+}
+
+QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
+{
+    auto *card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("payCard"));
+    auto *v = new QVBoxLayout(card);
+    for (int i = 0; i < m_fee.expCash.size(); ++i) {
+        const SubjectItem &account = *m_fee.expCash[i];
+        if (readOnly() && account.money == 0)
+            continue;
+        auto *row = new QHBoxLayout;
+        auto *name = expensePageLabel(QStringLiteral("accountName"), account.name, card);
+        name->setStyleSheet(account.isSelect ? QStringLiteral("font-weight:bold;color:%1;").arg(WidgetTheme::primary().name())
+                                             : QStringLiteral("font-weight:bold;"));
+        row->addWidget(name, 1);
+        QString shown = account.money != 0 ? roundToTotal(account.money) : (readOnly() ? QStringLiteral("0") : tt("输入付款"));
+        auto *amount = new QPushButton(shown, card);
+        amount->setObjectName(QStringLiteral("accountAmount"));
+        amount->setFlat(true);
+        amount->setEnabled(!readOnly());
+        connect(amount, &QPushButton::clicked, this, [this, i]() -> QCoro::Task<void> {
+            QPointer<ExpensesInfoPage> self(this);
+            InputRequest r;
+            r.title = ttArgs(QStringLiteral("输入 %s 付款金额"), {m_fee.expCash[i]->name});
+            r.initial = m_fee.expCash[i]->money == 0 ? QString() : roundToTotal(m_fee.expCash[i]->money);
+            r.maxLength = 10;
+            r.accept = [](const QString &t) { return QRegularExpression(QStringLiteral("^[-0-9.]*$")).match(t).hasMatch(); };
+            const std::optional<QString> text = co_await DialogHooks::showInput(r);
+            if (!self || !text || i >= m_fee.expCash.size())
+                co_return;
+            m_fee.expCash[i]->money = strToDouble(*text);
+            rebuild();
+        });
+        row->addWidget(amount);
+        if (!readOnly()) {
+            auto *mark = new QCheckBox(card);
+            mark->setObjectName(QStringLiteral("accountCheck"));
+            mark->setChecked(account.isSelect);
+            connect(mark, &QCheckBox::clicked, this, [this, i] { QTimer::singleShot(0, this, [this, i] { toggleAccount(i); }); });
+            row->addWidget(mark);
+        }
+        v->addLayout(row);
+    }
+    return card;
+}
