@@ -14,7 +14,10 @@
 #include "model/stock_model.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/info/bill_info_tap.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/normal_money.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/dialog_hooks.h"
@@ -991,7 +994,18 @@ BillNormalInfo::BillNormalInfo(BillHeadProvider *head, BillBodyProvider *body, B
     auto *lay = new QVBoxLayout(this);
     m_scroll->setWidgetResizable(true);
     lay->addWidget(m_scroll, 1);
-    lay->addWidget(slot(QStringLiteral("functionButton")));
+    m_actions = new BillActionBar(
+        bill, body, footer,
+        [this] {
+            if (onDeleted)
+                onDeleted();
+        },
+        [this](const EffectBillData &effect) {
+            if (onSaved)
+                onSaved(effect);
+        },
+        this);
+    lay->addWidget(m_actions);
     m_top->setObjectName(QStringLiteral("backToTop"));
     m_top->hide();
     connect(m_top, &QPushButton::clicked, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
@@ -1060,7 +1074,7 @@ void BillNormalInfo::rebuild()
                     m_customer->show();
                     break;
                 case BillInfoBody::HeadField::Supplier:
-                    h->addWidget(slot(QStringLiteral("BillHeadSupplier"), m_bill->tp.name.value_or(QString())));
+                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::Owner:
                     h->addWidget(new BillHeadOwner(m_bill, {}, headCard), 1);
@@ -1072,6 +1086,9 @@ void BillNormalInfo::rebuild()
             }
             hv->addLayout(h);
         }
+        headCard->setMinimumHeight(135);
+        auto *ribbon = new BillHeadStateWidget(m_bill, m_head, 130, headCard);
+        ribbon->raise();
         m_column->addWidget(headCard);
     }
     auto cards = [&](bool expand) {
@@ -1084,7 +1101,7 @@ void BillNormalInfo::rebuild()
     for (S section : sections) {
         switch (section) {
         case S::OkButtons:
-            m_column->addWidget(slot(QStringLiteral("BillOkButtonList")));
+            m_column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
             break;
         case S::GoodsHead:
             m_column->addWidget(slot(QStringLiteral("goSelectGoods"), m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString()));
@@ -1099,7 +1116,7 @@ void BillNormalInfo::rebuild()
             cards(true);
             break;
         case S::NormalMoney:
-            m_column->addWidget(slot(QStringLiteral("NormalMoney")));
+            m_column->addWidget(new NormalMoney(m_bill, m_body, content));
             break;
         case S::ServiceCash:
             m_column->addWidget(slot(QStringLiteral("BillServiceCashWidget")));

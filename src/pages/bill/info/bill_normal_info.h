@@ -9,8 +9,10 @@
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class BM;
+class BillActionBar;
 class BillBodyProvider;
 class BillFooterProvider;
 class BillHeadProvider;
@@ -111,6 +113,10 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     BillHeadCustomer *customer() const { return m_customer; }
     BillCashList *cashList() const { return m_cash; }
+    BillActionBar *actionBar() const { return m_actions; }
+    // Called after the bill was deleted, and with the save result after a save, send or roll back.
+    std::function<void()> onDeleted;
+    std::function<void(const EffectBillData &)> onSaved;
 
 private:
     void listenScroll(int offset);
@@ -124,5 +130,6 @@ private:
     QPushButton *m_top;
     QPointer<BillHeadCustomer> m_customer; // kept across rebuilds: its text and candidates live on
     QPointer<BillCashList> m_cash;
+    BillActionBar *m_actions = nullptr;
     bool m_backToTop = false;
 };

@@ -2,6 +2,7 @@
 // The compact bill list: a totals line, the firm's bills page by page (sorted or grouped),
 // the type chooser in the title, search, filter and new bill, a row's actions and the
 // multi-select bar with its batch actions. BillListModel makes every call.
+#include "entity/bill/bill_list_item.h"
 #include "model/bill_list_model.h"
 
 #include <QCoroTask>
