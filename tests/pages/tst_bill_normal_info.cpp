@@ -20,6 +20,7 @@
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
+#include "util/time_utils.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
@@ -513,6 +514,19 @@ private Q_SLOTS:
         BillNormalInfo posted(nullptr, nullptr, nullptr, m_bill.get());
         QVERIFY(posted.findChild<QWidget *>(QStringLiteral("goSelectGoods")));
         QVERIFY(!posted.findChild<QWidget *>(QStringLiteral("goodsPickCard")));
+    }
+
+    // Without open bills the write-off period is the year up to the clock's now.
+    void writeOffPeriodFollowsTheClock() {
+        const QDateTime at(QDate(2026, 3, 1), QTime(9, 30));
+        TimeUtils::clock = [at] { return at; };
+        m_bill->writeOffBills.clear();
+        BillCashRules::WriteOffState state;
+        BillCashRules::calcWriteTotal(*m_bill, state);
+        TimeUtils::clock = nullptr;
+        QCOMPARE(state.end, at);
+        QCOMPARE(state.start, at.addDays(-365));
+        QCOMPARE(state.start.date(), QDate(2025, 3, 1));
     }
 
     void savedShowsOnlyTheSavePanel() {
