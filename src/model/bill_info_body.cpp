@@ -75,6 +75,60 @@ QList<Section> billBodySliverList(const BodyInputs &in)
     return out;
 }
 
+// ---- goods section header ----------------------------------------------------------
+
+GoodsHeadSummary goodsHeadSummary(const BM &bill, bool expand)
+{
+    GoodsHeadSummary out;
+    out.count = bill.getCartGoodsCount(expand);
+    if (bill.typeId == 12) {
+        out.qty = bill.sumQty;
+        out.amount = bill.finalTotal - bill.sumTotal;
+    } else if (expand) {
+        out.qty = bill.expandQty;
+        out.amount = bill.expandCartTotal;
+    } else {
+        out.qty = bill.sumQty;
+        out.amount = bill.finalTotal;
+    }
+    return out;
+}
+
+QString goodsHeadSummaryText(const BM &bill, bool expand)
+{
+    const GoodsHeadSummary s = goodsHeadSummary(bill, expand);
+    return ttArgs(QStringLiteral("共 ┋%s┋ 款，数量 ┋%s┋ ，金额 ┋%s┋"),
+                  {QString::number(s.count), roundToQty(s.qty), roundToCurrency(s.amount)});
+}
+
+int findMainLine(const BM &bill, const QString &text)
+{
+    int index = 0;
+    for (const CartGoods *line : bill.cartGoodsList) {
+        if (line->expand)
+            continue;
+        if (line->name.contains(text) || line->code.contains(text))
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+bool partnerCheck(const BM &bill)
+{
+    if (bill.tp.id)
+        return true;
+    if (billInfoBodyIn(bill.typeId, {4, 5, 6})) {
+        Toast::show(tt(QStringLiteral("销售单请先选择客户！")), 2000);
+        return false;
+    }
+    if (billInfoBodyIn(bill.typeId, {1, 2, 3})) {
+        Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
+        return false;
+    }
+    return true;
+}
+
 bool cashListEditable(const BM &bill)
 {
     return bill.status == 0 || Firm::data.receiptBill.value_or(false);

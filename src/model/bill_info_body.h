@@ -54,6 +54,24 @@ bool cashListEditable(const BM &bill);
 // Offset from which the back-to-top button shows.
 constexpr int backToTopOffset = 2000;
 
+// ---- goods section header ----
+struct GoodsHeadSummary {
+    int count = 0; // distinct goods of the side
+    double qty = 0;
+    double amount = 0;
+};
+// A cost adjustment shows what it changes: deal total minus goods total, whichever side.
+GoodsHeadSummary goodsHeadSummary(const BM &bill, bool expand);
+// "共 ┋3┋ 款，数量 ┋6┋ ，金额 ┋72.5┋"
+QString goodsHeadSummaryText(const BM &bill, bool expand);
+// Find and collapse show from 11 distinct goods on.
+inline bool showFindCollapse(int count) { return count > 10; }
+// Index among the main side's lines of the first whose name or code holds the text (exact,
+// case-sensitive); -1 for none. Finished goods are never found.
+int findMainLine(const BM &bill, const QString &text);
+// Typing or picking goods needs the partner on sales and purchase bills; false after the toast.
+bool partnerCheck(const BM &bill);
+
 // ---- head fields ----
 enum class HeadField { Customer, Supplier, Warehouse, WarehouseEx, Owner, Shop, Date };
 // Rows of fields; the customer's own row hides the rest while its candidate list is open.

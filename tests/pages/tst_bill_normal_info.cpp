@@ -7,6 +7,8 @@
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "forms/form_routes.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "scripted_dialogs.h"
@@ -18,9 +20,11 @@
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
+#include "util/time_utils.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -413,6 +417,116 @@ private Q_SLOTS:
         QTRY_VERIFY(l->itemList.at(0)->batchs.at(0)->productionDate.has_value());
         QCOMPARE(l->itemList.at(0)->batchs.at(0)->productionDate->date(), QDate(2024, 3, 5));
         QTRY_COMPARE(cell(BillDetailGrid::Column::Expiry)->text(), l->itemList.at(0)->batchs.at(0)->expDate());
+    }
+
+    void goodsHeadFindAndCollapse_data() {
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("10 goods") << 10;
+        QTest::newRow("11 goods") << 11;
+    }
+    // Find and collapse come with the 11th distinct goods; the find scrolls to the first main-side
+    // line holding the text; collapsing hides the main cards and keeps the header.
+    void goodsHeadFindAndCollapse() {
+        QFETCH(int, distinct);
+        for (int i = 0; i < m_bill->cartGoodsList.size(); ++i)
+            m_bill->cartGoodsList[i]->id = i + 1;
+        while (m_bill->cartGoodsList.size() < distinct) {
+            const int n = int(m_bill->cartGoodsList.size()) + 1;
+            addLine(QStringLiteral("货%1").arg(n), 1, 1);
+            m_bill->cartGoodsList.last()->id = n;
+            m_bill->cartGoodsList.last()->code = QStringLiteral("K%1").arg(n);
+        }
+        addLine(QStringLiteral("茶杯"), 1, 5); // the same goods again: not counted twice
+        m_bill->cartGoodsList.last()->id = 1;
+        m_bill->refreshTotal();
+        QCOMPARE(m_bill->getCartGoodsCount(false), distinct);
+        BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
+        page.resize(480, 600);
+        page.show();
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("goSelectGoods")));
+        const QString summary = texts(page, QStringLiteral("goodsHeadSummary")).value(0);
+        QVERIFY2(summary.startsWith(QStringLiteral("共 %1 款").arg(distinct)), qPrintable(summary));
+        auto *find = page.findChild<QPushButton *>(QStringLiteral("goodsFind"));
+        auto *collapse = page.findChild<QPushButton *>(QStringLiteral("goodsCollapse"));
+        QCOMPARE(find != nullptr, distinct > 10);
+        QCOMPARE(collapse != nullptr, distinct > 10);
+        if (!find)
+            return;
+        m_dialogs->inputAnswers << QStringLiteral("K10");
+        find->click();
+        QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->value() > 0);
+        QCOMPARE(m_dialogs->inputs.value(0), QStringLiteral("输入货号品名等找"));
+        QVERIFY(page.backToTop());
+        m_dialogs->inputAnswers << QStringLiteral("k10"); // case counts
+        find->click();
+        QTRY_COMPARE(m_dialogs->toasts.value(0), QStringLiteral("单据中没有找到 k10"));
+
+        collapse->click();
+        QTRY_VERIFY(page.findChildren<BillGoodsCard *>().isEmpty());
+        QVERIFY(!page.linesShown);
+        QVERIFY(page.findChild<QPushButton *>(QStringLiteral("goodsFind")));
+
+        // A production bill finds raw materials only.
+        m_bill->typeId = 11;
+        m_bill->cartGoodsList.last()->expand = true;
+        m_bill->cartGoodsList.last()->name = QStringLiteral("成品灯");
+        QCOMPARE(BillInfoBody::findMainLine(*m_bill, QStringLiteral("成品灯")), -1);
+        QCOMPARE(BillInfoBody::findMainLine(*m_bill, QStringLiteral("茶壶")), 1);
+    }
+
+    // A new sales bill without a customer: scanning opens the scanner, typing and picking refuse;
+    // a posted bill has no pick buttons.
+    void goodsPickNeedsPartner() {
+        auto openPages = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::allWidgets())
+                n += (qobject_cast<BillSearchGoodsPage *>(w) || qobject_cast<BillSelectGoodsPage *>(w)) ? 1 : 0;
+            return n;
+        };
+        auto scanner = [] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (qobject_cast<BillScannerPage *>(w))
+                    return true;
+            return false;
+        };
+        QVERIFY(!m_bill->tp.id);
+        {
+            BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
+            page.findChild<QPushButton *>(QStringLiteral("goodsInput"))->click();
+            page.findChild<QPushButton *>(QStringLiteral("goodsSelect"))->click();
+            QTRY_COMPARE(m_dialogs->toasts.size(), 2);
+            QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("销售单请先选择客户！"));
+            QCOMPARE(m_dialogs->toasts.value(1), QStringLiteral("销售单请先选择客户！"));
+            QCOMPARE(openPages(), 0);
+            page.findChild<QPushButton *>(QStringLiteral("goodsScan"))->click();
+            QTRY_VERIFY(scanner());
+            Routes::inst().back();
+            QTRY_VERIFY(!scanner());
+        }
+        m_bill->typeId = 1;
+        {
+            BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
+            page.findChild<QPushButton *>(QStringLiteral("goodsInput"))->click();
+            QTRY_COMPARE(m_dialogs->toasts.value(2), QStringLiteral("请先选择供应商！"));
+            QCOMPARE(openPages(), 0);
+        }
+        m_bill->status = 1;
+        BillNormalInfo posted(nullptr, nullptr, nullptr, m_bill.get());
+        QVERIFY(posted.findChild<QWidget *>(QStringLiteral("goSelectGoods")));
+        QVERIFY(!posted.findChild<QWidget *>(QStringLiteral("goodsPickCard")));
+    }
+
+    // Without open bills the write-off period is the year up to the clock's now.
+    void writeOffPeriodFollowsTheClock() {
+        const QDateTime at(QDate(2026, 3, 1), QTime(9, 30));
+        TimeUtils::clock = [at] { return at; };
+        m_bill->writeOffBills.clear();
+        BillCashRules::WriteOffState state;
+        BillCashRules::calcWriteTotal(*m_bill, state);
+        TimeUtils::clock = nullptr;
+        QCOMPARE(state.end, at);
+        QCOMPARE(state.start, at.addDays(-365));
+        QCOMPARE(state.start.date(), QDate(2025, 3, 1));
     }
 
     void savedShowsOnlyTheSavePanel() {

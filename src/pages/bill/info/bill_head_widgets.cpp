@@ -6,8 +6,10 @@
 #include "entity/report/statement_list_entity.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/bill_model.h"
 #include "model/cust_info_model.h"
+#include "model/bill_page_actions.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
 #include "model/shop_model.h"
@@ -17,6 +19,7 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "util/dialog_hooks.h"
+#include "util/env.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
@@ -24,6 +27,7 @@
 #include "widgets/editor/select_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -448,19 +452,16 @@ void BillHeadCustomer::rebuildBelow()
             self->openStatement();
     };
     h->addWidget(history, 1);
-    // The re-buy and receive buttons come with their own controls; their places are named here.
-    auto *button = new QWidget(line);
     switch (BillInfoBody::tradeButton(*m_bill)) {
     case BillInfoBody::TradeButton::Rebuy:
-        button->setObjectName(QStringLiteral("RebuyButton"));
+        h->addWidget(new RebuyButton(m_bill, nullptr, m_body, nullptr, line));
         break;
     case BillInfoBody::TradeButton::CashOrPay:
-        button->setObjectName(QStringLiteral("CashOrPayButton"));
+        h->addWidget(new CashOrPayButton(m_bill, line));
         break;
     case BillInfoBody::TradeButton::None:
         break;
     }
-    h->addWidget(button);
     m_below->addWidget(line);
 }
 
@@ -669,4 +670,281 @@ BillHeadDate::BillHeadDate(BM *bill, QWidget *parent) : QWidget(parent)
     m_sel->setObjectName(QStringLiteral("dateValue"));
     m_sel->setEnabled(p.enabled);
     v->addWidget(m_sel);
+}
+
+// ---- supplier -------------------------------------------------------------------------
+
+BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent)
+    : QWidget(parent), m_head(head), m_bill(bill), m_name(new QLabel(this))
+{
+    setObjectName(QStringLiteral("BillHeadSupplier"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(tt(QStringLiteral("供应商")), this);
+    caption->setObjectName(QStringLiteral("caption"));
+    v->addWidget(caption);
+    const bool draft = !BillInfoBody::headReadOnly(*bill);
+    auto *line = new QWidget(this);
+    line->setFixedHeight(48);
+    auto *h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 0, 0, 0);
+    const QString name = bill->tp.id ? bill->tp.name.value_or(QString()) : QString();
+    m_name->setObjectName(QStringLiteral("supplierName"));
+    if (name.isEmpty()) {
+        m_name->setText(tt(QStringLiteral("点击选择")));
+        m_name->setStyleSheet(QStringLiteral("color: lightgrey"));
+    } else {
+        m_name->setText(name);
+        m_name->setStyleSheet(draft ? QStringLiteral("font-weight:bold; color:%1").arg(WidgetTheme::primary().name())
+                                    : QStringLiteral("font-weight:bold"));
+    }
+    m_name->setParent(line);
+    h->addWidget(m_name, 1);
+    if (draft) {
+        auto *arrow = new QLabel(QStringLiteral("▾"), line);
+        arrow->setObjectName(QStringLiteral("dropArrow"));
+        h->addWidget(arrow);
+    }
+    v->addWidget(line);
+    const BillConfigData *config = Firm::billConfigList.find(bill->typeId);
+    if (config && config->showDebt) {
+        auto *trade = new QWidget(this);
+        trade->setObjectName(QStringLiteral("tradeLine"));
+        auto *th = new QHBoxLayout(trade);
+        th->setContentsMargins(0, 0, 0, 0);
+        if (bill->tp.id) {
+            auto *history = new billinfo::TapLabel(billinfo::marked(historyText()), trade);
+            history->setObjectName(QStringLiteral("history"));
+            history->setStyleSheet(QStringLiteral("color: grey"));
+            QPointer<BM> held(bill);
+            history->onTap = [held] {
+                if (!held)
+                    return;
+                StatementListData partner;
+                partner.id = held->tp.id;
+                partner.name = held->tp.name;
+                partner.type = held->tp.type;
+                Routes::inst().to(new StatementDetailPage(partner));
+            };
+            th->addWidget(history, 1);
+        } else {
+            th->addStretch(1);
+        }
+        switch (BillInfoBody::tradeButton(*bill)) {
+        case BillInfoBody::TradeButton::Rebuy:
+            th->addWidget(new RebuyButton(bill, head, nullptr, nullptr, trade));
+            break;
+        case BillInfoBody::TradeButton::CashOrPay:
+            th->addWidget(new CashOrPayButton(bill, trade));
+            break;
+        case BillInfoBody::TradeButton::None:
+            break;
+        }
+        v->addWidget(trade);
+    }
+    v->addSpacing(10);
+}
+
+QString BillHeadSupplier::historyText() const
+{
+    return BillPageActions::supplierHistoryText(m_bill->tpAccount.value_or(AcntTotalData{}));
+}
+
+void BillHeadSupplier::mouseReleaseEvent(QMouseEvent *e)
+{
+    QWidget::mouseReleaseEvent(e);
+    if (!BillInfoBody::headReadOnly(*m_bill))
+        openPicker();
+}
+
+QCoro::Task<void> BillHeadSupplier::picked(Json row)
+{
+    std::optional<TpData> tp = TpDataFromJson(row);
+    if (!tp)
+        co_return;
+    QPointer<BillHeadSupplier> self(this);
+    QPointer<BillHeadProvider> head(m_head);
+    co_await m_bill->changeTp(*tp);
+    if (head)
+        head->refresh();
+}
+
+QCoro::Task<void> BillHeadSupplier::openPicker()
+{
+    if (BillInfoBody::headReadOnly(*m_bill))
+        co_return;
+    SuperSelectorParams p;
+    p.apiPath = QStringLiteral("base/tp/list");
+    p.params = Json{{"type_list", "0"}};
+    p.pageSize = 30;
+    p.recentKey = QStringLiteral("SearchSupplier");
+    p.recentCount = 9;
+    p.subKey = QStringLiteral("tel");
+    p.title = new QLabel(tt(QStringLiteral("供应商列表")));
+    p.itemBuilder = [](QWidget *, const Json &row, const QString &search) -> QWidget * {
+        const auto str = [&](const char *key) {
+            const auto it = row.find(key);
+            return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+        };
+        auto *l = new QLabel(QStringLiteral("<small style=\"color:grey\">") + tt(QStringLiteral("电话")) +
+                             QStringLiteral("：</small>") + billinfo::markSearch(str("tel"), search) +
+                             QStringLiteral("<br><small style=\"color:grey\">") + tt(QStringLiteral("供应商名称")) +
+                             QStringLiteral("：</small>") + billinfo::markSearch(str("name"), search));
+        l->setTextFormat(Qt::RichText);
+        l->setWordWrap(true);
+        return l;
+    };
+    QPointer<BillHeadSupplier> self(this);
+    p.onSelected = [self](const Json &record, const QList<Json> &) {
+        Routes::inst().back();
+        if (self)
+            self->picked(record);
+    };
+    p.onAdd = [self](const QString &text) {
+        [](QPointer<BillHeadSupplier> self, QString text) -> QCoro::Task<void> {
+            if (text.trimmed().isEmpty())
+                co_return;
+            const auto [name, tel] = BillInfoBody::newPartnerNameOrPhone(text);
+            SupplierPageArgs args;
+            if (!name.isEmpty())
+                args.nameBeforeLoad = name;
+            else
+                args.phone = tel;
+            const std::optional<SupplierData> saved = co_await BillPages::factory().openSupplierInfo(args);
+            if (!self || !saved)
+                co_return; // left without saving: the picker stays
+            if (const std::optional<Json> json = SupplierDataToJson(*saved)) {
+                co_await self->picked(*json);
+                Routes::inst().back();
+            }
+        }(self, text);
+    };
+    Routes::inst().to(new SuperSelector(std::move(p))); // not waited for
+}
+
+// ---- re-buy, receive or pay, ribbon ---------------------------------------------------
+
+RebuyButton::RebuyButton(BM *bill, BillHeadProvider *head, BillBodyProvider *body, BillFooterProvider *footer,
+                         QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_body(body), m_footer(footer), m_button(new QPushButton(tt(QStringLiteral("调单")), this))
+{
+    setObjectName(QStringLiteral("RebuyButton"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(m_button);
+    connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
+    if (head)
+        connect(head, &BillChangeNotifier::changed, this, &RebuyButton::rebuild);
+    rebuild();
+}
+
+void RebuyButton::rebuild()
+{
+    m_button->setVisible(BillPageActions::rebuyShown(m_bill->typeId, m_bill->tp.id && *m_bill->tp.id != 0));
+}
+
+QCoro::Task<void> RebuyButton::tap()
+{
+    if (!m_bill->tp.id || *m_bill->tp.id == 0) {
+        TipsRequest tips;
+        tips.content = tt(QStringLiteral("必须选择客户才能调入单据"));
+        co_await DialogHooks::showTips(tips);
+        co_return;
+    }
+    QPointer<RebuyButton> self(this);
+    QPointer<BM> bill(m_bill);
+    const auto picked = co_await BillPages::factory().openImportBill(m_bill);
+    if (!picked || !bill)
+        co_return;
+    co_await bill->importGoods(*picked);
+    if (!bill)
+        co_return;
+    bill->refreshTotal();
+    Toast::dismissAll();
+    if (!self)
+        co_return;
+    if (m_body)
+        m_body->refresh();
+    if (m_footer)
+        m_footer->refresh();
+}
+
+CashOrPayButton::CashOrPayButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("CashOrPayButton"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    const qint64 to = BillPageActions::cashOrPayType(bill->typeId);
+    if (to == 0)
+        return;
+    m_button = new QPushButton(BillPageActions::cashOrPayText(bill->typeId), this);
+    m_button->setStyleSheet(to == 14 ? QStringLiteral("color: orange") : QStringLiteral("color: #4aa3df"));
+    connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
+    h->addWidget(m_button);
+}
+
+QCoro::Task<void> CashOrPayButton::tap()
+{
+    const qint64 to = BillPageActions::cashOrPayType(m_bill->typeId);
+    if (to == 0)
+        co_return;
+    RouteArgs args{{"typeId", to}, {"nextBillList", RouteArgs::array()}};
+    if (m_bill->tp.id)
+        args["tpId"] = *m_bill->tp.id;
+    ToOptions o;
+    o.arguments = RouteArgs{{"typeId", to}};
+    co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), o);
+}
+
+CashOrPayDeskTopButton::CashOrPayDeskTopButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("CashOrPayDeskTopButton"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    const qint64 to = BillPageActions::cashOrPayType(bill->typeId);
+    if (to == 0)
+        return;
+    m_button = new QPushButton(BillPageActions::cashOrPayText(bill->typeId), this);
+    m_button->setStyleSheet(to == 14 ? QStringLiteral("color: orange") : QStringLiteral("color: #4aa3df"));
+    connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
+    h->addWidget(m_button);
+}
+
+void CashOrPayDeskTopButton::tap()
+{
+    const qint64 to = BillPageActions::cashOrPayType(m_bill->typeId);
+    if (to == 0)
+        return;
+    BillFormOptions o;
+    o.tpId = m_bill->tp.id;
+    FormRoutes::goBillForm(to, std::move(o));
+}
+
+BillHeadStateWidget::BillHeadStateWidget(BM *bill, BillHeadProvider *head, int right, QWidget *parent)
+    : QLabel(parent), m_bill(bill), m_right(right)
+{
+    setObjectName(QStringLiteral("BillHeadStateWidget"));
+    if (head)
+        connect(head, &BillChangeNotifier::changed, this, &BillHeadStateWidget::rebuild);
+    rebuild();
+}
+
+void BillHeadStateWidget::rebuild()
+{
+    const auto r = BillPageActions::stateRibbon(m_bill->typeId, m_bill->source, m_bill->status, ENV::isDarkMode,
+                                                WidgetTheme::primary(), WidgetTheme::deepPrimary(), WidgetTheme::text());
+    if (!r) {
+        clear();
+        hide();
+        return;
+    }
+    setText(r->text);
+    const QString fill = r->outline ? QStringLiteral("transparent") : r->fill.name(QColor::HexArgb);
+    setStyleSheet(QStringLiteral("color:%1; background:%2; border:1px solid %3; padding:1px 6px;")
+                      .arg(r->textColor.name(QColor::HexArgb), fill,
+                           (r->outline ? r->textColor : r->fill).name(QColor::HexArgb)));
+    show();
+    adjustSize();
+    if (parentWidget())
+        move(parentWidget()->width() - m_right - width(), 0);
 }

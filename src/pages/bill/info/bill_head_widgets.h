@@ -11,6 +11,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 
 #include <QCoroTask>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -20,7 +21,7 @@ class BM;
 class BillBodyProvider;
 class BillHeadProvider;
 class DateSelector;
-class QLabel;
+class BillFooterProvider;
 class QScrollArea;
 class QVBoxLayout;
 class SelectEditor;
@@ -195,4 +196,79 @@ public:
 
 private:
     DateSelector *m_sel;
+};
+
+// The supplier of a purchase-side bill or payment: the picker line, the trade history and the
+// re-buy or pay button.
+class BillHeadSupplier : public QWidget {
+    Q_OBJECT
+public:
+    BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent = nullptr);
+    QLabel *nameLabel() const { return m_name; }
+    QString historyText() const;
+    QCoro::Task<void> openPicker(); // drafts only
+    QCoro::Task<void> picked(Json row);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QPointer<BillHeadProvider> m_head;
+    BM *m_bill;
+    QLabel *m_name;
+};
+
+// "调单": lines of the partner's earlier bills into a draft of 4, 5, 1, 2.
+class RebuyButton : public QWidget {
+    Q_OBJECT
+public:
+    RebuyButton(BM *bill, BillHeadProvider *head, BillBodyProvider *body = nullptr,
+                BillFooterProvider *footer = nullptr, QWidget *parent = nullptr);
+    void rebuild();
+    QCoro::Task<void> tap();
+
+private:
+    BM *m_bill;
+    QPointer<BillBodyProvider> m_body;
+    QPointer<BillFooterProvider> m_footer;
+    class QPushButton *m_button;
+};
+
+// "去收款" / "去付款": a new receipt or payment for the bill's partner on the bill page.
+class CashOrPayButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit CashOrPayButton(BM *bill, QWidget *parent = nullptr);
+    class QPushButton *button() const { return m_button; }
+    QCoro::Task<void> tap();
+
+private:
+    BM *m_bill;
+    class QPushButton *m_button = nullptr;
+};
+
+// The same for the desktop bill forms: the money bill form in a tab.
+class CashOrPayDeskTopButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit CashOrPayDeskTopButton(BM *bill, QWidget *parent = nullptr);
+    class QPushButton *button() const { return m_button; }
+    void tap();
+
+private:
+    BM *m_bill;
+    class QPushButton *m_button = nullptr;
+};
+
+// The state ribbon over the head card's top edge.
+class BillHeadStateWidget : public QLabel {
+    Q_OBJECT
+public:
+    BillHeadStateWidget(BM *bill, BillHeadProvider *head, int right, QWidget *parent = nullptr);
+    void rebuild();
+    int rightOffset() const { return m_right; }
+
+private:
+    BM *m_bill;
+    int m_right;
 };

@@ -14,7 +14,11 @@
 #include "model/stock_model.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/info/bill_info_tap.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/normal_money.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/dialog_hooks.h"
@@ -23,12 +27,14 @@
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "util/toast.h"
+#include "util/utils.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/list/bottom_data_sheet.h"
 
+#include <QApplication>
 #include <QCoroCore>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +43,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace billnormal {
@@ -991,7 +998,18 @@ BillNormalInfo::BillNormalInfo(BillHeadProvider *head, BillBodyProvider *body, B
     auto *lay = new QVBoxLayout(this);
     m_scroll->setWidgetResizable(true);
     lay->addWidget(m_scroll, 1);
-    lay->addWidget(slot(QStringLiteral("functionButton")));
+    m_actions = new BillActionBar(
+        bill, body, footer,
+        [this] {
+            if (onDeleted)
+                onDeleted();
+        },
+        [this](const EffectBillData &effect) {
+            if (onSaved)
+                onSaved(effect);
+        },
+        this);
+    lay->addWidget(m_actions);
     m_top->setObjectName(QStringLiteral("backToTop"));
     m_top->hide();
     connect(m_top, &QPushButton::clicked, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
@@ -1021,6 +1039,126 @@ QWidget *BillNormalInfo::slot(const QString &name, const QString &text)
     auto *w = new QLabel(text, this);
     w->setObjectName(name);
     return w;
+}
+
+QWidget *BillNormalInfo::goSelectGoods(const QString &label, bool expand)
+{
+    auto *box = new QFrame;
+    box->setObjectName(expand ? QStringLiteral("goSelectGoodsEx") : QStringLiteral("goSelectGoods"));
+    auto *col = new QVBoxLayout(box);
+    auto *row = new QHBoxLayout;
+    if (!label.isEmpty()) {
+        auto *l = new QLabel(QStringLiteral("<b>%1：</b>").arg(label.toHtmlEscaped()), box);
+        l->setObjectName(QStringLiteral("goodsHeadLabel"));
+        row->addWidget(l);
+    }
+    QLabel *summary = billnormal::label(QStringLiteral("goodsHeadSummary"), BillInfoBody::goodsHeadSummaryText(*m_bill, expand), box);
+    summary->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
+    row->addWidget(summary, 1);
+    if (BillInfoBody::showFindCollapse(m_bill->getCartGoodsCount(expand))) {
+        auto *find = new QPushButton(QStringLiteral("🔍"), box);
+        find->setObjectName(QStringLiteral("goodsFind"));
+        find->setToolTip(tt(QStringLiteral("查找")));
+        connect(find, &QPushButton::clicked, this, [this] { findGoods(); });
+        auto *collapse = new QPushButton(linesShown ? QStringLiteral("▲") : QStringLiteral("▼"), box);
+        collapse->setObjectName(QStringLiteral("goodsCollapse"));
+        connect(collapse, &QPushButton::clicked, this, [this] { toggleLines(); });
+        row->addWidget(find);
+        row->addWidget(collapse);
+    }
+    col->addLayout(row);
+    if (m_bill->status == 0) {
+        auto *card = new QFrame(box);
+        card->setObjectName(QStringLiteral("goodsPickCard"));
+        auto *h = new QHBoxLayout(card);
+        auto add = [&](const QString &name, const QString &text, auto action) {
+            auto *b = new QPushButton(tt(text), card);
+            b->setObjectName(name);
+            connect(b, &QPushButton::clicked, this, [this, expand, action] { (this->*action)(expand); });
+            h->addWidget(b, 1);
+            return b;
+        };
+        add(QStringLiteral("goodsScan"), QStringLiteral("扫码"), &BillNormalInfo::scanGoods)
+            ->setToolTip(tt(QStringLiteral("手机扫描商品条码或二维码选择商品")));
+        add(QStringLiteral("goodsInput"), QStringLiteral("输入"), &BillNormalInfo::inputGoods);
+        QPushButton *pick = add(QStringLiteral("goodsSelect"), QStringLiteral("选货"), &BillNormalInfo::selectGoods);
+        pick->setDefault(true);
+        col->addWidget(card);
+    }
+    return box;
+}
+
+QCoro::Task<void> BillNormalInfo::findGoods()
+{
+    QPointer<BillNormalInfo> self(this);
+    const QStringList words{tt(QString::fromUtf8("货号")), tt(QString::fromUtf8("品名"))};
+    const QString title = ttArgs(QString::fromUtf8("输入%s%s等找"), words);
+    const std::optional<QString> text = co_await billnormal::askNumber(title, QString(), std::nullopt, 50, false);
+    if (!self || !text)
+        co_return;
+    const int index = BillInfoBody::findMainLine(*m_bill, *text);
+    if (index < 0 || index >= m_mainCards.size() || !m_mainCards.at(index)) {
+        const QString missing = tt(QString::fromUtf8("单据中没有找到")) + QString::fromUtf8(" ") + *text;
+        Toast::show(missing, 4000, ToastPosition::Center);
+        co_return;
+    }
+    QPointer<BillGoodsCard> card = m_mainCards.at(index);
+    QTimer::singleShot(100, this, [this, card] {
+        if (!card || !m_scroll->widget())
+            return;
+        m_scroll->verticalScrollBar()->setValue(card->mapTo(m_scroll->widget(), QPoint()).y());
+        m_backToTop = true;
+        m_top->show();
+        m_top->raise();
+    });
+}
+
+void BillNormalInfo::toggleLines()
+{
+    linesShown = !linesShown;
+    rebuild();
+}
+
+void BillNormalInfo::goodsPicked()
+{
+    if (m_body)
+        m_body->refresh();
+    if (m_footer)
+        m_footer->refresh();
+}
+
+QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
+{
+    QPointer<BillNormalInfo> self(this);
+    if (!co_await Utils::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码"))) || !self)
+        co_return;
+    const QVariant done = co_await Routes::inst().to(new BillScannerPage(m_bill, expand));
+    if (self && done.toBool())
+        goodsPicked();
+}
+
+QCoro::Task<void> BillNormalInfo::inputGoods(bool expand)
+{
+    QPointer<BillNormalInfo> self(this);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (!BillInfoBody::partnerCheck(*m_bill))
+        co_return;
+    co_await Routes::inst().to(new BillSearchGoodsPage(m_bill, expand));
+    if (self)
+        goodsPicked();
+}
+
+QCoro::Task<void> BillNormalInfo::selectGoods(bool expand)
+{
+    QPointer<BillNormalInfo> self(this);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (!BillInfoBody::partnerCheck(*m_bill))
+        co_return;
+    co_await Routes::inst().to(new BillSelectGoodsPage(m_bill, expand));
+    if (self)
+        goodsPicked();
 }
 
 void BillNormalInfo::rebuild()
@@ -1060,7 +1198,7 @@ void BillNormalInfo::rebuild()
                     m_customer->show();
                     break;
                 case BillInfoBody::HeadField::Supplier:
-                    h->addWidget(slot(QStringLiteral("BillHeadSupplier"), m_bill->tp.name.value_or(QString())));
+                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard), 1);
                     break;
                 case BillInfoBody::HeadField::Owner:
                     h->addWidget(new BillHeadOwner(m_bill, {}, headCard), 1);
@@ -1072,34 +1210,42 @@ void BillNormalInfo::rebuild()
             }
             hv->addLayout(h);
         }
+        headCard->setMinimumHeight(135);
+        auto *ribbon = new BillHeadStateWidget(m_bill, m_head, 130, headCard);
+        ribbon->raise();
         m_column->addWidget(headCard);
     }
+    m_mainCards.clear();
     auto cards = [&](bool expand) {
         int index = 0;
         for (CartGoods *line : std::as_const(m_bill->cartGoodsList)) {
-            if (line->expand == expand)
-                m_column->addWidget(new BillGoodsCard(line, m_body, index++, expand, m_bill, content));
+            if (line->expand == expand) {
+                auto *card = new BillGoodsCard(line, m_body, index++, expand, m_bill, content);
+                if (!expand)
+                    m_mainCards << card;
+                m_column->addWidget(card);
+            }
         }
     };
     for (S section : sections) {
         switch (section) {
         case S::OkButtons:
-            m_column->addWidget(slot(QStringLiteral("BillOkButtonList")));
+            m_column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
             break;
         case S::GoodsHead:
-            m_column->addWidget(slot(QStringLiteral("goSelectGoods"), m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString()));
+            m_column->addWidget(goSelectGoods(m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString(), false));
             break;
         case S::GoodsCards:
             cards(false);
             break;
         case S::ExpandHead:
-            m_column->addWidget(slot(QStringLiteral("goSelectGoodsEx"), tt(QStringLiteral("成品入库"))));
+            m_column->addWidget(goSelectGoods(tt(QStringLiteral("成品入库")), true));
             break;
         case S::ExpandCards:
             cards(true);
             break;
         case S::NormalMoney:
-            m_column->addWidget(slot(QStringLiteral("NormalMoney")));
+            m_column->addWidget(new NormalMoney(m_bill, m_body, content));
             break;
         case S::ServiceCash:
             m_column->addWidget(slot(QStringLiteral("BillServiceCashWidget")));

@@ -9,8 +9,10 @@
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class BM;
+class BillActionBar;
 class BillBodyProvider;
 class BillFooterProvider;
 class BillHeadProvider;
@@ -111,8 +113,22 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     BillHeadCustomer *customer() const { return m_customer; }
     BillCashList *cashList() const { return m_cash; }
+    BillActionBar *actionBar() const { return m_actions; }
+    // Called after the bill was deleted, and with the save result after a save, send or roll back.
+    std::function<void()> onDeleted;
+    std::function<void(const EffectBillData &)> onSaved;
+
+    // The header of one side's goods lines: label, summary, find and collapse from 11 distinct
+    // goods, and on a draft the scan, input and pick buttons.
+    QWidget *goSelectGoods(const QString &label, bool expand);
+    QCoro::Task<void> findGoods();
+    void toggleLines();
+    QCoro::Task<void> scanGoods(bool expand);
+    QCoro::Task<void> inputGoods(bool expand);
+    QCoro::Task<void> selectGoods(bool expand);
 
 private:
+    void goodsPicked();
     void listenScroll(int offset);
     QWidget *slot(const QString &name, const QString &text = {});
     BillHeadProvider *m_head;
@@ -124,5 +140,7 @@ private:
     QPushButton *m_top;
     QPointer<BillHeadCustomer> m_customer; // kept across rebuilds: its text and candidates live on
     QPointer<BillCashList> m_cash;
+    QList<QPointer<BillGoodsCard>> m_mainCards; // by index, for the find
+    BillActionBar *m_actions = nullptr;
     bool m_backToTop = false;
 };

@@ -5,6 +5,7 @@
 #include "model/bill_form_rules.h"
 #include "model/bill_page_rules.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/info/bill_receipt_info.h"
 #include "pages/bill/page/bill_money_bodies.h"
 #include "util/language.h"
 
@@ -153,8 +154,13 @@ void BillInfoPage::rebuildBody()
     BillBodyArgs a{bm, m_ctrl->head, m_ctrl->body, m_ctrl->footer, m_ctrl->args().onChanged, m_ctrl->args().onRemoved};
     switch (BillPageRules::bodyKind(bm->typeId)) {
     case BillBodyKind::Goods:
-        m_body = new BillNormalInfo(m_ctrl->head, m_ctrl->body, m_ctrl->footer, bm, this);
+    {
+        auto *goods = new BillNormalInfo(m_ctrl->head, m_ctrl->body, m_ctrl->footer, bm, this);
+        goods->onDeleted = m_ctrl->args().onRemoved;
+        goods->onSaved = m_ctrl->args().onChanged;
+        m_body = goods;
         break;
+    }
     case BillBodyKind::Expense:
         m_body = new BillExpenseInfo(a, this);
         break;
@@ -162,8 +168,8 @@ void BillInfoPage::rebuildBody()
         m_body = new BillAccountInfo(a, this);
         break;
     case BillBodyKind::Receipt:
-        m_body = new QWidget(this);
-        m_body->setObjectName(QStringLiteral("BillReceiptInfo"));
+        m_body = new BillReceiptInfo(m_ctrl->head, m_ctrl->body, m_ctrl->footer, bm, m_ctrl->args().onRemoved,
+                                     m_ctrl->args().onChanged, this);
         break;
     case BillBodyKind::Empty:
         m_body = new QWidget(this);

@@ -6,6 +6,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/bill_list_model.h"
+#include "pages/bill/info/bill_ok_button_list.h"
 #include "model/bill_page_rules.h"
 #include "model/bill_status.h"
 #include "model/shop_model.h"
@@ -236,8 +237,7 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
     const QString e = ExpenseBodyRules::lineWord(bill->typeId);
     column->addWidget(headCard());
     if (bill->isSaved && bill->id == 0) {
-        auto *ok = moneyBodyLabel(QStringLiteral("BillOkButtonList"), QString(), this);
-        column->addWidget(ok);
+        column->addWidget(new BillOkButtonList(bill, m_args.head, m_args.body, m_args.footer, this));
         return;
     }
     auto *card = new QFrame(this);
@@ -456,7 +456,7 @@ void BillAccountInfo::buildParts(QVBoxLayout *column)
     BM *bill = m_args.bill;
     column->addWidget(headCard());
     if (bill->isSaved && bill->id == 0) {
-        column->addWidget(moneyBodyLabel(QStringLiteral("BillOkButtonList"), QString(), this));
+        column->addWidget(new BillOkButtonList(bill, m_args.head, m_args.body, m_args.footer, this));
         return;
     }
     auto *card = new QFrame(this);

@@ -1,0 +1,384 @@
+// The goods bill's action bar and sheet; see bill_action_bar.h.
+#include "pages/bill/info/bill_action_bar.h"
+
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/bill_list_model.h"
+#include "model/bill_model.h"
+#include "model/bill_page_rules.h"
+#include "model/bill_status.h"
+#include "model/firm.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/list/bottom_data_sheet.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+void billActionBarUnfocus()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        w->clearFocus();
+}
+
+QString billActionBarTypeName(qint64 type)
+{
+    if (const BillConfigData *c = Firm::billConfigList.find(type))
+        return c->typeName.value_or(QString());
+    return {};
+}
+
+QString billActionBarName(BillPageActions::BarButton b)
+{
+    switch (b) {
+    case BillPageActions::BarButton::More: return QStringLiteral("more");
+    case BillPageActions::BarButton::Rollback: return QStringLiteral("rollbackBill");
+    case BillPageActions::BarButton::Print: return QStringLiteral("printBill");
+    case BillPageActions::BarButton::Draft: return QStringLiteral("saveDraft");
+    case BillPageActions::BarButton::Post: return QStringLiteral("saveFirst");
+    case BillPageActions::BarButton::Send: return QStringLiteral("sendBill");
+    case BillPageActions::BarButton::Execute: return QStringLiteral("executeOrder");
+    }
+    return {};
+}
+} // namespace
+
+BillActionBar::BillActionBar(BM *bill, BillBodyProvider *body, BillFooterProvider *footer,
+                             std::function<void()> onDeleted, std::function<void(const EffectBillData &)> onSaved,
+                             QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_body(body), m_footer(footer), m_onDeleted(std::move(onDeleted)),
+      m_onSaved(std::move(onSaved)), m_lay(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("functionButton"));
+    m_lay->setSpacing(8);
+    if (m_footer)
+        connect(m_footer, &BillChangeNotifier::changed, this, &BillActionBar::rebuild);
+    if (m_body)
+        connect(m_body, &BillChangeNotifier::changed, this, &BillActionBar::rebuild);
+    rebuild();
+}
+
+void BillActionBar::rebuild()
+{
+    for (QPushButton *b : std::as_const(m_buttons)) {
+        b->hide();
+        b->deleteLater(); // the pressed one may be running
+    }
+    m_buttons.clear();
+    m_bar = BillPageActions::functionButton(BillPageActions::ActionInputs::of(*m_bill));
+    setVisible(!m_bar.bar.isEmpty());
+    using B = BillPageActions::BarButton;
+    for (B which : std::as_const(m_bar.bar)) {
+        QString text;
+        switch (which) {
+        case B::More: text = QStringLiteral("⋯"); break;
+        case B::Rollback: text = tt(QStringLiteral("改为草稿")); break;
+        case B::Print: text = tt(QStringLiteral("打印")); break;
+        case B::Draft: text = BS::getActionName(m_bill->typeId, 0); break;
+        case B::Post: text = BS::getActionName(m_bill->typeId, 1); break;
+        case B::Send:
+        case B::Execute: text = BS::getActionName(m_bill->typeId, 2); break;
+        }
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(billActionBarName(which));
+        if (which == B::Rollback)
+            b->setToolTip(tt(QStringLiteral("将此单产生的库存及账务还原，回溯到可修改删除的草稿状态")));
+        if (which == B::Post)
+            b->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        connect(b, &QPushButton::clicked, this, [this, which] { press(which); });
+        m_lay->addWidget(b, which == B::More ? 0 : 1);
+        m_buttons.insert(which, b);
+    }
+}
+
+void BillActionBar::notifyBody()
+{
+    if (m_body)
+        m_body->refresh();
+}
+
+void BillActionBar::saved()
+{
+    if (m_onSaved)
+        m_onSaved(m_bill->effectBill);
+}
+
+QCoro::Task<void> BillActionBar::openSheet()
+{
+    billActionBarUnfocus();
+    auto *column = new QWidget;
+    auto *v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 15, 0, 15);
+    const bool costShown = m_bill->showCost();
+    QPointer<BillActionBar> self(this);
+    for (BillPageActions::SheetEntry entry : std::as_const(m_bar.sheet)) {
+        auto *b = new QPushButton(column);
+        b->setObjectName(QStringLiteral("sheetEntry"));
+        b->setProperty("entry", int(entry));
+        b->setText(BillPageActions::sheetTitle(entry, costShown) + QLatin1Char('\n') +
+                   BillPageActions::sheetSubtitle(entry));
+        connect(b, &QPushButton::clicked, column, [self, entry] {
+            if (self)
+                self->runEntry(entry);
+        });
+        v->addWidget(b);
+    }
+    co_await showBottomScrollSheet(column);
+}
+
+QCoro::Task<void> BillActionBar::runEntry(BillPageActions::SheetEntry entry)
+{
+    using E = BillPageActions::SheetEntry;
+    switch (entry) {
+    case E::Share: co_await share(); break;
+    case E::RestoreEnd: co_await endOrder(true); break;
+    case E::ForceEnd: co_await endOrder(false); break;
+    case E::Copy: co_await copy(); break;
+    case E::Convert: co_await convert(); break;
+    case E::Delete: co_await deleteBill(); break;
+    case E::Labels: co_await printLabels(); break;
+    case E::Cost: co_await toggleCost(); break;
+    }
+}
+
+QCoro::Task<void> BillActionBar::press(BillPageActions::BarButton which)
+{
+    using B = BillPageActions::BarButton;
+    switch (which) {
+    case B::More: co_await openSheet(); break;
+    case B::Rollback: co_await rollback(); break;
+    case B::Print:
+        billActionBarUnfocus();
+        BillPages::factory().openPrintBill(m_bill); // not waited for
+        break;
+    case B::Draft: co_await saveDraft(); break;
+    case B::Post: co_await post(); break;
+    case B::Send: co_await send(); break;
+    case B::Execute: co_await executeOrder(); break;
+    }
+}
+
+QCoro::Task<void> BillActionBar::share()
+{
+    if (!BillPageActions::shareSupported(m_bill->typeId)) {
+        TipsRequest tips;
+        tips.content = BillPageActions::shareTips();
+        co_await DialogHooks::showTips(tips);
+        co_return;
+    }
+    billActionBarUnfocus();
+    co_await BillListModel::shareBill(m_bill->id, m_bill->tp.id, billActionBarTypeName(m_bill->typeId));
+}
+
+QCoro::Task<void> BillActionBar::endOrder(bool restore)
+{
+    QPointer<BillActionBar> self(this);
+    QPointer<BM> bill(m_bill);
+    ConfirmRequest ask;
+    ask.defOk = false;
+    if (restore)
+        ask.content = tt(QStringLiteral("确定取消订单强制完成相关数据吗？"));
+    else
+        ask.content = tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？"));
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    Routes::inst().back(); // the sheet
+    const qint64 id = m_bill->id;
+    bool ok = false;
+    if (restore) {
+        ok = co_await BM::restoreEnd(id);
+    } else {
+        const QList<qint64> ids{id};
+        ok = co_await BM::forceEnd(ids);
+    }
+    if (!ok || !bill)
+        co_return;
+    bill->effectBill.code = bill->code;
+    if (restore)
+        bill->effectBill.tips = tt(QStringLiteral("订单已取消强制完成"));
+    else
+        bill->effectBill.tips = tt(QStringLiteral("订单已强制完成"));
+    bill->isSaved = true;
+    bill->id = 0;
+    if (self)
+        notifyBody();
+}
+
+QCoro::Task<void> BillActionBar::copy()
+{
+    QPointer<BillActionBar> self(this);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认进行复制吗？"));
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    BillPageActions::copyBill(*m_bill);
+    Routes::inst().back();
+    notifyBody();
+    Toast::show(tt(QStringLiteral("已复制成功！")));
+}
+
+QCoro::Task<void> BillActionBar::convert()
+{
+    QPointer<BillActionBar> self(this);
+    Routes::inst().back();
+    RouteArgs types = RouteArgs::array();
+    types.push_back(m_bill->typeId);
+    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillBatchMergePage"), RouteArgs{{"typeIdList", types}});
+    ScaffoldDialogOptions o;
+    o.width = 400;
+    const QVariant r = co_await showScaffoldDialog(page, o);
+    bool ok = false;
+    const qint64 dest = r.toLongLong(&ok);
+    if (!self || !r.isValid() || !ok || dest <= 0)
+        co_return;
+    BillPageActions::convertBill(*m_bill, dest);
+    notifyBody();
+    Toast::show(tt(QStringLiteral("单据已经转换成功！")));
+}
+
+QCoro::Task<void> BillActionBar::deleteBill()
+{
+    QPointer<BillActionBar> self(this);
+    Routes::inst().back();
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
+                         {billActionBarTypeName(m_bill->typeId), m_bill->code});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    const bool removed = co_await BillListModel::deleteBill(m_bill->id);
+    if (!removed || !self)
+        co_return;
+    auto deleted = m_onDeleted;
+    if (deleted)
+        deleted();
+    Routes::inst().back();
+}
+
+QCoro::Task<void> BillActionBar::printLabels()
+{
+    Routes::inst().back();
+    billActionBarUnfocus();
+    Toast::show(tt(QStringLiteral("正在构建标签数据，请稍后")), 600000);
+    co_await BillPages::factory().openPrintLabel(m_bill);
+    Toast::dismissAll();
+}
+
+QCoro::Task<void> BillActionBar::toggleCost()
+{
+    QPointer<BillActionBar> self(this);
+    Routes::inst().back();
+    m_bill->setShowCost(!m_bill->showCost());
+    if (m_bill->showCost() && m_bill->status == 0)
+        co_await m_bill->refreshBillGoodsStock(false);
+    if (self)
+        notifyBody();
+}
+
+QCoro::Task<void> BillActionBar::rollback()
+{
+    QPointer<BillActionBar> self(this);
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("此单据已%s, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"),
+                         {BS::getActionName(m_bill->typeId, m_bill->status)});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    if (!co_await m_bill->rollbackBill(m_bill->id) || !self)
+        co_return;
+    co_await m_bill->refreshTpAccount();
+    if (!self)
+        co_return;
+    notifyBody();
+    saved();
+    Routes::inst().back();
+}
+
+QCoro::Task<void> BillActionBar::saveDraft()
+{
+    QPointer<BillActionBar> self(this);
+    billActionBarUnfocus();
+    if (!co_await m_bill->saveBill(0) || !self)
+        co_return;
+    saved();
+    notifyBody();
+}
+
+QCoro::Task<void> BillActionBar::post()
+{
+    QPointer<BillActionBar> self(this);
+    billActionBarUnfocus();
+    if (!co_await m_bill->mobileCheckData() || !self)
+        co_return;
+    if (!co_await m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1)) || !self)
+        co_return;
+    co_await m_bill->refreshTpAccount();
+    if (!self)
+        co_return;
+    saved();
+    notifyBody();
+}
+
+QCoro::Task<void> BillActionBar::send()
+{
+    QPointer<BillActionBar> self(this);
+    billActionBarUnfocus();
+    if (BillPageActions::sendDirect(m_bill->id, int(m_bill->cartGoodsList.size()))) {
+        if (!co_await m_bill->mobileCheckData() || !self)
+            co_return;
+        if (!co_await m_bill->saveBill(2, BS::getActionName(m_bill->typeId, 2)) || !self)
+            co_return;
+        co_await m_bill->refreshTpAccount();
+        if (!self)
+            co_return;
+        saved();
+    } else {
+        QWidget *page = FormRouteList::buildForm(QStringLiteral("BillSendPage"),
+                                                 RouteArgs{{"typeId", m_bill->typeId}, {"billId", m_bill->id}});
+        const QVariant r = co_await Routes::inst().to(page);
+        if (!self)
+            co_return;
+        if (r.isValid())
+            saved();
+    }
+    notifyBody();
+}
+
+QCoro::Task<void> BillActionBar::executeOrder()
+{
+    billActionBarUnfocus();
+    if (!m_bill->tp.id || *m_bill->tp.id == 0) {
+        TipsRequest tips;
+        tips.content = tt(QStringLiteral("必须选择客户才能调入单据"));
+        co_await DialogHooks::showTips(tips);
+        co_return;
+    }
+    QPointer<BillActionBar> self(this);
+    const auto picked = co_await BillPages::factory().openOrderExecute(m_bill);
+    if (!picked || !self)
+        co_return;
+    BillPageArgs args;
+    args.typeId = BillPageActions::executeTargetType(m_bill->typeId);
+    args.status = 0;
+    args.tpId = m_bill->tp.id;
+    if (m_bill->custAddress.id)
+        args.tpAddrId = m_bill->custAddress.id;
+    args.whse = m_bill->warehouse;
+    args.owner = m_bill->owner;
+    args.shopId = m_bill->shopId;
+    args.shopName = m_bill->shopName;
+    const QList<BillImportData> lines = *picked;
+    args.onInit = [lines](BM *next) -> QCoro::Task<void> {
+        co_await next->importGoods(lines);
+        Toast::dismissAll();
+    };
+    Routes::inst().back(); // the order's page
+    Routes::inst().to(new BillInfoPage(std::move(args)));
+}

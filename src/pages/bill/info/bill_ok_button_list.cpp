@@ -1,0 +1,148 @@
+// The save result panel; see bill_ok_button_list.h.
+#include "pages/bill/info/bill_ok_button_list.h"
+
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/bill_list_model.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+BillOkButtonList::BillOkButtonList(BM *bill, BillHeadProvider *head, BillBodyProvider *body, BillFooterProvider *footer,
+                                   QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_head(head), m_body(body), m_footer(footer)
+{
+    setObjectName(QStringLiteral("BillOkButtonList"));
+    auto *v = new QVBoxLayout(this);
+    v->setAlignment(Qt::AlignHCenter);
+    const EffectBillData &effect = bill->effectBill;
+    auto *code = new QLabel(effect.code, this);
+    code->setObjectName(QStringLiteral("resultCode"));
+    code->setStyleSheet(QStringLiteral("color:grey;"));
+    code->setAlignment(Qt::AlignCenter);
+    auto *tips = new QLabel(effect.tips, this);
+    tips->setObjectName(QStringLiteral("resultTips"));
+    tips->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    tips->setAlignment(Qt::AlignCenter);
+    v->addWidget(code);
+    v->addWidget(tips);
+    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
+    using B = BillPageActions::OkButton;
+    for (B which : BillPageActions::okButtons(effect.id, control, bill->status, bill->typeId)) {
+        QString text;
+        switch (which) {
+        case B::View: text = tt(QStringLiteral("查看")); break;
+        case B::Print: text = tt(QStringLiteral("打印")); break;
+        case B::Share: text = tt(QStringLiteral("分享")); break;
+        case B::BillCentre: text = tt(QStringLiteral("进入单据中心")); break;
+        case B::Continue: text = tt(QStringLiteral("继续开单")); break;
+        }
+        auto *b = new QPushButton(text, this);
+        b->setFixedSize(200, 40);
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            switch (which) {
+            case B::View: view(); break;
+            case B::Print: BillPages::factory().openPrintBill(m_bill); break;
+            case B::Share: share(); break;
+            case B::BillCentre: billCentre(); break;
+            case B::Continue: continueBill(); break;
+            }
+        });
+        v->addWidget(b, 0, Qt::AlignHCenter);
+        m_buttons.insert(which, b);
+    }
+    if (!effect.warns.isEmpty()) {
+        auto *warn = new QLabel(tt(QStringLiteral("提示")) + QStringLiteral("：") + effect.warns, this);
+        warn->setObjectName(QStringLiteral("resultWarns"));
+        warn->setStyleSheet(QStringLiteral("color:orange;"));
+        warn->setWordWrap(true);
+        warn->setMaximumWidth(220);
+        v->addWidget(warn, 0, Qt::AlignHCenter);
+    }
+    v->addSpacing(40);
+}
+
+void BillOkButtonList::notifyAll()
+{
+    if (m_head)
+        m_head->refresh();
+    if (m_body)
+        m_body->refresh();
+    if (m_footer)
+        m_footer->refresh();
+}
+
+QCoro::Task<void> BillOkButtonList::view()
+{
+    if (!m_bill->effectBill.id)
+        co_return;
+    QPointer<BillOkButtonList> self(this);
+    QPointer<BM> bill(m_bill);
+    BillHeadProvider *head = m_head;
+    BillBodyProvider *body = m_body;
+    BillFooterProvider *footer = m_footer;
+    QPointer<BillHeadProvider> h(head);
+    QPointer<BillBodyProvider> b(body);
+    QPointer<BillFooterProvider> f(footer);
+    m_bill->isSaved = false;
+    showLoadingBill();
+    co_await m_bill->loadBillInfo(*m_bill->effectBill.id, m_bill->effectBill.typeId);
+    if (!bill)
+        co_return;
+    // The panel itself goes with the rebuild the notifiers start.
+    if (self) {
+        if (h)
+            h->refresh();
+        if (b)
+            b->refresh();
+        if (f)
+            f->refresh();
+    }
+    co_await bill->refreshTpAccount();
+}
+
+QCoro::Task<void> BillOkButtonList::share()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        w->clearFocus();
+    const EffectBillData &effect = m_bill->effectBill;
+    QString typeName;
+    if (const BillConfigData *c = Firm::billConfigList.find(effect.typeId))
+        typeName = c->typeName.value_or(QString());
+    co_await BillListModel::shareBill(effect.id.value_or(0), m_bill->tp.id, typeName);
+}
+
+void BillOkButtonList::billCentre()
+{
+    Routes::inst().replace(FormRouteList::buildForm(QStringLiteral("BillListPage"), RouteArgs::object()));
+}
+
+QCoro::Task<void> BillOkButtonList::continueBill()
+{
+    QPointer<BillOkButtonList> self(this);
+    QPointer<BillHeadProvider> h(m_head);
+    QPointer<BillBodyProvider> b(m_body);
+    QPointer<BillFooterProvider> f(m_footer);
+    BM *bill = m_bill;
+    bill->goodsDataList.clear();
+    NewBillOptions options;
+    options.newDate = bill->date;
+    co_await bill->newBillData(bill->typeId, bill->owner, bill->shopId, bill->shopName, bill->warehouse, bill->tp.id,
+                               options);
+    if (!self)
+        co_return;
+    if (h)
+        h->refresh();
+    if (b)
+        b->refresh();
+    if (f)
+        f->refresh();
+}

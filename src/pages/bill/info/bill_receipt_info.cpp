@@ -1,0 +1,225 @@
+// The receipt and payment body; see bill_receipt_info.h.
+#include "pages/bill/info/bill_receipt_info.h"
+
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "model/bill_list_model.h"
+#include "model/bill_model.h"
+#include "model/bill_page_rules.h"
+#include "model/bill_status.h"
+#include "model/firm.h"
+#include "pages/bill/info/bill_head_widgets.h"
+#include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/time_utils.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+BillReceiptInfo::BillReceiptInfo(BillHeadProvider *head, BillBodyProvider *body, BillFooterProvider *footer, BM *bill,
+                                 std::function<void()> onDeleted, std::function<void(const EffectBillData &)> onChanged,
+                                 QWidget *parent)
+    : QWidget(parent), m_head(head), m_body(body), m_footer(footer), m_bill(bill), m_onDeleted(std::move(onDeleted)),
+      m_onChanged(std::move(onChanged)), m_scroll(new QScrollArea(this)), m_bar(new QWidget(this)),
+      m_barLay(new QHBoxLayout(m_bar))
+{
+    setObjectName(QStringLiteral("BillReceiptInfo"));
+    auto *lay = new QVBoxLayout(this);
+    m_scroll->setWidgetResizable(true);
+    lay->addWidget(m_scroll, 1);
+    m_bar->setObjectName(QStringLiteral("receiptActions"));
+    m_barLay->setSpacing(10);
+    lay->addWidget(m_bar);
+    if (m_head)
+        connect(m_head, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuild);
+    if (m_body) {
+        connect(m_body, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuild);
+        connect(m_body, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuildBar);
+    }
+    if (m_footer)
+        connect(m_footer, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuildBar);
+    rebuild();
+    rebuildBar();
+}
+
+void BillReceiptInfo::rebuild()
+{
+    const int offset = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    if (m_customer)
+        m_customer->setParent(nullptr);
+    if (m_cash)
+        m_cash->setParent(nullptr);
+    auto *card = new QFrame(content);
+    card->setObjectName(QStringLiteral("headCard"));
+    auto *cv = new QVBoxLayout(card);
+    if (m_bill->typeId == 14) {
+        if (!m_customer)
+            m_customer = new BillHeadCustomer(m_body, m_bill);
+        m_customer->setParent(card);
+        m_customer->refresh();
+        cv->addWidget(m_customer);
+        m_customer->show();
+    } else {
+        cv->addWidget(new BillHeadSupplier(m_head, m_bill, card));
+    }
+    if (!m_bill->tpExpanded) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new BillHeadShop(m_bill, card), 2);
+        row->addWidget(new BillHeadOwner(m_bill, {}, card), 1);
+        row->addWidget(new BillHeadDate(m_bill, card), 2);
+        cv->addLayout(row);
+    }
+    new BillHeadStateWidget(m_bill, m_head, 140, card);
+    column->addWidget(card);
+    if (m_bill->isSaved && m_bill->id == 0) {
+        column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
+    } else {
+        if (!m_cash)
+            m_cash = new BillCashList(m_bill, m_bill->status == 0);
+        m_cash->setParent(content);
+        m_cash->setEditable(m_bill->status == 0);
+        m_cash->rebuild();
+        column->addWidget(m_cash);
+        m_cash->show();
+        auto *comment = new QLabel(content);
+        comment->setObjectName(QStringLiteral("NormalComment"));
+        column->addWidget(comment);
+        const QString act1 = BS::getActionName(m_bill->typeId, 1);
+        const QStringList lines{tt(QStringLiteral("制单人")) + QStringLiteral("：") + m_bill->makerName,
+                                tt(QStringLiteral("制单时间")) + QStringLiteral("：") + timeStrToDateTime(m_bill->createTime),
+                                act1 + QStringLiteral(" ") + tt(QStringLiteral("人")) + QStringLiteral("：") +
+                                    m_bill->accountName,
+                                act1 + QStringLiteral(" ") + tt(QStringLiteral("时间")) + QStringLiteral("：") +
+                                    timeStrToDateTime(m_bill->accountTime)};
+        for (const QString &text : lines) {
+            auto *l = new QLabel(text, content);
+            l->setObjectName(QStringLiteral("billPeople"));
+            l->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
+            column->addWidget(l);
+        }
+    }
+    column->addStretch(1);
+    if (m_customer && !m_customer->parent())
+        delete m_customer;
+    if (m_cash && !m_cash->parent())
+        delete m_cash;
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(offset);
+}
+
+void BillReceiptInfo::rebuildBar()
+{
+    for (QPushButton *b : std::as_const(m_buttons)) {
+        b->hide();
+        b->deleteLater();
+    }
+    m_buttons.clear();
+    using B = BillPageActions::ReceiptButton;
+    for (B which : BillPageActions::receiptButtons(m_bill->id, m_bill->status, m_bill->isSaved)) {
+        QString text;
+        QString name;
+        switch (which) {
+        case B::Delete: text = tt(QStringLiteral("删除")); name = QStringLiteral("deleteBill"); break;
+        case B::Rollback: text = tt(QStringLiteral("改为草稿")); name = QStringLiteral("rollbackBill"); break;
+        case B::Print: text = tt(QStringLiteral("打印")); name = QStringLiteral("printBill"); break;
+        case B::Share: text = tt(QStringLiteral("分享")); name = QStringLiteral("shareBill"); break;
+        case B::Draft: text = BS::getActionName(m_bill->typeId, 0); name = QStringLiteral("saveDraft"); break;
+        case B::Post: text = BS::getActionName(m_bill->typeId, 1); name = QStringLiteral("saveFirst"); break;
+        }
+        auto *b = new QPushButton(text, m_bar);
+        b->setObjectName(name);
+        if (which == B::Delete)
+            b->setMinimumWidth(70);
+        if (which == B::Post)
+            b->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        connect(b, &QPushButton::clicked, this, [this, which] { press(which); });
+        m_barLay->addWidget(b, 1);
+        m_buttons.insert(which, b);
+    }
+}
+
+void BillReceiptInfo::changed()
+{
+    if (m_body)
+        m_body->refresh();
+    if (m_onChanged)
+        m_onChanged(m_bill->effectBill);
+}
+
+QCoro::Task<void> BillReceiptInfo::press(BillPageActions::ReceiptButton which)
+{
+    using B = BillPageActions::ReceiptButton;
+    switch (which) {
+    case B::Delete: co_await deleteBill(); break;
+    case B::Rollback: co_await rollback(); break;
+    case B::Print: co_await BillPages::factory().openPrintBill(m_bill); break;
+    case B::Share: {
+        TipsRequest tips;
+        tips.content = BillPageActions::shareTips();
+        co_await DialogHooks::showTips(tips);
+        break;
+    }
+    case B::Draft: co_await save(0); break;
+    case B::Post: co_await save(1); break;
+    }
+}
+
+QCoro::Task<void> BillReceiptInfo::deleteBill()
+{
+    QPointer<BillReceiptInfo> self(this);
+    QString typeName;
+    if (const BillConfigData *c = Firm::billConfigList.find(m_bill->typeId))
+        typeName = c->typeName.value_or(QString());
+    ConfirmRequest ask;
+    ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, m_bill->code});
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    if (!co_await BillListModel::deleteBill(m_bill->id) || !self)
+        co_return;
+    auto deleted = m_onDeleted;
+    if (deleted)
+        deleted();
+    Routes::inst().back();
+}
+
+QCoro::Task<void> BillReceiptInfo::rollback()
+{
+    QPointer<BillReceiptInfo> self(this);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
+    if (!co_await DialogHooks::showConfirm(ask) || !self)
+        co_return;
+    if (!co_await m_bill->rollbackBill(m_bill->id) || !self)
+        co_return;
+    co_await m_bill->refreshTpAccount();
+    if (self)
+        changed();
+}
+
+QCoro::Task<void> BillReceiptInfo::save(qint64 status)
+{
+    QPointer<BillReceiptInfo> self(this);
+    const bool ok = status == 0 ? co_await m_bill->saveBill(0)
+                                : co_await m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1));
+    if (!ok || !self)
+        co_return;
+    if (status == 1) {
+        co_await m_bill->refreshTpAccount();
+        if (!self)
+            co_return;
+    }
+    changed();
+}

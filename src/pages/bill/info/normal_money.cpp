@@ -1,0 +1,141 @@
+// The goods bill's money block; see normal_money.h.
+#include "pages/bill/info/normal_money.h"
+
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/bill_model.h"
+#include "model/bill_page_actions.h"
+#include "model/firm.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/toast.h"
+#include "widgets/dialog/business_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString normalMoneyShown(double value, bool mask)
+{
+    return mask ? QStringLiteral("***") : roundToCurrency(value);
+}
+} // namespace
+
+NormalMoney::NormalMoney(BM *bill, BillBodyProvider *body, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_body(body)
+{
+    setObjectName(QStringLiteral("NormalMoney"));
+    auto *v = new QVBoxLayout(this);
+    const auto rows = BillPageActions::moneyRows(bill->typeId);
+    const bool mask = BillPageActions::maskMoney(bill->typeId, Firm::data.viewCostPrice.value_or(false));
+    const bool draft = bill->status == 0;
+    if (rows.goodsTotal) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(new QLabel(tt(QStringLiteral("货品总额")) + QStringLiteral("："), this));
+        h->addStretch(1);
+        auto *total = new QLabel(QStringLiteral("<b>%1</b>").arg(normalMoneyShown(bill->sumTotal, mask)), this);
+        total->setObjectName(QStringLiteral("goodsTotal"));
+        h->addWidget(total);
+        v->addLayout(h);
+    }
+
+    if (rows.discount) {
+        QString text = tt(QStringLiteral("打折优惠"));
+        const QString tips = bill->discountTips + Language::trans(bill->promoteTips);
+        if (!tips.isEmpty())
+            text += QLatin1Char('\n') + tips;
+        m_discount = new QPushButton(text + QStringLiteral("\t") + numToStr(bill->discountTotal), this);
+        m_discount->setObjectName(QStringLiteral("discountRow"));
+        m_discount->setEnabled(draft);
+        connect(m_discount, &QPushButton::clicked, this, [this] { pressDiscount(); });
+        v->addWidget(m_discount);
+    }
+    if (rows.divider) {
+        auto *line = new QFrame(this);
+        line->setObjectName(QStringLiteral("divider"));
+        line->setFrameShape(QFrame::HLine);
+        v->addWidget(line);
+    }
+    if (rows.expenses) {
+        QString text = tt(QStringLiteral("费用收支"));
+        if (!bill->expenses.tips.isEmpty())
+            text += QLatin1Char('\n') + bill->expenses.tips;
+        m_expenses = new QPushButton(text + QStringLiteral("\t") + numToStr(bill->expenses.sumMoney), this);
+        m_expenses->setObjectName(QStringLiteral("expensesRow"));
+        m_expenses->setEnabled(draft);
+        connect(m_expenses, &QPushButton::clicked, this, [this] { pressExpenses(); });
+        v->addWidget(m_expenses);
+    }
+
+    auto *deal = new QHBoxLayout;
+    deal->addWidget(new QLabel(tt(QStringLiteral("成交金额")) + QStringLiteral(":"), this));
+    deal->addStretch(1);
+    auto *dealTotal = new QLabel(QStringLiteral("<b style=\"color:orange\">%1</b>").arg(normalMoneyShown(bill->finalTotal, mask)), this);
+    dealTotal->setObjectName(QStringLiteral("finalTotal"));
+    deal->addWidget(dealTotal);
+    QPointer<NormalMoney> self(this);
+    auto changed = [self] {
+        if (self) {
+            self->m_bill->refreshTotal();
+            self->notify();
+        }
+    };
+    switch (BillPageActions::roundControl(bill->typeId, bill->status)) {
+    case BillPageActions::RoundControl::Sale: deal->addWidget(new SaleRoundWidget(bill, changed, this)); break;
+    case BillPageActions::RoundControl::Purchase:
+        deal->addWidget(new PurchaseRoundWidget(bill, changed, this));
+        break;
+    case BillPageActions::RoundControl::None: break;
+    }
+    v->addLayout(deal);
+    v->addSpacing(5);
+}
+
+void NormalMoney::notify()
+{
+    if (m_body)
+        m_body->refresh();
+}
+
+QCoro::Task<void> NormalMoney::pressDiscount()
+{
+    if (m_bill->status != 0)
+        co_return;
+    if (!BillPageActions::discountAllowed(m_bill->typeId, Firm::data.modifySalePrice.value_or(false))) {
+        Toast::show(tt(QStringLiteral("你没有权限修改单价折扣！")));
+        co_return;
+    }
+    QPointer<NormalMoney> self(this);
+    QPointer<BM> bill(m_bill);
+    const auto r = co_await showDiscountDialog(*m_bill);
+    if (!r || !bill)
+        co_return;
+    bill->setBillDiscount(r->value(QStringLiteral("discount"), 1.0).toDouble());
+    bill->setBillRound(r->value(QStringLiteral("calc_type")).toLongLong(), r->value(QStringLiteral("round")).toDouble(),
+                       r->value(QStringLiteral("cart_total")).toDouble());
+    bill->refreshTotal();
+    if (self)
+        notify();
+}
+
+QCoro::Task<void> NormalMoney::pressExpenses()
+{
+    if (m_bill->status != 0)
+        co_return;
+    QPointer<NormalMoney> self(this);
+    QPointer<BM> bill(m_bill);
+    // The fee allocation page is opened by its route name.
+    QWidget *page = FormRouteList::buildForm(QStringLiteral("ExpensesInfoPage"),
+                                             RouteArgs{{"typeId", m_bill->typeId}, {"showPayer", true}});
+    const QVariant r = co_await Routes::inst().to(page);
+    if (!bill || !(r.isValid() && r.toBool()))
+        co_return;
+    bill->expenses.refreshMoney();
+    bill->refreshTotal();
+    if (self)
+        notify();
+}
