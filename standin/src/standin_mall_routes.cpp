@@ -229,10 +229,63 @@ Reply mallRouteWidgetStatus(const Request &req, Server &s) {
     const qint64 status = body["status"].get<qint64>();
     if (status < 0 || status > 4)
         return refused(QStringLiteral("status参数错误"));
+    // The home page's own order follows: hidden or shown in place, removed, or moved.
+    QList<Json> &home = rowsOf(s, "mall_home");
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < home.size(); ++i)
+        if (home[i].value("id", Json()) == body["id"])
+            at = i;
     Json row = body;
     row.erase("id");
     row["home_id"] = body["id"];
     s.store().collection(QStringLiteral("mall_widget_status")).rows.append(row);
+    if (at < 0) {
+        // An element outside the stored home page (editor tests) only leaves its trace.
+    } else if (status <= 1) {
+        home[at]["status"] = status;
+    } else {
+        const Json moved = home.takeAt(at);
+        if (status == 3)
+            home.prepend(moved);
+        else if (status == 4)
+            home.append(moved);
+    }
+    return ok();
+}
+
+// The goods page switches: every key present, each true, false or null.
+Reply mallRouteSaveGoodsWidget(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"goods_widget"}) || !body["goods_widget"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    const Json &w = body["goods_widget"];
+    if (!keysAre(w, {"firm_id", "show_attr", "show_comment", "show_code", "show_name", "show_photos", "show_price",
+                     "show_promote", "show_stock", "show_swiper", "show_description"}))
+        return refused(QStringLiteral("goods_widget参数错误"));
+    for (auto it = w.begin(); it != w.end(); ++it)
+        if (it.key() != "firm_id" && !it.value().is_boolean() && !it.value().is_null())
+            return refused(QStringLiteral("goods_widget参数错误"));
+    rowsOf(s, "mall_goods_widget") = {w};
+    return ok();
+}
+
+Reply mallRouteWidgetList(const Request &req, Server &s) {
+    if (query(req, "device_type") != QStringLiteral("0") || query(req, "backend_access") != QStringLiteral("true"))
+        return refused(QStringLiteral("参数错误"));
+    return mallRoutePaged(req, s, "mall_home");
+}
+
+// The search bar and the shop introduction are added without a body, at the end.
+Reply mallRouteAddElement(const Request &req, Server &s, qint64 kind, const char *name) {
+    if (!req.body.trimmed().isEmpty() && req.json() != Json::object() && !req.json().is_null())
+        return refused(QStringLiteral("参数错误"));
+    QList<Json> &home = rowsOf(s, "mall_home");
+    qint64 next = 1;
+    for (const Json &h : home)
+        if (const auto id = toInt(h.value("id", Json())))
+            next = std::max(next, *id + 1);
+    home.append(Json{{"id", next}, {"widget_id", next}, {"type_id", kind}, {"status", 1}, {"type_name", name},
+                     {"goods_cols", 2}, {"goods_rows", 1}, {"widget", Json::object()}});
     return ok();
 }
 
@@ -508,6 +561,14 @@ void installMallRoutes(Server &server) {
     mallRouteAdd(server, "POST", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, true); });
     mallRouteAdd(server, "PUT", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, false); });
     mallRouteAdd(server, "PUT", "mall/widget/status", mallRouteWidgetStatus);
+    mallRouteAdd(server, "GET", "mall/widget/list", mallRouteWidgetList);
+    mallRouteAdd(server, "GET", "mall/widget/goods",
+                 [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_goods_widget")); });
+    mallRouteAdd(server, "POST", "mall/widget/goods", mallRouteSaveGoodsWidget);
+    mallRouteAdd(server, "POST", "mall/search/info",
+                 [](const Request &r, Server &s) { return mallRouteAddElement(r, s, 1, "搜索栏"); });
+    mallRouteAdd(server, "POST", "mall/shop/add_widget",
+                 [](const Request &r, Server &s) { return mallRouteAddElement(r, s, 5, "店铺介绍"); });
     // The service's own classes, which shop categories and picture links can name.
     mallRouteAdd(server, "GET", "sys/firm/goods_class",
                  [](const Request &, Server &s) { return ok(array(rowsOf(s, "sys_goods_class"))); });
