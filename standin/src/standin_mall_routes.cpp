@@ -205,6 +205,26 @@ Reply mallRouteWidgetInfo(const Request &req, Server &s, const char *kind, const
     return ok();
 }
 
+// The category element: "home_id" and "id" null for a new one; the grid within 3 × 10.
+Reply mallRouteCategoryInfo(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"home_id", "id", "name", "category_id", "category_type", "goods_cols", "goods_rows",
+                        "force_shelves"}) ||
+        !body["name"].is_string() || !isInt(body, "category_id") || !isInt(body, "category_type") ||
+        !isInt(body, "goods_cols") || !isInt(body, "goods_rows") || !body["force_shelves"].is_boolean())
+        return refused(QStringLiteral("参数错误"));
+    if (isNew != body["home_id"].is_null() || isNew != body["id"].is_null())
+        return refused(isNew ? QStringLiteral("新增组件的id必须为空") : QStringLiteral("修改组件需要id"));
+    const qint64 type = body["category_type"].get<qint64>();
+    const qint64 cols = body["goods_cols"].get<qint64>(), rows = body["goods_rows"].get<qint64>();
+    if (type < 0 || type > 2 || body["category_id"].get<qint64>() <= 0)
+        return refused(QStringLiteral("请选择一个分类"));
+    if (cols < 1 || cols > 3 || rows < 1 || rows > 10)
+        return refused(QStringLiteral("行列数超出范围"));
+    s.store().collection(QStringLiteral("mall_category_info")).rows.append(body);
+    return ok();
+}
+
 Reply mallRouteCouponWidget(const Request &req, Server &s, bool isNew) {
     const Json body = req.json();
     if (!keysAre(body, {"home_id", "coupon"}) || !body["coupon"].is_object())
@@ -560,6 +580,19 @@ void installMallRoutes(Server &server) {
     mallRouteAdd(server, "PUT", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, false); });
     mallRouteAdd(server, "POST", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, true); });
     mallRouteAdd(server, "PUT", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, false); });
+    mallRouteAdd(server, "POST", "mall/category/info", [](const Request &r, Server &s) { return mallRouteCategoryInfo(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/category/info", [](const Request &r, Server &s) { return mallRouteCategoryInfo(r, s, false); });
+    // Goods of a category not on the shelves: the ids listed in "mall_unshelved_category".
+    mallRouteAdd(server, "GET", "mall/category/un_shelves_goods", [](const Request &r, Server &s) {
+        const auto id = queryInt(r, "category_id");
+        const auto type = queryInt(r, "category_type");
+        if (!id || !type)
+            return refused(QStringLiteral("参数错误"));
+        for (const Json &row : rowsOf(s, "mall_unshelved_category"))
+            if (toInt(row.value("category_id", Json())) == *id && toInt(row.value("category_type", Json())) == *type)
+                return ok(Json(true));
+        return ok(Json(false));
+    });
     mallRouteAdd(server, "PUT", "mall/widget/status", mallRouteWidgetStatus);
     mallRouteAdd(server, "GET", "mall/widget/list", mallRouteWidgetList);
     mallRouteAdd(server, "GET", "mall/widget/goods",

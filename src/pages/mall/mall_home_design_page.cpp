@@ -18,6 +18,7 @@
 #include "model/mall_model.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/view/button_view_page.h"
+#include "pages/mall/view/category_view_page.h"
 #include "pages/mall/view/coupon_view_page.h"
 #include "pages/mall/view/limit_view_page.h"
 #include "pages/mall/view/reach_view_page.h"
@@ -387,11 +388,15 @@ QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<Mall
         }
         break;
     }
+    case 4:
+        result = co_await Routes::inst().to(
+            new CategoryViewPage(mallhomedesign::recordOf<MallCategoryEntity>(widget), item));
+        break;
     case 5:
         result = co_await Routes::inst().to(new MallShopInfoPage(item));
         break;
     default:
-        // The brochure and category editors open here once they exist.
+        // The brochure editor opens here once it exists.
         co_return false;
     }
     co_return result.isValid() && result.toBool();
