@@ -58,6 +58,8 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_goods_design_page.h"
+#include "pages/mall/mall_home_design_page.h"
 #include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/promote/points_info_page.h"
@@ -262,9 +264,9 @@ RouteTable buildRoutes() {
     t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
     t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
     t.add(S("/PerformanceForm"), page<PerformanceForm>());
-    t.add(S("/MallHomeDesignPage"), plain(S("MallHomeDesignPage")));
+    t.add(S("/MallHomeDesignPage"), page<MallHomeDesignPage>());
     t.add(S("/MallSelectionDesignPage"), page<MallSelectionDesignPage>());
-    t.add(S("/MallGoodsDesignPage"), plain(S("MallGoodsDesignPage")));
+    t.add(S("/MallGoodsDesignPage"), page<MallGoodsDesignPage>());
     t.add(S("/MallConfigPage"), page<MallConfigPage>());
     t.add(S("/MallShopInfoPage"), page<MallShopInfoPage>());
     t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {

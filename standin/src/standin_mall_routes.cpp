@@ -205,6 +205,26 @@ Reply mallRouteWidgetInfo(const Request &req, Server &s, const char *kind, const
     return ok();
 }
 
+// The category element: "home_id" and "id" null for a new one; the grid within 3 × 10.
+Reply mallRouteCategoryInfo(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"home_id", "id", "name", "category_id", "category_type", "goods_cols", "goods_rows",
+                        "force_shelves"}) ||
+        !body["name"].is_string() || !isInt(body, "category_id") || !isInt(body, "category_type") ||
+        !isInt(body, "goods_cols") || !isInt(body, "goods_rows") || !body["force_shelves"].is_boolean())
+        return refused(QStringLiteral("参数错误"));
+    if (isNew != body["home_id"].is_null() || isNew != body["id"].is_null())
+        return refused(isNew ? QStringLiteral("新增组件的id必须为空") : QStringLiteral("修改组件需要id"));
+    const qint64 type = body["category_type"].get<qint64>();
+    const qint64 cols = body["goods_cols"].get<qint64>(), rows = body["goods_rows"].get<qint64>();
+    if (type < 0 || type > 2 || body["category_id"].get<qint64>() <= 0)
+        return refused(QStringLiteral("请选择一个分类"));
+    if (cols < 1 || cols > 3 || rows < 1 || rows > 10)
+        return refused(QStringLiteral("行列数超出范围"));
+    s.store().collection(QStringLiteral("mall_category_info")).rows.append(body);
+    return ok();
+}
+
 Reply mallRouteCouponWidget(const Request &req, Server &s, bool isNew) {
     const Json body = req.json();
     if (!keysAre(body, {"home_id", "coupon"}) || !body["coupon"].is_object())
@@ -229,10 +249,63 @@ Reply mallRouteWidgetStatus(const Request &req, Server &s) {
     const qint64 status = body["status"].get<qint64>();
     if (status < 0 || status > 4)
         return refused(QStringLiteral("status参数错误"));
+    // The home page's own order follows: hidden or shown in place, removed, or moved.
+    QList<Json> &home = rowsOf(s, "mall_home");
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < home.size(); ++i)
+        if (home[i].value("id", Json()) == body["id"])
+            at = i;
     Json row = body;
     row.erase("id");
     row["home_id"] = body["id"];
     s.store().collection(QStringLiteral("mall_widget_status")).rows.append(row);
+    if (at < 0) {
+        // An element outside the stored home page (editor tests) only leaves its trace.
+    } else if (status <= 1) {
+        home[at]["status"] = status;
+    } else {
+        const Json moved = home.takeAt(at);
+        if (status == 3)
+            home.prepend(moved);
+        else if (status == 4)
+            home.append(moved);
+    }
+    return ok();
+}
+
+// The goods page switches: every key present, each true, false or null.
+Reply mallRouteSaveGoodsWidget(const Request &req, Server &s) {
+    const Json body = req.json();
+    if (!keysAre(body, {"goods_widget"}) || !body["goods_widget"].is_object())
+        return refused(QStringLiteral("参数错误"));
+    const Json &w = body["goods_widget"];
+    if (!keysAre(w, {"firm_id", "show_attr", "show_comment", "show_code", "show_name", "show_photos", "show_price",
+                     "show_promote", "show_stock", "show_swiper", "show_description"}))
+        return refused(QStringLiteral("goods_widget参数错误"));
+    for (auto it = w.begin(); it != w.end(); ++it)
+        if (it.key() != "firm_id" && !it.value().is_boolean() && !it.value().is_null())
+            return refused(QStringLiteral("goods_widget参数错误"));
+    rowsOf(s, "mall_goods_widget") = {w};
+    return ok();
+}
+
+Reply mallRouteWidgetList(const Request &req, Server &s) {
+    if (query(req, "device_type") != QStringLiteral("0") || query(req, "backend_access") != QStringLiteral("true"))
+        return refused(QStringLiteral("参数错误"));
+    return mallRoutePaged(req, s, "mall_home");
+}
+
+// The search bar and the shop introduction are added without a body, at the end.
+Reply mallRouteAddElement(const Request &req, Server &s, qint64 kind, const char *name) {
+    if (!req.body.trimmed().isEmpty() && req.json() != Json::object() && !req.json().is_null())
+        return refused(QStringLiteral("参数错误"));
+    QList<Json> &home = rowsOf(s, "mall_home");
+    qint64 next = 1;
+    for (const Json &h : home)
+        if (const auto id = toInt(h.value("id", Json())))
+            next = std::max(next, *id + 1);
+    home.append(Json{{"id", next}, {"widget_id", next}, {"type_id", kind}, {"status", 1}, {"type_name", name},
+                     {"goods_cols", 2}, {"goods_rows", 1}, {"widget", Json::object()}});
     return ok();
 }
 
@@ -507,7 +580,28 @@ void installMallRoutes(Server &server) {
     mallRouteAdd(server, "PUT", "mall/button", [](const Request &r, Server &s) { return mallRouteButton(r, s, false); });
     mallRouteAdd(server, "POST", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, true); });
     mallRouteAdd(server, "PUT", "mall/swiper", [](const Request &r, Server &s) { return mallRouteSwiper(r, s, false); });
+    mallRouteAdd(server, "POST", "mall/category/info", [](const Request &r, Server &s) { return mallRouteCategoryInfo(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/category/info", [](const Request &r, Server &s) { return mallRouteCategoryInfo(r, s, false); });
+    // Goods of a category not on the shelves: the ids listed in "mall_unshelved_category".
+    mallRouteAdd(server, "GET", "mall/category/un_shelves_goods", [](const Request &r, Server &s) {
+        const auto id = queryInt(r, "category_id");
+        const auto type = queryInt(r, "category_type");
+        if (!id || !type)
+            return refused(QStringLiteral("参数错误"));
+        for (const Json &row : rowsOf(s, "mall_unshelved_category"))
+            if (toInt(row.value("category_id", Json())) == *id && toInt(row.value("category_type", Json())) == *type)
+                return ok(Json(true));
+        return ok(Json(false));
+    });
     mallRouteAdd(server, "PUT", "mall/widget/status", mallRouteWidgetStatus);
+    mallRouteAdd(server, "GET", "mall/widget/list", mallRouteWidgetList);
+    mallRouteAdd(server, "GET", "mall/widget/goods",
+                 [](const Request &, Server &s) { return ok(mallRouteFirst(s, "mall_goods_widget")); });
+    mallRouteAdd(server, "POST", "mall/widget/goods", mallRouteSaveGoodsWidget);
+    mallRouteAdd(server, "POST", "mall/search/info",
+                 [](const Request &r, Server &s) { return mallRouteAddElement(r, s, 1, "搜索栏"); });
+    mallRouteAdd(server, "POST", "mall/shop/add_widget",
+                 [](const Request &r, Server &s) { return mallRouteAddElement(r, s, 5, "店铺介绍"); });
     // The service's own classes, which shop categories and picture links can name.
     mallRouteAdd(server, "GET", "sys/firm/goods_class",
                  [](const Request &, Server &s) { return ok(array(rowsOf(s, "sys_goods_class"))); });

@@ -1,0 +1,77 @@
+// The shop home page designer over the stand-in (run by hand): 200 elements of every kind in 10
+// pages of 20, each page loaded and every new preview painted once. Prints the median ms of the
+// whole and of one page of 20 (target: 12 ms a page).
+#include "model/firm.h"
+#include "pages/mall/mall_home_design_page.h"
+#include "standin_bench.h"
+#include "standin_mall_routes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+double homeBenchMedian(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+void homeBenchWait(const std::function<bool()> &done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    standin::Server server;
+    if (!startStandinBenchSession(server, dir))
+        return 1;
+    standin::installMallRoutes(server);
+    if (!server.loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/mall/home_200.json")))
+        return 1;
+    FirmData firm;
+    firm.firmId = 1001;
+    firm.admin = true;
+    Firm::signIn(firm);
+
+    MallHomeDesignPage page;
+    page.resize(420, 900);
+    page.show();
+    homeBenchWait([&] { return page.rows.size() >= 20 && !page.loading; });
+
+    std::vector<double> whole, perPage;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer e;
+        e.start();
+        QCoro::waitFor(page.loadListData(true));
+        for (int p = 1; p < 10; ++p) {
+            QElapsedTimer one;
+            one.start();
+            const qsizetype before = page.rows.size();
+            QCoro::waitFor(page.loadListData(false));
+            QCoreApplication::processEvents();
+            for (int i = int(before); i < page.builtRowCount(); ++i)
+                if (QWidget *row = page.rowWidget(i))
+                    (void)row->grab();
+            perPage.push_back(double(one.nsecsElapsed()) / 1e6);
+        }
+        whole.push_back(double(e.nsecsElapsed()) / 1e6);
+        if (page.rows.size() != 200)
+            std::printf("loaded %lld elements\n", qint64(page.rows.size()));
+    }
+    std::printf("home page designer, 200 elements in 10 pages: all %.1f ms, one page of 20 with its previews %.1f ms "
+                "(target 12)\n",
+                homeBenchMedian(whole), homeBenchMedian(perPage));
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "model/mall_goods_design.h"
+
+#include "network/dio_utils.h"
+
+namespace MallGoodsDesign {
+
+bool hidesCodeAndName(const MallGoodsData &record) { return !isOn(record.showCode) && !isOn(record.showName); }
+
+Json saveBody(const MallGoodsData &record) {
+    Json body = Json::object();
+    body["goods_widget"] = MallGoodsDataToJson(record).value_or(Json::object());
+    return body;
+}
+
+QCoro::Task<std::optional<MallGoodsData>> load() {
+    std::optional<MallGoodsData> out;
+    SuccessCallback<MallGoodsEntity> onSuccess = [&out](const MallGoodsEntity &e, std::optional<qint64>) {
+        out = e.data.value_or(MallGoodsData{});
+    };
+    co_await DioUtils::requestNetwork<MallGoodsEntity>(Method::GET, QStringLiteral("mall/widget/goods"), Json::object(),
+                                                       std::nullopt, onSuccess);
+    co_return out;
+}
+
+QCoro::Task<bool> save(MallGoodsData record) {
+    bool done = false;
+    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
+    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mall/widget/goods"), Json::object(),
+                                            saveBody(record), onSuccess);
+    co_return done;
+}
+
+} // namespace MallGoodsDesign

@@ -1,0 +1,147 @@
+#include "pages/mall/mall_goods_design_page.h"
+
+#include "forms/form_routes.h"
+#include "model/mall_goods_design.h"
+#include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/language.h"
+#include "widgets/button/f_switch.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/widget_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace mallgoodsdesign {
+QFrame *divider() {
+    auto *line = new QFrame();
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+// A square sketch of a picture: the placeholder in its middle.
+QWidget *sketch(const QString &name) {
+    auto *box = new QWidget();
+    box->setObjectName(name);
+    box->setMinimumHeight(200);
+    auto *l = new QVBoxLayout(box);
+    QLabel *mark = plainLabel(QStringLiteral("▢"), textStyle(60, WidgetTheme::grey()));
+    l->addWidget(mark, 0, Qt::AlignCenter);
+    return box;
+}
+} // namespace mallgoodsdesign
+
+MallGoodsDesignPage::MallGoodsDesignPage(QWidget *parent) : InfoPageState(parent) {
+    setObjectName(QStringLiteral("MallGoodsDesignPage"));
+}
+
+QWidget *MallGoodsDesignPage::title() {
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(plainLabel(tt(QStringLiteral("商品页设计")), textStyle(16, {}, true)));
+    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
+    row->addStretch();
+    return w;
+}
+
+QCoro::Task<void> MallGoodsDesignPage::loadData() {
+    QPointer<MallGoodsDesignPage> self(this);
+    const std::optional<MallGoodsData> got = co_await MallGoodsDesign::load();
+    if (!self || !got)
+        co_return;
+    m_record = *got;
+    rebuildBody();
+}
+
+QWidget *MallGoodsDesignPage::buildBody() {
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(10, 10, 10, 10);
+    auto item = [this](const QString &name, QWidget *label, std::optional<bool> MallGoodsData::*field,
+                       double width = 90) {
+        ItemSwitchParams p;
+        p.label = label;
+        p.labelWidth = width;
+        p.value = MallGoodsDesign::isOn(m_record.*field);
+        p.onChanged = [this, field](bool on) { m_record.*field = on; };
+        auto *s = new ItemSwitch(p);
+        s->setObjectName(name);
+        return s;
+    };
+    auto text = [](const char *t, bool bold = false, QColor color = {}) {
+        return plainLabel(tt(QString::fromUtf8(t)), textStyle(13, color, bold));
+    };
+    const QColor grey = WidgetTheme::grey();
+    col->addWidget(item(QStringLiteral("showSwiper"), text("货品轮播图片"), &MallGoodsData::showSwiper));
+    col->addWidget(mallgoodsdesign::sketch(QStringLiteral("swiperSketch")));
+    auto *codeName = new QHBoxLayout();
+    codeName->addWidget(item(QStringLiteral("showCode"), text("货品编号", true), &MallGoodsData::showCode));
+    codeName->addWidget(item(QStringLiteral("showName"), text("货品名称", true), &MallGoodsData::showName));
+    col->addLayout(codeName);
+    col->addWidget(item(QStringLiteral("showComment"), text("货品备注信息，货品描述信息", false, grey),
+                        &MallGoodsData::showComment, 260));
+    const QString currency = firmFormat().currency;
+    auto *priceStock = new QHBoxLayout();
+    auto *price = new QLabel(QStringLiteral("<b>%1%2</b>&nbsp;&nbsp;&nbsp;<s><font color='%3'>%1%4</font></s>")
+                                 .arg(currency.toHtmlEscaped(), tt(QStringLiteral("售价")), grey.name(),
+                                      tt(QStringLiteral("原价"))));
+    price->setObjectName(QStringLiteral("priceSample"));
+    priceStock->addWidget(item(QStringLiteral("showPrice"), price, &MallGoodsData::showPrice, 160));
+    priceStock->addWidget(item(QStringLiteral("showStock"), plainLabel(QStringLiteral(" ") + tt(QStringLiteral("库存")) +
+                                                                           QStringLiteral("：0"),
+                                                                       textStyle(13)),
+                               &MallGoodsData::showStock));
+    col->addLayout(priceStock);
+    auto *promote = new QLabel(QStringLiteral("<b>%1</b> <span style='background:#F44336;color:white'>&nbsp;%2&nbsp;</span>")
+                                   .arg(tt(QStringLiteral("优惠")), tt(QStringLiteral("满xx元省x元，满xx元省x元"))));
+    col->addWidget(item(QStringLiteral("showPromote"), promote, &MallGoodsData::showPromote, 260));
+    col->addWidget(item(QStringLiteral("showAttr"), text("货品属性"), &MallGoodsData::showAttr));
+    for (const char *name : {"品牌", "产地", "参数"}) {
+        auto *row = new QWidget();
+        row->setFixedHeight(40);
+        auto *l = new QHBoxLayout(row);
+        l->addWidget(text(name), 10);
+        auto *v = new QFrame();
+        v->setFrameShape(QFrame::VLine);
+        l->addWidget(v);
+        l->addWidget(plainLabel(QStringLiteral(" ") + tt(QStringLiteral("某某")) + QStringLiteral(" ") +
+                                    tt(QString::fromUtf8(name)),
+                                textStyle(13)),
+                     30);
+        col->addWidget(row);
+        col->addWidget(mallgoodsdesign::divider());
+    }
+    col->addWidget(item(QStringLiteral("showDescription"), text("货品说明部分", false, grey),
+                        &MallGoodsData::showDescription, 260));
+    col->addWidget(item(QStringLiteral("showPhotos"), text("货品详情图片"), &MallGoodsData::showPhotos));
+    for (int i = 0; i < 3; ++i) {
+        if (i)
+            col->addWidget(mallgoodsdesign::divider());
+        col->addWidget(mallgoodsdesign::sketch(QStringLiteral("photoSketch%1").arg(i)));
+    }
+    col->addStretch();
+    return body;
+}
+
+QCoro::Task<void> MallGoodsDesignPage::onSaveInfo() {
+    QPointer<MallGoodsDesignPage> self(this);
+    if (MallGoodsDesign::hidesCodeAndName(m_record)) {
+        ConfirmRequest ask;
+        ask.content = tt(QStringLiteral("确认商城所有商品都无法看到编号和名称吗?"));
+        ask.defOk = false;
+        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+            co_return;
+    }
+    ConfirmRequest sure;
+    sure.content = tt(QStringLiteral("保存后，商城所有涉及商品的显示都将按此配置进行控制，确认继续吗?"));
+    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(sure)) || !self)
+        co_return;
+    if (!co_await MallGoodsDesign::save(m_record) || !self)
+        co_return;
+    Routes::inst().back(true);
+}
