@@ -429,19 +429,10 @@ QCoro::Task<void> BillAccountInfo::loadData()
 {
     QPointer<BillAccountInfo> self(this);
     // Every page of shops: a line of a shop past the first page still shows its name.
-    QList<ShopListData> shops;
-    for (qint64 page = 1;; ++page) {
-        ShopListQuery q;
-        q.page = page;
-        q.pageSize = kMoneyBodyPageSize;
-        const QList<ShopListData> part = co_await ShopModel::loadList(q);
-        if (!self)
-            co_return;
-        shops += part;
-        if (part.size() < kMoneyBodyPageSize)
-            break;
-    }
-    m_shops = shops;
+    const std::optional<QList<ShopListData>> shops = co_await ShopModel::loadAll();
+    if (!self)
+        co_return;
+    m_shops = shops.value_or(QList<ShopListData>());
     for (const auto &item : std::as_const(m_args.bill->account.itemList))
         for (const ShopListData &shop : std::as_const(m_shops))
             if (item->linkId && shop.id == item->linkId)
@@ -633,19 +624,10 @@ QCoro::Task<void> AccountInfoPage::loadSubjectList()
     }
     AccountPageRules::preset(accounts, *m_bill);
     m_accounts = accounts;
-    QList<ShopListData> shops;
-    for (qint64 page = 1;; ++page) {
-        ShopListQuery q;
-        q.page = page;
-        q.pageSize = kMoneyBodyPageSize;
-        const QList<ShopListData> part = co_await ShopModel::loadList(q);
-        if (!self)
-            co_return;
-        shops += part;
-        if (part.size() < kMoneyBodyPageSize)
-            break;
-    }
-    m_shops = shops;
+    const std::optional<QList<ShopListData>> shops = co_await ShopModel::loadAll();
+    if (!self)
+        co_return;
+    m_shops = shops.value_or(QList<ShopListData>());
     rebuild();
 }
 
