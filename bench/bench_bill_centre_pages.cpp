@@ -9,6 +9,7 @@
 #include "standin_bill_list_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
