@@ -27,6 +27,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -289,8 +290,15 @@ private Q_SLOTS:
         QCOMPARE(rowIds(p).first(), qint64(510));
         QVERIFY(p->goodsIds().contains(508) && p->goodsIds().contains(509));
 
-        testenv::wait(chooseInMenu(p, 1, QStringLiteral("albumRowDelete")));
-        QVERIFY(!p->goodsIds().contains(501));
+        // The desktop's long press: the menu key on the row.
+        QWidget *second = p->rowWidget(1)->content();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), second->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(second, &key);
+        QPushButton *remove = nullptr;
+        QTRY_VERIFY((remove = shownNamed<QPushButton>(QStringLiteral("albumRowDelete"))));
+        QVERIFY(shownNamed<QLabel>(QStringLiteral("albumRowCaption"))->text().endsWith(QStringLiteral("册1")));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(!p->goodsIds().contains(501));
         QCOMPARE(p->goodsIds().size(), qsizetype(44));
         QCOMPARE(rowIds(p).mid(0, 2), (QList<qint64>{510, 502}));
         testenv::wait(p->loadListData(false));
