@@ -425,6 +425,61 @@ Reply mallRouteIdList(const Request &req, Server &s, const char *store) {
     return ok(ids.is_array() ? ids : Json::array());
 }
 
+// ---- the brochure element ----
+
+// The ten keys in order; POST with "home_id" and "id" null, PUT with those of a stored
+// brochure; at most 999 goods; a background picture must be in storage before it is named.
+Reply mallRouteAlbumInfo(const Request &req, Server &s, bool isNew) {
+    const Json body = req.json();
+    if (!keysAre(body, {"home_id", "id", "name", "caption", "image", "style", "goods_cols", "goods_rows",
+                        "goods_id_list", "force_shelves"}) ||
+        !body["name"].is_string() || !body["caption"].is_string() || !body["image"].is_string() ||
+        !isInt(body, "style") || !isInt(body, "goods_cols") || !isInt(body, "goods_rows") ||
+        !body["force_shelves"].is_boolean())
+        return refused(QStringLiteral("参数错误"));
+    const auto ids = mallRouteIds(body);
+    if (!ids)
+        return refused(QStringLiteral("goods_id_list参数错误"));
+    if (ids->size() > 999)
+        return refused(QStringLiteral("每个宣传册商品不能超过999个"));
+    if (isNew != body["home_id"].is_null() || isNew != body["id"].is_null() ||
+        (!isNew && (!isInt(body, "home_id") || !isInt(body, "id"))))
+        return refused(isNew ? QStringLiteral("新增组件的id必须为空") : QStringLiteral("修改组件需要id"));
+    const qint64 style = body["style"].get<qint64>();
+    const qint64 cols = body["goods_cols"].get<qint64>(), rows = body["goods_rows"].get<qint64>();
+    if (style < 0 || style > 2 || cols < 1 || cols > 3 || rows < 1 || rows > 6)
+        return refused(QStringLiteral("样式参数错误"));
+    const QString image = textOf(body["image"]);
+    if (!image.isEmpty() && !objectStore(s).objects().contains(image))
+        return refused(QStringLiteral("图片不存在"));
+    Json row = body;
+    row.erase("home_id");
+    row.erase("force_shelves");
+    if (isNew) {
+        row["id"] = mallRouteNextId(s, "mall_album");
+        rowsOf(s, "mall_album").append(row);
+        return ok(row["id"]);
+    }
+    Json *stored = mallRouteRow(s, "mall_album", body["id"].get<qint64>());
+    if (!stored)
+        return refused(QStringLiteral("组件不存在"));
+    *stored = row;
+    return ok();
+}
+
+// Whether some of the goods are not on the shelves (goods rows with "on_shelves" false).
+Reply mallRouteAlbumUnShelved(const Request &req, Server &s) {
+    const Json body = req.json();
+    const auto ids = mallRouteIds(body);
+    if (!keysAre(body, {"goods_id_list"}) || !ids)
+        return refused(QStringLiteral("goods_id_list参数错误"));
+    const QHash<qint64, Json> goods = mallRouteGoodsById(s);
+    for (qint64 id : *ids)
+        if (const auto it = goods.constFind(id); it != goods.constEnd() && it->value("on_shelves", Json(true)) == Json(false))
+            return ok(Json(true));
+    return ok(Json(false));
+}
+
 // A save carries "id" (null for a new record), the record under its kind and the goods; the
 // service answers the record's id as "data".
 Reply mallRouteSavePromotion(const Request &req, Server &s, const char *store, const char *kind, bool isNew) {
@@ -592,6 +647,19 @@ void installMallRoutes(Server &server) {
             if (toInt(row.value("category_id", Json())) == *id && toInt(row.value("category_type", Json())) == *type)
                 return ok(Json(true));
         return ok(Json(false));
+    });
+    mallRouteAdd(server, "POST", "mall/album/info", [](const Request &r, Server &s) { return mallRouteAlbumInfo(r, s, true); });
+    mallRouteAdd(server, "PUT", "mall/album/info", [](const Request &r, Server &s) { return mallRouteAlbumInfo(r, s, false); });
+    mallRouteAdd(server, "POST", "mall/album/un_shelves_goods", mallRouteAlbumUnShelved);
+    mallRouteAdd(server, "GET", "mall/album/id_list", [](const Request &r, Server &s) {
+        const auto id = queryInt(r, "id");
+        if (!id)
+            return refused(QStringLiteral("缺少id"));
+        const Json *row = mallRouteRow(s, "mall_album", *id);
+        if (!row)
+            return refused(QStringLiteral("组件不存在"));
+        const Json ids = row->value("goods_id_list", Json::array());
+        return ok(ids.is_array() ? ids : Json::array());
     });
     mallRouteAdd(server, "PUT", "mall/widget/status", mallRouteWidgetStatus);
     mallRouteAdd(server, "GET", "mall/widget/list", mallRouteWidgetList);

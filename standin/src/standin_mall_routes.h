@@ -14,7 +14,9 @@
 // "other/config/mall" (GET, POST), "sys/firm/license" (GET, POST);
 // "mall/{coupon,limit,reach,special}/info" GET, POST (answers the new id), PUT and ".../id_list"
 // (the row's "goods_id_list"), "mall/points/config" (GET, POST; one row "mall_points") and
-// "mall/points/id_list". A special-price save replaces the promotion's "mall_special_price"
+// "mall/points/id_list"; the brochure element: "mall/album/info" (POST, PUT; rows "mall_album"
+// {id, name, caption, image, style, goods_cols, goods_rows, goods_id_list}), "mall/album/id_list"
+// and "mall/album/un_shelves_goods" (goods rows with "on_shelves" false). A special-price save replaces the promotion's "mall_special_price"
 // rows with its "goods_list", so dropped goods lose their prices.
 //
 // Every path first answers what a test scripted for it (scriptAnswer: -1, 0, 2 ...).

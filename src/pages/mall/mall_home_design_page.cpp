@@ -17,6 +17,7 @@
 #include "model/mall_home_design.h"
 #include "model/mall_model.h"
 #include "pages/mall/mall_shop_info_page.h"
+#include "pages/mall/view/album_view_page.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/category_view_page.h"
 #include "pages/mall/view/coupon_view_page.h"
@@ -395,8 +396,10 @@ QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<Mall
     case 5:
         result = co_await Routes::inst().to(new MallShopInfoPage(item));
         break;
+    case 3:
+        result = co_await Routes::inst().to(new AlbumViewPage(mallhomedesign::recordOf<MallAlbumEntity>(widget), item));
+        break;
     default:
-        // The brochure editor opens here once it exists.
         co_return false;
     }
     co_return result.isValid() && result.toBool();
