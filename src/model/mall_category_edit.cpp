@@ -96,7 +96,12 @@ QCoro::Task<QList<CategoryItem>> loadChildren(qint64 categoryType, qint64 parent
     co_return out;
 }
 
-QCoro::Task<void> CategoryPicker::load() { m_rows = co_await m_loader(m_record->categoryType, 0); }
+QCoro::Task<void> CategoryPicker::load() {
+    const std::shared_ptr<bool> alive = m_alive;
+    QList<CategoryItem> rows = co_await m_loader(m_record->categoryType, 0);
+    if (*alive)
+        m_rows = std::move(rows);
+}
 
 QCoro::Task<void> CategoryPicker::switchTab(int categoryType) {
     m_record->name.clear();
@@ -117,7 +122,10 @@ QCoro::Task<void> CategoryPicker::select(int index) {
         co_return;
     const qint64 type = m_record->categoryType;
     if (!row.expanded) {
+        const std::shared_ptr<bool> alive = m_alive;
         QList<CategoryItem> children = co_await m_loader(type, chosen);
+        if (!*alive)
+            co_return;
         // The rows may have been replaced by a tab switch meanwhile.
         if (index >= m_rows.size() || m_rows[index].id != row.id || m_record->categoryType != type)
             co_return;

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace MallCategoryEdit {
@@ -52,6 +53,10 @@ class CategoryPicker {
 public:
     explicit CategoryPicker(MallCategoryEntity *record, ChildLoader loader = loadChildren)
         : m_record(record), m_loader(std::move(loader)) {}
+    // A load still under way when the picker closes finds it gone and writes nothing.
+    ~CategoryPicker() { *m_alive = false; }
+    CategoryPicker(const CategoryPicker &) = delete;
+    CategoryPicker &operator=(const CategoryPicker &) = delete;
     QCoro::Task<void> load();
     // A tab tap: the choice is cleared and the rows of that kind are loaded.
     QCoro::Task<void> switchTab(int categoryType);
@@ -69,6 +74,7 @@ private:
     MallCategoryEntity *m_record;
     ChildLoader m_loader;
     QList<CategoryItem> m_rows;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace MallCategoryEdit
