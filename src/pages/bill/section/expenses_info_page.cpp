@@ -27,6 +27,21 @@
 namespace {
 const char *const kExpensePayerNames[] = {"我方垫付", "对方垫付", "我方自付"};
 
+// A subject tile keeps 1.6 times as wide as high, whatever width the grid gives it.
+class ExpenseSubjectTile : public QWidget {
+public:
+    explicit ExpenseSubjectTile(QWidget *parent) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setMinimumWidth(96);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return qMax(60, int(w / 1.6)); }
+    QSize sizeHint() const override { return {96, 60}; }
+};
+
 QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -171,6 +186,24 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
     m_selGroup = group;
     m_selIndex = int(groupLines(group).size()) - 1;
     rebuild();
+    // Once the grid has its new tile in place: into its amount, and in view.
+    const int index = m_selIndex;
+    QTimer::singleShot(500, this, [this, group, index] {
+        if (QLineEdit *field = amountField(group, index)) {
+            field->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(field);
+        }
+    });
+}
+
+QLineEdit *ExpensesInfoPage::amountField(int group, int index) const
+{
+    if (!m_body)
+        return nullptr;
+    for (QLineEdit *field : m_body->findChildren<QLineEdit *>(QStringLiteral("amount")))
+        if (field->property("group").toInt() == group && field->property("index").toInt() == index)
+            return field;
+    return nullptr;
 }
 
 QCoro::Task<bool> ExpensesInfoPage::confirm()
@@ -269,10 +302,11 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    for (int c = 0; c < 3; ++c)
+        layout->setColumnStretch(c, 1);
     const QList<BillSubject::Item> &lines = groupLines(group);
     for (int i = 0; i <= lines.size(); ++i) {
-        auto *tile = new QWidget(grid);
-        tile->setMinimumSize(96, 60);
+        auto *tile = new ExpenseSubjectTile(grid);
         auto *v = new QVBoxLayout(tile);
         if (i == lines.size()) {
             tile->setObjectName(QStringLiteral("addTile"));
@@ -297,6 +331,8 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             v->addWidget(name);
             auto *amount = new QLineEdit(line.money == 0 ? QString() : roundToTotal(line.money), tile);
             amount->setObjectName(QStringLiteral("amount"));
+            amount->setProperty("group", group);
+            amount->setProperty("index", i);
             auto *validator = new QDoubleValidator(amount);
             validator->setDecimals(firmFormat().decimalTotal.value_or(2));
             validator->setNotation(QDoubleValidator::StandardNotation);
