@@ -596,6 +596,11 @@ private Q_SLOTS:
         QVERIFY(field);
         page->window()->activateWindow();
         QTRY_VERIFY(field->hasFocus() || QApplication::focusWidget() == field);
+        // The tiles keep 1.6 : 1 at the width the grid gives them.
+        QWidget *tile = field->parentWidget();
+        QTRY_VERIFY(tile->width() > 0);
+        QVERIFY2(qAbs(tile->height() - qMax(60, int(tile->width() / 1.6))) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(tile->width()).arg(tile->height())));
         Routes::inst().back();
         testenv::wait(std::move(task));
     }

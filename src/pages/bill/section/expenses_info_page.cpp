@@ -27,19 +27,25 @@
 namespace {
 const char *const kExpensePayerNames[] = {"我方垫付", "对方垫付", "我方自付"};
 
-// A subject tile keeps 1.6 times as wide as high, whatever width the grid gives it.
-class ExpenseSubjectTile : public QWidget {
+// Three subject tiles a row, each 1.6 times as wide as high at the width the grid is given.
+class ExpenseSubjectGrid : public QWidget {
 public:
-    explicit ExpenseSubjectTile(QWidget *parent) : QWidget(parent)
+    static constexpr int kGap = 8;
+    using QWidget::QWidget;
+    void fitTiles()
     {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setMinimumWidth(96);
+        const int tileWidth = (width() - 2 * kGap) / 3;
+        const int tileHeight = qMax(60, int(tileWidth / 1.6));
+        for (QWidget *tile : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            tile->setFixedHeight(tileHeight);
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return qMax(60, int(w / 1.6)); }
-    QSize sizeHint() const override { return {96, 60}; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        fitTiles();
+    }
 };
 
 QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *parent)
@@ -296,17 +302,18 @@ void ExpensesInfoPage::rebuild()
 
 QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
 {
-    auto *grid = new QWidget(parent);
+    auto *grid = new ExpenseSubjectGrid(parent);
     grid->setObjectName(group == 0 ? QStringLiteral("feeGrid") : QStringLiteral("incomeGrid"));
     grid->setEnabled(!readOnly());
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(ExpenseSubjectGrid::kGap);
     for (int c = 0; c < 3; ++c)
         layout->setColumnStretch(c, 1);
     const QList<BillSubject::Item> &lines = groupLines(group);
     for (int i = 0; i <= lines.size(); ++i) {
-        auto *tile = new ExpenseSubjectTile(grid);
+        auto *tile = new QWidget(grid);
+        tile->setMinimumWidth(96);
         auto *v = new QVBoxLayout(tile);
         if (i == lines.size()) {
             tile->setObjectName(QStringLiteral("addTile"));
@@ -346,6 +353,7 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
         }
         layout->addWidget(tile, i / 3, i % 3);
     }
+    grid->fitTiles();
     return grid;
 }
 
