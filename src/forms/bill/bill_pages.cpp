@@ -13,6 +13,7 @@
 #include "pages/print/print_label_form.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
+#include "pages/bill/list/bill_list_filter.h"
 #include "pages/bill/section/bill_send_page.h"
 #include "pages/bill/section/courier_info_page.h"
 
@@ -112,15 +113,9 @@ void Factory::openBillList(std::optional<qint64> typeId)
                        std::nullopt, args);
 }
 
-QCoro::Task<bool> Factory::openBillListFilter(BillListModel *, QString filterKey)
+QCoro::Task<bool> Factory::openBillListFilter(BillListModel *model, QString filterKey)
 {
-    // The filter panel comes with the bill lists; until then its stand-in, which applies nothing.
-    ToOptions o;
-    o.width = 480;
-    const RouteArgs args{{"filterKey", filterKey.toStdString()}};
-    QWidget *panel = FormRouteList::buildForm(QStringLiteral("BillListFilter"), args);
-    const QVariant r = co_await Routes::inst().to(panel, o);
-    co_return r.typeId() == QMetaType::Bool && r.toBool();
+    co_return co_await BillListFilter::open(model, std::move(filterKey));
 }
 
 QCoro::Task<std::optional<qint64>> Factory::openBatchMerge(QList<qint64> typeIds)

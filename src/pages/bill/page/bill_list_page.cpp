@@ -9,6 +9,7 @@
 #include "model/bill_status.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/list/bill_batch_process.h"
+#include "pages/bill/list/bill_list_filter.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -610,10 +611,7 @@ QCoro::Task<void> BillListPage::search()
 QCoro::Task<void> BillListPage::openFilter()
 {
     QPointer<BillListPage> self(this);
-    // The filter drawer edits the model's record under "billListFilter".
-    const BlpJson args{{"key", "billListFilter"}};
-    QWidget *drawer = FormRouteList::buildForm(QStringLiteral("BillListFilter"), args);
-    const QVariant applied = co_await Routes::inst().to(drawer);
-    if (self && applied.toBool())
-        co_await loadData();
+    const bool applied = co_await BillListFilter::openDrawer(m_model, QStringLiteral("billListFilter"));
+    if (self && applied)
+        co_await self->loadData();
 }
