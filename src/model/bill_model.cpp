@@ -194,12 +194,19 @@ void BM::setWarehouseEx(const WhseData &whse)
     }
 }
 
-void BM::setInvoice(std::optional<qint64> value)
+QCoro::Task<bool> BM::setInvoice(std::optional<qint64> value)
 {
-    const bool changed = value != m_invoice;
+    const std::optional<qint64> previous = m_invoice;
     m_invoice = value;
-    if (status > 0 && id > 0 && changed)
-        BM::updateInvoice(id, value); // not awaited: the service's toast tells of a refusal
+    if (status <= 0 || id <= 0 || value == previous)
+        co_return true;
+    QPointer<BM> self(this);
+    const qint64 billId = id;
+    const bool ok = co_await BM::updateInvoice(billId, value);
+    // The service keeps the old state: so does the bill, unless the user chose again meanwhile.
+    if (!ok && self && id == billId && m_invoice == value)
+        m_invoice = previous;
+    co_return ok;
 }
 
 bool BM::showCost() const { return m_showCost && (typeId == 4 || typeId == 5 || typeId == 6); }

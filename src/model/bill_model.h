@@ -314,8 +314,9 @@ public:
     void setWarehouse(const WhseData &whse);
     void setWarehouseEx(const WhseData &whse);
     std::optional<qint64> invoice() const { return m_invoice; }
-    // A saved bill sends a change to the service; otherwise the value is only stored.
-    void setInvoice(std::optional<qint64> value);
+    // Takes the value at once. A saved bill past its draft also sends a change to the service,
+    // and a refusal puts the previous value back: false then, true otherwise.
+    QCoro::Task<bool> setInvoice(std::optional<qint64> value);
     // Cost and profit are shown (only for types 4, 5, 6); the choice is a preference.
     bool showCost() const;
     void setShowCost(bool show);

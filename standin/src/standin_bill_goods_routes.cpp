@@ -417,10 +417,18 @@ void installBillGoodsRoutes(Server &server) {
                       }));
     server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/modify_address"),
                       checked([](const Json &b) { return isInt(b, "bill_id") && isInt(b, "tp_addr_id"); }));
-    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_invoice"), checked([](const Json &b) {
-                          return isInt(b, "bill_id") && b.contains("invoice") &&
-                                 (b["invoice"].is_null() || b["invoice"].is_number_integer());
-                      }));
+    // A queued scripted answer refuses the change; otherwise a stored bill takes the new state.
+    server.addHandler(QStringLiteral("POST"), QStringLiteral("bill/update_invoice"), [](const Request &req, Server &s) {
+        const Json b = req.json();
+        if (!(isInt(b, "bill_id") && b.contains("invoice") && (b["invoice"].is_null() || b["invoice"].is_number_integer())))
+            return refused();
+        if (auto scripted = takeScriptedAnswer(s, req.method, req.path))
+            return *scripted;
+        for (Json &bill : s.store().collection(QStringLiteral("bill_info")).rows)
+            if (bill.value("id", Json()) == b["bill_id"])
+                bill["invoice"] = b["invoice"];
+        return ok();
+    });
     server.addHandler(QStringLiteral("GET"), QStringLiteral("bill/order_bill"), [](const Request &req, Server &s) {
         const auto bill = queryInt(req, "bill_id");
         const auto goods = queryInt(req, "goods_id");

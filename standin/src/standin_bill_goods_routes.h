@@ -6,6 +6,8 @@
 // "bill_goods_whse" (warehouse names), "tp_recent_goods" (goods a partner traded, by "tp_id")
 // and "order_bill" (the order a bill's goods came from, by "bill_id" and "goods_id").
 // POST "bill/goods/excel_import" matches spreadsheet rows to "bill_goods" by code and name.
+// POST "bill/update_invoice" sets "invoice" of a stored "bill_info" row; a scripted answer
+// (scriptAnswer) refuses it.
 namespace standin {
 
 class Server;

@@ -14,6 +14,7 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/list/bill_list_filter.h"
+#include "pages/bill/section/bill_send_page.h"
 #include "pages/bill/section/courier_info_page.h"
 
 #include <QPointer>
@@ -79,6 +80,18 @@ QCoro::Task<bool> Factory::openBillConfig(BillConfigData config)
 QCoro::Task<void> Factory::openCourierInfo(LogisticsData record)
 {
     co_await Routes::inst().to(new CourierInfoPage(std::move(record)));
+}
+
+QCoro::Task<std::optional<int>> Factory::openBillSend(BM *bill)
+{
+    ToOptions o;
+    o.barrierDismissible = true; // a click beside the panel leaves it unsaved
+    const QVariant r = co_await Routes::inst().to(new BillSendPage(bill), o);
+    bool ok = false;
+    const int state = r.toInt(&ok);
+    if (!r.isValid() || !ok)
+        co_return std::nullopt;
+    co_return state;
 }
 
 QCoro::Task<std::optional<WhseData>> Factory::openWarehouseInfo()

@@ -43,6 +43,9 @@ public:
     virtual QCoro::Task<bool> openBillConfig(BillConfigData config);
     // The tracking of a parcel (not awaited by the callers).
     virtual QCoro::Task<void> openCourierInfo(LogisticsData record);
+    // The ship panel over the bill page: the state the bill was saved in (0 or 2), none when
+    // closed without a save.
+    virtual QCoro::Task<std::optional<int>> openBillSend(BM *bill);
     // A new warehouse / staff member: the saved record, none when left.
     virtual QCoro::Task<std::optional<WhseData>> openWarehouseInfo();
     virtual QCoro::Task<std::optional<OwnerData>> openOwnerInfo();

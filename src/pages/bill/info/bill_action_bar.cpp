@@ -340,12 +340,10 @@ QCoro::Task<void> BillActionBar::send()
             co_return;
         saved();
     } else {
-        QWidget *page = FormRouteList::buildForm(QStringLiteral("BillSendPage"),
-                                                 RouteArgs{{"typeId", m_bill->typeId}, {"billId", m_bill->id}});
-        const QVariant r = co_await Routes::inst().to(page);
+        const std::optional<int> state = co_await BillPages::factory().openBillSend(m_bill);
         if (!self)
             co_return;
-        if (r.isValid())
+        if (state)
             saved();
     }
     notifyBody();

@@ -19,6 +19,8 @@
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/normal_money.h"
+#include "pages/bill/section/normal_comment.h"
+#include "pages/bill/section/normal_send.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/dialog_hooks.h"
@@ -1261,10 +1263,10 @@ void BillNormalInfo::rebuild()
             m_cash->show();
             break;
         case S::NormalSend:
-            m_column->addWidget(slot(QStringLiteral("NormalSend")));
+            m_column->addWidget(new NormalSend(m_bill, m_head, m_body, content));
             break;
         case S::NormalComment:
-            m_column->addWidget(slot(QStringLiteral("NormalComment")));
+            m_column->addWidget(new NormalComment(m_bill, nullptr, content));
             break;
         case S::FooterInfo:
             m_column->addWidget(slot(QStringLiteral("footerInfo")));

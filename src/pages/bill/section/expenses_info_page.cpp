@@ -27,6 +27,27 @@
 namespace {
 const char *const kExpensePayerNames[] = {"我方垫付", "对方垫付", "我方自付"};
 
+// Three subject tiles a row, each 1.6 times as wide as high at the width the grid is given.
+class ExpenseSubjectGrid : public QWidget {
+public:
+    static constexpr int kGap = 8;
+    using QWidget::QWidget;
+    void fitTiles()
+    {
+        const int tileWidth = (width() - 2 * kGap) / 3;
+        const int tileHeight = qMax(60, int(tileWidth / 1.6));
+        for (QWidget *tile : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            tile->setFixedHeight(tileHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        fitTiles();
+    }
+};
+
 QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -171,6 +192,24 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
     m_selGroup = group;
     m_selIndex = int(groupLines(group).size()) - 1;
     rebuild();
+    // Once the grid has its new tile in place: into its amount, and in view.
+    const int index = m_selIndex;
+    QTimer::singleShot(500, this, [this, group, index] {
+        if (QLineEdit *field = amountField(group, index)) {
+            field->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(field);
+        }
+    });
+}
+
+QLineEdit *ExpensesInfoPage::amountField(int group, int index) const
+{
+    if (!m_body)
+        return nullptr;
+    for (QLineEdit *field : m_body->findChildren<QLineEdit *>(QStringLiteral("amount")))
+        if (field->property("group").toInt() == group && field->property("index").toInt() == index)
+            return field;
+    return nullptr;
 }
 
 QCoro::Task<bool> ExpensesInfoPage::confirm()
@@ -263,16 +302,18 @@ void ExpensesInfoPage::rebuild()
 
 QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
 {
-    auto *grid = new QWidget(parent);
+    auto *grid = new ExpenseSubjectGrid(parent);
     grid->setObjectName(group == 0 ? QStringLiteral("feeGrid") : QStringLiteral("incomeGrid"));
     grid->setEnabled(!readOnly());
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(ExpenseSubjectGrid::kGap);
+    for (int c = 0; c < 3; ++c)
+        layout->setColumnStretch(c, 1);
     const QList<BillSubject::Item> &lines = groupLines(group);
     for (int i = 0; i <= lines.size(); ++i) {
         auto *tile = new QWidget(grid);
-        tile->setMinimumSize(96, 60);
+        tile->setMinimumWidth(96);
         auto *v = new QVBoxLayout(tile);
         if (i == lines.size()) {
             tile->setObjectName(QStringLiteral("addTile"));
@@ -297,6 +338,8 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             v->addWidget(name);
             auto *amount = new QLineEdit(line.money == 0 ? QString() : roundToTotal(line.money), tile);
             amount->setObjectName(QStringLiteral("amount"));
+            amount->setProperty("group", group);
+            amount->setProperty("index", i);
             auto *validator = new QDoubleValidator(amount);
             validator->setDecimals(firmFormat().decimalTotal.value_or(2));
             validator->setNotation(QDoubleValidator::StandardNotation);
@@ -310,6 +353,7 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
         }
         layout->addWidget(tile, i / 3, i % 3);
     }
+    grid->fitTiles();
     return grid;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
     QCoro::Task<void> addSubject(int group);
     // The check, then write-back and close with true; false when refused.
     QCoro::Task<bool> confirm();
+    // The amount field of a line as shown now; null when it is not shown.
+    QLineEdit *amountField(int group, int index) const;
 
 private:
     QCoro::Task<void> load();

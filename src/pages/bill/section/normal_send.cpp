@@ -1,0 +1,346 @@
+#include "pages/bill/section/normal_send.h"
+
+#include "forms/bill/bill_pages.h"
+#include "model/bill_model.h"
+#include "model/bill_section_rules.h"
+#include "model/common_model.h"
+#include "model/firm.h"
+#include "util/dialog_hooks.h"
+#include "util/language.h"
+#include "util/toast.h"
+#include "util/utils.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/widget_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace normalsend {
+constexpr int kListIcon = 0xE70C;
+constexpr int kTrackIcon = 0xE7A3;
+constexpr int kScanIcon = 0xE645;
+constexpr int kMaxLength = 50;
+const QColor kTrackGreen = QColor::fromRgba(0xFF59B21E);
+
+QLabel *title(const QString &text, int width, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFixedWidth(width);
+    return l;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color:#EEEEEE;"));
+    return line;
+}
+
+// A value that opens its editor: the caption, then the list icon; inert when not editable.
+ExIconButton *valueButton(const QString &name, QWidget *caption, bool withIcon, bool enabled, std::function<void()> run,
+                          QWidget *parent)
+{
+    ExIconButtonParams p;
+    if (withIcon)
+        p.icon = kListIcon;
+    p.child = caption;
+    p.style = ButtonInfoStyle::RTI;
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    p.enabled = enabled;
+    p.iconColor = WidgetTheme::grey();
+    p.iconSize = 16;
+    p.skipTraversal = false;
+    p.onPressed = std::move(run);
+    auto *b = new ExIconButton(std::move(p), parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QString addressText(const CustomerAddressData &a)
+{
+    if (!a.linkman && !a.tel && !a.address)
+        return QString();
+    return QStringLiteral("┋") + a.linkman.value_or(QString()) + QStringLiteral(" ") + a.tel.value_or(QString()) +
+           QStringLiteral("┋\n") + a.address.value_or(QString());
+}
+
+QWidget *addressSheetRow(const CustomerAddressData &a, bool checked)
+{
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    auto *col = new QVBoxLayout;
+    col->addWidget(plainLabel(a.linkman.value_or(QString()) + QStringLiteral("\u3000") + a.tel.value_or(QString()),
+                              textStyle(13, checked ? WidgetTheme::primary() : QColor(), true)));
+    auto *where = new SuperRichText({}, a.address.value_or(QString()),
+                                    SuperRichTextParams{textStyle(11, WidgetTheme::grey()), Qt::AlignLeft, false,
+                                                        TextOverflow::ellipsis, 1, false});
+    col->addWidget(where);
+    row->addLayout(col, 1);
+    if (a.defAddress.value_or(false))
+        row->addWidget(plainLabel(tt("缺省"), textStyle(12, WidgetTheme::primary())));
+    return w;
+}
+} // namespace normalsend
+
+NormalSend::AddressSheet NormalSend::addressSheet =
+    [](BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+       std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)
+    -> QCoro::Task<std::optional<QList<CustomerAddressData>>> {
+    SheetStyle style;
+    style.title = tt("客户地址选择");
+    style.isAdd = true;
+    style.isEdit = true;
+    DataListSheetOptions<CustomerAddressData> o;
+    o.dataList = bill->custAddressList;
+    o.onAddPressed = std::move(onAdd);
+    o.onEditPressed = std::move(onEdit);
+    std::optional<QList<CustomerAddressData>> selected;
+    if (bill->custAddress.id)
+        selected = QList<CustomerAddressData>{bill->custAddress};
+    co_return co_await showDataListSheet<CustomerAddressData>(
+        [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) -> int {
+            for (int i = 0; i < list.size(); ++i)
+                if (list[i].id == a.id)
+                    return i;
+            return -1;
+        },
+        selected,
+        [](const CustomerAddressData &a, int, bool checked, std::function<void()>) -> QWidget * {
+            return normalsend::addressSheetRow(a, checked);
+        },
+        style, o);
+};
+
+NormalSend::NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body, QWidget *parent)
+    : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("NormalSend"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (body)
+        connect(body, &BillChangeNotifier::changed, this, &NormalSend::rebuild);
+    if (head)
+        connect(head, &BillChangeNotifier::changed, this, &NormalSend::rebuild);
+    rebuild();
+}
+
+bool NormalSend::shown(const BM &bill)
+{
+    if (bill.typeId < 1 || bill.typeId > 6)
+        return false;
+    const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
+    return config && config->showSend;
+}
+
+bool NormalSend::editable() const { return BillSectionRules::deliveryEditable(m_bill->typeId, m_bill->status); }
+
+void NormalSend::rebuild()
+{
+    // The tap that led here may come from a control of the old rows: they go later.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    auto *content = new QWidget(this);
+    m_content = content;
+    layout()->addWidget(content);
+    if (!shown(*m_bill)) {
+        content->hide();
+        return;
+    }
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(10, 4, 10, 4);
+    const bool mayEdit = editable();
+    const TextStyle valueStyle = textStyle(12, WidgetTheme::primary(), true);
+
+    if (m_bill->typeId >= 4 && m_bill->typeId <= 6) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(normalsend::title(tt("客户地址"), 80, content));
+        auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
+                                       normalsend::addressText(m_bill->custAddress),
+                                       SuperRichTextParams{textStyle(12), Qt::AlignLeft, true, TextOverflow::ellipsis, 4,
+                                                           false});
+        text->setObjectName(QStringLiteral("addressText"));
+        row->addWidget(normalsend::valueButton(QStringLiteral("addressRow"), text, true, mayEdit,
+                                               [this] { tapAddress(); }, content),
+                       1);
+        col->addLayout(row);
+        col->addWidget(normalsend::divider(content));
+    }
+
+    auto *courier = new QHBoxLayout;
+    courier->addWidget(normalsend::title(tt("快递单号"), 120, content));
+    auto *number = plainLabel(m_bill->courierNo, valueStyle);
+    number->setObjectName(QStringLiteral("courierText"));
+    courier->addWidget(normalsend::valueButton(QStringLiteral("courierRow"), number, false, mayEdit,
+                                               [this] { editCourier(); }, content),
+                       1);
+    if (!m_bill->courierNo.isEmpty()) {
+        ExIconButtonParams p;
+        p.icon = normalsend::kTrackIcon;
+        p.text = tt("跟踪");
+        p.textStyle = textStyle(12, Qt::white);
+        p.iconColor = Qt::white;
+        p.fillColor = normalsend::kTrackGreen;
+        p.borderRadius = BorderRadius::circular(4);
+        p.skipTraversal = false;
+        p.onPressed = [this] { track(); };
+        auto *b = new ExIconButton(std::move(p), content);
+        b->setObjectName(QStringLiteral("courierTrack"));
+        courier->addWidget(b);
+    } else if (mayEdit) {
+        ExIconButtonParams p;
+        p.icon = normalsend::kScanIcon;
+        p.iconColor = WidgetTheme::primary();
+        p.skipTraversal = false;
+        p.tooltip = tt("扫描快递单号");
+        p.onPressed = [this] { scanCourier(); };
+        auto *b = new ExIconButton(std::move(p), content);
+        b->setObjectName(QStringLiteral("courierScan"));
+        courier->addWidget(b);
+    }
+    col->addLayout(courier);
+    col->addWidget(normalsend::divider(content));
+
+    auto *delivery = new QHBoxLayout;
+    delivery->addWidget(normalsend::title(tt("物流公司"), 120, content));
+    auto *company = plainLabel(m_bill->deliveryName, valueStyle);
+    company->setObjectName(QStringLiteral("deliveryText"));
+    delivery->addWidget(normalsend::valueButton(QStringLiteral("deliveryRow"), company, true, mayEdit,
+                                                [this] { editDelivery(); }, content),
+                        1);
+    col->addLayout(delivery);
+}
+
+QCoro::Task<void> NormalSend::tapAddress()
+{
+    if (!editable())
+        co_return;
+    if (!m_bill->tp.id || *m_bill->tp.id == 0) {
+        Toast::show(tt("请先选择客户"));
+        co_return;
+    }
+    QPointer<NormalSend> self(this);
+    QPointer<BM> bm(m_bill);
+    co_await bm->refreshCustAddress();
+    if (!self || !bm)
+        co_return;
+    const qint64 tpId = *bm->tp.id;
+    if (bm->custAddressList.isEmpty()) {
+        rebuild();
+        ConfirmRequest ask;
+        ask.content = bm->tp.name.value_or(QString()) + QStringLiteral(" ") + tt("没有收货地址，是否立即添加一个？");
+        ask.defOk = true;
+        if (!co_await DialogHooks::showConfirm(ask) || !self || !bm)
+            co_return;
+        const auto created = co_await BillPages::openAddress(tpId, true);
+        if (!created || !created->id || !self || !bm)
+            co_return;
+        co_await bm->refreshCustAddress();
+        if (self && bm)
+            rebuild();
+        co_return;
+    }
+    // The sheet's callbacks copy what they hold into their own frames before they wait.
+    auto onAdd = [self, bm, tpId]() -> QCoro::Task<QList<CustomerAddressData>> {
+        const QPointer<NormalSend> block = self;
+        const QPointer<BM> held = bm;
+        const qint64 customer = tpId;
+        const auto created = co_await BillPages::openAddress(customer, true);
+        if (!created || !created->id || !held)
+            co_return {};
+        co_await held->refreshCustAddress();
+        if (!held)
+            co_return {};
+        if (block)
+            block->rebuild();
+        co_return QList<CustomerAddressData>{held->custAddress};
+    };
+    auto onEdit = [self, bm, tpId](CustomerAddressData row) -> QCoro::Task<CustomerAddressData> {
+        const QPointer<NormalSend> block = self;
+        const QPointer<BM> held = bm;
+        const qint64 customer = tpId;
+        const auto edited = co_await BillPages::openAddress(customer, false, row);
+        if (!edited || !edited->id || !held)
+            co_return row;
+        co_await held->refreshCustAddress();
+        if (!held)
+            co_return row;
+        if (block)
+            block->rebuild();
+        co_return held->custAddress;
+    };
+    const auto chosen = co_await addressSheet(bm, onAdd, onEdit);
+    if (!bm)
+        co_return;
+    if (chosen)
+        bm->custAddress = chosen->isEmpty() ? CustomerAddressData{} : chosen->first();
+    if (self)
+        rebuild();
+}
+
+QCoro::Task<void> NormalSend::editCourier()
+{
+    if (!editable())
+        co_return;
+    QPointer<NormalSend> self(this);
+    InputRequest r;
+    r.title = tt("输入快递单号");
+    r.initial = m_bill->courierNo;
+    r.maxLength = normalsend::kMaxLength;
+    const std::optional<QString> text = co_await DialogHooks::showInput(r);
+    if (!self || !text)
+        co_return;
+    m_bill->courierNo = text->left(normalsend::kMaxLength);
+    rebuild();
+}
+
+QCoro::Task<void> NormalSend::track()
+{
+    // Tracking only reads the parcel, so a bill past its editing still may.
+    if (m_bill->courierNo.isEmpty())
+        co_return;
+    QPointer<NormalSend> self(this);
+    QPointer<BM> bm(m_bill);
+    const std::optional<LogisticsData> record = co_await CommonModel::loadLogistics(m_bill->courierNo);
+    if (!record || !bm)
+        co_return;
+    bm->deliveryName = record->expName.value_or(QString());
+    if (self)
+        rebuild();
+    BillPages::factory().openCourierInfo(*record); // not awaited: the block stays usable
+}
+
+QCoro::Task<void> NormalSend::scanCourier()
+{
+    if (!editable())
+        co_return;
+    QPointer<NormalSend> self(this);
+    const QString code = co_await Utils::scan();
+    if (!self || code.isEmpty())
+        co_return;
+    m_bill->courierNo = code.left(normalsend::kMaxLength);
+    rebuild();
+}
+
+QCoro::Task<void> NormalSend::editDelivery()
+{
+    if (!editable())
+        co_return;
+    QPointer<NormalSend> self(this);
+    InputRequest r;
+    r.title = tt("输入物流公司名称");
+    r.initial = m_bill->deliveryName;
+    r.maxLength = normalsend::kMaxLength;
+    const std::optional<QString> text = co_await DialogHooks::showInput(r);
+    if (!self || !text)
+        co_return;
+    m_bill->deliveryName = text->left(normalsend::kMaxLength);
+    rebuild();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The delivery block of a purchase or sales bill: the customer's address (sales side), the
+// courier number with its tracking and the logistics company. It edits the bill model only;
+// the values are stored with the bill.
+#include "entity/base/customer_side_entity.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class BM;
+class BillBodyProvider;
+class BillHeadProvider;
+
+class NormalSend : public QWidget {
+    Q_OBJECT
+public:
+    // The notifiers may be null; the block rebuilds on either.
+    NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body, QWidget *parent = nullptr);
+
+    // Types 1 to 6 whose configuration has "show_send".
+    static bool shown(const BM &bill);
+    bool editable() const;
+    void rebuild();
+
+    // The rows' taps, as the controls call them.
+    QCoro::Task<void> tapAddress();
+    QCoro::Task<void> editCourier();
+    QCoro::Task<void> track();
+    QCoro::Task<void> scanCourier();
+    QCoro::Task<void> editDelivery();
+
+    // The address list sheet (tests put a script in place): the list it closed with, none when
+    // left without one.
+    using AddressSheet = std::function<QCoro::Task<std::optional<QList<CustomerAddressData>>>(
+        BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+        std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)>;
+    static AddressSheet addressSheet;
+
+private:
+    BM *m_bill;
+    QPointer<QWidget> m_content;
+};
