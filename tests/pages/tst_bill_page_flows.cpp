@@ -1,7 +1,9 @@
 // labels: gui integration
 // What the goods bill's actions do to the bill page against the stand-in: a new sales bill of
 // 9 lines is shipped by a save; a delete the service refuses keeps the page, a good one calls
-// the page's callback while the page is still open and then closes it; executing a sales
+// the page's callback while the page is still open and then closes it; a copy of a posted
+// shop order shows as a clean draft; a conversion through the 400-wide type page clears the
+// customer of a sale become a purchase and the groups of one become a transfer; executing a sales
 // order opens a new sale that imports the picked lines; "继续开单" starts the next bill with
 // the partner, warehouse, salesperson, shop and business date of the last; leaving the page
 // empties its bill model, stops the unsaved-bill timer and drops the bodies' listeners.
@@ -14,6 +16,7 @@
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "pages/bill/info/bill_action_bar.h"
+#include "pages/bill/info/bill_footer_info.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/bill_receipt_info.h"
@@ -268,6 +271,89 @@ private Q_SLOTS:
         server().clearRequests();
         run(7004, true); // the stored draft
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据删除成功！")));
+    }
+
+    // A copy of a posted, settled, printed shop order is a draft that shows none of that: no
+    // code, no settle or shop-order part in its state, no print count, no action lines.
+    void copiedBillIsACleanDraft()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 2;
+        bill->source = 2;
+        bill->settle = 1;
+        bill->printCount = 2;
+        bill->code = QStringLiteral("XS-7001");
+        bill->accountName = QStringLiteral("张三");
+        bill->accountTime = QStringLiteral("2026-03-01 09:30:00");
+        bill->sendName = QStringLiteral("李四");
+        bill->sendTime = QStringLiteral("2026-03-01 15:00:00");
+        addLine(bill.get(), 601, 2, 10);
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        auto lines = [&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto *info = page.findChild<BillFooterInfo *>();
+            return info ? info->lines() : QStringList();
+        };
+        QVERIFY(lines().filter(QStringLiteral("打印次数")).size() == 1);
+        QVERIFY(lines().filter(QStringLiteral("人：")).size() == 3);
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(page.actionBar()->runEntry(SheetEntry::Copy));
+        QCOMPARE(bill->id, 0);
+        QVERIFY(bill->code.isEmpty());
+        const QStringList after = lines();
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after.filter(QStringLiteral("打印次数")).isEmpty());
+        QCOMPARE(after.filter(QStringLiteral("人：")), QStringList{QStringLiteral("制单人：") + bill->makerName});
+        QVERIFY(after.filter(QStringLiteral(" 时间：")).isEmpty());
+        QVERIFY(!after.value(1).contains(QStringLiteral("已结算")));
+        QVERIFY(!after.value(1).contains(QStringLiteral("商城订单")));
+        QVERIFY(page.actionBar()->button(BarButton::Post));
+    }
+
+    // Convert through the type page: a sale become a purchase loses its customer and keeps its
+    // money lines; become a transfer it starts its groups anew.
+    void convertThroughTheTypePage_data()
+    {
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<bool>("keepsCash");
+        QTest::newRow("4 to 1") << 1LL << true;
+        QTest::newRow("4 to 7") << 7LL << false;
+    }
+    void convertThroughTheTypePage()
+    {
+        QFETCH(qint64, to);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 1;
+        bill->code = QStringLiteral("XS-7001");
+        addLine(bill.get(), 601, 2, 10);
+        auto cash = std::make_shared<SubjectItem>();
+        cash->name = QStringLiteral("现金");
+        cash->code = QStringLiteral("1001");
+        bill->cash.itemList << cash;
+        bill->cash.setMoney(0, 20);
+        BillNormalInfo page(nullptr, nullptr, nullptr, bill.get());
+        auto run = page.actionBar()->runEntry(SheetEntry::Convert);
+        QPushButton *target = nullptr;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_%1").arg(to))));
+        QCOMPARE(DialogRoute::top()->contentRect().width(), 400);
+        target->click();
+        DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
+        testenv::wait(std::move(run));
+        QCOMPARE(bill->typeId, to);
+        QCOMPARE(bill->id, 0);
+        QCOMPARE(bill->status, 0);
+        QVERIFY(!bill->tp.id);
+        QTEST(!bill->cash.itemList.isEmpty(), "keepsCash");
+        QCOMPARE(bill->cartGoodsList.size(), 1);
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据已经转换成功！")));
     }
 
     // Executing a sales order: the picked lines go into a new sale of the order's customer,
