@@ -5,7 +5,8 @@
 // shop order shows as a clean draft; a conversion through the 400-wide type page clears the
 // customer of a sale become a purchase and the groups of one become a transfer; executing a sales
 // order opens a new sale that imports the picked lines; "继续开单" starts the next bill with
-// the partner, warehouse, salesperson, shop and business date of the last; leaving the page
+// the partner, warehouse, salesperson, shop and business date of the last; the supplier's
+// trade line opens the statement through the bill forms' pages; leaving the page
 // empties its bill model, stops the unsaved-bill timer and drops the bodies' listeners.
 #include "widget_test_main.h"
 #include "forms/bill/bill_pages.h"
@@ -38,6 +39,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,6 +97,8 @@ public:
         order.row = {row};
         co_return QList<BillImportData>{order};
     }
+    QList<StatementListData> statements;
+    void openStatementDetail(StatementListData partner) override { statements << partner; }
 };
 } // namespace
 
@@ -391,6 +395,33 @@ private Q_SLOTS:
         QCOMPARE(bm->cartGoodsList.first()->qty, 2.0);
         QVERIFY(bm->orderIdList.contains(4242));
         QTRY_VERIFY(!held); // the order's page went
+    }
+
+    // The supplier's trade line opens the partner's statement through the bill forms' pages.
+    void historyOpensTheStatement()
+    {
+        ExecutePages pages;
+        BillPages::installFactory(&pages);
+        BillConfigData purchase;
+        purchase.typeId = 1;
+        purchase.showDebt = true;
+        Firm::billConfigList.insert(1, purchase);
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        TpData tp;
+        tp.id = 8;
+        tp.name = QStringLiteral("供货商甲");
+        tp.type = 0;
+        bill->tp = tp;
+        bill->tpAccount = AcntTotalData{};
+        BillHeadProvider head;
+        BillHeadSupplier supplier(&head, bill.get());
+        auto *history = supplier.findChild<QLabel *>(QStringLiteral("history"));
+        QVERIFY(history);
+        QTest::mouseClick(history, Qt::LeftButton);
+        QCOMPARE(pages.statements.size(), 1);
+        QCOMPARE(pages.statements.first().id, std::optional<qint64>(8));
+        QCOMPARE(pages.statements.first().name, std::optional<QString>(QStringLiteral("供货商甲")));
     }
 
     // "继续开单" after a save keeps what the next bill of the same run shares.
