@@ -9,6 +9,7 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "util/time_utils.h"
 
 #include <QPointer>
 

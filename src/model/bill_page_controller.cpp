@@ -13,11 +13,19 @@ BillPageController::BillPageController(BillPageArgs args, QObject *parent)
 {
 }
 
-BillPageController::~BillPageController()
+BillPageController::~BillPageController() { dispose(); }
+
+void BillPageController::dispose()
 {
-    if (m_lostTimer)
-        m_lostTimer->stop();
+    if (m_disposed)
+        return;
+    m_disposed = true;
     bm->clearCache();
+    if (m_lostTimer) {
+        m_lostTimer->stop();
+        delete m_lostTimer;
+        m_lostTimer = nullptr;
+    }
 }
 
 QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 typeId)
@@ -90,6 +98,8 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
 
 void BillPageController::startLostCache()
 {
+    if (m_disposed)
+        return; // a load that ended after the page was left
     // After the first frame: the page is drawn before the stored bill is read.
     QPointer<BillPageController> self(this);
     QTimer::singleShot(0, this, [self] {

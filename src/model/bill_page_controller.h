@@ -72,6 +72,10 @@ public:
     bool changed() const;
     bool lostTimerActive() const;
     bool loaded() const { return m_loaded; }
+    // Leaving the page: the bill model is emptied and the unsaved-bill timer stops, so nothing
+    // of this bill is written to the cache afterwards. Runs once; the destructor calls it.
+    void dispose();
+    bool disposed() const { return m_disposed; }
 
 private:
     void startLostCache();
@@ -80,4 +84,5 @@ private:
     BM::Json m_snapshot = BM::Json::object();
     int m_loadedImages = 0;
     bool m_loaded = false;
+    bool m_disposed = false;
 };

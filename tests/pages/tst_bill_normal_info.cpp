@@ -9,6 +9,7 @@
 #include "model/firm.h"
 #include "forms/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/bill/info/bill_footer_info.h"
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "scripted_dialogs.h"
@@ -16,24 +17,42 @@
 #include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"
+#include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/datetime_editor.h"
+#include "widgets/list/list_sheet.h"
+#include "model/bill_status.h"
+#include "forms/bill/bill_pages.h"
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
 namespace tst_bill_normal_info {
+
+// Records the bill type settings the information block opens.
+class FooterConfigPages : public BillPages::Factory {
+public:
+    QList<qint64> configs;
+    QCoro::Task<bool> openBillConfig(BillConfigData config) override
+    {
+        configs << config.typeId.value_or(0);
+        co_return false;
+    }
+};
 
 class TstBillNormalInfo : public QObject {
     Q_OBJECT
@@ -93,7 +112,9 @@ private Q_SLOTS:
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
             return standin::Reply::envelope(0, QStringLiteral("ok"), nlohmann::ordered_json::array());
         });
+        standin::installStaffRoutes(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/bill/bill_info_body.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/bill/bill_page_states.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
     }
     void cleanupTestCase() {
@@ -527,6 +548,114 @@ private Q_SLOTS:
         QCOMPARE(state.end, at);
         QCOMPARE(state.start, at.addDays(-365));
         QCOMPARE(state.start.date(), QDate(2025, 3, 1));
+    }
+
+    // The information block of a stored bill: the state line of a settled shop order, the
+    // people and times of both actions and the print count; a draft never posted or printed
+    // has none of those lines, and only a draft's shop and create time take input.
+    void footerInfoLines() {
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.typeName = QStringLiteral("销售单");
+        sale.statusName = QStringLiteral("草稿,审核,发货");
+        Firm::billConfigList.insert(4, sale);
+        QVERIFY(loaded(9301, 4));
+        QCOMPARE(m_bill->source, 2);
+        {
+            BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
+            auto *info = page.findChild<BillFooterInfo *>();
+            QVERIFY(info);
+            const QStringList lines = info->lines();
+            QCOMPARE(lines.value(0), QStringLiteral("业务归属：总店"));
+            QCOMPARE(lines.value(1),
+                     QStringLiteral("单据状态：") + BS::getText(4, 2, 2) + QStringLiteral("，已结算，商城订单"));
+            QCOMPARE(lines.value(2), QStringLiteral("制单人：演示管理员"));
+            QVERIFY(lines.contains(QStringLiteral("审核 人：演示管理员")));
+            QVERIFY(lines.contains(QStringLiteral("发货 人：仓管小周")));
+            QCOMPARE(lines.filter(QStringLiteral("审核 时间：")).size(), 1);
+            QCOMPARE(lines.filter(QStringLiteral("发货 时间：")).size(), 1);
+            QCOMPARE(lines.last(), QStringLiteral("打印次数：3"));
+            QVERIFY(!info->shopButton()->isEnabled());
+            QVERIFY(info->shopButton()->icon().isNull());
+            QVERIFY(info->createTimeEditor()->timeButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+        QVERIFY(loaded(9302, 4));
+        QCOMPARE(m_bill->status, 0);
+        BillNormalInfo draft(nullptr, nullptr, nullptr, m_bill.get());
+        auto *info = draft.findChild<BillFooterInfo *>();
+        QVERIFY(info);
+        const QStringList lines = info->lines();
+        QCOMPARE(lines.size(), 4); // shop, state, maker, create time
+        QCOMPARE(lines.value(3), QStringLiteral("创建时间："));
+        QVERIFY(lines.filter(QStringLiteral("打印次数")).isEmpty());
+        QVERIFY(lines.filter(QStringLiteral("人：")).size() == 1); // the maker only
+        QVERIFY(!lines.value(1).contains(QStringLiteral("已结算")));
+        QVERIFY(info->shopButton()->isEnabled());
+        QVERIFY(!info->createTimeEditor()->timeButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // The shop sheet offers the service's first 40 of its 45 shops; a pick sets the bill's
+    // shop and the block shows it; closing the sheet changes nothing.
+    void footerShopSheet() {
+        m_bill->shopId = 1;
+        m_bill->shopName = QStringLiteral("总店");
+        BillFooterProvider footer;
+        BillNormalInfo page(nullptr, nullptr, &footer, m_bill.get());
+        page.resize(420, 900);
+        page.show();
+        auto *info = page.findChild<BillFooterInfo *>();
+        QVERIFY(info);
+        auto openSheet = [] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *sheet = qobject_cast<ShowListWidget *>(w); sheet && sheet->isVisible())
+                    return sheet;
+            return static_cast<ShowListWidget *>(nullptr);
+        };
+        auto run = info->pickShop();
+        ShowListWidget *sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet()));
+        QCOMPARE(sheet->entries().size(), 40);
+        sheet->close(QVariant());
+        testenv::wait(std::move(run));
+        QCOMPARE(m_bill->shopId, std::optional<qint64>(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!openSheet());
+        auto again = info->pickShop();
+        QTRY_VERIFY((sheet = openSheet()));
+        sheet->close(QVariant(39));
+        testenv::wait(std::move(again));
+        QCOMPARE(m_bill->shopId, std::optional<qint64>(40));
+        QCOMPARE(m_bill->shopName, QStringLiteral("分店40"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.findChild<BillFooterInfo *>()->lines().value(0), QStringLiteral("业务归属：分店40"));
+    }
+
+    // "单据配置": with the settings module listed without its right only the toast; with the
+    // right, or without the module in the list, the bill type's settings open.
+    void footerConfigNeedsModulePower() {
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.statusName = QStringLiteral("草稿,审核,发货");
+        Firm::billConfigList.insert(4, sale);
+        FooterConfigPages pages;
+        BillPages::installFactory(&pages);
+        auto restore = qScopeGuard([] { BillPages::installFactory(nullptr); });
+        BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
+        auto *info = page.findChild<BillFooterInfo *>();
+        QVERIFY(info);
+        testenv::wait(info->openConfig());
+        QCOMPARE(pages.configs, QList<qint64>{4});
+        ModuleData settings;
+        settings.id = 603;
+        settings.power = false;
+        Firm::moduleList.insert(603, settings);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        page.findChild<BillFooterInfo *>()->configLink()->click();
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("你没有权限进入此模块！")));
+        QCOMPARE(pages.configs.size(), 1);
+        Firm::moduleList.find(603)->power = true;
+        testenv::wait(page.findChild<BillFooterInfo *>()->openConfig());
+        QCOMPARE(pages.configs.size(), 2);
     }
 
     void savedShowsOnlyTheSavePanel() {

@@ -16,6 +16,7 @@
 #include "pages/bill/list/bill_list_filter.h"
 #include "pages/bill/section/bill_send_page.h"
 #include "pages/bill/section/courier_info_page.h"
+#include "pages/report/statement/statement_detail_page.h"
 
 #include <QPointer>
 
@@ -167,6 +168,11 @@ void Factory::openStatement(StatementListData partner)
 {
     const QString title = partner.name.value_or(QString()) + QStringLiteral(" ") + tt("对账明细");
     FormRoutes::newTab(new StatementDetailForm(std::move(partner)), QStringLiteral("StatementDetailForm"), title);
+}
+
+void Factory::openStatementDetail(StatementListData partner)
+{
+    Routes::inst().to(new StatementDetailPage(std::move(partner)));
 }
 
 void Factory::openPayBill(qint64 typeId, qint64 tpId)

@@ -69,6 +69,8 @@ public:
     virtual QCoro::Task<std::optional<SubjectItem>> openSubjectInfo(QString parCode);
     // The partner's statement in a new tab ("StatementDetailForm").
     virtual void openStatement(StatementListData partner);
+    // The partner's statement as a page over the bill page (not awaited by the callers).
+    virtual void openStatementDetail(StatementListData partner);
     // A new receipt (type 14) or payment (13) for the partner.
     virtual void openPayBill(qint64 typeId, qint64 tpId);
 };

@@ -9,6 +9,7 @@
 #include "model/bill_page_rules.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
+#include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -230,9 +231,9 @@ QCoro::Task<void> BillActionBar::convert()
 {
     QPointer<BillActionBar> self(this);
     Routes::inst().back();
-    RouteArgs types = RouteArgs::array();
-    types.push_back(m_bill->typeId);
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillBatchMergePage"), RouteArgs{{"typeIdList", types}});
+    // Built here: the route table has no entry of this name, and by name it was only the
+    // placeholder page.
+    QWidget *page = new BillBatchMergePage(QList<qint64>{m_bill->typeId});
     ScaffoldDialogOptions o;
     o.width = 400;
     const QVariant r = co_await showScaffoldDialog(page, o);

@@ -17,7 +17,6 @@
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
-#include "pages/report/statement/statement_detail_page.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"
@@ -346,7 +345,7 @@ void BillHeadCustomer::openStatement()
     partner.id = m_bill->tp.id;
     partner.name = m_bill->tp.name;
     partner.type = m_bill->tp.type;
-    Routes::inst().to(new StatementDetailPage(partner));
+    BillPages::factory().openStatementDetail(partner);
 }
 
 QString BillHeadCustomer::historyText() const
@@ -724,7 +723,7 @@ BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *pa
                 partner.id = held->tp.id;
                 partner.name = held->tp.name;
                 partner.type = held->tp.type;
-                Routes::inst().to(new StatementDetailPage(partner));
+                BillPages::factory().openStatementDetail(partner);
             };
             th->addWidget(history, 1);
         } else {

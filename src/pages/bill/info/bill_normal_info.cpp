@@ -16,6 +16,7 @@
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/info/bill_action_bar.h"
+#include "pages/bill/info/bill_footer_info.h"
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/normal_money.h"
@@ -667,6 +668,12 @@ BillCashList::BillCashList(BM *bill, bool editable, QWidget *parent)
     rebuild();
 }
 
+BillCashList::~BillCashList()
+{
+    // Before the members go: a publish from a destructor further down must not reach them.
+    StateNotify::inst().cancel(QStringLiteral("refreshWriteOffBill"), this);
+}
+
 void BillCashList::calcWriteTotal()
 {
     BillCashRules::calcWriteTotal(*m_bill, writeOff);
@@ -1269,7 +1276,7 @@ void BillNormalInfo::rebuild()
             m_column->addWidget(new NormalComment(m_bill, nullptr, content));
             break;
         case S::FooterInfo:
-            m_column->addWidget(slot(QStringLiteral("footerInfo")));
+            m_column->addWidget(new BillFooterInfo(m_bill, m_footer, content));
             break;
         case S::EndSpace:
             m_column->addStretch(1);

@@ -79,6 +79,7 @@ class BillCashList : public QFrame {
     Q_OBJECT
 public:
     BillCashList(BM *bill, bool editable = true, QWidget *parent = nullptr);
+    ~BillCashList() override;
     void rebuild();
     void setEditable(bool on) { m_editable = on; }
     BillCashRules::WriteOffState writeOff;

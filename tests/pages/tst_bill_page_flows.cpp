@@ -1,0 +1,520 @@
+// labels: gui integration
+// What the goods bill's actions do to the bill page against the stand-in: a new sales bill of
+// 9 lines is shipped by a save; a delete the service refuses keeps the page, a good one calls
+// the page's callback while the page is still open and then closes it; a copy of a posted
+// shop order shows as a clean draft; a conversion through the 400-wide type page clears the
+// customer of a sale become a purchase and the groups of one become a transfer; executing a sales
+// order opens a new sale that imports the picked lines; "继续开单" starts the next bill with
+// the partner, warehouse, salesperson, shop and business date of the last; the supplier's
+// trade line opens the statement through the bill forms' pages; leaving the page
+// empties its bill model, stops the unsaved-bill timer and drops the bodies' listeners.
+#include "widget_test_main.h"
+#include "forms/bill/bill_pages.h"
+#include "forms/form_routes.h"
+#include "model/bill_model.h"
+#include "model/bill_page_controller.h"
+#include "model/core_wiring.h"
+#include "model/firm.h"
+#include "network/dio_utils.h"
+#include "pages/bill/info/bill_action_bar.h"
+#include "pages/bill/info/bill_footer_info.h"
+#include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/bill_receipt_info.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
+#include "standin_bill_money_routes.h"
+#include "standin_customer_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
+#include "standin_staff_routes.h"
+#include "test_env.h"
+#include "util/firm_format.h"
+#include "util/state_notify.h"
+#include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/widget_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QtTest>
+
+namespace tst_bill_page_flows {
+
+using Json = nlohmann::ordered_json;
+using BillPageActions::BarButton;
+using BillPageActions::SheetEntry;
+
+namespace {
+template <class Page> Page *billFlowOpened()
+{
+    for (WindowFrame *w : FormRoutes::windows())
+        if (auto *p = qobject_cast<Page *>(w->page()))
+            return p;
+    return nullptr;
+}
+
+void billFlowCloseAll()
+{
+    for (int i = 0; i < 6 && !FormRoutes::windows().isEmpty(); ++i) {
+        if (auto *page = billFlowOpened<BillInfoPage>())
+            if (DialogRoute *route = DialogRoute::of(page))
+                route->willPop = nullptr;
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+}
+
+// The lines the order's execute page hands back.
+class ExecutePages : public BillPages::Factory {
+public:
+    int opened = 0;
+    QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *) override
+    {
+        ++opened;
+        BillImportDataRowDetail d;
+        d.specId = 61;
+        d.colorId = 71;
+        d.sizeId = 81;
+        d.specName = QStringLiteral("件");
+        d.orderQty = 2;
+        d.price = 10;
+        BillImportDataRow row;
+        row.goodsId = 601;
+        row.goodsName = QStringLiteral("衬衫");
+        row.orderQty = 2;
+        row.detail = {d};
+        BillImportData order;
+        order.id = 4242;
+        order.typeId = 6;
+        order.row = {row};
+        co_return QList<BillImportData>{order};
+    }
+    QList<StatementListData> statements;
+    void openStatementDetail(StatementListData partner) override { statements << partner; }
+};
+} // namespace
+
+class TstBillPageFlows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+
+    standin::Server &server() { return m_standin->server(); }
+    static void addLine(BM *bill, qint64 goodsId, double qty, double price)
+    {
+        auto *l = new CartGoods(bill);
+        l->id = goodsId;
+        l->name = QStringLiteral("货品%1").arg(goodsId);
+        l->whseId = 1;
+        l->whseName = QStringLiteral("主仓");
+        auto sku = std::make_shared<GoodsSku>(l);
+        sku->idMap[SkuKey::spec] = goodsId * 10;
+        sku->cartPrice = sku->price = price;
+        sku->setQty(qty);
+        l->itemList.append(sku);
+        bill->cartGoodsList.append(l);
+    }
+    static void saleHead(BM *bill)
+    {
+        bill->typeId = 4;
+        TpData tp;
+        tp.id = 7;
+        tp.name = QStringLiteral("王五");
+        bill->tp = tp;
+        bill->warehouse.id = 1;
+        bill->warehouse.name = QStringLiteral("主仓");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        wireCore();
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installCustomerRoutes(server());
+        standin::installAdminRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installGoodsListRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installBillListRoutes(server());
+        for (const char *file : {"bill_goods.json", "bill_stock_subject.json", "bill_info.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
+    }
+    void cleanupTestCase()
+    {
+        DioUtils::outcomeHook = nullptr;
+        billFlowCloseAll();
+        Firm::reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init()
+    {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 7;
+        record.viewCostPrice = true;
+        record.modifySalePrice = true;
+        record.modifyBill = true;
+        record.deleteBill = true;
+        record.placeBill = true;
+        Firm::signIn(record);
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.typeName = QStringLiteral("销售单");
+        sale.statusName = QStringLiteral("草稿,审核,发货");
+        sale.showSend = true;
+        Firm::billConfigList.insert(4, sale);
+        firmFormat() = FirmFormat{};
+        server().clearRequests();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        billFlowCloseAll();
+        BillPages::installFactory(nullptr);
+        m_dialogs.reset();
+    }
+
+    // Up to 9 lines a new bill is shipped by its save (status 2); the save result goes to the
+    // page's callback.
+    void sendNineLinesSaves()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        for (int i = 0; i < 9; ++i)
+            addLine(bill.get(), 601, 1 + i, 10);
+        bill->refreshTotal();
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        QList<EffectBillData> saved;
+        BillActionBar withCallback(bill.get(), &body, &footer, {},
+                                   [&saved](const EffectBillData &e) { saved << e; });
+        QVERIFY(withCallback.button(BarButton::Send));
+        m_dialogs->confirmAnswers = {true, true}; // nothing was paid: go on
+        testenv::wait(withCallback.press(BarButton::Send));
+        const QList<Json> attempts = standin::billInfoAttempts(server());
+        QVERIFY2(!attempts.isEmpty(), qPrintable(m_dialogs->toasts.join(QLatin1Char('|')) + m_dialogs->confirms.join(QLatin1Char('|'))));
+        const auto posts = server().requestsTo(QStringLiteral("bill/info"));
+        QVERIFY(!posts.isEmpty());
+        QCOMPARE(posts.last().json().value("status", Json()).get<qint64>(), 2);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved.first().id.has_value());
+        QVERIFY(bill->isSaved);
+    }
+
+    // A refused delete keeps the page and the bill; a good one calls the deleted callback
+    // while the page is still open, then the page closes.
+    void deleteKeepsOrClosesThePage()
+    {
+        auto run = [&](qint64 id, bool expectClosed) {
+            auto bill = std::make_shared<std::unique_ptr<BM>>(BM::newBill());
+            BM *bm = bill->get();
+            saleHead(bm);
+            bm->id = id;
+            bm->code = QStringLiteral("XS-%1").arg(id);
+            addLine(bm, 601, 1, 10);
+            auto *page = new BillNormalInfo(nullptr, nullptr, nullptr, bm);
+            QPointer<BillNormalInfo> held(page);
+            QList<bool> openWhenCalled;
+            page->onDeleted = [&openWhenCalled, held] {
+                DialogRoute *route = held ? DialogRoute::of(held) : nullptr;
+                openWhenCalled << bool(route && !route->isClosed());
+            };
+            Routes::inst().to(page);
+            QTRY_VERIFY(DialogRoute::of(page));
+            BillActionBar *bar = page->actionBar();
+            QVERIFY(bar->entries().contains(SheetEntry::Delete));
+            auto sheet = bar->openSheet();
+            QPushButton *entry = nullptr;
+            auto findEntry = [&entry] {
+                if (DialogRoute *r = DialogRoute::top())
+                    for (QPushButton *b : r->findChildren<QPushButton *>(QStringLiteral("sheetEntry")))
+                        if (b->property("entry").toInt() == int(SheetEntry::Delete))
+                            entry = b;
+                return entry != nullptr;
+            };
+            QTRY_VERIFY(findEntry());
+            m_dialogs->confirmAnswers << true;
+            entry->click();
+            testenv::wait(std::move(sheet));
+            QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/info")).size() > 0, true);
+            if (expectClosed) {
+                QTRY_COMPARE(openWhenCalled, QList<bool>{true});
+                QTRY_VERIFY(!held || DialogRoute::of(held) == nullptr || DialogRoute::of(held)->isClosed());
+            } else {
+                QTest::qWait(50);
+                QVERIFY(openWhenCalled.isEmpty());
+                QVERIFY(held);
+                QVERIFY(!DialogRoute::of(held)->isClosed());
+                QCOMPARE(bm->id, id);
+                Routes::inst().back();
+            }
+            QTRY_VERIFY(!held);
+        };
+        run(7999, false); // not stored: the service refuses
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据不存在或已被删除")));
+        server().clearRequests();
+        run(7004, true); // the stored draft
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据删除成功！")));
+    }
+
+    // A copy of a posted, settled, printed shop order is a draft that shows none of that: no
+    // code, no settle or shop-order part in its state, no print count, no action lines.
+    void copiedBillIsACleanDraft()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 2;
+        bill->source = 2;
+        bill->settle = 1;
+        bill->printCount = 2;
+        bill->code = QStringLiteral("XS-7001");
+        bill->accountName = QStringLiteral("张三");
+        bill->accountTime = QStringLiteral("2026-03-01 09:30:00");
+        bill->sendName = QStringLiteral("李四");
+        bill->sendTime = QStringLiteral("2026-03-01 15:00:00");
+        addLine(bill.get(), 601, 2, 10);
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        auto lines = [&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto *info = page.findChild<BillFooterInfo *>();
+            return info ? info->lines() : QStringList();
+        };
+        QVERIFY(lines().filter(QStringLiteral("打印次数")).size() == 1);
+        QVERIFY(lines().filter(QStringLiteral("人：")).size() == 3);
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(page.actionBar()->runEntry(SheetEntry::Copy));
+        QCOMPARE(bill->id, 0);
+        QVERIFY(bill->code.isEmpty());
+        const QStringList after = lines();
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after.filter(QStringLiteral("打印次数")).isEmpty());
+        QCOMPARE(after.filter(QStringLiteral("人：")), QStringList{QStringLiteral("制单人：") + bill->makerName});
+        QVERIFY(after.filter(QStringLiteral(" 时间：")).isEmpty());
+        QVERIFY(!after.value(1).contains(QStringLiteral("已结算")));
+        QVERIFY(!after.value(1).contains(QStringLiteral("商城订单")));
+        QVERIFY(page.actionBar()->button(BarButton::Post));
+    }
+
+    // Convert through the type page: a sale become a purchase loses its customer and keeps its
+    // money lines; become a transfer it starts its groups anew.
+    void convertThroughTheTypePage_data()
+    {
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<bool>("keepsCash");
+        QTest::newRow("4 to 1") << 1LL << true;
+        QTest::newRow("4 to 7") << 7LL << false;
+    }
+    void convertThroughTheTypePage()
+    {
+        QFETCH(qint64, to);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 1;
+        bill->code = QStringLiteral("XS-7001");
+        addLine(bill.get(), 601, 2, 10);
+        auto cash = std::make_shared<SubjectItem>();
+        cash->name = QStringLiteral("现金");
+        cash->code = QStringLiteral("1001");
+        bill->cash.itemList << cash;
+        bill->cash.setMoney(0, 20);
+        BillNormalInfo page(nullptr, nullptr, nullptr, bill.get());
+        auto run = page.actionBar()->runEntry(SheetEntry::Convert);
+        QPushButton *target = nullptr;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_%1").arg(to))));
+        QCOMPARE(DialogRoute::top()->contentRect().width(), 400);
+        target->click();
+        DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
+        testenv::wait(std::move(run));
+        QCOMPARE(bill->typeId, to);
+        QCOMPARE(bill->id, 0);
+        QCOMPARE(bill->status, 0);
+        QVERIFY(!bill->tp.id);
+        QTEST(!bill->cash.itemList.isEmpty(), "keepsCash");
+        QCOMPARE(bill->cartGoodsList.size(), 1);
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据已经转换成功！")));
+    }
+
+    // Executing a sales order: the picked lines go into a new sale of the order's customer,
+    // warehouse and shop.
+    void executeOrderImportsIntoANewSale()
+    {
+        ExecutePages pages;
+        BillPages::installFactory(&pages);
+        std::unique_ptr<BM> order(BM::newBill());
+        saleHead(order.get());
+        order->typeId = 6;
+        order->id = 4242;
+        order->status = 1;
+        order->shopId = 2;
+        order->shopName = QStringLiteral("分店2");
+        addLine(order.get(), 601, 5, 10);
+        auto *page = new BillNormalInfo(nullptr, nullptr, nullptr, order.get());
+        QPointer<BillNormalInfo> held(page);
+        Routes::inst().to(page);
+        QTRY_VERIFY(DialogRoute::of(page));
+        QVERIFY(page->actionBar()->button(BarButton::Execute));
+        testenv::wait(page->actionBar()->press(BarButton::Execute));
+        QCOMPARE(pages.opened, 1);
+        BillInfoPage *sale = nullptr;
+        QTRY_VERIFY((sale = billFlowOpened<BillInfoPage>()));
+        BM *bm = sale->controller()->bm;
+        QTRY_VERIFY(sale->controller()->loaded());
+        QCOMPARE(bm->typeId, 4);
+        QCOMPARE(bm->id, 0);
+        QCOMPARE(bm->tp.id, std::optional<qint64>(7));
+        QCOMPARE(bm->warehouse.id, std::optional<qint64>(1));
+        QCOMPARE(bm->shopId, std::optional<qint64>(2));
+        QTRY_COMPARE(bm->cartGoodsList.size(), 1);
+        QCOMPARE(bm->cartGoodsList.first()->id, 601);
+        QCOMPARE(bm->cartGoodsList.first()->qty, 2.0);
+        QVERIFY(bm->orderIdList.contains(4242));
+        QTRY_VERIFY(!held); // the order's page went
+    }
+
+    // The supplier's trade line opens the partner's statement through the bill forms' pages.
+    void historyOpensTheStatement()
+    {
+        ExecutePages pages;
+        BillPages::installFactory(&pages);
+        BillConfigData purchase;
+        purchase.typeId = 1;
+        purchase.showDebt = true;
+        Firm::billConfigList.insert(1, purchase);
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        TpData tp;
+        tp.id = 8;
+        tp.name = QStringLiteral("供货商甲");
+        tp.type = 0;
+        bill->tp = tp;
+        bill->tpAccount = AcntTotalData{};
+        BillHeadProvider head;
+        BillHeadSupplier supplier(&head, bill.get());
+        auto *history = supplier.findChild<QLabel *>(QStringLiteral("history"));
+        QVERIFY(history);
+        QTest::mouseClick(history, Qt::LeftButton);
+        QCOMPARE(pages.statements.size(), 1);
+        QCOMPARE(pages.statements.first().id, std::optional<qint64>(8));
+        QCOMPARE(pages.statements.first().name, std::optional<QString>(QStringLiteral("供货商甲")));
+    }
+
+    // "继续开单" after a save keeps what the next bill of the same run shares.
+    void continueKeepsTheHead()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->owner.id = 31;
+        bill->owner.name = QStringLiteral("张三");
+        bill->shopId = 2;
+        bill->shopName = QStringLiteral("分店2");
+        const QDateTime day(QDate(2026, 3, 14), QTime(10, 0));
+        bill->date = day;
+        addLine(bill.get(), 601, 2, 10);
+        bill->isSaved = true;
+        bill->effectBill.id = 9001;
+        bill->effectBill.typeId = 4;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillOkButtonList panel(bill.get(), &head, &body, &footer);
+        QVERIFY(panel.button(BillPageActions::OkButton::Continue));
+        testenv::wait(panel.continueBill());
+        QCOMPARE(bill->typeId, 4);
+        QCOMPARE(bill->id, 0);
+        QVERIFY(!bill->isSaved);
+        QVERIFY(bill->cartGoodsList.isEmpty());
+        QCOMPARE(bill->tp.id, std::optional<qint64>(7));
+        QCOMPARE(bill->warehouse.id, std::optional<qint64>(1));
+        QCOMPARE(bill->owner.id, std::optional<qint64>(31));
+        QCOMPARE(bill->shopId, std::optional<qint64>(2));
+        QCOMPARE(bill->shopName, QStringLiteral("分店2"));
+        QCOMPARE(bill->date, day);
+    }
+
+    // Leaving a page that was filling a new bill: the model is empty, the timer stopped and
+    // no later tick writes the cache; the same model and notifiers served the page throughout.
+    void disposalEmptiesTheBillAndStopsTheTimer()
+    {
+        const int interval = BillPageController::lostCacheIntervalMs;
+        BillPageController::lostCacheIntervalMs = 30;
+        auto restore = qScopeGuard([interval] { BillPageController::lostCacheIntervalMs = interval; });
+        BillPageController ctrl(BillPageArgs{4});
+        BM *bm = ctrl.bm;
+        BillBodyProvider *body = ctrl.body;
+        testenv::wait(ctrl.loadData(std::nullopt, 4));
+        QVERIFY(ctrl.lostTimerActive());
+        QCOMPARE(ctrl.bm, bm);
+        QCOMPARE(ctrl.body, body);
+        saleHead(bm);
+        addLine(bm, 601, 2, 10);
+        bm->refreshTotal();
+        QTRY_VERIFY(!bm->lostCache.empty());
+        ctrl.dispose();
+        QVERIFY(!ctrl.lostTimerActive());
+        QVERIFY(bm->cartGoodsList.isEmpty());
+        QVERIFY(!bm->tp.id);
+        QVERIFY(bm->cash.itemList.isEmpty());
+        QVERIFY(bm->attachList.isEmpty());
+        bm->lostCache = Json::object();
+        QTest::qWait(100);
+        QVERIFY(bm->lostCache.empty());
+        ctrl.dispose(); // once only
+    }
+
+    // A page closed while its customer field has the focus goes without touching its gone
+    // model; the receipt body's write-off list stops listening when it goes.
+    void pageAndReceiptBodyRelease()
+    {
+        Routes::inst().to(BillInfoPage::fromRoute(Json{{"typeId", 4}}));
+        BillInfoPage *page = nullptr;
+        QTRY_VERIFY((page = billFlowOpened<BillInfoPage>()));
+        QTRY_VERIFY(page->controller()->loaded());
+        QPointer<BM> bm(page->controller()->bm);
+        if (auto *name = page->findChild<QLineEdit *>())
+            name->setFocus();
+        billFlowCloseAll();
+        QTRY_VERIFY(!bm);
+
+        const int before = StateNotify::inst().listenerCount(QStringLiteral("refreshWriteOffBill"));
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 14;
+        auto receipt = std::make_unique<BillReceiptInfo>(nullptr, nullptr, nullptr, bill.get());
+        QVERIFY(receipt->findChild<BillCashList *>());
+        QCOMPARE(StateNotify::inst().listenerCount(QStringLiteral("refreshWriteOffBill")), before + 1);
+        receipt.reset();
+        QCOMPARE(StateNotify::inst().listenerCount(QStringLiteral("refreshWriteOffBill")), before);
+        StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstBillPageFlows)
+
+#include "tst_bill_page_flows.moc"
+
+} // namespace tst_bill_page_flows
