@@ -98,7 +98,7 @@ private Q_SLOTS:
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
-        QTest::newRow("a placeholder ignores a map") << "/MallQrCodePage" << R"({"x":1})" << "null";
+        QTest::newRow("a placeholder ignores a map") << "/ShopListPage" << R"({"x":1})" << "null";
         QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
