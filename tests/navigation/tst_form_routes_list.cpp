@@ -7,6 +7,7 @@
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
 #include "main/my_app.h"
+#include "pages/mall/mall_qr_code_page.h"
 #include "util/startup_hooks.h"
 
 #include "widgets/state_page/bill_form_state.h"
@@ -156,6 +157,14 @@ private Q_SLOTS:
         QCOMPARE(list->tpType(), 0);
         auto overdue = build(QStringLiteral("/ExpireStatementListForm"), Json{{"x", 1}});
         QVERIFY(qobject_cast<ExpireStatementListForm *>(overdue.get()));
+    }
+
+    // The shop's code routes open their pages, which take no arguments.
+    void shopCodePages() {
+        auto mini = build(QStringLiteral("/MallQrCodePage"), Json{{"x", 1}});
+        QVERIFY(qobject_cast<MallQrCodePage *>(mini.get()));
+        auto web = build(QStringLiteral("/WebMallQrCodePage"), Json());
+        QVERIFY(qobject_cast<WebMallQrCodePage *>(web.get()));
     }
 
     void startUpInstallsTheTable() {
