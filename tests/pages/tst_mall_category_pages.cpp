@@ -247,7 +247,10 @@ private Q_SLOTS:
         QTRY_COMPARE(record.categoryId, std::optional<qint64>(502));
         tabs = picker->findChild<QTabBar *>(QStringLiteral("tabs"));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QTRY_COMPARE(record.categoryId, std::optional<qint64>(0));
+        QCOMPARE(record.categoryId, std::optional<qint64>(0));
+        QVERIFY(record.name.isEmpty());
+        // The page goes only once the rows are in: closing it while they load is unsafe.
+        QTRY_COMPARE(picker->picker().rows().size(), qsizetype(2));
         testenv::wait(picker->save());
         QCOMPARE(m_dialogs->currentText(), QStringLiteral("必须选择一个分类"));
     }
