@@ -59,6 +59,7 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/mall/mall_goods_design_page.h"
+#include "pages/mall/mall_qr_code_page.h"
 #include "pages/mall/mall_home_design_page.h"
 #include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/mall_shop_info_page.h"
@@ -282,8 +283,8 @@ RouteTable buildRoutes() {
     t.add(S("/SpecialListForm"), page<SpecialListForm>());
     t.add(S("/ShareListForm"), page<ShareListForm>());
     t.add(S("/PointsInfoPage"), page<PointsInfoPage>());
-    t.add(S("/MallQrCodePage"), plain(S("MallQrCodePage")));
-    t.add(S("/WebMallQrCodePage"), plain(S("WebMallQrCodePage")));
+    t.add(S("/MallQrCodePage"), page<MallQrCodePage>());
+    t.add(S("/WebMallQrCodePage"), page<WebMallQrCodePage>());
     t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
     t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     // Without a whole "typeId" nothing opens.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <memory>
 #include <qrencode.h>
 #include <vector>
@@ -56,7 +57,7 @@ void addModule(QPainterPath &path, const Symbol &s, int x, int y, const QRectF &
 
 int QrRenderer::symbolWidth(const QString &text) { return encode(text).width; }
 
-QImage QrRenderer::render(const QString &text, int size, const QImage &logo) {
+QImage QrRenderer::render(const QString &text, int size, const QImage &logo, double ratio) {
     const Symbol s = encode(text);
     if (s.width == 0 || size <= 0)
         return QImage();
@@ -65,7 +66,7 @@ QImage QrRenderer::render(const QString &text, int size, const QImage &logo) {
     const int modules = s.width + 2; // one module of quiet zone on each side
     const double m = double(size) / modules;
     const double symbol = m * s.width;
-    const double logoSide = symbol * logoRatio;
+    const double logoSide = symbol * std::clamp(ratio, 0.0, 1.0);
     const QRectF logoRect(m + (symbol - logoSide) / 2, m + (symbol - logoSide) / 2, logoSide, logoSide);
     const bool withLogo = !logo.isNull();
 

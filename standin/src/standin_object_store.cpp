@@ -12,7 +12,7 @@ namespace {
 constexpr qint64 kSignLifeSec = 1800;
 const char *const kRegions[] = {"china", "sgp", "us"};
 // The folders the service signs keys in.
-const char *const kFolders[] = {"goods", "mall", "customer", "firm", "license", "sys", "attach", "template"};
+const char *const kFolders[] = {"goods", "mall", "customer", "firm", "license", "sys", "attach", "template", "mina"};
 
 QString contentTypeOf(const QString &key) {
     const QString ext = key.section(QLatin1Char('.'), -1).toLower();

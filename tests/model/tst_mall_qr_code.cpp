@@ -2,6 +2,7 @@
 // The shop codes: the mini-program page path with and without a salesperson, the web shop
 // code's PNG read back with the barcode reader, and the shared picture's name.
 #include "model/mall_qr_code.h"
+#include "util/qr_renderer.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -51,6 +52,29 @@ private Q_SLOTS:
             QCOMPARE(png.size(), QSize(512, 512));
             QCOMPARE(readCode(png), link);
         }
+    }
+
+    // The web code's logo spans a quarter of the symbol; the renderer's own default stays 0.3
+    // for its other pictures.
+    void logoSide() {
+        const QString link = QStringLiteral("https://shop.example.test/web?s=QUJDRA%3D%3D&o=7");
+        QImage logo(64, 64, QImage::Format_ARGB32);
+        logo.fill(Qt::red);
+        const int modules = QrRenderer::symbolWidth(link);
+        QVERIFY(modules > 0);
+        const double symbol = 512.0 * modules / (modules + 2);
+        // The red run across the middle row is the logo's side.
+        const auto redSide = [](const QImage &image) {
+            int n = 0;
+            const int y = image.height() / 2;
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            return n;
+        };
+        QImage web;
+        QVERIFY(web.loadFromData(MallQrCode::webCodePng(link, logo), "PNG"));
+        QVERIFY(std::abs(redSide(web) - symbol * 0.25) <= 2);
+        QVERIFY(std::abs(redSide(QrRenderer::render(link, 512, logo)) - symbol * 0.3) <= 2);
     }
 
     void shareName() {

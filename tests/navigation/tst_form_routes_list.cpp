@@ -7,6 +7,7 @@
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
 #include "main/my_app.h"
+#include "pages/mall/mall_qr_code_page.h"
 #include "util/startup_hooks.h"
 
 #include "widgets/state_page/bill_form_state.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
-        QTest::newRow("a placeholder ignores a map") << "/MallQrCodePage" << R"({"x":1})" << "null";
+        QTest::newRow("a placeholder ignores a map") << "/ShopListPage" << R"({"x":1})" << "null";
         QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
@@ -156,6 +157,14 @@ private Q_SLOTS:
         QCOMPARE(list->tpType(), 0);
         auto overdue = build(QStringLiteral("/ExpireStatementListForm"), Json{{"x", 1}});
         QVERIFY(qobject_cast<ExpireStatementListForm *>(overdue.get()));
+    }
+
+    // The shop's code routes open their pages, which take no arguments.
+    void shopCodePages() {
+        auto mini = build(QStringLiteral("/MallQrCodePage"), Json{{"x", 1}});
+        QVERIFY(qobject_cast<MallQrCodePage *>(mini.get()));
+        auto web = build(QStringLiteral("/WebMallQrCodePage"), Json());
+        QVERIFY(qobject_cast<WebMallQrCodePage *>(web.get()));
     }
 
     void startUpInstallsTheTable() {
