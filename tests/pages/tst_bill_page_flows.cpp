@@ -99,6 +99,14 @@ public:
     }
     QList<StatementListData> statements;
     void openStatementDetail(StatementListData partner) override { statements << partner; }
+    // The ship panel, closed as the answer says.
+    QList<int> sendLines;
+    std::optional<int> sendAnswer;
+    QCoro::Task<std::optional<int>> openBillSend(BM *bill) override
+    {
+        sendLines << int(bill->cartGoodsList.size());
+        co_return sendAnswer;
+    }
 };
 } // namespace
 
@@ -219,6 +227,28 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 1);
         QVERIFY(saved.first().id.has_value());
         QVERIFY(bill->isSaved);
+    }
+
+    // From 10 lines a new bill is shipped through the ship panel, which does the saving: the
+    // bar saves nothing itself, and a panel closed without a save reports nothing.
+    void sendTenLinesOpensShipPanel()
+    {
+        ExecutePages pages;
+        BillPages::installFactory(&pages);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        for (int i = 0; i < 10; ++i)
+            addLine(bill.get(), 601, 1 + i, 10);
+        bill->refreshTotal();
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        QList<EffectBillData> saved;
+        BillActionBar bar(bill.get(), &body, &footer, {}, [&saved](const EffectBillData &e) { saved << e; });
+        QVERIFY(bar.button(BarButton::Send));
+        testenv::wait(bar.press(BarButton::Send));
+        QCOMPARE(pages.sendLines, QList<int>{10});
+        QVERIFY(server().requestsTo(QStringLiteral("bill/info")).isEmpty());
+        QVERIFY(saved.isEmpty());
     }
 
     // A refused delete keeps the page and the bill; a good one calls the deleted callback

@@ -5,6 +5,7 @@
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
+#include "model/bill_form_rules.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
@@ -202,17 +203,20 @@ private Q_SLOTS:
         QVERIFY(shipped.readOnly());
     }
 
-    // A saved bill sends a changed invoice state once; a new bill sends nothing.
+    // A saved bill sends a changed invoice state once; a new bill sends nothing. A refused
+    // change goes back, in the bill and on the panel.
     void invoice_data()
     {
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<qint64>("bill");
         QTest::addColumn<qint64>("status");
         QTest::addColumn<QList<int>>("keys"); // the choices typed, one dialog each
         QTest::addColumn<int>("sent");
         QTest::addColumn<qint64>("state");
-        QTest::newRow("new bill") << qint64(0) << qint64(0) << QList<int>{Qt::Key_Right} << 0 << qint64(1);
-        QTest::newRow("saved, the same state") << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Return} << 0 << qint64(0);
-        QTest::newRow("saved, another state") << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Right} << 1 << qint64(1);
+        QTest::newRow("new bill") << false << qint64(0) << qint64(0) << QList<int>{Qt::Key_Right} << 0 << qint64(1);
+        QTest::newRow("saved, the same state") << false << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Return} << 0 << qint64(0);
+        QTest::newRow("saved, another state") << false << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Right} << 1 << qint64(1);
+        QTest::newRow("saved, refused") << true << qint64(7001) << qint64(1) << QList<int>{Qt::Key_Right} << 1 << qint64(0);
     }
     void invoice()
     {
@@ -226,6 +230,10 @@ private Q_SLOTS:
         m_bill->id = bill;
         m_bill->status = status;
         server().clearRequests();
+        QFETCH(bool, refused);
+        if (refused)
+            standin::scriptAnswer(server(), QStringLiteral("POST"), QStringLiteral("bill/update_invoice"), -1,
+                                  QStringLiteral("单据已锁定"));
         // In the window its dialog opens over, as in a form.
         BillInvoiceWidget panel(m_bill.get(), m_frame->app.get());
         panel.show();
@@ -244,7 +252,9 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QTRY_COMPARE_WITH_TIMEOUT(int(server().requestsTo(QStringLiteral("bill/update_invoice")).size()), sent, 15000);
         QFETCH(qint64, state);
-        QCOMPARE(m_bill->invoice().value_or(-1), state);
+        QTRY_COMPARE(m_bill->invoice().value_or(-1), state);
+        if (bill)
+            QTRY_VERIFY(labelsOf(&panel).contains(BillFormRules::invoiceText(state)));
     }
 
     // Without a partner nothing opens; a customer without addresses goes straight to the page.

@@ -365,6 +365,14 @@ void BillInvoiceWidget::fill(QHBoxLayout *row)
     row->addWidget(m_value);
 }
 
+// A state the service refuses goes back in the bill, and the panel shows it again.
+static QCoro::Task<void> billInvoiceSend(QPointer<BM> bm, QPointer<BillInvoiceWidget> panel, int value)
+{
+    const bool ok = co_await bm->setInvoice(value);
+    if (!ok && panel)
+        panel->redraw();
+}
+
 QCoro::Task<void> BillInvoiceWidget::press()
 {
     QPointer<BillInvoiceWidget> self(this);
@@ -372,9 +380,9 @@ QCoro::Task<void> BillInvoiceWidget::press()
     if (!bm)
         co_return;
     ShippingInvoiceChoice *content = nullptr;
-    content = new ShippingInvoiceChoice(int(std::clamp<qint64>(bm->invoice().value_or(0), 0, 2)), [bm, &content](int i) {
+    content = new ShippingInvoiceChoice(int(std::clamp<qint64>(bm->invoice().value_or(0), 0, 2)), [bm, self, &content](int i) {
         if (bm)
-            bm->setInvoice(i); // a saved bill sends a changed state at once
+            billInvoiceSend(bm, self, i); // a saved bill sends a changed state at once
         if (content)
             closeDialog(content, true);
     });
