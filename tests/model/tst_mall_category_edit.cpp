@@ -8,7 +8,10 @@
 #include "test_env.h"
 #include "util/dialog_hooks.h"
 
+#include <QCoroTimer>
 #include <QtTest>
+#include <chrono>
+#include <memory>
 
 namespace tst_mall_category_edit {
 
@@ -29,6 +32,12 @@ QCoro::Task<QList<CategoryItem>> fakeRows(qint64 type, qint64 parent) {
     else if (type == 2 && parent == 7)
         out = {{QStringLiteral("春"), 70, {}, 7, 0, false}, {QStringLiteral("夏"), 71, {}, 7, 0, false}};
     co_return out;
+}
+
+// The same rows, answered only after a while.
+QCoro::Task<QList<CategoryItem>> slowRows(qint64 type, qint64 parent) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    co_return co_await fakeRows(type, parent);
 }
 
 class TstMallCategoryEdit : public QObject {
@@ -181,6 +190,22 @@ private Q_SLOTS:
         QVERIFY(!MallCategoryEdit::hasCategory(record));
         QVERIFY(!picker.isChosen(picker.rows()[empty]));
         QCOMPARE(picker.saveProblem(), QStringLiteral("必须选择一个分类"));
+    }
+
+    // A picker closed while its rows or a row's children are on their way: the late answers
+    // write nothing (the record outlives the picker, as the editor's does).
+    void pickerClosedWhileLoading() {
+        MallCategoryEntity record;
+        auto picker = std::make_unique<MallCategoryEdit::CategoryPicker>(&record, slowRows);
+        auto first = picker->load();
+        picker.reset();
+        testenv::wait(std::move(first));
+        auto slow = std::make_unique<MallCategoryEdit::CategoryPicker>(&record, slowRows);
+        testenv::wait(slow->load());
+        auto expanding = slow->select(0);
+        slow.reset();
+        testenv::wait(std::move(expanding));
+        QCOMPARE(record.categoryId, std::optional<qint64>(1)); // chosen at the tap, before the wait
     }
 };
 

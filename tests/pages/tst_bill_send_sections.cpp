@@ -34,6 +34,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -601,6 +602,14 @@ private Q_SLOTS:
         QTRY_VERIFY(tile->width() > 0);
         QVERIFY2(qAbs(tile->height() - qMax(60, int(tile->width() / 1.6))) <= 1,
                  qPrintable(QStringLiteral("%1 x %2").arg(tile->width()).arg(tile->height())));
+        // A tap on another tile beside its field selects that line and focuses its field.
+        QVERIFY(before > 0);
+        auto *name = page->amountField(0, 0)->parentWidget()->findChild<QLabel *>(QStringLiteral("subjectName"));
+        QVERIFY(name);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTRY_VERIFY(page->amountField(0, 0) && page->amountField(0, 0)->hasFocus());
+        QVERIFY(page->amountField(0, 0)->parentWidget()->property("selected").toBool());
+        QVERIFY(!page->amountField(0, before)->parentWidget()->property("selected").toBool());
         Routes::inst().back();
         testenv::wait(std::move(task));
     }

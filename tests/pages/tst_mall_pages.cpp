@@ -35,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace tst_mall_pages {
@@ -175,6 +176,25 @@ private Q_SLOTS:
         // Goods 9 is no longer served: counted, not shown.
         QTRY_COMPARE(mallShownText(&page, QStringLiteral("promoteCount")), QStringLiteral("共 3 款货品"));
         QTRY_COMPARE(page.rows.size(), 2);
+    }
+
+    // A goods no longer served in the first 20 ids does not end the list: the rest still loads.
+    void promotePagesPastMissing() {
+        seedGoods(25);
+        rows("goods").removeAt(4); // goods 5
+        QList<qint64> ids;
+        for (qint64 i = 1; i <= 25; ++i)
+            ids << i;
+        PromoteGoodsPage page(ids, 1, m_frame->app.get());
+        page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 19, 5000);
+        QVERIFY(!page.paging().finished);
+        page.resize(400, 600);
+        QScrollBar *bar = page.listView()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum()); // the user scrolls to the end
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 24, 5000);
+        QCOMPARE(page.rows.last().id, std::optional<qint64>(25));
     }
 
     // The shelves page: the batch count, a deleted row, and a save answered with 2 keeps the page.

@@ -16,6 +16,7 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"
+#include "standin_query.h"
 #include "standin_tp_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"

@@ -1,5 +1,6 @@
 // The receipt and payment body; see bill_receipt_info.h.
 #include "pages/bill/info/bill_receipt_info.h"
+#include "pages/bill/section/normal_comment.h"
 
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
@@ -90,9 +91,7 @@ void BillReceiptInfo::rebuild()
         m_cash->rebuild();
         column->addWidget(m_cash);
         m_cash->show();
-        auto *comment = new QLabel(content);
-        comment->setObjectName(QStringLiteral("NormalComment"));
-        column->addWidget(comment);
+        column->addWidget(new NormalComment(m_bill, nullptr, content));
         const QString act1 = BS::getActionName(m_bill->typeId, 1);
         const QStringList lines{tt(QStringLiteral("制单人")) + QStringLiteral("：") + m_bill->makerName,
                                 tt(QStringLiteral("制单时间")) + QStringLiteral("：") + timeStrToDateTime(m_bill->createTime),

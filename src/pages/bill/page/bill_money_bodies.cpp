@@ -1,5 +1,6 @@
 // The expense, income and account bodies of the bill page; see bill_money_bodies.h.
 #include "pages/bill/page/bill_money_bodies.h"
+#include "pages/bill/section/normal_comment.h"
 #include "pages/bill/section/expenses_info_page.h"
 
 #include "forms/bill/bill_pages.h"
@@ -280,7 +281,7 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
         column->addWidget(new BillCashList(bill, draft(), this));
         // The partner who owes or is owed the difference heads the comment block.
         auto *partner = new QWidget(this);
-        partner->setObjectName(QStringLiteral("NormalComment"));
+        partner->setObjectName(QStringLiteral("commentPartner"));
         partner->setEnabled(draft());
         auto *ph = new QHBoxLayout(partner);
         ph->addWidget(moneyBodyLabel(QStringLiteral("partnerLabel"), tt("客户/供应商"), partner));
@@ -295,7 +296,7 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
             connect(clear, &QPushButton::clicked, this, [this] { clearPartner(); });
             ph->addWidget(clear);
         }
-        column->addWidget(partner);
+        column->addWidget(new NormalComment(bill, partner, this));
     }
     peopleLines(column, BS::getActionName(bill->typeId, bill->status));
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 const char *const kExpensePayerNames[] = {"我方垫付", "对方垫付", "我方自付"};
@@ -46,6 +48,26 @@ protected:
         QWidget::resizeEvent(e);
         fitTiles();
     }
+};
+
+// A tap on a tile outside its amount field (the field takes its own presses).
+class ExpenseTileTap : public QObject {
+public:
+    ExpenseTileTap(QWidget *tile, std::function<void()> onTap) : QObject(tile), m_onTap(std::move(onTap))
+    {
+        tile->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            m_onTap();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_onTap;
 };
 
 QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *parent)
@@ -350,6 +372,16 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             // Selecting rebuilds, so it waits until the field is left.
             connect(amount, &QLineEdit::editingFinished, this, [this, group, i] { select(group, i); });
             v->addWidget(amount);
+            // Selecting rebuilds the tiles, so it runs after the tap, then focuses the new field.
+            new ExpenseTileTap(tile, [this, group, i] {
+                QTimer::singleShot(0, this, [this, group, i] {
+                    if (readOnly() || (group == m_selGroup && i == m_selIndex))
+                        return;
+                    select(group, i);
+                    if (QLineEdit *field = amountField(group, i))
+                        field->setFocus(Qt::MouseFocusReason);
+                });
+            });
         }
         layout->addWidget(tile, i / 3, i % 3);
     }

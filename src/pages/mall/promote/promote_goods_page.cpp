@@ -52,8 +52,14 @@ QCoro::Task<std::optional<QList<RawGoodsData>>> PromoteGoodsPage::loadPageData(i
     const QList<qint64> slice = GoodsIdBatch::pageSlice(m_list.ids, page, pageSize);
     if (slice.isEmpty())
         co_return QList<RawGoodsData>();
+    QPointer<PromoteGoodsPage> self(this);
     const QList<RawGoodsData> got = co_await MallModel::getRowGoodsList(slice);
-    co_return GoodsIdBatch::inSliceOrder(slice, got);
+    if (!self)
+        co_return std::nullopt;
+    QList<RawGoodsData> rows = GoodsIdBatch::inSliceOrder(slice, got);
+    // Goods no longer served still fill their page: a short page alone does not end the list.
+    skippedCount = int(slice.size() - rows.size());
+    co_return rows;
 }
 
 QWidget *PromoteGoodsPage::buildListHead() {
