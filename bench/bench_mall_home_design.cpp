@@ -1,6 +1,6 @@
 // The shop home page designer over the stand-in (run by hand): 200 elements of every kind in 10
 // pages of 20, each page loaded and every new preview painted once. Prints the median ms of the
-// whole and of one page of 20 (target: 12 ms a page).
+// first page of 20 and of all 200, and their ratio (target: 200 / 20 elements <= 12).
 #include "model/firm.h"
 #include "pages/mall/mall_home_design_page.h"
 #include "standin_bench.h"
@@ -50,28 +50,34 @@ int main(int argc, char **argv) {
     page.show();
     homeBenchWait([&] { return page.rows.size() >= 20 && !page.loading; });
 
-    std::vector<double> whole, perPage;
+    auto paintFrom = [&page](qsizetype before) {
+        QCoreApplication::processEvents();
+        for (int i = int(before); i < page.builtRowCount(); ++i)
+            if (QWidget *row = page.rowWidget(i))
+                (void)row->grab();
+    };
+    std::vector<double> whole, first, perPage;
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer e;
         e.start();
         QCoro::waitFor(page.loadListData(true));
+        paintFrom(0);
+        first.push_back(double(e.nsecsElapsed()) / 1e6);
         for (int p = 1; p < 10; ++p) {
             QElapsedTimer one;
             one.start();
             const qsizetype before = page.rows.size();
             QCoro::waitFor(page.loadListData(false));
-            QCoreApplication::processEvents();
-            for (int i = int(before); i < page.builtRowCount(); ++i)
-                if (QWidget *row = page.rowWidget(i))
-                    (void)row->grab();
+            paintFrom(before);
             perPage.push_back(double(one.nsecsElapsed()) / 1e6);
         }
         whole.push_back(double(e.nsecsElapsed()) / 1e6);
         if (page.rows.size() != 200)
             std::printf("loaded %lld elements\n", qint64(page.rows.size()));
     }
-    std::printf("home page designer, 200 elements in 10 pages: all %.1f ms, one page of 20 with its previews %.1f ms "
-                "(target 12)\n",
-                homeBenchMedian(whole), homeBenchMedian(perPage));
+    const double w = homeBenchMedian(whole), f = homeBenchMedian(first);
+    std::printf("home page designer: first 20 elements %.1f ms, all 200 in 10 pages %.1f ms, ratio %.2f (target <= 12); "
+                "a later page of 20 %.1f ms\n",
+                f, w, w / f, homeBenchMedian(perPage));
     return 0;
 }

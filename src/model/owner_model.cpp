@@ -13,6 +13,14 @@ const QString ownerPath = QStringLiteral("base/owner/list");
 
 } // namespace
 
+QCoro::Task<QList<OwnerData>> OwnerModel::loadPage(int page, int pageSize, QString q) {
+    OwnerListQuery query;
+    query.page = page;
+    query.pageSize = pageSize;
+    query.q = std::move(q);
+    co_return co_await loadList(std::move(query));
+}
+
 QCoro::Task<QList<OwnerData>> OwnerModel::loadList(OwnerListQuery q) {
     Json query = Json::object();
     query["page"] = q.page;

@@ -65,6 +65,8 @@ struct OwnerSaveInfo {
 class OwnerModel {
 public:
     static QCoro::Task<QList<OwnerData>> loadList(OwnerListQuery query = {});
+    // One page of the staff list matching a search text (the pickers' loader).
+    static QCoro::Task<QList<OwnerData>> loadPage(int page, int pageSize, QString q);
     // Start and end only when given; "asc" = sortField when sortASC, else "desc" = sortField.
     static QCoro::Task<QList<PerformanceData>> performanceList(std::optional<QDateTime> start,
                                                                std::optional<QDateTime> end, QString sortField,

@@ -632,13 +632,7 @@ QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
 
 void CustomerInfoPage::chooseOwner() {
     QPointer<CustomerInfoPage> self(this);
-    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        OwnerListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return OwnerModel::loadList(query);
-    };
+    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
     std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
         if (!self)
             return;

@@ -548,13 +548,7 @@ void BillHeadOwner::build()
     if (m_sel)
         m_sel->deleteLater();
     QPointer<BillHeadOwner> self(this);
-    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        OwnerListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return OwnerModel::loadList(query);
-    };
+    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
     std::function<void(const OwnerData &)> onPicked = [self](const OwnerData &o) {
         if (self)
             self->picked(o);

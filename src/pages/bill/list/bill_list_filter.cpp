@@ -583,13 +583,7 @@ QCoro::Task<void> BillListFilter::pickTp()
 void BillListFilter::pickOwner()
 {
     QPointer<BillListFilter> self(this);
-    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        OwnerListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return OwnerModel::loadList(query);
-    };
+    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
     std::function<void(const OwnerData &)> picked = [self](const OwnerData &owner) {
         if (!self)
             return;

@@ -300,13 +300,7 @@ void StatementFilter::tapRow(Row row) {
     const SelectBottomListOptions flags{.isAdd = false, .isEdit = false};
     switch (row) {
     case Row::owner: {
-        std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-            OwnerListQuery query;
-            query.page = page;
-            query.pageSize = size;
-            query.q = q;
-            return OwnerModel::loadList(query);
-        };
+        std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
         std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
             if (self) {
                 self->owner = o;
