@@ -105,6 +105,11 @@ void GroupListView::appendFrom(int oldCount) {
     }
     if (n == oldCount)
         return;
+    // Each widget shown into a live layout relays out every row; hold the layout off while the
+    // new rows are shown here and lay out once at the end.
+    m_layout->setEnabled(false);
+    QList<QWidget *> added;
+    added.reserve(2 * (n - oldCount) + 1);
     delete m_layout->takeAt(m_layout->count() - 1); // the stretch
     // The old load-more row becomes the new records' first header or separator.
     QWidget *last = m_rows.takeLast();
@@ -119,12 +124,21 @@ void GroupListView::appendFrom(int oldCount) {
     m_layout->replaceWidget(stale, fresh);
     delete stale;
     m_rows[lastItemRow] = fresh;
+    added.append(fresh);
     for (int r = 2 * oldCount; r <= 2 * n; ++r) {
         QWidget *w = buildRow(r, n);
         m_layout->addWidget(w);
         m_rows.append(w);
+        added.append(w);
     }
     m_layout->addStretch(1);
+    // What the layout would show later on its own: rows not hidden by their builder.
+    if (m_content->isVisible())
+        for (QWidget *w : std::as_const(added))
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+    m_layout->setEnabled(true);
+    m_layout->invalidate();
     updateGeometry();
 }
 
