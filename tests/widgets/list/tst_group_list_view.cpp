@@ -117,6 +117,38 @@ private Q_SLOTS:
                 list->rowWidget(5)->objectName() == QStringLiteral("item2"));
     }
 
+    // On a shown list the new rows appear, laid out below the earlier ones; a row its builder
+    // hid stays hidden.
+    void appendOnAShownListShowsTheNewRows() {
+        QList<Rec> recs{{0, "a"}, {1, "a"}};
+        auto *more = new QLabel(QStringLiteral("more"));
+        GroupListOptions options;
+        options.loadMoreWidget = more;
+        GroupListViewOf<Rec, QString> list(
+            recs, nullptr, [](const Rec &r) { return r.key; },
+            [](QWidget *, const Rec &r, int, GroupPosition) {
+                auto *l = new QLabel(QString::number(r.id));
+                l->setMinimumHeight(20);
+                if (r.id == 3)
+                    l->hide();
+                return l;
+            },
+            std::move(options));
+        list.resize(200, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.appendElements({{2, "a"}, {3, "b"}, {4, "b"}});
+        QCoreApplication::processEvents();
+        QVERIFY(list.rowWidget(5)->isVisible());
+        QVERIFY(!list.rowWidget(7)->isVisible());
+        QVERIFY(list.rowWidget(9)->isVisible());
+        QVERIFY(more->isVisible());
+        QCOMPARE(list.rowWidget(10), more);
+        QVERIFY(list.rowWidget(5)->y() >= list.rowWidget(3)->y() + 20);
+        QVERIFY(list.rowWidget(9)->y() >= list.rowWidget(5)->y() + 20);
+        QVERIFY(more->y() >= list.rowWidget(9)->y() + 20);
+    }
+
     void emptyListShowsOnlyTheLoadMoreRow() {
         auto *more = new QLabel("more");
         GroupListOptions options;
