@@ -181,6 +181,9 @@ private Q_SLOTS:
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
         QTRY_COMPARE(page.findChild<QLabel *>(QStringLiteral("sumQty"))->property("plain").toString(), QStringLiteral("1"));
         QCOMPARE(page.model().cart->getCartQty(page.model().rows.at(plain).id.value_or(0)), 1.0);
+        // The tapped row shows its new quantity; the list keeps its rows.
+        QCOMPARE(page.rowWidgets().size(), page.model().rows.size());
+        QCOMPARE(page.rowWidgets().at(plain)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), 1.0);
         QVERIFY(m_bill->cartGoodsList.isEmpty()); // nothing reaches the bill before "保存"
         const bool shown = page.showClass();
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("classSwitch")), Qt::LeftButton);

@@ -53,6 +53,13 @@ protected:
 
 private:
     void rebuild();
+    // A tap changes one row's quantity: that row and the sums are drawn again, not the list.
+    void rowActed(int index);
+    void refreshRow(int index);
+    void refreshFooter();
+    void cartChanged();
+    // The rows on screen still are the model's rows (same goods, same filter).
+    bool rowsAsShown() const;
     QWidget *buildRow(int index);
     QCoro::Task<void> chooseRowById(qint64 goodsId);
     QCoro::Task<void> reloadFromTop();
@@ -69,6 +76,14 @@ private:
     QVBoxLayout *m_list = nullptr;
     QVBoxLayout *m_footer = nullptr;
     QList<QWidget *> m_rowWidgets;
+    // What each row was drawn with, to see which rows a cart change touches.
+    struct ShownRow {
+        qint64 goodsId = 0;
+        double qty = 0;
+    };
+    QList<ShownRow> m_rowShown;
+    QString m_shownBarcode;
+    std::optional<qint64> m_shownGoodsType;
     QPushButton *m_serviceButton = nullptr;
     QLabel *m_sumQty = nullptr;
     QLabel *m_sumTotal = nullptr;

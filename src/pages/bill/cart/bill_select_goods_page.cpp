@@ -227,7 +227,7 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     footer->addWidget(saveButton);
     col->addLayout(footer);
-    connect(m_model.cart.get(), &CartModel::changed, this, [this] { rebuild(); });
+    connect(m_model.cart.get(), &CartModel::changed, this, [this] { cartChanged(); });
     rebuild();
 }
 
@@ -258,8 +258,6 @@ QCoro::Task<void> BillSelectGoodsPage::start()
 
 void BillSelectGoodsPage::rebuild()
 {
-    const qint64 type = m_model.bill->typeId;
-    const bool masked = CartSheet::maskPrice(type);
     m_serviceButton->setProperty("highlighted", m_model.goodsType.has_value());
     m_serviceButton->setStyleSheet(m_model.goodsType ? QStringLiteral("color: #1E88E5; font-weight: bold;") : QString());
 
@@ -289,6 +287,9 @@ void BillSelectGoodsPage::rebuild()
 
     billpickui::clearLayout(m_list);
     m_rowWidgets.clear();
+    m_rowShown.clear();
+    m_shownBarcode = m_model.barcode;
+    m_shownGoodsType = m_model.goodsType;
     for (int i = 0; i < m_model.rows.size(); ++i) {
         QWidget *row = buildRow(i);
         m_rowWidgets << row;
@@ -323,7 +324,12 @@ void BillSelectGoodsPage::rebuild()
     });
     lastLay->addWidget(add);
     m_list->addWidget(last);
+    refreshFooter();
+}
 
+void BillSelectGoodsPage::refreshFooter()
+{
+    const bool masked = CartSheet::maskPrice(m_model.bill->typeId);
     m_sumQty->setText(SuperRichText::spansToHtml(
         SuperRichText::buildSpans({MarkerText(QStringLiteral("┋"), textStyle(13, WidgetTheme::primary(), true))},
                                   billpickui::footerQty(m_model.cart->sumQty), textStyle(13)),
@@ -335,6 +341,51 @@ void BillSelectGoodsPage::rebuild()
                                   billpickui::footerTotal(m_model.cart->cartTotal, masked), textStyle(13)),
         textStyle(13)));
     m_sumTotal->setProperty("plain", total);
+}
+
+bool BillSelectGoodsPage::rowsAsShown() const
+{
+    if (m_rowShown.size() != m_model.rows.size() || m_shownBarcode != m_model.barcode || m_shownGoodsType != m_model.goodsType)
+        return false;
+    for (int i = 0; i < m_rowShown.size(); ++i)
+        if (m_rowShown.at(i).goodsId != m_model.rows.at(i).id.value_or(0))
+            return false;
+    return true;
+}
+
+void BillSelectGoodsPage::refreshRow(int index)
+{
+    if (index < 0 || index >= m_rowWidgets.size() || !rowsAsShown()) {
+        rebuild();
+        return;
+    }
+    QWidget *old = m_rowWidgets.at(index);
+    QWidget *row = buildRow(index);
+    delete m_list->replaceWidget(old, row);
+    m_rowWidgets[index] = row;
+    // Out of the page at once (its click handler may still run), deleted later.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
+void BillSelectGoodsPage::cartChanged()
+{
+    // A cart change moves quantities only: redraw the rows whose quantity moved and the sums.
+    if (!rowsAsShown()) {
+        rebuild();
+        return;
+    }
+    for (int i = 0; i < m_rowShown.size(); ++i)
+        if (m_rowShown.at(i).qty != m_model.cart->getCartQty(m_rowShown.at(i).goodsId))
+            refreshRow(i);
+    refreshFooter();
+}
+
+void BillSelectGoodsPage::rowActed(int index)
+{
+    refreshRow(index);
+    refreshFooter();
 }
 
 QWidget *BillSelectGoodsPage::buildRow(int index)
@@ -381,6 +432,10 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     const bool choose = g.needSelectSku(type, m_model.expand);
     QtyEditorParams q;
     q.qty = m_model.cart->getCartQty(id);
+    if (index < m_rowShown.size())
+        m_rowShown[index] = {id, *q.qty};
+    else
+        m_rowShown << ShownRow{id, *q.qty};
     q.specMode = choose;
     q.emptyText = GoodsPick::qtyLabel(g, type);
     q.signed_ = type == 19;
@@ -390,7 +445,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
             QPointer<BillSelectGoodsPage> guard(self);
             co_await self->m_model.plus(i, 1);
             if (guard)
-                guard->rebuild();
+                guard->rowActed(i);
         }(this, index);
     };
     q.onMinus = [this, index] {
@@ -398,12 +453,12 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
             QPointer<BillSelectGoodsPage> guard(self);
             co_await self->m_model.plus(i, -1);
             if (guard)
-                guard->rebuild();
+                guard->rowActed(i);
         }(this, index);
     };
     q.onInput = [this, index](const QString &t) {
         m_model.typeQty(index, t);
-        rebuild();
+        rowActed(index);
     };
     auto *editor = new QtyEditor(q);
     editor->setObjectName(QStringLiteral("rowQty"));
