@@ -338,7 +338,22 @@ void Server::finish(Request &req, const Reply &reply) {
     Q_EMIT requestHandled(req);
 }
 
+int Server::extraDelay() {
+    int extra = m_answerDelayMs;
+    if (m_reverseWindowMs > 0) {
+        const qint64 t = QDateTime::currentMSecsSinceEpoch();
+        if (m_reverseWindowStart < 0 || t - m_reverseWindowStart > m_reverseWindowMs)
+            m_reverseWindowStart = t;
+        // Released at start + 2 windows - t: the later the arrival, the earlier the answer.
+        extra += int(2 * (m_reverseWindowMs - (t - m_reverseWindowStart))) + 1;
+    }
+    return extra;
+}
+
 void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply) {
+    // A stall for ever (negative) stays one; others wait the extra time.
+    if (reply.delayMs >= 0)
+        reply.delayMs += extraDelay();
     if (reply.delayMs == 0) {
         write(responder, reply);
         return;

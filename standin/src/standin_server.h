@@ -146,6 +146,14 @@ public:
     void setRefuseRefresh(bool refuse) { m_refuseRefresh = refuse; }
     // Answers every stalled request now (or drops them when the client is gone).
     void releaseStalled();
+    // Every answer waits this much longer (0: none), stalls aside.
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // Answers to requests that arrive within one window of this length go out in the reverse
+    // order of their arrival, after the window (0: off): a later request is answered first.
+    void setReverseWindow(int ms) {
+        m_reverseWindowMs = ms;
+        m_reverseWindowStart = -1;
+    }
 
     // Recorded requests, oldest first.
     const QList<Request> &requests() const { return m_requests; }
@@ -240,6 +248,10 @@ private:
     QHash<QString, Verified> m_verified;  // account → the last successful check
     bool takeVerified(const QString &account, const QStringList &types);
     qint64 m_tokenSerial = 0;
+    int m_answerDelayMs = 0;
+    int m_reverseWindowMs = 0;
+    qint64 m_reverseWindowStart = -1;
+    int extraDelay();
 };
 
 } // namespace standin

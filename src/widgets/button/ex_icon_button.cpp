@@ -152,7 +152,9 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_longPressed)
             return;
-        if (m_p.enabled && m_p.onPressed)
+        if (m_p.enabled && m_p.onPressedTask)
+            startPressTask();
+        else if (m_p.enabled && m_p.onPressed)
             m_p.onPressed();
     });
     if (m_p.onLongPress) {
@@ -170,10 +172,39 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
 
 ExIconButton::~ExIconButton() = default;
 
-bool ExIconButton::reacts() const { return m_p.enabled && (m_p.onPressed || m_p.onLongPress); }
+struct ExIconButtonPressEnd {
+    QPointer<ExIconButton> button;
+    ~ExIconButtonPressEnd() {
+        if (!button)
+            return;
+        button->m_pressRunning = false;
+        button->unsetCursor();
+        button->setEnabled(button->reacts());
+    }
+};
+
+namespace {
+QCoro::Task<void> exIconButtonAwaitPress(QPointer<ExIconButton> button, QCoro::Task<void> task) {
+    ExIconButtonPressEnd end{button};
+    co_await std::move(task);
+}
+} // namespace
+
+void ExIconButton::startPressTask() {
+    if (m_pressRunning)
+        return;
+    m_pressRunning = true;
+    setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    exIconButtonAwaitPress(QPointer<ExIconButton>(this), m_p.onPressedTask());
+}
+
+bool ExIconButton::reacts() const {
+    return m_p.enabled && !m_pressRunning && (m_p.onPressed || m_p.onPressedTask || m_p.onLongPress);
+}
 
 QColor ExIconButton::iconThemeColor() const {
-    if (!m_p.onPressed && m_p.disabledColor)
+    if (!m_p.onPressed && !m_p.onPressedTask && m_p.disabledColor)
         return *m_p.disabledColor;
     return m_p.color.value_or(QColor());
 }

@@ -5,6 +5,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -20,6 +21,9 @@ struct ExIconButtonParams {
     std::optional<QString> text;     // a text caption, when no child is given
     std::optional<TextStyle> textStyle;
     std::function<void()> onPressed;
+    // A press that starts work: the button stays disabled until the task ends (a press while
+    // it runs does nothing). Takes the place of onPressed.
+    std::function<QCoro::Task<void>()> onPressedTask;
     std::function<void()> onLongPress;
     bool enabled = true;
     EdgeInsets padding = EdgeInsets::all(3);
@@ -77,8 +81,9 @@ public:
     ExIcon *iconWidget() const { return m_iconWidget; }
     QWidget *caption() const { return m_caption; }
     QWidget *contentBox() const { return m_box; }
-    // Whether the button reacts at all (enabled with at least one callback).
+    // Whether the button reacts at all (enabled with at least one callback, no press task running).
     bool reacts() const;
+    bool pressTaskRunning() const { return m_pressRunning; }
     // Long presses are reported after this time held down.
     static constexpr int kLongPressMs = 500;
     QSize sizeHint() const override;
@@ -102,4 +107,7 @@ private:
     QTimer *m_longPress = nullptr;
     bool m_longPressed = false;
     bool m_hover = false;
+    bool m_pressRunning = false;
+    void startPressTask();
+    friend struct ExIconButtonPressEnd;
 };

@@ -1,0 +1,43 @@
+#include "ui/util/screen_work_ui.h"
+
+#include <QPointer>
+#include <QWidget>
+
+void bindBusy(ScreenWork &work, const char *slot, QWidget *control) {
+    QPointer<QWidget> guard(control);
+    const QString name = QString::fromLatin1(slot);
+    work.onBusyChanged([guard, name](const QString &changed, bool busy) {
+        if (guard && changed == name)
+            guard->setEnabled(!busy);
+    });
+    if (work.isBusy(slot))
+        control->setEnabled(false);
+}
+
+namespace {
+struct ScreenWorkUiPressEnd {
+    QPointer<QWidget> control;
+    bool wasEnabled = true;
+    ~ScreenWorkUiPressEnd() {
+        if (!control)
+            return;
+        control->unsetCursor();
+        control->setEnabled(wasEnabled);
+    }
+};
+
+QCoro::Task<void> screenWorkUiRunPress(QPointer<QWidget> control, bool wasEnabled, QCoro::Task<void> task) {
+    ScreenWorkUiPressEnd end{control, wasEnabled};
+    co_await std::move(task);
+}
+} // namespace
+
+void runPressTask(QWidget *control, QCoro::Task<void> task) {
+    const bool wasEnabled = control ? control->isEnabled() : true;
+    if (control) {
+        control->setEnabled(false);
+        control->setCursor(Qt::BusyCursor);
+    }
+    // The task was started by its caller; this frame only waits for it.
+    screenWorkUiRunPress(QPointer<QWidget>(control), wasEnabled, std::move(task));
+}

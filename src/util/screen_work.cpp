@@ -1,0 +1,160 @@
+#include "util/screen_work.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ScreenWork::State {
+    struct Slot {
+        std::string name;
+        quint64 generation = 0;
+        bool busy = false;
+    };
+    bool ended = false;
+    std::vector<Slot> entries;
+    std::vector<std::pair<int, BusyListener>> listeners;
+    int nextListener = 1;
+
+    int slotOf(const char *name) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (std::strcmp(entries[i].name.c_str(), name) == 0)
+                return int(i);
+        entries.push_back(Slot{name});
+        return int(entries.size() - 1);
+    }
+    int findSlot(const char *name) const {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (std::strcmp(entries[i].name.c_str(), name) == 0)
+                return int(i);
+        return -1;
+    }
+    void tell(int slot, bool busy) {
+        // A listener may remove itself or others while it is told: each is looked up again.
+        std::vector<int> ids;
+        for (const auto &entry : listeners)
+            ids.push_back(entry.first);
+        const QString name = QString::fromStdString(entries[size_t(slot)].name);
+        for (const int id : ids) {
+            for (const auto &entry : listeners)
+                if (entry.first == id) {
+                    const BusyListener call = entry.second;
+                    call(name, busy);
+                    break;
+                }
+        }
+    }
+};
+
+ScreenWork::ScreenWork() : m_state(std::make_shared<State>()) {}
+
+ScreenWork::~ScreenWork() {
+    m_state->ended = true;
+    m_state->listeners.clear();
+}
+
+bool ScreenWork::Ticket::ownerAlive() const {
+    const auto state = m_state.lock();
+    return state && !state->ended;
+}
+
+bool ScreenWork::Ticket::valid() const {
+    const auto state = m_state.lock();
+    if (!state || state->ended)
+        return false;
+    return m_slot < 0 || state->entries[size_t(m_slot)].generation == m_generation;
+}
+
+ScreenWork::Busy::Busy(Busy &&other) noexcept
+    : m_state(std::move(other.m_state)), m_slot(std::exchange(other.m_slot, -1)) {}
+
+ScreenWork::Busy &ScreenWork::Busy::operator=(Busy &&other) noexcept {
+    if (this != &other) {
+        release();
+        m_state = std::move(other.m_state);
+        m_slot = std::exchange(other.m_slot, -1);
+    }
+    return *this;
+}
+
+ScreenWork::Busy::~Busy() { release(); }
+
+bool ScreenWork::Busy::valid() const {
+    const auto state = m_state.lock();
+    return m_slot >= 0 && state && !state->ended;
+}
+
+void ScreenWork::Busy::release() {
+    const int slot = std::exchange(m_slot, -1);
+    const auto state = m_state.lock();
+    m_state.reset();
+    if (slot < 0 || !state)
+        return;
+    state->entries[size_t(slot)].busy = false;
+    if (!state->ended)
+        state->tell(slot, false);
+}
+
+ScreenWork::Ticket ScreenWork::alive() const {
+    Ticket t;
+    t.m_state = m_state;
+    return t;
+}
+
+ScreenWork::Ticket ScreenWork::latest(const char *slot) {
+    Ticket t;
+    t.m_state = m_state;
+    t.m_slot = m_state->slotOf(slot);
+    t.m_generation = ++m_state->entries[size_t(t.m_slot)].generation;
+    return t;
+}
+
+void ScreenWork::drop(const char *slot) { ++m_state->entries[size_t(m_state->slotOf(slot))].generation; }
+
+ScreenWork::Busy ScreenWork::once(const char *slot) {
+    Busy b;
+    if (m_state->ended)
+        return b;
+    const int index = m_state->slotOf(slot);
+    if (m_state->entries[size_t(index)].busy)
+        return b;
+    m_state->entries[size_t(index)].busy = true;
+    b.m_state = m_state;
+    b.m_slot = index;
+    m_state->tell(index, true);
+    return b;
+}
+
+bool ScreenWork::isBusy(const char *slot) const {
+    const int index = m_state->findSlot(slot);
+    return index >= 0 && m_state->entries[size_t(index)].busy;
+}
+
+bool ScreenWork::isBusy() const {
+    for (const auto &s : m_state->entries)
+        if (s.busy)
+            return true;
+    return false;
+}
+
+void ScreenWork::end() {
+    m_state->ended = true;
+    m_state->listeners.clear();
+}
+
+bool ScreenWork::ended() const { return m_state->ended; }
+
+int ScreenWork::onBusyChanged(BusyListener listener) {
+    const int id = m_state->nextListener++;
+    m_state->listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ScreenWork::removeBusyListener(int id) {
+    auto &l = m_state->listeners;
+    for (auto it = l.begin(); it != l.end(); ++it)
+        if (it->first == id) {
+            l.erase(it);
+            return;
+        }
+}
