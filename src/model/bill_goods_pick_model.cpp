@@ -101,9 +101,9 @@ BillSelectGoodsModel::~BillSelectGoodsModel() = default;
 
 QCoro::Task<void> BillSelectGoodsModel::initialData()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     co_await bill->loadTopGoodsList();
-    if (alive.expired())
+    if (!alive)
         co_return;
     sort = GoodsPick::readSort();
 }
@@ -145,14 +145,13 @@ QList<BillGoodsData> BillSelectGoodsModel::onBeforeRebuild() const
 
 QCoro::Task<void> BillSelectGoodsModel::reload()
 {
-    const auto alive = life.token();
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     nextPage = 1;
     noMore = false;
     QList<BillGoodsData> page = co_await loadPageData(1);
     const int dropped = droppedLast;
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     rows = onBeforeRebuild();
     rows += page;
@@ -165,12 +164,11 @@ QCoro::Task<void> BillSelectGoodsModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto alive = life.token();
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     QList<BillGoodsData> page = co_await loadPageData(nextPage);
     const int dropped = droppedLast;
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     rows += page;
     ++nextPage;
@@ -204,10 +202,10 @@ QCoro::Task<void> BillSelectGoodsModel::toggleServiceFilter()
 
 QCoro::Task<void> BillSelectGoodsModel::clearBarcode()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     barcode.clear();
     co_await bill->loadTopGoodsList();
-    if (alive.expired())
+    if (!alive)
         co_return;
     co_await reload();
 }
@@ -216,18 +214,18 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
 {
     if (code.isEmpty())
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     rows.removeIf([&code](const BillGoodsData &g) { return !goodspick_detail::sameCode(g.barcode, g.code, code); });
     barcode = code;
     if (rows.isEmpty()) {
         bill->topGoodsList.clear();
         co_await reload();
-        if (alive.expired())
+        if (!alive)
             co_return;
     }
     if (rows.isEmpty() && shown && GoodsPick::barcodeDialog) {
         const auto made = co_await GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId());
-        if (alive.expired())
+        if (!alive)
             co_return;
         if (made)
             rows = {*made};
@@ -242,20 +240,20 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
 
 QCoro::Task<void> BillSelectGoodsModel::togglePin(qint64 goodsId)
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     if (isPinned(goodsId)) {
         const auto removed = co_await GoodsListModel::removeTopGoods(goodsId);
-        if (alive.expired())
+        if (!alive)
             co_return;
         if (removed)
             co_await bill->loadTopGoodsList();
     } else {
         co_await GoodsListModel::setTopGoods(goodsId);
-        if (alive.expired())
+        if (!alive)
             co_return;
         co_await bill->loadTopGoodsList();
     }
-    if (alive.expired())
+    if (!alive)
         co_return;
     co_await reload();
 }
@@ -275,14 +273,14 @@ void BillSelectGoodsModel::typeQty(int row, const QString &text)
 
 QCoro::Task<void> BillSelectGoodsModel::choose(qint64 goodsId)
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     CartGoods *line = co_await cart->findAddCartGoods(goodsId);
-    if (alive.expired() || !line)
+    if (!alive || !line)
         co_return;
     QPointer<CartGoods> guard(line);
     if (shown)
         co_await line->selectSku(expand);
-    if (alive.expired())
+    if (!alive)
         co_return;
     cart->refreshTotal();
 }
@@ -303,13 +301,12 @@ BillSelectComboModel::BillSelectComboModel(BM *billModel, bool side) : bill(bill
 
 QCoro::Task<void> BillSelectComboModel::reload()
 {
-    const auto alive = life.token();
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     nextPage = 1;
     noMore = false;
     QList<GoodsComboData> page = co_await GoodsListModel::loadComboGoodsList(1, pageSize, search, 1);
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     rows = page;
     nextPage = 2;
@@ -321,11 +318,10 @@ QCoro::Task<void> BillSelectComboModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto alive = life.token();
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     QList<GoodsComboData> page = co_await GoodsListModel::loadComboGoodsList(nextPage, pageSize, search, 1);
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     rows += page;
     ++nextPage;
@@ -395,7 +391,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
         Toast::show(tt(QStringLiteral("没有添加任何货品及数量，无法下单")));
         co_return false;
     }
-    const auto alive = life.token();
+    const auto alive = work.alive();
     Toast::show(tt(QStringLiteral("正在添加套件商品...")), 4000, ToastPosition::Center);
     const qint64 type = bill->typeId;
     const QList<GoodsComboData> entries = picked;
@@ -403,7 +399,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
         if (entry.inputQty == 0)
             continue;
         const QList<ComboGoodsDetailData> members = co_await GoodsInfoModel::loadComboDetail(entry.id.value_or(0));
-        if (alive.expired())
+        if (!alive)
             co_return false;
         QPointer<CartGoods> line;
         std::optional<qint64> lastGoods;
@@ -412,7 +408,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
             if (!lastGoods || *lastGoods != goodsId) {
                 lastGoods = goodsId;
                 const GoodsLineResult made = co_await bill->newCartGoods(expand, goodsId);
-                if (alive.expired())
+                if (!alive)
                     co_return false;
                 line = made.line;
                 if (line)
@@ -477,7 +473,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
     code = code.trimmed();
     if (code.isEmpty())
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     QPointer<BarcodeScannerService> service(scanner);
     if (service)
         service->pause();
@@ -490,7 +486,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
     if (local) {
         BillGoodsData g = recordOf(local);
         co_await cart->addSingleSkuQty(g, 1);
-        if (alive.expired())
+        if (!alive)
             co_return;
         AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
         cart->refreshTotal();
@@ -499,7 +495,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
         q.barcode = code;
         q.expand = expand;
         const QList<BillGoodsData> found = co_await bill->loadSelectGoodsList(1, 1, q);
-        if (alive.expired())
+        if (!alive)
             co_return;
         std::optional<BillGoodsData> goods;
         if (!found.isEmpty()) {
@@ -509,13 +505,13 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
             AudioUtil::playAssetSound(QStringLiteral("error.wav"));
             if (shown && GoodsPick::barcodeDialog) {
                 goods = co_await GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId());
-                if (alive.expired())
+                if (!alive)
                     co_return;
             }
         }
         if (goods)
             co_await addGoods(*goods);
-        if (alive.expired())
+        if (!alive)
             co_return;
     }
     // Resumed after the handling has ended, dialogs and sheets included.
@@ -528,14 +524,14 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
 
 QCoro::Task<void> BillScannerModel::addGoods(BillGoodsData goods)
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     if (goods.needSelectSku(bill->typeId, expand)) {
         CartGoods *line = co_await cart->findAddCartGoods(goods.id.value_or(0));
-        if (alive.expired() || !line)
+        if (!alive || !line)
             co_return;
         if (shown)
             co_await line->selectSku(expand);
-        if (alive.expired())
+        if (!alive)
             co_return;
         cart->refreshTotal();
     } else {
@@ -547,11 +543,11 @@ QCoro::Task<void> BillScannerModel::plus(CartGoods *line, double change)
 {
     if (!line)
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     QPointer<CartGoods> guard(line);
     BillGoodsData g = recordOf(line);
     co_await cart->addSingleSkuQty(g, change);
-    if (alive.expired())
+    if (!alive)
         co_return;
     if (guard && cart->getCartQty(g.id.value_or(0)) == 0) {
         cart->cartGoodsList.removeAll(QPointer<CartGoods>(guard));
@@ -569,13 +565,13 @@ QCoro::Task<void> BillScannerModel::choose(CartGoods *line)
 {
     if (!line)
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     CartGoods *found = co_await cart->findAddCartGoods(line->id);
-    if (alive.expired() || !found)
+    if (!alive || !found)
         co_return;
     if (shown)
         co_await found->selectSku(expand);
-    if (alive.expired())
+    if (!alive)
         co_return;
     cart->refreshTotal();
 }

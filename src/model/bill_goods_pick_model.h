@@ -9,6 +9,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_import_entity.h"
 #include "model/cart_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -47,30 +48,11 @@ inline BarcodeDialog barcodeDialog;
 bool checkPartner(const BM &bill, bool salesWording);
 } // namespace GoodsPick
 
-// Every new request takes a number; an answer whose number is no longer the latest is stale.
-class RequestGeneration {
-public:
-    quint64 next() { return ++m_current; }
-    bool current(quint64 ticket) const { return ticket == m_current; }
-
-private:
-    quint64 m_current = 0;
-};
-
-// Expires with its page model: a coroutine checks it after each await before touching the model.
-class PageLife {
-public:
-    std::weak_ptr<char> token() const { return m_token; }
-
-private:
-    std::shared_ptr<char> m_token = std::make_shared<char>('\0');
-};
-
 // ---- goods selection ------------------------------------------------------------------
 
 class BillSelectGoodsModel {
 public:
-    PageLife life;
+    ScreenWork work; // ends with the page that owns the model
     BillSelectGoodsModel(BM *bill, bool expand);
     ~BillSelectGoodsModel();
 
@@ -114,15 +96,13 @@ public:
     // False (with its toast) on an empty cart; else the cart goes into the bill.
     QCoro::Task<bool> save();
 
-private:
-    RequestGeneration m_generation;
 };
 
 // ---- combos ---------------------------------------------------------------------------
 
 class BillSelectComboModel {
 public:
-    PageLife life;
+    ScreenWork work; // ends with the page that owns the model
     BillSelectComboModel(BM *bill, bool expand);
 
     static constexpr int pageSize = 30;
@@ -149,15 +129,13 @@ public:
     // new lines of the bill.
     QCoro::Task<bool> save();
 
-private:
-    RequestGeneration m_generation;
 };
 
 // ---- scanner --------------------------------------------------------------------------
 
 class BillScannerModel {
 public:
-    PageLife life;
+    ScreenWork work; // ends with the page that owns the model
     BillScannerModel(BM *bill, bool expand, BarcodeScannerService *scanner);
     ~BillScannerModel();
 
@@ -186,7 +164,7 @@ private:
 
 class BillSearchGoodsModel {
 public:
-    PageLife life;
+    ScreenWork work; // ends with the page that owns the model
     BillSearchGoodsModel(BM *bill, bool expand);
     ~BillSearchGoodsModel();
 
@@ -241,9 +219,7 @@ private:
     QCoro::Task<void> openSheet(qint64 goodsId);
     QCoro::Task<void> checkTyping();
     QCoro::Task<void> fetch();
-    RequestGeneration m_generation;
     std::unique_ptr<QObject> m_timerContext = std::make_unique<QObject>();
-    RequestGeneration m_tpGeneration;
 };
 
 // ---- bill import ----------------------------------------------------------------------
@@ -260,7 +236,7 @@ bool checkMark(const BillImportData &bill);
 
 class ImportBillModel {
 public:
-    PageLife life;
+    ScreenWork work; // ends with the page that owns the model
     ImportBillModel(BM *bill, bool generate);
     ~ImportBillModel();
 
@@ -289,6 +265,4 @@ public:
     // The list when something was chosen; else none after the toast.
     std::optional<QList<BillImportData>> save();
 
-private:
-    RequestGeneration m_generation;
 };

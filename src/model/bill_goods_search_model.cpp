@@ -54,7 +54,7 @@ bool BillSearchGoodsModel::salesSide() const
 
 QCoro::Task<void> BillSearchGoodsModel::initialData()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     recent.clear();
     for (const Json &j : SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>())) {
         if (!j.is_object() || !j.contains("default_spec_id") || j["default_spec_id"].is_null())
@@ -68,7 +68,7 @@ QCoro::Task<void> BillSearchGoodsModel::initialData()
         topIds = goodssearch_detail::readIds(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
         skipIds = goodssearch_detail::readIds(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
         co_await loadTpRecent();
-        if (alive.expired())
+        if (!alive)
             co_return;
     }
     if (!recent.isEmpty()) {
@@ -76,7 +76,7 @@ QCoro::Task<void> BillSearchGoodsModel::initialData()
         for (const auto &g : std::as_const(recent))
             ids << g.id.value_or(0);
         const auto allowed = co_await GoodsListModel::loadPowerGoodsIdList(ids);
-        if (alive.expired())
+        if (!alive)
             co_return;
         // A failed request keeps the list as it was; only an answer filters it.
         if (allowed)
@@ -138,12 +138,12 @@ QCoro::Task<void> BillSearchGoodsModel::checkTyping()
 
 QCoro::Task<void> BillSearchGoodsModel::submit()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     submitting = true;
     if (fieldText != query) {
         query = fieldText;
         co_await reload();
-        if (alive.expired())
+        if (!alive)
             co_return;
     }
     if (rows.size() == 1) {
@@ -152,7 +152,7 @@ QCoro::Task<void> BillSearchGoodsModel::submit()
             co_await openSheet(only.id.value_or(0));
         else
             co_await cart->addSingleSkuQty(only, 1);
-        if (alive.expired())
+        if (!alive)
             co_return;
     }
     submitting = false;
@@ -167,7 +167,7 @@ QCoro::Task<void> BillSearchGoodsModel::reload()
     noMore = false;
     if (query.isEmpty()) {
         // An empty field costs no request; an answer still coming is dropped.
-        m_generation.next();
+        work.drop("list");
         loading = false;
         noMore = true;
         if (onChanged)
@@ -186,9 +186,8 @@ QCoro::Task<void> BillSearchGoodsModel::loadMore()
 
 QCoro::Task<void> BillSearchGoodsModel::fetch()
 {
-    const auto alive = life.token();
     // A newer reload takes a newer ticket, and this answer is then dropped.
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     SelectGoodsQuery q;
     q.q = query;
@@ -196,7 +195,7 @@ QCoro::Task<void> BillSearchGoodsModel::fetch()
     q.sortType = sort.index;
     q.sortAsc = sort.asc;
     const QList<BillGoodsData> page = co_await bill->loadSelectGoodsList(nextPage, pageSize, q);
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     rows += page;
     ++nextPage;
@@ -223,15 +222,14 @@ QCoro::Task<void> BillSearchGoodsModel::fetch()
 
 QCoro::Task<void> BillSearchGoodsModel::loadTpRecent()
 {
-    const auto alive = life.token();
-    const quint64 ticket = m_tpGeneration.next();
+    const auto ticket = work.latest("partner");
     std::optional<QString> key;
     if (sort.index == 1)
         key = QStringLiteral("code");
     else if (sort.index == 2)
         key = QStringLiteral("name");
     QList<TpRecentGoodsData> list = co_await bill->loadTpRecentGoods(goodssearch_detail::joinIdText(skipIds), sort.asc, key);
-    if (alive.expired() || !m_tpGeneration.current(ticket))
+    if (!ticket)
         co_return;
     buildTpHistoryList(list, topIds);
     tpRecent = list;
@@ -262,11 +260,11 @@ void BillSearchGoodsModel::removeTpGoods(qint64 goodsId)
 
 QCoro::Task<void> BillSearchGoodsModel::sortTpByCode()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     sort.asc = !sort.asc;
     sort.index = 1;
     co_await loadTpRecent();
-    if (alive.expired())
+    if (!alive)
         co_return;
     GoodsPick::storeSort(sort);
     if (onChanged)
@@ -277,11 +275,11 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
 {
     if (topIds.isEmpty() && skipIds.isEmpty())
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认还原置顶和删除记录，恢复到默认交易列表?"));
     const bool yes = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
-    if (alive.expired() || !yes)
+    if (!alive || !yes)
         co_return;
     const QString tpId = QString::number(bill->tp.id.value_or(0));
     SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
@@ -289,7 +287,7 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
     topIds.clear();
     skipIds.clear();
     co_await loadTpRecent();
-    if (alive.expired())
+    if (!alive)
         co_return;
     if (onChanged)
         onChanged();
@@ -297,13 +295,13 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
 
 QCoro::Task<void> BillSearchGoodsModel::openSheet(qint64 goodsId)
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     CartGoods *line = co_await cart->findAddCartGoods(goodsId);
-    if (alive.expired() || !line)
+    if (!alive || !line)
         co_return;
     if (shown)
         co_await line->selectSku(expand);
-    if (alive.expired())
+    if (!alive)
         co_return;
     cart->refreshTotal();
     if (onChanged)
@@ -323,11 +321,11 @@ QCoro::Task<void> BillSearchGoodsModel::pickTile(qint64 goodsId)
 
 QCoro::Task<void> BillSearchGoodsModel::plus(BillGoodsData &goods, double change)
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     if (change > 0)
         saveRecentGoodsList(goods);
     co_await cart->addSingleSkuQty(goods, change);
-    if (alive.expired())
+    if (!alive)
         co_return;
     if (onChanged)
         onChanged();
@@ -440,9 +438,9 @@ ImportBillModel::~ImportBillModel() = default;
 
 QCoro::Task<void> ImportBillModel::start()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     co_await loadAcntTotal();
-    if (alive.expired())
+    if (!alive)
         co_return;
     co_await loadBillData(true);
 }
@@ -452,18 +450,17 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
     // A reset overtakes a running load (its answer is dropped); a next page waits its turn.
     if (!reset && (loading || noMore))
         co_return;
-    const auto alive = life.token();
     if (reset) {
         list.clear();
         nextPage = 1;
         noMore = false;
     }
-    const quint64 ticket = m_generation.next();
+    const auto ticket = work.latest("list");
     loading = true;
     const QList<BillImportData> page =
         co_await BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc, nextPage,
                                            search, bill->tp.id.value_or(0), typeId);
-    if (alive.expired() || !m_generation.current(ticket))
+    if (!ticket)
         co_return;
     ++nextPage;
     if (page.size() < pageSize)
@@ -476,12 +473,12 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
 
 QCoro::Task<void> ImportBillModel::loadAcntTotal()
 {
-    const auto alive = life.token();
+    const auto alive = work.alive();
     const qint64 asked = typeId;
     QList<qint64> types;
     types << asked;
     const std::optional<AcntTotalData> answer = co_await TpModel::loadAccountTotal(bill->tp.id.value_or(0), types);
-    if (alive.expired() || asked != typeId)
+    if (!alive || asked != typeId)
         co_return;
     total.reset();
     if (answer)
@@ -492,13 +489,13 @@ QCoro::Task<void> ImportBillModel::selectTab(int index)
 {
     if (index == tab)
         co_return;
-    const auto alive = life.token();
+    const auto alive = work.alive();
     tab = index;
     list.clear();
     typeId = index == 0 ? (sales ? 6 : 3) : pastType;
     total.reset();
     co_await loadAcntTotal();
-    if (alive.expired())
+    if (!alive)
         co_return;
     co_await loadBillData(true);
 }

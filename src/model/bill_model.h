@@ -2,6 +2,7 @@
 // The bill being entered or viewed (BM): head, partner, warehouses, goods lines, the four
 // groups of money lines and the totals. Each bill screen owns one; the screen also owns the
 // change notifiers through which it redraws the bill's head, body and foot.
+#include "util/screen_work.h"
 #include "entity/base/customer_entity.h"
 #include "entity/base/customer_side_entity.h"
 #include "entity/base/owner_entity.h"
@@ -501,6 +502,7 @@ private:
     QCoro::Task<std::optional<bool>> handleSaveRefusal(qint64 saveStatus, SaveLoopState &state);
 
     bool m_saving = false;
+    ScreenWork m_work; // the partner's loads: only the latest pick's answers are kept
     QString m_lostToken;
     bool m_lostWritten = false;
     bool m_quitHooked = false;

@@ -170,7 +170,8 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
 {
     if (newTp.id == tp.id)
         co_return;
-    QPointer<BM> self(this);
+    // A later partner pick makes every answer of this one stale.
+    const auto self = m_work.latest("partner");
     tp = std::move(newTp);
     const bool customer = typeId == 4 || typeId == 5 || typeId == 6;
     const bool supplier = typeId == 1 || typeId == 2 || typeId == 3;
@@ -213,7 +214,7 @@ void BM::clearTp()
 
 QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addressId)
 {
-    QPointer<BM> self(this);
+    const auto self = m_work.latest("address"); // of the partner asked last
     const QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(tp.id);
     if (!self)
         co_return;
@@ -236,7 +237,7 @@ QCoro::Task<void> BM::refreshTpAccount()
     static const QList<qint64> kTypes{13, 1, 2, 3, 14, 4, 5, 6};
     if (!hasPartner(tp) || !kTypes.contains(typeId))
         co_return;
-    QPointer<BM> self(this);
+    const auto self = m_work.latest("account"); // of the partner asked last
     const std::optional<AcntTotalData> totals = co_await TpModel::loadAccountTotal(*tp.id);
     if (!self)
         co_return;

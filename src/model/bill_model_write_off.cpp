@@ -27,7 +27,8 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
         Toast::show(tt(QStringLiteral("请先选择客户")));
         co_return;
     }
-    QPointer<BM> self(this);
+    // A later partner or period makes this list stale.
+    const auto self = m_work.latest("writeOff");
     Toast::dismissAll();
     Toast::show(tt(QStringLiteral("正在加载待核销单据信息...")), 100000, ToastPosition::Center);
     if (status != 0) {
@@ -49,7 +50,9 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     } else {
         QList<TpAcntBillData> open = co_await TpModel::loadAccountBill(*tp.id, typeId == 14 ? 0 : 1, endTime, startTime);
         if (!self) {
-            Toast::dismissAll();
+            // A newer load shows its own loading toast; only a closed bill takes it away.
+            if (!self.ownerAlive())
+                Toast::dismissAll();
             co_return;
         }
         // A draft saved with write-offs shows them again on the bills still open.

@@ -36,6 +36,7 @@ struct BillGoodsStockPriceData;
 
 // The SKU dimension the compact cart pages show (GoodsItemType) is one of the shared enums.
 #include "util/pub_enums.h"
+#include "util/screen_work.h"
 
 // Keys of a SKU id or name map.
 namespace SkuKey {
@@ -393,6 +394,7 @@ Q_SIGNALS:
 private:
     void clearPromoteTips();
     qint64 m_cartState = 0;
+    ScreenWork m_work; // the batch stock answers: only the latest is kept
 };
 
 // The compact layout's cart of picked goods lines for one bill and side, newest first. Its

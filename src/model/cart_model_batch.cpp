@@ -228,8 +228,9 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
     put("color_id", SkuKey::colour);
     put("size_id", SkuKey::size);
 
-    // The line or its bill may go while the answer is on its way.
-    QPointer<CartGoods> self(this);
+    // The line or its bill may go while the answer is on its way, and a request for another
+    // SKU makes this answer stale: the list is of the SKU asked last.
+    const auto ticket = m_work.latest("batchStock");
     QPointer<BM> owner(bill);
     auto received = std::make_shared<std::optional<QList<StockGoodsBatchData>>>();
     SuccessCallback<StockGoodsBatchEntity> onSuccess = [received](const StockGoodsBatchEntity &answer,
@@ -238,10 +239,10 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
     };
     co_await DioUtils::requestNetwork<StockGoodsBatchEntity>(Method::GET, QStringLiteral("report/stock/goods_batch"),
                                                              query, std::nullopt, onSuccess);
-    if (!self || !owner || !owner->hasLine(self))
+    if (!ticket || !owner || !owner->hasLine(this))
         co_return;
     if (*received)
-        self->stockBatchList = **received;
+        stockBatchList = **received;
 }
 
 const StockGoodsBatchData *CartGoods::getBatchStock(SkuIdMap idMap, const QString &code,

@@ -101,8 +101,9 @@ QCoro::Task<void> CartBatchOutState::loadData()
 {
     initMaps();
     QPointer<CartGoods> guard(line);
+    const auto ticket = work.latest("stock");
     co_await line->fillStockBatchList(idMap);
-    if (guard)
+    if (guard && ticket)
         setStockSpecBatchInfo();
 }
 
@@ -111,8 +112,9 @@ QCoro::Task<void> CartBatchOutState::changeSku(SkuIdMap ids, SkuNameMap names)
     idMap = std::move(ids);
     nameMap = std::move(names);
     QPointer<CartGoods> guard(line);
+    const auto ticket = work.latest("stock");
     co_await line->fillStockBatchList(idMap);
-    if (guard)
+    if (guard && ticket)
         setStockSpecBatchInfo();
 }
 
@@ -263,8 +265,9 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
     if (!sku() || !DialogHooks::showConfirm)
         co_return false;
     QPointer<CartGoods> guard(line);
+    const auto alive = work.alive();
     const bool yes = co_await DialogHooks::showConfirm(ConfirmRequest{.content = tt(QStringLiteral("确认删除当前批次吗？"))});
-    if (!yes || !guard)
+    if (!yes || !guard || !alive)
         co_return false;
     GoodsSku *chosen = sku();
     if (!chosen)

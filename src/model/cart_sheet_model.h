@@ -4,6 +4,7 @@
 // head, colour and size, batch out, batch in with its form, serial numbers). Screens draw
 // these states and call their operations; every operation writes into the line at once.
 #include "model/cart_model.h"
+#include "util/screen_work.h"
 
 #include <QHash>
 #include <QList>
@@ -218,6 +219,7 @@ public:
     SkuIdMap idMap{{0, 0}, {1, 0}, {2, 0}};
     SkuNameMap nameMap{{0, {}}, {1, {}}, {2, {}}};
     QList<int> shown; // indexes into the line's batch stock list
+    ScreenWork work;  // ends with the page that holds this state
 
     void initMaps();
     QCoro::Task<void> loadData();
@@ -238,6 +240,7 @@ public:
 
     CartGoods *line;
     BM *bill;
+    ScreenWork work; // ends with the page that holds this state
     SkuIdMap idMap{{0, 0}, {1, 0}, {2, 0}};
     SkuNameMap nameMap{{0, {}}, {1, {}}, {2, {}}};
 

@@ -36,12 +36,12 @@ bool ColorSizeMatrix::stocktake() const { return m_bm && m_bm->typeId == 10; }
 
 QCoro::Task<void> ColorSizeMatrix::load()
 {
-    const quint64 gen = ++m_gen;
+    const auto ticket = m_work.latest("stock");
     QList<GoodsStockDetailData> stock;
     // Without a warehouse no stock is asked for: every cell shows none.
     if (m_goods && m_whseId)
         stock = co_await BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId);
-    if (gen != m_gen)
+    if (!ticket)
         co_return;
     m_stock = stock;
     initSkuList();

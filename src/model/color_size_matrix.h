@@ -4,6 +4,7 @@
 // row, copy and paste) and a unit price for what is saved. The line is changed only by save().
 #include "entity/report/goods_stock_detail_entity.h"
 #include "model/bill_picker_items.h"
+#include "util/screen_work.h"
 
 #include "util/decimal.h"
 
@@ -111,5 +112,5 @@ private:
     QString m_priceText;
     std::optional<double> m_price;
     bool m_loaded = false;
-    quint64 m_gen = 0;
+    ScreenWork m_work;
 };

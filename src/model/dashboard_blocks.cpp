@@ -123,9 +123,9 @@ SaleBlockModel::SaleBlockModel() {
 }
 
 QCoro::Task<bool> SaleBlockModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     const std::optional<BlockSaleData> answer = co_await HomeModel::homeBlockSale();
-    if (!answer || !m_latest.current(serial))
+    if (!answer || !ticket)
         co_return false;
     saleData = *answer;
     co_return true;
@@ -180,9 +180,9 @@ void OwnerSaleModel::setTab(int index) {
 }
 
 QCoro::Task<bool> OwnerSaleModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     QList<PerformanceData> answer = co_await OwnerModel::performanceList(start, end, QStringLiteral("sale_total"));
-    if (!m_latest.current(serial))
+    if (!ticket)
         co_return false;
     rows = std::move(answer);
     total = 0;
@@ -256,7 +256,7 @@ void MyPerformanceModel::buildBars(const MyPerformanceData &data) {
 }
 
 QCoro::Task<bool> MyPerformanceModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     Json query = Json::object();
     query["begin_date"] = text(begin).toStdString();
     query["end_date"] = text(end).toStdString();
@@ -270,7 +270,7 @@ QCoro::Task<bool> MyPerformanceModel::loadData() {
     };
     co_await DioUtils::requestNetwork<MyPerformanceEntity>(Method::GET, QStringLiteral("home/block/my_performance"),
                                                            query, std::nullopt, onSuccess);
-    if (!answered || !m_latest.current(serial))
+    if (!answered || !ticket)
         co_return false;
     answer = data;
     if (data)
@@ -306,11 +306,11 @@ QCoro::Task<std::optional<PerformanceData>> MyPerformanceModel::periodRecord() c
 // ---- 202 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> SaleTrendModel::loadSaleData(QString type) {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     dateType = type;
     pageSize = type == QLatin1String("day") ? 30 : 12;
     const QList<SaleTrendData> answer = co_await FinanceModel::getSaleTrend(type, 1, pageSize);
-    if (!m_latest.current(serial))
+    if (!ticket)
         co_return false;
     compute(answer);
     co_return true;
@@ -357,7 +357,7 @@ TapTarget SaleTrendModel::chartTarget(bool desktop) {
 // ---- 201 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     rankType = type;
     Json query = Json::object();
     query["rank_type"] = type.toStdString();
@@ -367,7 +367,7 @@ QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
     };
     co_await DioUtils::requestNetwork<GoodsRankEntity>(Method::GET, QStringLiteral("home/block/goods_rank"),
                                                        query, std::nullopt, onSuccess);
-    if (!answer || !m_latest.current(serial))
+    if (!answer || !ticket)
         co_return false;
     rows = std::move(*answer);
     co_return true;
@@ -397,14 +397,14 @@ TapTarget GoodsRankModel::moreTarget(bool desktop) {
 // ---- 204 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockRatioModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     std::optional<QList<StockRatioData>> answer;
     SuccessCallback<StockRatioEntity> onSuccess = [&answer](const StockRatioEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<StockRatioData>());
     };
     co_await DioUtils::requestNetwork<StockRatioEntity>(Method::GET, QStringLiteral("home/block/stock_ratio"),
                                                         std::nullopt, std::nullopt, onSuccess);
-    if (!answer || !m_latest.current(serial))
+    if (!answer || !ticket)
         co_return false;
     rows = std::move(*answer);
     groupData(QStringLiteral("total"), QStringLiteral("class"));
@@ -453,14 +453,14 @@ quint32 StockRatioModel::paletteColor(int i) {
 // ---- 205 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockWarnModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     std::optional<GoodsStockWarnData> answer;
     SuccessCallback<GoodsStockWarnEntity> onSuccess = [&answer](const GoodsStockWarnEntity &e, std::optional<qint64>) {
         answer = e.data;
     };
     co_await DioUtils::requestNetwork<GoodsStockWarnEntity>(Method::GET, QStringLiteral("home/block/goods_stock_warn"),
                                                             std::nullopt, std::nullopt, onSuccess);
-    if (!answer || !m_latest.current(serial))
+    if (!answer || !ticket)
         co_return false;
     upperList = answer->upperList;
     lowerList = answer->lowerList;
@@ -481,7 +481,7 @@ template <> struct EntityOf<MoneyAccountData> { using type = MoneyAccountEntity;
 template <class Row>
 QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     using Entity = typename EntityOf<Row>::type;
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     // A named value: gcc destroys a temporary of a co_await expression twice.
     std::optional<Json> q;
     if (Json built = query(); !built.is_null())
@@ -491,7 +491,7 @@ QCoro::Task<bool> ListBlockModel<Row>::loadData() {
         answer = e.data.value_or(QList<Row>());
     };
     co_await DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess);
-    if (!answer || !m_latest.current(serial))
+    if (!answer || !ticket)
         co_return false;
     rows = std::move(*answer);
     co_return true;
@@ -540,9 +540,9 @@ QCoro::Task<bool> MoneyAccountModel::loadAccounts() {
 // ---- 208, 104, 102, 500 -------------------------------------------------------------------
 
 QCoro::Task<bool> CustTrendModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     QList<CustomerTrendData> answer = co_await CustTotalModel::trendList(dateType);
-    if (!m_latest.current(serial))
+    if (!ticket)
         co_return false;
     rows = std::move(answer);
     if (!rows.isEmpty()) {
@@ -557,9 +557,9 @@ TapTarget CustTrendModel::chartTarget(bool desktop) {
 }
 
 QCoro::Task<bool> HelpBlockModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     const QList<HelpData> groups = co_await CommonModel::getHelpList();
-    if (groups.isEmpty() || !m_latest.current(serial))
+    if (groups.isEmpty() || !ticket)
         co_return false;
     items = groups.first().items.value_or(QList<HelpDataItems>()).mid(0, 3);
     items.append(HelpDataItems());
@@ -576,9 +576,9 @@ void OftenBlockModel::loadData() {
 }
 
 QCoro::Task<bool> AdBlockModel::loadData() {
-    const quint64 serial = m_latest.begin();
+    const auto ticket = m_work.latest("load");
     QList<SysAdData> answer = co_await CommonModel::loadAdList();
-    if (!m_latest.current(serial))
+    if (!ticket)
         co_return false;
     rows = std::move(answer);
     co_return true;

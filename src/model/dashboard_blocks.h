@@ -7,6 +7,7 @@
 // Every loader drops the answer of a request that a later request of the same model replaced
 // (a quick tab or period switch), so a block never shows the figures of another tab.
 #include "entity/base/owner_entity.h"
+#include "util/screen_work.h"
 #include "entity/home/block_sale_entity.h"
 #include "entity/home/cust_debt_entity.h"
 #include "entity/home/customer_lost_entity.h"
@@ -83,18 +84,6 @@ struct TapTarget {
     bool tab = false;                  // desktop tab, else a page
 };
 
-// ---- request ordering ---------------------------------------------------------------------
-
-// Numbers the requests of one model; only the latest one's answer is applied.
-class LatestOnly {
-public:
-    quint64 begin() { return ++m_serial; }
-    bool current(quint64 serial) const { return serial == m_serial; }
-
-private:
-    quint64 m_serial = 0;
-};
-
 // ---- blocks -------------------------------------------------------------------------------
 
 // 101: today's sales.
@@ -111,7 +100,7 @@ public:
     TapTarget receiptsTarget() const;
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // Counting amount: start and end, the value shown, the callback rule.
@@ -152,7 +141,7 @@ public:
     TapTarget rowTarget(const PerformanceData &row) const;
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 struct BarGroup {
@@ -186,7 +175,7 @@ public:
     static std::optional<QDateTime> readDate(const QString &text);
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // 202: sales and receipts trend.
@@ -210,7 +199,7 @@ public:
     static TapTarget chartTarget(bool desktop);
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // 201: goods ranking of the last 30 days.
@@ -225,7 +214,7 @@ public:
     static TapTarget moreTarget(bool desktop);
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 struct StockGroup {
@@ -250,7 +239,7 @@ public:
     static quint32 paletteColor(int i);
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // 205: goods above and below their stock limits.
@@ -261,7 +250,7 @@ public:
     QCoro::Task<bool> loadData();
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // The list-valued blocks that ask one path and keep its list (empty without one).
@@ -276,7 +265,7 @@ public:
     virtual ~ListBlockModel() = default;
 
 protected:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 class ExpWarnModel : public ListBlockModel<GoodsExpWarnData> {
@@ -322,7 +311,7 @@ public:
     static TapTarget chartTarget(bool desktop);
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // 104: the first three help items and a blank "更多" entry.
@@ -333,7 +322,7 @@ public:
     QCoro::Task<bool> loadHelpList() { return loadData(); }
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // 102: the often-used modules of the session, by "sort_id".
@@ -350,7 +339,7 @@ public:
     QCoro::Task<bool> loadData();
 
 private:
-    LatestOnly m_latest;
+    ScreenWork m_work; // a newer load drops the older answer; ends with the block
 };
 
 // ---- stock, customer and advert blocks ------------------------------------------------------

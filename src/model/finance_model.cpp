@@ -79,9 +79,8 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
         startTime = start;
     if (end)
         endTime = end;
-    const quint64 generation = ++m_totalGeneration;
-    // The screen (and this model) may close while a page is on its way.
-    const QPointer<FinanceModel> self(this);
+    // The screen (and this model) may close, or a newer period start, while a page is on its way.
+    const auto ticket = m_work.latest("total");
     QList<FinanceTotalData> rows;
     for (int page = 1; page <= kFinanceTotalMaxPages; ++page) {
         bool answered = false;
@@ -93,7 +92,7 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
         co_await DioUtils::requestNetwork<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"),
                                                               financeTotalQuery(allTime, page), std::nullopt,
                                                               onSuccess);
-        if (!self || generation != m_totalGeneration)
+        if (!ticket)
             co_return TotalOutcome::Superseded;
         if (!answered)
             co_return TotalOutcome::Failed;

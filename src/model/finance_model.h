@@ -4,6 +4,7 @@
 // account journal and totals and the sales-and-receipts trend. No call throws; a failed call
 // gives its empty value after the client's toast.
 #include "entity/home/sale_trend_entity.h"
+#include "util/screen_work.h"
 #include "entity/report/cash_account_entity.h"
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/cash_total_entity.h"
@@ -122,5 +123,5 @@ Q_SIGNALS:
     void changed();
 
 private:
-    quint64 m_totalGeneration = 0;
+    ScreenWork m_work;
 };

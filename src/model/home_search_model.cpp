@@ -62,19 +62,18 @@ void HomeSearchModel::clearText() {
 
 QCoro::Task<void> HomeSearchModel::loadData(QString text) {
     // Each search supersedes the earlier ones: an older answer arriving later is dropped.
-    const quint64 serial = ++m_serial;
+    const auto ticket = m_work.latest("search");
     if (text.trimmed().isEmpty()) {
         m_answer = Json::object();
         Q_EMIT changed();
         co_return;
     }
-    QPointer<HomeSearchModel> self(this);
     auto search = searcher;
     const std::optional<Json> answer = co_await search(text);
-    if (!self || serial != self->m_serial || !answer || !answer->is_object())
+    if (!ticket || !answer || !answer->is_object())
         co_return;
-    self->m_answer = *answer;
-    Q_EMIT self->changed();
+    m_answer = *answer;
+    Q_EMIT changed();
 }
 
 void HomeSearchModel::tapWord(const QString &word) {

@@ -1,6 +1,8 @@
 #pragma once
 // The home search: what the user typed, the server's answer grouped by kind, the recent search
 // words and visits, and what opening a result does (a pure decision; the screens carry it out).
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -105,5 +107,5 @@ private:
     QList<Json> m_visits;
     Json m_answer = Json::object();
     bool m_autofocus = true;
-    quint64 m_serial = 0;
+    ScreenWork m_work;
 };

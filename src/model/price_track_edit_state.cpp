@@ -35,7 +35,9 @@ void PriceTrackEditState::setPriceText(int line, const QString &text) {
 }
 
 QCoro::Task<bool> PriceTrackEditState::save() {
-    QPointer<PriceTrackEditState> self(this);
+    auto busy = m_work.once("save");
+    if (!busy)
+        co_return false;
     const QList<PriceTrackDetailDataDetail> sent = m_editLines;
     nlohmann::ordered_json query = nlohmann::ordered_json::object();
     const auto orNull = [](const std::optional<qint64> &v) {
@@ -49,8 +51,8 @@ QCoro::Task<bool> PriceTrackEditState::save() {
     const bool ok = co_await PriceTrackModel::updateTrackPrice(sent, std::move(query));
     if (ok) {
         record->detail = sent;
-        if (self)
-            Q_EMIT self->recordChanged();
+        if (busy)
+            Q_EMIT recordChanged();
     }
     co_return ok;
 }
@@ -61,12 +63,11 @@ void PriceTrackEditState::chooseSort(int index) {
 }
 
 QCoro::Task<void> PriceTrackEditState::loadBillList() {
-    QPointer<PriceTrackEditState> self(this);
-    const quint64 request = ++m_billRequest;
+    const auto ticket = m_work.latest("bills");
     QList<PriceTrackBillData> list =
         co_await PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0));
     // Gone, or a later choice has sent its own request: this answer is out of date.
-    if (!self || request != self->m_billRequest)
+    if (!ticket)
         co_return;
     m_billList = std::move(list);
     Q_EMIT billListChanged();

@@ -5,6 +5,7 @@
 #include "entity/base/customer_entity.h"
 #include "entity/report/price_track_bill_entity.h"
 #include "entity/report/price_track_detail_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -54,5 +55,5 @@ private:
     QList<PriceTrackBillData> m_billList;
     int m_sortPrice = 0;
     int m_sortAsc = 0;
-    quint64 m_billRequest = 0;
+    ScreenWork m_work;
 };

@@ -142,7 +142,8 @@ void PrintBillPageModel::copyPageType(const PrintPageType &row, PrtTemplateData 
 }
 
 QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
-    QPointer<PrintBillPageModel> self(this);
+    // A later pick of another template makes this one's answers stale.
+    const auto ticket = m_work.latest("template");
     if (index < 0 || index >= m_templates.size())
         co_return;
     m_tabIndex = index;
@@ -150,7 +151,7 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     if (!id)
         co_return;
     const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(*id);
-    if (!self || !loaded)
+    if (!ticket || !loaded)
         co_return;
     if (!isPageTypeIndex(loaded->pageType)) {
         Toast::show(tt(QStringLiteral("无法加载打印模板!")));
@@ -163,10 +164,10 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     if (!PrintModel::instance().initTemplate(*loaded))
         co_return;
     co_await loadPrintData(true);
-    if (!self)
+    if (!ticket)
         co_return;
     co_await buildPreviews();
-    if (self)
+    if (ticket)
         Q_EMIT changed();
 }
 

@@ -3,6 +3,7 @@
 // templates of the bill type with the selected tab, the batch loaded five bills at a time, the
 // previews of the loaded bills as page data with a capture region each (painted from the data,
 // so a capture never waits for a bill to be on screen), the print button's rules and the job.
+#include "util/screen_work.h"
 #include "entity/other/prt_template_entity.h"
 #include "entity/other/template_list_entity.h"
 #include "model/print_bill_pdf.h"
@@ -151,4 +152,5 @@ private:
     int m_connectTaps = 0;
     bool m_following = false;
     QList<QMetaObject::Connection> m_subscriptions;
+    ScreenWork m_work;
 };

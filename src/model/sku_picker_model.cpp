@@ -84,12 +84,12 @@ QCoro::Task<void> SkuPickerModel::loadData()
 
 QCoro::Task<void> SkuPickerModel::refreshStock()
 {
-    const quint64 gen = ++m_stockGen;
+    const auto ticket = m_work.latest("stock");
     QList<GoodsStockDetailData> stock;
     // Without a warehouse there is no stock to ask for: every row shows 0.
     if (m_goods && m_whseId)
         stock = co_await BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId);
-    if (gen != m_stockGen)
+    if (!ticket)
         co_return;
     m_stock = stock;
     buildSkuList();

@@ -4,6 +4,7 @@
 // SKU, written into the line at once.
 #include "entity/report/goods_stock_detail_entity.h"
 #include "model/bill_picker_items.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -88,5 +89,5 @@ private:
     QList<GoodsStockDetailData> m_stock;
     bool m_showQty = false;
     bool m_loaded = false;
-    quint64 m_stockGen = 0;
+    ScreenWork m_work;
 };

@@ -77,7 +77,7 @@ void LanguageSelect::rebuild() {
     bp.child = content;
     bp.tooltip = cur.name;
     bp.skipTraversal = false; // reached by Tab like every control of the form
-    bp.onPressed = [this] { choose(); };
+    bp.onPressedTask = [this] { return choose(); };
     m_button = new ExIconButton(bp, this);
     m_button->setObjectName(QStringLiteral("languageButton"));
     m_lay->addWidget(m_button);

@@ -179,7 +179,7 @@ void ServerAreaSelect::rebuild() {
     }
     bp.tooltip = ServerArea::currArea().name;
     bp.skipTraversal = false; // reached by Tab like every control of the form
-    bp.onPressed = [this] { choose(); };
+    bp.onPressedTask = [this] { return choose(); };
     m_button = new ExIconButton(bp, this);
     m_button->setObjectName(QStringLiteral("areaButton"));
     m_lay->addWidget(m_button);

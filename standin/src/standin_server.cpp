@@ -282,9 +282,12 @@ const Server::Route *Server::findRoute(const QString &method, const QString &pat
     return best;
 }
 
-std::optional<Fault> Server::takeFault(const QString &path) {
+std::optional<Fault> Server::takeFault(const QString &path, const QString &method) {
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         Fault &f = m_faults[i];
+        if (f.method == QLatin1String("write") ? method == QLatin1String("GET")
+                                                : !f.method.isEmpty() && f.method != method)
+            continue;
         bool match = false;
         if (f.path.isEmpty())
             match = path != QLatin1String(kRefreshPath);
@@ -436,7 +439,7 @@ Reply Server::dispatch(Request &req) {
         return Reply::envelope(-3, QStringLiteral("签名校验失败"));
     }
 
-    std::optional<Fault> fault = takeFault(req.path);
+    std::optional<Fault> fault = takeFault(req.path, req.method);
     if (fault && fault->kind != Fault::Kind::Stall) {
         req.verdict = QStringLiteral("fault");
         Reply r;

@@ -93,6 +93,8 @@ struct Fault {
     int code = -1;
     QString message = QStringLiteral("操作失败");
     int delayMs = 0;
+    // The methods it applies to ("" any; "write": every method but GET).
+    QString method;
 };
 
 class Server;
@@ -212,7 +214,7 @@ private:
     struct Pending;
 
     const Route *findRoute(const QString &method, const QString &path) const;
-    std::optional<Fault> takeFault(const QString &path);
+    std::optional<Fault> takeFault(const QString &path, const QString &method = QString());
     Reply dispatch(Request &req);
     Reply storeReply(const Route &route, const Request &req);
     void respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply);

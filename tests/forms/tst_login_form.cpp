@@ -407,6 +407,29 @@ private Q_SLOTS:
         form->onWindowClose();
         QVERIFY(m_exited);
     }
+
+    // Enter, Enter again and a click on the button while the service has not answered: one
+    // sign-in is sent, the button shows it is busy, and the main form opens once.
+    void secondStartWhileSigningInSendsNothing() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        type(form->accountField(), kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        type(form->passwordField(), kPassword);
+        server().clearRequests();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/app"), .delayMs = 400});
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
+        QVERIFY(form->busy());
+        QVERIFY(!form->mainButton()->isEnabled());
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
+        QCOMPARE(Routes::navigator()->count(), 1);
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstLoginForm)

@@ -12,11 +12,19 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QCoroSignal>
 #include <QtTest>
+#include <stdexcept>
 
 namespace tst_common_controls {
 
 namespace {
+// Lets a press's work end when the test says.
+class PressGate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
 QList<double> dashLengths(const QPainterPath &dashes) {
     QList<double> out;
     for (const QPolygonF &poly : dashes.toSubpathPolygons()) {
@@ -114,6 +122,56 @@ private Q_SLOTS:
         QTest::keyClick(&reachable, Qt::Key_Space);
         QTest::keyClick(&reachable, Qt::Key_Return);
         QCOMPARE(taps, 3);
+    }
+
+    // A press that starts work: clicks and Enter while it runs start nothing, the button is
+    // disabled until the work ends however it ends, and a button gone meanwhile is left alone.
+    void iconButtonPressTask_data() {
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<bool>("buttonGoes");
+        QTest::newRow("ends") << false << false;
+        QTest::newRow("ends by an exception") << true << false;
+        QTest::newRow("button freed first") << false << true;
+    }
+    void iconButtonPressTask() {
+        QFETCH(bool, throws);
+        QFETCH(bool, buttonGoes);
+        int started = 0;
+        PressGate gate;
+        ExIconButtonParams p;
+        p.text = QStringLiteral("保存");
+        p.skipTraversal = false;
+        p.onPressedTask = [&]() -> QCoro::Task<void> {
+            ++started;
+            co_await qCoro(&gate, &PressGate::opened);
+            if (throws)
+                throw std::runtime_error("refused");
+        };
+        auto *button = new ExIconButton(p);
+        QPointer<ExIconButton> guard(button);
+        button->show();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(started, 1);
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(started, 1);
+        if (buttonGoes)
+            delete button;
+        Q_EMIT gate.opened();
+        QTest::qWait(10);
+        if (buttonGoes) {
+            QVERIFY(!guard);
+            return;
+        }
+        QVERIFY(button->isEnabled());
+        QVERIFY(!button->pressTaskRunning());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(started, 2);
+        Q_EMIT gate.opened();
+        QTest::qWait(10);
+        delete button;
     }
 
     void printReportButtonHandsOverItsRequest() {

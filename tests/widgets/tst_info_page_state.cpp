@@ -157,11 +157,13 @@ private Q_SLOTS:
         QVERIFY(page->saving());
         sendKey(page->edit, Qt::Key_S, Qt::AltModifier, false);
         QWidget *button = saveButton(page);
+        QVERIFY(!button->isEnabled()); // shows that the save runs
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(page->saves, 1);
         gate.open();
         QCoreApplication::processEvents();
         QVERIFY(!page->saving());
+        QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(page->saves, 2);
         gate.open();

@@ -263,7 +263,6 @@ private:
     QPointer<GoodsBillOverlay> _overlayEntry;
     Json _overlaySort;
     Json _overlayColumns;
-    quint64 m_typingGeneration = 0;
     TextEditingController *_scanCtrl1 = nullptr;
     TextEditingController *_scanCtrl2 = nullptr;
     QPointer<TextEditor> m_scan1;

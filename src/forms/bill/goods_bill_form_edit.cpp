@@ -362,7 +362,7 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
     // The list must answer the text now in the cell, not one typed before it: a search still
     // waiting for its pause (or a page still loading) would hand over another goods.
     if (_overlayEntry && autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool()) {
-        ++m_typingGeneration;
+        work().drop("typing");
         GoodsBillOverlayModel *model = _overlayEntry->model();
         if (model->searchText() != text || model->loading() || _pendingTyping > 0) {
             QPointer<GoodsBillOverlayModel> guard(model);
@@ -681,11 +681,11 @@ void GoodsBillForm::onChangeCell(FormGridController *ctrl, const LatticeGridOnCh
     const QPointF offset = *e.offset;
     QPointer<FormGridController> guard(ctrl);
     ++_pendingTyping;
-    const quint64 generation = m_typingGeneration;
-    QTimer::singleShot(200, this, [this, guard, text, offset, generation] {
+    const auto typing = work().latest("typing");
+    QTimer::singleShot(200, this, [this, guard, text, offset, typing] {
         --_pendingTyping;
         // Only the last change of a burst searches; an Enter meanwhile has searched already.
-        if (_pendingTyping == 0 && generation == m_typingGeneration && !text.isEmpty() && guard)
+        if (_pendingTyping == 0 && typing && !text.isEmpty() && guard)
             _showGoodsListOverlay(offset, text, guard);
     });
     if (text.isEmpty())

@@ -1,4 +1,5 @@
 #include "forms/login/login_form.h"
+#include "ui/util/screen_work_ui.h"
 #include "ui/util/service_dialogs.h"
 
 #include "forms/form_routes.h"
@@ -219,7 +220,7 @@ QWidget *LoginForm::body() {
     lp.icon = 0xE79A;
     lp.iconColor = WidgetTheme::grey();
     lp.skipTraversal = false;
-    lp.onPressed = [this] { chooseAccount(); };
+    lp.onPressedTask = [this] { return chooseAccount(); };
     m_listButton = new ExIconButton(lp, accountRow);
     m_listButton->setObjectName(QStringLiteral("accountListButton"));
     al->addWidget(m_listButton);
@@ -243,7 +244,7 @@ QWidget *LoginForm::body() {
     fp.text = tt(QStringLiteral("忘记密码"));
     fp.textStyle = textStyle(12, RGB::primary);
     fp.skipTraversal = false;
-    fp.onPressed = [this] { forgotPassword(); };
+    fp.onPressedTask = [this] { return forgotPassword(); };
     auto *forgot = new ExIconButton(fp, m_passwordRow);
     forgot->setObjectName(QStringLiteral("forgotPassword"));
     pl->addWidget(forgot);
@@ -251,17 +252,8 @@ QWidget *LoginForm::body() {
     m_passwordGap = new QWidget(m_card);
     m_passwordGap->setFixedHeight(50);
     cl->addWidget(m_passwordGap);
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (m_busy)
-            return;
-        QPointer<LoginForm> self = this;
-        m_busy = true;
-        [](QPointer<LoginForm> self) -> QCoro::Task<void> {
-            co_await self->_loginSystem();
-            if (self)
-                self->m_busy = false;
-        }(self);
-    });
+    // A sign-in already under way refuses this one (see _loginSystem).
+    connect(m_password, &QLineEdit::returnPressed, this, [this] { _loginSystem(); });
     buildRememberToggle();
 
     cl->addSpacing(10);
@@ -276,9 +268,10 @@ QWidget *LoginForm::body() {
     mp.height = 40;
     mp.borderRadius = BorderRadius::circular(5);
     mp.skipTraversal = false;
-    mp.onPressed = [this] { pressMainButton(); };
+    mp.onPressedTask = [this] { return pressMainButton(); };
     m_mainButton = new ExIconButton(mp, m_card);
     m_mainButton->setObjectName(QStringLiteral("mainButton"));
+    bindBusy(work(), "login", m_mainButton);
     cl->addWidget(m_mainButton);
     cl->addStretch(1);
 
@@ -488,19 +481,18 @@ QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
 }
 
 QCoro::Task<void> LoginForm::pressMainButton() {
-    if (m_countdown > 0 || m_busy)
+    if (m_countdown > 0)
         co_return;
-    QPointer<LoginForm> self = this;
-    m_busy = true;
     co_await _loginSystem();
-    if (self)
-        m_busy = false;
 }
 
 void LoginForm::openMainForm() { Routes::inst().removeUntil(buildMainForm()); }
 
 QCoro::Task<void> LoginForm::_loginSystem() {
-    QPointer<LoginForm> self = this;
+    // One sign-in at a time, whichever way it was started (button, Enter, the automatic one).
+    auto self = work().once("login");
+    if (!self)
+        co_return;
     const QString account = m_account->text().trimmed();
     if (account.isEmpty()) {
         Toast::show(m_accounts.isEmpty() ? tt(QStringLiteral("输入手机号或邮箱地址")) : tt(QStringLiteral("请输入登录账号")));
@@ -531,18 +523,23 @@ QCoro::Task<void> LoginForm::_loginSystem() {
         co_return;
     }
     case 2: {
-        if (!LoginModel::codeLocked)
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
-        if (!self || !m_codeSent)
+        if (!LoginModel::codeLocked) {
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
+            if (!self)
+                co_return;
+            m_codeSent = sent;
+        }
+        if (!m_codeSent)
             co_return;
         co_await showScaffoldDialog(new LoginSmsForm(account));
         co_return;
     }
     case 1: {
         if (!LoginModel::codeLocked) {
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
             if (!self)
                 co_return;
+            m_codeSent = sent;
             refreshView();
         }
         if (!m_codeSent)

@@ -27,7 +27,7 @@ public:
     int mode() const { return m_mode; }
     QString btnText() const { return m_btnText; }
     bool ready() const { return m_ready; }
-    bool busy() const { return m_busy; }
+    bool busy() { return work().isBusy("login"); }
     int countdown() const { return m_countdown; }
     bool remember() const { return m_remember; }
     QLineEdit *accountField() const { return m_account; }
@@ -72,7 +72,6 @@ private:
 
     int m_mode = 0;
     QString m_btnText = QStringLiteral("注册 / 登录");
-    bool m_busy = false;
     bool m_codeSent = false;
     int m_countdown = 0;
     bool m_ready = false;

@@ -140,7 +140,7 @@ SysBackupPage::SysBackupPage(QWidget *parent) : QWidget(parent) {
     round.width = 100;
     round.height = 100;
     round.borderRadius = BorderRadius::circular(50);
-    round.onPressed = [this] { runBackup(); };
+    round.onPressedTask = [this] { return runBackup(); };
     m_backup = new ExIconButton(round, this);
     m_backup->setObjectName(QStringLiteral("backupButton"));
     col->addWidget(m_backup, 0, Qt::AlignHCenter);

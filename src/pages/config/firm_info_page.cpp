@@ -194,7 +194,7 @@ void FirmInfoPage::rebuild() {
     nameLine.style = ButtonInfoStyle::RTI;
     nameLine.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     nameLine.padding = EdgeInsets::symmetric(0, 10);
-    nameLine.onPressed = [this] { updateFirmName(); };
+    nameLine.onPressedTask = [this] { return updateFirmName(); };
     nameLine.skipTraversal = false; // every entry of the page is reached by Tab and opened by Enter
     auto *name = new ExIconButton(nameLine, m_content);
     name->setObjectName(QStringLiteral("firmNameLine"));

@@ -456,7 +456,7 @@ void HomePage::buildDashboard() {
     ap.child = new DashedContainer(label);
     ap.margin = EdgeInsets::only(10, 20, 10, 40);
     ap.skipTraversal = false;
-    ap.onPressed = [this] { adjustBlocks(); };
+    ap.onPressedTask = [this] { return adjustBlocks(); };
     m_adjust = new ExIconButton(ap, m_dashboard);
     m_adjust->setObjectName(QStringLiteral("adjustBox"));
     l->addWidget(m_adjust);

@@ -58,7 +58,7 @@ HomeSelectModulePage::HomeSelectModulePage(QList<ModuleData> current, QWidget *p
     sp.iconSize = 26;
     sp.skipTraversal = false;
     sp.tooltip = tt("保存");
-    sp.onPressed = [this] { save(); };
+    sp.onPressedTask = [this] { return save(); };
     m_save = new ExIconButton(sp);
     m_save->setObjectName(QStringLiteral("saveButton"));
     PageAppBarParams ap;

@@ -42,7 +42,7 @@ ModuleListPage::ModuleListPage(QWidget *parent) : QWidget(parent) {
     sp.iconSize = 24;
     sp.text = tt("保存");
     sp.skipTraversal = false;
-    sp.onPressed = [this] { save(); };
+    sp.onPressedTask = [this] { return save(); };
     m_save = new ExIconButton(sp);
     m_save->setObjectName(QStringLiteral("saveButton"));
     PageAppBarParams ap;

@@ -42,7 +42,7 @@ RegisterPage::RegisterPage(QWidget *parent) : QWidget(parent) {
     bp.child = m_codeCaption;
     bp.borderRadius = BorderRadius::circular(5);
     bp.skipTraversal = false;
-    bp.onPressed = [this] { sendCode(); };
+    bp.onPressedTask = [this] { return sendCode(); };
     m_codeButton = new ExIconButton(bp, accountRow);
     m_codeButton->setObjectName(QStringLiteral("codeButton"));
     static_cast<QHBoxLayout *>(accountRow->layout())->addWidget(m_codeButton);

@@ -60,7 +60,7 @@ QList<QWidget *> GoodsShelvesPage::buildHeaderActions() {
     ExIconButtonParams p;
     p.icon = kGspConfirmIcon;
     p.text = tt(QStringLiteral("确认上架"));
-    p.onPressed = [this] { saveShelvesInfo(); };
+    p.onPressedTask = [this] { return saveShelvesInfo(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("shelvesConfirm"));
     return {b};
@@ -108,7 +108,7 @@ QWidget *GoodsShelvesPage::buildListHead() {
     if (!m_batch.ids.isEmpty()) {
         ExIconButtonParams clear;
         clear.icon = kGspClearIcon;
-        clear.onPressed = [this] { clearAll(); };
+        clear.onPressedTask = [this] { return clearAll(); };
         auto *c = new ExIconButton(clear);
         c->setObjectName(QStringLiteral("shelvesClear"));
         goodsRow->addWidget(c);
@@ -119,7 +119,7 @@ QWidget *GoodsShelvesPage::buildListHead() {
     ExIconButtonParams pick;
     pick.icon = kGspPickIcon;
     pick.text = tt(QStringLiteral("去选货"));
-    pick.onPressed = [this] { pickGoods(); };
+    pick.onPressedTask = [this] { return pickGoods(); };
     auto *p = new ExIconButton(pick);
     p->setObjectName(QStringLiteral("shelvesPick"));
     goodsRow->addWidget(p);

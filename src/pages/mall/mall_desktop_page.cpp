@@ -126,7 +126,7 @@ QWidget *MallDesktopPage::titleBar() {
     img.radius = BorderRadius::circular(20);
     img.styleSuffix = CosStyle::crop100;
     pic.child = new GoodsImageWidget(img);
-    pic.onPressed = [this] { openShopInfo(); };
+    pic.onPressedTask = [this] { return openShopInfo(); };
     auto *picButton = new ExIconButton(pic);
     picButton->setObjectName(QStringLiteral("mallShopPicture"));
     row->addWidget(picButton);
@@ -143,7 +143,7 @@ QWidget *MallDesktopPage::titleBar() {
     row->addLayout(names, 1);
     ExIconButtonParams share;
     share.text = tt(QStringLiteral("分享\n商城"));
-    share.onPressed = [this] { openShare(); };
+    share.onPressedTask = [this] { return openShare(); };
     auto *shareButton = new ExIconButton(share);
     shareButton->setObjectName(QStringLiteral("mallShare"));
     row->addWidget(shareButton);
@@ -254,7 +254,7 @@ QWidget *MallDesktopPage::goodsRow() {
     row->addWidget(goods, 1);
     ExIconButtonParams shelve;
     shelve.icon = kMdpShelveIcon;
-    shelve.onPressed = [this] { startShelving(); };
+    shelve.onPressedTask = [this] { return startShelving(); };
     auto *s = new ExIconButton(shelve);
     s->setObjectName(QStringLiteral("mallShelve"));
     row->addWidget(s);

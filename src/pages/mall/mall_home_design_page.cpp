@@ -211,7 +211,7 @@ QList<QWidget *> MallHomeDesignPage::buildHeaderActions() {
         if (i == 0)
             p.onPressed = [this] { pullDown(); };
         else
-            p.onPressed = [this] { share(); };
+            p.onPressedTask = [this] { return share(); };
         auto *b = new ExIconButton(p);
         b->setObjectName(i == 0 ? QStringLiteral("homeReload") : QStringLiteral("homeShare"));
         out << b;

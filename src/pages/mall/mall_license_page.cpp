@@ -38,7 +38,7 @@ QList<QWidget *> MallLicensePage::buildHeaderActions() {
     ExIconButtonParams p;
     p.icon = kMlpSubmitIcon;
     p.text = tt(QStringLiteral("提交"));
-    p.onPressed = [this] { uploadLicenseInfo(); };
+    p.onPressedTask = [this]() -> QCoro::Task<void> { co_await uploadLicenseInfo(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("licenseSubmit"));
     return {b};
@@ -140,7 +140,7 @@ QWidget *MallLicensePage::buildBody() {
     wide.textStyle = textStyle(15, QColor(Qt::white));
     wide.color = WidgetTheme::primary();
     wide.height = 44;
-    wide.onPressed = [this] { uploadLicenseInfo(); };
+    wide.onPressedTask = [this]() -> QCoro::Task<void> { co_await uploadLicenseInfo(); };
     auto *submit = new ExIconButton(wide);
     submit->setObjectName(QStringLiteral("licenseSubmitWide"));
     col->addWidget(submit);

@@ -86,7 +86,7 @@ void MultiSelectGoodsPage::placeSortButton() {
     delete m_sortButton.data();
     ExIconButtonParams sort;
     sort.icon = m_model->sortAsc ? kMsgAscIcon : kMsgDescIcon;
-    sort.onPressed = [this] { openSort(); };
+    sort.onPressedTask = [this] { return openSort(); };
     auto *sortButton = new ExIconButton(sort, m_sortHolder);
     sortButton->setObjectName(QStringLiteral("multiGoodsSort"));
     sortButton->setProperty("sortAsc", m_model->sortAsc);
@@ -102,7 +102,7 @@ QList<QWidget *> MultiSelectGoodsPage::buildHeaderActions() {
     placeSortButton();
     ExIconButtonParams filter;
     filter.icon = kMsgFilterIcon;
-    filter.onPressed = [this] { openFilter(); };
+    filter.onPressedTask = [this] { return openFilter(); };
     auto *filterButton = new ExIconButton(filter);
     filterButton->setObjectName(QStringLiteral("multiGoodsFilter"));
     return {holder, filterButton};
@@ -219,7 +219,7 @@ QWidget *MultiSelectGoodsPage::buildListFooter() {
     ok.color = m_model->selectCount >= 1 ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
     ok.textStyle = textStyle(14, m_model->selectCount >= 1 ? QColor(Qt::white) : QColor());
     ok.padding = EdgeInsets::symmetric(8, 20);
-    ok.onPressed = [this] { confirm(); };
+    ok.onPressedTask = [this] { return confirm(); };
     auto *button = new ExIconButton(ok);
     button->setObjectName(QStringLiteral("multiGoodsConfirm"));
     m_confirm = button;

@@ -97,7 +97,7 @@ QList<QWidget *> LabelSelectTemplateWidget::buildHeaderActions() {
     ExIconButtonParams p;
     p.icon = 0xE6E0;
     p.text = tt(QStringLiteral("添加"));
-    p.onPressed = [this] { addTemplate(); };
+    p.onPressedTask = [this] { return addTemplate(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("addTemplate"));
     return {b};

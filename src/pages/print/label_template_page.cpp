@@ -761,7 +761,7 @@ QWidget *LabelTemplatePage::bottomSet() {
         d.text = f->fieldTitle;
         d.color = QColor::fromRgba(0xFFEEA300);
         d.skipTraversal = false;
-        d.onPressed = [this] { pickPanelField(); };
+        d.onPressedTask = [this] { return pickPanelField(); };
         auto *dataButton = new ExIconButton(d);
         dataButton->setObjectName(QStringLiteral("dataButton"));
         prefix->addWidget(dataButton);
@@ -773,7 +773,7 @@ QWidget *LabelTemplatePage::bottomSet() {
         ExIconButtonParams k;
         k.text = f->exValue.value_or(tt(QStringLiteral("请选择")));
         k.skipTraversal = false;
-        k.onPressed = [this] { pickSymbology(); };
+        k.onPressedTask = [this] { return pickSymbology(); };
         auto *kindButton = new ExIconButton(k);
         kindButton->setObjectName(QStringLiteral("symbologyRow"));
         kind->addWidget(kindButton, 1);

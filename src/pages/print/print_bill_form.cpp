@@ -183,7 +183,8 @@ QCoro::Task<void> PrintBillForm::loadTemplateList() {
 }
 
 QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
-    QPointer<PrintBillForm> self(this);
+    // A later pick of another template makes this answer stale.
+    const auto self = work().latest("template");
     const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(templateId);
     if (!self)
         co_return;
@@ -217,7 +218,7 @@ QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
 }
 
 QCoro::Task<void> PrintBillForm::_reBuildPrintData() {
-    QPointer<PrintBillForm> self(this);
+    const auto self = work().latest("preview");
     ++m_rebuilds;
     PrintModel &model = PrintModel::instance();
     co_await model.buildPrintData(m_bill.data());
@@ -229,7 +230,7 @@ QCoro::Task<void> PrintBillForm::_reBuildPrintData() {
         delete column;
         co_return;
     }
-    // The last rebuild to finish wins.
+    // The last rebuild started wins.
     delete m_preview;
     m_preview = column;
     showPreview();

@@ -201,7 +201,7 @@ void PrintEditImagePage::rebuild() {
     ap.icon = 0xE6E1;
     ap.iconSize = 36;
     ap.iconColor = WidgetTheme::primary();
-    ap.onPressed = [this] { addDialog(); };
+    ap.onPressedTask = [this] { return addDialog(); };
     auto *add = new ExIconButton(ap);
     add->setObjectName(QStringLiteral("addItem"));
     cl->addWidget(add);
@@ -227,7 +227,7 @@ QWidget *PrintEditImagePage::buildPreview() {
         p.icon = 0xE615;
         p.iconSize = 100;
         p.iconColor = QColor::fromRgba(0xFFCFCFCF);
-        p.onPressed = [this] { addDialog(); };
+        p.onPressedTask = [this] { return addDialog(); };
         auto *ph = new ExIconButton(p);
         ph->setObjectName(QStringLiteral("emptyImageRow"));
         lay->addWidget(ph);

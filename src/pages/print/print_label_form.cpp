@@ -378,7 +378,7 @@ QWidget *PrintLabelForm::body() {
         b.child = line;
         b.skipTraversal = false;
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressed = [this] { chooseTemplate(); };
+        b.onPressedTask = [this] { return chooseTemplate(); };
         m_templateRow = new ExIconButton(b);
         m_templateRow->setObjectName(QStringLiteral("templateRow"));
         col->addWidget(m_templateRow);
@@ -408,7 +408,7 @@ QWidget *PrintLabelForm::body() {
         b.child = line;
         b.skipTraversal = false;
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressed = [this] { openGoodsList(); };
+        b.onPressedTask = [this] { return openGoodsList(); };
         m_summaryRow = new ExIconButton(b);
         m_summaryRow->setObjectName(QStringLiteral("summaryRow"));
         col->addWidget(m_summaryRow);
@@ -452,7 +452,7 @@ QWidget *PrintLabelForm::body() {
     printP.fillColor = WidgetTheme::primary();
     printP.height = 44;
     printP.skipTraversal = false;
-    printP.onPressed = [this] { print(); };
+    printP.onPressedTask = [this] { return print(); };
     m_printButton = new ExIconButton(printP);
     m_printButton->setObjectName(QStringLiteral("printLabels"));
     leftCol->addWidget(m_printButton);

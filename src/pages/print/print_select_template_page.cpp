@@ -110,7 +110,7 @@ QList<QWidget *> PrintSelectTemplatePage::buildHeaderActions() {
     ExIconButtonParams p;
     p.icon = 0xE6E0;
     p.text = tt(QStringLiteral("添加"));
-    p.onPressed = [this] { addBlank(); };
+    p.onPressedTask = [this] { return addBlank(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("addBlank"));
     return {b};

@@ -6,12 +6,25 @@
 void bindBusy(ScreenWork &work, const char *slot, QWidget *control) {
     QPointer<QWidget> guard(control);
     const QString name = QString::fromLatin1(slot);
+    // While busy the control is disabled; at the end it gets back the state it had (a screen
+    // may have disabled it for its own reasons meanwhile: that choice is kept).
+    static const char *const kWasEnabled = "screenWorkWasEnabled";
     work.onBusyChanged([guard, name](const QString &changed, bool busy) {
-        if (guard && changed == name)
-            guard->setEnabled(!busy);
+        if (!guard || changed != name)
+            return;
+        if (busy) {
+            guard->setProperty(kWasEnabled, guard->isEnabled());
+            guard->setEnabled(false);
+        } else {
+            const QVariant was = guard->property(kWasEnabled);
+            guard->setProperty(kWasEnabled, QVariant());
+            guard->setEnabled(!was.isValid() || was.toBool());
+        }
     });
-    if (work.isBusy(slot))
+    if (work.isBusy(slot)) {
+        control->setProperty(kWasEnabled, control->isEnabled());
         control->setEnabled(false);
+    }
 }
 
 namespace {

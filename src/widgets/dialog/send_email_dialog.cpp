@@ -141,7 +141,7 @@ SendEmailPanel::SendEmailPanel(QByteArray bytes, QString to, QString subject, QS
     sp.fillColor = WidgetTheme::primary();
     sp.height = 35;
     sp.width = 140;
-    sp.onPressed = [this] { send(); };
+    sp.onPressedTask = [this] { return send(); };
     m_send = new ExIconButton(sp);
     m_send->setObjectName(QStringLiteral("sendButton"));
     buttons->addWidget(m_cancel);

@@ -157,7 +157,7 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
         ExIconButtonParams ap;
         ap.icon = kPlusIcon;
         ap.color = WidgetTheme::primary();
-        ap.onPressed = [this] { add(); };
+        ap.onPressedTask = [this] { return add(); };
         auto *inner = new ExIconButton(ap);
         DashedContainerParams dp;
         dp.dashColor = WidgetTheme::primary();
@@ -193,8 +193,9 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
     m_loading = true;
     rebuild();
     const int page = m_page;
-    const quint64 epoch = ++m_epoch;
-    QPointer<BottomDataSheet> self(this);
+    // Each load makes the one before it stale (a search started meanwhile).
+    m_listTicket = m_work.latest("list");
+    const auto ticket = m_listTicket;
     QList<std::any> fetched;
     if (m_a.dataList) {
         fetched = m_dataList.mid(qsizetype(page - 1) * kPageSize, kPageSize);
@@ -202,7 +203,7 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
         auto builder = m_a.dataListBuilder;
         const QString q = m_search;
         fetched = co_await builder(page, kPageSize, q);
-        if (!self || epoch != self->m_epoch)
+        if (!ticket)
             co_return;
     }
     m_page = page + 1;
@@ -222,9 +223,9 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
 }
 
 void BottomDataSheet::fillView() {
-    const quint64 epoch = m_epoch;
+    const auto ticket = m_listTicket;
     selector::loadWhileNotFilled(
-        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        this, m_scroll, [this, ticket] { return ticket && !m_finished && !m_loading; },
         [this] { buildSheetList(false); });
 }
 
@@ -343,7 +344,7 @@ void BottomDataSheet::rebuild() {
         ExIconButtonParams ap;
         ap.icon = kPlusIcon;
         ap.color = WidgetTheme::primary();
-        ap.onPressed = [this] { add(); };
+        ap.onPressedTask = [this] { return add(); };
         auto *inner = new ExIconButton(ap);
         DashedContainerParams dp;
         dp.dashColor = WidgetTheme::primary();

@@ -5,6 +5,7 @@
 // (showDataListSheet, BottomDataSheet), and a ready single choice over a paged server list
 // (selectBottomList). The sheets are generic over the record type: the caller draws a record
 // and says how two records are matched.
+#include "util/screen_work.h"
 #include "widgets/common_widget/box_decoration.h"
 
 #include <QCoroTask>
@@ -148,7 +149,8 @@ private:
     bool m_finished = false;
     bool m_loading = false;
     bool m_selectAll = false;
-    quint64 m_epoch = 0;
+    ScreenWork m_work;
+    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last load
     QString m_search;
 
     QWidget *m_header = nullptr;

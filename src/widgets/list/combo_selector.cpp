@@ -124,20 +124,19 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
         co_return;
     if (reset) {
         // A reset gets its own load; the one still running is dropped when it completes.
-        ++m_epoch;
+        m_listTicket = m_work.latest("list");
         m_page = 1;
         m_finished = false;
         m_rows.clear();
         m_rowsFor.reset();
     }
     m_loading = true;
-    const quint64 epoch = m_epoch;
-    QPointer<ComboSelector> self(this);
+    const auto self = m_listTicket;
     const QString search = m_searchStr;
     if (reset && m_p.topLoader) {
         auto top = m_p.topLoader;
         std::optional<QList<Json>> pinned = co_await top();
-        if (!self || epoch != self->m_epoch)
+        if (!self)
             co_return;
         m_pinned = pinned.value_or(QList<Json>());
     }
@@ -156,7 +155,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
         const int page = m_page;
         got = co_await loader(page, kPageSize, search);
     }
-    if (!self || epoch != self->m_epoch)
+    if (!self)
         co_return;
     m_loading = false;
     if (!got) {
@@ -187,14 +186,14 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
 }
 
 QCoro::Task<void> ComboSelector::showComboList() {
-    QPointer<ComboSelector> self(this);
-    // A reset bumps the epoch before its first pause: an opening overtaken by a newer load
+    // The reset takes its ticket before its first pause: an opening overtaken by a newer load
     // (typing, clearing, Enter) shows nothing, so a late answer never reopens the list.
-    const quint64 epoch = m_epoch + 1;
-    co_await loadList(true);
-    if (!self || self->m_epoch != epoch || !self->isVisible())
+    auto loading = loadList(true);
+    const auto ticket = m_listTicket;
+    co_await std::move(loading);
+    if (!ticket || !isVisible())
         co_return;
-    self->buildPopup();
+    buildPopup();
 }
 
 void ComboSelector::closePopup() {
@@ -323,7 +322,7 @@ void ComboSelector::fillPopup() {
             ap.style = ButtonInfoStyle::RIT;
             ap.color = WidgetTheme::primary();
             ap.skipTraversal = false;
-            ap.onPressed = [this] { notFound(); };
+            ap.onPressedTask = [this] { return notFound(); };
             m_notFound = new ExIconButton(ap);
             m_notFound->setObjectName(QStringLiteral("comboNotFound"));
             m_notFound->setFixedHeight(kRowHeight);
@@ -360,7 +359,7 @@ bool ComboSelector::isPinned(const Json &row) const {
 
 void ComboSelector::textChanged(const QString &text) {
     // Every change outdates the pauses still running; only the latest text is searched.
-    const quint64 serial = ++m_textSerial;
+    const auto typing = m_work.latest("typing");
     if (text.isEmpty()) {
         m_searchStr.clear();
         if (m_p.onClear)
@@ -368,8 +367,8 @@ void ComboSelector::textChanged(const QString &text) {
         showComboList();
         return;
     }
-    QTimer::singleShot(kDebounceMs, this, [this, text, serial] {
-        if (serial == m_textSerial && isVisible()) {
+    QTimer::singleShot(kDebounceMs, this, [this, text, typing] {
+        if (typing && isVisible()) {
             m_searchStr = text;
             showComboList();
         }
@@ -389,7 +388,7 @@ void ComboSelector::submitted() {
         focusNextChild();
     [](QPointer<ComboSelector> self, QString text, bool current) -> QCoro::Task<void> {
         if (!current) {
-            ++self->m_textSerial;
+            self->m_work.drop("typing");
             self->m_searchStr = text;
             co_await self->loadList(true);
             if (!self || self->m_editor->text() != text || self->m_searchStr != text || self->m_loading)

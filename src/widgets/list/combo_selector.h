@@ -4,6 +4,7 @@
 // Enter on a row reached by the keyboard, or Enter when a single row matches chooses it. For
 // partners the list starts with the pinned ones and each row has a pin button; the last row
 // can offer "没找到？" to create a record.
+#include "util/screen_work.h"
 #include "json/json_value.h"
 #include "widgets/list/overlay_sheet.h"
 
@@ -100,10 +101,8 @@ private:
     bool m_finished = false;
     bool m_loading = false;
     // Bumped by every reset: an answer for an older text is dropped, not mixed in.
-    quint64 m_epoch = 0;
     QString m_searchStr;
     std::optional<QString> m_rowsFor; // the search text the rows were loaded for
-    quint64 m_textSerial = 0;         // bumped by every change of the field's text
     int m_openings = 0;
 
     TextEditor *m_editor = nullptr;
@@ -116,4 +115,6 @@ private:
     QList<QWidget *> m_rowWidgets;
     QList<ExIconButton *> m_pinButtons;
     QPointer<ExIconButton> m_notFound;
+    ScreenWork m_work; // "list": loads of a reset; "typing": the pause after a change of the text
+    ScreenWork::Ticket m_listTicket = m_work.latest("list");
 };

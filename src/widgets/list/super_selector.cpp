@@ -66,7 +66,7 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
 
     ExIconButtonParams sp;
     sp.icon = kScanIcon;
-    sp.onPressed = [this] { scan(); };
+    sp.onPressedTask = [this] { return scan(); };
     sp.tooltip = tt(QStringLiteral("扫描"));
     auto *scanButton = new ExIconButton(sp);
     scanButton->setObjectName(QStringLiteral("scanButton"));
@@ -171,7 +171,7 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
         m_searchStr = *searchStr;
     if (reset) {
         // A reset always gets its own request: the one still outstanding is dropped on arrival.
-        ++m_epoch;
+        m_listTicket = m_work.latest("list");
         m_page = 1;
         m_finished = false;
         m_loading = false;
@@ -184,11 +184,10 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
         rebuild();
     else
         syncList();
-    const quint64 epoch = m_epoch;
-    QPointer<SuperSelector> self(this);
+    const auto ticket = m_listTicket;
     const QList<Json> received =
         co_await PagedListModel::loadPage(m_p.apiPath, m_p.params, m_page, m_p.pageSize, m_searchStr);
-    if (!self || epoch != self->m_epoch)
+    if (!ticket)
         co_return;
     appendPage(received);
 }
@@ -207,9 +206,9 @@ void SuperSelector::appendPage(const QList<Json> &received) {
 }
 
 void SuperSelector::fillView() {
-    const quint64 epoch = m_epoch;
+    const auto ticket = m_listTicket;
     selector::loadWhileNotFilled(
-        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        this, m_scroll, [this, ticket] { return ticket && !m_finished && !m_loading; },
         [this] { getList(false); });
 }
 

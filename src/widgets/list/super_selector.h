@@ -7,6 +7,7 @@
 // chosen record (a JSON object) in single choice, a JSON array of the chosen records in
 // multiple choice, or nothing (closed without a choice, or `onSelected` given). Read it with
 // SuperSelector::resultOf.
+#include "util/screen_work.h"
 #include "json/json_value.h"
 
 #include <QCoroTask>
@@ -132,7 +133,8 @@ private:
     bool m_finished = false;
     bool m_loading = false;
     // Bumped by every reset: an answer for an older search is dropped, not mixed in.
-    quint64 m_epoch = 0;
+    ScreenWork m_work;
+    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
     QString m_searchStr;
     int m_pending = 0;
     QList<Json> *m_selectItemList = nullptr;

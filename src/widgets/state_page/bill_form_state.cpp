@@ -236,7 +236,7 @@ QWidget *BillFormState::buildHeadBar()
     np.textStyle = textStyle(13, nameColor);
     np.tooltip = tt("保存单据后，单据编号会按照单据配置自动生成，也可以点击修改");
     np.skipTraversal = false;
-    np.onPressed = [this] { editBillCode(); };
+    np.onPressedTask = [this] { return editBillCode(); };
     auto *number = new ExIconButton(np);
     number->setObjectName(QStringLiteral("billCodeButton"));
     nameRow->addWidget(number);

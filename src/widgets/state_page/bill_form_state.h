@@ -4,6 +4,7 @@
 // loads or prepares the bill, steps through the list the bill was opened from, offers a lost
 // bill back and leads on after a save. The form supplies its head controls, body, footer items
 // and buttons.
+#include "util/screen_work.h"
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_item.h"
@@ -38,6 +39,8 @@ struct LoadBillOptions {
 class BillFormState : public QWidget {
     Q_OBJECT
 public:
+    // The work this screen starts (closed: its continuations do nothing).
+    ScreenWork &work() { return m_work; }
     explicit BillFormState(BillFormArgs args, QWidget *parent = nullptr);
     ~BillFormState() override;
 
@@ -93,6 +96,7 @@ protected:
     virtual QCoro::Task<void> rebuildGrid(FormGridController *ctrl);
 
 private:
+    ScreenWork m_work;
     void rebuildHead();
     void rebuildFooter();
     QWidget *buildHeadBar();

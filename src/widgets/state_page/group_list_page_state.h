@@ -1,6 +1,7 @@
 #pragma once
 // The base of paged lists whose rows are shown in runs under a header, one run per goods:
 // the paging of ListPageState, a grouped list and a footer with the number of rows.
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/list/group_list_view.h"
 
@@ -14,6 +15,8 @@ class QStackedWidget;
 class GroupListPageStateBase : public QWidget {
     Q_OBJECT
 public:
+    // The work this screen starts (closed: its continuations do nothing).
+    ScreenWork &work() { return m_work; }
     explicit GroupListPageStateBase(QWidget *parent = nullptr);
     ~GroupListPageStateBase() override;
 
@@ -48,6 +51,7 @@ protected:
     PageAppBar *buildAppBar();
 
 private:
+    ScreenWork m_work;
     void initState();
     QCoro::Task<void> initData();
     void build();

@@ -1,4 +1,5 @@
 #include "widgets/state_page/info_page_state.h"
+#include "ui/util/screen_work_ui.h"
 
 #include "forms/form_routes.h"
 #include "util/env.h"
@@ -79,15 +80,15 @@ QList<QWidget *> InfoPageState::buildHeaderActions() {
 }
 
 QCoro::Task<void> InfoPageState::save() {
-    if (m_saving)
+    // A held key, a second click or Alt+S during a click: one save runs at a time.
+    auto busy = m_work.once("save");
+    if (!busy)
         co_return;
-    m_saving = true;
-    QPointer<InfoPageState> self(this);
     auto task = onSaveInfo();
     co_await std::move(task);
-    if (self)
-        m_saving = false;
 }
+
+bool InfoPageState::saving() const { return m_work.isBusy("save"); }
 
 void InfoPageState::onCancelInfo() { Routes::inst().back(); }
 
@@ -145,6 +146,14 @@ void InfoPageState::build() {
     ap.title = new MouseMovedTitle(title(), Qt::AlignCenter, EdgeInsets{});
     ap.centerTitle = true;
     ap.actions = buildHeaderActions();
+    // The save button shows that a save runs (disabled until it ends).
+    for (QWidget *action : std::as_const(ap.actions)) {
+        if (action && action->objectName() == QLatin1String("saveButton"))
+            bindBusy(m_work, "save", action);
+        else if (action)
+            for (QWidget *inner : action->findChildren<QWidget *>(QStringLiteral("saveButton")))
+                bindBusy(m_work, "save", inner);
+    }
     m_appBar = new PageAppBar(ap);
     col->addWidget(m_appBar);
     m_bodyHolder = new QWidget;

@@ -2,6 +2,7 @@
 // The base of the detail and edit pages: a title bar with header actions (by default one save
 // button), a scrolling body, Alt+S to save and Escape to cancel. On the desktop the page lies
 // in an in-app window whose drag handle is its title.
+#include "util/screen_work.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
 
 #include <QColor>
@@ -16,6 +17,8 @@ class QScrollArea;
 class InfoPageState : public QWidget {
     Q_OBJECT
 public:
+    // The work this screen starts (closed: its continuations do nothing).
+    ScreenWork &work() { return m_work; }
     static constexpr int kSaveIcon = 58906;
     explicit InfoPageState(QWidget *parent = nullptr);
     ~InfoPageState() override;
@@ -25,7 +28,7 @@ public:
 
     // Saves through onSaveInfo unless a save is already running (a held key or a second click).
     QCoro::Task<void> save();
-    bool saving() const { return m_saving; }
+    bool saving() const;
     // Leaves the page through onCancelInfo.
     void cancel();
 
@@ -53,12 +56,12 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    ScreenWork m_work;
     void initState();
     void build();
     void guardRoute();
 
     bool m_started = false;
-    bool m_saving = false;
     bool m_escapeInFlight = false;
     PageAppBar *m_appBar = nullptr;
     MousePanScrollView *m_scroll = nullptr;

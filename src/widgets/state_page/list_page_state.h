@@ -3,6 +3,7 @@
 // and the look of one row; the base loads page 1 when shown, the next page at the end of the
 // scroll, page 1 again on a pull down, and shows the loading footer, the empty state and a
 // back-to-top button.
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/common_widget/box_decoration.h"
 
@@ -107,6 +108,8 @@ private:
 class ListPageStateBase : public QWidget {
     Q_OBJECT
 public:
+    // The work this screen starts (closed: its continuations do nothing).
+    ScreenWork &work() { return m_work; }
     explicit ListPageStateBase(QWidget *parent = nullptr);
     ~ListPageStateBase() override;
 
@@ -178,6 +181,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    ScreenWork m_work;
     void initState();
     QCoro::Task<void> initData();
     void build();

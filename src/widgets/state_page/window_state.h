@@ -2,6 +2,7 @@
 // The base of the screens that fill the application window (sign-in, main form, print forms):
 // it takes over the window's close button, so that a click on it asks every such screen,
 // and lays the screen's title strip over the top of its body.
+#include "util/screen_work.h"
 #include "platform/services.h"
 
 #include <QPointer>
@@ -12,6 +13,8 @@ class WindowTitleStrip;
 class WindowState : public QWidget, public WindowListener {
     Q_OBJECT
 public:
+    // The work this screen starts (closed: its continuations do nothing).
+    ScreenWork &work() { return m_work; }
     static constexpr int kTitleHeight = 45;
     explicit WindowState(QWidget *parent = nullptr);
     ~WindowState() override;
@@ -35,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    ScreenWork m_work;
     void initState();
     void build();
 

@@ -148,7 +148,8 @@ GoodsClassSideBar::GoodsClassSideBar(Params params, QWidget *parent) : QWidget(p
 }
 
 QCoro::Task<void> GoodsClassSideBar::initGoodsClass() {
-    QPointer<GoodsClassSideBar> self(this);
+    // A later tap makes this answer stale (its class is no longer the one chosen).
+    const auto self = m_work.latest("class");
     const QList<GoodsClassData> top = co_await GoodsClassModel::loadList(0);
     if (!self)
         co_return;
@@ -188,7 +189,7 @@ void GoodsClassSideBar::deleteChildren(const Entry &entry) {
 }
 
 QCoro::Task<void> GoodsClassSideBar::loadGoodsClass(qint64 id) {
-    QPointer<GoodsClassSideBar> self(this);
+    const auto self = m_work.latest("class");
     const Entry entry = m_currClass;
     if (id == 0) {
         initGoodsClass(); // not awaited: the page hears of "全部" at once
@@ -220,7 +221,7 @@ QCoro::Task<void> GoodsClassSideBar::loadGoodsClass(qint64 id) {
     }
     if (m_p.onChanged && entry)
         m_p.onChanged(*entry);
-    if (self)
+    if (self.ownerAlive()) // the page may close the bar when it hears of the class
         redraw();
 }
 

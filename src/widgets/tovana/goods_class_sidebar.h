@@ -2,6 +2,7 @@
 // The narrow class column at the left of the compact goods pages: "全部" and the top classes;
 // tapping a class makes it current, tells the page, and unfolds or folds its sub-classes in
 // place below it, joined by thin tree lines. A back request first returns to "全部".
+#include "util/screen_work.h"
 #include "entity/base/goods_class_entity.h"
 
 #include <QColor>
@@ -52,4 +53,5 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_body;
     bool m_backHooked = false;
+    ScreenWork m_work;
 };

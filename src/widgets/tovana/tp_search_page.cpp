@@ -163,7 +163,7 @@ QCoro::Task<void> TpSearchPage::initData() { co_await loadData(); }
 QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str, std::optional<int> tpType) {
     if (reset) {
         // A reset gets its own request; the one still outstanding is dropped on arrival.
-        ++m_epoch;
+        m_listTicket = m_work.latest("list");
         m_page = 1;
         m_finished = false;
         m_loading = false;
@@ -180,10 +180,9 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
     }
     m_loading = true;
     rebuild();
-    const quint64 epoch = m_epoch;
-    QPointer<TpSearchPage> self(this);
+    const auto ticket = m_listTicket;
     const std::optional<QList<TpData>> received = co_await TpModel::searchList(m_page, kPageSize, m_searchStr, m_type);
-    if (!self || epoch != self->m_epoch)
+    if (!ticket)
         co_return;
     m_loading = false;
     if (received) {
@@ -198,9 +197,9 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
 }
 
 void TpSearchPage::fillView() {
-    const quint64 epoch = m_epoch;
+    const auto ticket = m_listTicket;
     selector::loadWhileNotFilled(
-        this, m_scroll, [this, epoch] { return epoch == m_epoch && !m_finished && !m_loading; },
+        this, m_scroll, [this, ticket] { return ticket && !m_finished && !m_loading; },
         [this] { loadData(false); });
 }
 

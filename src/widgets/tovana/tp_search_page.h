@@ -3,6 +3,7 @@
 // the partners chosen last on the current tab, and a paged result list. Choosing closes the
 // page with {"type": 1 customer / 0 supplier, "item": the PubItem JSON whose "data" is the
 // partner record}; read it with TpSearchPage::resultOf.
+#include "util/screen_work.h"
 #include "json/json_value.h"
 #include "util/pub_item.h"
 
@@ -88,7 +89,8 @@ private:
     bool m_loading = false;
     // Bumped by every reset (search, clear, tab): an answer for an older search or the other
     // tab is dropped, so a customer search never shows or hands back a supplier.
-    quint64 m_epoch = 0;
+    ScreenWork m_work;
+    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
     QString m_searchStr;
     int m_pending = 0;
 

@@ -275,7 +275,7 @@ void BillCourierWidget::fill(QHBoxLayout *row)
     p.textStyle = textStyle(10, QColor::fromRgba(0xFF59B21E));
     p.iconColor = QColor::fromRgba(0xFF59B21E);
     p.skipTraversal = false;
-    p.onPressed = [this] { track(); };
+    p.onPressedTask = [this] { return track(); };
     m_track = new ExIconButton(std::move(p));
     m_track->setObjectName(QStringLiteral("courierTrackButton"));
     row->addWidget(m_track);

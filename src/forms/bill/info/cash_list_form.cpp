@@ -74,7 +74,7 @@ void CashListForm::redraw()
         ExIconButtonParams p;
         p.text = cashListMoney(bill.orderMoney);
         p.textStyle = textStyle(13, WidgetTheme::primary(), true);
-        p.onPressed = [this] { editOrderMoney(); };
+        p.onPressedTask = [this] { return editOrderMoney(); };
         m_orderMoney = cashListButton(std::move(p), QStringLiteral("cash_order_money"));
         head->addWidget(m_orderMoney);
         head->addStretch();
@@ -132,7 +132,7 @@ void CashListForm::redraw()
     ExIconButtonParams addP;
     addP.icon = kCashListAddIcon;
     addP.text = tt(QStringLiteral("添加"));
-    addP.onPressed = [this] { addAccount(); };
+    addP.onPressedTask = [this] { return addAccount(); };
     foot->addWidget(cashListButton(std::move(addP), QStringLiteral("cash_add")));
     foot->addStretch();
     if (bill.billDebt() > 0) {

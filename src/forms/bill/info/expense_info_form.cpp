@@ -168,7 +168,7 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
         sp.height = 33;
         sp.fillColor = WidgetTheme::primary();
         sp.textStyle = textStyle(14, QColor(Qt::white), true);
-        sp.onPressed = [this] { save(); };
+        sp.onPressedTask = [this]() -> QCoro::Task<void> { co_await save(); };
         m_save = button(std::move(sp), QStringLiteral("expense_save"));
         buttons->addWidget(m_save);
         col->addLayout(buttons);

@@ -102,14 +102,14 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
     ExIconButtonParams filter;
     filter.icon = 58911;
     filter.tooltip = tt(QStringLiteral("筛选货品"));
-    filter.onPressed = [this] { openFilter(); };
+    filter.onPressedTask = [this] { return openFilter(); };
     m_filter = new ExIconButton(filter);
     m_filter->setObjectName(QStringLiteral("multiFilter"));
     tl->addWidget(m_filter);
     ExIconButtonParams add;
     add.icon = 59104;
     add.tooltip = tt(QStringLiteral("新增货品"));
-    add.onPressed = [this] { newRecord(); };
+    add.onPressedTask = [this] { return newRecord(); };
     m_new = new ExIconButton(add);
     m_new->setObjectName(QStringLiteral("multiNew"));
     tl->addWidget(m_new);
@@ -126,7 +126,7 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
     auto *saveCaption = new QLabel;
     saveCaption->setObjectName(QStringLiteral("multiSaveText"));
     save.child = saveCaption;
-    save.onPressed = [this] { saveGoods(); };
+    save.onPressedTask = [this] { return saveGoods(); };
     m_save = new ExIconButton(save);
     m_save->setObjectName(QStringLiteral("multiSave"));
     tl->addWidget(m_save);

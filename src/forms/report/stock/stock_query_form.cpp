@@ -106,7 +106,7 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
     ExIconButtonParams filter;
     filter.icon = 0xE61F;
     filter.text = tt(QStringLiteral("筛选"));
-    filter.onPressed = [this] { openFilter(); };
+    filter.onPressedTask = [this] { return openFilter(); };
     auto *filterButton = new ExIconButton(filter, this);
     filterButton->setObjectName(QStringLiteral("stockQueryFilter"));
     bar->addWidget(filterButton);

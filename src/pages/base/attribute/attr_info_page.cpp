@@ -71,7 +71,7 @@ QList<QWidget *> AttrInfoPage::buildHeaderActions() {
     ap.iconSize = 22;
     ap.text = tt(QStringLiteral("新增"));
     ap.tooltip = tt(QStringLiteral("新增"));
-    ap.onPressed = [this] { addDetails(); };
+    ap.onPressedTask = [this] { return addDetails(); };
     m_headerAdd = new ExIconButton(ap);
     m_headerAdd->setObjectName(QStringLiteral("attrHeaderAdd"));
     m_headerAdd->setVisible(m_state.showHeaderAdd());

@@ -101,17 +101,17 @@ void GoodsInfoPage::rebuildLater() {
 }
 
 QCoro::Task<void> GoodsInfoPage::loadData() {
-    QPointer<GoodsInfoPage> self(this);
     if (!m_bar && layout()) {
         m_bar = buildBottomBar();
         layout()->addWidget(m_bar);
     }
-    const int seq = ++m_seq;
+    // A later load (another goods) makes this one's answers stale.
+    const auto ticket = work().latest("goods");
     const qint64 wanted = m_goodsId;
     const std::optional<qint64> before = m_model->goodsInfo.id;
     m_model->goodsInfo.id.reset();
     co_await m_model->loadGoodsInfo(wanted);
-    if (!self || seq != m_seq)
+    if (!ticket)
         co_return;
     if (m_model->goodsInfo.id != wanted) {
         // The record was not read: the goods shown before stays, and so does its id.
@@ -123,7 +123,7 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
         co_return;
     }
     co_await m_model->loadGoodsOtherInfo();
-    if (!self || seq != m_seq)
+    if (!ticket)
         co_return;
     m_shownId = wanted;
     m_model->skuTypeList.clear();
@@ -136,31 +136,30 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
     m_tp.reset();
     ++m_loadsDone;
     rebuildBody();
-    loadStatistics(seq, wanted);
+    loadStatistics(ticket, wanted);
 }
 
-QCoro::Task<void> GoodsInfoPage::loadStatistics(int seq, qint64 goodsId) {
-    QPointer<GoodsInfoPage> self(this);
+QCoro::Task<void> GoodsInfoPage::loadStatistics(ScreenWork::Ticket ticket, qint64 goodsId) {
     // Side by side; an answer for a goods no longer shown is dropped.
-    [](QPointer<GoodsInfoPage> page, int s, qint64 id) -> QCoro::Task<void> {
+    [](GoodsInfoPage *page, ScreenWork::Ticket t, qint64 id) -> QCoro::Task<void> {
         const QList<GoodsJxcListData> rows = co_await page->m_report->getGoodsJxcList(id, 1, 1);
-        if (!page || s != page->m_seq)
+        if (!t)
             co_return;
         if (!rows.isEmpty())
             page->m_jxc = rows.first();
         page->rebuildLater();
-    }(self, seq, goodsId);
-    [](QPointer<GoodsInfoPage> page, int s, qint64 id) -> QCoro::Task<void> {
+    }(this, ticket, goodsId);
+    [](GoodsInfoPage *page, ScreenWork::Ticket t, qint64 id) -> QCoro::Task<void> {
         const std::optional<GoodsTpCountData> count = co_await page->m_report->getGoodsTpCount(id);
-        if (!page || s != page->m_seq)
+        if (!t)
             co_return;
         if (count)
             page->m_tp = count;
         page->rebuildLater();
-    }(self, seq, goodsId);
+    }(this, ticket, goodsId);
     const std::optional<qint64> whse = Firm::config ? Firm::config->defaultWhseId : std::nullopt;
     const QList<ReportStockDetailData> rows = co_await StockModel::getStockDetail(goodsId, whse);
-    if (!self || seq != m_seq)
+    if (!ticket)
         co_return;
     m_stock = rows;
     rebuildLater();

@@ -66,7 +66,7 @@ private:
     QWidget *buildPriceGrid();
     QWidget *buildBottomBar();
     void rebuildLater();
-    QCoro::Task<void> loadStatistics(int seq, qint64 goodsId);
+    QCoro::Task<void> loadStatistics(ScreenWork::Ticket ticket, qint64 goodsId);
     QCoro::Task<void> openFieldConfig();
 
     qint64 m_goodsId;
@@ -79,7 +79,6 @@ private:
     QList<ReportStockDetailData> m_stock;
     std::optional<GoodsListData> m_editResult;
     std::optional<qint64> m_shownId; // the goods whose record the model holds
-    int m_seq = 0;
     int m_loadsDone = 0;
     double m_cellWidth = 69;
     QScrollArea *m_priceScroll = nullptr;

@@ -91,7 +91,7 @@ void NormalComment::rebuild()
     p.iconColor = WidgetTheme::grey();
     p.iconSize = 16;
     p.skipTraversal = false;
-    p.onPressed = [this] { editComment(); };
+    p.onPressedTask = [this] { return editComment(); };
     auto *comment = new ExIconButton(std::move(p), content);
     comment->setObjectName(QStringLiteral("commentRow"));
     row->addWidget(comment, 1);

@@ -190,7 +190,7 @@ void NormalSend::rebuild()
         p.fillColor = normalsend::kTrackGreen;
         p.borderRadius = BorderRadius::circular(4);
         p.skipTraversal = false;
-        p.onPressed = [this] { track(); };
+        p.onPressedTask = [this] { return track(); };
         auto *b = new ExIconButton(std::move(p), content);
         b->setObjectName(QStringLiteral("courierTrack"));
         courier->addWidget(b);
@@ -200,7 +200,7 @@ void NormalSend::rebuild()
         p.iconColor = WidgetTheme::primary();
         p.skipTraversal = false;
         p.tooltip = tt("扫描快递单号");
-        p.onPressed = [this] { scanCourier(); };
+        p.onPressedTask = [this] { return scanCourier(); };
         auto *b = new ExIconButton(std::move(p), content);
         b->setObjectName(QStringLiteral("courierScan"));
         courier->addWidget(b);

@@ -71,7 +71,7 @@ QWidget *PromoteGoodsPage::buildListHead() {
         ExIconButtonParams clear;
         clear.icon = kPgpDeleteIcon;
         clear.text = tt(QStringLiteral("清空"));
-        clear.onPressed = [this] { clearAll(); };
+        clear.onPressedTask = [this] { return clearAll(); };
         auto *c = new ExIconButton(clear);
         c->setObjectName(QStringLiteral("promoteClear"));
         row->addWidget(c);
@@ -80,7 +80,7 @@ QWidget *PromoteGoodsPage::buildListHead() {
         more.text = tt(QStringLiteral("添加更多"));
         more.iconColor = WidgetTheme::primary();
         more.textStyle = textStyle(14, WidgetTheme::primary());
-        more.onPressed = [this] { addMore(); };
+        more.onPressedTask = [this] { return addMore(); };
         auto *m = new ExIconButton(more);
         m->setObjectName(QStringLiteral("promoteMore"));
         row->addWidget(m);
@@ -95,7 +95,7 @@ QWidget *PromoteGoodsPage::buildListFirstWidget() {
     p.child = new DottedAddWidget(40);
     p.text = QStringLiteral("   ") + tt(QStringLiteral("添加货品"));
     p.style = ButtonInfoStyle::RIT;
-    p.onPressed = [this] { addMore(); };
+    p.onPressedTask = [this] { return addMore(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("promoteAdd"));
     return b;

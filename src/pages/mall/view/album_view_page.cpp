@@ -94,7 +94,7 @@ QList<QWidget *> AlbumViewPage::buildHeaderActions() {
     ExIconButtonParams p;
     p.icon = kSaveIcon;
     p.text = tt("保存");
-    p.onPressed = [this] { save(); };
+    p.onPressedTask = [this] { return save(); };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("albumSave"));
     return {b};
@@ -170,7 +170,7 @@ QWidget *AlbumViewPage::buildImageSection() {
         placeholder->setObjectName(QStringLiteral("backgroundPlaceholder"));
         tile.child = placeholder;
     }
-    tile.onPressed = [this] { chooseImage(); };
+    tile.onPressedTask = [this] { return chooseImage(); };
     tile.alignment = Qt::AlignLeft;
     auto *t = new ExIconButton(tile);
     t->setObjectName(QStringLiteral("backgroundTile"));
@@ -240,7 +240,7 @@ QWidget *AlbumViewPage::buildListFirstWidget() {
     if (m_goodsIds.isEmpty()) {
         ExIconButtonParams p;
         p.child = new DottedAddWidget(55);
-        p.onPressed = [this] { addGoods(); };
+        p.onPressedTask = [this] { return addGoods(); };
         p.alignment = Qt::AlignLeft;
         auto *add = new ExIconButton(p);
         add->setObjectName(QStringLiteral("addGoodsTile"));

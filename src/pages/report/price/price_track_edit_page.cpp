@@ -174,7 +174,7 @@ void PriceTrackEditPage::rebuildCard() {
         p.text = numToStr(line.price);
         p.style = ButtonInfoStyle::RTI;
         p.skipTraversal = false;
-        p.onPressed = [this] { editPrices(); };
+        p.onPressedTask = [this] { return editPrices(); };
         auto *price = new ExIconButton(p);
         price->setObjectName(QStringLiteral("priceButton"));
         m_priceButtons.append(price);

@@ -112,7 +112,7 @@ StatementPreviewPage::StatementPreviewPage(StatementModel *model, QWidget *paren
     bar->addWidget(new MouseMovedTitle(title), 1);
     ExIconButtonParams cp;
     cp.text = tt(QStringLiteral("配置"));
-    cp.onPressed = [this] { openConfig(); };
+    cp.onPressedTask = [this] { return openConfig(); };
     cp.skipTraversal = false;
     auto *config = new ExIconButton(cp);
     config->setObjectName(QStringLiteral("statementConfig"));

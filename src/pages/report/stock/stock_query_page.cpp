@@ -140,7 +140,7 @@ QWidget *StockQueryPage::buildListHead() {
     ExIconButtonParams sort;
     sort.text = tt(QString::fromUtf8(StockListRows::sortChoices().at(m_sort.index).title));
     sort.icon = m_sort.asc ? kSqpAscIcon : kSqpDescIcon;
-    sort.onPressed = [this] { openSortSheet(); };
+    sort.onPressedTask = [this] { return openSortSheet(); };
     auto *sortButton = new ExIconButton(sort, head);
     sortButton->setObjectName(QStringLiteral("stockQuerySort"));
     sortButton->setProperty("sortAsc", m_sort.asc);

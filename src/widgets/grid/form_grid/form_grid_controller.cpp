@@ -392,7 +392,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
             m_pendingReload = PendingReload{sortFieldArg, sort, withSums};
             // Sums still on their way are of a filter the user has left; the reload asks anew.
             if (withSums)
-                ++m_generation;
+                m_work.drop("sums");
         }
         co_return;
     }
@@ -410,7 +410,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         }
     }
     if (reset) {
-        ++m_generation;
+        m_work.drop("sums");
         if (m_beforeReload && !sortFieldArg) {
             m_isLoading = true;
             co_await m_beforeReload();
@@ -498,10 +498,10 @@ QCoro::Task<void> FormGridController::loadSums(std::function<QCoro::Task<Json>()
                                                std::function<void(const Json &)> apply) {
     if (!load)
         co_return;
-    QPointer<FormGridController> self(this);
-    const quint64 generation = m_generation;
+    // A reload of the rows (or a newer sums request) makes these sums stale.
+    const auto ticket = m_work.latest("sums");
     const Json sums = co_await load();
-    if (self && generation == m_generation && apply)
+    if (ticket && apply)
         apply(sums);
 }
 

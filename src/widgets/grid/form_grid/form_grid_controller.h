@@ -15,6 +15,7 @@
 // K + "_append_calc_columns"); K + "_sort" holds the column order as positions in the
 // columns of the form ("0,1,4,2,3"); K + "_sort_fields" holds the same order by field, so
 // that columns a form gains or loses later never shift the others.
+#include "util/screen_work.h"
 #include "model/excel_model.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
@@ -97,7 +98,6 @@ public:
     QCoro::Task<void> buildGridData(bool reset = true, std::optional<QString> sortField = std::nullopt,
                                     std::optional<LatticeColumnSort> sort = std::nullopt);
     // Counts the reloads from page 1; a sum answer of an older one is out of date.
-    quint64 reloadGeneration() const { return m_generation; }
     // Runs a sum load and applies its answer only when no reload started meanwhile.
     QCoro::Task<void> loadSums(std::function<QCoro::Task<Json>()> load, std::function<void(const Json &)> apply);
     LatticeRowPtr buildRow(const Json &map, int number) const;
@@ -202,6 +202,6 @@ private:
         bool withSums = false; // a reload that is not only a header sort asks the sums again
     };
     std::optional<PendingReload> m_pendingReload;
-    quint64 m_generation = 0;
+    ScreenWork m_work;
     QCoro::Task<void> runPendingReload();
 };
