@@ -1,0 +1,177 @@
+#pragma once
+// The route sweep's fixture: the demo firm on the stand-in, signed in once, the main form
+// open; every route of the table opened as its openers do and closed again.
+#include "fake_services.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/home/main_form.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "network/dio_utils.h"
+#include "platform/platform_services.h"
+#include "standin_fixture.h"
+#include "util/server_area.h"
+#include "ui/util/toast_widget.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/state_page/info_page_state.h"
+#include "widgets/widget_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace routesweep {
+
+using Json = nlohmann::ordered_json;
+
+class SweepWm : public testenv::FakeWindowManager {
+public:
+    void setPreventClose(bool) override {}
+};
+
+// What the openers pass: one map that every route reads its own keys from.
+inline Json sampleArguments() {
+    return Json{{"typeId", 4},
+                {"mall", 1},
+                {"parCode", "10"},
+                {"title", "t"},
+                {"tpType", 1},
+                {"totalType", "销售"},
+                {"startTime", "2026-12-16 00:00:00.000"},
+                {"endTime", "2026-12-16 23:59:59.000"},
+                {"type", "P"},
+                {"goodsId", 801},
+                {"billId", 12}};
+}
+
+inline void settle(int ms = 150) {
+    QTest::qWait(ms);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the user reads on a screen: its visible texts, in widget order.
+inline QStringList shownTexts(QWidget *root) {
+    QStringList out;
+    if (!root)
+        return out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            out << l->text();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            out << e->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
+            out << b->text();
+    }
+    return out;
+}
+
+inline QStringList routes() {
+    QStringList out;
+    for (const QString &name : FormRouteList::pageRoutes().names())
+        if (name != QLatin1String("/notfound"))
+            out << name;
+    return out;
+}
+
+class Sweep {
+public:
+    std::unique_ptr<widgettest::Frame> frame;
+    std::unique_ptr<testenv::StandinFixture> standin;
+    std::shared_ptr<SweepWm> wm;
+    QPointer<MainForm> form;
+
+    standin::Server &server() { return standin->server(); }
+
+    void start() {
+        ENV::isDesktop = true;
+        MainForm::quit = [](int) {};
+        frame = std::make_unique<widgettest::Frame>();
+        ToastWidget::setHost(frame->app.get());
+        PlatformServices::instance().clear();
+        wm = std::make_shared<SweepWm>();
+        wm->w = frame->app.get();
+        PlatformServices::instance().registerService(wm);
+        standin::Config config;
+        config.demo = true;
+        standin = std::make_unique<testenv::StandinFixture>(config);
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        ServerArea::init();
+        DioUtils::reset();
+        Firm::reset();
+        Routes::routesList = FormRouteList::pageRoutes();
+        const LoginAnswer a = testenv::wait(LoginModel::loginDemo(1));
+        QVERIFY(testenv::wait(LoginModel::LoginProcess(a)));
+        form = new MainForm;
+        Routes::inst().removeUntil(form);
+        QTRY_VERIFY(form->isVisible());
+        settle(300);
+        dropDialogs();
+    }
+    void reset() {
+        server().clearFaults();
+        server().releaseStalled();
+        server().setAnswerDelay(0);
+        server().setReverseWindow(0);
+        settle(0);
+        dropDialogs();
+    }
+    void stop() {
+        reset();
+        delete form;
+        Firm::reset();
+        standin.reset();
+        PlatformServices::instance().clear();
+        frame.reset();
+        settle(0);
+    }
+
+    // Opens the route as its openers do: a form as a tab, a page in a window.
+    QPointer<QWidget> open(const QString &route) {
+        const RouteBuilder *builder = FormRouteList::pageRoutes().find(route);
+        if (!builder)
+            return nullptr;
+        QWidget *screen = (*builder)(nullptr, sampleArguments());
+        if (!screen)
+            return nullptr;
+        QPointer<QWidget> guard(screen);
+        if (route.endsWith(QLatin1String("Page"))) {
+            Routes::inst().to(screen);
+        } else {
+            // As a tab, whatever module the demo firm lists for it (the module checks are the
+            // menu's, not the screen's).
+            FormTabController &tabs = FormRoutes::formTabController();
+            tabs.append(screen, route.mid(1));
+            tabs.select(tabs.count() - 1);
+        }
+        return guard;
+    }
+
+    void close(const QString &route, QPointer<QWidget> screen) {
+        if (!screen)
+            return;
+        if (route.endsWith(QLatin1String("Page")))
+            Routes::inst().back();
+        else
+            FormRoutes::closeTab();
+        settle(0);
+        // A screen that asks before it closes is closed by its window going.
+        if (screen)
+            delete screen.data();
+        settle(0);
+    }
+
+    void dropDialogs() {
+        while (DialogRoute::top())
+            delete DialogRoute::top();
+        settle(0);
+    }
+};
+
+} // namespace routesweep

@@ -1,0 +1,71 @@
+// labels: integration gui
+// Every page of the route table with a save: a second and third save while the first write is
+// unanswered send nothing.
+#include "widget_test_main.h"
+#include "route_sweep_fixture.h"
+
+#include <QtTest>
+
+namespace tst_route_sweep_saves {
+
+using routesweep::settle;
+
+class TstRouteSweepSaves : public QObject {
+    Q_OBJECT
+    routesweep::Sweep m_sweep;
+
+private Q_SLOTS:
+    void initTestCase() { m_sweep.start(); }
+    void cleanup() { m_sweep.reset(); }
+    void cleanupTestCase() { m_sweep.stop(); }
+
+    // Save pressed twice by Alt+S and once more by its button while every write is unanswered:
+    // no write request reaches the service twice.
+    void secondSaveSendsNothing_data() {
+        QTest::addColumn<QString>("route");
+        for (const QString &r : routesweep::routes())
+            if (r.endsWith(QLatin1String("Page")))
+                QTest::newRow(qPrintable(r)) << r;
+    }
+    void secondSaveSendsNothing() {
+        QFETCH(QString, route);
+        QPointer<QWidget> screen = m_sweep.open(route);
+        QVERIFY(screen);
+        settle(400);
+        auto *page = qobject_cast<InfoPageState *>(screen.data());
+        if (!page)
+            page = screen->findChild<InfoPageState *>();
+        if (!page) {
+            m_sweep.close(route, screen);
+            QSKIP("no save on this screen");
+        }
+        m_sweep.dropDialogs();
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.times = -1;
+        stall.method = QStringLiteral("write");
+        m_sweep.server().addFault(stall);
+        m_sweep.server().clearRequests();
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus && page->isAncestorOf(focus) ? focus : page;
+        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+        if (auto *button = page->findChild<QWidget *>(QStringLiteral("saveButton")); button && button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle(300);
+        QMap<QString, int> writes;
+        for (const standin::Request &r : m_sweep.server().requests())
+            if (r.method != QLatin1String("GET"))
+                ++writes[r.method + QLatin1Char(' ') + r.path];
+        m_sweep.dropDialogs();
+        m_sweep.close(route, screen);
+        for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(route + ": " + it.key() + " sent " + QString::number(it.value()) + " times"));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRouteSweepSaves)
+
+#include "tst_route_sweep_saves.moc"
+
+} // namespace tst_route_sweep_saves
