@@ -2,15 +2,20 @@
 // The base of the detail and edit pages: a title bar with header actions (by default one save
 // button), a scrolling body, Alt+S to save and Escape to cancel. On the desktop the page lies
 // in an in-app window whose drag handle is its title.
+#include "util/screen_work.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
 
 #include <QColor>
 #include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
 class MousePanScrollView;
 class PageAppBar;
+class QLabel;
 class QScrollArea;
 
 class InfoPageState : public QWidget {
@@ -28,6 +33,14 @@ public:
     bool saving() const { return m_saving; }
     // Leaves the page through onCancelInfo.
     void cancel();
+
+    // Whether every part a save sends has loaded: until then save is refused and the save
+    // controls are disabled, so nothing never loaded is written back.
+    bool partsLoaded() const { return m_partsLoaded; }
+    // The parts that failed in the last load (shown with a button that loads them again).
+    const QStringList &failedParts() const { return m_failedParts; }
+    // What "重新加载" runs.
+    QCoro::Task<void> reloadPartsNow() { return reloadParts(); }
 
     PageAppBar *appBar() const { return m_appBar; }
     QScrollArea *scrollArea() const;
@@ -47,6 +60,16 @@ protected:
 
     // Builds the body again from the page's state (after its data came in).
     void rebuildBody();
+    // A load of the parts a save sends starts: saving is held off.
+    void setPartsLoading();
+    // The load ended; empty: every part came, else the names of the parts that did not.
+    void setPartsLoaded(const QStringList &failed = {});
+    // "重新加载" on the failure bar; by default the whole load again.
+    virtual QCoro::Task<void> reloadParts();
+    // The controls that write (save, add, delete) held off with the save.
+    void addWriteControl(QWidget *control);
+    // The page's load and save work; a load takes work().latest("load").
+    ScreenWork &work() { return m_work; }
     KeyEventResult handleKey(QWidget *focus, class QKeyEvent *e);
 
     void showEvent(QShowEvent *e) override;
@@ -56,6 +79,7 @@ private:
     void initState();
     void build();
     void guardRoute();
+    void applyPartsState();
 
     bool m_started = false;
     bool m_saving = false;
@@ -64,4 +88,10 @@ private:
     MousePanScrollView *m_scroll = nullptr;
     QWidget *m_bodyHolder = nullptr;
     QWidget *m_body = nullptr;
+    bool m_partsLoaded = true;
+    QStringList m_failedParts;
+    QWidget *m_failBar = nullptr;
+    QLabel *m_failText = nullptr;
+    QList<QPointer<QWidget>> m_writeControls;
+    ScreenWork m_work;
 };
