@@ -47,6 +47,16 @@ QCoro::Task<std::optional<QString>> goodsCopyFile(QString key) {
 QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
     mainImage = ImgData{};
     iniStockList.clear();
+    // The template's record id stays with it: a spec renamed or a SKU picture set on the copy
+    // must not reach the template.
+    goodsInfo.id.reset();
+    goodsInfo.iniStock.clear();
+    for (GoodsSkuImageData &s : skuImageList)
+        s.goodsId.reset();
+    co_return co_await copyMediaAsOwn();
+}
+
+QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     removedKeys.clear();
     bool complete = true;
     for (QList<ImgData> *list : {&extraImageList, &detailImageList}) {
