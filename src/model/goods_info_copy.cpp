@@ -53,7 +53,8 @@ QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
     goodsInfo.iniStock.clear();
     for (GoodsSkuImageData &s : skuImageList)
         s.goodsId.reset();
-    co_return co_await copyMediaAsOwn();
+    const bool whole = co_await copyMediaAsOwn();
+    co_return whole;
 }
 
 QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
@@ -91,9 +92,10 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     skuImageList = skus;
     if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
         const std::optional<QString> video = co_await goodsCopyFile(videoData.video);
-        const std::optional<QString> thumb = videoData.videoThumbnail.isEmpty()
-                                                 ? std::nullopt
-                                                 : co_await goodsCopyFile(videoData.videoThumbnail);
+        // No co_await inside a conditional expression: the compiler frees its temporaries early.
+        std::optional<QString> thumb;
+        if (!videoData.videoThumbnail.isEmpty())
+            thumb = co_await goodsCopyFile(videoData.videoThumbnail);
         VideoData v;
         if (video) {
             v.source = ImgSource::file;

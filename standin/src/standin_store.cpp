@@ -211,7 +211,10 @@ QStringList Store::changedSince(const QString &name, const QString &id, const QS
         const auto is = now->find(key);
         const QString a = was == before.end() ? QStringLiteral("(absent)") : QString::fromStdString(was->dump());
         const QString b = is == now->end() ? QStringLiteral("(absent)") : QString::fromStdString(is->dump());
-        const bool same = was != before.end() && is != now->end() ? *was == *is : was == before.end() && is == now->end();
+        // Field by field: the key order inside a value is no difference.
+        const bool same = was != before.end() && is != now->end()
+                              ? nlohmann::json::parse(was->dump()) == nlohmann::json::parse(is->dump())
+                              : was == before.end() && is == now->end();
         if (!same)
             out << QStringLiteral("%1: %2 → %3").arg(k, a, b);
     }

@@ -22,7 +22,9 @@
 #include "standin_object_store.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/server_area.h"
 #include "util/image_utils.h"
+#include "util/tencent_cos.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
@@ -93,15 +95,25 @@ QByteArray roundTripPng(Qt::GlobalColor colour) {
     return out;
 }
 
-// The stored addresses of a partner without their ids (a save stores them anew).
-QList<Json> roundTripAddresses(standin::Server &s, qint64 tpId) {
-    QList<Json> out;
+// The stored addresses of a partner without their ids (a save stores them anew), as texts
+// with sorted keys.
+QStringList roundTripAddresses(standin::Server &s, qint64 tpId) {
+    QStringList out;
     for (Json a : s.store().collection(QStringLiteral("customer_address")).rows)
         if (a.value("tp_id", Json()) == Json(tpId)) {
             a.erase("id");
-            out << a;
+            out << QString::fromStdString(nlohmann::json::parse(a.dump()).dump());
         }
     return out;
+}
+
+// What the image host was asked, for a failure's message.
+QString roundTripImageGets(standin::Server &s) {
+    QStringList out;
+    for (const standin::Request &r : s.requests())
+        if (r.path.startsWith(QLatin1Char('/')))
+            out << QStringLiteral("%1 %2").arg(r.path).arg(r.status);
+    return ImageUtils::imageUrl(QStringLiteral("goods/1001/demo-tshirt-e1.jpg")) + QStringLiteral(" | ") + out.join(',');
 }
 } // namespace
 
@@ -145,7 +157,10 @@ class TstEditorRoundTrip : public QObject {
             if (!row)
                 return nullptr;
             // "改" and a double click on a cell both run the form's modify.
-            m_opening.emplace(m_form->modifyRow(row));
+            if (auto *customers = qobject_cast<CustomerListForm *>(m_form.get()))
+                m_opening.emplace(customers->modifyRow(row));
+            else if (auto *suppliers = qobject_cast<SupplierListForm *>(m_form.get()))
+                m_opening.emplace(suppliers->modifyRow(row));
         }
         InfoPageState *page = nullptr;
         [&] { QTRY_VERIFY((page = roundTripEditor())); }();
@@ -173,6 +188,20 @@ class TstEditorRoundTrip : public QObject {
         }
     }
 
+    // A goods's stored SKU pictures without their ids (a save stores them anew), sorted keys.
+    QStringList skuImagesOf(qint64 goodsId) {
+        QStringList out;
+        for (Json r : server().store().collection(QStringLiteral("goods_sku_image")).rows)
+            if (r.value("goods_id", Json()) == Json(goodsId)) {
+                r.erase("id");
+                // The editor's in-memory picture goes out as "img_data": null; the service
+                // ignores it.
+                r.erase("img_data");
+                out << QString::fromStdString(nlohmann::json::parse(r.dump()).dump());
+            }
+        return out;
+    }
+
     QString storeOf(const QString &editor) {
         return editor == QLatin1String("goods") ? QStringLiteral("goods_info") : QStringLiteral("tp");
     }
@@ -196,6 +225,7 @@ private Q_SLOTS:
                                 return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
                             });
         ENV::tempImageDir = m_tmp.filePath(QStringLiteral("media/"));
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in's image host speaks plain HTTP
         Routes::routesList = FormRouteList::pageRoutes();
         for (const char *key : {"goods/1001/demo-tshirt.jpg", "goods/1001/demo-tshirt-d1.jpg",
                                 "goods/1001/demo-tshirt-e1.jpg", "goods/1001/demo-tshirt-red.jpg",
@@ -206,6 +236,7 @@ private Q_SLOTS:
     void cleanupTestCase() {
         roundTripCloseAll();
         m_form.reset();
+        ServerArea::currArea().scheme = QStringLiteral("https");
         ENV::tempImageDir.reset();
         Firm::reset();
         m_dialogs.reset();
@@ -273,14 +304,8 @@ private Q_SLOTS:
         QFETCH(qint64, id);
         const QString store = storeOf(editor);
         QVERIFY(server().store().snapshot(store, QString::number(id)));
-        const QList<Json> addresses = roundTripAddresses(server(), id);
-        const QList<standin::Request> skuBefore = server().requestsTo(QStringLiteral("base/goods/sku/image"));
-        QList<Json> skuImages;
-        for (Json r : server().store().collection(QStringLiteral("goods_sku_image")).rows)
-            if (r.value("goods_id", Json()) == Json(id)) {
-                r.erase("id");
-                skuImages << r;
-            }
+        const QStringList addresses = roundTripAddresses(server(), id);
+        const QStringList skuImages = skuImagesOf(id);
 
         InfoPageState *page = openEditor(editor, id);
         QVERIFY(page);
@@ -293,14 +318,7 @@ private Q_SLOTS:
         const QStringList changed = server().store().changedSince(store, QString::number(id), {"modify_time"});
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
         QCOMPARE(roundTripAddresses(server(), id), addresses);
-        QList<Json> skuAfter;
-        for (Json r : server().store().collection(QStringLiteral("goods_sku_image")).rows)
-            if (r.value("goods_id", Json()) == Json(id)) {
-                r.erase("id");
-                skuAfter << r;
-            }
-        QCOMPARE(skuAfter, skuImages);
-        Q_UNUSED(skuBefore);
+        QCOMPARE(skuImagesOf(id), skuImages);
     }
 
     // ---- a part of the load stalls or fails
@@ -382,12 +400,13 @@ private Q_SLOTS:
         f.path = QStringLiteral("base/customer/list");
         f.kind = Fault::Kind::NegativeCode;
         server().addFault(f);
-        testenv::wait(m_form->modifyRow(roundTripRow(m_form->controller(), 2)));
+        auto *form = qobject_cast<CustomerListForm *>(m_form.get());
+        testenv::wait(form->modifyRow(roundTripRow(m_form->controller(), 2)));
         QVERIFY(!roundTripEditor());
 
         server().store().remove(QStringLiteral("tp"), {QStringLiteral("3")});
         const qsizetype lists = server().requestsTo(QStringLiteral("base/customer/list")).size();
-        testenv::wait(m_form->modifyRow(roundTripRow(m_form->controller(), 3)));
+        testenv::wait(form->modifyRow(roundTripRow(m_form->controller(), 3)));
         QVERIFY(!roundTripEditor());
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("所选项已删除或权限限制")));
         QTRY_VERIFY(server().requestsTo(QStringLiteral("base/customer/list")).size() > lists + 1);
@@ -424,7 +443,7 @@ private Q_SLOTS:
             (r.value("goods_id", Json()) == Json(1) ? templateKeys : copyKeys)
                 << QString::fromStdString(r.value("image", Json("")).get<std::string>());
         QCOMPARE(templateKeys, QStringList{QStringLiteral("goods/1001/demo-tshirt-red.jpg")});
-        QVERIFY(!copyKeys.isEmpty());
+        QVERIFY2(!copyKeys.isEmpty(), qPrintable(roundTripImageGets(server())));
         QVERIFY(!copyKeys.contains(templateKeys.first()));
     }
 
@@ -445,7 +464,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = {true};
         testenv::wait(page->save());
         QVERIFY(roundTripOpened<GoodsEditPage>() == page);
-        QTRY_VERIFY(!page->model()->extraImageList.isEmpty());
+        QTRY_VERIFY2(!page->model()->extraImageList.isEmpty(), qPrintable(roundTripImageGets(server())));
         for (const ImgData &d : page->model()->extraImageList)
             QVERIFY(d.source != ImgSource::net);
         page->nameCtrl()->setText(QStringLiteral("续加二号"));
@@ -473,12 +492,13 @@ private Q_SLOTS:
         stored.fileKey = QStringLiteral("attach/1001/contract.png");
         bool whole = false;
         QList<ImgData> own = testenv::wait(BillPageActions::ownAttachments({stored, stored}, &whole));
-        QVERIFY(whole);
+        QVERIFY2(whole, qPrintable(roundTripImageGets(server())));
         QCOMPARE(own.size(), 2);
-        // The user removes the first on the copy; the save plans the second as a new object.
+        // The user removes the first on the copy (its key stays to be deleted); the save plans
+        // the second as a new object.
         own[0].bytes.reset();
         own[0].path.reset();
-        own[0].fileKey.clear();
+        QVERIFY(own[0].isRemoved());
         QStringList deleteKeys;
         UploadMap uploads;
         const QStringList keys = ImageUtils::getCosListData(deleteKeys, QStringLiteral("attach"), own, uploads);
