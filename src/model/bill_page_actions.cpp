@@ -5,9 +5,11 @@
 #include "model/bill_model.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
+#include "util/image_utils.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -150,6 +152,35 @@ void billPageActionsResetGroup(BillSubject &group)
     group.itemList.clear();
 }
 } // namespace
+
+QCoro::Task<QList<ImgData>> ownAttachments(QList<ImgData> attachments, bool *complete)
+{
+    bool whole = true;
+    QList<ImgData> own;
+    for (const ImgData &image : std::as_const(attachments)) {
+        if (image.source != ImgSource::net || image.fileKey.isEmpty()) {
+            own << image;
+            continue;
+        }
+        const QString key = image.fileKey;
+        const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(key, QString());
+        if (!bytes) {
+            whole = false;
+            continue;
+        }
+        const QString name = QFileInfo(key).fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        ImgData copy;
+        copy.source = ImgSource::bytes;
+        copy.bytes = *bytes;
+        copy.exName = dot < 0 ? QString() : name.mid(dot + 1);
+        copy.fileKey = ImageUtils::newFileName(*copy.exName);
+        own << copy;
+    }
+    if (complete)
+        *complete = whole;
+    co_return own;
+}
 
 void copyBill(BM &bill)
 {

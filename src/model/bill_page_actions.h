@@ -5,7 +5,10 @@
 // text and partner buttons. Screens draw these and ask the user.
 #include "entity/report/acnt_total_entity.h"
 
+#include "util/img_data.h"
+
 #include <QColor>
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -52,6 +55,11 @@ void copyBill(BM &bill);
 // As copy, into the destination type; the partner goes across sides, and the cash and fee
 // groups when either type is not a partner goods bill.
 void convertBill(BM &bill, qint64 destType);
+// Before a copy or a conversion: the stored attachments as local copies, saved under keys of
+// the new bill, so removing one there never deletes the first bill's file. *complete false
+// when some could not be fetched (those are left out). The caller puts them into the bill
+// (and empties its old list) once it knows the bill is still there.
+QCoro::Task<QList<ImgData>> ownAttachments(QList<ImgData> attachments, bool *complete);
 
 // ---- money block ----
 struct MoneyRows {

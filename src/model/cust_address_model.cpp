@@ -11,16 +11,23 @@ constexpr qsizetype kMaxLinkman = 100;
 constexpr qsizetype kMaxAddress = 250;
 } // namespace
 
-QCoro::Task<QList<CustomerAddressData>> CustAddressModel::loadAddressList(std::optional<qint64> tpId) {
+QCoro::Task<QList<CustomerAddressData>> CustAddressModel::loadAddressList(std::optional<qint64> tpId, bool *ok) {
     QList<CustomerAddressData> list;
+    if (ok)
+        *ok = true;
     if (!tpId)
         co_return list;
     Json query = Json::object();
     query["tp_id"] = *tpId;
-    SuccessCallback<CustomerAddressEntity> onSuccess = [&list](const CustomerAddressEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<CustomerAddressEntity> onSuccess = [&list, &answered](const CustomerAddressEntity &e,
+                                                                          std::optional<qint64>) {
         list = e.data.value_or(QList<CustomerAddressData>());
+        answered = true;
     };
     co_await DioUtils::requestNetwork<CustomerAddressEntity>(Method::GET, kAddressPath, query, std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return list;
 }
 

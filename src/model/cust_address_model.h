@@ -10,7 +10,8 @@
 class CustAddressModel {
 public:
     // GET "base/customer/address" with "tp_id"; nothing is sent without an id.
-    static QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tpId);
+    // A failure sets *ok false (an empty list is then no answer, not "none").
+    static QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tpId, bool *ok = nullptr);
     // POST "base/customer/address" with the whole record under "address": its "address_id",
     // or none when refused.
     static QCoro::Task<std::optional<qint64>> postAddress(CustomerAddressData address);

@@ -35,25 +35,35 @@ QString joinedNames(const QList<CustomerLabelData> &labels) {
 
 CustInfoModel::CustInfoModel() : level(Firm::defaultPriceLevel) {}
 
-QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 id) {
+QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 id, bool *ok) {
     Json query = Json::object();
     query["id"] = id;
     query["page"] = 1;
     query["page_size"] = 1;
     std::optional<CustomerData> found;
-    SuccessCallback<CustomerEntity> onSuccess = [&found](const CustomerEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<CustomerEntity> onSuccess = [&found, &answered](const CustomerEntity &e, std::optional<qint64>) {
+        answered = true;
         if (e.data && !e.data->isEmpty())
             found = e.data->first();
     };
     co_await DioUtils::requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), query,
                                                       std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return found;
 }
 
-QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> given) {
+QCoro::Task<QStringList> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> given) {
     if (!given)
-        co_return;
-    const CustomerData r = *given;
+        co_return QStringList();
+    fillFrom(*given);
+    if (!given->id)
+        co_return QStringList();
+    co_return co_await loadExtras(*given->id);
+}
+
+void CustInfoModel::fillFrom(const CustomerData &r) {
     record = r;
     name = r.name;
     email = r.email;
@@ -74,12 +84,32 @@ QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> gi
     ownerId = r.ownerId;
     ownerName = r.ownerName.value_or(QString());
     sys = r.sys;
-    if (!r.id)
-        co_return;
-    totals = co_await TpModel::loadAccountTotal(*r.id);
-    labels = co_await CustLabelModel::loadCustLabel(*r.id);
-    addresses = co_await CustAddressModel::loadAddressList(r.id);
-    points = co_await TpModel::getPoints(*r.id);
+}
+
+QCoro::Task<QStringList> CustInfoModel::loadExtras(qint64 id) {
+    // Totals and points are never sent, so their failure does not hold the save.
+    totals = co_await TpModel::loadAccountTotal(id);
+    QStringList failed;
+    if (!labelsLoaded) {
+        bool ok = false;
+        QList<CustomerLabelData> got = co_await CustLabelModel::loadCustLabel(id, &ok);
+        if (ok)
+            labels = got;
+        labelsLoaded = ok;
+    }
+    if (!labelsLoaded)
+        failed << tt(QStringLiteral("客户标签"));
+    if (!addressesLoaded) {
+        bool ok = false;
+        QList<CustomerAddressData> got = co_await CustAddressModel::loadAddressList(id, &ok);
+        if (ok)
+            addresses = got;
+        addressesLoaded = ok;
+    }
+    if (!addressesLoaded)
+        failed << tt(QStringLiteral("收货地址"));
+    points = co_await TpModel::getPoints(id);
+    co_return failed;
 }
 
 QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> customerId, QString phone) {

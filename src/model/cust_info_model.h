@@ -10,18 +10,28 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class CustInfoModel {
 public:
     CustInfoModel();
 
-    // GET "base/customer/list" by "id" (page 1, one row): the customer, or none.
-    static QCoro::Task<std::optional<CustomerData>> loadCustomerInfo(qint64 id);
+    // GET "base/customer/list" by "id" (page 1, one row): the customer, or none; *ok false
+    // when the request failed (none with ok: no such customer).
+    static QCoro::Task<std::optional<CustomerData>> loadCustomerInfo(qint64 id, bool *ok = nullptr);
 
     // Fills the state from the record, then loads totals, labels, addresses and points in turn.
-    // Without a record nothing changes (a new customer keeps the start values).
-    QCoro::Task<void> copyCustomerInfo(std::optional<CustomerData> record);
+    // Without a record nothing changes (a new customer keeps the start values). The names of
+    // the parts a save sends that did not load.
+    QCoro::Task<QStringList> copyCustomerInfo(std::optional<CustomerData> record);
+    // The record's own fields, at once.
+    void fillFrom(const CustomerData &record);
+    // Totals, points and the labels and addresses not loaded yet; the names of the parts a
+    // save sends (labels, addresses) that failed.
+    QCoro::Task<QStringList> loadExtras(qint64 id);
+    bool labelsLoaded = false;
+    bool addressesLoaded = false;
     // The saved record (with "level_name", "owner_name" and "labels" set), or none when nothing
     // was saved; the editing state is kept either way.
     QCoro::Task<std::optional<CustomerData>> saveCustomerInfo(std::optional<qint64> customerId);

@@ -43,15 +43,20 @@ QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList(bool *ok) 
     co_return groups;
 }
 
-QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId) {
+QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId, bool *ok) {
     Json query = Json::object();
     query["tp_id"] = tpId;
     QList<CustomerLabelData> labels;
-    SuccessCallback<CustomerLabelEntity> onSuccess = [&labels](const CustomerLabelEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<CustomerLabelEntity> onSuccess = [&labels, &answered](const CustomerLabelEntity &e,
+                                                                          std::optional<qint64>) {
         labels = e.data.value_or(QList<CustomerLabelData>());
+        answered = true;
     };
     co_await DioUtils::requestNetwork<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), query,
                                                            std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return labels;
 }
 

@@ -12,7 +12,8 @@ public:
     // `ok` (kept alive by the awaiting caller) tells a failure from an empty list.
     static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList(bool *ok = nullptr);
     // GET "base/customer/label" with "tp_id": the labels the partner carries; empty when none.
-    static QCoro::Task<QList<CustomerLabelData>> loadCustLabel(qint64 tpId);
+    // A failure sets *ok false (an empty list is then no answer, not "none").
+    static QCoro::Task<QList<CustomerLabelData>> loadCustLabel(qint64 tpId, bool *ok = nullptr);
     // POST "base/customer/label" with "id" (null for a new label), "name" and "type_name": the
     // answer (its "data" holds the saved label's "id"), or none when the service refused it
     // (its message shown as a toast). A name or group name above 50 characters is not sent:

@@ -249,13 +249,16 @@ QCoro::Task<void> Firm::loadReceiptConfig() {
         receiptConfig = std::move(read);
 }
 
-QCoro::Task<void> Firm::loadMallConfig() {
+QCoro::Task<bool> Firm::loadMallConfig() {
     const quint64 session = s_generation;
     const std::optional<Json> object = co_await getDataObject(QStringLiteral("other/config/mall"), Json::object());
     if (!object || session != s_generation)
-        co_return;
-    if (auto read = FirmDataMallConfigFromJson(*object))
-        mallConfig = std::move(read);
+        co_return false;
+    auto read = FirmDataMallConfigFromJson(*object);
+    if (!read)
+        co_return false;
+    mallConfig = std::move(read);
+    co_return true;
 }
 
 QCoro::Task<void> Firm::initAttrType() {

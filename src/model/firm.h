@@ -98,7 +98,8 @@ public:
     static QCoro::Task<bool> loadFirmInfo();
     static QCoro::Task<void> loadFirmConfig();
     static QCoro::Task<void> loadReceiptConfig();
-    static QCoro::Task<void> loadMallConfig();
+    // False when the configuration did not come (the one held stays).
+    static QCoro::Task<bool> loadMallConfig();
     static QCoro::Task<void> initAttrType();
     static QCoro::Task<void> loadBillDefaultInfo();
     static QCoro::Task<void> loadGoodsDefaultInfo();

@@ -47,6 +47,17 @@ QCoro::Task<std::optional<QString>> goodsCopyFile(QString key) {
 QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
     mainImage = ImgData{};
     iniStockList.clear();
+    // The template's record id stays with it: a spec renamed or a SKU picture set on the copy
+    // must not reach the template.
+    goodsInfo.id.reset();
+    goodsInfo.iniStock.clear();
+    for (GoodsSkuImageData &s : skuImageList)
+        s.goodsId.reset();
+    const bool whole = co_await copyMediaAsOwn();
+    co_return whole;
+}
+
+QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     removedKeys.clear();
     bool complete = true;
     for (QList<ImgData> *list : {&extraImageList, &detailImageList}) {
@@ -81,9 +92,10 @@ QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
     skuImageList = skus;
     if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
         const std::optional<QString> video = co_await goodsCopyFile(videoData.video);
-        const std::optional<QString> thumb = videoData.videoThumbnail.isEmpty()
-                                                 ? std::nullopt
-                                                 : co_await goodsCopyFile(videoData.videoThumbnail);
+        // No co_await inside a conditional expression: the compiler frees its temporaries early.
+        std::optional<QString> thumb;
+        if (!videoData.videoThumbnail.isEmpty())
+            thumb = co_await goodsCopyFile(videoData.videoThumbnail);
         VideoData v;
         if (video) {
             v.source = ImgSource::file;

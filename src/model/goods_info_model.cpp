@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "model/unit_model.h"
 #include "network/dio_utils.h"
+#include "util/language.h"
 #include "util/pub_function.h"
 
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ GoodsInfoModel::GoodsInfoModel() {
 
 // ---- loading and preparing ----
 
-QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 id) {
+QCoro::Task<bool> GoodsInfoModel::loadGoodsInfo(qint64 id) {
     Json query = Json::object();
     query["id"] = id;
     std::optional<GoodsInfoData> found;
@@ -62,6 +63,7 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 id) {
                                                        std::nullopt, onSuccess);
     if (found)
         fillFrom(*found);
+    co_return found.has_value();
 }
 
 void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
@@ -134,11 +136,17 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
     iniStockList = r.iniStock; // a copy: the loaded record keeps its own entries
 }
 
-QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo() {
+QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
     const GoodsInfoData r = goodsInfo;
+    QStringList failed;
     QList<SpecData> specs;
-    if (r.unitId)
-        specs = co_await UnitModel::specList(*r.unitId);
+    if (r.unitId) {
+        bool ok = false;
+        specs = co_await UnitModel::specList(*r.unitId, &ok);
+        // The unit stays as it was: a save would send it without the goods's specs.
+        if (!ok)
+            co_return QStringList{tt(QStringLiteral("货品规格"))};
+    }
     // The goods's own name and rate of a spec win over the unit's.
     for (const GoodsInfoDataSpec &own : r.spec)
         for (SpecData &s : specs)
@@ -164,8 +172,15 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo() {
     }
     unit.specNames = specNamesText(unit);
     selectUnit = unit;
-    if (r.id)
-        skuImageList = co_await loadGoodsSkuImage(*r.id);
+    if (r.id) {
+        bool ok = false;
+        QList<GoodsSkuImageData> got = co_await loadGoodsSkuImage(*r.id, &ok);
+        if (ok)
+            skuImageList = got;
+        else
+            failed << tt(QStringLiteral("SKU图片"));
+    }
+    co_return failed;
 }
 
 QCoro::Task<void> GoodsInfoModel::initGoodsInfo(std::optional<int> goodsType) {
@@ -275,15 +290,20 @@ QString GoodsInfoModel::specNamesText(const UnitData &unit) {
 
 // ---- service calls of other screens ----
 
-QCoro::Task<QList<GoodsSkuImageData>> GoodsInfoModel::loadGoodsSkuImage(qint64 goodsId) {
+QCoro::Task<QList<GoodsSkuImageData>> GoodsInfoModel::loadGoodsSkuImage(qint64 goodsId, bool *ok) {
     Json query = Json::object();
     query["goods_id"] = goodsId;
     QList<GoodsSkuImageData> out;
-    SuccessCallback<GoodsSkuImageEntity> onSuccess = [&out](const GoodsSkuImageEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<GoodsSkuImageEntity> onSuccess = [&out, &answered](const GoodsSkuImageEntity &e,
+                                                                       std::optional<qint64>) {
         out = e.data.value_or(QList<GoodsSkuImageData>{});
+        answered = true;
     };
     co_await DioUtils::requestNetwork<GoodsSkuImageEntity>(Method::GET, QStringLiteral("base/goods/sku/image"), query,
                                                            std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return out;
 }
 

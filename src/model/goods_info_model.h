@@ -66,12 +66,14 @@ public:
     QStringList removedKeys;
 
     // ---- loading and preparing ----
-    // GET "base/goods/info": the first record; an empty answer or a failure changes nothing.
-    QCoro::Task<void> loadGoodsInfo(qint64 id);
+    // GET "base/goods/info": the first record; an empty answer or a failure changes nothing
+    // and gives false.
+    QCoro::Task<bool> loadGoodsInfo(qint64 id);
     // The fields from a loaded record.
     void fillFrom(const GoodsInfoData &record);
     // The unit with the record's specs (its own names and rates win), then the SKU pictures.
-    QCoro::Task<void> loadGoodsOtherInfo();
+    // The names of the parts that did not load.
+    QCoro::Task<QStringList> loadGoodsOtherInfo();
     QCoro::Task<void> initGoodsInfo(std::optional<int> goodsType = std::nullopt);
     // The next new record after a save: the code counts on, name, barcode and pictures go.
     void clearNewGoodsInfo();
@@ -81,6 +83,10 @@ public:
     // no removal on either goods touches the other's objects. False when some could not be
     // fetched (those are left out).
     QCoro::Task<bool> prepareCopy();
+    // The further and detail pictures, video and SKU pictures become local copies of the
+    // stored ones (a record that shares none of its objects with another); false when some
+    // could not be fetched (those are left out).
+    QCoro::Task<bool> copyMediaAsOwn();
     void setGoodsAttr(qint64 typeId, const QList<AttrData> &values);
     void setGoodsSku(int kind, const QList<SkuGroupDataSkuList> &values);
     // Takes a detail picture out of the list; its stored object stays until a save.
@@ -96,7 +102,7 @@ public:
     static QString specNamesText(const UnitData &unit);
 
     // ---- service calls of other screens ----
-    static QCoro::Task<QList<GoodsSkuImageData>> loadGoodsSkuImage(qint64 goodsId);
+    static QCoro::Task<QList<GoodsSkuImageData>> loadGoodsSkuImage(qint64 goodsId, bool *ok = nullptr);
     static QCoro::Task<bool> updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate);
     static QCoro::Task<bool> appendSku(qint64 goodsId, qint64 skuId, QString skuName, double unitRate);
     // Always the price 0 (the bill goes on at cost price 0).

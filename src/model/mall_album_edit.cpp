@@ -55,7 +55,9 @@ QList<qint64> appendGoods(const QList<qint64> &ids, const QList<qint64> &picked)
     return GoodsIdBatch::appendFront(ids, picked);
 }
 
-QCoro::Task<QList<qint64>> loadIdList(qint64 id) { co_return co_await PromoteModel::loadIdList(QStringLiteral("album"), id); }
+QCoro::Task<QList<qint64>> loadIdList(qint64 id, bool *ok) {
+    co_return co_await PromoteModel::loadIdList(QStringLiteral("album"), id, ok);
+}
 
 void moveIdToTop(QList<qint64> &ids, qint64 id) {
     const qsizetype at = ids.indexOf(id);

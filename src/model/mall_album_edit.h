@@ -48,8 +48,8 @@ template <class T> void moveToTop(QList<T> &list, qsizetype index) {
 // position is not its position among the ids.
 void moveIdToTop(QList<qint64> &ids, qint64 id);
 
-// GET "mall/album/id_list" with the element id; empty on failure.
-QCoro::Task<QList<qint64>> loadIdList(qint64 id);
+// GET "mall/album/id_list" with the element id; empty on failure, with *ok false.
+QCoro::Task<QList<qint64>> loadIdList(qint64 id, bool *ok = nullptr);
 
 struct GoodsPage {
     QList<RawGoodsData> rows; // in id order

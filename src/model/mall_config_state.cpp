@@ -73,15 +73,17 @@ QString MallConfigState::applyQuestion() {
     return tt(QStringLiteral("开通支付需要提交你的相关营业资质进行审核，去开通吗？"));
 }
 
-QCoro::Task<void> MallConfigState::load() {
+QCoro::Task<bool> MallConfigState::load() {
     QPointer<MallConfigState> self(this);
     QList<UserData> staff = co_await OwnerModel::loadUserList();
     if (!self)
-        co_return;
+        co_return false;
     users = std::move(staff);
-    co_await Firm::loadMallConfig();
+    const bool loaded = co_await Firm::loadMallConfig();
     if (!self)
-        co_return;
+        co_return false;
+    if (!loaded)
+        co_return false;
     offeredLevels.clear();
     for (const PriceLevelData &level : Firm::priceLevelList)
         if (level.type.value_or(QString()) != QLatin1String("P"))
@@ -93,19 +95,20 @@ QCoro::Task<void> MallConfigState::load() {
     whseName.clear();
     if (!draft.onlineWhseId) {
         Q_EMIT changed();
-        co_return;
+        co_return true;
     }
     WarehouseListQuery query;
     query.id = draft.onlineWhseId;
     const QList<WhseData> found = co_await WarehouseModel::loadList(query);
     if (!self)
-        co_return;
+        co_return true;
     for (const WhseData &w : found)
         if (w.id == draft.onlineWhseId) {
             whseName = w.name;
             break;
         }
     Q_EMIT changed();
+    co_return true;
 }
 
 bool MallConfigState::showVisitorLevel() const {

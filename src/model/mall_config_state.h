@@ -52,7 +52,8 @@ public:
 
     // The staff, then the configuration reload, then the warehouse the reloaded
     // configuration names.
-    QCoro::Task<void> load();
+    // False when the shop configuration did not load (a save would post what the draft holds).
+    QCoro::Task<bool> load();
 
     bool showVisitorLevel() const;
     bool showNewCustLevel() const;

@@ -54,11 +54,17 @@ QCoro::Task<bool> mallSaveAtZero(Method method, QString path, MallJson body) {
 }
 } // namespace
 
-QCoro::Task<std::optional<MallShopData>> MallModel::getShopInfo() {
+QCoro::Task<std::optional<MallShopData>> MallModel::getShopInfo(bool *ok) {
     std::optional<MallShopData> shop;
-    SuccessCallback<MallShopEntity> onSuccess = [&shop](const MallShopEntity &e, std::optional<qint64>) { shop = e.data; };
+    bool answered = false;
+    SuccessCallback<MallShopEntity> onSuccess = [&shop, &answered](const MallShopEntity &e, std::optional<qint64>) {
+        shop = e.data;
+        answered = true;
+    };
     co_await DioUtils::requestNetwork<MallShopEntity>(Method::GET, QStringLiteral("mall/shop/info"), Json::object(),
                                                       std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return shop;
 }
 

@@ -27,7 +27,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     // GET "mall/shop/info"; none when the answer holds no profile.
-    static QCoro::Task<std::optional<MallShopData>> getShopInfo();
+    // *ok false when the request failed (none with ok: no information stored yet).
+    static QCoro::Task<std::optional<MallShopData>> getShopInfo(bool *ok = nullptr);
     // GET "mall/points/list" with "page", "page_size", "tp_id"; empty when none.
     static QCoro::Task<QList<PointsListData>> getPointsList(int page, int pageSize, qint64 tpId);
     // GET "mina/tp/view_info" with "id"; the zero summary when none.

@@ -261,27 +261,38 @@ QString PromoteCustomers::choose(const QList<PriceLevelData> &picked) {
 
 // ---- server calls ------------------------------------------------------------------------
 
-QCoro::Task<QList<qint64>> PromoteModel::loadIdList(QString kind, std::optional<qint64> id) {
+QCoro::Task<QList<qint64>> PromoteModel::loadIdList(QString kind, std::optional<qint64> id, bool *ok) {
     QList<qint64> ids;
-    SuccessCallback<IdListEntity> onSuccess = [&ids](const IdListEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<IdListEntity> onSuccess = [&ids, &answered](const IdListEntity &e, std::optional<qint64>) {
         ids = e.data.value_or(QList<qint64>());
+        answered = true;
     };
     Json query = Json::object();
     if (id)
         query["id"] = *id;
     co_await DioUtils::requestNetwork<IdListEntity>(Method::GET, QStringLiteral("mall/") + kind + QStringLiteral("/id_list"),
                                                     query, std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return ids;
 }
 
 namespace mallpromote {
-template <class Entity, class Record> QCoro::Task<std::optional<Record>> loadInfo(QString path, std::optional<qint64> id) {
+template <class Entity, class Record>
+QCoro::Task<std::optional<Record>> loadInfo(QString path, std::optional<qint64> id, bool *ok = nullptr) {
     std::optional<Record> out;
-    SuccessCallback<Entity> onSuccess = [&out](const Entity &e, std::optional<qint64>) { out = e.data; };
+    bool answered = false;
+    SuccessCallback<Entity> onSuccess = [&out, &answered](const Entity &e, std::optional<qint64>) {
+        out = e.data;
+        answered = true;
+    };
     Json query = Json::object();
     if (id)
         query["id"] = *id;
     co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return out;
 }
 } // namespace mallpromote
@@ -295,9 +306,9 @@ QCoro::Task<std::optional<ReachInfoData>> PromoteModel::loadReachInfo(qint64 id)
 QCoro::Task<std::optional<SpecialInfoData>> PromoteModel::loadSpecialInfo(qint64 id) {
     co_return co_await mallpromote::loadInfo<SpecialInfoEntity, SpecialInfoData>(QStringLiteral("mall/special/info"), id);
 }
-QCoro::Task<std::optional<PointsInfoData>> PromoteModel::loadPointsConfig() {
+QCoro::Task<std::optional<PointsInfoData>> PromoteModel::loadPointsConfig(bool *ok) {
     co_return co_await mallpromote::loadInfo<PointsInfoEntity, PointsInfoData>(QStringLiteral("mall/points/config"),
-                                                                                std::nullopt);
+                                                                                std::nullopt, ok);
 }
 
 QCoro::Task<PromoteModel::SaveAnswer> PromoteModel::save(QString path, bool isNew, Json body) {

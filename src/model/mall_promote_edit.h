@@ -123,11 +123,12 @@ public:
         std::optional<qint64> id;     // the answer's "data"
     };
     // GET "mall/<kind>/id_list" with "id" (none: an empty query, the points rules).
-    static QCoro::Task<QList<qint64>> loadIdList(QString kind, std::optional<qint64> id);
+    // *ok false when the request failed (an empty list is then no answer).
+    static QCoro::Task<QList<qint64>> loadIdList(QString kind, std::optional<qint64> id, bool *ok = nullptr);
     static QCoro::Task<std::optional<LimitInfoData>> loadLimitInfo(qint64 id);
     static QCoro::Task<std::optional<ReachInfoData>> loadReachInfo(qint64 id);
     static QCoro::Task<std::optional<SpecialInfoData>> loadSpecialInfo(qint64 id);
-    static QCoro::Task<std::optional<PointsInfoData>> loadPointsConfig();
+    static QCoro::Task<std::optional<PointsInfoData>> loadPointsConfig(bool *ok = nullptr);
     // POST for a new record, else PUT.
     static QCoro::Task<SaveAnswer> save(QString path, bool isNew, Json body);
     // The prices of every given goods, asked in slices of `slice` ids; none when a slice failed.

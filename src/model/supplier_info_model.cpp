@@ -14,10 +14,35 @@ namespace {
 constexpr double kMaxIniPayable = 999999999.0;
 }
 
-QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData> given) {
+QCoro::Task<QStringList> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData> given) {
     if (!given)
-        co_return;
-    const SupplierData r = *given;
+        co_return QStringList();
+    fillFrom(*given);
+    if (!given->id)
+        co_return QStringList();
+    co_return co_await loadExtras(*given->id);
+}
+
+QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::loadSupplier(qint64 id, bool *ok) {
+    Json query = Json::object();
+    query["page"] = 1;
+    query["page_size"] = 1;
+    query["id"] = id;
+    std::optional<SupplierData> found;
+    bool answered = false;
+    SuccessCallback<SupplierEntity> onSuccess = [&found, &answered](const SupplierEntity &e, std::optional<qint64>) {
+        answered = true;
+        if (e.data && !e.data->isEmpty())
+            found = e.data->first();
+    };
+    co_await DioUtils::requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), query,
+                                                      std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
+    co_return found;
+}
+
+void SupplierInfoModel::fillFrom(const SupplierData &r) {
     record = r;
     name = r.name;
     tel = r.tel;
@@ -25,10 +50,20 @@ QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData
     comment = r.comment;
     email = r.email;
     enabled = r.status == 1;
-    if (!r.id)
-        co_return;
-    totals = co_await TpModel::loadAccountTotal(*r.id);
-    labels = co_await CustLabelModel::loadCustLabel(*r.id);
+}
+
+QCoro::Task<QStringList> SupplierInfoModel::loadExtras(qint64 id) {
+    totals = co_await TpModel::loadAccountTotal(id);
+    if (!labelsLoaded) {
+        bool ok = false;
+        QList<CustomerLabelData> got = co_await CustLabelModel::loadCustLabel(id, &ok);
+        if (ok)
+            labels = got;
+        labelsLoaded = ok;
+    }
+    if (!labelsLoaded)
+        co_return QStringList{tt(QStringLiteral("供应商属性"))};
+    co_return QStringList();
 }
 
 Json SupplierInfoModel::saveBody(std::optional<qint64> supplierId) const {

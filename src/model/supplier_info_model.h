@@ -7,12 +7,20 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class SupplierInfoModel {
 public:
     // Fills the fields; with an id also the totals, then the labels. None changes nothing.
-    QCoro::Task<void> loadSupplierInfo(std::optional<SupplierData> record);
+    // The names of the parts a save sends that did not load.
+    QCoro::Task<QStringList> loadSupplierInfo(std::optional<SupplierData> record);
+    void fillFrom(const SupplierData &record);
+    // Totals and, when not loaded yet, the labels; the labels' name when they failed.
+    QCoro::Task<QStringList> loadExtras(qint64 id);
+    // GET "base/supplier/list" by "id": the supplier, or none; *ok false when the request failed.
+    static QCoro::Task<std::optional<SupplierData>> loadSupplier(qint64 id, bool *ok = nullptr);
+    bool labelsLoaded = false;
     // POST "base/supplier/list": the saved record with "labels" set, or none.
     QCoro::Task<std::optional<SupplierData>> saveSupplierInfo(std::optional<qint64> supplierId);
     Json saveBody(std::optional<qint64> supplierId) const;

@@ -66,15 +66,19 @@ QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames,
     co_return found;
 }
 
-QCoro::Task<QList<SpecData>> UnitModel::specList(qint64 unitId) {
+QCoro::Task<QList<SpecData>> UnitModel::specList(qint64 unitId, bool *ok) {
     QList<SpecData> list;
-    SuccessCallback<SpecEntity> onSuccess = [&list](const SpecEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<SpecEntity> onSuccess = [&list, &answered](const SpecEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<SpecData>());
+        answered = true;
     };
     Json query = Json::object();
     query["unit_id"] = unitId;
     co_await DioUtils::requestNetwork<SpecEntity>(Method::GET, QStringLiteral("base/unit/spec_list"), query,
                                                   std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return list;
 }
 

@@ -27,7 +27,8 @@ public:
     // by ","). A unit name over 50 characters is refused before any request.
     static QCoro::Task<std::optional<UnitData>> searchAddUnit(QString specNames, QString unitName, QString dualName,
                                                               QString unitRates);
-    static QCoro::Task<QList<SpecData>> specList(qint64 unitId);
+    // *ok false when the request failed.
+    static QCoro::Task<QList<SpecData>> specList(qint64 unitId, bool *ok = nullptr);
     // The new spec's map ("id", "name", "unit_rate"); a refusal is a toast and gives none.
     static QCoro::Task<std::optional<Json>> appendSpec(QString specName, qint64 unitId, double specRate = 1);
     // POST for ADD, PUT for EDIT (also with no unit id). Lines are sent as "id", "name",

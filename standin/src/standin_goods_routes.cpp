@@ -156,10 +156,19 @@ Reply saveFull(const Request &req, Server &s, const Json &body) {
     if (!body["ini_stock"].is_null())
         row["ini_stock"] = *stock;
     Json attrs = Json::array();
-    for (const Json &a : body["attr_list"])
-        attrs.push_back(Json{{"type_id", a.value("type_id", Json())},
-                             {"attr_list", Json::array({Json{{"id", a.value("id", Json())},
-                                                             {"name", a.value("name", Json(""))}}})}});
+    for (const Json &a : body["attr_list"]) {
+        // The type's name as sent, else as stored.
+        Json typeName = a.value("type_name", Json());
+        if (typeName.is_null() && old)
+            for (const Json &was : old->value("attr", Json::array()))
+                if (was.value("type_id", Json()) == a.value("type_id", Json()))
+                    typeName = was.value("type_name", Json());
+        Json entry = Json{{"type_id", a.value("type_id", Json())}};
+        if (!typeName.is_null())
+            entry["type_name"] = typeName;
+        entry["attr_list"] = Json::array({Json{{"id", a.value("id", Json())}, {"name", a.value("name", Json(""))}}});
+        attrs.push_back(entry);
+    }
     row["attr"] = attrs;
     row = edit ? *s.store().update(kGoodsInfoStore, row) : s.store().create(kGoodsInfoStore, row);
     const Json goodsId = row["id"];

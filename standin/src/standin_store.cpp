@@ -180,6 +180,47 @@ int Store::remove(const QString &name, const QList<QString> &ids) {
     return int(before - c.rows.size());
 }
 
+bool Store::snapshot(const QString &name, const QString &id) {
+    const std::optional<Json> row = find(name, id);
+    if (!row)
+        return false;
+    m_snapshots.insert(name + QLatin1Char('/') + id, *row);
+    return true;
+}
+
+QStringList Store::changedSince(const QString &name, const QString &id, const QStringList &ignore) {
+    const QString slot = name + QLatin1Char('/') + id;
+    if (!m_snapshots.contains(slot))
+        return {QStringLiteral("%1 has no snapshot").arg(slot)};
+    const std::optional<Json> now = find(name, id);
+    if (!now)
+        return {QStringLiteral("%1 is gone").arg(slot)};
+    const Json &before = m_snapshots[slot];
+    QStringList keys;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    for (auto it = now->begin(); it != now->end(); ++it)
+        if (!keys.contains(QString::fromStdString(it.key())))
+            keys << QString::fromStdString(it.key());
+    QStringList out;
+    for (const QString &k : std::as_const(keys)) {
+        if (ignore.contains(k))
+            continue;
+        const std::string key = k.toStdString();
+        const auto was = before.find(key);
+        const auto is = now->find(key);
+        const QString a = was == before.end() ? QStringLiteral("(absent)") : QString::fromStdString(was->dump());
+        const QString b = is == now->end() ? QStringLiteral("(absent)") : QString::fromStdString(is->dump());
+        // Field by field: the key order inside a value is no difference.
+        const bool same = was != before.end() && is != now->end()
+                              ? nlohmann::json::parse(was->dump()) == nlohmann::json::parse(is->dump())
+                              : was == before.end() && is == now->end();
+        if (!same)
+            out << QStringLiteral("%1: %2 → %3").arg(k, a, b);
+    }
+    return out;
+}
+
 std::optional<Json> Store::find(const QString &name, const QString &id) {
     Collection &c = collection(name);
     const std::string k = key(c.idKey);

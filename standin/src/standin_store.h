@@ -44,8 +44,16 @@ public:
     // The text form of a scalar for comparisons ("1" equals 1).
     static QString text(const Json &v);
 
+    // Keeps a copy of one stored record (false when there is none) for changedSince.
+    bool snapshot(const QString &name, const QString &id);
+    // The fields of the record that differ from its snapshot, field by field ("key: before →
+    // after"; a number equals the same number of another kind), the keys in ignore aside;
+    // empty when equal. A record without a snapshot, or gone, is one entry.
+    QStringList changedSince(const QString &name, const QString &id, const QStringList &ignore = {});
+
 private:
     QHash<QString, Collection> m_collections;
+    QHash<QString, Json> m_snapshots; // "name/id" → the record as it was
 };
 
 } // namespace standin

@@ -73,7 +73,15 @@ QWidget *MallConfigPage::title() {
     return w;
 }
 
-QCoro::Task<void> MallConfigPage::loadData() { co_await m_state->load(); }
+QCoro::Task<void> MallConfigPage::loadData() {
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // The draft holds defaults until the stored settings come; a save then would post them.
+    setPartsLoading();
+    const bool loaded = co_await m_state->load();
+    if (!ticket)
+        co_return;
+    setPartsLoaded(loaded ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});
+}
 
 QCoro::Task<void> MallConfigPage::onSaveInfo() {
     QPointer<MallConfigPage> self(this);

@@ -32,12 +32,17 @@ QWidget *MallShopInfoPage::title() {
 }
 
 QCoro::Task<void> MallShopInfoPage::loadData() {
-    QPointer<MallShopInfoPage> self(this);
-    const auto shop = co_await MallModel::getShopInfo();
-    if (!self)
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the stored information is in would send the logo and texts empty.
+    setPartsLoading();
+    bool ok = false;
+    const auto shop = co_await MallModel::getShopInfo(&ok);
+    if (!ticket)
         co_return;
-    m_edit.load(shop);
+    if (ok)
+        m_edit.load(shop);
     rebuildBody();
+    setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("网店信息"))});
 }
 
 namespace mallshopinfopage {

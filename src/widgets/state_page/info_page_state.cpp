@@ -2,6 +2,7 @@
 #include "ui/util/screen_work_ui.h"
 
 #include "forms/form_routes.h"
+#include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -12,6 +13,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +21,15 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The page pointer lives in the frame, not in the button's callback.
+QCoro::Task<void> infoPageReload(QPointer<InfoPageState> page) {
+    if (!page)
+        co_return;
+    co_await page->reloadPartsNow();
+}
+} // namespace
 
 InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("InfoPageState"));
@@ -84,6 +95,15 @@ QCoro::Task<void> InfoPageState::save() {
     auto busy = m_work.once("save");
     if (!busy)
         co_return;
+    if (!m_partsLoaded) {
+        // Refused: a save now would write defaults over what never arrived.
+        if (!m_failedParts.isEmpty() && DialogHooks::showTips) {
+            TipsRequest tips;
+            tips.content = m_failText ? m_failText->text() : QString();
+            co_await DialogHooks::showTips(tips);
+        }
+        co_return;
+    }
     auto task = onSaveInfo();
     co_await std::move(task);
 }
@@ -91,6 +111,44 @@ QCoro::Task<void> InfoPageState::save() {
 bool InfoPageState::saving() const { return m_work.isBusy("save"); }
 
 void InfoPageState::onCancelInfo() { Routes::inst().back(); }
+
+void InfoPageState::setPartsLoading() {
+    m_partsLoaded = false;
+    m_failedParts.clear();
+    applyPartsState();
+}
+
+void InfoPageState::setPartsLoaded(const QStringList &failed) {
+    m_failedParts = failed;
+    m_partsLoaded = failed.isEmpty();
+    applyPartsState();
+}
+
+QCoro::Task<void> InfoPageState::reloadParts() {
+    auto task = loadData();
+    co_await std::move(task);
+}
+
+void InfoPageState::addWriteControl(QWidget *control) {
+    if (!control)
+        return;
+    m_writeControls << QPointer<QWidget>(control);
+    control->setEnabled(m_partsLoaded);
+}
+
+void InfoPageState::applyPartsState() {
+    if (m_appBar)
+        for (QWidget *b : m_appBar->findChildren<QWidget *>(QStringLiteral("saveButton")))
+            b->setEnabled(m_partsLoaded);
+    m_writeControls.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget> &c : m_writeControls)
+        c->setEnabled(m_partsLoaded);
+    if (m_failText)
+        m_failText->setText(ttArgs(QStringLiteral("%s未能加载，请重新加载后再保存"),
+                                   {m_failedParts.join(QStringLiteral("、"))}));
+    if (m_failBar)
+        m_failBar->setVisible(!m_failedParts.isEmpty());
+}
 
 void InfoPageState::cancel() { onCancelInfo(); }
 
@@ -156,6 +214,24 @@ void InfoPageState::build() {
     }
     m_appBar = new PageAppBar(ap);
     col->addWidget(m_appBar);
+    m_failBar = new QWidget;
+    m_failBar->setObjectName(QStringLiteral("loadFailedBar"));
+    auto *failRow = new QHBoxLayout(m_failBar);
+    failRow->setContentsMargins(10, 6, 10, 6);
+    m_failText = new QLabel;
+    m_failText->setObjectName(QStringLiteral("loadFailedText"));
+    m_failText->setWordWrap(true);
+    setTextColor(m_failText, WidgetTheme::highlight());
+    failRow->addWidget(m_failText, 1);
+    QPointer<InfoPageState> self(this);
+    ExIconButtonParams rp;
+    rp.text = tt(QStringLiteral("重新加载"));
+    rp.textStyle = textStyle(13, WidgetTheme::primary());
+    rp.onPressedTask = [self]() { return infoPageReload(self); };
+    auto *reload = new ExIconButton(rp);
+    reload->setObjectName(QStringLiteral("reloadParts"));
+    failRow->addWidget(reload);
+    col->addWidget(m_failBar);
     m_bodyHolder = new QWidget;
     m_bodyHolder->setObjectName(QStringLiteral("infoBody"));
     auto *holder = new QVBoxLayout(m_bodyHolder);
@@ -167,6 +243,7 @@ void InfoPageState::build() {
     col->addWidget(m_scroll, 1);
     rebuildBody();
     root->addWidget(new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); }));
+    applyPartsState();
 }
 
 void InfoPageState::rebuildBody() {

@@ -7,11 +7,15 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
 class MousePanScrollView;
 class PageAppBar;
+class QLabel;
 class QScrollArea;
 
 class InfoPageState : public QWidget {
@@ -32,6 +36,14 @@ public:
     // Leaves the page through onCancelInfo.
     void cancel();
 
+    // Whether every part a save sends has loaded: until then save is refused and the save
+    // controls are disabled, so nothing never loaded is written back.
+    bool partsLoaded() const { return m_partsLoaded; }
+    // The parts that failed in the last load (shown with a button that loads them again).
+    const QStringList &failedParts() const { return m_failedParts; }
+    // What "重新加载" runs.
+    QCoro::Task<void> reloadPartsNow() { return reloadParts(); }
+
     PageAppBar *appBar() const { return m_appBar; }
     QScrollArea *scrollArea() const;
     QWidget *bodyWidget() const { return m_body; }
@@ -50,6 +62,16 @@ protected:
 
     // Builds the body again from the page's state (after its data came in).
     void rebuildBody();
+    // A load of the parts a save sends starts: saving is held off.
+    void setPartsLoading();
+    // The load ended; empty: every part came, else the names of the parts that did not.
+    void setPartsLoaded(const QStringList &failed = {});
+    // "重新加载" on the failure bar; by default the whole load again.
+    virtual QCoro::Task<void> reloadParts();
+    // The controls that write (save, add, delete) held off with the save.
+    void addWriteControl(QWidget *control);
+    // The page's load and save work; a load takes work().latest("load").
+    ScreenWork &work() { return m_work; }
     KeyEventResult handleKey(QWidget *focus, class QKeyEvent *e);
 
     void showEvent(QShowEvent *e) override;
@@ -60,6 +82,7 @@ private:
     void initState();
     void build();
     void guardRoute();
+    void applyPartsState();
 
     bool m_started = false;
     bool m_escapeInFlight = false;
@@ -67,4 +90,10 @@ private:
     MousePanScrollView *m_scroll = nullptr;
     QWidget *m_bodyHolder = nullptr;
     QWidget *m_body = nullptr;
+    bool m_partsLoaded = true;
+    QStringList m_failedParts;
+    QWidget *m_failBar = nullptr;
+    QLabel *m_failText = nullptr;
+    QList<QPointer<QWidget>> m_writeControls;
+    ScreenWork m_work;
 };

@@ -1,6 +1,7 @@
 #include "forms/base/tp/customer_list_form.h"
 
 #include "forms/form_routes.h"
+#include "model/cust_info_model.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
@@ -183,9 +184,22 @@ QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) {
     const qint64 id = rowId(row);
     if (!id)
         co_return;
-    CustomerData record;
-    record.id = id;
-    record.name = row->value(QStringLiteral("name")).toString();
+    // The page shows and saves the stored record, never the row's few cells.
+    ScreenWork::Busy busy = m_work.once("open");
+    if (!busy)
+        co_return;
+    bool ok = false;
+    const std::optional<CustomerData> record = co_await CustInfoModel::loadCustomerInfo(id, &ok);
+    if (!busy)
+        co_return;
+    busy.release();
+    if (!ok)
+        co_return;
+    if (!record) {
+        Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
+        reload();
+        co_return;
+    }
     CustomerPageArgs args;
     args.record = record;
     args.continueAllowed = true;

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "model/supplier_info_model.h"
 #include "pages/base/supplier/batch_edit_supplier_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "util/dialog_hooks.h"
@@ -120,9 +121,22 @@ QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) {
     const qint64 id = rowId(row);
     if (!id)
         co_return;
-    SupplierData record;
-    record.id = id;
-    record.name = row->value(QStringLiteral("name")).toString();
+    // The page shows and saves the stored record, never the row's few cells.
+    ScreenWork::Busy busy = m_work.once("open");
+    if (!busy)
+        co_return;
+    bool ok = false;
+    const std::optional<SupplierData> record = co_await SupplierInfoModel::loadSupplier(id, &ok);
+    if (!busy)
+        co_return;
+    busy.release();
+    if (!ok)
+        co_return;
+    if (!record) {
+        Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
+        reload();
+        co_return;
+    }
     SupplierPageArgs args;
     args.record = record;
     args.continueAllowed = true;

@@ -2,6 +2,7 @@
 // What the customer and supplier list forms share: the tool row, the label tree beside the
 // grid (its width kept under "TpListFormClassWidth"), the checked ids and the row menu.
 #include "model/partner_list_rules.h"
+#include "util/screen_work.h"
 #include "widgets/tovana/tree_node_model.h"
 
 #include <QCoroTask>
@@ -87,4 +88,6 @@ protected:
     std::optional<TreeNode> m_node;
     double m_classWidth = 260;
     PartnerCheckedIds m_checked;
+    // Work started from the form (a record's load before its page opens).
+    ScreenWork m_work;
 };

@@ -149,29 +149,52 @@ QCoro::Task<void> CustomerInfoPage::initData() {
 }
 
 QCoro::Task<void> CustomerInfoPage::loadData() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
     pullFields();
     const std::shared_ptr<CustInfoModel> model = m_model;
     const std::optional<CustomerData> record = m_args.record;
-    co_await model->copyCustomerInfo(record);
-    if (!self)
-        co_return;
-    if (m_args.record)
+    // The record's own fields show at once; a save waits for the labels and addresses it sends.
+    if (record) {
+        model->fillFrom(*record);
         pushFields();
+    }
+    QStringList failed;
+    if (record && record->id) {
+        setPartsLoading();
+        failed = co_await model->loadExtras(*record->id);
+        if (!ticket)
+            co_return;
+    }
     if (m_args.nameAfterLoad)
         m_name->setText(*m_args.nameAfterLoad);
     if (m_id && m_args.record && m_args.record->source > 0) {
         TpViewInfoData info = co_await MallModel::loadTpViewedInfo(*m_id);
-        if (!self)
+        if (!ticket)
             co_return;
         m_viewInfo = info;
     }
     m_loaded = true;
+    pullFields();
     rebuildBody();
+    setPartsLoaded(failed);
     if (!m_id)
         if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
             if (name->editor())
                 name->editor()->setFocus();
+}
+
+QCoro::Task<void> CustomerInfoPage::reloadParts() {
+    if (!m_id)
+        co_return;
+    const ScreenWork::Ticket ticket = work().latest("load");
+    pullFields();
+    setPartsLoading();
+    const std::shared_ptr<CustInfoModel> model = m_model;
+    const QStringList failed = co_await model->loadExtras(*m_id);
+    if (!ticket)
+        co_return;
+    rebuildBody();
+    setPartsLoaded(failed);
 }
 
 QWidget *CustomerInfoPage::buildBody() {

@@ -68,6 +68,7 @@ protected:
     QWidget *buildBody() override;
     QCoro::Task<void> initData() override;
     QCoro::Task<void> loadData() override;
+    QCoro::Task<void> reloadParts() override;
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
 

@@ -146,17 +146,31 @@ void GoodsEditPage::syncControllers() {
 
 QCoro::Task<void> GoodsEditPage::loadData() {
     QPointer<GoodsEditPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
+    QStringList failed;
     if (!m_params.infoModel) {
+        // A save before the record is in would write the start values over the stored goods.
+        if (m_goodsId)
+            setPartsLoading();
         co_await m_model->initGoodsInfo(m_params.goodsType);
-        if (!self)
+        if (!ticket)
             co_return;
         if (m_goodsId) {
-            co_await m_model->loadGoodsInfo(*m_goodsId);
-            if (!self)
+            if (!co_await m_model->loadGoodsInfo(*m_goodsId)) {
+                if (!ticket)
+                    co_return;
+                setPartsLoaded({tt(QStringLiteral("货品资料"))});
                 co_return;
-            co_await m_model->loadGoodsOtherInfo();
-            if (!self)
+            }
+            if (!ticket)
                 co_return;
+            failed = co_await m_model->loadGoodsOtherInfo();
+            if (!ticket)
+                co_return;
+            if (!failed.isEmpty()) {
+                setPartsLoaded(failed);
+                co_return;
+            }
         }
     }
     if (m_params.classId) {
@@ -179,6 +193,7 @@ QCoro::Task<void> GoodsEditPage::loadData() {
     m_loaded = true;
     updateTitle();
     rebuildBody();
+    setPartsLoaded();
 }
 
 QWidget *GoodsEditPage::buildBody() {
@@ -415,6 +430,12 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
         }
         if (m_goOn) {
             m_model->clearNewGoodsInfo();
+            // The next goods keeps the further pictures, video and SKU pictures as objects of
+            // its own: the saved goods's stay its alone.
+            if (!co_await m_model->copyMediaAsOwn() && self)
+                Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
+            if (!self)
+                co_return;
             // The next goods starts with no prices, also after a copy's template.
             m_model->goodsInfo.price.clear();
             m_price.clear();

@@ -90,23 +90,46 @@ QCoro::Task<void> SupplierInfoPage::initData() {
 }
 
 QCoro::Task<void> SupplierInfoPage::loadData() {
-    QPointer<SupplierInfoPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
     pullFields();
     const std::shared_ptr<SupplierInfoModel> model = m_model;
     const std::optional<SupplierData> record = m_args.record;
-    co_await model->loadSupplierInfo(record);
-    if (!self)
-        co_return;
-    if (m_args.record)
+    // The record's own fields show at once; a save waits for the labels it sends.
+    if (record) {
+        model->fillFrom(*record);
         pushFields();
+    }
+    QStringList failed;
+    if (record && record->id) {
+        setPartsLoading();
+        failed = co_await model->loadExtras(*record->id);
+        if (!ticket)
+            co_return;
+    }
     if (m_args.nameAfterLoad)
         m_name->setText(*m_args.nameAfterLoad);
     m_loaded = true;
+    pullFields();
     rebuildBody();
+    setPartsLoaded(failed);
     if (!m_id)
         if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
             if (name->editor())
                 name->editor()->setFocus();
+}
+
+QCoro::Task<void> SupplierInfoPage::reloadParts() {
+    if (!m_id)
+        co_return;
+    const ScreenWork::Ticket ticket = work().latest("load");
+    pullFields();
+    setPartsLoading();
+    const std::shared_ptr<SupplierInfoModel> model = m_model;
+    const QStringList failed = co_await model->loadExtras(*m_id);
+    if (!ticket)
+        co_return;
+    rebuildBody();
+    setPartsLoaded(failed);
 }
 
 QWidget *SupplierInfoPage::buildBody() {

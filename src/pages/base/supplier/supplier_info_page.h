@@ -46,6 +46,7 @@ protected:
     QWidget *buildBody() override;
     QCoro::Task<void> initData() override;
     QCoro::Task<void> loadData() override;
+    QCoro::Task<void> reloadParts() override;
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
 

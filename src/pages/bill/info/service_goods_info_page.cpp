@@ -48,18 +48,29 @@ QWidget *ServiceGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
-    QPointer<ServiceGoodsInfoPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
     if (!m_handed) {
+        // A save before the record is in would write the start values over the stored goods.
+        if (m_goodsId)
+            setPartsLoading();
         co_await m_model->initGoodsInfo(1);
-        if (!self)
+        if (!ticket)
             co_return;
         if (m_goodsId) {
-            co_await m_model->loadGoodsInfo(*m_goodsId);
-            if (!self)
+            if (!co_await m_model->loadGoodsInfo(*m_goodsId)) {
+                if (ticket)
+                    setPartsLoaded({tt(QStringLiteral("货品资料"))});
                 co_return;
-            co_await m_model->loadGoodsOtherInfo();
-            if (!self)
+            }
+            if (!ticket)
                 co_return;
+            const QStringList failed = co_await m_model->loadGoodsOtherInfo();
+            if (!ticket)
+                co_return;
+            if (!failed.isEmpty()) {
+                setPartsLoaded(failed);
+                co_return;
+            }
         }
     }
     m_price.buildPriceData(*m_model);
@@ -70,6 +81,7 @@ QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
         if (c->text() != *v)
             c->setText(*v);
     rebuildBody();
+    setPartsLoaded();
 }
 
 QWidget *ServiceGoodsInfoPage::buildBody() {

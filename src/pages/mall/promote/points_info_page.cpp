@@ -87,18 +87,33 @@ QWidget *PointsInfoPage::title() {
 }
 
 QCoro::Task<void> PointsInfoPage::loadData() {
-    QPointer<PointsInfoPage> self(this);
-    const auto record = co_await PromoteModel::loadPointsConfig();
-    if (!self || !record)
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the settings and their goods are in would store defaults and an empty list.
+    setPartsLoading();
+    bool ok = false;
+    const auto record = co_await PromoteModel::loadPointsConfig(&ok);
+    if (!ticket)
         co_return;
-    m_edit.load(*record, Firm::priceLevelList);
-    if (m_edit.rec.selectGoodsType.value_or(0) != 0) {
-        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt);
-        if (!self)
-            co_return;
-        m_edit.goodsIds = ids;
+    if (!ok) {
+        setPartsLoaded({tt(QStringLiteral("积分设置"))});
+        co_return;
+    }
+    QStringList failed;
+    if (record) {
+        m_edit.load(*record, Firm::priceLevelList);
+        if (m_edit.rec.selectGoodsType.value_or(0) != 0) {
+            bool listed = false;
+            const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt, &listed);
+            if (!ticket)
+                co_return;
+            if (listed)
+                m_edit.goodsIds = ids;
+            else
+                failed << tt(QStringLiteral("活动货品"));
+        }
     }
     rebuildBody();
+    setPartsLoaded(failed);
 }
 
 void PointsInfoPage::refreshTicks() {

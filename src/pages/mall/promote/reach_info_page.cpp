@@ -29,18 +29,30 @@ QWidget *ReachInfoPage::title() { return new QLabel(tt("满额促销")); }
 QCoro::Task<void> ReachInfoPage::loadData() {
     if (!m_id)
         co_return;
-    QPointer<ReachInfoPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the activity and its goods are in would store defaults and an empty list.
+    setPartsLoading();
     const auto record = co_await PromoteModel::loadReachInfo(*m_id);
-    if (!self || !record)
+    if (!ticket)
         co_return;
+    if (!record) {
+        setPartsLoaded({tt(QStringLiteral("活动资料"))});
+        co_return;
+    }
     m_edit.load(*record, Firm::priceLevelList);
+    QStringList failed;
     if (m_edit.needsGoodsIds()) {
-        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("reach"), m_edit.rec.id);
-        if (!self)
+        bool ok = false;
+        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("reach"), m_edit.rec.id, &ok);
+        if (!ticket)
             co_return;
-        m_edit.goodsIds = ids;
+        if (ok)
+            m_edit.goodsIds = ids;
+        else
+            failed << tt(QStringLiteral("活动货品"));
     }
     rebuildBody();
+    setPartsLoaded(failed);
 }
 
 QCoro::Task<void> ReachInfoPage::chooseGoods(int choice) {

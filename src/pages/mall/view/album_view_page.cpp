@@ -105,10 +105,17 @@ QCoro::Task<void> AlbumViewPage::initialData() {
         co_return;
     QPointer<AlbumViewPage> self(this);
     m_image = MallAlbumEdit::storedImage(m_record);
-    QList<qint64> ids = co_await MallAlbumEdit::loadIdList(*m_record.id);
+    m_idsLoaded = false;
+    bool ok = false;
+    QList<qint64> ids = co_await MallAlbumEdit::loadIdList(*m_record.id, &ok);
     if (!self)
         co_return;
-    m_goodsIds = std::move(ids);
+    // A save without the stored goods would empty the brochure.
+    m_idsLoaded = ok;
+    if (ok)
+        m_goodsIds = std::move(ids);
+    if (auto *b = findChild<QWidget *>(QStringLiteral("albumSave")))
+        b->setEnabled(ok);
 }
 
 QCoro::Task<std::optional<QList<RawGoodsData>>> AlbumViewPage::loadPageData(int page) {
@@ -387,6 +394,14 @@ void AlbumViewPage::removeImage() {
 QCoro::Task<void> AlbumViewPage::save() {
     if (m_saving)
         co_return;
+    if (!m_idsLoaded) {
+        if (DialogHooks::showTips) {
+            TipsRequest tips;
+            tips.content = ttArgs(QStringLiteral("%s未能加载，请重新加载后再保存"), {tt(QStringLiteral("宣传册货品"))});
+            co_await DialogHooks::showTips(tips);
+        }
+        co_return;
+    }
     if (const auto problem = MallAlbumEdit::saveProblem(m_goodsIds)) {
         Toast::show(*problem);
         co_return;

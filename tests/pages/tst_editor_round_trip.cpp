@@ -1,0 +1,516 @@
+// labels: integration gui
+// Editors keep records whole: a demo record opened the way the user opens it and saved
+// unchanged is stored as it was; a part of the load that stalls or fails keeps the save off
+// and sends nothing; a copy's edits and save leave the original as it was.
+#include "widget_test_main.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/supplier_list_form.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "model/bill_page_actions.h"
+#include "model/core_wiring.h"
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/select_unit_rules.h"
+#include "pages/base/customer/customer_info_page.h"
+#include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/supplier/supplier_info_page.h"
+#include "scripted_dialogs.h"
+#include "standin_customer_routes.h"
+#include "standin_fixture.h"
+#include "standin_goods_routes.h"
+#include "standin_object_store.h"
+#include "test_env.h"
+#include "util/env.h"
+#include "util/server_area.h"
+#include "util/image_utils.h"
+#include "util/tencent_cos.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/state_page/page_app_bar.h"
+#include "widgets/widget_fixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tst_editor_round_trip {
+
+using Json = nlohmann::ordered_json;
+using standin::Fault;
+
+namespace {
+template <class Page> Page *roundTripOpened() {
+    const QList<WindowFrame *> windows = FormRoutes::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto *p = qobject_cast<Page *>((*it)->page()))
+            return p;
+    return nullptr;
+}
+
+InfoPageState *roundTripEditor() {
+    const QList<WindowFrame *> windows = FormRoutes::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto *p = qobject_cast<InfoPageState *>((*it)->page()))
+            return p;
+    return nullptr;
+}
+
+void roundTripCloseAll() {
+    for (int i = 0; i < 8 && !FormRoutes::windows().isEmpty(); ++i) {
+        Routes::inst().back();
+        QTest::qWait(20);
+    }
+}
+
+QWidget *roundTripSaveButton(InfoPageState *page) {
+    return page && page->appBar() ? page->appBar()->findChild<QWidget *>(QStringLiteral("saveButton")) : nullptr;
+}
+
+PriceLevelData roundTripLevel(qint64 id, const QString &name) {
+    PriceLevelData l;
+    l.id = id;
+    l.name = name;
+    l.type = id == 1 ? QStringLiteral("R") : QStringLiteral("S");
+    return l;
+}
+
+LatticeRowPtr roundTripRow(FormGridController *c, qint64 id) {
+    for (const LatticeRowPtr &r : c->rows())
+        if (TpListFormBase::rowId(r) == id)
+            return r;
+    return nullptr;
+}
+
+QByteArray roundTripPng(Qt::GlobalColor colour) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return out;
+}
+
+// The stored addresses of a partner without their ids (a save stores them anew), as texts
+// with sorted keys.
+QStringList roundTripAddresses(standin::Server &s, qint64 tpId) {
+    QStringList out;
+    for (Json a : s.store().collection(QStringLiteral("customer_address")).rows)
+        if (a.value("tp_id", Json()) == Json(tpId)) {
+            a.erase("id");
+            out << QString::fromStdString(nlohmann::json::parse(a.dump()).dump());
+        }
+    return out;
+}
+
+// What the image host was asked, for a failure's message.
+QString roundTripImageGets(standin::Server &s) {
+    QStringList out;
+    for (const standin::Request &r : s.requests())
+        if (r.path.startsWith(QLatin1Char('/')))
+            out << QStringLiteral("%1 %2").arg(r.path).arg(r.status);
+    return ImageUtils::imageUrl(QStringLiteral("goods/1001/demo-tshirt-e1.jpg")) + QStringLiteral(" | ") + out.join(',');
+}
+} // namespace
+
+class TstEditorRoundTrip : public QObject {
+    Q_OBJECT
+    std::unique_ptr<widgettest::Frame> m_frame;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TpListFormBase> m_form;
+    std::optional<QCoro::Task<void>> m_opening;
+    std::optional<QCoro::Task<QVariant>> m_routed;
+    QTemporaryDir m_tmp;
+
+    standin::Server &server() { return m_standin->server(); }
+    standin::ObjectStore &cos() { return standin::objectStore(server()); }
+    QList<standin::Request> writes(const QString &path) {
+        QList<standin::Request> out;
+        for (const standin::Request &r : server().requestsTo(path))
+            if (r.method != QLatin1String("GET"))
+                out << r;
+        return out;
+    }
+
+    // Opens the record the way the user does and waits for the editor to show; the load may
+    // still be running.
+    InfoPageState *openEditor(const QString &editor, qint64 id) {
+        if (editor == QLatin1String("goods")) {
+            // The goods list's "改" and double click open the editor with the goods id.
+            GoodsEditParams p;
+            p.goodsId = id;
+            m_routed.emplace(Routes::inst().to(new GoodsEditPage(p)));
+        } else {
+            if (editor == QLatin1String("customer"))
+                m_form = std::make_unique<CustomerListForm>(m_frame->app.get());
+            else
+                m_form = std::make_unique<SupplierListForm>(m_frame->app.get());
+            m_form->setGeometry(0, 0, 1200, 600);
+            m_form->show();
+            [&] { QTRY_VERIFY(roundTripRow(m_form->controller(), id)); }();
+            const LatticeRowPtr row = roundTripRow(m_form->controller(), id);
+            if (!row)
+                return nullptr;
+            // "改" and a double click on a cell both run the form's modify.
+            if (auto *customers = qobject_cast<CustomerListForm *>(m_form.get()))
+                m_opening.emplace(customers->modifyRow(row));
+            else if (auto *suppliers = qobject_cast<SupplierListForm *>(m_form.get()))
+                m_opening.emplace(suppliers->modifyRow(row));
+        }
+        InfoPageState *page = nullptr;
+        [&] { QTRY_VERIFY((page = roundTripEditor())); }();
+        return page;
+    }
+
+    void pressSave(InfoPageState *page, const QString &how) {
+        if (how == QLatin1String("Alt+S")) {
+            // The page's key scope sees the key where the focus is.
+            QWidget *target = QApplication::focusWidget();
+            if (!target || !page->isAncestorOf(target)) {
+                auto *scope = page->findChild<DeskTopKeyboardPress *>();
+                QVERIFY(scope);
+                QApplication::setActiveWindow(scope->window());
+                scope->setFocus(Qt::OtherFocusReason);
+                target = QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget())
+                             ? QApplication::focusWidget()
+                             : scope;
+            }
+            QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+        } else {
+            QWidget *button = roundTripSaveButton(page);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        }
+    }
+
+    // A goods's stored SKU pictures without their ids (a save stores them anew), sorted keys.
+    QStringList skuImagesOf(qint64 goodsId) {
+        QStringList out;
+        for (Json r : server().store().collection(QStringLiteral("goods_sku_image")).rows)
+            if (r.value("goods_id", Json()) == Json(goodsId)) {
+                r.erase("id");
+                // The editor's in-memory picture goes out as "img_data": null; the service
+                // ignores it.
+                r.erase("img_data");
+                out << QString::fromStdString(nlohmann::json::parse(r.dump()).dump());
+            }
+        return out;
+    }
+
+    QString storeOf(const QString &editor) {
+        return editor == QLatin1String("goods") ? QStringLiteral("goods_info") : QStringLiteral("tp");
+    }
+    QString savePath(const QString &editor) {
+        if (editor == QLatin1String("goods"))
+            return QStringLiteral("base/goods/info");
+        return editor == QLatin1String("customer") ? QStringLiteral("base/customer/list")
+                                                   : QStringLiteral("base/supplier/list");
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        wireCore();
+        m_frame = std::make_unique<widgettest::Frame>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        cos();
+        standin::installCustomerRoutes(server());
+        standin::installGoodsRoutes(server());
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
+                            [](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+                            });
+        ENV::tempImageDir = m_tmp.filePath(QStringLiteral("media/"));
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in's image host speaks plain HTTP
+        Routes::routesList = FormRouteList::pageRoutes();
+        for (const char *key : {"goods/1001/demo-tshirt.jpg", "goods/1001/demo-tshirt-d1.jpg",
+                                "goods/1001/demo-tshirt-e1.jpg", "goods/1001/demo-tshirt-red.jpg",
+                                "goods/1001/demo-tshirt.mp4", "goods/1001/demo-tshirt-v.png", "tp/1001/zhang-shop.jpg",
+                                "attach/1001/contract.png"})
+            cos().put(QString::fromLatin1(key), roundTripPng(Qt::red));
+    }
+    void cleanupTestCase() {
+        roundTripCloseAll();
+        m_form.reset();
+        ServerArea::currArea().scheme = QStringLiteral("https");
+        ENV::tempImageDir.reset();
+        Firm::reset();
+        m_dialogs.reset();
+        m_standin.reset();
+        m_frame.reset();
+    }
+    void init() {
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        // The demo records, fresh for every case.
+        for (const char *name : {"tp", "customer_label", "customer_address", "goods_info", "goods_sku_image"})
+            server().store().collection(QString::fromLatin1(name)).rows.clear();
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_customers.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_goods_info.json")));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.modifyTp = true;
+        record.viewCostPrice = true;
+        Firm::signIn(record);
+        FirmDataConfig config;
+        config.decimalQty = 2;
+        config.decimalPrice = 2;
+        config.decimalTotal = 2;
+        config.defaultPriceLevelId = 1;
+        Firm::config = config;
+        Firm::priceLevelList = {roundTripLevel(1, QStringLiteral("零售价")), roundTripLevel(2, QStringLiteral("批发价")),
+                                roundTripLevel(3, QStringLiteral("会员价"))};
+        Firm::defaultPriceLevel = Firm::priceLevelList[0];
+        m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
+        server().clearFaults();
+        server().clearRequests();
+    }
+    void cleanup() {
+        server().clearFaults();
+        server().releaseStalled();
+        roundTripCloseAll();
+        if (m_opening)
+            testenv::wait(std::move(*m_opening));
+        m_opening.reset();
+        if (m_routed)
+            testenv::wait(std::move(*m_routed));
+        m_routed.reset();
+        m_form.reset();
+        m_dialogs.reset();
+    }
+
+    // ---- open and save unchanged
+
+    void unchangedSave_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("saveKey");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("customer") << "customer" << "/CustomerListForm" << "改" << "Alt+S" << qint64(2);
+        QTest::newRow("supplier") << "supplier" << "/SupplierListForm" << "双击" << "保存" << qint64(4);
+        QTest::newRow("goods") << "goods" << "/GoodsListForm" << "改" << "Alt+S" << qint64(1);
+    }
+    void unchangedSave() {
+        QFETCH(QString, editor);
+        QFETCH(QString, saveKey);
+        QFETCH(qint64, id);
+        const QString store = storeOf(editor);
+        QVERIFY(server().store().snapshot(store, QString::number(id)));
+        const QStringList addresses = roundTripAddresses(server(), id);
+        const QStringList skuImages = skuImagesOf(id);
+
+        InfoPageState *page = openEditor(editor, id);
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        pressSave(page, saveKey);
+        QTRY_COMPARE(writes(savePath(editor)).size(), 1);
+        QTRY_VERIFY(!roundTripOpened<InfoPageState>());
+
+        const QStringList changed = server().store().changedSince(store, QString::number(id), {"modify_time"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        QCOMPARE(roundTripAddresses(server(), id), addresses);
+        QCOMPARE(skuImagesOf(id), skuImages);
+    }
+
+    // ---- a part of the load stalls or fails
+
+    void failedLoad_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("part");   // the request of the part
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("named");  // the part the page names; "" while it stalls
+        QTest::newRow("customer labels fail") << "customer" << qint64(2) << "base/customer/label" << false << "客户标签";
+        QTest::newRow("customer addresses fail") << "customer" << qint64(2) << "base/customer/address" << false << "收货地址";
+        QTest::newRow("customer addresses stall") << "customer" << qint64(2) << "base/customer/address" << true << "";
+        QTest::newRow("supplier labels fail") << "supplier" << qint64(4) << "base/customer/label" << false << "供应商属性";
+        QTest::newRow("supplier labels stall") << "supplier" << qint64(4) << "base/customer/label" << true << "";
+        QTest::newRow("goods record fails") << "goods" << qint64(1) << "base/goods/info" << false << "货品资料";
+        QTest::newRow("goods record stalls") << "goods" << qint64(1) << "base/goods/info" << true << "";
+        QTest::newRow("goods SKU pictures fail") << "goods" << qint64(1) << "base/goods/sku/image" << false << "SKU图片";
+        QTest::newRow("goods specs fail") << "goods" << qint64(1) << "base/unit/spec_list" << false << "货品规格";
+    }
+    void failedLoad() {
+        QFETCH(QString, editor);
+        QFETCH(qint64, id);
+        QFETCH(QString, part);
+        QFETCH(bool, stall);
+        QFETCH(QString, named);
+        Fault f;
+        f.path = part;
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.times = stall ? 1 : -1;
+        server().addFault(f);
+        InfoPageState *page = openEditor(editor, id);
+        QVERIFY(page);
+        QPointer<InfoPageState> guard(page);
+        if (stall)
+            QTRY_VERIFY(!server().requestsTo(part).isEmpty());
+        else
+            QTRY_VERIFY(!page->failedParts().isEmpty());
+        QVERIFY(!page->partsLoaded());
+        QWidget *save = roundTripSaveButton(page);
+        QVERIFY(save);
+        QVERIFY(!save->isEnabled());
+        // Alt+S and the button both refuse.
+        pressSave(page, QStringLiteral("Alt+S"));
+        testenv::wait(page->save());
+        QTest::qWait(50);
+        QVERIFY(guard);
+        QCOMPARE(writes(savePath(editor)).size(), 0);
+        if (!stall) {
+            QCOMPARE(page->failedParts(), QStringList{named});
+            auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
+            QVERIFY(text && text->isVisible());
+            QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
+            QVERIFY(!m_dialogs->tips.isEmpty());
+            // Loading again once the service answers lets the save go.
+            server().clearFaults();
+            auto *again = page->findChild<QWidget *>(QStringLiteral("reloadParts"));
+            QVERIFY(again && again->isVisible());
+            QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+            QTRY_VERIFY(page->partsLoaded());
+            QVERIFY(save->isEnabled());
+            QVERIFY(!text->isVisible());
+        } else {
+            server().releaseStalled();
+            QTRY_VERIFY(page->partsLoaded());
+            QTRY_VERIFY(save->isEnabled());
+        }
+        QCOMPARE(writes(savePath(editor)).size(), 0);
+    }
+
+    // "改" on a customer whose load fails opens nothing; one gone since the list loaded gives
+    // the toast and reloads the list.
+    void partnerLoadFailsOpensNothing() {
+        m_form = std::make_unique<CustomerListForm>(m_frame->app.get());
+        m_form->setGeometry(0, 0, 1200, 600);
+        m_form->show();
+        QTRY_VERIFY(roundTripRow(m_form->controller(), 2));
+        Fault f;
+        f.path = QStringLiteral("base/customer/list");
+        f.kind = Fault::Kind::NegativeCode;
+        server().addFault(f);
+        auto *form = qobject_cast<CustomerListForm *>(m_form.get());
+        testenv::wait(form->modifyRow(roundTripRow(m_form->controller(), 2)));
+        QVERIFY(!roundTripEditor());
+
+        server().store().remove(QStringLiteral("tp"), {QStringLiteral("3")});
+        const qsizetype lists = server().requestsTo(QStringLiteral("base/customer/list")).size();
+        testenv::wait(form->modifyRow(roundTripRow(m_form->controller(), 3)));
+        QVERIFY(!roundTripEditor());
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("所选项已删除或权限限制")));
+        QTRY_VERIFY(server().requestsTo(QStringLiteral("base/customer/list")).size() > lists + 1);
+        QTRY_VERIFY(!roundTripRow(m_form->controller(), 3));
+    }
+
+    // ---- copies
+
+    // A goods copy with a renamed spec: the template's record stays as it was and no spec
+    // rename reaches it.
+    void goodsCopyLeavesTemplate() {
+        QVERIFY(server().store().snapshot(QStringLiteral("goods_info"), QStringLiteral("1")));
+        GoodsEditParams p;
+        p.goodsId = 1;
+        p.isCopy = true;
+        m_routed.emplace(Routes::inst().to(new GoodsEditPage(p)));
+        GoodsEditPage *page = nullptr;
+        QTRY_VERIFY((page = roundTripOpened<GoodsEditPage>()));
+        QTRY_VERIFY(page->loaded() && page->partsLoaded());
+        QVERIFY(!page->model()->goodsInfo.id);
+        // The spec dialog's answer renames "盒" on the copy.
+        QVERIFY(SelectUnitRules::applySpecAnswer(*page->model(), 106, Json{{"name", "大盒"}, {"unit_rate", 10}}));
+        page->nameCtrl()->setText(QStringLiteral("纯棉T恤 复制"));
+        page->codeCtrl()->setText(QStringLiteral("TS-0100"));
+        page->barcodeCtrl()->setText(QString());
+        testenv::wait(page->save());
+        QTRY_VERIFY(!roundTripOpened<GoodsEditPage>());
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/spec")).isEmpty());
+        const QStringList changed = server().store().changedSince(QStringLiteral("goods_info"), QStringLiteral("1"));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        // The copy's SKU pictures are its own objects.
+        QStringList templateKeys, copyKeys;
+        for (const Json &r : server().store().collection(QStringLiteral("goods_sku_image")).rows)
+            (r.value("goods_id", Json()) == Json(1) ? templateKeys : copyKeys)
+                << QString::fromStdString(r.value("image", Json("")).get<std::string>());
+        QCOMPARE(templateKeys, QStringList{QStringLiteral("goods/1001/demo-tshirt-red.jpg")});
+        QVERIFY2(!copyKeys.isEmpty(), qPrintable(roundTripImageGets(server())));
+        QVERIFY(!copyKeys.contains(templateKeys.first()));
+    }
+
+    // "继续" after a save: the next goods stores its further pictures under keys of its own, so
+    // the first goods keeps its objects.
+    void continueGetsOwnPictures() {
+        GoodsEditParams p;
+        p.goodsId = 1;
+        p.isCopy = true;
+        p.continueAdd = true;
+        m_routed.emplace(Routes::inst().to(new GoodsEditPage(p)));
+        GoodsEditPage *page = nullptr;
+        QTRY_VERIFY((page = roundTripOpened<GoodsEditPage>()));
+        QTRY_VERIFY(page->loaded() && page->partsLoaded());
+        page->nameCtrl()->setText(QStringLiteral("续加一号"));
+        page->codeCtrl()->setText(QStringLiteral("B009"));
+        page->barcodeCtrl()->setText(QString());
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(page->save());
+        QVERIFY(roundTripOpened<GoodsEditPage>() == page);
+        QTRY_VERIFY2(!page->model()->extraImageList.isEmpty(), qPrintable(roundTripImageGets(server())));
+        for (const ImgData &d : page->model()->extraImageList)
+            QVERIFY(d.source != ImgSource::net);
+        page->nameCtrl()->setText(QStringLiteral("续加二号"));
+        testenv::wait(page->save());
+        QStringList firstKeys, secondKeys;
+        for (const Json &r : server().store().collection(QStringLiteral("goods_info")).rows) {
+            const QString name = QString::fromStdString(r.value("name", Json("")).get<std::string>());
+            QStringList *into = name == QStringLiteral("续加一号") ? &firstKeys : name == QStringLiteral("续加二号") ? &secondKeys : nullptr;
+            if (into)
+                for (const Json &k : r.value("extra_photo_list", Json::array()))
+                    *into << QString::fromStdString(k.get<std::string>());
+        }
+        QCOMPARE(firstKeys.size(), 1);
+        QCOMPARE(secondKeys.size(), 1);
+        QVERIFY(firstKeys.first() != secondKeys.first());
+        page->cancel();
+    }
+
+    // A bill copy's attachments are copies: removing one on the copy deletes nothing of the
+    // first bill, and the kept ones are stored under new keys.
+    void billCopyOwnsAttachments() {
+        ImgData stored;
+        stored.source = ImgSource::net;
+        stored.path = QStringLiteral("attach/1001/contract.png");
+        stored.fileKey = QStringLiteral("attach/1001/contract.png");
+        bool whole = false;
+        QList<ImgData> own = testenv::wait(BillPageActions::ownAttachments({stored, stored}, &whole));
+        QVERIFY2(whole, qPrintable(roundTripImageGets(server())));
+        QCOMPARE(own.size(), 2);
+        // The user removes the first on the copy (its key stays to be deleted); the save plans
+        // the second as a new object.
+        own[0].bytes.reset();
+        own[0].path.reset();
+        QVERIFY(own[0].isRemoved());
+        QStringList deleteKeys;
+        UploadMap uploads;
+        const QStringList keys = ImageUtils::getCosListData(deleteKeys, QStringLiteral("attach"), own, uploads);
+        QVERIFY(!deleteKeys.contains(stored.fileKey));
+        QCOMPARE(keys.size(), 1);
+        QVERIFY(keys.first() != stored.fileKey);
+        QVERIFY(uploads.contains(keys.first()));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstEditorRoundTrip)
+
+#include "tst_editor_round_trip.moc"
+
+} // namespace tst_editor_round_trip
