@@ -11,6 +11,7 @@
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_routes.h"
+#include "util/currency.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_button.h"
@@ -413,6 +414,7 @@ private Q_SLOTS:
         firmFormat().currencyStyle = style;
         firmFormat().decimalTotal = 2;
         firmFormat().decimalDiscount = 2;
+        Currency::init();
         BM *bm = BM::newBill();
         bm->sumTotal = 123456.78;
         bm->cartPriceTotal = 123456.78;
@@ -446,6 +448,7 @@ private Q_SLOTS:
         QVERIFY(out);
         QCOMPARE(out->value("discount").toDouble(), 0.8);
         QCOMPARE(out->value("cart_total").toDouble(), 1000000.5);
+        Currency::reset();
         delete bm;
     }
 

@@ -320,10 +320,10 @@ private Q_SLOTS:
         setCurrent(m, "p", 0);
         m.pasteCellValue(LatticeClipboardTransformation::stringToList(QString::fromUtf8("单价\n0,8\n-1\n1.234,5")));
         QCOMPARE(m.refRows()[0]->value("p"), QVariant(5.0));
-        QCOMPARE(m.refRows()[0]->state, LatticeRowState::none);
+        QVERIFY(m.refRows()[0]->state == LatticeRowState::none);
         QCOMPARE(m.refRows()[1]->value("p"), QVariant(0.8));
         QCOMPARE(m.refRows()[2]->value("p"), QVariant(5.0)); // the column takes no sign
-        QCOMPARE(m.refRows()[2]->state, LatticeRowState::none);
+        QVERIFY(m.refRows()[2]->state == LatticeRowState::none);
         QCOMPARE(m.refRows()[3]->value("p"), QVariant(1234.5));
         QCOMPARE(events.size(), 2);
         // The editor opens with the value as it is edited: no group marks, the firm's mark.
