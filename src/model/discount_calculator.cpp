@@ -8,7 +8,7 @@
 DiscountCalculator::DiscountCalculator(const DiscountOpening &opening)
     : m_opening(opening), m_sum(Decimal::fromDouble(opening.sumTotal)), m_kind(opening.kind == 1 ? 1 : 0) {
     // The rate keeps its own decimals: with whole-number amounts 0.85 must not show as "1".
-    m_rate = m_openRate = TypedNumber::editText(Decimal::fromDouble(opening.rate), firmFormat().decimalDiscount.value_or(-1));
+    m_rate = m_openRate = TypedNumber::ungrouped(roundToDiscount(opening.rate));
     m_reduction = m_openReduction = amount(Decimal::fromDouble(opening.reduction));
     m_final = m_openFinal = amount(Decimal::fromDouble(opening.finalAmount));
 }
@@ -38,7 +38,8 @@ Decimal DiscountCalculator::read(const QString &text) const {
 
 // The fields edit these texts: no group marks, which their filter would not keep.
 QString DiscountCalculator::amount(const Decimal &value) const {
-    return TypedNumber::editText(value, firmFormat().decimalTotal.value_or(-1));
+    const std::optional<int> places = firmFormat().decimalTotal;
+    return TypedNumber::ungrouped(roundToTotal((places ? value.rounded(*places) : value).toDouble()));
 }
 
 void DiscountCalculator::setRateText(const QString &text) {

@@ -2,9 +2,9 @@
 
 #include "util/decimal.h"
 #include "util/pub_function.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <algorithm>
-#include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 using Json = nlohmann::ordered_json;
 
