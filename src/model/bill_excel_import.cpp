@@ -9,9 +9,9 @@
 #include "model/unit_model.h"
 #include "model/warehouse_model.h"
 #include "platform/file_services.h"
-#include "util/currency.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 
@@ -101,8 +101,10 @@ std::optional<double> BillExcelImport::cellNumber(const Cells &row, int column) 
     const QString text = cell.text.trimmed();
     if (text.isEmpty())
         return 0.0;
-    const std::optional<double> v = Currency::format().parse(text);
-    if (!v || !std::isfinite(*v))
+    // Typed as the firm writes numbers: group marks only in their places, so "5.5" under a
+    // style where "." groups thousands is refused, not read as 55.
+    const double v = TypedNumber::parseReal(text);
+    if (!std::isfinite(v))
         return std::nullopt;
     return v;
 }
@@ -110,8 +112,12 @@ std::optional<double> BillExcelImport::cellNumber(const Cells &row, int column) 
 void BillExcelImport::reject(const QString &title, const Cells &row) {
     BillImportFailure f;
     f.title = title;
-    for (int c = Col::A; c <= Col::T; ++c)
-        f.row << cellText(row, c);
+    // A number of the sheet goes back in the firm's own notation, which the next import reads
+    // back exactly.
+    for (int c = Col::A; c <= Col::T; ++c) {
+        const XlsxCell *cell = c <= row.size() ? &row.at(c - 1) : nullptr;
+        f.row << (cell && cell->number ? TypedNumber::editText(*cell->number, -1) : cellText(row, c));
+    }
     failures << f;
 }
 

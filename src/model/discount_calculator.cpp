@@ -2,12 +2,13 @@
 
 #include "model/bill_model.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 DiscountCalculator::DiscountCalculator(const DiscountOpening &opening)
     : m_opening(opening), m_sum(Decimal::fromDouble(opening.sumTotal)), m_kind(opening.kind == 1 ? 1 : 0) {
     // The rate keeps its own decimals: with whole-number amounts 0.85 must not show as "1".
-    m_rate = m_openRate = roundToDiscount(opening.rate);
+    m_rate = m_openRate = TypedNumber::ungrouped(roundToDiscount(opening.rate));
     m_reduction = m_openReduction = amount(Decimal::fromDouble(opening.reduction));
     m_final = m_openFinal = amount(Decimal::fromDouble(opening.finalAmount));
 }
@@ -24,16 +25,21 @@ DiscountOpening DiscountCalculator::openingOf(const BM &bm) {
     return o;
 }
 
-QString DiscountCalculator::sumText() const { return amount(m_sum); }
+// Only shown: grouped as every amount on screen.
+QString DiscountCalculator::sumText() const {
+    const std::optional<int> places = firmFormat().decimalTotal;
+    return roundToTotal((places ? m_sum.rounded(*places) : m_sum).toDouble());
+}
 
 Decimal DiscountCalculator::read(const QString &text) const {
-    const Decimal d = Decimal::fromDouble(strToDouble(text));
+    const Decimal d = TypedNumber::parse(text);
     return d.isValid() ? d : Decimal();
 }
 
+// The fields edit these texts: no group marks, which their filter would not keep.
 QString DiscountCalculator::amount(const Decimal &value) const {
     const std::optional<int> places = firmFormat().decimalTotal;
-    return roundToTotal((places ? value.rounded(*places) : value).toDouble());
+    return TypedNumber::ungrouped(roundToTotal((places ? value.rounded(*places) : value).toDouble()));
 }
 
 void DiscountCalculator::setRateText(const QString &text) {

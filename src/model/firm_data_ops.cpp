@@ -27,7 +27,7 @@ QCoro::Task<std::optional<QString>> firmDataOpsAskAccount(QString title) {
     InputRequest r;
     r.title = std::move(title);
     r.centredTitle = true;
-    r.numeric = true;
+    r.account = true;
     co_return co_await DialogHooks::showInput(std::move(r));
 }
 } // namespace

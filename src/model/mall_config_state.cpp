@@ -6,6 +6,7 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/toast.h"
 
 #include <QPointer>
@@ -15,10 +16,13 @@ using MallConfigJson = nlohmann::ordered_json;
 
 MallConfigJson mallConfigIdOrNull(const std::optional<qint64> &id) { return id ? MallConfigJson(*id) : MallConfigJson(); }
 
+// Empty is 0; the input dialog takes no other text that does not read.
 Decimal mallConfigAmount(const std::optional<QString> &text) {
-    const Decimal d = text ? Decimal::parse(*text) : Decimal();
+    const Decimal d = text ? TypedNumber::parse(*text, false) : Decimal();
     return d.isValid() ? d : Decimal();
 }
+
+bool mallConfigReadable(const QString &text) { return text.trimmed().isEmpty() || TypedNumber::parse(text, false).isValid(); }
 
 int mallConfigTotalPlaces() {
     return Firm::config && Firm::config->decimalTotal ? int(*Firm::config->decimalTotal) : 2;
@@ -203,9 +207,10 @@ QCoro::Task<void> MallConfigState::askLowTotal() {
     QPointer<MallConfigState> self(this);
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入最低金额"));
-    ask.initial = draft.onlineBillLowTotal.toString();
+    ask.initial = TypedNumber::editText(draft.onlineBillLowTotal, mallConfigTotalPlaces());
     ask.numeric = true;
     ask.decimalPlaces = mallConfigTotalPlaces();
+    ask.accept = mallConfigReadable;
     const std::optional<QString> answer = co_await DialogHooks::showInput(ask);
     if (!self || !answer)
         co_return;
@@ -223,9 +228,10 @@ QCoro::Task<void> MallConfigState::checkUniformFreight(bool checked) {
     }
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入统一运费"));
-    ask.initial = draft.freight.toString();
+    ask.initial = TypedNumber::editText(draft.freight, mallConfigTotalPlaces());
     ask.numeric = true;
     ask.decimalPlaces = mallConfigTotalPlaces();
+    ask.accept = mallConfigReadable;
     const std::optional<QString> answer = co_await DialogHooks::showInput(ask);
     if (!self)
         co_return;

@@ -5,6 +5,7 @@
 #include "util/decimal.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 
@@ -48,7 +49,7 @@ qint64 wholeOf(const QString &text) {
     const qint64 n = text.trimmed().toLongLong(&ok);
     if (ok)
         return n;
-    const Decimal d = Decimal::parse(text);
+    const Decimal d = TypedNumber::parse(text);
     return d.isValid() ? qint64(d.rounded(0, Decimal::Rounding::Down).toDouble()) : 0;
 }
 
@@ -112,18 +113,19 @@ int PromoteMoney::totalDecimals() { return firmFormat().decimalTotal.value_or(2)
 int PromoteMoney::priceDecimals() { return firmFormat().decimalPrice.value_or(2); }
 int PromoteMoney::discountDecimals() { return firmFormat().decimalDiscount.value_or(2); }
 
-double PromoteMoney::parse(const QString &text, int decimals) {
-    const Decimal d = Decimal::parse(text);
+std::optional<double> PromoteMoney::parse(const QString &text, int decimals) {
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const Decimal d = TypedNumber::parse(text, false);
     if (!d.isValid())
-        return 0;
+        return std::nullopt;
     return d.rounded(decimals).toDouble();
 }
 
 QString PromoteMoney::show(const std::optional<double> &value, int decimals) {
     if (!value)
         return QString();
-    const Decimal d = Decimal::fromDouble(*value);
-    return d.isValid() ? d.rounded(decimals).toString() : QString();
+    return TypedNumber::editText(Decimal::fromDouble(*value), decimals);
 }
 
 // ---- repeat days -------------------------------------------------------------------------
@@ -480,11 +482,11 @@ void PointsEdit::readFields() {
     const bool perAmount = rec.bonusType == QStringLiteral("y");
     const int total = PromoteMoney::totalDecimals();
     // The per-amount pair takes the firm's decimals; the record keeps whole numbers.
-    rec.bonusTotal = perAmount ? qint64(PromoteMoney::parse(amountTotal, total)) : mallpromote::wholeOf(orderTotal);
-    rec.bonusPoints = perAmount ? qint64(PromoteMoney::parse(amountPoints, total)) : mallpromote::wholeOf(orderPoints);
+    rec.bonusTotal = perAmount ? qint64(PromoteMoney::parse(amountTotal, total).value_or(0)) : mallpromote::wholeOf(orderTotal);
+    rec.bonusPoints = perAmount ? qint64(PromoteMoney::parse(amountPoints, total).value_or(0)) : mallpromote::wholeOf(orderPoints);
     rec.payPoints = mallpromote::wholeOf(payPoints);
     rec.payMoney = PromoteMoney::parse(payMoney, total);
-    const Decimal percent = Decimal::parse(rate);
+    const Decimal percent = TypedNumber::parse(rate, false);
     rec.payRate = percent.isValid() ? percent.divided(Decimal(100), 6).toDouble() : 0.0;
     rec.remindDays = mallpromote::wholeOf(remindDays);
     rec.comment = remark;
@@ -777,11 +779,11 @@ QString SpecialEdit::priceText(qint64 goodsId, qint64 specId) const {
     if (it == m_index.constEnd())
         return QString();
     const SpecialPriceEntry &e = entries[*it];
-    return e.price ? numToStr(*e.price) : QString();
+    return e.price ? PromoteMoney::show(e.price, PromoteMoney::priceDecimals()) : QString();
 }
 
 void SpecialEdit::setPrice(qint64 goodsId, qint64 specId, const QString &text) {
-    const double price = PromoteMoney::parse(text, PromoteMoney::priceDecimals());
+    const std::optional<double> price = PromoteMoney::parse(text, PromoteMoney::priceDecimals());
     if (const auto it = m_index.constFind({goodsId, specId}); it != m_index.constEnd()) {
         entries[*it].price = price;
         return;

@@ -48,9 +48,12 @@ namespace PromoteMoney {
 int totalDecimals();
 int priceDecimals();
 int discountDecimals();
-// The typed number rounded half away from zero to `decimals`; 0 for an empty or unreadable text.
-double parse(const QString &text, int decimals);
-// A stored amount as shown in a field: rounded to `decimals`, empty when absent.
+// The typed number (the firm's style, no sign) rounded half away from zero to `decimals`; 0 for
+// an empty text, none for one that is no unsigned number, which the save checks refuse as
+// missing.
+std::optional<double> parse(const QString &text, int decimals);
+// A stored amount as a field edits it: rounded to `decimals`, the firm's decimal mark, empty when
+// absent.
 QString show(const std::optional<double> &value, int decimals);
 } // namespace PromoteMoney
 

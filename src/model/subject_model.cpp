@@ -3,8 +3,9 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
-#include "util/currency.h"
 #include "util/decimal.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 
@@ -55,11 +56,7 @@ int amountDecimals() {
 } // namespace
 
 double SubjectModel::openingBalance(const QString &typed) {
-    QString text = typed.trimmed();
-    // The firm's styles with a decimal comma are typed with it.
-    if (Currency::decimalChar() == QLatin1String(","))
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const Decimal d = Decimal::parse(text);
+    const Decimal d = TypedNumber::parse(typed);
     if (!d.isValid())
         return 0.0;
     return d.rounded(amountDecimals()).toDouble();
@@ -78,7 +75,9 @@ double SubjectModel::sumTotals(const QList<double> &totals) {
 QString SubjectModel::balanceText(double total) {
     const int n = amountDecimals();
     const Decimal d = Decimal::fromDouble(total);
-    return QString::number(d.isValid() ? d.rounded(n).toDouble() : 0.0, 'f', n);
+    // The field edits it: the firm's decimal mark, no group marks.
+    QString out = QString::number(d.isValid() ? d.rounded(n).toDouble() : 0.0, 'f', n);
+    return out.replace(u'.', TypedNumber::decimalMark(firmFormat().currencyStyle));
 }
 
 QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode)

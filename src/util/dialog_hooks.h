@@ -39,6 +39,7 @@ struct InputRequest {
     bool markedTitle = false; // "‡" spans bold and larger, "┋" spans bold in the accent colour
     bool centredTitle = false;
     bool numeric = false;     // a decimal number without sign
+    bool account = false;     // a sign-in account (a mobile number or an e-mail address)
     bool autoSelection = true;
     bool enablePaste = true;
     // When set, OK takes only a text it accepts; others are refused with a toast.

@@ -1,5 +1,13 @@
 #include "util/num_util.h"
 
+#include "util/firm_format.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 double NumUtil::add(double a, double b) { return addDec(a, b).toDouble(); }
 
 Decimal NumUtil::addDec(double a, double b) { return Decimal::fromDouble(a) + Decimal::fromDouble(b); }
@@ -11,3 +19,187 @@ double NumUtil::subtract(double a, double b) { return subtractDec(a, b).toDouble
 Decimal NumUtil::subtractDec(double a, double b) { return Decimal::fromDouble(a) - Decimal::fromDouble(b); }
 
 Decimal NumUtil::subtractDecStr(QStringView a, QStringView b) { return Decimal::parse(a) - Decimal::parse(b); }
+
+// ---- typed numbers ----
+
+namespace {
+int numUtilFirmStyle() { return firmFormat().currencyStyle; }
+
+bool numUtilIsMinus(QChar c) { return c == u'-' || c == QChar(0x2212); }
+
+bool numUtilIsBlank(QChar c) { return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F); }
+
+// Digits of the last group and of the groups before it; 0 when the style does not group.
+std::pair<int, int> numUtilGroups(int style) {
+    switch (style) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+        return {3, 3};
+    case 2:
+        return {4, 4};
+    case 6:
+        return {3, 2};
+    default:
+        return {0, 0};
+    }
+}
+
+bool numUtilIsGroupMark(QChar c, int style) {
+    switch (style) {
+    case 1:
+    case 2:
+    case 6:
+        return c == u',';
+    case 3:
+        return c == u'.';
+    case 4: // no-break space; plain and narrow spaces are what people type for it
+        return c == QChar(0x00A0) || c == QChar(0x202F) || c == u' ';
+    case 5:
+        return c == QChar(0x2019) || c == u'\'';
+    default:
+        return false;
+    }
+}
+
+// The whole part's groups as typed, first to last, each the right size for the style.
+bool numUtilGroupsFit(const QList<qsizetype> &sizes, int style) {
+    const auto [last, before] = numUtilGroups(style);
+    if (sizes.size() < 2)
+        return true;
+    if (last == 0 || sizes.back() != last)
+        return false;
+    if (sizes.front() < 1 || sizes.front() > before)
+        return false;
+    for (qsizetype i = 1; i + 1 < sizes.size(); ++i)
+        if (sizes[i] != before)
+            return false;
+    return true;
+}
+} // namespace
+
+QChar TypedNumber::decimalMark(int style) { return style == 3 || style == 4 ? u',' : u'.'; }
+
+QString TypedNumber::groupMark(int style) {
+    switch (style) {
+    case 1:
+    case 2:
+    case 6:
+        return QStringLiteral(",");
+    case 3:
+        return QStringLiteral(".");
+    case 4:
+        return QString(QChar(0x00A0));
+    case 5:
+        return QString(QChar(0x2019));
+    default:
+        return QString();
+    }
+}
+
+Decimal TypedNumber::parse(QStringView text, bool sign) { return parse(text, numUtilFirmStyle(), sign); }
+
+Decimal TypedNumber::parse(QStringView text, int style, bool sign) {
+    qsizetype i = 0, n = text.size();
+    while (i < n && numUtilIsBlank(text[i]))
+        ++i;
+    while (n > i && numUtilIsBlank(text[n - 1]))
+        --n;
+    QString plain;
+    plain.reserve(n - i + 1);
+    if (i < n && (numUtilIsMinus(text[i]) || text[i] == u'+')) {
+        if (!sign)
+            return Decimal::invalid();
+        if (numUtilIsMinus(text[i]))
+            plain.append(u'-');
+        ++i;
+    }
+    const QChar mark = decimalMark(style);
+    QList<qsizetype> groups{0};
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            plain.append(c);
+            digits = true;
+            if (!point)
+                ++groups.back();
+        } else if (c == mark && !point) {
+            plain.append(u'.');
+            point = true;
+        } else if (!point && numUtilIsGroupMark(c, style) && groups.back() > 0) {
+            groups.append(0);
+        } else {
+            return Decimal::invalid();
+        }
+    }
+    if (!digits || !numUtilGroupsFit(groups, style))
+        return Decimal::invalid();
+    if (plain.endsWith(u'.'))
+        plain.chop(1);
+    return Decimal::parse(plain);
+}
+
+double TypedNumber::parseReal(QStringView text, bool sign) {
+    const Decimal d = parse(text, sign);
+    return d.isValid() ? d.toDouble() : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString TypedNumber::editText(const Decimal &value, int decimals) { return editText(value, decimals, numUtilFirmStyle()); }
+
+QString TypedNumber::editText(const Decimal &value, int decimals, int style) {
+    if (!value.isValid())
+        return QString();
+    QString out = (decimals < 0 ? value : value.rounded(decimals)).toString();
+    const QChar mark = decimalMark(style);
+    if (mark != u'.')
+        out.replace(u'.', mark);
+    return out;
+}
+
+QString TypedNumber::editText(double value, int decimals) { return editText(Decimal::fromDouble(value), decimals); }
+
+QString TypedNumber::ungrouped(const QString &shown) { return ungrouped(shown, numUtilFirmStyle()); }
+
+QString TypedNumber::ungrouped(const QString &shown, int style) {
+    QString out;
+    out.reserve(shown.size());
+    for (const QChar c : shown) {
+        if (numUtilIsGroupMark(c, style))
+            continue;
+        out.append(c == QChar(0x2212) ? QChar(u'-') : c);
+    }
+    return out;
+}
+
+QString TypedNumber::pattern(int decimals, bool sign) { return pattern(decimals, sign, numUtilFirmStyle()); }
+
+QString TypedNumber::pattern(int decimals, bool sign, int style) { return pattern(decimalMark(style), decimals, sign); }
+
+QString TypedNumber::pattern(QChar mark, int decimals, bool sign) {
+    const QString number = QStringLiteral("[0-9]+(%1[0-9]{0,%2})?")
+                               .arg(QRegularExpression::escape(QString(mark)))
+                               .arg(std::max(0, decimals));
+    return sign ? QStringLiteral("^(-?%1|-)").arg(number) : QStringLiteral("^%1").arg(number);
+}
+
+QString TypedNumber::wholePattern(int decimals, bool sign) {
+    return QStringLiteral("(?:%1)?").arg(pattern(decimals, sign).mid(1));
+}
+
+QString TypedNumber::filter(const QString &text, int decimals, bool sign) {
+    return filter(text, decimals, sign, numUtilFirmStyle());
+}
+
+QString TypedNumber::filter(const QString &text, int decimals, bool sign, int style) {
+    const QRegularExpression re(pattern(decimals, sign, style));
+    return re.match(text).captured(0);
+}
+
+int TypedNumber::digitCount(QStringView text) {
+    int n = 0;
+    for (const QChar c : text)
+        n += c >= u'0' && c <= u'9';
+    return n;
+}

@@ -4,6 +4,10 @@
 // nearest real. A NaN or infinite operand gives an invalid decimal, whose real is NaN.
 #include "util/decimal.h"
 
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
 class NumUtil {
 public:
     static double add(double a, double b);
@@ -12,4 +16,54 @@ public:
     static double subtract(double a, double b);
     static Decimal subtractDec(double a, double b);
     static Decimal subtractDecStr(QStringView a, QStringView b);
+};
+
+// What a user types in a number field, read and written in one way for every field and every
+// import: by the firm's "currency_style" (0..6, see Currency), or a style given.
+class TypedNumber {
+public:
+    // The largest amount a bill can save; fields are made to hold it.
+    static constexpr qint64 kLargestTotal = 9999999999;
+
+    // The style's marks: "," decimal for styles 3 and 4, else "."; the group mark "" when the
+    // style does not group.
+    static QChar decimalMark(int style);
+    static QString groupMark(int style);
+
+    // Reads a typed number: blanks around, one leading sign when `sign` ("-", "−" or "+"),
+    // digits, the style's group marks only where the style puts them (so "5.5" is no number in
+    // style 3, where "." groups thousands), the style's decimal mark. Invalid for anything else:
+    // "", "abc", "1e3", a sign where none is allowed, a misplaced group mark.
+    static Decimal parse(QStringView text, bool sign = true);
+    static Decimal parse(QStringView text, int style, bool sign);
+    // The same as a real; NaN when the text is no number.
+    static double parseReal(QStringView text, bool sign = true);
+
+    // The text a field shows for a value to edit: rounded half away from zero on its decimal
+    // value at `decimals`, no group marks, the style's decimal mark, "-" for negatives, no
+    // trailing zeros (decimals < 0: not rounded). parse reads it back as the rounded value. ""
+    // for an invalid value.
+    static QString editText(const Decimal &value, int decimals);
+    static QString editText(const Decimal &value, int decimals, int style);
+    static QString editText(double value, int decimals);
+
+    // A shown number (roundToTotal and the like) as a field edits it: the same digits and decimal
+    // mark without the style's group marks, and "-" for the style's minus.
+    static QString ungrouped(const QString &shown);
+    static QString ungrouped(const QString &shown, int style);
+
+    // What a number field keeps of a typed text, key by key: a leading "-" when `sign` (alone
+    // while it is typed), digits, one decimal mark of the style with at most `decimals` digits
+    // after it. Nothing after the first character it refuses comes back.
+    static QString filter(const QString &text, int decimals, bool sign);
+    static QString filter(const QString &text, int decimals, bool sign, int style);
+    // The anchored pattern of filter, for editors that take a regular expression.
+    static QString pattern(int decimals, bool sign);
+    static QString pattern(int decimals, bool sign, int style);
+    static QString pattern(QChar decimalMark, int decimals, bool sign);
+    // The same for a validator, which matches the whole text: empty, a lone "-" when `sign`, or
+    // a number the filter keeps.
+    static QString wholePattern(int decimals, bool sign);
+    // Digits of a text (the count a number field's length limit applies to).
+    static int digitCount(QStringView text);
 };

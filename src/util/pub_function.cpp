@@ -140,7 +140,10 @@ QString numToStr(const NumValue &value, const NumToStrOptions &o) {
         NumberFormat &f = Currency::format();
         f.maximumFractionDigits = *o.len;
         f.minimumFractionDigits = firmFormat().zeroPadding ? *o.len : 0;
-        out = f.format(v);
+        // Rounded on the decimal value, as the bill rounds: 2.675 shows 2.68, not the 2.67 of
+        // the binary value below it. The rounded real then formats to the same digits.
+        const Decimal exact = Decimal::fromDouble(v);
+        out = f.format(exact.isValid() && *o.len <= 15 ? exact.rounded(*o.len).toDouble() : v);
     }
     if (o.sign && v > 0)
         out.prepend(u'+');
@@ -179,16 +182,29 @@ QString roundToCurrency(const NumValue &value, const NumToStrOptions &o) {
     return firmFormat().currencyPosition == 0 ? symbol + t : t + symbol;
 }
 
+QString fixedTotalText(double value, bool symbol) {
+    const int places = std::clamp(firmFormat().decimalTotal.value_or(2), 0, 15);
+    const Decimal exact = Decimal::fromDouble(value);
+    if (!exact.isValid())
+        return QString();
+    NumberFormat &f = Currency::format();
+    f.maximumFractionDigits = places;
+    f.minimumFractionDigits = places;
+    const QString t = f.format(exact.rounded(places).toDouble());
+    if (!symbol)
+        return t;
+    const QString sign = Currency::code();
+    return firmFormat().currencyPosition == 0 ? sign + t : t + sign;
+}
+
 double roundTo(const NumValue &value, int n) {
     if (value.isNull())
         return 0;
     const double v = strToDouble(value);
     if (!std::isfinite(v))
         return v;
-    std::string fixed = fixedDigitsHalfAway(v, std::clamp(n, 0, 20));
-    if (std::signbit(v))
-        fixed.insert(fixed.begin(), '-');
-    return Decimal::parse(QString::fromLatin1(fixed.data(), qsizetype(fixed.size()))).toDouble();
+    // On the decimal value, as the bill rounds (2.675 gives 2.68).
+    return Decimal::fromDouble(v).rounded(std::clamp(n, 0, 20)).toDouble();
 }
 
 int digitLen(double value) {

@@ -73,8 +73,12 @@ QString roundToPrice(const NumValue &value, const NumToStrOptions &options = {})
 QString roundToTotal(const NumValue &value, const NumToStrOptions &options = {});     // def, emptyZero, mask, sign
 QString roundToDiscount(const NumValue &value, const NumToStrOptions &options = {});  // emptyZero
 QString roundToCurrency(const NumValue &value, const NumToStrOptions &options = {});  // as roundToTotal + symbol
+// An amount with exactly the firm's total decimals (zeros kept), rounded on its decimal value,
+// in the firm's style; with `symbol` the currency sign where the firm puts it. "" for NaN.
+QString fixedTotalText(double value, bool symbol = false);
 
-// The real rounded half away from zero at n decimals (on its exact binary value); absent is 0.
+// The real rounded half away from zero at n decimals on its decimal value (its shortest text:
+// 2.675 gives 2.68); absent is 0. numToStr with `len` rounds the same way.
 double roundTo(const NumValue &value, int n);
 // Decimals of the real's shortest text ("2.50" is 2.5: 1; "3.0": 0; exponent forms count the
 // mantissa's decimals, "1e-7": 0).

@@ -15,6 +15,7 @@
 #include "standin_fixture.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/decimal.h"
 #include "util/firm_format.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
@@ -101,8 +102,17 @@ private Q_SLOTS:
         testenv::wait(form.setPeriod(std::nullopt, std::nullopt));
         waitLoaded(form);
         QCOMPARE(shownNames(form.leftController()), names);
-        QCOMPARE(form.headlineText(),
-                 QStringLiteral("利润：") + QString::number(form.financeModel()->profit, 'f', 2));
+        // The profit as money: the currency sign, the firm's decimals, rounded on the decimal value.
+        firmFormat().currency = QStringLiteral("¥");
+        const QString headline = form.headlineText();
+        firmFormat().currency.clear();
+        QVERIFY2(headline.startsWith(QStringLiteral("利润：¥")), qPrintable(headline));
+        QString digits = Decimal::fromDouble(form.financeModel()->profit).rounded(2).toString();
+        if (!digits.contains(u'.'))
+            digits += u'.';
+        while (digits.size() - digits.indexOf(u'.') < 3)
+            digits += u'0';
+        QCOMPARE(headline.mid(4), digits);
         // The first 40 shops follow "全部机构".
         QTRY_COMPARE(form.shopNames().size(), 1 + qMin(40, int(server().store().collection("shop").rows.size())));
         QCOMPARE(form.shopNames().first(), QStringLiteral("全部机构"));

@@ -471,12 +471,18 @@ private Q_SLOTS:
     // Numbers: a numeric cell is its value whatever the firm's decimal mark; a text cell is
     // read in the firm's format.
     void numbersUnderCommaDecimals() {
+        firmFormat().currencyStyle = 3;
         Currency::format() = *NumberFormat::forStyle(3, 8, false);
         QCOMPARE(Currency::format().decimalMark(), u',');
         const Outcome out = import({cells({"P707", "普通货品", "盒", "", "", "", "", 5.5, 1.25}),
                                     cells({"P707", "普通货品", "盒", "", "", "", "", "5,5", "1,25"}),
-                                    cells({"P707", "普通货品", "盒", "", "", "", "", 0.1 + 0.2, 2.675})});
+                                    cells({"P707", "普通货品", "盒", "", "", "", "", 0.1 + 0.2, 2.675}),
+                                    // "." groups thousands here: "5.5" is no quantity, not 55.
+                                    cells({"P707", "普通货品", "盒", "", "", "", "", "5.5", "1"})});
+        firmFormat().currencyStyle = 0;
         QCOMPARE(out.added.size(), 3);
+        QCOMPARE(failureTitles().size(), 1);
+        QVERIFY2(failureTitles().value(0).contains(QStringLiteral("数量填写不正确")), qPrintable(failureTitles().join('|')));
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(out.added.at(i)->itemList.first()->qty(), 5.5);
             QCOMPARE(out.added.at(i)->itemList.first()->price, 1.25);

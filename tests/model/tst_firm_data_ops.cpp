@@ -178,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(body["code"].get<std::string>() != kMain.toStdString()); // encrypted; the stand-in decrypted it
         QVERIFY(server().store().collection(QStringLiteral("bill_info")).rows.isEmpty());
         QVERIFY(!storedWhse().isEmpty()); // kept
-        QVERIFY(dialogs().inputRequests.first().numeric);
+        QVERIFY(dialogs().inputRequests.first().account); // an account prompt, not a number filter
+        QVERIFY(!dialogs().inputRequests.first().numeric);
         // Reloaded after the answer, then the sign-in screen.
         QVERIFY(server().requestsTo(QStringLiteral("sys/firm/info")).first().receivedMs >= sent.first().receivedMs);
         QVERIFY(dialogs().toasts.contains(QStringLiteral("帐套初始化成功！")));

@@ -90,7 +90,10 @@ private Q_SLOTS:
         m_standin->signIn();
         server().clearRequests();
     }
-    void cleanup() { m_dialogs.reset(); }
+    void cleanup() {
+        m_dialogs.reset();
+        firmFormat().currencyStyle = 0;
+    }
 
     // ---- list texts ----
 
@@ -177,9 +180,30 @@ private Q_SLOTS:
     void couponMoneyIsExact() {
         CouponEdit e = CouponEdit::open(CouponListData{});
         e.setReach(QStringLiteral("100.005"));
-        e.setReduce(QStringLiteral("-0.125"));
+        e.setReduce(QStringLiteral("0.125"));
         QCOMPARE(*e.rec.reach, 100.01);
-        QCOMPARE(*e.rec.reduce, -0.13);
+        QCOMPARE(*e.rec.reduce, 0.13);
+        // A reduction is never negative: a signed text is no amount, and the save refuses it.
+        e.setReduce(QStringLiteral("-0.125"));
+        QVERIFY(!e.rec.reduce);
+        QCOMPARE(e.saveProblem().value_or(QString()), QStringLiteral("减多少元不能为空！"));
+    }
+
+    // A firm whose style writes "," as the decimal mark: amounts, factors and prices typed with
+    // it keep their value; "." (the group mark there) in a decimal's place reads as no number.
+    void commaDecimalFirm() {
+        firmFormat().currencyStyle = 3;
+        CouponEdit c = CouponEdit::open(CouponListData{});
+        c.setReach(QStringLiteral("1.234,5"));
+        c.setReduce(QStringLiteral("0,8"));
+        QCOMPARE(*c.rec.reach, 1234.5);
+        QCOMPARE(*c.rec.reduce, 0.8);
+        QCOMPARE(PromoteMoney::show(c.rec.reduce, 2), QStringLiteral("0,8"));
+        c.setReduce(QStringLiteral("0.8"));
+        QVERIFY(!c.rec.reduce);
+        QCOMPARE(PromoteMoney::parse(QStringLiteral("0,75"), 2), std::optional<double>(0.75));
+        QCOMPARE(PromoteMoney::parse(QString(), 2), std::optional<double>(0.0));
+        firmFormat().currencyStyle = 0;
     }
 
     void couponPeriodAndSave() {

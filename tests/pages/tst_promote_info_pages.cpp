@@ -181,6 +181,91 @@ private Q_SLOTS:
     void cleanup() {
         closeRoutes();
         m_dialogs.reset();
+        firmFormat().currencyStyle = 0;
+    }
+
+    // ---- a firm whose decimal mark is "," ----
+
+    // Each kind of promotion number typed as "0,8" the way such a firm writes it reaches the
+    // service as 0.8: an amount (coupon reduction), a factor (discount rate), a quantity (a
+    // threshold of pieces) and a price (special price); a minus is never typed.
+    void commaDecimalFieldsSave_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("amount") << "amount";
+        QTest::newRow("factor") << "factor";
+        QTest::newRow("quantity") << "quantity";
+        QTest::newRow("price") << "price";
+    }
+    void commaDecimalFieldsSave() {
+        QFETCH(QString, kind);
+        firmFormat().currencyStyle = 3;
+        if (kind == u"amount") {
+            const auto stored = CouponListDataFromJson(rows("mall_coupon").value(0));
+            QVERIFY(stored);
+            auto opened = Routes::inst().to(new CouponInfoPage(*stored));
+            QTRY_VERIFY(promoteWindow<CouponInfoPage>());
+            CouponInfoPage *page = promoteWindow<CouponInfoPage>();
+            QTRY_VERIFY(promoteLine(page, QStringLiteral("reduce")));
+            promoteType(page, QStringLiteral("reach"), QStringLiteral("1000"));
+            promoteType(page, QStringLiteral("reduce"), QStringLiteral("-0,8"));
+            QCOMPARE(promoteLine(page, QStringLiteral("reduce"))->text(), QStringLiteral("0,8"));
+            testenv::wait(page->save());
+            QCOMPARE(testenv::wait(std::move(opened)), QVariant(true));
+            const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/coupon/info"));
+            QCOMPARE(body["coupon"]["reduce"].get<double>(), 0.8);
+            QCOMPARE(body["coupon"]["reach"].get<double>(), 1000.0);
+        } else if (kind == u"factor") {
+            auto opened = Routes::inst().to(new LimitInfoPage(std::nullopt));
+            QTRY_VERIFY(promoteWindow<LimitInfoPage>());
+            LimitInfoPage *page = promoteWindow<LimitInfoPage>();
+            QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("rate1")));
+            promoteType(page, QStringLiteral("name"), QStringLiteral("comma"));
+            promoteType(page, QStringLiteral("rate1"), QStringLiteral("0,8"));
+            testenv::wait(page->save());
+            testenv::wait(std::move(opened));
+            const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/limit/info"));
+            QCOMPARE(body["limit"]["discount"].size(), size_t(1));
+            QCOMPARE(body["limit"]["discount"][0]["discount"].get<double>(), 0.8);
+        } else if (kind == u"quantity") {
+            auto opened = Routes::inst().to(new ReachInfoPage(std::nullopt));
+            QTRY_VERIFY(promoteWindow<ReachInfoPage>());
+            ReachInfoPage *page = promoteWindow<ReachInfoPage>();
+            QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("name")));
+            promoteType(page, QStringLiteral("name"), QStringLiteral("pieces"));
+            while (page->edit().rec.reach.size() > 1)
+                testenv::wait(page->removeStep(1));
+            if (page->edit().rec.reach.isEmpty())
+                page->edit().addStep();
+            page->edit().setReachType(0, false);
+            page->redraw();
+            QTRY_VERIFY(promoteLine(page, QStringLiteral("reach0")));
+            promoteType(page, QStringLiteral("reach0"), QStringLiteral("0,8"));
+            promoteType(page, QStringLiteral("reduce0"), QStringLiteral("2,5"));
+            testenv::wait(page->save());
+            testenv::wait(std::move(opened));
+            const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/reach/info"));
+            QCOMPARE(body["reach"]["reach"].size(), size_t(1));
+            QCOMPARE(body["reach"]["reach"][0]["reach"].get<double>(), 0.8);
+            QCOMPARE(body["reach"]["reach"][0]["reduce"].get<double>(), 2.5);
+        } else {
+            auto opened = Routes::inst().to(new SpecialInfoPage(7));
+            QTRY_VERIFY(promoteWindow<SpecialInfoPage>());
+            SpecialInfoPage *page = promoteWindow<SpecialInfoPage>();
+            QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), SpecialInfoPage::kPageSize, 5000);
+            // A stored price is shown in the firm's notation.
+            QCOMPARE(promoteLine(page, QStringLiteral("price_1_2"))->text(), QStringLiteral("10,12"));
+            promoteType(page, QStringLiteral("price_1_2"), QStringLiteral("0,8"));
+            testenv::wait(page->save());
+            testenv::wait(std::move(opened));
+            const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/special/info"));
+            bool found = false;
+            for (const Json &g : body["goods_list"])
+                if (g["id"] == Json(1) && g["spec_id"] == Json(2)) {
+                    QCOMPARE(g["price"].get<double>(), 0.8);
+                    found = true;
+                }
+            QVERIFY(found);
+        }
     }
 
     // ---- coupons ----
@@ -491,7 +576,7 @@ private Q_SLOTS:
     void specialRefusalsAndDelete_data() {
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("negative") << "-1" << true;
+        QTest::newRow("minus never typed") << "-1" << false; // the field keeps "1"
         QTest::newRow("blank") << "" << true;
         QTest::newRow("zero") << "0" << true;
         QTest::newRow("priced") << "3" << false;

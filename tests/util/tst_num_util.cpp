@@ -1,6 +1,9 @@
-// Exact decimal sums and differences of money.
+// Exact decimal sums and differences of money, and typed numbers in every currency style.
 #include "util/decimal.h"
+#include "util/currency.h"
 #include "util/num_util.h"
+
+#include <QRandomGenerator>
 
 #include <QtTest>
 #include <cmath>
@@ -168,6 +171,157 @@ private Q_SLOTS:
         const auto m = Decimal::Rounding(mode);
         const Decimal r = op == u"*" ? (x * y).rounded(places, m) : x.divided(y, places, m);
         QCOMPARE(r.toString(), expected);
+    }
+
+    // ---- typed numbers ----
+
+    // What a field's text reads as in each currency style; "NaN" for no number.
+    void typedParse_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QString>("value");
+        const QString nbsp(QChar(0x00A0));
+        struct Case {
+            const char *name;
+            QString text;
+            QList<QPair<int, QString>> styles; // style, value
+        };
+        const QList<Case> cases = {
+            {"0,8", "0,8", {{0, "NaN"}, {1, "NaN"}, {2, "NaN"}, {3, "0.8"}, {4, "0.8"}, {5, "NaN"}, {6, "NaN"}}},
+            {"1.234,56", "1.234,56", {{0, "NaN"}, {1, "NaN"}, {3, "1234.56"}, {4, "NaN"}, {5, "NaN"}}},
+            {"1,234.56", "1,234.56", {{0, "NaN"}, {1, "1234.56"}, {2, "NaN"}, {3, "NaN"}, {5, "NaN"}, {6, "1234.56"}}},
+            {"5.5 where . groups", "5.5", {{0, "5.5"}, {3, "NaN"}}},
+            {"-0", "-0", {{0, "0"}, {3, "0"}}},
+            {"blanks", "  12 ", {{0, "12"}, {1, "12"}, {2, "12"}, {3, "12"}, {4, "12"}, {5, "12"}, {6, "12"}}},
+            {"exponent", "1e3", {{0, "NaN"}, {1, "NaN"}, {3, "NaN"}}},
+            {"empty", "", {{0, "NaN"}, {3, "NaN"}}},
+            {"letters", "abc", {{0, "NaN"}, {4, "NaN"}}},
+            {"over the largest total", "99999999999.99", {{0, "99999999999.99"}, {1, "99999999999.99"}}},
+            {"over the largest total, comma", "99.999.999.999,99", {{3, "99999999999.99"}}},
+            {"no-break space groups", "1" + nbsp + "234,5", {{4, "1234.5"}}},
+            {"typed space groups", "12 345 678,9", {{4, "12345678.9"}}},
+            {"apostrophes", QString::fromUtf8("1’234.5"), {{5, "1234.5"}}},
+            {"plain apostrophe", "1'234.5", {{5, "1234.5"}}},
+            {"lakh groups", "12,34,567.8", {{6, "1234567.8"}, {1, "NaN"}}},
+            {"myriad groups", "1234,5678.9", {{2, "12345678.9"}, {1, "NaN"}}},
+            {"misplaced group", "1,23,4", {{1, "NaN"}}},
+            {"group after the mark", "1.234,567.8", {{3, "NaN"}}},
+            {"leading mark", ",5", {{3, "0.5"}, {1, "NaN"}}},
+            {"trailing mark", "5,", {{3, "5"}}},
+            {"minus sign", QString::fromUtf8("−5,5"), {{4, "-5.5"}}},
+            {"plus", "+7", {{0, "7"}}},
+            {"sign behind", "5-", {{0, "NaN"}}},
+            {"two marks", "1.2.3", {{0, "NaN"}}},
+            {"wide digits", QString::fromUtf8("１２"), {{0, "NaN"}}},
+        };
+        for (const Case &c : cases)
+            for (const auto &[style, value] : c.styles)
+                QTest::addRow("%s, style %d", c.name, style) << style << c.text << true << value;
+        // Unsigned fields refuse any sign.
+        QTest::newRow("unsigned minus") << 3 << "-0,8" << false << "NaN";
+        QTest::newRow("unsigned -0") << 0 << "-0" << false << "NaN";
+        QTest::newRow("unsigned plus") << 0 << "+1" << false << "NaN";
+        QTest::newRow("unsigned plain") << 3 << "0,8" << false << "0.8";
+    }
+    void typedParse() {
+        QFETCH(int, style);
+        QFETCH(QString, text);
+        QFETCH(bool, sign);
+        QFETCH(QString, value);
+        const Decimal d = TypedNumber::parse(text, style, sign);
+        QCOMPARE(d.toString(), value);
+        QCOMPARE(d.isValid(), value != u"NaN");
+    }
+
+    void typedEditText_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma mark") << 3 << 1234.565 << 2 << "1234,57";
+        QTest::newRow("comma, negative tie") << 4 << -0.125 << 2 << "-0,13";
+        QTest::newRow("no group marks") << 1 << 1234567.891 << 2 << "1234567.89";
+        QTest::newRow("decimal tie 2.675") << 0 << 2.675 << 2 << "2.68";
+        QTest::newRow("decimal tie 1.005") << 0 << 1.005 << 2 << "1.01";
+        QTest::newRow("no trailing zeros") << 3 << 0.8 << 4 << "0,8";
+        QTest::newRow("to zero, no sign") << 0 << -0.001 << 2 << "0";
+        QTest::newRow("whole") << 6 << 12345678.0 << 0 << "12345678";
+        QTest::newRow("largest total, not cut") << 3 << 9999999999.99 << 2 << "9999999999,99";
+        QTest::newRow("not rounded") << 0 << 0.123456789 << -1 << "0.123456789";
+        QTest::newRow("NaN") << 0 << std::numeric_limits<double>::quiet_NaN() << 2 << "";
+    }
+    void typedEditText() {
+        QFETCH(int, style);
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(TypedNumber::editText(Decimal::fromDouble(value), decimals, style), text);
+    }
+
+    // A shown figure put into a field loses its group marks and keeps its digits and padding.
+    void typedUngrouped() {
+        QCOMPARE(TypedNumber::ungrouped(QStringLiteral("12,345.60"), 1), QStringLiteral("12345.60"));
+        QCOMPARE(TypedNumber::ungrouped(QStringLiteral("12.345,60"), 3), QStringLiteral("12345,60"));
+        QCOMPARE(TypedNumber::ungrouped(QString::fromUtf8("−12 345,6"), 4), QStringLiteral("-12345,6"));
+        QCOMPARE(TypedNumber::ungrouped(QStringLiteral("12.5"), 0), QStringLiteral("12.5"));
+        QCOMPARE(TypedNumber::parse(TypedNumber::ungrouped(QStringLiteral("1,23,456.7"), 6), 6, true).toString(),
+                 QStringLiteral("123456.7"));
+    }
+
+    // Format for editing, and the shown format, read back as the value rounded at the decimals:
+    // 10,000 values in each style.
+    void typedRoundTrips() {
+        QRandomGenerator rng(121);
+        for (int style = 0; style <= 6; ++style) {
+            for (int i = 0; i < 10000; ++i) {
+                const int decimals = int(rng.bounded(5));
+                const double magnitude = std::pow(10.0, rng.bounded(11)); // up to the largest total
+                double v = rng.generateDouble() * magnitude;
+                if (rng.bounded(2))
+                    v = -v;
+                const Decimal rounded = Decimal::fromDouble(v).rounded(decimals);
+                const QString edit = TypedNumber::editText(Decimal::fromDouble(v), decimals, style);
+                const Decimal back = TypedNumber::parse(edit, style, true);
+                QVERIFY2(back == rounded, qPrintable(QStringLiteral("style %1: %2 -> %3 -> %4")
+                                                         .arg(style).arg(bits(v), edit, back.toString())));
+                // The unsigned filter keeps a non-negative edit text whole.
+                if (rounded.signum() >= 0)
+                    QCOMPARE(TypedNumber::filter(edit, decimals, false, style), edit);
+                // A grouped text as the screens show it (pasted back, say) reads the same.
+                auto shown = NumberFormat::forStyle(style, decimals, false);
+                QVERIFY(shown);
+                const QString grouped = shown->format(rounded.toDouble());
+                QVERIFY2(TypedNumber::parse(grouped, style, true) == rounded,
+                         qPrintable(QStringLiteral("style %1: %2 -> %3").arg(style).arg(bits(v), grouped)));
+            }
+        }
+    }
+
+    // A field keeps only what its parser reads: the style's decimal mark, a sign only when signed.
+    void typedFilter_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("comma kept") << 3 << false << "0,8" << "0,8";
+        QTest::newRow("full stop dropped in style 3") << 3 << false << "0.8" << "0";
+        QTest::newRow("unsigned refuses minus") << 4 << false << "-0,8" << "";
+        QTest::newRow("signed keeps minus") << 4 << true << "-1,25" << "-1,25";
+        QTest::newRow("minus while typing") << 0 << true << "-" << "-";
+        QTest::newRow("decimals cut") << 0 << false << "1.23456" << "1.23";
+        QTest::newRow("group marks dropped") << 1 << false << "1,234.5" << "1";
+    }
+    void typedFilter() {
+        QFETCH(int, style);
+        QFETCH(bool, sign);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        const QString out = TypedNumber::filter(typed, 2, sign, style);
+        QCOMPARE(out, kept);
+        // What the filter keeps (beyond a lone sign) reads as a number.
+        if (!out.isEmpty() && out != u"-")
+            QVERIFY(TypedNumber::parse(out, style, sign).isValid());
     }
 };
 

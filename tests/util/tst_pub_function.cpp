@@ -74,17 +74,17 @@ private Q_SLOTS:
         row("1e21", 1e21, 0, false, -1, "1e+21");
         row("1e-7", 1e-7, 0, false, -1, "1e-7");
         row("-0 plain", -0.0, 0, false, -1, "0");
-        // Rounding at the last decimal: half away from zero on the stored value.
+        // Rounding at the last decimal: half away from zero on the decimal value, as the bill rounds.
         row("2.5 len 0", 2.5, 0, false, 0, "3");
         row("-2.5 len 0", -2.5, 0, false, 0, "-3");
         row("0.5 len 0", 0.5, 0, false, 0, "1");
         row("below half", 0.49999999999999994, 0, false, 0, "0");
         row("0.125", 0.125, 0, false, 2, "0.13");
         row("-0.125", -0.125, 0, false, 2, "-0.13");
-        row("2.675 below tie", 2.675, 0, false, 2, "2.67");
-        row("1.005 below tie", 1.005, 0, false, 2, "1");
-        row("1.005 padded", 1.005, 0, true, 2, "1.00");
-        row("carry", 9.995, 0, false, 2, "9.99"); // stored 9.99499...
+        row("2.675 tie", 2.675, 0, false, 2, "2.68");
+        row("1.005 tie", 1.005, 0, false, 2, "1.01");
+        row("1.005 padded", 1.005, 0, true, 2, "1.01");
+        row("carry", 9.995, 0, false, 2, "10"); // stored 9.99499..., read as 9.995
         row("carry up", 9.9951, 1, false, 2, "10");
         row("tiny negative", -0.001, 0, false, 2, "0");
         row("huge", 1e20, 1, false, 2, "100,000,000,000,000,000,000");
@@ -289,9 +289,9 @@ private Q_SLOTS:
         QTest::newRow("2.5") << NumValue(2.5) << 0 << 3.0;
         QTest::newRow("-2.5") << NumValue(-2.5) << 0 << -3.0;
         QTest::newRow("3.5") << NumValue(3.5) << 0 << 4.0;
-        QTest::newRow("2.675") << NumValue(2.675) << 2 << 2.67;
-        QTest::newRow("1.005") << NumValue(1.005) << 2 << 1.0;
-        QTest::newRow("1.45") << NumValue(1.45) << 1 << 1.4;   // stored below the tie
+        QTest::newRow("2.675") << NumValue(2.675) << 2 << 2.68;
+        QTest::newRow("1.005") << NumValue(1.005) << 2 << 1.01;
+        QTest::newRow("1.45") << NumValue(1.45) << 1 << 1.5;   // stored below the tie, read as 1.45
         QTest::newRow("1.55") << NumValue(1.55) << 1 << 1.6;   // stored above it
         QTest::newRow("8.345") << NumValue(8.345) << 2 << 8.35;  // stored above it
         QTest::newRow("1.0000005") << NumValue(1.0000005) << 6 << 1.000001;

@@ -6,6 +6,7 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"
@@ -50,7 +51,7 @@ QWidget *mcpSwitchLabel(const QString &title, const QString &small, const QColor
     return w;
 }
 
-QString mcpAmount(const Decimal &d) { return d.isZero() ? QStringLiteral("0") : d.toString(); }
+QString mcpAmount(const Decimal &d) { return d.isZero() ? QStringLiteral("0") : roundToTotal(d.toDouble()); }
 } // namespace
 
 MallConfigPage::MallConfigPage(QWidget *parent) : InfoPageState(parent), m_state(new MallConfigState(this)) {

@@ -1,5 +1,6 @@
 #include "widgets/common_widget/slider_bar.h"
 
+#include "util/num_util.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "ui/util/theme_provider.h"
@@ -157,7 +158,7 @@ QCoro::Task<void> SliderBarVert::typeValue() {
     InputDialogOptions o;
     o.keyboardType = TextInputType::numberWithOptions(false, true);
     o.maxLength = 10;
-    o.iniValue = numToStr(m_sliderValue);
+    o.iniValue = TypedNumber::editText(m_sliderValue, -1);
     const std::optional<QString> s = co_await showInputDialog(heading, o);
     if (!self || !s)
         co_return;

@@ -89,6 +89,8 @@ protected:
 // ---- whole-bill discount ---------------------------------------------------------------
 
 QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double width) {
+    // Digits of the largest amount a bill takes, with its decimals: nothing the bill can hold is cut.
+    constexpr int kDiscountAmountDigits = 20;
     auto calc = std::make_shared<DiscountCalculator>(DiscountCalculator::openingOf(bm));
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("discountForm"));
@@ -122,7 +124,7 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
         if (edited != finalCtrl)
             finalCtrl->setText(calc->finalText());
     };
-    auto row = [&](const QString &label, const QString &hint, double labelWidth, bool sign, bool focus,
+    auto row = [&](const QString &label, const QString &hint, double labelWidth, bool sign, bool focus, int maxLength,
                    TextEditingController *ctrl, std::function<void(const QString &)> changed, const QString &name) {
         ItemEditorParams p;
         p.label = discountLabel(label, hint);
@@ -130,7 +132,7 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
         p.textAlign = Qt::AlignRight;
         p.keyboardType = TextInputType::numberWithOptions(sign, true);
         p.autofocus = focus;
-        p.maxLength = 8;
+        p.maxLength = maxLength;
         p.maxLines = 1;
         p.textInputAction = TextInputAction::next;
         p.showClear = false;
@@ -142,19 +144,19 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
         col->addWidget(e);
         return e;
     };
-    row(QStringLiteral("整单折扣率"), QStringLiteral("输入 0.8 = 8 折, 1 = 不打折"), 240, false, true, rateCtrl,
+    row(QStringLiteral("整单折扣率"), QStringLiteral("输入 0.8 = 8 折, 1 = 不打折"), 240, false, true, 8, rateCtrl,
         [calc, show, rateCtrl](const QString &t) {
             calc->setRateText(t);
             show(rateCtrl);
         },
         QStringLiteral("rateRow"));
-    row(QStringLiteral("整单优惠"), QStringLiteral("优惠指在折扣基础上再优惠金额"), 200, true, false, reduceCtrl,
+    row(QStringLiteral("整单优惠"), QStringLiteral("优惠指在折扣基础上再优惠金额"), 200, true, false, kDiscountAmountDigits, reduceCtrl,
         [calc, show, reduceCtrl](const QString &t) {
             calc->setReductionText(t);
             show(reduceCtrl);
         },
         QStringLiteral("reductionRow"));
-    row(QStringLiteral("整单成交额"), QStringLiteral("可直接输入整单成交额进行调整"), 200, true, false, finalCtrl,
+    row(QStringLiteral("整单成交额"), QStringLiteral("可直接输入整单成交额进行调整"), 200, true, false, kDiscountAmountDigits, finalCtrl,
         [calc, show, finalCtrl](const QString &t) {
             calc->setFinalText(t);
             show(finalCtrl);

@@ -630,6 +630,19 @@ void installDialogHooks() {
             o.enablePaste = r.enablePaste;
             if (r.numeric)
                 o.keyboardType = TextInputType::numberWithOptions(false, true);
+            if (r.account) {
+                // What an account can be: letters, digits, "@" and "." (and the "_", "-", "+"
+                // of e-mail addresses); never a number filter.
+                o.keyboardType = TextInputType{TextInputType::emailAddress};
+                o.inputFormatters = QList<TextInputFormatter>{[](const QString &, const QString &text) {
+                    QString out;
+                    for (const QChar c : text)
+                        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                            c == u'@' || c == u'.' || c == u'_' || c == u'-' || c == u'+')
+                            out += c;
+                    return out;
+                }};
+            }
             const std::optional<QString> text = co_await showInputDialog(heading, o);
             if (!text || !r.accept || r.accept(*text))
                 co_return text;

@@ -1,6 +1,6 @@
 #include "widgets/editor/text_editor.h"
 
-#include "util/currency.h"
+#include "util/num_util.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 
@@ -54,22 +54,12 @@ void TextEditingController::setFromField(const QString &text, int selStart, int 
 // ---- number filtering
 
 QString TextEditor::numberPattern(const QString &decimalChar, int places, bool sign) {
-    const QString tail = QStringLiteral("(%1)?[0-9]{0,%2}")
-                             .arg(QRegularExpression::escape(decimalChar))
-                             .arg(std::max(0, places));
-    // One anchored match: a sign may only lead, and only one decimal part follows the digits.
-    if (sign)
-        return QStringLiteral("^-?([0-9]+%1)?").arg(tail);
-    return QStringLiteral("^[0-9]+%1").arg(tail);
+    return TypedNumber::pattern(decimalChar.isEmpty() ? QChar(u'.') : decimalChar.front(), places, sign);
 }
 
 QString TextEditor::filterNumber(const QString &text, const QString &decimalChar, int places, bool sign) {
     const QRegularExpression re(numberPattern(decimalChar, places, sign));
-    QString out;
-    auto it = re.globalMatch(text);
-    while (it.hasNext())
-        out += it.next().captured(0);
-    return out;
+    return re.match(text).captured(0);
 }
 
 // ---- TextEditor
@@ -130,16 +120,30 @@ QList<TextInputFormatter> TextEditor::formatters() const {
     if (m_p.inputFormatters) {
         list = *m_p.inputFormatters;
     } else if (effectiveKeyboardType().allowsSignOrDecimal()) {
-        const QString c = Currency::decimalChar();
+        // The firm's style, read at each key: the same style the field's value is parsed by.
         const int places = m_p.decimalPlaces.value_or(kDefaultDecimalPlaces);
         const bool sign = effectiveKeyboardType().sign;
-        list.append([c, places, sign](const QString &, const QString &text) {
-            return filterNumber(text, c, places, sign);
+        list.append([places, sign](const QString &, const QString &text) {
+            return TypedNumber::filter(text, places, sign);
         });
     }
-    if (m_plain && m_p.maxLength) {
-        const int max = *m_p.maxLength;
-        list.append([max](const QString &, const QString &text) { return text.left(max); });
+    if (m_p.maxLength) {
+        // Typing only: a text the owner sets is shown whole. A number field counts the digits
+        // of its value, so a sign or a decimal mark never cuts one.
+        const int max = std::max(0, *m_p.maxLength);
+        if (m_plain) {
+            list.append([max](const QString &, const QString &text) { return text.left(max); });
+        } else {
+            const bool number = effectiveKeyboardType().kind == TextInputType::number;
+            list.append([max, number](const QString &oldText, const QString &text) {
+                const auto length = [number](const QString &t) {
+                    return number ? TypedNumber::digitCount(t) : int(t.size());
+                };
+                if (length(text) <= max || length(text) <= length(oldText))
+                    return text;
+                return oldText;
+            });
+        }
     }
     return list;
 }
@@ -182,8 +186,6 @@ void TextEditor::buildField() {
         m_line->setText(m_controller->text());
         m_line->setPlaceholderText(shownHint());
         m_line->setReadOnly(m_p.readOnly);
-        if (m_p.maxLength)
-            m_line->setMaxLength(std::max(0, *m_p.maxLength));
         if (m_p.obscureText)
             m_line->setEchoMode(QLineEdit::Password);
         m_line->setAlignment((m_p.textAlign.value_or(Qt::AlignLeft) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);

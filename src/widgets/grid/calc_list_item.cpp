@@ -1,7 +1,10 @@
 #include "widgets/grid/calc_list_item.h"
 
+#include "util/decimal.h"
 #include "util/pub_function.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+
+#include <algorithm>
 
 using Json = nlohmann::ordered_json;
 
@@ -64,28 +67,30 @@ QVariant operandOf(const CalcListItem &step, const LatticeRow &row) {
     return LatticeValue::isNone(v) ? QVariant(qint64(0)) : v;
 }
 
-// A number, or a text that reads as a plain number (then read with the firm's format).
-std::optional<double> numericOf(const QVariant &v) {
-    if (LatticeValue::isNumber(v))
-        return v.toDouble();
+// A number, or a text that reads as a plain number; exact decimals, so that a step rounds the
+// decimal value (2.675 to 2.68) and not the binary one below it.
+std::optional<Decimal> calcListNumericOf(const QVariant &v) {
+    if (LatticeValue::isInteger(v))
+        return Decimal(qint64(v.toLongLong()));
+    if (LatticeValue::isNumber(v)) {
+        const Decimal d = Decimal::fromDouble(v.toDouble());
+        return d.isValid() ? std::optional<Decimal>(d) : std::optional<Decimal>(Decimal());
+    }
     if (LatticeValue::isText(v)) {
-        bool ok = false;
-        v.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return strToDouble(NumValue(v.toString()));
-        return std::nullopt;
+        const Decimal d = Decimal::parse(v.toString());
+        return d.isValid() ? std::optional<Decimal>(d) : std::nullopt;
     }
     throw Failed{}; // an operand of another type (a flag, a list, a map)
 }
 
-double apply(const QString &sign, double left, double right) {
+Decimal calcListApply(const QString &sign, const Decimal &left, const Decimal &right, int places) {
     if (sign == u"*")
-        return left * right;
+        return (left * right).rounded(places);
     if (sign == u"/")
-        return right == 0 ? 0 : left / right;
+        return right.isZero() ? Decimal() : left.divided(right, places);
     if (sign == u"-")
-        return left - right;
-    return left + right;
+        return (left - right).rounded(places);
+    return (left + right).rounded(places);
 }
 
 QVariant evaluate(const LatticeColumn &column, const LatticeRow &row, int d) {
@@ -104,13 +109,13 @@ QVariant evaluate(const LatticeColumn &column, const LatticeRow &row, int d) {
         for (size_t i = 1; i + 1 < steps.size(); ++i) {
             if (steps[i].type != CalcListType::sign)
                 continue;
-            const auto left = numericOf(operandOf(steps[i - 1], row));
-            const auto right = numericOf(operandOf(steps[i + 1], row));
+            const auto left = calcListNumericOf(operandOf(steps[i - 1], row));
+            const auto right = calcListNumericOf(operandOf(steps[i + 1], row));
             if (!left || !right)
                 continue;
-            const double r = roundTo(NumValue(apply(LatticeValue::text(steps[i].val), *left, *right)), d);
+            const Decimal r = calcListApply(LatticeValue::text(steps[i].val), *left, *right, std::max(0, d));
             CalcListItem literal;
-            literal.val = r;
+            literal.val = r.toDouble();
             steps.erase(steps.begin() + long(i) - 1, steps.begin() + long(i) + 2);
             steps.insert(steps.begin() + long(i) - 1, literal);
             replaced = true;
@@ -149,7 +154,9 @@ QVariant getCalcColumnValue(const LatticeColumn &column, const LatticeRow &row) 
         return r;
     if (!LatticeValue::isText(r) && !LatticeValue::isNumber(r))
         return numberKind ? QVariant(qint64(0)) : QVariant(QString());
-    const NumValue nv = LatticeValue::isNumber(r) ? NumValue(r.toDouble()) : NumValue(r.toString());
+    // A lone operand is rounded like a step: on its decimal value.
+    const NumValue nv = LatticeValue::isNumber(r) ? NumValue(Decimal::fromDouble(r.toDouble()).rounded(std::max(0, d)).toDouble())
+                                                  : NumValue(r.toString());
     NumToStrOptions o;
     if (kind == LatticeColumnKind::integer) {
         o.len = 0;

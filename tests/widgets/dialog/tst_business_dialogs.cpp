@@ -11,16 +11,20 @@
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_routes.h"
+#include "util/currency.h"
+#include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/barcode_goods_dialog.h"
 #include "widgets/dialog/business_dialogs.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/price_level_dialog.h"
 #include "widgets/dialog/share_chooser.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/widget_fixture.h"
@@ -389,6 +393,94 @@ private Q_SLOTS:
         QCOMPARE(out->value("cart_total").toDouble(), 75.0);
         QCOMPARE(out->value("calc_type").toInt(), 0);
         delete bm;
+    }
+
+    // Amounts of any size are shown whole, without group marks, in the firm's notation; an edit
+    // reads what the field shows, and a rate of "0,8" in a comma firm saves 0.8.
+    void discountAmountsWhole_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("finalText");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("no grouping") << 0 << "123456.78" << "123456.78" << "0.8";
+        QTest::newRow("thousands") << 1 << "123,456.78" << "123456.78" << "0.8";
+        QTest::newRow("comma decimal") << 3 << "123.456,78" << "123456,78" << "0,8";
+    }
+    void discountAmountsWhole() {
+        QFETCH(int, style);
+        QFETCH(QString, sum);
+        QFETCH(QString, finalText);
+        QFETCH(QString, rate);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalDiscount = 2;
+        Currency::init();
+        BM *bm = BM::newBill();
+        bm->sumTotal = 123456.78;
+        bm->cartPriceTotal = 123456.78;
+        bm->cartTotal = 123456.78;
+        auto task = showDiscountDialog(*bm, 500);
+        QTRY_VERIFY(fieldOf(QStringLiteral("finalRow")));
+        QCOMPARE(inTop<QLabel>(QStringLiteral("sumTotal"))->text(), sum);
+        QLineEdit *final = fieldOf(QStringLiteral("finalRow"));
+        QCOMPARE(final->text(), finalText);
+        const QString mark = style == 3 ? QStringLiteral(",") : QStringLiteral(".");
+        // The rate in the firm's notation.
+        QLineEdit *rateField = fieldOf(QStringLiteral("rateRow"));
+        rateField->setFocus();
+        rateField->selectAll();
+        QTest::keyClicks(rateField, rate);
+        QCOMPARE(final->text(), QStringLiteral("98765") + mark + QStringLiteral("42"));
+        // Backspace at the end takes one digit: the reduction follows what the field shows.
+        final->setFocus();
+        final->deselect();
+        final->end(false);
+        QTest::keyClick(final, Qt::Key_Backspace);
+        QCOMPARE(final->text(), QStringLiteral("98765") + mark + QStringLiteral("4"));
+        QCOMPARE(fieldOf(QStringLiteral("reductionRow"))->text(), QStringLiteral("0") + mark + QStringLiteral("02"));
+        // An amount of more than eight characters can be typed.
+        final->selectAll();
+        QTest::keyClicks(final, QStringLiteral("1000000") + mark + QStringLiteral("5"));
+        QCOMPARE(final->text(), QStringLiteral("1000000") + mark + QStringLiteral("5"));
+        QTest::mouseClick(inTop<SaveAndCancel>()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(task.isReady());
+        const auto out = testenv::wait(std::move(task));
+        QVERIFY(out);
+        QCOMPARE(out->value("discount").toDouble(), 0.8);
+        QCOMPARE(out->value("cart_total").toDouble(), 1000000.5);
+        Currency::reset();
+        delete bm;
+    }
+
+    // The account prompt of the data reset and restore takes an e-mail address as typed; a
+    // number prompt keeps only a number.
+    void accountPromptTakesAnAddress_data() {
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("e-mail") << true << "Shop_1.owner@example.com" << "Shop_1.owner@example.com";
+        QTest::newRow("mobile") << true << "13800000001" << "13800000001";
+        QTest::newRow("blanks and marks dropped") << true << "a b!#c" << "abc";
+        QTest::newRow("number prompt") << false << "a@b.1,5" << "15";
+    }
+    void accountPromptTakesAnAddress() {
+        QFETCH(bool, account);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        installDialogHooks();
+        InputRequest r;
+        r.title = QStringLiteral("account");
+        r.account = account;
+        r.numeric = !account;
+        auto task = DialogHooks::showInput(r);
+        QTRY_VERIFY(inTop<TextEditor>());
+        QLineEdit *line = inTop<TextEditor>()->lineEdit();
+        line->setFocus();
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), kept);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(testenv::wait(std::move(task)), std::optional<QString>(kept));
     }
 
     // ---- barcode goods ----

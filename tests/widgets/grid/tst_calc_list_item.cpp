@@ -57,7 +57,8 @@ private Q_SLOTS:
                                       << false << QVariant("Shirt-Red");
         QTest::newRow("text then computed") << Steps{field("name"), sign("+"), num(2), sign("*"), num(3)} << "text" << false
                                             << QVariant("Shirt6");
-        QTest::newRow("binary tie") << Steps{num(2.675), sign("*"), num(1)} << "calc2" << false << QVariant("2.67");
+        QTest::newRow("decimal tie") << Steps{num(2.675), sign("*"), num(1)} << "calc2" << false << QVariant("2.68");
+        QTest::newRow("lone decimal tie") << Steps{num(2.675)} << "calc2" << false << QVariant("2.68");
         QTest::newRow("begins with sign") << Steps{sign("+"), num(2)} << "calc2" << false << QVariant("");
         QTest::newRow("ends with sign int") << Steps{num(2), sign("+")} << "int" << false << QVariant(qint64(0));
         QTest::newRow("masked stays masked") << Steps{field("cost"), sign("*"), num(2)} << "double2" << false << QVariant("***");

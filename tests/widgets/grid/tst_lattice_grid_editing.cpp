@@ -267,7 +267,10 @@ private Q_SLOTS:
         QTest::newRow("trailing newline, several columns") << "x\ty\n" << "a,1" << "" << abc << "x,y,c1|a2,b2,c2";
         QTest::newRow("more fields than columns") << "1\t2\t3\t4" << "c,1" << "" << QStringList{"c", "n", "t"}
                                                   << "1,2,09:00|c2,2,09:00";
-        QTest::newRow("letters into int, bad time") << "z\t12:75" << "n,1" << "" << QStringList{"n", "t"} << "0,09:00|2,09:00";
+        // A field that is no number leaves the number cell as it was; an empty one is 0.
+        QTest::newRow("letters into int, bad time") << "z\t12:75" << "n,1" << "" << QStringList{"n", "t"} << "1,09:00|2,09:00";
+        QTest::newRow("header line over int") << "N\n7" << "n,1" << "" << QStringList{"n"} << "1|7";
+        QTest::newRow("empty into int") << "\n5" << "n,1" << "" << QStringList{"n"} << "0|5";
     }
     void paste() {
         QFETCH(QString, text);
@@ -294,7 +297,38 @@ private Q_SLOTS:
         setCurrent(*m, "a", 0);
         m->setCurrentSelectingRows({m->refRows()[2], m->refRows()[0]});
         m->pasteCellValue({{"p", "q", "r"}});
-        QCOMPARE(grid(*m), QString("p,q,r,0|a1,b1,c1,1|p,b2,r,0|a3,b3,c3,3"));
+        QCOMPARE(grid(*m), QString("p,q,r,0|a1,b1,c1,1|p,b2,r,2|a3,b3,c3,3"));
+    }
+
+    // A block copied with its header line over the price column of a comma-decimal firm: the
+    // header and a signed figure change nothing (no onChanged, the row not marked); "0,8" is 0.8.
+    void pasteNumbersByTheFirmStyle() {
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        LatticeColumnType::DoubleOptions money;
+        money.decimalPoint = 2;
+        std::vector<LatticeColumnPtr> columns{LatticeColumn::create("p", "P", LatticeColumnType::doubleType(money))};
+        std::vector<LatticeRowPtr> list;
+        for (int r = 0; r < 4; ++r)
+            list.push_back(LatticeRow::create({{"p", 5.0}}));
+        QList<LatticeGridOnChangedEvent> events;
+        LatticeGridSetup setup;
+        setup.columns = std::move(columns);
+        setup.rows = std::move(list);
+        setup.callbacks.onChanged = [&](const LatticeGridOnChangedEvent &e) { events << e; };
+        LatticeGridStateManager m(std::move(setup));
+        setCurrent(m, "p", 0);
+        m.pasteCellValue(LatticeClipboardTransformation::stringToList(QString::fromUtf8("单价\n0,8\n-1\n1.234,5")));
+        QCOMPARE(m.refRows()[0]->value("p"), QVariant(5.0));
+        QVERIFY(m.refRows()[0]->state == LatticeRowState::none);
+        QCOMPARE(m.refRows()[1]->value("p"), QVariant(0.8));
+        QCOMPARE(m.refRows()[2]->value("p"), QVariant(5.0)); // the column takes no sign
+        QVERIFY(m.refRows()[2]->state == LatticeRowState::none);
+        QCOMPARE(m.refRows()[3]->value("p"), QVariant(1234.5));
+        QCOMPARE(events.size(), 2);
+        // The editor opens with the value as it is edited: no group marks, the firm's mark.
+        QCOMPARE(col(m, "p")->formattedValueForDisplayInEditing(m.refRows()[3]->cell("p")), QStringLiteral("1234,5"));
+        QCOMPARE(col(m, "p")->formattedValueForDisplay(m.refRows()[3]->cell("p")), QStringLiteral("1.234,5"));
     }
 
     void copyText() {

@@ -3,6 +3,7 @@
 // move between cells reach the grid, the others stay with the text.
 #include "widget_test_main.h"
 #include "util/currency.h"
+#include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
@@ -53,7 +54,33 @@ private Q_SLOTS:
     void cleanup() {
         keys.reset();
         m.reset();
+        firmFormat() = FirmFormat{};
         Currency::reset();
+    }
+
+    // A grouped figure opens without its group marks, so Backspace takes a digit and the cell
+    // keeps the rest; in a comma-decimal firm too.
+    void backspaceOverAGroupedFigure_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("thousands") << 1 << "12345.67" << "12345.6";
+        QTest::newRow("comma decimal") << 3 << "12345,67" << "12345,6";
+    }
+    void backspaceOverAGroupedFigure() {
+        QFETCH(int, style);
+        QFETCH(QString, opened);
+        QFETCH(QString, left);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        m->refRows()[0]->cell("price")->setValue(12345.67);
+        auto e = open("price");
+        QCOMPARE(e->text(), opened);
+        e->deselect();
+        e->end(false);
+        QTest::keyClick(e.get(), Qt::Key_Backspace);
+        QCOMPARE(e->text(), left);
+        QCOMPARE(m->refRows()[0]->value("price"), QVariant(12345.6));
     }
 
     void typingWritesTheCell() {

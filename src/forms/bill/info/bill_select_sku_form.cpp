@@ -1,6 +1,7 @@
 #include "forms/bill/info/bill_select_sku_form.h"
 
 #include "model/bill_model.h"
+#include "util/num_util.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -307,7 +308,7 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
         co_return;
     QPointer<BillSelectSkuForm> self(this);
     InputDialogOptions o;
-    o.iniValue = numToStr(m_model->itemList().at(index).qty);
+    o.iniValue = TypedNumber::editText(m_model->itemList().at(index).qty, -1);
     o.keyboardType = TextInputType::numberWithOptions(true, true);
     const std::optional<QString> text = co_await showInputDialog(new QLabel(tt(QStringLiteral("输入数量"))), o);
     if (!self || !text)

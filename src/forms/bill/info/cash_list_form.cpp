@@ -4,6 +4,7 @@
 #include "model/bill_model.h"
 #include "model/bill_money_rules.h"
 #include "model/subject_model.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -209,7 +210,7 @@ QCoro::Task<void> CashListForm::editOrderMoney()
     r.centredTitle = true;
     r.numeric = true;
     r.maxLength = 10;
-    r.initial = roundToTotal(m_bill->orderMoney);
+    r.initial = TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney));
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!typed || !self || !m_bill)
         co_return;

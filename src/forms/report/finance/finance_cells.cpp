@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/widget_theme.h"
 
@@ -41,7 +42,7 @@ LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, doub
 QString ledgerAmountText(double amount) {
     if (amount == 0)
         return QString();
-    const QString digits = QString::number(amount, 'f', firmFormat().decimalTotal.value_or(2));
+    const QString digits = fixedTotalText(amount);
     return amount > 0 ? QLatin1Char('+') + digits : digits;
 }
 

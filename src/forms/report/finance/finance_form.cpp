@@ -7,6 +7,7 @@
 #include "model/shop_model.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/print_report_button.h"
@@ -23,10 +24,7 @@
 namespace {
 constexpr int kFinanceFormPageSize = 1000;
 
-QString financeMoneyText(double v) {
-    const int places = firmFormat().decimalTotal.value_or(2);
-    return QString::number(v, 'f', places);
-}
+QString financeMoneyText(double v) { return fixedTotalText(v, true); }
 } // namespace
 
 FinanceForm::FinanceForm(QString title, QWidget *parent)

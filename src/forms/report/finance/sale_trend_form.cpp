@@ -36,7 +36,7 @@ QString trendMoneyText(const nlohmann::ordered_json &sums, const char *key) {
     if (sums.empty())
         return firmFormat().currency;
     const Decimal v = ReportFigures::sumValue(sums, key);
-    return firmFormat().currency + QString::number(v.toDouble(), 'f', firmFormat().decimalTotal.value_or(2));
+    return fixedTotalText(v.toDouble(), true);
 }
 } // namespace
 

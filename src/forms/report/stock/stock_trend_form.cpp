@@ -7,6 +7,7 @@
 #include "json/json_value.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -396,7 +397,7 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     QPointer<StockTrendForm> self(this);
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入日均销量"));
-    ask.initial = roundToTotal(row->value(QStringLiteral("avg_sale")).toDouble());
+    ask.initial = TypedNumber::ungrouped(roundToTotal(row->value(QStringLiteral("avg_sale")).toDouble()));
     ask.numeric = true;
     ask.maxLength = 10;
     const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));

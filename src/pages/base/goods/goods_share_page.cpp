@@ -2,6 +2,7 @@
 #include "pages/base/goods/goods_share_page.h"
 
 #include "forms/form_routes.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/image_utils.h"
@@ -16,7 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,9 +67,10 @@ public:
         const int places = firmFormat().decimalPrice.value_or(2);
         const auto specs = row.priceList.value_or(QList<GoodsListPriceDataPriceList>());
         for (const GoodsListPriceDataPriceList &spec : specs) {
-            auto *field = new QLineEdit(roundToPrice(spec.price.value_or(0)));
+            auto *field = new QLineEdit(TypedNumber::editText(spec.price.value_or(0), places));
             field->setMaxLength(10);
-            field->setValidator(new QDoubleValidator(0, 1e9, places, field));
+            field->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, false)), field));
             m_fields << field;
             form->addRow(spec.specName.value_or(QString()), field);
         }
@@ -75,9 +78,9 @@ public:
         if (const QWidget *host = DialogRoute::defaultHost())
             scroll->setMaximumHeight(host->height() / 2);
         lay->addWidget(scroll);
-        connect(reset, &QPushButton::clicked, this, [this, specs] {
+        connect(reset, &QPushButton::clicked, this, [this, specs, places] {
             for (qsizetype i = 0; i < m_fields.size() && i < specs.size(); ++i)
-                m_fields[i]->setText(specs[i].levelPrice ? roundToPrice(*specs[i].levelPrice) : QString());
+                m_fields[i]->setText(specs[i].levelPrice ? TypedNumber::editText(*specs[i].levelPrice, places) : QString());
         });
         SaveAndCancelParams sp;
         sp.onCancel = [this] { closeDialog(this); };
@@ -274,7 +277,7 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
     if (goods.priceList.value_or(QList<GoodsListPriceDataPriceList>()).size() <= 1) {
         InputRequest ask;
         ask.title = title;
-        ask.initial = roundToPrice(goods.price.value_or(0));
+        ask.initial = TypedNumber::ungrouped(roundToPrice(goods.price.value_or(0)));
         ask.decimalPlaces = firmFormat().decimalPrice.value_or(2);
         ask.maxLength = 10;
         const auto text = co_await DialogHooks::showInput(ask);

@@ -5,13 +5,16 @@
 #include "model/grid_editor_controller.h"
 #include "model/init_goods_stock_rules.h"
 #include "pages/base/goods/goods_section_util.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "widgets/common_widget/painted_marks.h"
 #include "widgets/grid/grid_editor.h"
 
-#include <QDoubleValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +64,8 @@ void InitGoodsStockWidget::rebuild() {
         m_single = new QLineEdit(line);
         m_single->setObjectName(QStringLiteral("singleStockField"));
         m_single->setMaxLength(10);
-        m_single->setValidator(new QDoubleValidator(m_single));
+        m_single->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(TypedNumber::wholePattern(firmFormat().decimalQty.value_or(4), true)), m_single));
         m_single->setText(m_singleText);
         connect(m_single, &QLineEdit::textEdited, this, [this](const QString &text) {
             m_singleText = text;

@@ -4,7 +4,7 @@
 #include "model/bill_model.h"
 #include "model/subject_model.h"
 #include "pages/report/finance/finance_detail_page.h"
-#include "util/currency.h"
+#include "util/pub_function.h"
 #include "util/env.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -32,7 +32,7 @@ QLabel *fieldLabel(const QString &text) {
 QString moneyText(double total) {
     if (total == 0)
         return QStringLiteral("0");
-    return Currency::code() + SubjectModel::balanceText(total);
+    return fixedTotalText(total, true);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "forms/form_routes.h"
+#include "util/num_util.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -251,7 +252,7 @@ QCoro::Task<void> CartNormal::editPrice(int row)
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalPrice;
     o.maxLength = 7;
-    o.iniValue = roundToPrice(state.vList.at(row).price);
+    o.iniValue = TypedNumber::ungrouped(roundToPrice(state.vList.at(row).price));
     const QStringList args{state.vList.at(row).name};
     QLabel *heading = label(ttArgs(QStringLiteral("输入 %s 单价"), args));
     const auto text = co_await showInputDialog(heading, o);
@@ -783,7 +784,7 @@ QCoro::Task<void> CartSheetPage::editDiscount()
     QPointer<CartSheetPage> self(this);
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalDiscount;
-    o.iniValue = roundToDiscount(m_line->discount);
+    o.iniValue = TypedNumber::ungrouped(roundToDiscount(m_line->discount));
     o.subTitle = label(tt(QStringLiteral("例：输入0.8代表8折, 输入空代表不打折")));
     const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入统一折扣率"))), o);
     if (!self || !m_line || !text)

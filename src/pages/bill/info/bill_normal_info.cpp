@@ -24,6 +24,7 @@
 #include "pages/bill/section/normal_send.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -881,7 +882,7 @@ QCoro::Task<void> BillCashList::editMoney(int index)
     const SubjectItem &item = *m_bill->cash.itemList.at(index);
     InputRequest req;
     req.title = ttArgs(QStringLiteral("输入 %s %s 金额"), {item.name, BillCashRules::moneyWord(m_bill->typeId)});
-    req.initial = roundToTotal(item.money, {.emptyZero = true});
+    req.initial = TypedNumber::ungrouped(roundToTotal(item.money, {.emptyZero = true}));
     req.maxLength = 10;
     req.accept = [](const QString &t) {
         for (const QChar c : t) {
@@ -935,7 +936,7 @@ QCoro::Task<void> BillCashList::editPreferential()
     InputRequest req;
     req.title = tt(QStringLiteral("输入优惠金额"));
     req.centredTitle = true;
-    req.initial = roundToTotal(m_bill->getPreferential());
+    req.initial = TypedNumber::ungrouped(roundToTotal(m_bill->getPreferential()));
     QPointer<BillCashList> self(this);
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)

@@ -13,6 +13,7 @@
 #include "model/shop_model.h"
 #include "model/subject_model.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -358,7 +359,7 @@ QCoro::Task<void> BillExpenseInfo::editLine(int index)
     InputRequest r;
     r.title = tt("输入金额");
     r.centredTitle = true;
-    r.initial = roundToTotal(item->money);
+    r.initial = TypedNumber::ungrouped(roundToTotal(item->money));
     r.numeric = true;
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 8;
@@ -543,7 +544,7 @@ QCoro::Task<void> BillAccountInfo::editLine(int index)
     InputRequest r;
     r.title = tt("输入金额");
     r.centredTitle = true;
-    r.initial = roundToTotal(item->money);
+    r.initial = TypedNumber::ungrouped(roundToTotal(item->money));
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 10;
     r.accept = [](const QString &text) {
@@ -671,11 +672,10 @@ void AccountInfoPage::rebuild()
             field->setFixedWidth(100);
             field->setAlignment(Qt::AlignRight);
             field->setPlaceholderText(tt("输入"));
-            field->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d{0,%1})?$").arg(places)), field));
-            NumToStrOptions empty;
-            empty.emptyZero = true;
-            field->setText(roundToTotal(a.inputTotal, empty));
+            field->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, true)), field));
+            // Without group marks, which the validator refuses.
+            field->setText(a.inputTotal == 0 ? QString() : TypedNumber::editText(a.inputTotal, places));
             connect(field, &QLineEdit::textChanged, this, [this, i](const QString &text) {
                 m_accounts[i].inputTotal = strToDouble(text);
                 // A typed 0 is a choice of its own on an adjustment; an empty field is none.

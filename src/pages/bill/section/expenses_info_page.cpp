@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/subject_model.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -9,7 +10,8 @@
 #include "widgets/widget_theme.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -358,14 +360,14 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             else
                 setTextColor(name, WidgetTheme::grey());
             v->addWidget(name);
-            auto *amount = new QLineEdit(line.money == 0 ? QString() : roundToTotal(line.money), tile);
+            const int places = firmFormat().decimalTotal.value_or(2);
+            // Edited without group marks, in the firm's notation, which the filter below takes.
+            auto *amount = new QLineEdit(line.money == 0 ? QString() : TypedNumber::editText(line.money, places), tile);
             amount->setObjectName(QStringLiteral("amount"));
             amount->setProperty("group", group);
             amount->setProperty("index", i);
-            auto *validator = new QDoubleValidator(amount);
-            validator->setDecimals(firmFormat().decimalTotal.value_or(2));
-            validator->setNotation(QDoubleValidator::StandardNotation);
-            amount->setValidator(validator);
+            amount->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, true)), amount));
             connect(amount, &QLineEdit::textEdited, this, [this, group, i](const QString &t) {
                 setAmount(group, i, strToDouble(t));
             });

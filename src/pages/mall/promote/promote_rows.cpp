@@ -26,7 +26,8 @@ QWidget *PromoteRows::field(const QString &label, const QString &value, std::fun
     p.maxLines = 1;
     p.hintText = hint;
     if (decimals) {
-        p.keyboardType = TextInputType::numberWithOptions(true, true);
+        // Every promotion amount, price and factor is unsigned.
+        p.keyboardType = TextInputType::numberWithOptions(false, true);
         p.decimalPlaces = *decimals;
     }
     p.onChanged = std::move(onChanged);

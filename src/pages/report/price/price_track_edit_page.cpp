@@ -4,6 +4,7 @@
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/price_track_model.h"
+#include "util/num_util.h"
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
@@ -87,7 +88,7 @@ PriceTrackPriceDialog::PriceTrackPriceDialog(PriceTrackEditState *state, QWidget
                        1);
         TextEditorParams p;
         p.height = 40;
-        p.iniValue = roundToPrice(lines[i].price);
+        p.iniValue = TypedNumber::ungrouped(roundToPrice(lines[i].price));
         p.hintText = tt(QStringLiteral("无"));
         p.keyboardType = TextInputType::numberWithOptions(false, true);
         p.textAlign = Qt::AlignRight | Qt::AlignVCenter;

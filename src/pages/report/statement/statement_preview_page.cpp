@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -16,7 +17,8 @@
 #include "ui/util/icon_provider.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,10 +299,10 @@ StatementConfigPanel::StatementConfigPanel(QList<StatementColumn> &columns, Stat
         connect(check, &QCheckBox::toggled, this, [&columns, i](bool on) { columns[i].show = on; });
         line->addWidget(check, 1);
         line->addWidget(new QLabel(tt(QStringLiteral("宽度"))));
-        auto *width = new QLineEdit(numToStr(columns[i].width));
+        auto *width = new QLineEdit(TypedNumber::editText(columns[i].width, 2));
         width->setObjectName(QStringLiteral("configWidth%1").arg(i));
         width->setFixedWidth(80);
-        width->setValidator(new QDoubleValidator(0, 10000, 2, width));
+        width->setValidator(new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(2, false)), width));
         connect(width, &QLineEdit::textChanged, this,
                 [&columns, i](const QString &text) { columns[i].width = strToDouble(text); });
         line->addWidget(width);

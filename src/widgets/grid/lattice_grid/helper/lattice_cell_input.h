@@ -1,6 +1,8 @@
 #pragma once
 // What the cell editors let through: an allow-filter keeps only the parts of the typed text
 // that its pattern matches (everything else is dropped).
+#include "util/num_util.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -27,10 +29,7 @@ inline QRegularExpression intPattern() {
 // `decimals` digits after it; with negatives a minus in front is kept as well (alone while it
 // is typed). One match from the start, so nothing after the number comes back.
 inline QRegularExpression doublePattern(int decimals, bool negative, const QString &separator) {
-    const QString number = QStringLiteral("\\d+(") + QRegularExpression::escape(separator) + QStringLiteral(")?[0-9]{0,") +
-                           QString::number(decimals) + QStringLiteral("}");
-    return QRegularExpression(negative ? QStringLiteral("^(-?") + number + QStringLiteral("|-)")
-                                       : QStringLiteral("^") + number);
+    return QRegularExpression(TypedNumber::pattern(separator.isEmpty() ? QChar(u'.') : separator.front(), decimals, negative));
 }
 
 } // namespace LatticeCellInput

@@ -1,10 +1,12 @@
 // The move and write rules of the cell state, select-all, the copy text, the selection
 // queries, and writing typed and pasted values.
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 
 // ---- move rule ----
 
@@ -67,19 +69,33 @@ QVariant LatticeGridStateManager::filteredCellValue(const LatticeColumn &column,
 }
 
 QVariant LatticeGridStateManager::castValueByColumnType(const QVariant &value, const LatticeColumn &column) {
+    // Typed text is what the editor's filter kept; a part that does not read (a lone "-") is 0.
     if (column.type->isInt()) {
-        if (LatticeValue::isText(value))
-            return QVariant(strToInt(value.toString()));
+        if (LatticeValue::isText(value)) {
+            const Decimal d = TypedNumber::parse(value.toString());
+            return QVariant(d.isValid() ? qint64(d.rounded(0, Decimal::Rounding::Down).toDouble()) : qint64(0));
+        }
         return value;
     }
     if (column.type->isDouble()) {
         if (LatticeValue::isNumber(value))
             return QVariant(value.toDouble());
-        if (LatticeValue::isText(value))
-            return QVariant(strToDouble(NumValue(value.toString())));
+        if (LatticeValue::isText(value)) {
+            const double d = TypedNumber::parseReal(value.toString());
+            return QVariant(std::isfinite(d) ? d : 0.0);
+        }
         return value;
     }
     return value;
+}
+
+bool LatticeGridStateManager::pastedTextFits(const QString &text, const LatticeColumn &column) {
+    if (!column.type->isInt() && !column.type->isDouble())
+        return true;
+    if (text.trimmed().isEmpty())
+        return true; // an empty field is 0
+    const auto *d = column.type->asDouble();
+    return TypedNumber::parse(text, !d || d->negative).isValid();
 }
 
 void LatticeGridStateManager::changeCellValue(LatticeCell *cell, const QVariant &value, std::optional<QPointF> offset) {
@@ -166,6 +182,9 @@ void LatticeGridStateManager::pasteCellValueInOrder(const std::vector<QStringLis
             // line break) has no field for this cell: it stays as it is.
             const QStringList &fields = lines[line];
             if (field >= int(fields.size()))
+                continue;
+            // A field that is no number (a header, a note) leaves a number cell as it was.
+            if (!pastedTextFits(fields[field], column))
                 continue;
             const QVariant oldValue = cell->value();
             const QVariant newValue = castValueByColumnType(filteredCellValue(column, fields[field], oldValue), column);

@@ -241,6 +241,9 @@ public:
     QVariant filteredCellValue(const LatticeColumn &column, const QVariant &newValue, const QVariant &oldValue) const;
     // Texts for int and double columns become numbers (0 when they do not parse).
     static QVariant castValueByColumnType(const QVariant &value, const LatticeColumn &column);
+    // Whether a pasted field may go into a cell of the column: for a number column, empty or a
+    // number by the firm's style (unsigned unless the column takes negatives).
+    static bool pastedTextFits(const QString &text, const LatticeColumn &column);
 
     // ===== SelectingState =====
     LatticeGridSelectingMode selectingMode() const { return m_selectingMode; }

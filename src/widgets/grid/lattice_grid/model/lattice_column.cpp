@@ -36,7 +36,14 @@ QString LatticeColumn::formattedValueForDisplayInEditing(const LatticeCell *cell
         return QString(LatticeValue::kMask);
     if (formatter && cell && applyFormatterInEditing && (readOnly || kindShowsFormatted))
         return formattedValueForType(formatter(*cell));
-    return formattedValueForType(cell ? cell->value() : QVariant());
+    const QVariant value = cell ? cell->value() : QVariant();
+    if (!readOnly) {
+        if (const auto *d = type->asDouble())
+            return d->editText(value);
+        if (const auto *i = type->asInt())
+            return i->editText(value);
+    }
+    return formattedValueForType(value);
 }
 
 QString LatticeColumn::titleWithGroup() const {

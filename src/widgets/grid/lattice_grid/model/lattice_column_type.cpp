@@ -1,6 +1,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
 #include "util/currency.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "widgets/grid/lattice_grid/model/lattice_dates.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
@@ -155,6 +156,13 @@ QString LatticeColumnTypeInt::toStr(const QVariant &value) const {
     return toIntStr(toNum(value), o);
 }
 
+QString LatticeColumnTypeInt::editText(const QVariant &value) const {
+    if (isText(value))
+        return value.toString();
+    const qint64 v = intOf(value);
+    return v == 0 && !showZero ? QString() : QString::number(v);
+}
+
 // ---- double ----
 
 QVariant LatticeColumnTypeDouble::makeCompareValue(const QVariant &value) const {
@@ -180,6 +188,15 @@ QString LatticeColumnTypeDouble::toStr(const QVariant &value) const {
     o.sign = showSign;
     o.emptyZero = emptyZero;
     return numToStr(NumValue(realOf(value)), o);
+}
+
+QString LatticeColumnTypeDouble::editText(const QVariant &value) const {
+    if (isMasked(value))
+        return value.toString();
+    const double v = realOf(value);
+    if (emptyZero && v == 0)
+        return QString();
+    return TypedNumber::editText(v, decimalPoint);
 }
 
 double LatticeColumnTypeDouble::toDouble(const QVariant &value) const { return strToDouble(toNum(value)); }

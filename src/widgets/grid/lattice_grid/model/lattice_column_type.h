@@ -107,6 +107,8 @@ public:
     std::optional<QString> format() const override { return QString(); }
     // A text stays as it is; a number without decimals, 0 as empty text unless showZero.
     QString toStr(const QVariant &value) const;
+    // The text the cell editor opens with: no group marks, which the editor's filter refuses.
+    QString editText(const QVariant &value) const;
 
 protected:
     int compareValues(const QVariant &a, const QVariant &b) const override;
@@ -130,6 +132,9 @@ public:
     // The value read as a real (0 when it is no number) with decimalPoint decimals, "+" before
     // positive values with showSign, 0 as empty text with emptyZero; a masked amount stays.
     QString toStr(const QVariant &value) const;
+    // The text the cell editor opens with: decimalPoint decimals, the firm's decimal mark, no
+    // group marks and no "+", all of which the editor's filter refuses; 0 empty with emptyZero.
+    QString editText(const QVariant &value) const;
     // The value as a real through the firm's number format.
     double toDouble(const QVariant &value) const;
 

@@ -1,6 +1,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 
-#include "util/currency.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
 #include "widgets/grid/lattice_grid/helper/lattice_cell_input.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 
@@ -57,7 +58,8 @@ QString LatticeTextCell::filtered(const QString &text) const {
     case Kind::decimal: {
         const auto *d = m_column->type->asDouble();
         return LatticeCellInput::allow(text, LatticeCellInput::doublePattern(d ? d->decimalPoint : 4,
-                                                                             d && d->negative, Currency::decimalChar()));
+                                                                             d && d->negative,
+                                                                             QString(TypedNumber::decimalMark(firmFormat().currencyStyle))));
     }
     case Kind::text: {
         QString out = text;
