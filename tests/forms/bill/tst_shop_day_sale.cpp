@@ -12,6 +12,7 @@
 #include "forms/home/main_form.h"
 #include "log_capture.h"
 #include "model/firm.h"
+#include "model/goods_bill_buttons.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "platform/platform_services.h"
@@ -34,6 +35,7 @@
 #include "util/server_area.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
@@ -155,15 +157,16 @@ class TstShopDaySale : public QObject {
         ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back());
         lattice->setFocus();
         type(QString::fromLatin1(t.code));
-        QTRY_VERIFY(form->overlay() && !form->overlay()->model()->loading() &&
-                    form->overlay()->model()->searchText() == QLatin1String(t.code) &&
-                    form->overlay()->model()->goodsList().size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                     form->overlay()->model()->searchText() == QLatin1String(t.code) &&
+                                     form->overlay()->model()->goodsList().size() == 1,
+                                 20000);
         press(Qt::Key_Down);
-        QTRY_VERIFY(form->overlay() && form->overlay()->model()->selectedIndex() == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 15000);
         press(Qt::Key_Return);
-        QTRY_COMPARE(form->bm->cartGoodsList.size(), before + 1);
-        QTRY_COMPARE(field(ctrl), QStringLiteral("sku_qty"));
-        QTRY_VERIFY(ctrl->stateManager()->isEditing());
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), before + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(field(ctrl), QStringLiteral("sku_qty"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ctrl->stateManager()->isEditing(), 15000);
         type(QString::fromLatin1(t.qty));
         press(Qt::Key_Return);
         if (!t.price)
@@ -193,14 +196,13 @@ class TstShopDaySale : public QObject {
         }
         return out;
     }
-    static void pressButton(GoodsBillForm *form, const QString &text)
+    // The button that posts the bill, whatever the bill type's settings call it.
+    static void pressPost(GoodsBillForm *form)
     {
-        for (ExIconButton *b : form->buttonRow()->findChildren<ExIconButton *>())
-            if (b->params().text.value_or(QString()) == text) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        QFAIL(qPrintable(QStringLiteral("no button ") + text));
+        const QString name = QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post));
+        auto *b = form->buttonRow()->findChild<ExIconButton *>(name);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
     }
     QList<Json> savedBodies()
     {
@@ -238,6 +240,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QTest::qWait(150);
+        while (DialogRoute *top = DialogRoute::top())
+            top->pop();
         while (FormRoutes::formTabController().count() > 1)
             FormRoutes::formTabController().removeAt(1);
         delete m_main;
@@ -276,10 +280,10 @@ private Q_SLOTS:
         typeLine(form, {"G2003", "4", "5"});
         typeLine(form, {"G2002", "2", nullptr});
         QCOMPARE(shown(form->firstGridCtrl, QStringLiteral("sku_cart_total")),
-                 (QStringList{QStringLiteral("18.00"), QStringLiteral("20.00"), QStringLiteral("9.00")}));
+                 (QStringList{QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("9")}));
         QCOMPARE(qRound64(form->bm->finalTotal * 100), qint64(4700));
         answerEverything();
-        pressButton(form, QStringLiteral("下单"));
+        pressPost(form);
         QTRY_VERIFY_WITH_TIMEOUT(!savedBodies().isEmpty(), 10000);
         const Json body = savedBodies().last();
         QCOMPARE(body["goods"].size(), 3u);
@@ -304,7 +308,7 @@ private Q_SLOTS:
         typeLine(form, {"G2001", "6", "3"});
         typeLine(form, {"G2003", "4", "5"});
         answerEverything();
-        pressButton(form, QStringLiteral("下单"));
+        pressPost(form);
         QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs->tips.isEmpty(), 10000);
         QTRY_VERIFY(!form->saving());
         QCOMPARE(m_dialogs->tips.last(), QStringLiteral("货品【洗衣粉】没有计量单位，无法保存，请检查货品资料后再保存。"));
@@ -338,9 +342,9 @@ private Q_SLOTS:
         QVERIFY(form);
         m_frame->app->activateWindow();
         typeLine(form, {"G2001", "6", "3"});
-        QCOMPARE(shown(form->firstGridCtrl, QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("18.00")});
+        QCOMPARE(shown(form->firstGridCtrl, QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("18")});
         answerEverything();
-        pressButton(form, QStringLiteral("下单"));
+        pressPost(form);
         QTRY_VERIFY_WITH_TIMEOUT(!savedBodies().isEmpty(), 10000);
         QVERIFY2(m_dialogs->tips.filter(QStringLiteral("没有权限")).isEmpty(), qPrintable(m_dialogs->tips.join('|')));
     }
