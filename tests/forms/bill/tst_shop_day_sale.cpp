@@ -136,7 +136,7 @@ class TstShopDaySale : public QObject {
         for (const QChar c : text) {
             QWidget *w = focused();
             QVERIFY(w);
-            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier, 2);
+            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier, 20);
         }
     }
     static LatticeColumnPtr columnOf(FormGridController *ctrl, const QString &field)
@@ -154,8 +154,10 @@ class TstShopDaySale : public QObject {
         LatticeGrid *lattice = form->grid(1)->findChild<LatticeGrid *>();
         QVERIFY(lattice);
         const qsizetype before = form->bm->cartGoodsList.size();
+        QTest::qWait(300); // the last Enter's work ends first
         ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back());
         lattice->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(field(ctrl), QStringLiteral("code"), 15000);
         type(QString::fromLatin1(t.code));
         QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
                                      form->overlay()->model()->searchText() == QLatin1String(t.code) &&
