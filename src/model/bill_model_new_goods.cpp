@@ -156,6 +156,19 @@ QCoro::Task<bool> BM::saveNewGoods()
     QList<QPointer<CartGoods>> toRemove;
     QString failure;
 
+    // Lines of existing goods without a unit cannot be sent: the save stops before anything
+    // is created, and the bill stays as the user sees it.
+    QStringList noUnit;
+    for (const CartGoods *line : std::as_const(cartGoodsList))
+        if (!line->newGoods && !line->itemList.isEmpty() && !line->unitId && !noUnit.contains(line->name))
+            noUnit << line->name;
+    if (!noUnit.isEmpty()) {
+        DialogHooks::hideProgress();
+        const QStringList args{noUnit.join(QStringLiteral("、"))};
+        co_await newGoodsTips(ttArgs(QStringLiteral("货品【%s】没有计量单位，无法保存，请检查货品资料后再保存。"), args));
+        co_return false;
+    }
+
     // Lines of the bill with the same new goods.
     const auto linesOf = [this](const CartGoods &goods) {
         QList<CartGoods *> out;
@@ -165,8 +178,8 @@ QCoro::Task<bool> BM::saveNewGoods()
         return out;
     };
 
-    // First pass: new goods are collected, lines without SKUs or unit go, new names of
-    // existing goods are created at once.
+    // First pass: new goods are collected, lines without SKUs go, new names of existing goods
+    // are created at once.
     const QList<QPointer<CartGoods>> lines(cartGoodsList.begin(), cartGoodsList.end());
     for (int i = 0; i < lines.size() && failure.isEmpty(); ++i) {
         QPointer<CartGoods> line = lines.at(i);
@@ -193,10 +206,13 @@ QCoro::Task<bool> BM::saveNewGoods()
             target.refreshTotal();
             continue;
         }
-        if (line->itemList.isEmpty() || !line->unitId) {
+        // A line with no SKU holds nothing and shows no row.
+        if (line->itemList.isEmpty()) {
             toRemove << line;
             continue;
         }
+        if (!line->unitId)
+            continue; // refused before the pass
         // Existing goods: the SKU list is walked on a copy, the awaits may change the bill.
         const QList<std::shared_ptr<GoodsSku>> skus = line->itemList;
         for (const auto &sku : skus) {

@@ -196,6 +196,17 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
                 break;
         }
     }
+    // A line whose goods is unknown cannot be sent; it is named, never dropped.
+    if (refusal.isEmpty()) {
+        QStringList unknown;
+        for (const CartGoods *line : std::as_const(cartGoodsList))
+            if (line->id < 1 && !line->itemList.isEmpty())
+                unknown << (line->name.isEmpty() ? line->code : line->name);
+        if (!unknown.isEmpty()) {
+            const QStringList args{unknown.join(QStringLiteral("、"))};
+            refusal = ttArgs(QStringLiteral("明细【%s】没有对应的货品，无法保存，请删除后重新录入。"), args);
+        }
+    }
     // 8. account transfer
     if (refusal.isEmpty() && type == 18 && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
         refusal = tt(QStringLiteral("转入转出金额之和必须相等。"));
@@ -247,8 +258,9 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             askFinal = false;
         }
     }
-    // 12. the default receipt account takes what is due
+    // 12. the default receipt account takes what is due, from the lines as they stand
     if (!defaultCash.isEmpty() && saveIsSalesType(type) && status == 0) {
+        refreshTotal();
         QString defaultName;
         for (const auto &item : std::as_const(cash.itemList))
             if (item->code == defaultCash)
@@ -284,9 +296,10 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     for (const TpAcntBillData &bill : std::as_const(writeOffBills))
         if (bill.writeMoney != 0 || bill.select)
             parts.writeOffList.push_back(Json{{"id", saveIdOrNull(bill.id)}, {"money", bill.writeMoney}});
-    // 16. lines without goods go, also when the save stops later
+    // 16. empty lines without goods go (they hold no SKU and show no row); the others were
+    // refused above
     for (qsizetype i = cartGoodsList.size() - 1; i >= 0; --i) {
-        if (cartGoodsList.at(i)->id < 1)
+        if (cartGoodsList.at(i)->id < 1 && cartGoodsList.at(i)->itemList.isEmpty())
             cartGoodsList.takeAt(i)->deleteLater();
     }
     // 17. nothing to send

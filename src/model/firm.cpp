@@ -223,6 +223,13 @@ QCoro::Task<bool> Firm::loadFirmInfo() {
     d.smtpHost = i.smtpHost;
     d.smtpPassword = i.smtpPassword;
     d.smtpPort = i.smtpPort;
+    // The administrator holds every right: a flag the answer leaves out is his, not refused.
+    if (d.admin)
+        for (std::optional<bool> *right : {&d.viewCostPrice, &d.modifySalePrice, &d.modifyBill, &d.viewOtherBill,
+                                           &d.deleteBill, &d.receiptBill, &d.placeBill, &d.modifyTemplate,
+                                           &d.modifyGoods, &d.modifyTp})
+            if (!right->has_value())
+                *right = true;
     co_return true;
 }
 

@@ -337,21 +337,26 @@ private Q_SLOTS:
         }
     }
 
-    // Lines without goods go, also when the save then stops; nothing left ends with the toast.
+    // A line with SKUs but no goods is never dropped: the save stops and names it, the bill
+    // keeps every line and nothing is sent. An empty line (no SKU) goes; nothing left ends with
+    // the toast.
     void linesWithoutGoods()
     {
         salesBill();
         saveTestLine(*m_bill, 0);
-        QVERIFY(save(0));
-        QCOMPARE(Json::parse(saves().first().body.toStdString())["goods"].size(), 1u);
+        QVERIFY(!save(0));
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("明细【货品0】没有对应的货品，无法保存，请删除后重新录入。")});
+        QCOMPARE(m_bill->cartGoodsList.size(), 2);
+        QVERIFY(saves().isEmpty());
 
         m_bill.reset(BM::newBill());
         salesBill();
         m_bill->cartGoodsList[0]->id = 0;
+        m_bill->cartGoodsList[0]->itemList.clear();
         QVERIFY(!save(0));
         QVERIFY(m_bill->cartGoodsList.isEmpty());
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有录入任何明细数据!"));
-        QCOMPARE(saves().size(), 1);
+        QVERIFY(saves().isEmpty());
     }
 
     // The questions of orders and sales, their effect on the result and on the bill.
@@ -377,6 +382,7 @@ private Q_SLOTS:
         QTest::newRow("production without sides") << qint64(11) << qint64(0) << BillSetup([](BM &b) {
             b.tp = TpData{};
             b.cartGoodsList[0]->id = 0;
+            b.cartGoodsList[0]->itemList.clear();
             saveTestCash(b, QStringLiteral("1001"), QStringLiteral("现金"), 5);
         }) << QStringList{QStringLiteral("没有选择货品, 确认下单吗？"), QStringLiteral("没有选择原料出库货品, 确认下单吗？"),
                           QStringLiteral("没有选择成品入库货品, 确认下单吗？")}

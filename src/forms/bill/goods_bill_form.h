@@ -222,6 +222,9 @@ private:
     QCoro::Task<void> onWarehouse(WhseData whse);
     QCoro::Task<void> onWarehouseEx(WhseData whse);
     void updateSideRows(FormGridController *ctrl, bool expand);
+    // After a save that did not go through: the grids and the footer show the bill as it now
+    // stands (a row of a line the bill no longer holds goes, amounts are written again).
+    QCoro::Task<void> showBillAfterSave();
     // The whole-bill discount dialog's values.
     void applyBillDiscount(const QVariantMap &values);
     // Checks one grid: false after a failure shown or a question refused.

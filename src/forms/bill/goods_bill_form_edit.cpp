@@ -40,6 +40,21 @@
 #include <cmath>
 
 namespace goods_bill_edit {
+// Why a price cell of a sales bill does not open for this user ("" when it is not locked by
+// a right): the same lock the columns are built with.
+QString saleRightRefusal(qint64 typeId, const QString &field)
+{
+    if (typeId < 4 || typeId > 6 || Firm::data.modifySalePrice.value_or(false))
+        return {};
+    if (field == QLatin1String("sku_cart_price") || field == QLatin1String("sku_price"))
+        return tt("你没有权限修改单价！");
+    if (field == QLatin1String("sku_cart_total") || field == QLatin1String("sku_total"))
+        return tt("你没有权限修改金额！");
+    if (field == QLatin1String("sku_discount") || field == QLatin1String("sku_round"))
+        return tt("你没有权限修改单价折扣！");
+    return {};
+}
+
 const QString kRefreshList = QStringLiteral("refreshDesktopGoodsList");
 const QString kFocusList = QStringLiteral("setFocusDesktopGoodsList");
 const QColor kGiftColor = QColor::fromRgba(0xFF59B21E);
@@ -900,6 +915,12 @@ QCoro::Task<bool> GoodsBillForm::_onKeyPressGrid(FormGridController *ctrl, Latti
         co_return true;
     const QString field = state->currentColumnField().value_or(QString());
     const LatticeRowPtr row = state->currentRow();
+    // A cell locked by a right says so when the user tries to write into it.
+    if ((e.isEnter() || (e.isCharacter() && !e.isCtrlPressed())) && row && rowInt(*row, "auto_id") != 0 &&
+        bm->status == 0) {
+        if (const QString refusal = goods_bill_edit::saleRightRefusal(bm->typeId, field); !refusal.isEmpty())
+            Toast::show(refusal);
+    }
     if (e.isEnter()) {
         if (field == FormGridFields::del) {
             if (row && rowInt(*row, "auto_id") != 0) {

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 constexpr double kGoodsBillLabelWarn = 500;
@@ -175,6 +176,7 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
         co_return;
     if (!checked) {
         _saving = false;
+        co_await showBillAfterSave();
         co_return;
     }
     std::optional<QString> action;
@@ -186,6 +188,39 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
     _saving = false;
     if (saved)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+    else
+        co_await showBillAfterSave();
+}
+
+QCoro::Task<void> GoodsBillForm::showBillAfterSave()
+{
+    QPointer<GoodsBillForm> self(this);
+    bm->refreshTotal();
+    footerProvider->refresh();
+    for (FormGridController *ctrl : {firstGridCtrl, secondGridCtrl}) {
+        if (!self)
+            co_return;
+        if (!ctrl || !ctrl->initialized())
+            continue;
+        const bool side = ctrl == secondGridCtrl;
+        QSet<QPair<qint64, qint64>> inBill;
+        for (const CartGoods *line : std::as_const(bm->cartGoodsList))
+            if (line->expand == side)
+                for (const auto &sku : line->itemList)
+                    inBill.insert({line->autoId, sku->autoId});
+        const auto rowId = [](const LatticeRow &row, const QString &field) {
+            const QVariant v = row.value(field);
+            return v.isValid() && !v.isNull() ? v.toLongLong() : qint64(0);
+        };
+        QSet<QPair<qint64, qint64>> shown;
+        for (const LatticeRowPtr &row : ctrl->rows())
+            if (const qint64 autoId = rowId(*row, QStringLiteral("auto_id")); autoId != 0)
+                shown.insert({autoId, rowId(*row, QStringLiteral("sku_auto_id"))});
+        if (shown != inBill)
+            co_await rebuildGrid(ctrl);
+        else
+            updateSideRows(ctrl, side);
+    }
 }
 
 QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool second)
