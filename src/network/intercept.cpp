@@ -132,8 +132,9 @@ QCoro::Task<std::optional<QString>> TokenInterceptor::getNewToken() {
     const auto answer = nlohmann::ordered_json::parse(out.body.constData(), out.body.constData() + out.body.size(), nullptr, false);
     if (!answer.is_object())
         co_return std::nullopt;
+    // An empty token is no token: taken, it would send every later request without one.
     auto it = answer.find("token");
-    if (it == answer.end() || !it->is_string())
+    if (it == answer.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
         co_return std::nullopt;
     co_return QString::fromStdString(it->get<std::string>());
 }
