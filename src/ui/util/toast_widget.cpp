@@ -86,12 +86,13 @@ void ToastWidget::dismissAll() {
 void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position) {
     if (!text || !g_host)
         return;
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
+    // The focus stays where it is: the toast takes no keys.
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
     dismissAll();
-    auto *label = new QLabel(shownText(*text), g_host);
+    auto *label = new QLabel(g_host);
+    label->setTextFormat(Qt::PlainText); // a service's message is never markup
+    label->setText(shownText(*text));
     label->setObjectName(QStringLiteral("toast"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
