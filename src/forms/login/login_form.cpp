@@ -252,15 +252,12 @@ QWidget *LoginForm::body() {
     m_passwordGap->setFixedHeight(50);
     cl->addWidget(m_passwordGap);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (m_busy)
+        ScreenWork::Busy busy = m_work.once("signIn");
+        if (!busy)
             return;
-        QPointer<LoginForm> self = this;
-        m_busy = true;
-        [](QPointer<LoginForm> self) -> QCoro::Task<void> {
+        [](QPointer<LoginForm> self, ScreenWork::Busy) -> QCoro::Task<void> {
             co_await self->_loginSystem();
-            if (self)
-                self->m_busy = false;
-        }(self);
+        }(QPointer<LoginForm>(this), std::move(busy));
     });
     buildRememberToggle();
 
@@ -367,6 +364,9 @@ void LoginForm::buildRememberToggle() {
     rp.icon = m_remember ? 0xE729 : 0xE775;
     rp.iconColor = m_remember ? RGB::primary : WidgetTheme::grey();
     rp.tooltip = m_remember ? tt(QStringLiteral("点击取消记住密码")) : tt(QStringLiteral("点击记住密码"));
+    // Without a keychain the secrets live for this run only: the user is told where he looks.
+    if (SpUtil::secretStoreKind() == QLatin1String("memory"))
+        rp.tooltip = *rp.tooltip + QLatin1Char('\n') + tt(QStringLiteral("本机没有可用的密码保管服务，记住的密码只在本次运行中有效"));
     rp.skipTraversal = false;
     rp.onPressed = [this] { toggleRemember(); };
     const bool hadFocus = m_rememberButton && m_rememberButton->hasFocus();
@@ -430,8 +430,13 @@ QCoro::Task<void> LoginForm::afterFirstFrame() {
     co_await DeviceUtils::init();
     if (!self)
         co_return;
-    if (!m_account->text().isEmpty() && !m_password->text().isEmpty() && m_remember)
-        co_await _loginSystem(); // the automatic sign-in
+    if (m_account->text().isEmpty() || m_password->text().isEmpty() || !m_remember)
+        co_return;
+    // The automatic sign-in holds the form busy like a press: a press meanwhile starts none.
+    const ScreenWork::Busy busy = m_work.once("signIn");
+    if (!busy)
+        co_return;
+    co_await _loginSystem();
 }
 
 void LoginForm::onAccountChanged(const QString &text) {
@@ -488,13 +493,12 @@ QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
 }
 
 QCoro::Task<void> LoginForm::pressMainButton() {
-    if (m_countdown > 0 || m_busy)
+    if (m_countdown > 0)
         co_return;
-    QPointer<LoginForm> self = this;
-    m_busy = true;
+    const ScreenWork::Busy busy = m_work.once("signIn");
+    if (!busy)
+        co_return;
     co_await _loginSystem();
-    if (self)
-        m_busy = false;
 }
 
 void LoginForm::openMainForm() { Routes::inst().removeUntil(buildMainForm()); }

@@ -3,6 +3,7 @@
 // types whether the account exists and has a password, and sets its one main button by that:
 // sign in with the password, send a code and sign in by code, send a code and register, or
 // search again. Remembers up to three accounts and, when asked, their passwords.
+#include "util/screen_work.h"
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>
@@ -27,7 +28,7 @@ public:
     int mode() const { return m_mode; }
     QString btnText() const { return m_btnText; }
     bool ready() const { return m_ready; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_work.isBusy("signIn"); }
     int countdown() const { return m_countdown; }
     bool remember() const { return m_remember; }
     QLineEdit *accountField() const { return m_account; }
@@ -72,7 +73,7 @@ private:
 
     int m_mode = 0;
     QString m_btnText = QStringLiteral("注册 / 登录");
-    bool m_busy = false;
+    ScreenWork m_work; // "signIn": one sign-in at a time, the automatic one included
     bool m_codeSent = false;
     int m_countdown = 0;
     bool m_ready = false;
