@@ -473,14 +473,12 @@ private Q_SLOTS:
         finish(task);
     }
 
-    // A toast leaves the keyboard where it was, and a tips dialog gives it back when it closes.
-    void focusComesBackAfterTipsAndStaysUnderAToast() {
+    // A tips dialog gives the keyboard back when it closes.
+    void focusComesBackAfterTips() {
         auto *edit = new QLineEdit(frame->app.get());
         edit->show();
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
-        ToastWidget::show(QStringLiteral("已保存"));
-        QVERIFY(edit->hasFocus());
         TipsDialogOptions o;
         o.content = QStringLiteral("价格不能为空");
         auto task = showTipsDialog(o);

@@ -86,7 +86,8 @@ void ToastWidget::dismissAll() {
 void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position) {
     if (!text || !g_host)
         return;
-    // The focus stays where it is: the toast takes no keys.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
     dismissAll();
