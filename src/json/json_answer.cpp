@@ -76,6 +76,43 @@ template <class Src> bool readMessage(typename Src::Value answer, JsonAnswerHead
     return true;
 }
 
+template <class Src> void noteData(typename Src::Value answer, JsonAnswerHead &head) {
+    const auto found = member(answer, "data");
+    if (!found) {
+        head.dataKind = nullptr;
+        return;
+    }
+    const typename Src::Value v = valueOf(found);
+    switch (Src::kind(v)) {
+    case JsonValueKind::Null:
+        head.dataKind = "null";
+        break;
+    case JsonValueKind::Bool:
+        head.dataKind = "boolean";
+        break;
+    case JsonValueKind::Int:
+    case JsonValueKind::UInt:
+    case JsonValueKind::Real:
+        head.dataKind = "number";
+        break;
+    case JsonValueKind::Text:
+        head.dataKind = "string";
+        break;
+    case JsonValueKind::Array:
+        head.dataKind = "array";
+        head.dataEmpty = Src::arraySize(v) == 0;
+        return;
+    case JsonValueKind::Object: {
+        head.dataKind = "object";
+        bool empty = true;
+        Src::forEachMember(v, [&empty](std::string_view, typename Src::Value) { empty = false; });
+        head.dataEmpty = empty;
+        return;
+    }
+    }
+    head.dataEmpty = false;
+}
+
 template <class Src>
 bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record,
                 QString *error) {
@@ -86,6 +123,7 @@ bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonReco
     }
     if (!readCode<Src>(answer, head, error) || !readMessage<Src>(answer, head, error))
         return false;
+    noteData<Src>(answer, head);
     if (!desc)
         return true;
     QString failure;
@@ -162,29 +200,48 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
         if (held)
             holding = false;
     });
-    simdjson::dom::element root;
-    simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
-    if (!failed)
-        failed = parser.parse(body.data(), body.size(), true).get(root);
-    if (!failed) {
-        if (!readAnswer<SimdSource>(root, head, desc, record, error))
+    JsonReadBudget budget(qsizetype(body.size()));
+    const auto overBudget = [&] {
+        head.overBudget = true;
+        if (error)
+            *error = QStringLiteral("the answer builds more than its budget of %1 bytes").arg(budget.limit());
+        return false;
+    };
+    try {
+        simdjson::dom::element root;
+        simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
+        if (!failed)
+            failed = parser.parse(body.data(), body.size(), true).get(root);
+        if (!failed) {
+            const bool read = readAnswer<SimdSource>(root, head, desc, record, error);
+            if (budget.exceeded())
+                return overBudget();
+            if (!read)
+                return false;
+            if (rawMap)
+                *rawMap = SimdSource::toJson(root);
+            return true;
+        }
+        // What simdjson refuses, nlohmann decides: it also takes integers beyond 64 bits (as
+        // reals), and it words the reason with line and column ("parse error at line 1, ...").
+        QString why;
+        Json tree = parseJson(text, &why);
+        if (budget.exceeded())
+            return overBudget();
+        if (tree.is_discarded()) {
+            if (error)
+                *error = why.isEmpty() ? QString::fromLatin1(simdjson::error_message(failed)) : why;
+            return false;
+        }
+        const bool read = readAnswer<NlohmannSource>(&tree, head, desc, record, error);
+        if (budget.exceeded())
+            return overBudget();
+        if (!read)
             return false;
         if (rawMap)
-            *rawMap = SimdSource::toJson(root);
+            *rawMap = std::move(tree);
         return true;
+    } catch (const JsonBudgetExceeded &) {
+        return overBudget();
     }
-    // What simdjson refuses, nlohmann decides: it also takes integers beyond 64 bits (as reals),
-    // and it words the reason with line and column ("parse error at line 1, column 9: ...").
-    QString why;
-    Json tree = parseJson(text, &why);
-    if (tree.is_discarded()) {
-        if (error)
-            *error = why.isEmpty() ? QString::fromLatin1(simdjson::error_message(failed)) : why;
-        return false;
-    }
-    if (!readAnswer<NlohmannSource>(&tree, head, desc, record, error))
-        return false;
-    if (rawMap)
-        *rawMap = std::move(tree);
-    return true;
 }

@@ -13,6 +13,13 @@ struct JsonRecordDesc;
 struct JsonAnswerHead {
     std::optional<qint64> code;
     std::optional<QString> message;
+    // What the answer sent under "data" (its last one), noted while it is read: the kind as
+    // nlohmann names it ("null", "array", "object", ...), null when the key is missing;
+    // dataEmpty for an empty list or map.
+    const char *dataKind = nullptr;
+    bool dataEmpty = false;
+    // The read stopped because what it built would pass the answer's budget (json_error.h).
+    bool overBudget = false;
 };
 
 // The head of an answer object already in a tree. False, with the reason, when "retCode"/"code"
@@ -23,6 +30,8 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
 // whole answer object into record (a default-built one); rawMap, when given, receives the
 // answer as a tree. False, with the reason in *error, when the text is no JSON (malformed,
 // truncated, not UTF-8, nested deeper than kJsonMaxDepth), no object, its head is of the wrong
-// kind or the record's reader fails (that failure also logs its one line). Never throws.
+// kind or the record's reader fails (that failure also logs its one line); false with
+// head.overBudget when the records and trees it builds would pass its budget, 8 times its
+// bytes and at least 32 MiB (the read stops before that memory is taken). Never throws.
 bool jsonReadAnswer(QByteArrayView text, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
                     QString *error);

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcJson, "erp.json")
 
 namespace {
@@ -56,3 +58,42 @@ void throwAt(const QString &reason) {
     throw JsonError(path.isEmpty() ? reason : reason + QStringLiteral(" at ") + path);
 }
 } // namespace jsonrec
+
+namespace {
+thread_local JsonReadBudget *t_budget = nullptr;
+} // namespace
+
+JsonReadBudget::JsonReadBudget(qsizetype answerBytes)
+    : m_limit(std::max(kJsonBudgetFloorBytes, quint64(std::max<qsizetype>(answerBytes, 0)) * kJsonBudgetPerAnswerByte)),
+      m_outer(t_budget) {
+    t_budget = this;
+}
+
+JsonReadBudget::~JsonReadBudget() { t_budget = m_outer; }
+
+bool JsonReadBudget::take(quint64 bytes, quint64 elements) {
+    m_values += elements;
+    if (!m_exceeded && bytes <= m_limit - m_used) {
+        m_used += bytes;
+        return true;
+    }
+    if (!m_exceeded) {
+        const QString path = jsonReadPath();
+        qCDebug(lcJson).noquote() << QStringLiteral("answer read stopped at %1: %2 elements (%3 values in all) pass the budget of %4 bytes")
+                                         .arg(path.isEmpty() ? QStringLiteral("-") : path)
+                                         .arg(elements)
+                                         .arg(m_values)
+                                         .arg(m_limit);
+    }
+    m_exceeded = true;
+    return false;
+}
+
+void JsonReadBudget::charge(quint64 bytes, quint64 elements) {
+    if (t_budget && !t_budget->take(bytes, elements))
+        throw JsonBudgetExceeded{};
+}
+
+bool JsonReadBudget::tryCharge(quint64 bytes, quint64 elements) { return !t_budget || t_budget->take(bytes, elements); }
+
+bool JsonReadBudget::active() { return t_budget != nullptr; }

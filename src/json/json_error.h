@@ -53,3 +53,45 @@ QString jsonReadPath();
 void jsonLog(const QString &line);
 // Writes the one diagnostic line of a failed conversion: "asT<type> error path".
 void jsonLogFailure(const QString &typeName, const QString &error);
+
+// What reading one answer may build, records and trees together: a multiple of the answer's
+// bytes with a floor. A value of 2 or 3 bytes ("0", "{}") can cost hundreds of bytes of record,
+// so the byte limit alone does not bound memory. Every cost is charged before it is taken.
+inline constexpr quint64 kJsonBudgetPerAnswerByte = 8;
+inline constexpr quint64 kJsonBudgetFloorBytes = 32ull * 1024 * 1024;
+inline constexpr quint64 kJsonTreeValueBytes = 64; // one value of a tree, at a fixed cost
+
+// Raised by a charge past the budget. No std::exception and no JsonError, so that no reader on
+// the way takes it for one malformed value and reads on.
+struct JsonBudgetExceeded {};
+
+// The budget of the answer being read on this thread, for the scope of the object (an answer
+// read inside another gets its own and gives the outer one back).
+class JsonReadBudget {
+public:
+    explicit JsonReadBudget(qsizetype answerBytes);
+    ~JsonReadBudget();
+    JsonReadBudget(const JsonReadBudget &) = delete;
+    JsonReadBudget &operator=(const JsonReadBudget &) = delete;
+
+    quint64 limit() const { return m_limit; }
+    // A charge passed the budget: the read has failed, whatever a reader made of it.
+    bool exceeded() const { return m_exceeded; }
+
+    // Charges `elements` values of `bytes` in all to the budget in force; throws
+    // JsonBudgetExceeded (after one log line with the reader's path, the count and the budget)
+    // when it would pass. Nothing without a budget in force.
+    static void charge(quint64 bytes, quint64 elements);
+    // The same without throwing: false when it would pass (the budget is then exceeded).
+    static bool tryCharge(quint64 bytes, quint64 elements);
+    static bool active();
+
+private:
+    bool take(quint64 bytes, quint64 elements);
+
+    quint64 m_limit = 0;
+    quint64 m_used = 0;
+    quint64 m_values = 0;
+    bool m_exceeded = false;
+    JsonReadBudget *m_outer = nullptr;
+};

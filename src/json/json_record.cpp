@@ -323,6 +323,15 @@ QString typeNameOf(const JsonType &t) {
     return QStringLiteral("?");
 }
 
+// The values of a tree, itself included.
+quint64 recordTreeValueCount(const Json &tree) {
+    quint64 n = 1;
+    if (tree.is_structured())
+        for (const Json &e : tree)
+            n += recordTreeValueCount(e);
+    return n;
+}
+
 // Where the reader keeps the values of one object's keys while it walks the table: on the stack
 // for tables of up to 64 keys, only the slots the table has made ready.
 template <class V> class Slots {
@@ -459,7 +468,7 @@ template <class Src> struct Reader {
         }
         case JsonKind::Json:
             if (any || isObject(v)) {
-                put(Src::toJson(v));
+                put(treeOf(v));
                 return true;
             }
             jsonLogFailure(QStringLiteral("Map<String, dynamic>"), notAMap<Src>(v));
@@ -522,6 +531,16 @@ template <class Src> struct Reader {
         }
     }
 
+    // A value as a tree of its own. The DOM's tree is charged as it is built; a copy of a tree
+    // (the fallback road's) is charged here, by its values.
+    static Json treeOf(V v) {
+        if constexpr (Src::isNlohmann) {
+            if (JsonReadBudget::active())
+                JsonReadBudget::charge(recordTreeValueCount(*v) * kJsonTreeValueBytes, 1);
+        }
+        return Src::toJson(v);
+    }
+
     [[noreturn]] static void elementGivesNo(const JsonType &e, V v) {
         jsonrec::throwAt(QStringLiteral("a list element gives no %1 (%2)")
                              .arg(typeNameOf(e), QString::fromStdString(jsonDump(Src::toJson(v))).left(40)));
@@ -533,7 +552,9 @@ template <class Src> struct Reader {
         if (Src::kind(v) != JsonValueKind::Array)
             jsonrec::throwAt(QStringLiteral("type '%1' is not a subtype of type 'List<dynamic>'").arg(QLatin1String(kindName<Src>(v))));
         const JsonType &e = *t.inner;
-        char *entry = static_cast<char *>(t.make(list, qsizetype(Src::arraySize(v))));
+        const std::size_t n = Src::arraySize(v);
+        JsonReadBudget::charge(quint64(n) * t.elementSize, n); // before a record of it is made
+        char *entry = static_cast<char *>(t.make(list, qsizetype(n)));
         qsizetype i = 0;
         Src::forEachElement(v, [&](V el) {
             scope.setIndex(i++);
@@ -564,7 +585,7 @@ template <class Src> struct Reader {
                         jsonrec::throwAt(QStringLiteral("a list element gives no %1").arg(typeNameOf(e)));
                     }
                 }
-                *static_cast<Json *>(at) = Src::toJson(el);
+                *static_cast<Json *>(at) = treeOf(el);
                 return;
             default:
                 if (isNull(el) || !readLeaf(e.kind, el, any, [&](auto &&value) {
@@ -819,6 +840,7 @@ QStringList jsonCheckTable(const JsonRecordDesc &desc) {
 
 Json SimdSource::toJson(Value v) {
     using T = simdjson::dom::element_type;
+    JsonReadBudget::charge(kJsonTreeValueBytes, 1);
     switch (v.type()) {
     case T::ARRAY: {
         Json out = Json::array();

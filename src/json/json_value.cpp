@@ -1,5 +1,7 @@
 #include "json/json_value.h"
 
+#include "json/json_error.h"
+
 namespace {
 
 // Builds the value through nlohmann's own DOM builder, keeping the parser's message and
@@ -15,20 +17,20 @@ public:
 
     explicit DomBuilder(Json &result) : m_base(result, false) {}
 
-    bool null() { return m_base.null(); }
-    bool boolean(bool v) { return m_base.boolean(v); }
-    bool number_integer(number_integer_t v) { return m_base.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return m_base.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t &s) { return m_base.number_float(v, s); }
-    bool string(string_t &v) { return m_base.string(v); }
-    bool binary(binary_t &v) { return m_base.binary(v); }
-    bool start_object(std::size_t n) { return enter() && m_base.start_object(n); }
+    bool null() { return charged() && m_base.null(); }
+    bool boolean(bool v) { return charged() && m_base.boolean(v); }
+    bool number_integer(number_integer_t v) { return charged() && m_base.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return charged() && m_base.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t &s) { return charged() && m_base.number_float(v, s); }
+    bool string(string_t &v) { return charged() && m_base.string(v); }
+    bool binary(binary_t &v) { return charged() && m_base.binary(v); }
+    bool start_object(std::size_t n) { return enter() && charged() && m_base.start_object(n); }
     bool key(string_t &v) { return m_base.key(v); }
     bool end_object() {
         --m_depth;
         return m_base.end_object();
     }
-    bool start_array(std::size_t n) { return enter() && m_base.start_array(n); }
+    bool start_array(std::size_t n) { return enter() && charged() && m_base.start_array(n); }
     bool end_array() {
         --m_depth;
         return m_base.end_array();
@@ -44,6 +46,14 @@ public:
     const QString &error() const { return m_error; }
 
 private:
+    // Each value against the budget of the answer being read, if any, before it is built.
+    bool charged() {
+        if (JsonReadBudget::tryCharge(kJsonTreeValueBytes, 1))
+            return true;
+        m_failed = true;
+        m_error = QStringLiteral("the answer builds more than its budget");
+        return false;
+    }
     bool enter() {
         if (++m_depth > kJsonMaxDepth) {
             m_failed = true;

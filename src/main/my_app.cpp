@@ -6,6 +6,7 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "ui/util/toast_widget.h"
+#include "widgets/dialog/dialog_route.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,12 +58,27 @@ void RestartWidget::restart() {
 }
 
 void RestartWidget::restartApp(QWidget *context) {
-    for (QWidget *w = context; w; w = w->parentWidget()) {
-        if (auto *r = qobject_cast<RestartWidget *>(w)) {
-            r->restart();
-            return;
-        }
+    RestartWidget *target = nullptr;
+    for (QWidget *w = context; w && !target; w = w->parentWidget())
+        target = qobject_cast<RestartWidget *>(w);
+    // Windows and dialogs are hosted beside the wrapper, not under it: the application's own.
+    if (!target && g_app)
+        target = g_app->restartWidget();
+    if (!target)
+        return;
+    // The routes over the tree belong to the interface being thrown away: closed first, top
+    // down, so that none is left over the rebuilt tree and their awaiters end.
+    QList<QPointer<DialogRoute>> routes;
+    for (DialogRoute *r : DialogRoute::stack())
+        routes.prepend(r);
+    for (const QPointer<DialogRoute> &route : routes) {
+        if (!route || route->isClosed())
+            continue;
+        QWidget *host = route->parentWidget();
+        if (host && (host->isAncestorOf(target) || target->isAncestorOf(route)))
+            route->pop();
     }
+    target->restart();
 }
 
 MyApp::MyApp(QWidget *parent) : QWidget(parent) {

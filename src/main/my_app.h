@@ -20,7 +20,8 @@ class RestartWidget : public QWidget {
 public:
     using Builder = std::function<QWidget *(QWidget *parent)>;
     explicit RestartWidget(Builder builder, QWidget *parent = nullptr);
-    // Finds the nearest restart wrapper above the context and restarts it.
+    // Restarts the nearest restart wrapper above the context, else the application's (windows
+    // and dialogs lie beside it); the routes hosted over that tree are closed first.
     static void restartApp(QWidget *context);
     void restart();
     int key() const { return m_key; }

@@ -97,8 +97,14 @@ bool PrintModel::initTemplate(const PrtTemplateData &tmpl) {
         return false;
     clearBillPrintData();
     templateRows.clear();
-    for (const PrtTemplateDataRow &r : t.row)
-        templateRows << std::make_shared<PrtTemplateDataRow>(r);
+    for (const PrtTemplateDataRow &r : t.row) {
+        auto row = std::make_shared<PrtTemplateDataRow>(r);
+        // A row sent without the key starts single height, as a designer-made one does (and
+        // the writer, which needs a value, can save it).
+        if (!row->firstRowHeight)
+            row->firstRowHeight = 0;
+        templateRows << row;
+    }
     t.row.clear();
     const PrintPageType &paper = PAGE_TYPES()[int(t.pageType)];
     t.pageWidth = paper.widthMm;

@@ -5,6 +5,7 @@
 #include "entity/other/prt_template_request.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
+#include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -156,8 +157,13 @@ QCoro::Task<qint64> PrintModel::saveTemplate(QString name, QList<qint64> billTyp
     qint64 result = kPictureNotStored;
     std::optional<qint64> newId;
     const auto request = prtTemplateSaveRequest(tmpl);
-    if (!request)
+    if (!request) {
+        // A row the writer refuses: nothing is sent, and the user must hear of it.
+        TipsRequest tips;
+        tips.content = tt(QStringLiteral("模板保存失败!"));
+        co_await DialogHooks::showTips(tips);
         co_return result;
+    }
     const PrtTemplateRequest req = *request;
     auto save = [&result, &newId, req]() -> QCoro::Task<bool> {
         bool ok = false;

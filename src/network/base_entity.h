@@ -19,6 +19,10 @@ template <class T> struct BaseEntity {
     std::optional<T> data;
     std::optional<Json> rawMap;
     bool unreadable = false; // the error envelope of an answer that could not be read
+    bool overBudget = false; // ... because reading it would build more than its budget
+    // What the answer sent under "data" (JsonAnswerHead), as decode read it.
+    const char *dataKind = nullptr;
+    bool dataEmpty = false;
 
     BaseEntity() = default;
     // The error envelope of an answer that could not be read: code -1001 and the failure's text.
@@ -35,6 +39,13 @@ template <class T> struct BaseEntity {
     // text is no JSON object or cannot be read. keepRawMap: also keep the answer as rawMap.
     // Never throws.
     static BaseEntity decode(QByteArrayView body, bool keepRawMap = false);
+
+private:
+    static BaseEntity failed(const QString &error, const JsonAnswerHead &head) {
+        BaseEntity out(error);
+        out.overBudget = head.overBudget;
+        return out;
+    }
 };
 
 template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json answer, QString *error) {
@@ -63,6 +74,10 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json ans
             return std::nullopt;
         }
     }
+    if (const auto sent = answer.find("data"); sent != answer.end()) {
+        out.dataKind = sent->type_name();
+        out.dataEmpty = sent->is_structured() && sent->empty();
+    }
     out.rawMap = std::move(answer);
     return out;
 }
@@ -75,14 +90,14 @@ template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, bool
         Json raw;
         out.data.emplace();
         if (!jsonReadAnswer(body, head, &JsonRecordTraits<T>::desc, &*out.data, keepRawMap ? &raw : nullptr, &error))
-            return BaseEntity(error);
+            return failed(error, head);
         if (keepRawMap)
             out.rawMap = std::move(raw);
     } else {
         static_assert(std::is_same_v<T, QString> || std::is_same_v<T, Json>, "BaseEntity of a record, Json or QString");
         Json answer;
         if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error))
-            return BaseEntity(error);
+            return failed(error, head);
         if constexpr (std::is_same_v<T, QString>)
             out.data = jsonText(answer);
         else
@@ -91,5 +106,7 @@ template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, bool
     }
     out.code = std::move(head.code);
     out.message = std::move(head.message);
+    out.dataKind = head.dataKind;
+    out.dataEmpty = head.dataEmpty;
     return out;
 }

@@ -16,7 +16,8 @@
 // request is dropped: no callback runs and the call completes.
 //
 // Answers: a redirect is followed only within the request's origin, an answer beyond the
-// size limit of the settings is a failure, a large answer is decoded on a worker thread, and
+// size limit of the settings is a failure, and so is one whose records would pass its reading
+// budget (json/json_error.h), a large answer is decoded on a worker thread, and
 // the message a caller gets is bounded in length (see _makeFit).
 //
 // The client shows nothing itself: what the user should hear of leaves as a RequestOutcome
@@ -110,7 +111,7 @@ public:
     // The envelope of an answer body, decoded (off the UI thread when large) and made fit for
     // the caller; see decodeAnswer below.
     template <class T> static QCoro::Task<BaseEntity<T>> _decode(QByteArray body, QString url);
-    template <class T> static void _makeFit(BaseEntity<T> &entity, QByteArrayView body, const QString &url);
+    template <class T> static void _makeFit(BaseEntity<T> &entity, const QString &url);
 
     // Where outcomes go (the UI's toast); unset: they are only logged.
     static std::function<void(const RequestOutcome &)> outcomeHook;
@@ -172,26 +173,32 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
 // - a success whose "data" was sent but reads to nothing usable (a list where a record was
 //   due) takes the error path as unreadable, so what the caller shows stays as it was;
 // - the message is cut to a length a widget can lay out.
-template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, QByteArrayView body, const QString &url) {
+template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, const QString &url) {
     const auto unreadable = [&entity, &url](const QString &detail) {
         qDebug("request %s: answer not readable: %s", qPrintable(url), qPrintable(detail.left(500)));
         entity.code = ExceptionHandle::parseError;
         entity.message = ExceptionHandle::errorMap().value(ExceptionHandle::parseError).message;
     };
+    if (entity.overBudget) {
+        qDebug("request %s: answer not read: %s", qPrintable(url), qPrintable(entity.message.value_or(QString()).left(500)));
+        const NetError e = ExceptionHandle::handleCause(ErrorCause::tooMuchData);
+        entity.code = e.code;
+        entity.message = e.message;
+        return;
+    }
     if (entity.unreadable) {
         unreadable(entity.message.value_or(QString()));
         return;
     }
     if constexpr (requires(const T &t) { t.data.has_value(); }) {
-        // Only a success without its record needs a look at what was sent as "data" (the
-        // answer as a tree is not built otherwise).
+        // A success without its record: what the reader saw under "data" decides.
         if (entity.isSuccess() && !(entity.data && entity.data->data)) {
-            const Json raw = entity.rawMap ? *entity.rawMap : parseJson(body);
-            const auto sent = raw.is_object() ? raw.find("data") : raw.end();
+            const QLatin1String kind(entity.dataKind ? entity.dataKind : "");
             // An empty list stands for "no record" as often as null does.
-            const bool nothing = sent == raw.end() || sent->is_null() || (sent->is_array() && sent->empty());
+            const bool nothing = !entity.dataKind || kind == QLatin1String("null") ||
+                                 (kind == QLatin1String("array") && entity.dataEmpty);
             if (!nothing) {
-                unreadable(QStringLiteral("\"data\" is a %1 that reads to nothing").arg(QString::fromLatin1(sent->type_name())));
+                unreadable(QStringLiteral("\"data\" is a %1 that reads to nothing").arg(kind));
                 return;
             }
         }
@@ -204,7 +211,7 @@ template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body,
     ExceptionHandle::errorMap(); // built here, in the language of this thread's users
     co_await _offThread(body.size(), [&entity, &body, &url] {
         entity = BaseEntity<T>::decode(QByteArrayView(body));
-        _makeFit(entity, QByteArrayView(body), url);
+        _makeFit(entity, url);
         // The parsed tree is not handed on: it goes here rather than on the caller's thread.
         entity.rawMap.reset();
     });

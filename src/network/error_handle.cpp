@@ -47,6 +47,8 @@ NetError ExceptionHandle::handleCause(ErrorCause cause) {
         return NetError{httpError, tt(QStringLiteral("服务器把请求转向了其他地址，已拒绝"))};
     case ErrorCause::tooLarge:
         return NetError{parseError, tt(QStringLiteral("服务器返回的数据过大，已停止接收"))};
+    case ErrorCause::tooMuchData:
+        return NetError{parseError, tt(QStringLiteral("服务器返回的数据过多，已停止读取"))};
     case ErrorCause::format:
         code = parseError;
         break;

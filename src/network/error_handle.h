@@ -46,6 +46,7 @@ enum class ErrorCause {
     // Refusals of the client itself, each with a message of its own:
     foreignRedirect, // a redirect away from the API origin (-1003)
     tooLarge,        // an answer beyond the size limit of the settings (-1001)
+    tooMuchData,     // an answer whose records would pass its reading budget (-1001)
 };
 
 struct NetFailure {
@@ -70,7 +71,8 @@ public:
     // Always an entry of the table; never fails.
     static NetError handleException(const NetFailure &failure);
     // The cause alone: format -1001, HTTP protocol -1003, socket -1002, anything else -9999;
-    // a foreign redirect -1003 and an answer too large -1001, with their own messages.
+    // a foreign redirect -1003, an answer too large and one that builds too much -1001, with
+    // their own messages.
     static NetError handleCause(ErrorCause cause);
 
     // The Qt network error as a transport failure (table above).

@@ -51,6 +51,7 @@ struct RequestSpec {
     std::optional<MultipartForm> form;          // or a multipart form
     QList<QPair<QByteArray, QByteArray>> headers;
     int epoch = 0; // the sign-in session the request was started in
+    bool toApi = false; // signed for the firm service's origin (AuthInterceptor), so it may carry the token
 
     void setHeader(const QByteArray &name, const QByteArray &value);
 };

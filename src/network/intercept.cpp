@@ -99,7 +99,8 @@ void AuthInterceptor::onRequest(RequestSpec &spec) {
     const QString sign = DioUtils::getSign(spec.query, spec.form ? std::nullopt : spec.body);
     spec.query["sign"] = sign.toStdString();
     // The token is for the firm service only: an address elsewhere goes without it.
-    if (!HttpTransport::sameOrigin(QUrl(spec.url), QUrl(HttpTransport::baseOptions().baseUrl)))
+    spec.toApi = HttpTransport::sameOrigin(QUrl(spec.url), QUrl(HttpTransport::baseOptions().baseUrl));
+    if (!spec.toApi)
         return;
     const QString token = currentToken();
     if (!token.isEmpty())
@@ -131,14 +132,16 @@ QCoro::Task<std::optional<QString>> TokenInterceptor::getNewToken() {
     const auto answer = nlohmann::ordered_json::parse(out.body.constData(), out.body.constData() + out.body.size(), nullptr, false);
     if (!answer.is_object())
         co_return std::nullopt;
+    // An empty token is no token: taken, it would send every later request without one.
     auto it = answer.find("token");
-    if (it == answer.end() || !it->is_string())
+    if (it == answer.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
         co_return std::nullopt;
     co_return QString::fromStdString(it->get<std::string>());
 }
 
 QCoro::Task<NetOutcome> TokenInterceptor::onResponse(RequestSpec spec, NetOutcome answer) {
-    if (answer.kind != NetOutcome::Kind::answer || answer.status != 401)
+    // A 401 from another host says nothing of this session: it goes to the caller as it came.
+    if (answer.kind != NetOutcome::Kind::answer || answer.status != 401 || !spec.toApi)
         co_return answer;
     if (sessionOver()) {
         // Refused after the session ended: no refresh without tokens, no second dialog.

@@ -17,10 +17,12 @@ public:
 
 class TokenInterceptor {
 public:
-    // Passes every answer on, except 401: refresh, then repeat once through the refresh
-    // client, not signed again. A refused refresh drops the request (Kind::dropped).
+    // Passes every answer on, except a 401 to a request for the firm service (spec.toApi):
+    // refresh, then repeat once through the refresh client, not signed again. A refused
+    // refresh drops the request (Kind::dropped).
     static QCoro::Task<NetOutcome> onResponse(RequestSpec spec, NetOutcome answer);
-    // POST "sys/token/refresh" with the stored tokens; the new access token, or absent.
+    // POST "sys/token/refresh" with the stored tokens; the new access token, or absent (also
+    // for an empty one).
     static QCoro::Task<std::optional<QString>> getNewToken();
 
     // The sign-in session requests belong to; it moves on each return to the sign-in form,

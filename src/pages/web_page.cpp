@@ -10,6 +10,9 @@
 #ifdef ERP_HAVE_WEBENGINE
 #include <QWebEngineView>
 #endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 WebPage::WebPage(QString url, QString title, QWidget *parent)
     : QWidget(parent), m_url(std::move(url)), m_title(std::move(title)) {
@@ -23,13 +26,16 @@ WebPage::WebPage(QString url, QString title, QWidget *parent)
     bar->setFont(textStyle(15, {}, true).font());
     lay->addWidget(bar);
 #ifdef ERP_HAVE_WEBENGINE
-    auto *view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("webView"));
-    lay->addWidget(view, 1);
-    if (isWebAddress(m_url))
-        view->setUrl(QUrl(m_url));
-    m_opened = true; // shown here, not in the browser
-#else
+    if (embedded()) {
+        auto *view = new QWebEngineView(this);
+        view->setObjectName(QStringLiteral("webView"));
+        lay->addWidget(view, 1);
+        if (isWebAddress(m_url))
+            view->setUrl(QUrl(m_url));
+        m_opened = true; // shown here, not in the browser
+        return;
+    }
+#endif
     auto *link = new QLabel(this);
     link->setObjectName(QStringLiteral("webAddress"));
     link->setTextFormat(Qt::PlainText);
@@ -38,11 +44,16 @@ WebPage::WebPage(QString url, QString title, QWidget *parent)
     link->setAlignment(Qt::AlignCenter);
     link->setWordWrap(true);
     lay->addWidget(link, 1);
-#endif
 }
 
 bool WebPage::embedded() {
 #ifdef ERP_HAVE_WEBENGINE
+#ifdef Q_OS_UNIX
+    // The engine's helper will not start as root with its sandbox on, and the sandbox stays on:
+    // as root the page takes the browser's road.
+    if (::geteuid() == 0)
+        return false;
+#endif
     return true;
 #else
     return false;

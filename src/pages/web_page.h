@@ -1,6 +1,6 @@
 #pragma once
-// A web address under a title bar, shown in an embedded web view. A build without one shows
-// the address and hands it to the system browser when the page opens.
+// A web address under a title bar, shown in an embedded web view. A build without one, and a
+// run as root, shows the address and hands it to the system browser when the page opens.
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +12,7 @@ public:
     QString title() const { return m_title; }
     // Asks the system browser to show a web address; false when it could not.
     static bool openInBrowser(const QString &url);
-    // Whether this build shows pages in an embedded web view.
+    // Whether pages are shown in an embedded web view: a build with one, not run as root.
     static bool embedded();
     // Only web addresses are shown, in the view or the browser.
     static bool isWebAddress(const QString &url);

@@ -180,6 +180,29 @@ private Q_SLOTS:
         QCOMPARE(current(), QStringLiteral("LoginForm"));
     }
 
+    // While the automatic sign-in waits for its answer, "登录" and Enter start no second one.
+    void automaticSignInRunsOnce() {
+        SpUtil::putBool(QStringLiteral("rememberState"), true);
+        LoginModel::setRememberedPassword(kCode, kPassword);
+        SpUtil::putObjectList(QStringLiteral("accountList"), {Json{{"code", kCode.toStdString()}}});
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/app")});
+        server().clearRequests();
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
+        QVERIFY(form->busy());
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        form->passwordField()->setFocus();
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
+        server().clearFaults();
+        server().releaseStalled();
+        QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
+    }
+
     void secondAccountByCodeNeverGetsTheFirstOnesPassword() {
         const QString second = QStringLiteral("13800000022");
         addAccount(second, QString(), 1800); // exists, no password yet
@@ -227,6 +250,45 @@ private Q_SLOTS:
         QCOMPARE(passwordsSentFor(second), QStringList{QStringLiteral("second1")});
         QCOMPARE(LoginModel::accountCodes().value(0), second);
         QCOMPARE(LoginModel::rememberedPassword(kCode), std::optional<QString>(kPassword));
+    }
+
+    // Without a system keychain the remembered passwords last for this run only: the remember
+    // toggle says so.
+    void missingKeychainIsTold() {
+        if (SpUtil::secretStoreKind() != QLatin1String("memory"))
+            QSKIP("a system keychain answered on this machine");
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QTRY_VERIFY(form->rememberToggle()->toolTip().contains(QStringLiteral("本机没有可用的密码保管服务，记住的密码只在本次运行中有效")));
+    }
+
+    // An edit of a verified code undoes the verification: the password part goes, and
+    // "进入系统" asks for the code again and resets nothing.
+    void editedCodeIsNoLongerVerified() {
+        const QString third = QStringLiteral("13800000066");
+        addAccount(third, QString(), 1900);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        server().clearRequests();
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        type(form->accountField(), third);
+        QTRY_COMPARE(form->mode(), 2);
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<LoginSmsForm>());
+        LoginSmsForm *sms = dialogContent<LoginSmsForm>();
+        type(sms->smsCtrl(), server().sentCode(third, QStringLiteral("login")).value_or(QString()));
+        QTRY_VERIFY(sms->verified());
+        QTRY_VERIFY(sms->passwordField()->isVisible());
+        sms->smsCtrl()->setFocus();
+        QTest::keyClick(sms->smsCtrl(), Qt::Key_Backspace);
+        QTest::keyClick(sms->smsCtrl(), Qt::Key_Backspace);
+        QVERIFY(!sms->verified());
+        QVERIFY(!sms->passwordField()->isVisible());
+        QTest::mouseClick(sms->enterButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<QLabel>() && DialogRoute::stack().size() == 2);
+        QTest::qWait(50);
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/reset_password")).isEmpty());
+        closeDialogs();
     }
 
     // The form opens with the focus in a field, and Tab reaches every control: the fields, the

@@ -91,6 +91,8 @@ private slots:
     void rawMapOnlyWhenAsked();
     void longAnswer();
     void answersOnSeveralThreads();
+    void budgetStopsTheRead_data();
+    void budgetStopsTheRead();
 };
 
 void TestJsonAnswer::treesAsNlohmann_data() {
@@ -286,6 +288,51 @@ void TestJsonAnswer::answersOnSeveralThreads() {
     for (std::size_t t = 0; t < bodies.size(); ++t) {
         QCOMPARE(rows[t], qsizetype(3000 + 500 * t));
         QCOMPARE(codes[t], qint64(t));
+    }
+}
+
+void TestJsonAnswer::budgetStopsTheRead_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("overBudget");
+    QTest::addColumn<int>("rows");
+    const auto list = [](int n, const QByteArray &element, const QByteArray &tail = {}) {
+        QByteArray out = "{\"retCode\":0,\"data\":[";
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out += ',';
+            out += element;
+        }
+        return out + "]" + tail + "}";
+    };
+    QTest::newRow("empty records") << list(200000, "{}") << true << 0;
+    QTest::newRow("zeros") << list(500000, "0") << true << 0;
+    // An integer past 64 bits sends the text down nlohmann's road: its tree is charged too.
+    QTest::newRow("empty records, other road") << list(200000, "{}", ",\"x\":18446744073709551616") << true << 0;
+    QTest::newRow("tree, other road") << list(600000, "[]", ",\"x\":18446744073709551616") << true << 0;
+    QTest::newRow("a few empty records") << list(20000, "{}") << false << 20000;
+}
+
+void TestJsonAnswer::budgetStopsTheRead() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, overBudget);
+    QFETCH(int, rows);
+    testenv::LogCapture log;
+    GoodsListEntity record;
+    JsonAnswerHead head;
+    QString error;
+    const bool read = jsonReadAnswer(body, head, &JsonRecordTraits<GoodsListEntity>::desc, &record, nullptr, &error);
+    QCOMPARE(read, !overBudget);
+    QCOMPARE(head.overBudget, overBudget);
+    QCOMPARE(record.data.size(), qsizetype(rows));
+    if (overBudget) {
+        // Refused before the list was made, and said so in the log, with the path when a list
+        // is refused.
+        QCOMPARE(record.data.capacity(), qsizetype(0));
+        QVERIFY2(error.contains(QLatin1String("budget")), qPrintable(error));
+        const QString line = log.lines().join(QLatin1Char('\n'));
+        QVERIFY2(line.contains(QLatin1String("budget of")), qPrintable(line));
+        const auto e = BaseEntity<GoodsListEntity>::decode(body);
+        QVERIFY(e.unreadable && e.overBudget);
     }
 }
 

@@ -2,6 +2,7 @@
 // The HTTP client against the stand-in firm service: the outcome table, time-outs, the
 // exact bytes that reach the service, uploads.
 #include "entity/base/goods_list_entity.h"
+#include "entity/base/id_entity.h"
 #include "entity/home/firm_info_entity.h"
 #include "model/core_wiring.h"
 #include "network/dio_utils.h"
@@ -487,6 +488,42 @@ private Q_SLOTS:
         QCOMPARE(other.requests().first().header("Authorization"), QByteArray());
     }
 
+    // A 401 from another host says nothing of this session: no refresh, no repeat with a fresh
+    // token to that host, no end of the session; the caller gets the answer on its error path.
+    void unauthorizedFromAnotherHost() {
+        standin::Server other;
+        QVERIFY(other.start(0));
+        other.addHandler(QString(), QStringLiteral("/page"), [](const standin::Request &, standin::Server &) {
+            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("未授权"));
+            r.status = 401;
+            return r;
+        });
+        bool ok = false;
+        std::optional<qint64> errCode;
+        QString errMessage;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(
+            Method::GET, other.apiRoot() + QStringLiteral("page"), std::nullopt, std::nullopt,
+            [&ok](const Json &, std::optional<qint64>) { ok = true; },
+            [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<Json> &) {
+                errCode = c;
+                errMessage = m.value_or(QString());
+            }));
+        QVERIFY(!ok);
+        QCOMPARE(errCode, std::optional<qint64>(-401));
+        QCOMPARE(errMessage, QStringLiteral("未授权"));
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(other.requests().first().header("Authorization"), QByteArray());
+        for (const auto &r : server().requests())
+            QVERIFY2(r.path != QLatin1String("sys/token/refresh"), qPrintable(r.path));
+        QCOMPARE(m_dialogs->tips, QStringList());
+        // The session goes on: the API still takes the request with its token.
+        bool echoed = false;
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+                                                      [&echoed](const Json &, std::optional<qint64>) { echoed = true; }));
+        QVERIFY(echoed);
+        QVERIFY(server().requests().last().header("Authorization").startsWith("Bearer at"));
+    }
+
     // An answer beyond the limit of the settings is not read: one clear message.
     void answerBeyondTheLimit_data() {
         QTest::addColumn<bool>("withErr");
@@ -519,6 +556,93 @@ private Q_SLOTS:
             QCOMPARE(m_dialogs->toasts, QStringList());
         } else {
             QCOMPARE(m_dialogs->toasts, QStringList{text});
+        }
+    }
+
+    // What an answer builds is bounded by its size: many small elements that would each make a
+    // record or a tree node stop the read at once with a message of their own, before the
+    // memory is taken; a sparse answer reads whole (the budget's floor).
+    void answerThatBuildsTooMuch_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("type"); // "goods", "json" or "id"
+        QTest::addColumn<bool>("withErr");
+        QTest::addColumn<QString>("message"); // "" for success
+        QTest::addColumn<int>("rows");
+        const auto list = [](int n, const QByteArray &element) {
+            QByteArray out = "{\"retCode\":0,\"msg\":\"ok\",\"data\":[";
+            out.reserve(qsizetype(n) * (element.size() + 1) + 40);
+            for (int i = 0; i < n; ++i) {
+                if (i)
+                    out += ',';
+                out += element;
+            }
+            return out + "]}";
+        };
+        QByteArray sparse = "{\"retCode\":0,\"data\":[";
+        for (int i = 0; i < 10000; ++i)
+            sparse += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + '}';
+        sparse += "]}";
+        const QString tooMuch = QStringLiteral("服务器返回的数据过多，已停止读取");
+        QTest::newRow("empty records, onErr") << list(200000, "{}") << "goods" << true << tooMuch << 0;
+        QTest::newRow("empty records: toast") << list(200000, "{}") << "goods" << false << tooMuch << 0;
+        QTest::newRow("zeros") << list(500000, "0") << "goods" << true << tooMuch << 0;
+        // A tree node costs less than a record: it takes more of them to pass the floor.
+        QTest::newRow("tree") << list(600000, "{}") << "json" << true << tooMuch << 0;
+        QTest::newRow("tree: toast") << list(600000, "{}") << "json" << false << tooMuch << 0;
+        // A list where a record was due builds nothing: it is unreadable, not too much.
+        QTest::newRow("list for a record") << list(200000, "{}") << "id" << true << QStringLiteral("数据解析错误！") << 0;
+        QTest::newRow("sparse rows") << sparse << "goods" << true << "" << 10000;
+    }
+    void answerThatBuildsTooMuch() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, type);
+        QFETCH(bool, withErr);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        addFault(Fault::Kind::Status, 200, body);
+        qsizetype got = -1;
+        std::optional<qint64> errCode;
+        QString errMessage;
+        const auto onErr = [&](std::optional<qint64> c, std::optional<QString> m) {
+            errCode = c;
+            errMessage = m.value_or(QString());
+        };
+        if (type == QLatin1String("goods")) {
+            ErrorCallback<GoodsListEntity> err;
+            if (withErr)
+                err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<GoodsListEntity> &) { onErr(c, m); };
+            QCoro::waitFor(DioUtils::requestNetwork<GoodsListEntity>(
+                Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+                [&got](const GoodsListEntity &e, std::optional<qint64>) { got = e.data.size(); }, err));
+        } else if (type == QLatin1String("json")) {
+            ErrorCallback<Json> err;
+            if (withErr)
+                err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<Json> &) { onErr(c, m); };
+            QCoro::waitFor(DioUtils::requestNetwork<Json>(
+                Method::GET, QStringLiteral("test/echo"), std::nullopt, std::nullopt,
+                [&got](const Json &e, std::optional<qint64>) { got = qsizetype(e["data"].size()); }, err));
+        } else {
+            ErrorCallback<IdEntity> err;
+            if (withErr)
+                err = [&](std::optional<qint64> c, std::optional<QString> m, const std::optional<IdEntity> &) { onErr(c, m); };
+            QCoro::waitFor(DioUtils::requestNetwork<IdEntity>(Method::GET, QStringLiteral("test/echo"), std::nullopt,
+                                                              std::nullopt,
+                                                              [&got](const IdEntity &, std::optional<qint64>) { got = 0; }, err));
+        }
+        if (message.isEmpty()) {
+            QCOMPARE(got, qsizetype(rows));
+            QCOMPARE(errCode, std::nullopt);
+            QCOMPARE(m_dialogs->toasts, QStringList());
+            return;
+        }
+        QCOMPARE(got, qsizetype(-1));
+        if (withErr) {
+            QCOMPARE(errCode, std::optional<qint64>(-1001));
+            QCOMPARE(errMessage, message);
+            QCOMPARE(m_dialogs->toasts, QStringList());
+        } else {
+            QCOMPARE(errCode, std::nullopt);
+            QCOMPARE(m_dialogs->toasts, QStringList{message});
         }
     }
 

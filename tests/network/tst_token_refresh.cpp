@@ -149,6 +149,7 @@ private Q_SLOTS:
         QTest::newRow("refresh answers 401") << "refused";
         QTest::newRow("200 without token") << "notoken";
         QTest::newRow("refresh answer not JSON") << "malformed";
+        QTest::newRow("empty token") << "empty";
     }
     void refusedRefresh() {
         QFETCH(QString, how);
@@ -158,9 +159,9 @@ private Q_SLOTS:
         } else {
             Fault f;
             f.path = QStringLiteral("sys/token/refresh");
-            f.kind = how == QLatin1String("notoken") ? Fault::Kind::Status : Fault::Kind::Malformed;
+            f.kind = how == QLatin1String("malformed") ? Fault::Kind::Malformed : Fault::Kind::Status;
             f.status = 200;
-            f.body = R"({"retCode":0,"msg":"ok"})";
+            f.body = how == QLatin1String("empty") ? R"({"retCode":0,"token":""})" : R"({"retCode":0,"msg":"ok"})";
             server().addFault(f);
         }
         Result r;
@@ -169,6 +170,9 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs, QStringList{QStringLiteral("为保证你的数据安全，请重新登录系统")});
         QCOMPARE(m_backToLogin, 1);
         QCOMPARE(HttpTransport::inFlight(), 0);
+        // Nothing went out with a token emptied by the refresh.
+        for (const auto &req : server().requests())
+            QVERIFY2(req.header("Authorization").trimmed() != "Bearer", qPrintable(req.path));
     }
 
     // 20 requests at once, all refused with 401: each completes or is dropped, one dialog,

@@ -227,6 +227,56 @@ private Q_SLOTS:
         QCOMPARE((*stored)["row"].size(), size_t(1));
     }
 
+    // Rows the service sent without "first_row_height" read as single height: the template
+    // saves, and the toggle's first press doubles the row. A body that cannot be built is told.
+    void rowsWithoutFirstRowHeight() {
+        const Json row = Json{{"row_type", "text"},
+                              {"row_order", 0},
+                              {"field", Json::array({Json{{"type", "text"}, {"value", "谢谢惠顾"}, {"style", "普通文本"}}})}};
+        server().store().seed(standin::kPrtTemplateStore,
+                              {Json{{"id", 801}, {"name", "销售小票"}, {"page_type", 1}, {"page_width", 80},
+                                    {"bill_type_id", ""}, {"row", Json::array({row, row})}}});
+        const std::optional<PrtTemplateData> read = testenv::wait(model().loadTemplateDetail(801));
+        QVERIFY(read);
+        QCOMPARE(read->row.size(), 2);
+        QVERIFY(!read->row[0].firstRowHeight);
+        PrintModel::reset();
+        QVERIFY(model().initTemplate(*read));
+        model().moduleData = PrintModel::initExampleData();
+        model().buildTemplateRowList();
+        QCOMPARE(model().templateRowList.size(), 2);
+        model().templateRowList[1]->toggleFirstRowHeight();
+        QCOMPARE(model().templateRowList[1]->templateRow->firstRowHeight, std::optional<qint64>(1));
+        model().templateRowList[1]->toggleFirstRowHeight();
+
+        ToOptions max;
+        max.maxWindow = true;
+        auto result = Routes::inst().to(new PrintEditTemplatePage(4), max);
+        PrintEditTemplatePage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
+        page->save();
+        QCOMPARE(testenv::wait(std::move(result)).toLongLong(), 0);
+        QCOMPARE(saves(), 1);
+        QVERIFY(m_dialogs->toasts.contains(QStringLiteral("模板保存成功!")));
+        const auto stored = server().store().find(standin::kPrtTemplateStore, QStringLiteral("801"));
+        QVERIFY(stored);
+        QCOMPARE((*stored)["row"].size(), size_t(2));
+        for (const Json &r : (*stored)["row"])
+            QCOMPARE(r.value("first_row_height", Json()), Json(0));
+
+        // A row the writer refuses (no value where one is needed): nothing is sent, and a tips
+        // dialog says so; the window stays.
+        design({textRow(0, QStringLiteral("x"))});
+        model().templateRowList[0]->templateRow->firstRowHeight.reset();
+        server().clearRequests();
+        Routes::inst().to(new PrintEditTemplatePage(4));
+        QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
+        testenv::wait(page->save());
+        QCOMPARE(saves(), 0);
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("模板保存失败!")});
+        QVERIFY(openedPage<PrintEditTemplatePage>());
+    }
+
     void templateEditorRefusals() {
         design({});
         Routes::inst().to(new PrintEditTemplatePage(4));

@@ -15,7 +15,9 @@
 #include "util/sp_util.h"
 #include "util/state_notify.h"
 #include "util/language.h"
+#include "main/my_app.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/common_widget/slider_bar.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/catalogue_dialogs.h"
@@ -27,6 +29,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QtTest>
 
 namespace tst_sys_config_page {
@@ -278,6 +281,45 @@ private Q_SLOTS:
         page = open();
         QTRY_COMPARE(rowValue(page, "defaultPriceLevel"), QStringLiteral("批发价"));
         SpUtil::putInt(QStringLiteral("sysThemeColor"), 0);
+    }
+
+    // A new text scale saved from the settings window rebuilds the screen tree from the start
+    // and leaves no window of the old tree open; an unchanged scale only closes the window.
+    void fontScaleRestartsTheTree_data() {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("slider moved a step") << true;
+        QTest::newRow("scale unchanged") << false;
+    }
+    void fontScaleRestartsTheTree() {
+        QFETCH(bool, moved);
+        SpUtil::remove(QStringLiteral("fontScaleFactor"));
+        SysConfigPage *page = open();
+        RestartWidget *restart = m_frame->app->restartWidget();
+        const int key = restart->key();
+        QPointer<QWidget> oldTree = restart->child();
+        if (moved) {
+            auto *bar = page->findChild<SliderBar *>(QStringLiteral("fontScale"));
+            QVERIFY(bar);
+            QSlider *slider = bar->slider()->slider();
+            slider->setFocus();
+            QTest::keyClick(slider, Qt::Key_Right);
+        }
+        m_dialogs->confirmAnswers = {true};
+        page->save();
+        QTRY_VERIFY(!openedPage());
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(DialogRoute::stack().isEmpty());
+        if (moved) {
+            QCOMPARE(restart->key(), key + 1);
+            QTRY_VERIFY(oldTree.isNull());
+            QVERIFY(SpUtil::haveKey(QStringLiteral("fontScaleFactor")).value_or(false));
+            QCOMPARE(SpUtil::getDouble(QStringLiteral("fontScaleFactor"), 0), 31.0 / 30.0);
+        } else {
+            QCOMPARE(restart->key(), key);
+            QVERIFY(!oldTree.isNull());
+        }
+        ENV::fontScaleFactor = 1.0;
+        SpUtil::remove(QStringLiteral("fontScaleFactor"));
     }
 
     void saveSendsTheWorkingValues() {

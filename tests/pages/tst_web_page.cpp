@@ -22,10 +22,6 @@ class TstWebPage : public QObject {
     std::shared_ptr<testenv::FakeUrlLauncher> m_launcher;
 
 private Q_SLOTS:
-    void initTestCase() {
-        // The web view's helper refuses to start as root with its sandbox on.
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
     void init() {
         m_launcher = std::make_shared<testenv::FakeUrlLauncher>();
         PlatformServices::instance().registerService(m_launcher);

@@ -14,6 +14,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QtTest>
@@ -470,6 +471,26 @@ private Q_SLOTS:
         QCOMPARE(DialogRoute::stack().size(), 1);
         QVERIFY(!SimpleProgressDialog::shown());
         finish(task);
+    }
+
+    // A tips dialog gives the keyboard back when it closes.
+    void focusComesBackAfterTips() {
+        auto *edit = new QLineEdit(frame->app.get());
+        edit->show();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        TipsDialogOptions o;
+        o.content = QStringLiteral("价格不能为空");
+        auto task = showTipsDialog(o);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("button"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(task.isReady());
+        finish(task);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        delete edit;
     }
 
     void keysDoNotReachTheScreenBelow() {

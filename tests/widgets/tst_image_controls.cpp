@@ -427,11 +427,14 @@ private Q_SLOTS:
         QVERIFY(w.addButton());
         pickFiles(5);
         click(w.addButton());
-        QTRY_COMPARE(images.size(), 6);
+        // The removed record stays (hidden) for the save to delete its object.
+        QTRY_COMPARE(images.size(), 7);
+        QVERIFY(images[2].isRemoved());
+        QCOMPARE(images[2].fileKey, QStringLiteral("goods/1001/removed.png"));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(images[i].fileKey, QStringLiteral("goods/1001/old%1.png").arg(i));
-        QCOMPARE(QFileInfo(*images[4].path).fileName(), QStringLiteral("pick0.png"));
-        QCOMPARE(QFileInfo(*images[5].path).fileName(), QStringLiteral("pick1.png"));
+            QCOMPARE(images[i < 2 ? i : i + 1].fileKey, QStringLiteral("goods/1001/old%1.png").arg(i));
+        QCOMPARE(QFileInfo(*images[5].path).fileName(), QStringLiteral("pick0.png"));
+        QCOMPARE(QFileInfo(*images[6].path).fileName(), QStringLiteral("pick1.png"));
         QTRY_VERIFY(!w.addButton());
         QCOMPARE(w.tiles().size(), 6);
     }
@@ -450,12 +453,14 @@ private Q_SLOTS:
         QCOMPARE(images.size(), 2); // the save step still gets the emptied record
         QVERIFY(images[0].isRemoved());
         QCOMPARE(w.shown().first().fileKey, QStringLiteral("goods/1001/b.png"));
-        // Picking more drops it from the page's list.
+        // Picking more keeps it in the page's list, so the save still deletes its object.
         pickFiles(1);
         click(w.addButton());
         QTRY_COMPARE(w.shown().size(), 2);
-        QCOMPARE(images.size(), 2);
-        QCOMPARE(images[0].fileKey, QStringLiteral("goods/1001/b.png"));
+        QCOMPARE(images.size(), 3);
+        QVERIFY(images[0].isRemoved());
+        QCOMPARE(images[1].fileKey, QStringLiteral("goods/1001/b.png"));
+        QCOMPARE(QFileInfo(*images[2].path).fileName(), QStringLiteral("pick0.png"));
     }
 
     void imageListReadOnly() {

@@ -1,18 +1,21 @@
 // labels: gui offscreen
 // Input dialogs, sliders, the save/cancel pair, the search editor and the menu buttons.
 #include "widget_test_main.h"
+#include "util/dialog_hooks.h"
 #include "util/pub_function.h"
 #include "ui/util/toast_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,14 +113,67 @@ private Q_SLOTS:
         o.onOk = [&](const QString &t) { oks << t; };
         auto task = showInputDialog(heading(), o);
         QTest::keyClicks(field(), QStringLiteral("typed"));
-        // Neither Escape nor the barrier cancels: only "取消".
-        QTest::keyClick(field(), Qt::Key_Escape);
+        // A click beside does not cancel; Escape does, as "取消" would.
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
         QTest::qWait(20);
         QVERIFY(!task.isReady());
-        press(QStringLiteral("cancelButton"));
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QTRY_VERIFY(task.isReady());
         QCOMPARE(finish(task), std::nullopt);
         QVERIFY(oks.isEmpty());
+
+        // "取消" from the keyboard: Tab to it, Space.
+        auto tabbed = showInputDialog(heading(), o);
+        QTest::keyClicks(field(), QStringLiteral("typed"));
+        auto *cancel = inTop<ExIconButton>(QStringLiteral("cancelButton"));
+        QVERIFY(cancel);
+        for (int i = 0; i < 6 && QApplication::focusWidget() != cancel; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cancel);
+        QTest::keyClick(cancel, Qt::Key_Space);
+        QTRY_VERIFY(tabbed.isReady());
+        QCOMPARE(finish(tabbed), std::nullopt);
+        QVERIFY(oks.isEmpty());
+    }
+
+    // A value the caller refuses is asked again; Escape ends the asking with nothing.
+    void refusedValueEndsWithEscape() {
+        InputRequest r;
+        r.title = QStringLiteral("数量");
+        r.accept = [](const QString &) { return false; };
+        auto task = DialogHooks::showInput(r);
+        QTRY_VERIFY(field());
+        QTest::keyClicks(field(), QStringLiteral("x"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTRY_VERIFY(field() && field()->text() == QStringLiteral("x")); // asked again
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(testenv::wait(std::move(task)), std::nullopt);
+        QVERIFY(DialogRoute::stack().isEmpty());
+    }
+
+    // Dialogs that are left and used from the keyboard: Enter saves a one-line text, Escape
+    // closes a drawer, Enter presses "确定".
+    void keyboardOnlyDialogs() {
+        MultiInputDialogOptions o;
+        o.text = QStringLiteral("旧");
+        auto saved = showMultiInputDialog(o);
+        QTest::keyClicks(field(), QStringLiteral("+1"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTRY_VERIFY(saved.isReady());
+        QCOMPARE(finish(saved), std::optional<QString>(QStringLiteral("旧+1")));
+
+        auto drawer = showDrawerDialog(new QLabel(QStringLiteral("筛选")));
+        QTRY_VERIFY(DialogRoute::top());
+        QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
+        QTRY_VERIFY(drawer.isReady());
+        QVERIFY(!testenv::wait(std::move(drawer)).isValid());
+
+        auto certain = showCertainDialog(QStringLiteral("验证码已发送"));
+        QTRY_VERIFY(QApplication::focusWidget() && inTop<ExIconButton>(QStringLiteral("confirmButton")) == QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(certain.isReady());
+        QCOMPARE(testenv::wait(std::move(certain)), true);
     }
 
     void inputEnterReturnsUntrimmedText() {
@@ -219,6 +275,24 @@ private Q_SLOTS:
         const std::optional<Json> got = finish(task);
         QVERIFY(got);
         QCOMPARE(QString::fromStdString(got->dump()), QStringLiteral("{\"name\":\"1\",\"unit_rate\":12.0}"));
+
+        // Enter in the rate runs the same checks.
+        Toast::dismissAll();
+        auto typed = showSpecInputDialog(QStringLiteral("个"), QString(), 3, 1.0);
+        rate = field(QStringLiteral("specRate"));
+        rate->setFocus();
+        rate->selectAll();
+        QTest::keyClick(rate, Qt::Key_Backspace);
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(toastText(), QStringLiteral("换算倍数不能为空！"));
+        QTest::qWait(20);
+        QVERIFY(!typed.isReady());
+        QTest::keyClicks(rate, QStringLiteral("12"));
+        QTest::keyClick(rate, Qt::Key_Return);
+        QTRY_VERIFY(typed.isReady());
+        const std::optional<Json> byKey = finish(typed);
+        QVERIFY(byKey);
+        QCOMPARE((*byKey)["unit_rate"].get<double>(), 12.0);
     }
 
     void specWithoutRate() {

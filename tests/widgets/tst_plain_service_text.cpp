@@ -2,6 +2,11 @@
 // Text from the service is text: a partner named with markup shows its name as it stands in
 // every caption, row, cell, value and tooltip built from it, never as bold or other markup.
 #include "widget_test_main.h"
+#include "entity/base/owner_entity.h"
+#include "forms/home/left_menu_widget.h"
+#include "network/dio_utils.h"
+#include "ui/util/toast_widget.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
@@ -10,7 +15,10 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/item_action_sheet.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/update_dialog.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/tovana/module_icon.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -83,6 +91,19 @@ QWidget *build(int control) {
     }
     if (control == 7)
         return ClickSelectItem::defaultEntry(kName, 0, 0);
+    if (control == 9) {
+        ExButtonParams p;
+        p.text = kName;
+        return new ExButton(p);
+    }
+    if (control == 10)
+        return new MenuEntry(kName, true);
+    if (control == 11) {
+        ModuleData m;
+        m.id = 1;
+        m.name = kName;
+        return new ExModuleButton(m);
+    }
     return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14))}, QStringLiteral("┋张三┋<b>VIP</b>"), {});
 }
 
@@ -90,6 +111,7 @@ QWidget *build(int control) {
 
 class TstPlainServiceText : public widgettest::HostedTest {
     Q_OBJECT
+    QWidget *m_toastHost = nullptr;
 private Q_SLOTS:
     void initTestCase() { frame = std::make_unique<widgettest::Frame>(); }
     void cleanupTestCase() { frame.reset(); }
@@ -107,6 +129,11 @@ private Q_SLOTS:
         QTest::newRow("chosen value") << 6;
         QTest::newRow("option of a fixed list") << 7;
         QTest::newRow("item command sheet") << 8;
+        QTest::newRow("bill type or attribute button") << 9;
+        QTest::newRow("module menu entry") << 10;
+        QTest::newRow("module button") << 11;
+        QTest::newRow("a refusal's message as a toast") << 12;
+        QTest::newRow("update notice") << 13;
     }
     void controlsShowMarkupAsText() {
         QFETCH(int, control);
@@ -117,12 +144,48 @@ private Q_SLOTS:
             QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->content());
             w = DialogRoute::top()->content();
             QTRY_VERIFY(w->isVisible());
+        } else if (control == 12) {
+            // As the program wires it: a refused request without an error path.
+            m_toastHost = ToastWidget::host();
+            ToastWidget::setHost(host);
+            DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };
+            DioUtils::reportOutcome({RequestOutcome::Kind::refused, -5, kName, QStringLiteral("x"), 8000});
+            DioUtils::outcomeHook = nullptr;
+            w = host->findChild<QLabel *>(QStringLiteral("toast"));
+            QVERIFY(w);
+        } else if (control == 13) {
+            UpdateDialog *notice = UpdateDialog::showUpdate(false, {}, Qt::white, kName, QStringLiteral("升级"), kName);
+            QVERIFY(notice && notice->isShowing());
+            QTRY_VERIFY(notice->widget() && notice->widget()->isVisible());
+            w = notice->widget();
         } else {
             w = add(build(control));
         }
         int found = 0;
         checkTree(w, &found);
         QVERIFY(found > 0);
+        if (control == 12) {
+            ToastWidget::dismissAll();
+            ToastWidget::setHost(m_toastHost);
+        }
+        if (control == 13)
+            UpdateDialog::current()->dismiss();
+    }
+
+    // "&" in a button's name is a character: shown, and no Alt shortcut is made of it.
+    void ampersandIsNoShortcut() {
+        int pressed = 0;
+        ExButtonParams p;
+        p.text = QStringLiteral("A&B");
+        p.onPressed = [&pressed] { ++pressed; };
+        auto *b = static_cast<ExButton *>(add(new ExButton(p)));
+        auto *caption = b->findChild<QLabel *>(QStringLiteral("caption"));
+        QVERIFY(caption);
+        QCOMPARE(shown(caption->text(), caption->textFormat()), QStringLiteral("A&B"));
+        b->window()->activateWindow();
+        QTest::keyClick(b->window(), Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(20);
+        QCOMPARE(pressed, 0);
     }
 };
 

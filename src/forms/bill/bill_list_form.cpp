@@ -447,7 +447,6 @@ QCoro::Task<void> BillListForm::fetchSums() {
         self->m_sums = sums.is_object() ? sums : Json::object();
         self->m_model->setSelect(std::nullopt, false);
         if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
-            state->setFirstPageLoad(true);
             state->notifyListeners();
         }
     };

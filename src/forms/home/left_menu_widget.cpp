@@ -57,6 +57,7 @@ MenuEntry::MenuEntry(const QString &text, bool enabled, QWidget *parent)
     : QLabel(text, parent), m_enabled(enabled),
       m_color(enabled ? WidgetTheme::text() : QColor::fromRgba(kGrey)) {
     setObjectName(QStringLiteral("menuEntry"));
+    setTextFormat(Qt::PlainText); // module and bill type names from the service
     setContentsMargins(8, 6, 8, 6);
     setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -243,7 +243,9 @@ void MainForm::fillStatus() {
         tt(QStringLiteral("操作员")) + colon + Firm::data.userName,
     };
     for (const QString &t : texts) {
-        auto *l = new QLabel(t, m_statusBox);
+        auto *l = new QLabel(m_statusBox);
+        l->setTextFormat(Qt::PlainText); // the shop and operator names are the service's
+        l->setText(t);
         l->setObjectName(QStringLiteral("statusText"));
         l->setStyleSheet(QStringLiteral("font-size:12pt;"));
         m_statusRow->addWidget(l);

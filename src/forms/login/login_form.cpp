@@ -360,6 +360,9 @@ void LoginForm::buildRememberToggle() {
     rp.icon = m_remember ? 0xE729 : 0xE775;
     rp.iconColor = m_remember ? RGB::primary : WidgetTheme::grey();
     rp.tooltip = m_remember ? tt(QStringLiteral("点击取消记住密码")) : tt(QStringLiteral("点击记住密码"));
+    // Without a keychain the secrets live for this run only: the user is told where he looks.
+    if (SpUtil::secretStoreKind() == QLatin1String("memory"))
+        rp.tooltip = *rp.tooltip + QLatin1Char('\n') + tt(QStringLiteral("本机没有可用的密码保管服务，记住的密码只在本次运行中有效"));
     rp.skipTraversal = false;
     rp.onPressed = [this] { toggleRemember(); };
     const bool hadFocus = m_rememberButton && m_rememberButton->hasFocus();
@@ -423,8 +426,10 @@ QCoro::Task<void> LoginForm::afterFirstFrame() {
     co_await DeviceUtils::init();
     if (!self)
         co_return;
-    if (!m_account->text().isEmpty() && !m_password->text().isEmpty() && m_remember)
-        co_await _loginSystem(); // the automatic sign-in
+    if (m_account->text().isEmpty() || m_password->text().isEmpty() || !m_remember)
+        co_return;
+    // The automatic sign-in holds the form busy like a press: a press meanwhile starts none.
+    co_await _loginSystem();
 }
 
 void LoginForm::onAccountChanged(const QString &text) {

@@ -3,6 +3,7 @@
 // types whether the account exists and has a password, and sets its one main button by that:
 // sign in with the password, send a code and sign in by code, send a code and register, or
 // search again. Remembers up to three accounts and, when asked, their passwords.
+#include "util/screen_work.h"
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>

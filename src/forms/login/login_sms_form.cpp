@@ -60,11 +60,17 @@ void LoginSmsForm::refreshView() {
 }
 
 QCoro::Task<void> LoginSmsForm::onCodeChanged(QString text) {
+    // Any edit of the code undoes a verification, and an answer still out is about an old code.
+    const ScreenWork::Ticket ticket = m_work.latest("verify");
+    if (m_verified) {
+        m_verified = false;
+        refreshView();
+    }
     if (text.size() != 4)
         co_return;
     QPointer<LoginSmsForm> self = this;
     const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("login"));
-    if (!self)
+    if (!ticket || !self || m_sms->text() != text)
         co_return;
     m_verified = result == 0;
     refreshView();
@@ -103,14 +109,12 @@ QCoro::Task<void> LoginSmsForm::enterSystem() {
                     4000, ToastPosition::Center);
         co_return;
     }
-    if (m_busy)
+    // Busy until the sign-in that follows has ended: a second press resets nothing again.
+    const ScreenWork::Busy busy = m_work.once("enter");
+    if (!busy)
         co_return;
-    QPointer<LoginSmsForm> self = this;
     const QString account = m_account;
-    m_busy = true;
     const bool changed = co_await LoginModel::resetPassword(account, password);
-    if (self)
-        m_busy = false;
     if (!changed)
         co_return;
     co_await LoginModel::setAvailableZone(account);

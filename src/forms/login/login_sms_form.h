@@ -1,6 +1,7 @@
 #pragma once
 // The code sign-in dialog for an account that has no password yet: the code that was sent,
 // then a new password twice; sets it, signs in and opens the main form.
+#include "util/screen_work.h"
 #include <QCoroTask>
 #include <QWidget>
 
@@ -13,6 +14,7 @@ class LoginSmsForm : public QWidget {
 public:
     explicit LoginSmsForm(QString account, QWidget *parent = nullptr);
     bool verified() const { return m_verified; }
+    bool busy() const { return m_work.isBusy("enter"); }
     QLineEdit *smsCtrl() const { return m_sms; }
     QLineEdit *passwordField() const { return m_password; }
     QLineEdit *repeatField() const { return m_repeat; }
@@ -25,7 +27,7 @@ private:
     QString m_account;
     bool m_isTel = false;
     bool m_verified = false;
-    bool m_busy = false;
+    ScreenWork m_work; // "verify": the latest code's answer; "enter": the reset and its sign-in
     QLineEdit *m_sms = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_repeat = nullptr;

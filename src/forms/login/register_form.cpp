@@ -208,20 +208,19 @@ QCoro::Task<void> RegisterForm::enterSystem() {
         co_return;
     }
     const QString name = m_firmControl->text().trimmed().isEmpty() ? m_account : m_firmControl->text().trimmed();
-    if (m_busy)
+    // Busy until the sign-in that follows has ended: a second press registers nothing again.
+    const ScreenWork::Busy busy = m_work.once("enter");
+    if (!busy)
         co_return;
     QPointer<RegisterForm> self = this;
-    m_busy = true;
     // A registration needs a trade: the list is asked for again when it could not be loaded.
     if (Firm::tradeList.isEmpty()) {
         co_await Firm::loadTradeList();
         if (!self)
             co_return;
         buildTrades();
-        if (Firm::tradeList.isEmpty()) {
-            m_busy = false;
+        if (Firm::tradeList.isEmpty())
             co_return; // the request frame has shown why
-        }
     }
     const qint64 tradeId = Firm::tradeList.value(m_trade).id.value_or(0);
     const QString account = m_account;
@@ -229,8 +228,6 @@ QCoro::Task<void> RegisterForm::enterSystem() {
     co_await LoginModel::setAvailableZone(account);
     LoginModel::justRegistered = true;
     LoginAnswer answer = co_await LoginModel::registerApp(account, password, name, tradeId);
-    if (self)
-        m_busy = false;
     if (co_await LoginModel::LoginProcess(std::move(answer)))
         Routes::inst().removeUntil(LoginForm::buildMainForm());
 }

@@ -2,6 +2,7 @@
 // The registration dialog for an account the service does not know: the code that was sent,
 // then the firm's name, a password, its trade, region and language; registers the firm,
 // signs in and opens the main form.
+#include "util/screen_work.h"
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -16,7 +17,7 @@ class RegisterForm : public QWidget {
 public:
     RegisterForm(QString account, bool isTel, QWidget *parent = nullptr);
     bool verified() const { return m_verified; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_work.isBusy("enter"); }
     int tradeIndex() const { return m_trade; }
     QLineEdit *smsCtrl() const { return m_smsCtrl; }
     QLineEdit *firmField() const { return m_firmControl; }
@@ -38,7 +39,7 @@ private:
     bool m_isTel;
     int m_trade = 0;
     bool m_verified = false;
-    bool m_busy = false;
+    ScreenWork m_work; // "enter": the registration and the sign-in after it
     bool m_focusedOnce = false;
     QLineEdit *m_smsCtrl = nullptr;
     QLineEdit *m_firmControl = nullptr;

@@ -91,7 +91,9 @@ void ToastWidget::show(const std::optional<QString> &text, int duration, std::op
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
     dismissAll();
-    auto *label = new QLabel(shownText(*text), g_host);
+    auto *label = new QLabel(g_host);
+    label->setTextFormat(Qt::PlainText); // a service's message is never markup
+    label->setText(shownText(*text));
     label->setObjectName(QStringLiteral("toast"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

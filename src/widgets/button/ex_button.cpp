@@ -21,7 +21,8 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
     setObjectName(QStringLiteral("ExButton"));
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
-    setText(m_p.text);
+    // "&" stays a character: no shortcut is made from a name.
+    setText(QString(m_p.text).replace(QLatin1Char('&'), QLatin1String("&&")));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(m_p.padding.value_or(EdgeInsets{}).margins());
     const TextStyle style = m_p.textStyle.value_or(textStyle(15));
@@ -29,7 +30,9 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
     if (m_p.fitText) {
         m_caption = new SizeText(m_p.text, style, textAlign, 1, this);
     } else {
-        auto *label = new QLabel(m_p.text, this);
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText); // names from the service are never markup
+        label->setText(m_p.text);
         label->setAlignment(textAlign | Qt::AlignVCenter);
         label->setFont(style.font());
         if (style.color.isValid())

@@ -5,6 +5,7 @@
 #include "util/toast.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,7 +99,7 @@ QString ExCheckBox::captionRefusal() { return tt(QStringLiteral("内部控制列
 
 ExCheckBox::ExCheckBox(ExCheckBoxParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
     m_value = m_p.value;
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(m_p.takesFocus ? Qt::TabFocus : Qt::NoFocus);
     m_box = new CustomCheckBox(boxParams());
     if (m_p.child) {
         m_caption = m_p.child;
@@ -213,8 +214,28 @@ void ExCheckBox::leaveEvent(QEvent *e) {
     QWidget::leaveEvent(e);
 }
 
+void ExCheckBox::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && hasFocus()) {
+        e->accept();
+        boxTapped(!m_value);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ExCheckBox::focusInEvent(QFocusEvent *e) {
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void ExCheckBox::focusOutEvent(QFocusEvent *e) {
+    update();
+    QWidget::focusOutEvent(e);
+}
+
 void ExCheckBox::paintEvent(QPaintEvent *) {
-    if (!m_caption || !m_hover)
+    // The flat button's highlight under the mouse, and where the keyboard is.
+    if (!((m_caption && m_hover) || hasFocus()))
         return;
     // The flat button's hover highlight.
     QPainter p(this);

@@ -64,6 +64,7 @@ struct ExCheckBoxParams {
     bool keepChecked = false;
     std::optional<QString> refusalMessage;
     std::optional<QString> tooltip;
+    bool takesFocus = false; // in Tab order; Space toggles it
 };
 
 // A check box with an optional caption. It keeps the current value until the owner sets its
@@ -88,6 +89,9 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     void boxTapped(bool wished);

@@ -81,6 +81,7 @@ ExIconButton *filterButton(std::function<void()> onPressed) {
     b.padding = EdgeInsets::symmetric(5, 3);
     b.alignment = Qt::AlignRight | Qt::AlignVCenter;
     b.onPressed = std::move(onPressed);
+    b.skipTraversal = false; // the filter panel opens from the keyboard too
     return new ExIconButton(b);
 }
 

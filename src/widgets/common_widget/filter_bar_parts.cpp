@@ -21,6 +21,7 @@ ExIconButton *filterBarButton(int icon, std::optional<QString> text, const QStri
     p.iconSize = 20;
     p.padding = EdgeInsets::symmetric(6, 4);
     p.onPressed = std::move(onPressed);
+    p.skipTraversal = false; // the panel is used from the keyboard too: Tab, then Enter or Space
     if (!tooltip.isEmpty())
         p.tooltip = tooltip;
     return new ExIconButton(p);

@@ -290,6 +290,7 @@ QCoro::Task<QVariant> showDrawerDialog(QWidget *content) {
     DialogRouteOptions ro;
     ro.kind = DialogRouteOptions::Kind::window;
     ro.barrierDismissible = false;
+    ro.escapeCloses = true; // with no result, as the strip beside it closes it
     DialogRoute *route = DialogRoute::push(page, ro);
     co_return co_await route->result();
 }
@@ -417,7 +418,7 @@ CertainDialog::CertainDialog(QWidget *content, std::function<void(bool)> onPress
     bp.fillColor = WidgetTheme::primary();
     bp.height = 40;
     bp.margin = EdgeInsets::all(10);
-    bp.skipTraversal = true;
+    bp.skipTraversal = false; // focused when shown: Enter presses it
     bp.onPressed = [this] {
         auto cb = m_onPressed;
         closeDialog(this, true);
@@ -432,6 +433,7 @@ CertainDialog::CertainDialog(QWidget *content, std::function<void(bool)> onPress
 void CertainDialog::showEvent(QShowEvent *e) {
     DialogBox::showEvent(e);
     installPopGuard(this, m_onPressed);
+    m_button->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOptions options) {
@@ -461,8 +463,7 @@ QCoro::Task<bool> showConfirmDialog(const QString &question, ConfirmDialogOption
 
 QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
     Toast::dismissAll();
-    if (QWidget *f = QApplication::focusWidget())
-        f->clearFocus();
+    // The focus stays where it is, so that the route gives it back on close.
     auto *box = new DialogBox;
     box->setObjectName(QStringLiteral("TipsDialog"));
     auto *lay = new QVBoxLayout(box);

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 // A thin line in the theme's divider colour.
@@ -44,6 +45,7 @@ ExIconButton *textButton(const QString &text, std::function<void()> action, cons
     b.textStyle = style;
     b.height = height;
     b.onPressed = std::move(action);
+    b.skipTraversal = false; // "取消" and "确定" are reached with Tab
     auto *button = new ExIconButton(b);
     button->setObjectName(name);
     return button;
@@ -227,6 +229,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *heading, InputDialo
     ro.kind = DialogRouteOptions::Kind::window;
     ro.maxWindow = true;
     ro.barrierDismissible = false;
+    ro.escapeCloses = true; // Escape cancels as "取消" does; a click beside does nothing
     ro.barrierColor = QColor::fromRgba(0x80000000);
     ro.transitionMs = 200;
     DialogRoute *route = DialogRoute::push(page, ro);
@@ -258,21 +261,31 @@ QCoro::Task<std::optional<QString>> showMultiInputDialog(MultiInputDialogOptions
     ep.textAlign = o.align == CrossAxisAlignment::start    ? Qt::AlignLeft
                    : o.align == CrossAxisAlignment::center ? Qt::AlignHCenter
                                                            : Qt::AlignRight;
-    ep.textInputAction = o.maxLines <= 1 ? TextInputAction::none : TextInputAction::newline;
+    ep.textInputAction = o.maxLines <= 1 ? TextInputAction::done : TextInputAction::newline;
     ep.keyboardType = TextInputType{o.maxLines <= 1 ? TextInputType::text : TextInputType::multiline};
     ep.hintText = QString();
     ep.fillColor = WidgetTheme::canvas();
     ep.margin = EdgeInsets::symmetric(10, 0);
+    auto field = std::make_shared<QPointer<QWidget>>();
+    if (o.maxLines <= 1) {
+        // One line: Enter saves, as "保存" does.
+        ep.onSubmitted = [field](const QString &) {
+            if (*field)
+                closeDialog(*field, true);
+        };
+    }
     auto *ed = new TextEditor(ep);
     ed->setObjectName(QStringLiteral("inputField"));
     controller->setParent(ed);
     items << ed;
+    *field = ed;
     auto *gap = new QWidget;
     gap->setFixedHeight(5);
     items << gap;
     SaveAndCancelParams sp;
     sp.height = 36;
     sp.saveFirst = true;
+    sp.skipTraversal = false;
     QPointer<QWidget> ctx = ed;
     sp.onCancel = [ctx] {
         if (ctx)
@@ -335,6 +348,7 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
     np.autofocus = true;
     np.textInputAction = rateRow ? TextInputAction::next : TextInputAction::done;
     auto rateHolder = std::make_shared<QPointer<TextEditor>>();
+    auto confirmHolder = std::make_shared<QPointer<ExIconButton>>();
     np.onSubmitted = [ctx, rateRow, rateHolder](const QString &) {
         if (rateRow) {
             if (*rateHolder)
@@ -364,7 +378,12 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
         rp.keyboardType = TextInputType::numberWithOptions(false, true);
         rp.textAlign = Qt::AlignCenter;
         rp.maxLength = 7;
-        rp.textInputAction = TextInputAction::none;
+        rp.textInputAction = TextInputAction::done;
+        // Enter in the rate confirms, through the confirm icon's checks.
+        rp.onSubmitted = [confirmHolder](const QString &) {
+            if (*confirmHolder)
+                (*confirmHolder)->click();
+        };
         auto *r = new TextEditor(rp);
         r->setObjectName(QStringLiteral("specRate"));
         *rateHolder = r;
@@ -381,6 +400,7 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
     close.icon = 0xE620;
     close.iconSize = 18;
     close.height = 50;
+    close.skipTraversal = false;
     close.onPressed = [ctx] {
         if (ctx)
             closeDialog(ctx);
@@ -402,8 +422,10 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
             nameCtl->setText(QStringLiteral("1"));
         closeDialog(ctx, true);
     };
+    confirm.skipTraversal = false;
     auto *confirmButton = new ExIconButton(confirm);
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
+    *confirmHolder = confirmButton;
     hl->addWidget(closeButton, 1);
     hl->addWidget(line(Qt::Vertical));
     hl->addWidget(confirmButton, 1);

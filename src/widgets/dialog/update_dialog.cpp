@@ -50,12 +50,16 @@ UpdateWidget::UpdateWidget(QString title, QString updateContent, QString updateB
     auto *texts = new QWidget;
     auto *tl = new QVBoxLayout(texts);
     tl->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(title, texts);
+    m_title = new QLabel(texts);
+    m_title->setTextFormat(Qt::PlainText); // the version's title and notes come from the service
+    m_title->setText(title);
     m_title->setObjectName(QStringLiteral("updateTitle"));
     m_title->setWordWrap(true);
     m_title->setFont(textStyle(14).font());
     setTextColor(m_title, Qt::black);
-    m_content = new QLabel(updateContent, texts);
+    m_content = new QLabel(texts);
+    m_content->setTextFormat(Qt::PlainText);
+    m_content->setText(updateContent);
     m_content->setObjectName(QStringLiteral("updateContent"));
     m_content->setWordWrap(true);
     m_content->setFont(textStyle(12).font());

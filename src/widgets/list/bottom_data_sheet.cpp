@@ -402,6 +402,7 @@ void BottomDataSheet::tapEntry(int index) {
         return;
     m_entries[index].checked = !m_entries[index].checked;
     if (m_a.style.multiSelect) {
+        keepChosen(m_entries[index]);
         refreshCell(index);
         return;
     }
@@ -464,21 +465,26 @@ void BottomDataSheet::toggleSelectAll() {
         if (m_entries[i].checked == m_selectAll)
             continue;
         m_entries[i].checked = m_selectAll;
+        keepChosen(m_entries[i]);
         refreshCell(i);
     }
 }
 
-void BottomDataSheet::confirm() {
-    m_selected.clear();
-    for (const auto &e : m_entries) {
-        if (!e.checked || !e.data.has_value())
-            continue;
-        if (m_a.indexOf && m_a.indexOf(m_selected, e.data) >= 0)
-            continue;
-        m_selected.append(e.data);
+void BottomDataSheet::keepChosen(const SheetData<std::any> &entry) {
+    if (!entry.data.has_value())
+        return;
+    const auto at = [&] { return m_a.indexOf ? m_a.indexOf(m_selected, entry.data) : -1; };
+    if (entry.checked) {
+        if (at() < 0)
+            m_selected.append(entry.data);
+        return;
     }
-    finish(m_selected);
+    for (int i = at(); i >= 0; i = at())
+        m_selected.removeAt(i);
 }
+
+// The working selection: records chosen before the sheet opened stay even when never loaded.
+void BottomDataSheet::confirm() { finish(m_selected); }
 
 void BottomDataSheet::clear() {
     for (auto &e : m_entries)

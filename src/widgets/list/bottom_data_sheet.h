@@ -139,6 +139,8 @@ private:
     void fillView();
     void fitWindow();
     void finish(std::optional<QList<std::any>> result);
+    // The entry's check, in the working selection: added once, or taken out.
+    void keepChosen(const SheetData<std::any> &entry);
 
     DataSheetArgs m_a;
     QList<SheetData<std::any>> m_entries;

@@ -9,6 +9,7 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/widget_theme.h"
 
+#include <algorithm>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -522,13 +523,10 @@ QCoro::Task<void> SelectImageList::addSeveral() {
     const QList<ImgData> picked = co_await ImageUtils::selectMultiImage();
     if (!self)
         co_return;
-    QList<ImgData> shown = m_shown;
-    shown.append(picked);
-    // The first ones are kept.
-    if (shown.size() > m_p.maxCount)
-        shown = shown.mid(0, m_p.maxCount);
-    // Emptied records leave the page's list now.
-    *m_p.images = shown;
+    // The first ones are kept, up to the limit of shown pictures. Emptied records stay in the
+    // page's list (hidden), so that the save still deletes their stored objects.
+    const qsizetype room = std::max<qsizetype>(0, m_p.maxCount - m_shown.size());
+    m_p.images->append(picked.mid(0, room));
     rebuild();
 }
 

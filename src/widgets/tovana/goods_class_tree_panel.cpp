@@ -31,14 +31,15 @@ QList<TreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClassData> &clas
         const qint64 id = c.id.value_or(0);
         seen.insert(id);
         TreeNode n{keyOf(id), c.name, {}, false};
+        // An absent "par_id" counts as 0, as everywhere ids are read: such a class is a root.
         for (const GoodsClassData &child : classes)
-            if (child.parId && *child.parId == id && child.id && !seen.contains(*child.id))
+            if (id != 0 && child.parId.value_or(0) == id && child.id && !seen.contains(*child.id))
                 n.children.append(node(child));
         return n;
     };
     QList<TreeNode> roots;
     for (const GoodsClassData &c : classes)
-        if (c.parId && *c.parId == 0 && c.id && !seen.contains(*c.id))
+        if (c.parId.value_or(0) == 0 && c.id && !seen.contains(*c.id))
             roots.append(node(c));
     return roots;
 }

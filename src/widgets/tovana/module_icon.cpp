@@ -236,7 +236,9 @@ ExModuleButton::ExModuleButton(const ModuleData &module, std::optional<TextStyle
     auto *picture = new ImageBox(m_image.isNull() ? QPixmap() : m_image, 30, EdgeInsets{}, std::nullopt, false);
     picture->setFixedSize(30, qCeil(h));
     lay->addWidget(picture, 0, Qt::AlignHCenter);
-    auto *name = new QLabel(shownName());
+    auto *name = new QLabel;
+    name->setTextFormat(Qt::PlainText);
+    name->setText(shownName());
     name->setObjectName(QStringLiteral("moduleName"));
     name->setAlignment(Qt::AlignCenter);
     name->setFont(style.value_or(textStyle(11)).font());

@@ -34,6 +34,9 @@ template <class T> static std::string shown(const std::optional<T> &payload) {
 // refuses them).
 template <class T> static void compare(QByteArrayView bytes, const Json &reference) {
     const auto direct = BaseEntity<T>::decode(bytes, true);
+    // The answer road stops a read that would build past its budget; a tree has no budget.
+    if (direct.overBudget)
+        return;
     std::optional<BaseEntity<T>> viaTree;
     if (!reference.is_discarded())
         viaTree = BaseEntity<T>::fromJson(reference);

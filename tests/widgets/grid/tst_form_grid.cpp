@@ -13,6 +13,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/grid_config_dialog.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/grid/lattice_grid/widgets/lattice_grid_scroll_holder.h"
 #include "widgets/widget_fixture.h"
 #include "xlsx_reader.h"
@@ -389,6 +390,61 @@ private Q_SLOTS:
         QCOMPARE(m_pages, (QList<int>{1, 2}));
         QCOMPARE(s.refRows()[50]->value("grid_form_column_row_number").toLongLong(), 51);
         QVERIFY(!g.controller->isLastPage());
+    }
+
+    // A sum taken in the client adds every loaded row: appended pages and edits after them
+    // move the "合计" row and the export's last line. A form's own total is asked as before.
+    void pagedTotals_data() {
+        QTest::addColumn<bool>("formTotal");
+        QTest::newRow("summed in the client") << false;
+        QTest::newRow("the form's figure") << true;
+    }
+    void pagedTotals() {
+        QFETCH(bool, formTotal);
+        FormGridParams p;
+        p.saveConfigKey = QStringLiteral("paged_totals");
+        p.showSumFooter = true;
+        p.columns = {LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 100}),
+                     LatticeColumn::create("amount", "金额", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                           {.width = 100, .showTotal = true})};
+        p.loadGridData = [](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+            QList<Json> out;
+            if (page == 1)
+                for (int i = 0; i < size; ++i)
+                    out << Json{{"name", QStringLiteral("r%1").arg(i).toStdString()}, {"amount", 1}};
+            else if (page == 2)
+                out << Json{{"name", "last"}, {"amount", 10}};
+            co_return out;
+        };
+        if (formTotal)
+            p.onColumnTotalCallback = [](const LatticeColumn &) { return 987.65; };
+        auto g = make(std::move(p));
+        auto &s = g.state();
+        const auto amountColumn = [&] {
+            for (const auto &c : s.refColumns())
+                if (c->field == QStringLiteral("amount"))
+                    return c;
+            return LatticeColumnPtr();
+        };
+        const double first = formTotal ? 987.65 : 50.0;
+        QTRY_COMPARE(g.grid->grid()->sumFooter().total(*amountColumn()), first);
+        auto &h = g.grid->grid()->scrollHolder();
+        QTRY_VERIFY(h.maxScrollVertical() > 0);
+        h.vertical.jumpTo(h.maxScrollVertical());
+        QTRY_COMPARE(s.refRows().length(), 51);
+        QTRY_VERIFY(g.controller->isLastPage());
+        const double appended = formTotal ? 987.65 : 60.0;
+        QTRY_COMPARE(g.grid->grid()->sumFooter().total(*amountColumn()), appended);
+        g.controller->updateRow(Json{{"amount", 20}}, s.refRows()[50]);
+        const double edited = formTotal ? 987.65 : 70.0;
+        QTRY_COMPARE(g.grid->grid()->sumFooter().total(*amountColumn()), edited);
+        QCOMPARE(amountColumn()->total, edited);
+        m_selector->path = m_dir.filePath(QStringLiteral("paged_totals.xlsx"));
+        Firm::data.excelExport = true;
+        testenv::wait(g.controller->exportExcel(QStringLiteral("paged")));
+        const QJsonArray back = testenv::readXlsx(*m_selector->path);
+        QCOMPARE(back.size(), 53);
+        QCOMPARE(back.last().toArray(), (QJsonArray{"合计", edited}));
     }
 
     void noPagingWithPageSizeZero() {

@@ -160,14 +160,14 @@ private Q_SLOTS:
         LatticeSumFooter footer(*s);
         footer.updateState();
         QCOMPARE(footer.total(*column), 3.0);
-        // A further page: the totals stay until the next first-page load.
-        s->setFirstPageLoad(false);
+        // A further page adds its rows, and an edit after it moves the sum.
         s->appendRows({LatticeRow::create({{"amount", 10.0}})});
         footer.updateState();
-        QCOMPARE(footer.total(*column), 3.0);
-        s->setFirstPageLoad(true);
-        footer.updateState();
         QCOMPARE(footer.total(*column), 13.0);
+        QCOMPARE(column->total, 13.0);
+        s->refRows()[2]->cell("amount")->setValue(20.0);
+        footer.updateState();
+        QCOMPARE(footer.total(*column), 23.0);
         // The form answers with the server's figure, whatever rows are loaded.
         s->setOnColumnTotalCallback([](const LatticeColumn &) { return 987.65; });
         footer.updateState();

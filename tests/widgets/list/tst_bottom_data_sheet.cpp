@@ -359,6 +359,63 @@ private Q_SLOTS:
         QCOMPARE(ids(*run->result), expected);
     }
 
+    // Confirm returns the working selection: records chosen before the sheet opened stay even
+    // when their page was never loaded, and an untick takes a record out.
+    void chosenBeforeOpeningStay_data() {
+        QTest::addColumn<int>("tap");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("another checked") << 1 << QList<qint64>{5, 100, 2};
+        QTest::newRow("one unchecked") << 4 << QList<qint64>{100};
+    }
+    void chosenBeforeOpeningStay() {
+        QFETCH(int, tap);
+        QFETCH(QList<qint64>, expected);
+        SheetStyle st;
+        st.multiSelect = true;
+        DataListSheetOptions<Json> o;
+        o.dataList = records(120);
+        const QList<Json> all = records(120);
+        auto run = open(st, o, QList<Json>{all.at(4), all.at(99)});
+        BottomDataSheet *s = shown();
+        QVERIFY(s);
+        QCOMPARE(s->entries().size(), 30);
+        QVERIFY(s->entries().at(4).checked);
+        QTest::mouseClick(s->cells().at(tap), Qt::LeftButton);
+        QTest::mouseClick(s->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(run->done);
+        QVERIFY(run->result);
+        QCOMPARE(ids(*run->result), expected);
+    }
+
+    // Checks made before a search stay after it, and the search's rows show what is chosen.
+    void checksSurviveASearch() {
+        seed(40);
+        SheetStyle st;
+        st.multiSelect = true;
+        PartnerLoader loader;
+        DataListSheetOptions<Json> o;
+        o.dataListBuilder = loader.fn();
+        const QList<Json> chosen{Json{{"id", 1}, {"name", "p1"}}, Json{{"id", 2}, {"name", "p2"}}};
+        auto run = open(st, o, chosen);
+        BottomDataSheet *s = shown();
+        QVERIFY(s);
+        QTRY_COMPARE(s->entries().size(), 30);
+        QTest::mouseClick(s->cells().at(2), Qt::LeftButton); // p3
+        QTest::mouseClick(s->searchButton(), Qt::LeftButton);
+        QLineEdit *edit = nullptr;
+        QTRY_VERIFY((edit = DialogRoute::top()->content()->findChild<QLineEdit *>()) != nullptr);
+        QTest::keyClicks(edit, QStringLiteral("p40"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(s->searchText() == QStringLiteral("p40") && !s->loading());
+        QCOMPARE(s->entries().size(), 1);
+        QVERIFY(!s->entries().first().checked);
+        QTest::mouseClick(s->cells().at(0), Qt::LeftButton);
+        QTest::mouseClick(s->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(run->done);
+        QVERIFY(run->result);
+        QCOMPARE(ids(*run->result), (QList<qint64>{1, 2, 3, 40}));
+    }
+
     void selectAllThenConfirm() {
         SheetStyle st;
         st.multiSelect = true;

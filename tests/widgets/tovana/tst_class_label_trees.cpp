@@ -235,9 +235,9 @@ private Q_SLOTS:
         QTest::newRow("deeper than three levels")
             << QList<GoodsClassData>{cls(1, 0), cls(2, 1), cls(3, 2), cls(4, 3), cls(5, 4)}
             << QStringLiteral("1(2(3(4(5))))");
-        // A class without "par_id" is no root, and nothing below it is shown.
+        // A class without "par_id" is a root (an absent id counts as 0), with its children.
         QTest::newRow("no par_id") << QList<GoodsClassData>{cls(1, std::nullopt), cls(2, 1), cls(3, 0)}
-                                   << QStringLiteral("3");
+                                   << QStringLiteral("1(2),3");
         QTest::newRow("unknown parent") << QList<GoodsClassData>{cls(1, 0), cls(2, 99)} << QStringLiteral("1");
         QTest::newRow("loop in the data") << QList<GoodsClassData>{cls(1, 0), cls(2, 1), cls(1, 2)}
                                           << QStringLiteral("1(2)");
@@ -283,7 +283,7 @@ private Q_SLOTS:
     void classTreeLoadsAndSelects() {
         QList<qint64> changes;
         auto *panel = classPanel(false, &changes);
-        QTRY_COMPARE(shape(panel->frame()->model()->roots()), QStringLiteral("1(2(3),4),5"));
+        QTRY_COMPARE(shape(panel->frame()->model()->roots()), QStringLiteral("1(2(3),4),5,6"));
         TreeNodeView *view = panel->frame()->view();
         QVERIFY(view->isVisible());
         QVERIFY(view->viewport()->toolTip().isEmpty());
@@ -330,7 +330,7 @@ private Q_SLOTS:
         frame->dragBy(500);
         QCOMPARE(frame->panelWidth(), 300.0);
         QVERIFY(frame->view()->isVisible());
-        QCOMPARE(shape(frame->model()->roots()), QStringLiteral("1(2(3),4),5"));
+        QCOMPARE(shape(frame->model()->roots()), QStringLiteral("1(2(3),4),5,6"));
         frame->dragBy(-1000);
         QCOMPARE(frame->panelWidth(), 0.0);
         QCOMPARE(widths, (QList<double>{90, 300, 0}));
@@ -436,7 +436,7 @@ private Q_SLOTS:
         // after the current one as the service placed it.
         auto top = panel->addNewClass(*model->findNode(QStringLiteral("1")), false);
         typeAndOk(QStringLiteral("文具"));
-        QTRY_COMPARE(labels(model->roots()), QStringLiteral("食品(饮料(果汁),冻品,零食),文具,日用(纸品,洗护)"));
+        QTRY_COMPARE(labels(model->roots()), QStringLiteral("食品(饮料(果汁),冻品,零食),文具,日用(纸品,洗护),无上级"));
         QVERIFY(!model->findNode(QStringLiteral("1"))->expanded);
         QVERIFY(pressInTop(QStringLiteral("cancelButton")));
         testenv::wait(std::move(top));

@@ -285,7 +285,6 @@ QCoro::Task<void> ReportCentreForm::fetchSums() {
             return;
         self->m_sums = sums.is_object() ? sums : RcfJson::object();
         if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
-            state->setFirstPageLoad(true);
             state->notifyListeners();
         }
     };

@@ -85,11 +85,6 @@ GoodsJxcInfoForm::GoodsJxcInfoForm(GoodsJxcListData goods, std::shared_ptr<Goods
             rows.append(GoodsJxcInfoDataToJson(m).value_or(nlohmann::ordered_json::object()));
         co_return rows;
     };
-    // The sum row adds every loaded row, not only those of the first page.
-    gp.onRowsLoaded = [this](const std::vector<LatticeRowPtr> &) {
-        if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
-            state->setFirstPageLoad(true);
-    };
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
         if (row)
             openBill(gridRowMap(*row));

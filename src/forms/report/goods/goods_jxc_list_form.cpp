@@ -141,7 +141,6 @@ QCoro::Task<void> GoodsJxcListForm::loadSums() {
                                   [this](const nlohmann::ordered_json &sums) {
                                       m_sums = sums;
                                       if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->setFirstPageLoad(true);
                                           state->notifyListeners();
                                       }
                                   });

@@ -134,7 +134,6 @@ QCoro::Task<void> GoodsTotalInfoForm::loadData() {
     rebuildHeader();
     // The summary may land after the rows: the sum row is asked again.
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-        state->setFirstPageLoad(true);
         state->notifyListeners();
     }
 }

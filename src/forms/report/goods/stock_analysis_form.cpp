@@ -198,7 +198,6 @@ QCoro::Task<void> StockAnalysisForm::loadSums() {
                                   [this](const nlohmann::ordered_json &sums) {
                                       m_sums = sums;
                                       if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->setFirstPageLoad(true);
                                           state->notifyListeners();
                                       }
                                   });

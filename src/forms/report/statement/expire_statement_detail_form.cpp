@@ -78,11 +78,6 @@ ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData custome
             rows.append(StatementListModel::expireRow(b));
         co_return rows;
     };
-    // The sum row adds every loaded bill, not only those of the first page.
-    gp.onRowsLoaded = [this](const std::vector<LatticeRowPtr> &) {
-        if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
-            state->setFirstPageLoad(true);
-    };
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
         if (row)
             openRow(gridRowMap(*row));

@@ -160,7 +160,6 @@ QCoro::Task<void> ExpireStatementListForm::loadSums() {
                                   [this](const ExpireListJson &sums) {
                                       m_sums = sums;
                                       if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->setFirstPageLoad(true);
                                           state->notifyListeners();
                                       }
                                   });

@@ -178,9 +178,8 @@ QCoro::Task<void> StatementListForm::loadSums() {
 
 void StatementListForm::showSums(const StmtListJson &sums) {
     m_sums = sums;
-    // The sum row is asked again only while it counts as the first page's.
+    // The sum row asks the form again.
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-        state->setFirstPageLoad(true);
         state->notifyListeners();
     }
 }

@@ -43,6 +43,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     bar->addStretch();
     ExIconButtonParams saveB;
     saveB.text = tt(QStringLiteral("保存"));
+    saveB.skipTraversal = false; // every action of the page is reached with Tab
     QPointer<CalculateColumnPage> self(this);
     saveB.onPressed = [self] {
         if (self)
@@ -70,6 +71,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     row->addWidget(eq);
     ExIconButtonParams okB;
     okB.icon = 0xE6E0;
+    okB.skipTraversal = false;
     okB.onPressed = [self] {
         if (self)
             self->redraw();
@@ -89,6 +91,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     row->addWidget(scroll, 5);
     ExIconButtonParams delB;
     delB.icon = 0xE771;
+    delB.skipTraversal = false;
     delB.onPressed = [self] {
         if (self)
             self->deleteStep();
@@ -290,6 +293,7 @@ void CalculateColumnPage::redraw() {
                 if (c->field == kInputField)
                     p.textStyle = textStyle(13, RGB::primary);
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
+                p.skipTraversal = false;
                 LatticeColumnPtr col = c;
                 p.onPressed = [self, col] {
                     if (self)
@@ -303,6 +307,7 @@ void CalculateColumnPage::redraw() {
                 p.text = shownSigns()[i];
                 p.width = 40;
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
+                p.skipTraversal = false;
                 p.onPressed = [self, i] {
                     if (self)
                         self->chooseSign(i);

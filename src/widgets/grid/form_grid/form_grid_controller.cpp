@@ -426,7 +426,6 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         m_page = 1;
         m_isLastPage = false;
     }
-    m_state->setFirstPageLoad(m_page == 1);
     m_isLoading = true;
     m_state->setShowLoading(true);
     std::optional<bool> ascending;

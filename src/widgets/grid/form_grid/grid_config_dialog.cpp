@@ -320,6 +320,7 @@ void FormGridConfigDialog::redraw() {
             ExCheckBoxParams p;
             p.value = value;
             p.enabled = enabled;
+            p.takesFocus = true;
             p.onChanged = std::move(on);
             m_grid->addWidget(new ExCheckBox(p, m_list), r, col++, Qt::AlignCenter);
         };
@@ -413,12 +414,14 @@ QCoro::Task<int> FormGridController::configGridColumnData(bool onlyPrintConfig) 
     resetB.text = tt(QStringLiteral("恢复初始设置"));
     resetB.textStyle = textStyle(13, RGB::primary);
     resetB.tooltip = tt(QStringLiteral("恢复到本模块网格列配置的最初默认数据"));
+    resetB.skipTraversal = false;
     resetB.onPressed = [guard] {
         if (guard)
             guard->reset();
     };
     ExIconButtonParams saveB;
     saveB.text = tt(QStringLiteral("保存"));
+    saveB.skipTraversal = false;
     saveB.onPressed = [guard] {
         if (guard)
             guard->save();

@@ -346,8 +346,6 @@ public:
     bool showColumnFilter() const { return m_showColumnFilter; }
     bool showLoading() const { return m_showLoading; }
     bool lastPage() const { return m_lastPage; }
-    bool firstPageLoad() const { return m_firstPageLoad; }
-    void setFirstPageLoad(bool flag) { m_firstPageLoad = flag; }
     // The grid's position in window coordinates: asked of the screen once per layout (the
     // cache is cleared by every layout), the cached value while the screen cannot answer.
     std::optional<QPointF> gridGlobalOffset() const;
@@ -505,7 +503,6 @@ private:
     bool m_lastPage = false;
     // The reset-load flag: false only while the loader appends a further page (a grid given
     // its rows at once counts as loaded from the first page).
-    bool m_firstPageLoad = true;
     mutable std::optional<QPointF> m_gridGlobalOffset;
     std::function<std::optional<QPointF>()> m_gridGlobalOffsetProvider;
     std::optional<double> m_measuredHeaderHeight;

@@ -90,9 +90,6 @@ void LatticeSumFooter::updateState() {
     m_columns = std::move(columns);
     if (!m_state.configuration().showSumFooter)
         return;
-    // A further page was appended: the totals stay those of the first-page load.
-    if (!m_state.firstPageLoad() && m_computed)
-        return;
     QList<LatticeKey> totalColumns;
     for (const auto &c : m_columns)
         if (c->showTotal)
