@@ -110,13 +110,18 @@ private Q_SLOTS:
         o.onOk = [&](const QString &t) { oks << t; };
         auto task = showInputDialog(heading(), o);
         QTest::keyClicks(field(), QStringLiteral("typed"));
-        // Neither Escape nor the barrier cancels: only "取消".
-        QTest::keyClick(field(), Qt::Key_Escape);
+        // The barrier does not cancel; "取消" does.
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
         QTest::qWait(20);
         QVERIFY(!task.isReady());
         press(QStringLiteral("cancelButton"));
         QCOMPARE(finish(task), std::nullopt);
+        QVERIFY(oks.isEmpty());
+        // Escape in the field cancels too, with what was typed dropped.
+        auto again = showInputDialog(heading(), o);
+        QTest::keyClicks(field(), QStringLiteral("typed"));
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QCOMPARE(finish(again), std::nullopt);
         QVERIFY(oks.isEmpty());
     }
 

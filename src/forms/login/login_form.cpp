@@ -501,6 +501,9 @@ void LoginForm::openMainForm() { Routes::inst().removeUntil(buildMainForm()); }
 
 QCoro::Task<void> LoginForm::_loginSystem() {
     QPointer<LoginForm> self = this;
+    // Whether the user could see the password field when pressing (it appears with the
+    // account's lookup, maybe after the press).
+    const bool passwordSeen = m_password->isVisible();
     const QString account = m_account->text().trimmed();
     if (account.isEmpty()) {
         Toast::show(m_accounts.isEmpty() ? tt(QStringLiteral("输入手机号或邮箱地址")) : tt(QStringLiteral("请输入登录账号")));
@@ -517,6 +520,11 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     switch (m_mode) {
     case 3: {
         const QString password = m_password->text();
+        if (password.isEmpty() && !passwordSeen) {
+            // Nothing could be typed yet: the field is asked for, not refused.
+            m_password->setFocus();
+            co_return;
+        }
         if (password.isEmpty()) {
             TipsDialogOptions o;
             o.content = tt(QStringLiteral("密码不能为空！"));

@@ -227,6 +227,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *heading, InputDialo
     ro.kind = DialogRouteOptions::Kind::window;
     ro.maxWindow = true;
     ro.barrierDismissible = false;
+    ro.escapeCloses = true; // Escape cancels as "取消" does
     ro.barrierColor = QColor::fromRgba(0x80000000);
     ro.transitionMs = 200;
     DialogRoute *route = DialogRoute::push(page, ro);

@@ -1016,9 +1016,9 @@ void LatticeGrid::paintEvent(QPaintEvent *) {
     p.restore();
     if (m_press && m_press->dragging)
         paintDragFeedback(p);
-    // The border on top.
+    // The border on top; while the keyboard is in the grid it shows so (the Tab chain's place).
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(style.gridBorderColor, 1));
+    p.setPen(QPen(m_keepFocusSeen ? style.activatedBorderColor : style.gridBorderColor, m_keepFocusSeen ? 2 : 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(clip);
 }
