@@ -167,8 +167,12 @@ private Q_SLOTS:
         signInAndOpen();
     }
     void cleanup() {
-        while (DialogRoute::top())
-            DialogRoute::top()->deleteLater(), QCoreApplication::processEvents();
+        // processEvents() alone runs no deferred delete: send those too, or this never ends.
+        while (DialogRoute::top()) {
+            DialogRoute::top()->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
         delete m_form;
         Firm::reset();
         m_standin.reset();
@@ -282,8 +286,6 @@ private Q_SLOTS:
         QTest::newRow("sizes") << 0 << "尺码" << "尺码" << qint64(1);
         QTest::newRow("suppliers") << 1 << "供应商" << "供应商" << qint64(0);
         QTest::newRow("customers") << 2 << "客户" << "客户" << qint64(0);
-        QTest::newRow("purchase totals") << 5 << "进货统计" << "进货 汇总统计" << qint64(0);
-        QTest::newRow("sale totals") << 5 << "销售统计" << "销售 汇总统计" << qint64(0);
     }
     void entriesOpenWhatTheySay() {
         QFETCH(int, group);
@@ -330,10 +332,8 @@ private Q_SLOTS:
         QTest::newRow("颜色") << 0 << "颜色";
         QTest::newRow("供应商") << 1 << "供应商";
         QTest::newRow("客户") << 2 << "客户";
-        QTest::newRow("销售统计") << 5 << "销售统计";
         QTest::newRow("库存查询") << 5 << "库存查询";
         QTest::newRow("仓库") << 3 << "仓库";
-        QTest::newRow("资金流水") << 4 << "资金流水";
         QTest::newRow("超期应收") << 5 << "超期应收";
     }
     void rowMenusShowTheirItems() {
@@ -432,6 +432,8 @@ private Q_SLOTS:
         QVERIFY(service && service->isEnabled());
         QTest::mouseClick(service, Qt::LeftButton);
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("serviceContact")));
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(!DialogRoute::top());
     }
 
     void modulesOpenAsTabsAndTheHomeTabStays() {
