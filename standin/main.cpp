@@ -2,35 +2,8 @@
 //   standin [--demo] [--port N] [--port-file F] [--config-out C] [--fixtures DIR]... [--token-life S]
 // --config-out writes the application's config (regions and keys) pointing at this server;
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
-#include "standin_catalogue_routes.h"
-#include "standin_cloud_print_routes.h"
-#include "standin_customer_routes.h"
-#include "standin_cust_report_routes.h"
-#include "standin_goods_report_routes.h"
-#include "standin_config_routes.h"
-#include "standin_excel_routes.h"
-#include "standin_print_routes.h"
-#include "standin_label_routes.h"
-#include "standin_report_routes.h"
-#include "standin_goods_list_routes.h"
-#include "standin_mail_routes.h"
-#include "standin_mall_routes.h"
-#include "standin_money_routes.h"
-#include "standin_partner_routes.h"
-#include "standin_admin_routes.h"
-#include "standin_block_routes.h"
-#include "standin_finance_routes.h"
-#include "standin_goods_routes.h"
-#include "standin_bill_goods_routes.h"
-#include "standin_bill_info_routes.h"
-#include "standin_bill_list_routes.h"
-#include "standin_stock_routes.h"
-#include "standin_statement_routes.h"
-#include "standin_statement_list_routes.h"
-#include "standin_object_store.h"
+#include "standin_all_routes.h"
 #include "standin_server.h"
-#include "standin_staff_routes.h"
-#include "standin_firm_data_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,34 +37,7 @@ int main(int argc, char **argv) {
     if (p.isSet(fixtures))
         config.fixtureDirs = p.values(fixtures);
     standin::Server server(config);
-    standin::objectStore(server);
-    standin::installMailRoutes(server);
-    standin::installPartnerRoutes(server);
-    standin::installCatalogueRoutes(server);
-    standin::installCustomerRoutes(server);
-    standin::installConfigRoutes(server);
-    standin::installFirmDataRoutes(server);
-    standin::installAdminRoutes(server);
-    standin::installExcelRoutes(server);
-    standin::installPrintRoutes(server);
-    standin::installLabelRoutes(server);
-    standin::installReportRoutes(server);
-    standin::installGoodsListRoutes(server); // after the report list, whose goods it replaces
-    standin::installStaffRoutes(server);
-    standin::installMoneyRoutes(server);
-    standin::installBlockRoutes(server);
-    standin::installFinanceRoutes(server);
-    standin::installGoodsRoutes(server);
-    standin::installBillGoodsRoutes(server);
-    standin::installBillInfoRoutes(server);
-    standin::installBillListRoutes(server);
-    standin::installStockRoutes(server);
-    standin::installStatementRoutes(server);
-    standin::installMallRoutes(server);
-    standin::installStatementListRoutes(server);
-    standin::installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
-    standin::installGoodsReportRoutes(server);
-    standin::cloudPrint(server);
+    standin::installAllRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;
     if (p.isSet(portFile)) {

@@ -31,6 +31,9 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid_filter_popup_header.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/print/print_font_wiring.h"
+#include "ui/util/wheel_guard.h"
+#include "model/firm.h"
+#include "widgets/button/menu_button.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +42,9 @@ void wireApplication() {
 
     // What the core asks of the user.
     ToastWidget::install();
+    installWheelGuard();
+    // The warehouse menus of the stock screens list the session's warehouses.
+    SelectStockMenu::sessionWarehouses = [] { return Firm::warehouseList; };
     installDialogHooks();
     installShareDialogs();
     installGoodsDeleteDialogs();

@@ -432,7 +432,7 @@ QCoro::Task<void> ImageUtils::shareFileOrText(QByteArray bytes, QString name, QS
 }
 
 QCoro::Task<void> ImageUtils::openHttpUrl(QString path) {
-    const QUrl url(QStringLiteral("https://") + ServerArea::currArea().imageHost + QLatin1Char('/') + path);
+    const QUrl url(ServerArea::currArea().cosUrl() + QLatin1Char('/') + path);
     auto *launcher = platform<UrlLauncherService>();
     if (!launcher || !launcher->available() || !launcher->launch(url))
         Toast::show(ttArgs(QStringLiteral("不能用外部浏览器打开%s"), {path}));

@@ -4,10 +4,14 @@
 #include "util/toast.h"
 #include "util/utils.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -203,8 +207,23 @@ void TranslationTable::add(const QString &code, TransMap map) {
 
 void TransController::changeLanguage(const QString &languageCode, const QString &countryCode) {
     Language::setFrameLocale(FrameLocale{languageCode, countryCode, {}});
-    // Qt's own texts (calendars, standard buttons) follow the frame.
-    QLocale::setDefault(QLocale(countryCode.isEmpty() ? languageCode : languageCode + u'_' + countryCode));
+    // Qt's own texts (calendars, standard buttons, file dialogs) follow the frame.
+    const QLocale locale(countryCode.isEmpty() ? languageCode : languageCode + u'_' + countryCode);
+    QLocale::setDefault(locale);
+    static QPointer<QTranslator> toolkit;
+    if (toolkit) {
+        QCoreApplication::removeTranslator(toolkit);
+        delete toolkit;
+    }
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        auto *t = new QTranslator(app);
+        if (t->load(locale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(t);
+            toolkit = t;
+        } else {
+            delete t; // English, or no catalogue installed: Qt's own texts
+        }
+    }
     QTimer::singleShot(0, Language::notifier(), [] { Q_EMIT Language::notifier()->changed(); });
 }
 

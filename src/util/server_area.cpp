@@ -7,6 +7,7 @@
 #include "util/sp_util.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 struct Regions {
@@ -24,6 +25,10 @@ Area makeArea(const QString &key, const QString &name, const QString &icon) {
     a.mallUrl = ServiceConfig::areaValue(key, "mallUrl");
     a.imageHost = ServiceConfig::areaValue(key, "imageHost");
     a.storeUrl = ServiceConfig::areaValue(key, "storeUrl");
+    // The image host is served as the service is: a plain-http deployment gives plain links.
+    const QString scheme = QUrl(a.apiUrl).scheme();
+    if (!scheme.isEmpty())
+        a.scheme = scheme;
     return a;
 }
 

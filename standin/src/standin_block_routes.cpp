@@ -41,6 +41,14 @@ std::optional<QString> checkedQueryTime(const Request &req, const char *key) {
 }
 
 void installBlockRoutes(Server &server) {
+    // The help thumbnails the home page and the help centre show: one small picture for all.
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("/sys/help/*"), [](const Request &, Server &) {
+        Reply r;
+        r.body = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        r.contentType = "image/png";
+        return r;
+    }, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/sale"), [](const Request &, Server &s) {
         const QList<Json> &rows = rowsOf(s, "block_sale");
         return rows.isEmpty() ? ok() : ok(rows.first());

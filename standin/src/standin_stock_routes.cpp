@@ -281,13 +281,25 @@ void installStockRoutes(Server &server) {
                      stockWith({"page", "page_size"}, switches), {"whse_id", "class_id", "status"}, switches);
     stockCheckedList(server, "report/stock/class", {"page", "page_size", "class_id", "show_zero", "whse_id", "q"},
                      {"class_id", "show_zero"}, {"class_id", "whse_id"}, {"show_zero"});
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/class_total"), [](const Request &req, Server &) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/class_total"), [](const Request &req, Server &s) {
         const QString fault =
             stockQueryFault(req, stockWith({"whse_id", "class_id", "show_zero", "barcode"}, kStockFilterKeys),
                             {"show_zero"}, {"whse_id", "class_id", "status"}, {"show_zero"});
         if (!fault.isEmpty())
             return stockRefused(fault);
-        return stockOk(Json{{"stock_qty", 12.0}, {"stock_count", 2}, {"stock_total", 120.0}, {"sum_qty", 14.0}});
+        // The totals of the rows the list gives for the same class and search.
+        const QString list = QStringLiteral("report/stock/list");
+        double qty = 0, total = 0, sum = 0;
+        qint64 count = 0;
+        if (s.store().has(list))
+            for (const Json &row : s.store().collection(list).rows)
+                if (stockListRowMatches(list, req, row)) {
+                    qty += row.value("stock_qty", 0.0);
+                    total += row.value("stock_total", 0.0);
+                    sum += row.value("sum_qty", row.value("stock_qty", 0.0));
+                    ++count;
+                }
+        return stockOk(Json{{"stock_qty", qty}, {"stock_count", count}, {"stock_total", total}, {"sum_qty", sum}});
     });
     stockCheckedList(server, "report/stock/warn", {"page", "page_size", "warn_type", "whse_id"}, {"warn_type"},
                      {"whse_id"});

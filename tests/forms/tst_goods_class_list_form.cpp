@@ -13,6 +13,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_fixture.h"
 
 #include <QtTest>
@@ -144,6 +145,51 @@ private Q_SLOTS:
         form->cellTapped(QStringLiteral("column_top"), 3);
         QTRY_COMPARE(shown(*form), (QStringList{"日用", "饮料", "小吃"}));
         QCOMPARE(sent("POST", "base/goods_class/top").size(), 1);
+    }
+
+    // A double click on a class with children as a mouse sends it, on the arrow and on the
+    // name, while the level loads slowly: the first press starts the load, the second lands
+    // during it; the grid ends with the class open once or closed, never twice its children.
+    void doubleClickDuringReload_data() {
+        QTest::addColumn<bool>("onArrow");
+        QTest::newRow("arrow") << true;
+        QTest::newRow("name") << false;
+    }
+    void doubleClickDuringReload() {
+        QFETCH(bool, onArrow);
+        auto form = openForm();
+        server().setAnswerDelay(150);
+        LatticeGrid *grid = form->grid()->grid();
+        LatticeColumnPtr nameColumn;
+        for (const LatticeColumnPtr &c : form->controller()->columns())
+            if (c->field == QLatin1String("name"))
+                nameColumn = c;
+        QVERIFY(nameColumn);
+        const LatticeColumn &name = *nameColumn;
+        for (int round = 0; round < 3; ++round) {
+            ExIconButton *arrow = nullptr;
+            QTRY_VERIFY((arrow = grid->findChild<ExIconButton *>(QStringLiteral("classToggle"))));
+            QPointer<QWidget> target = grid;
+            QPoint at = grid->cellRect(0, name)->center().toPoint();
+            if (onArrow) {
+                target = arrow;
+                at = arrow->rect().center();
+            }
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            QTest::qWait(20);
+            if (onArrow && (!target || !target->isVisible()))
+                target = grid->findChild<ExIconButton *>(QStringLiteral("classToggle"));
+            QVERIFY(target);
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            if (target)
+                QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+            QTest::qWait(400);
+            const QStringList now = shown(*form);
+            QVERIFY2(now == (QStringList{"饮料", "零食", "日用"}) || now == (QStringList{"饮料", ">果汁", ">汽水", "零食", "日用"}),
+                     qPrintable(now.join(QLatin1Char(','))));
+            QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        }
+        server().setAnswerDelay(0);
     }
 
     // "新增" on an empty grid adds at the top level.

@@ -20,7 +20,10 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
@@ -276,6 +279,19 @@ private Q_SLOTS:
     }
 
     // A goods a posted bill uses is disabled instead: the row stays, shows "停用" and greys.
+    // "打印标签" with no row chosen says so instead of doing nothing.
+    void labelsNeedARow() {
+        GoodsListForm form(0, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glfIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(2));
+        auto *labels = form.findChild<ExIconButton *>(QStringLiteral("goodsListLabels"));
+        QVERIFY(labels);
+        QTest::mouseClick(labels, Qt::LeftButton);
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("没有选择任何货品")));
+    }
+
     void deleteDisables() {
         rows(QStringLiteral("goods_bill")) = {Json{{"goods_id", 2}, {"bill_id", 77}, {"type_id", 4}, {"code", "XS-1"}}};
         GoodsListForm form(0, m_frame->app.get());

@@ -17,6 +17,7 @@
 #include "network/dio_utils.h"
 #include "platform/platform_services.h"
 #include "standin_admin_routes.h"
+#include "standin_all_routes.h"
 #include "standin_block_routes.h"
 #include "standin_fixture.h"
 #include "util/dialog_hooks.h"
@@ -32,6 +33,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -39,6 +41,13 @@
 #include <QToolButton>
 #include <QWindow>
 #include "forms/report/bill/bill_total_form.h"
+#include "forms/base/sku/sku_list_form.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/list/context_menu.h"
 #include "pages/home/about_page.h"
 #include <QtTest>
 
@@ -121,6 +130,20 @@ class TstMainForm : public QObject {
         QTRY_VERIFY(m_form->warnWidget() && m_form->warnWidget()->data());
     }
 
+    // The demo firm over every route the stand-in program serves, as scripts/run starts it.
+    void signInToTheWholeDemo() {
+        delete m_form;
+        Firm::reset();
+        m_standin.reset();
+        standin::Config demo;
+        demo.demo = true;
+        m_standin = std::make_unique<testenv::StandinFixture>(demo);
+        standin::installAllRoutes(server());
+        ServerArea::init();
+        DioUtils::reset();
+        signInAndOpen(true);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         ENV::isDesktop = true;
@@ -144,8 +167,12 @@ private Q_SLOTS:
         signInAndOpen();
     }
     void cleanup() {
-        while (DialogRoute::top())
-            DialogRoute::top()->deleteLater(), QCoreApplication::processEvents();
+        // processEvents() alone runs no deferred delete: send those too, or this never ends.
+        while (DialogRoute::top()) {
+            DialogRoute::top()->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
         delete m_form;
         Firm::reset();
         m_standin.reset();
@@ -195,13 +222,23 @@ private Q_SLOTS:
         QVERIFY(attr);
         QCOMPARE(attr->textColor().rgba(), 0xFFA5A5A5u);
         QVERIFY(entryOf(menu, QStringLiteral("货品资料"))->textColor().rgba() != 0xFFA5A5A5u);
+        // The entry says why, on its tooltip and as a toast when pressed; it opens nothing.
+        QCOMPARE(attr->toolTip(), QStringLiteral("你没有权限进入此模块！"));
         click(menu, QStringLiteral("属性"));
+        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("你没有权限进入此模块！"));
         QCOMPARE(m_form->tabController()->count(), 1);
-        QVERIFY(menu->panel()); // nothing happened, the panel stays
+        QVERIFY(menu->panel()); // the panel stays
+        menu->showGroup(8);
+        MenuEntry *staff = entryOf(menu, QStringLiteral("员工管理"));
+        QVERIFY(staff && !staff->active());
+        QCOMPARE(staff->toolTip(), QStringLiteral("你没有权限进入此模块！"));
         menu->showGroup(6);
         MenuEntry *share = entryOf(menu, QStringLiteral("分享商城"));
         QVERIFY(share && !share->active());
         QCOMPARE(share->textColor().rgba(), 0xFFA5A5A5u);
+        QCOMPARE(share->toolTip(), QStringLiteral("功能暂未开放"));
+        click(menu, QStringLiteral("分享商城"));
+        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放"));
     }
 
     // With the demo data, as scripts/run starts the stand-in, every request the client sends
@@ -235,6 +272,168 @@ private Q_SLOTS:
         QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(QStringLiteral(", "))));
         QVERIFY(server().requestsTo(QStringLiteral("sys/firm/info")).size() == 1);
         QVERIFY(!Firm::billConfigList.isEmpty());
+    }
+
+    // With the demo data as scripts/run serves it, an entry opens what its text says: the
+    // colour entry lists colours and the size entry sizes, each list and report is titled by
+    // its own name (not by a bill's), and the bill totals read the type's name in full.
+    void entriesOpenWhatTheySay_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("skuType");
+        QTest::newRow("colours") << 0 << "颜色" << "颜色" << qint64(2);
+        QTest::newRow("sizes") << 0 << "尺码" << "尺码" << qint64(1);
+        QTest::newRow("suppliers") << 1 << "供应商" << "供应商" << qint64(0);
+        QTest::newRow("customers") << 2 << "客户" << "客户" << qint64(0);
+    }
+    void entriesOpenWhatTheySay() {
+        QFETCH(int, group);
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        QFETCH(qint64, skuType);
+        signInToTheWholeDemo();
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(group);
+        click(menu, entry);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabs()[1].text, entry);
+        QWidget *content = tabs->tabs()[1].content.data();
+        QVERIFY(content);
+        QTRY_VERIFY(content->isVisible());
+        QStringList labels;
+        for (QLabel *l : content->findChildren<QLabel *>())
+            if (l->isVisibleTo(content))
+                labels << l->text();
+        QVERIFY2(labels.contains(title), qPrintable(labels.join(QLatin1Char('|'))));
+        for (const char *bill : {"进货单", "销售单"})
+            QVERIFY2(!labels.contains(QString::fromUtf8(bill)), qPrintable(labels.join(QLatin1Char('|'))));
+        if (skuType) {
+            auto *sku = qobject_cast<SkuListForm *>(content);
+            QVERIFY(sku);
+            QCOMPARE(sku->typeId(), skuType);
+            // The demo firm's first group of the type: colours, or clothing sizes.
+            QTRY_VERIFY(!sku->controller()->rows().empty());
+            QCOMPARE(sku->controller()->rows().front()->value(QStringLiteral("group_name")).toString(),
+                     QString::fromUtf8(skuType == 2 ? "常用颜色" : "服装尺码"));
+        }
+    }
+
+    // Every list form of the demo firm's menu: a right click on its first row opens the row
+    // menu with its entries drawn where they are (their text's ink inside each entry, seen
+    // in the window as the user sees it), not an empty box.
+    void rowMenusShowTheirItems_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("货品资料") << 0 << "货品资料";
+        QTest::newRow("货品分类") << 0 << "货品分类";
+        QTest::newRow("计量单位") << 0 << "计量单位";
+        QTest::newRow("颜色") << 0 << "颜色";
+        QTest::newRow("供应商") << 1 << "供应商";
+        QTest::newRow("客户") << 2 << "客户";
+        QTest::newRow("库存查询") << 5 << "库存查询";
+        QTest::newRow("仓库") << 3 << "仓库";
+        QTest::newRow("超期应收") << 5 << "超期应收";
+    }
+    void rowMenusShowTheirItems() {
+        QFETCH(int, group);
+        QFETCH(QString, entry);
+        signInToTheWholeDemo();
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(group);
+        click(menu, entry);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        QWidget *content = tabs->tabs()[1].content.data();
+        QVERIFY(content);
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = content->findChild<LatticeGrid *>()) && grid->isVisible() &&
+                                     grid->stateManager().refRows().length() > 0,
+                                 10000);
+        const LatticeColumn *column = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if (!column && c->field != FormGridFields::rowNumber && !c->sys && grid->cellRect(0, *c))
+                column = c.get();
+        QVERIFY(column);
+        QTest::qWait(300);
+        QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
+        ContextMenuWidget *shown = nullptr;
+        QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
+        QTest::qWait(ModalRoute::kTransitionMs + 100); // faded in
+        QVERIFY(shown->entries().size() >= 4);
+        const QImage window = m_frame->app->grab().toImage();
+        int withText = 0;
+        QStringList blank;
+        for (QWidget *e : shown->entries()) {
+            auto *label = qobject_cast<QLabel *>(e);
+            if (!label)
+                continue; // the divider
+            QVERIFY2(label->isVisible() && label->height() > 0, qPrintable(label->text()));
+            const QRect r(label->mapTo(m_frame->app.get(), QPoint(0, 0)), label->size());
+            QVERIFY2(shown->panelRect().translated(shown->mapTo(m_frame->app.get(), QPoint())).contains(r.center()),
+                     qPrintable(label->text()));
+            int ink = 0;
+            const QImage part = window.copy(r);
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x)
+                    if (QColor(part.pixel(x, y)).lightness() < 140)
+                        ++ink;
+            if (ink > 10)
+                ++withText;
+            else
+                blank << label->text();
+        }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(','))));
+        QVERIFY(withText >= 4);
+        if (auto *route = ModalRoute::of(shown))
+            route->pop();
+    }
+
+    // The reports that drill down: a double click on a row of the demo firm's stock query,
+    // overdue receivables or cash journal opens the row's detail in a tab of its own.
+    void rowDoubleClickDrillsDown_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("库存查询") << 5 << "库存查询";
+        QTest::newRow("超期应收") << 5 << "超期应收";
+    }
+    void rowDoubleClickDrillsDown() {
+        QFETCH(int, group);
+        QFETCH(QString, entry);
+        signInToTheWholeDemo();
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(group);
+        click(menu, entry);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        QWidget *content = tabs->tabs()[1].content.data();
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = content->findChild<LatticeGrid *>()) && grid->isVisible() &&
+                                     grid->stateManager().refRows().length() > 0,
+                                 10000);
+        const LatticeColumn *column = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if (!column && c->field != FormGridFields::rowNumber && !c->sys && grid->cellRect(0, *c))
+                column = c.get();
+        QVERIFY(column);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        const QPoint at = grid->cellRect(0, *column)->center().toPoint();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->selectedIndex(), 2);
+    }
+
+    // The top bar's headset opens the customer-service dialog, as the sign-in form's does.
+    void headsetOpensTheServiceDialog() {
+        auto *service = m_form->findChild<QToolButton *>(QStringLiteral("serviceButton"));
+        QVERIFY(service && service->isEnabled());
+        QTest::mouseClick(service, Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("serviceContact")));
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(!DialogRoute::top());
     }
 
     void modulesOpenAsTabsAndTheHomeTabStays() {
@@ -296,6 +495,21 @@ private Q_SLOTS:
         QTest::keyClick(win, Qt::Key_Return);
         QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
         QTest::qWait(200); // the grow-in
+        // The entry the keyboard is on is framed in the primary colour; the others are not.
+        auto *focused = qobject_cast<MenuEntry *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QVERIFY(widgettest::countColor(focused->grab().toImage(), WidgetTheme::primary(), 24) > 0);
+        for (MenuEntry *e : menu->panelEntries())
+            if (e != focused && e->active())
+                QCOMPARE(widgettest::countColor(e->grab().toImage(), WidgetTheme::primary(), 24), 0);
+        // Escape closes the panel and the keyboard is back on the group's button.
+        QWidget *groupButton = first;
+        QTest::keyClick(win, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->panel());
+        QCOMPARE(QApplication::focusWidget(), groupButton);
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(200);
         QTest::keyClick(win, Qt::Key_Return);
         QTRY_COMPARE(tabs->count(), 2);
         menu->showGroup(0);
@@ -611,7 +825,10 @@ private Q_SLOTS:
         QCOMPARE(text->plainText(), QStringLiteral("电脑端开单\nhelp-11"));
         QTest::mouseClick(help->itemButtons()[1], Qt::LeftButton);
         QTRY_COMPARE(launcher->launched.size(), 1);
-        QCOMPARE(launcher->launched[0].scheme(), QStringLiteral("https"));
+        // The scheme and host the configuration gives (the stand-in: plain http on its port).
+        QCOMPARE(launcher->launched[0].scheme(), QStringLiteral("http"));
+        QCOMPARE(launcher->launched[0].host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(launcher->launched[0].port(), int(server().port()));
         QVERIFY(launcher->launched[0].path().endsWith(QStringLiteral("/sys/help/desk_stock.mp4")));
     }
 

@@ -196,7 +196,9 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("report/stock/class_total"), QStringLiteral("show_zero")), QStringLiteral("1"));
         QVERIFY(!columnOf(form.gridController(), QStringLiteral("spec_name"))->hide);
         QVERIFY(!columnOf(form.gridController(), QStringLiteral("batch_code"))->hide);
-        QCOMPARE(form.totals().value("stock_qty", 0.0), 12.0);
+        // The footer is the sum of the rows: 1 to 45 less the multiples of 5.
+        QCOMPARE(form.totals().value("stock_qty", 0.0), 810.0);
+        QCOMPARE(form.totals().value("stock_total", 0.0), 2025.0);
 
         form.setSearch(QStringLiteral("T4"));
         waitIdle(form.gridController());
@@ -231,12 +233,12 @@ private Q_SLOTS:
         StockQueryForm form(m_frame->app.get());
         form.show();
         waitIdle(form.gridController());
-        QTRY_COMPARE(form.totals().value("stock_total", 0.0), 120.0);
+        QTRY_COMPARE(form.totals().value("stock_total", 0.0), 2025.0);
         server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("report/stock/class_total")});
         form.setShowZero(true);
         waitIdle(form.gridController());
         QCOMPARE(form.gridController()->rows().size(), size_t(40));
-        QCOMPARE(form.totals().value("stock_total", 0.0), 120.0);
+        QCOMPARE(form.totals().value("stock_total", 0.0), 2025.0);
     }
 
     // The warehouse block goes in at 5 (SKU rows off) or 8 (on) and comes out exactly; a

@@ -217,6 +217,30 @@ private Q_SLOTS:
 
     // Closed while the stalled reset waits: the session is still reloaded and the sign-in
     // screen shown.
+    // Both dangerous pages have a way out besides Escape: their close button.
+    void dangerousPagesHaveAClose_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("账套初始化") << true;
+        QTest::newRow("注销商户") << false;
+    }
+    void dangerousPagesHaveAClose() {
+        QFETCH(bool, reset);
+        QWidget *page = nullptr;
+        if (reset) {
+            Routes::inst().to(new AccountInitPage);
+            QTRY_VERIFY((page = openedPage<AccountInitPage>()));
+        } else {
+            Routes::inst().to(new CancelRegisterPage);
+            QTRY_VERIFY((page = openedPage<CancelRegisterPage>()));
+        }
+        auto *close = page->findChild<ExIconButton *>(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        QTRY_VERIFY(close->isVisible());
+        QCOMPARE(close->toolTip(), QStringLiteral("关闭"));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!openedPage<AccountInitPage>() && !openedPage<CancelRegisterPage>());
+    }
+
     void resetFromAClosedPage() {
         Routes::inst().to(new AccountInitPage);
         AccountInitPage *page = nullptr;

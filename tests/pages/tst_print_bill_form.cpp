@@ -155,8 +155,15 @@ private Q_SLOTS:
         QVERIFY(form);
         QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("模板为空，无法加载打印数据!")));
         QVERIFY(!form->preview());
-        QCOMPARE(form->previewMessage(), QStringLiteral("正在加载模板打印信息..."));
+        // The window says why in place of the preview; the loading text does not stay.
+        QCOMPARE(form->previewMessage(), QStringLiteral("模板为空，无法加载打印数据!"));
+        QTRY_VERIFY(form->previewMessageLabel()->isVisible());
+        QCOMPARE(form->previewMessageLabel()->text(), QStringLiteral("模板为空，无法加载打印数据!"));
         QVERIFY(!form->paperPanel());
+        // Escape closes it, wherever the focus was left.
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : m_frame->app.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!openedBillForm());
     }
 
     // The A4 template has no margins of its own: the paper keeps its 20; the font size 10

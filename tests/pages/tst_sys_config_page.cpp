@@ -27,9 +27,13 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace tst_sys_config_page {
@@ -122,6 +126,36 @@ private Q_SLOTS:
         m_dialogs->inputAnswers.clear();
     }
     void cleanup() { closeWindows(); }
+
+    // The wheel over a slider the user did not pick scrolls the page and leaves the value;
+    // once the slider has the focus the wheel moves it.
+    void wheelScrollsThePageOverAnUnfocusedSlider() {
+        SysConfigPage *page = open();
+        QVERIFY(page);
+        QSlider *slider = nullptr;
+        QTRY_VERIFY((slider = page->findChild<QSlider *>()));
+        QTRY_VERIFY(slider->isVisible());
+        QAbstractScrollArea *area = nullptr;
+        for (QWidget *p = slider->parentWidget(); p && !area; p = p->parentWidget())
+            area = qobject_cast<QAbstractScrollArea *>(p);
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(0);
+        slider->clearFocus();
+        const int value = slider->value();
+        const auto turn = [slider](int delta) {
+            const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+            QWheelEvent e(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &e);
+        };
+        turn(-120);
+        QCOMPARE(slider->value(), value);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        slider->setFocus();
+        turn(value < slider->maximum() ? 120 : -120);
+        QVERIFY(slider->value() != value);
+    }
 
     void cardsInOrder() {
         SysConfigPage *page = open();

@@ -278,6 +278,18 @@ private Q_SLOTS:
         QCOMPARE(toastText(), QString());
     }
 
+    // The toolkit's own texts (file dialogs, standard buttons) follow the language: its
+    // catalogue for Chinese, none for English.
+    void toolkitTextsFollowTheLanguage() {
+        TransController::changeLanguage(QStringLiteral("zh"), QStringLiteral("CN"));
+        const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        QVERIFY2(lookIn != QLatin1String("Look in:"), "Qt's catalogue for zh_CN is installed (qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+        TransController::changeLanguage(QStringLiteral("en"), QString());
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+        TransController::changeLanguage(QStringLiteral("zh"), QStringLiteral("CN"));
+    }
+
     void brokenTable() {
         m_assets.files[QStringLiteral("assets/json/en.json")] = R"({"确定":1})";
         testenv::wait(Language::init());

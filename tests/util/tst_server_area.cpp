@@ -68,7 +68,8 @@ private Q_SLOTS:
         // From the settings the stand-in wrote.
         QCOMPARE(l[1].apiUrl, m_standin->server().apiRoot(QStringLiteral("sgp")));
         QVERIFY(l[1].mallUrl.endsWith(QLatin1String("sgp/mall/")));
-        QCOMPARE(l[0].cosUrl(), QStringLiteral("https://127.0.0.1:%1").arg(m_standin->server().port()));
+        // The image host takes the service's scheme: the stand-in is plain http.
+        QCOMPARE(l[0].cosUrl(), QStringLiteral("http://127.0.0.1:%1").arg(m_standin->server().port()));
     }
 
     void startupChoice_data() {

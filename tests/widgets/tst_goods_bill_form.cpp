@@ -8,6 +8,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/bill_select_color_size_form.h"
 #include "forms/form_routes.h"
+#include "forms/home/home_tab_view.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
@@ -693,6 +694,46 @@ private Q_SLOTS:
         closeAll();
         QVERIFY(!SpUtil::getObject(BM::lostCacheKey()) ||
                 !SpUtil::getObject(BM::lostCacheKey())->contains("goods")); // no line: nothing worth keeping
+    }
+
+    // A right click on the tab of a new bill with a line asks first, as its close button does:
+    // "不退" keeps the tab and the line, "放弃" closes it and drops the lost-bill record; a bill
+    // without lines closes at once.
+    void tabOfABillWithLinesAsksBeforeClosing()
+    {
+        closeAll();
+        HomeTabView view(m_frame->app.get());
+        view.setGeometry(0, 0, 1000, 600);
+        view.show();
+        QPointer<GoodsBillForm> form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), 1);
+        const int at = gbfTabIndex(form);
+        QTRY_VERIFY(view.tabHead(at));
+        m_dialogs->confirmAnswers = {false};
+        QTest::mouseClick(view.tabHead(at), Qt::RightButton);
+        QTRY_COMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认放弃录入的数据，退出单据吗？")});
+        QTest::qWait(50);
+        QVERIFY(form);
+        QCOMPARE(gbfTabIndex(form), at);
+        QTRY_VERIFY(view.tabHead(at));
+        auto *close = view.tabHead(at)->findChild<QToolButton *>(QStringLiteral("tabClose"));
+        QVERIFY(close);
+        m_dialogs->confirmAnswers = {true};
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_COMPARE(m_dialogs->confirms.size(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!form);
+        QVERIFY(!SpUtil::getObject(BM::lostCacheKey()) || !SpUtil::getObject(BM::lostCacheKey())->contains("goods"));
+
+        QPointer<GoodsBillForm> empty = open(4, 7);
+        QVERIFY(empty);
+        QTRY_VERIFY(view.tabHead(gbfTabIndex(empty)));
+        QTest::mouseClick(view.tabHead(gbfTabIndex(empty)), Qt::RightButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!empty);
+        QCOMPARE(m_dialogs->confirms.size(), 2);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QHeaderView>
 #include <QPointer>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -256,6 +257,13 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     steps->addStretch(1);
     lay->addLayout(steps);
 
+    // Escape closes it as its close button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), content);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, content, [self] {
+        if (self)
+            closeDialog(self);
+    });
     ScaffoldDialogOptions o;
     o.barrierDismissible = false;
     if (QWidget *host = DialogRoute::defaultHost())

@@ -12,6 +12,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
+#include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -135,6 +136,28 @@ void GoodsBillForm::writeLostCache()
         m_lostWritten = true;
         bm->saveBillLostCache();
     }
+}
+
+QCoro::Task<bool> GoodsBillForm::mayCloseTab()
+{
+    QPointer<GoodsBillForm> self(this);
+    if (!bm || bm->status != 0 || bm->isSaved || bm->id)
+        co_return true;
+    const bool lines = std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(),
+                                   [](const CartGoods *line) { return line && !line->itemList.isEmpty(); });
+    if (!lines)
+        co_return true;
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认放弃录入的数据，退出单据吗？"));
+    ask.confirm = tt(QStringLiteral("放弃"));
+    ask.cancel = tt(QStringLiteral("不退"));
+    ask.defOk = false;
+    const bool leave = co_await DialogHooks::showConfirm(ask);
+    if (!leave || !self)
+        co_return false;
+    m_lostWritten = true; // nothing is written again at the close
+    bm->discardBillLostCache();
+    co_return true;
 }
 
 // ---- start and loading ----

@@ -8,6 +8,7 @@
 #include "forms/bill/info/multi_select_goods_form.h"
 #include "model/bill_picker_items.h"
 #include "forms/bill/common/goods_bill_columns.h"
+#include "forms/tab_close_guard.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 #include "widgets/state_page/bill_form_state.h"
@@ -57,7 +58,7 @@ struct GoodsBillActions {
     static GoodsBillActions real();
 };
 
-class GoodsBillForm : public BillFormState {
+class GoodsBillForm : public BillFormState, public TabCloseGuard {
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
@@ -72,6 +73,8 @@ public:
     ~GoodsBillForm() override;
 
     QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override;
+    // A new bill with goods lines asks before its tab closes; "放弃" drops its lost-bill record.
+    QCoro::Task<bool> mayCloseTab() override;
 
     // ---- rows ----
     // The rows of one side: every SKU (each batch) of its lines in order, the entry row last

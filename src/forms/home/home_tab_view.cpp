@@ -1,6 +1,7 @@
 #include "forms/home/home_tab_view.h"
 
 #include "forms/form_routes.h"
+#include "forms/tab_close_guard.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "util/state_notify.h"
@@ -127,12 +128,25 @@ bool HomeTabView::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HomeTabView::closeTab(int index) {
+QCoro::Task<void> HomeTabView::closeTab(int index) {
+    QPointer<HomeTabView> self(this);
     if (!m_controller || index < 0 || index >= m_controller->count() || !m_controller->tabs()[index].closable)
-        return;
-    m_controller->removeAt(index);
+        co_return;
+    QPointer<QWidget> content = m_controller->tabs()[index].content;
+    if (auto *guard = dynamic_cast<TabCloseGuard *>(content.data())) {
+        if (!co_await guard->mayCloseTab() || !self || !self->m_controller || !content)
+            co_return;
+        // Tabs may have moved while the question was open.
+        index = -1;
+        for (int i = 0; i < self->m_controller->count(); ++i)
+            if (self->m_controller->tabs()[i].content == content)
+                index = i;
+        if (index < 0)
+            co_return;
+    }
+    self->m_controller->removeAt(index);
     if (index - 1 >= 0)
-        m_controller->select(index - 1);
+        self->m_controller->select(index - 1);
 }
 
 QCoro::Task<void> HomeTabView::closeAll() {

@@ -20,7 +20,8 @@ public:
     QToolButton *closeAllButton() const { return m_closeAll; }
     QStackedWidget *pages() const { return m_pages; }
     // Removes a closable tab and selects the one before it.
-    void closeTab(int index);
+    // Asks a form that guards its tab (a bill with lines not saved) first.
+    QCoro::Task<void> closeTab(int index);
     QCoro::Task<void> closeAll();
 
 protected:

@@ -65,16 +65,39 @@ MenuEntry::MenuEntry(const QString &text, bool enabled, QWidget *parent)
 }
 
 void MenuEntry::restyle(bool hover) {
-    QString css = QStringLiteral("color:%1;font-size:13px;").arg(m_color.name(QColor::HexArgb));
+    m_hover = hover;
+    QString css = QStringLiteral("color:%1;font-size:13px;border-radius:4px;").arg(m_color.name(QColor::HexArgb));
     if (hover && m_enabled)
-        css += QStringLiteral("background:%1;border-radius:4px;").arg(WidgetTheme::primary().lighter(185).name());
+        css += QStringLiteral("background:%1;").arg(WidgetTheme::primary().lighter(185).name());
+    // The keyboard's place: a frame in the primary colour (the margin keeps the text still).
+    css += hasFocus() ? QStringLiteral("border:1px solid %1;").arg(WidgetTheme::primary().name())
+                      : QStringLiteral("border:1px solid transparent;");
     setStyleSheet(css);
+}
+
+void MenuEntry::focusInEvent(QFocusEvent *e) {
+    QLabel::focusInEvent(e);
+    restyle(m_hover);
+}
+
+void MenuEntry::focusOutEvent(QFocusEvent *e) {
+    QLabel::focusOutEvent(e);
+    restyle(m_hover);
+}
+
+void MenuEntry::setRefusal(const QString &why) {
+    m_refusal = why;
+    setToolTip(why);
 }
 
 void MenuEntry::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
-    if (m_enabled && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+        return;
+    if (m_enabled && onClick)
         onClick();
+    else if (!m_enabled && !m_refusal.isEmpty())
+        Toast::show(m_refusal); // never a press that says nothing
 }
 
 void MenuEntry::keyPressEvent(QKeyEvent *e) {
@@ -276,6 +299,15 @@ void LeftMenuWidget::toggle() {
 }
 
 bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched == m_sheet.popup() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // Escape leaves the panel for the group's button, where the keyboard came from.
+        const int group = m_shownGroup;
+        closePanel();
+        if (ExIconButton *btn = m_groupButtons.value(group))
+            btn->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (event->type() == QEvent::Leave && watched == m_sheet.popup()) {
         QTimer::singleShot(0, this, [this] { closePanel(); });
     } else if (event->type() == QEvent::Enter) {
@@ -302,6 +334,8 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
             return nullptr;
         const QString text = (item.id == 105 || item.id == 106) ? ModuleModel::shownName(*m) : m->name.value_or(QString());
         auto *e = new MenuEntry(text, m->power.value_or(false), parent);
+        if (!m->power.value_or(false))
+            e->setRefusal(tt(QStringLiteral("你没有权限进入此模块！")));
         e->moduleId = item.id;
         const qint64 id = item.id;
         const bool window = item.window;
@@ -334,7 +368,7 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
             return nullptr;
         // The sharing dialogs come with the shop screens; until then the entry only shows.
         auto *e = new MenuEntry(tt(QStringLiteral("分享商城")), false, parent);
-        e->setToolTip(tt(QStringLiteral("功能暂未开放")));
+        e->setRefusal(tt(QStringLiteral("功能暂未开放")));
         return e;
     }
     case MenuItem::Kind::feedback:

@@ -27,13 +27,16 @@ struct MenuGroup {
     QList<QList<MenuItem>> columns;
 };
 
-// A text entry of a panel; a click reaches onClick only when enabled.
+// A text entry of a panel; a click reaches onClick only when enabled. A disabled entry says
+// why: its tooltip, and the same text as a toast when pressed.
 class MenuEntry : public QLabel {
     Q_OBJECT
 public:
     MenuEntry(const QString &text, bool enabled, QWidget *parent = nullptr);
     bool active() const { return m_enabled; }
     QColor textColor() const { return m_color; }
+    void setRefusal(const QString &why);
+    QString refusal() const { return m_refusal; }
     std::function<void()> onClick;
     qint64 moduleId = 0;
 
@@ -42,11 +45,15 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     void restyle(bool hover);
     bool m_enabled;
+    bool m_hover = false;
     QColor m_color;
+    QString m_refusal;
 };
 
 class LeftMenuWidget : public QWidget {

@@ -21,6 +21,7 @@
 #include "model/login_model.h"
 #include "platform/services.h"
 #include "ui/util/icon_provider.h"
+#include "ui/util/service_dialogs.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/server_area.h"
@@ -169,7 +170,8 @@ void MainForm::fillTitle() {
     m_titleRow->addWidget(firm);
     auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
     service->setObjectName(QStringLiteral("serviceButton"));
-    service->setEnabled(false); // the customer-service dialog comes with its own screens
+    // The same customer-service dialog as the sign-in form's "在线客服".
+    connect(service, &QToolButton::clicked, this, [] { ServiceDialogs::openWechatServiceDialog(); });
     m_titleRow->addWidget(service);
     const bool dark = WidgetTheme::isDark();
     auto *theme = iconButton(0xE7BC, 20, tt(QStringLiteral("切换暗黑模式和白色模式")), m_title);

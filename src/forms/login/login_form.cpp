@@ -498,6 +498,9 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     auto self = work().once("login");
     if (!self)
         co_return;
+    // Whether the user could see the password field when pressing (it appears with the
+    // account's lookup, maybe after the press).
+    const bool passwordSeen = m_password->isVisible();
     const QString account = m_account->text().trimmed();
     if (account.isEmpty()) {
         Toast::show(m_accounts.isEmpty() ? tt(QStringLiteral("输入手机号或邮箱地址")) : tt(QStringLiteral("请输入登录账号")));
@@ -514,6 +517,11 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     switch (m_mode) {
     case 3: {
         const QString password = m_password->text();
+        if (password.isEmpty() && !passwordSeen) {
+            // Nothing could be typed yet: the field is asked for, not refused.
+            m_password->setFocus();
+            co_return;
+        }
         if (password.isEmpty()) {
             TipsDialogOptions o;
             o.content = tt(QStringLiteral("密码不能为空！"));

@@ -4,10 +4,12 @@
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +35,23 @@ QLabel *dangerousPagesLabel(const QString &text, bool bold = false, bool grey = 
     return l;
 }
 
+// The window's way out besides Escape: closes the route the page is shown in.
+ExIconButton *dangerousPagesCloseButton(QWidget *page) {
+    ExIconButtonParams p;
+    p.icon = 0xE7BA; // the dialogs' close glyph
+    p.iconSize = 20;
+    p.tooltip = tt(QStringLiteral("关闭"));
+    p.skipTraversal = false;
+    QPointer<QWidget> guard(page);
+    p.onPressed = [guard] {
+        if (guard)
+            closeDialog(guard);
+    };
+    auto *b = new ExIconButton(p, page);
+    b->setObjectName(QStringLiteral("closeButton"));
+    return b;
+}
+
 QLabel *dangerousPagesTitle(const QString &text, QWidget *parent) {
     auto *l = dangerousPagesLabel(text, true, false, parent);
     l->setAlignment(Qt::AlignCenter);
@@ -49,6 +68,7 @@ AccountInitPage::AccountInitPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AccountInitPage"));
     auto *outer = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(dangerousPagesCloseButton(this));
     titleRow->addStretch(1);
     titleRow->addWidget(dangerousPagesTitle(tt(QStringLiteral("账套初始化")), this));
     // The reset module's help video, when the help list has one.
@@ -213,7 +233,10 @@ QCoro::Task<void> SysBackupPage::runRestore(QString fileName) {
 CancelRegisterPage::CancelRegisterPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CancelRegisterPage"));
     auto *col = new QVBoxLayout(this);
-    col->addWidget(dangerousPagesTitle(tt(QStringLiteral("注销商户")), this));
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(dangerousPagesCloseButton(this));
+    titleRow->addWidget(dangerousPagesTitle(tt(QStringLiteral("注销商户")), this), 1);
+    col->addLayout(titleRow);
     for (const char *note : {"1、账户一旦被注销将不可恢复，您和你的员工账户将无法再使用本账户登录使用",
                              "2、注销后，您将丢失账户中所有的业务数据", "3、如果你仅仅为了清空数据重新开始，可以使用系统初始化模块处理"})
         col->addWidget(dangerousPagesLabel(tt(QString::fromUtf8(note)), false, true, this));

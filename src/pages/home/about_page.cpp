@@ -28,11 +28,10 @@ namespace {
 
 // Hands a web address to the URL launcher, else to the system browser.
 void aboutLaunchUrl(const QString &address) {
-    if (address.isEmpty())
-        return;
     auto *launcher = platform<UrlLauncherService>();
     if (launcher && launcher->available()) {
-        launcher->launch(QUrl(address));
+        if (!launcher->launch(QUrl(address)))
+            Toast::show(ttArgs(QStringLiteral("不能用外部浏览器打开%s"), {address}));
         return;
     }
     WebPage::openInBrowser(address);
@@ -41,13 +40,19 @@ void aboutLaunchUrl(const QString &address) {
 void aboutOpen(dashboard::AboutEntry entry, const QString &title) {
     const bool desktop = ENV::isDesktop;
     const QString address = dashboard::aboutAddress(dashboard::aboutSettings(), entry, desktop);
-    switch (dashboard::aboutLaunch(entry, desktop)) {
+    const dashboard::AboutLaunch launch = dashboard::aboutLaunch(entry, desktop);
+    // A row with nothing to open says so; a press is never met with silence.
+    if (launch == dashboard::AboutLaunch::Nothing || address.isEmpty()) {
+        Toast::show(tt(QStringLiteral("功能暂未开放")));
+        return;
+    }
+    switch (launch) {
     case dashboard::AboutLaunch::Browser: aboutLaunchUrl(address); break;
-    case dashboard::AboutLaunch::Dial: dialTelephone(dashboard::aboutSettings().phone); break;
-    case dashboard::AboutLaunch::InApp:
-        if (!address.isEmpty())
-            Routes::inst().to(new WebPage(address, title));
+    case dashboard::AboutLaunch::Dial:
+        if (!dialTelephone(dashboard::aboutSettings().phone))
+            Toast::show(ttArgs(QStringLiteral("不能用外部浏览器打开%s"), {address}));
         break;
+    case dashboard::AboutLaunch::InApp: Routes::inst().to(new WebPage(address, title)); break;
     case dashboard::AboutLaunch::Nothing: break;
     }
 }

@@ -149,7 +149,16 @@ double PrintBillForm::maxViewWidth() {
 }
 
 QString PrintBillForm::previewMessage() const {
-    return m_preview ? QString() : tt(QStringLiteral("正在加载模板打印信息..."));
+    if (m_preview)
+        return QString();
+    // A load that failed says so in place of the loading text, which would never end.
+    return m_loadError.isEmpty() ? tt(QStringLiteral("正在加载模板打印信息...")) : m_loadError;
+}
+
+void PrintBillForm::loadFailed(const QString &message) {
+    Toast::show(message);
+    m_loadError = message;
+    showPreview();
 }
 
 // ---- templates
@@ -162,7 +171,7 @@ QCoro::Task<void> PrintBillForm::loadTemplateList() {
     m_list = list;
     rebuildSettings();
     if (m_list.isEmpty()) {
-        Toast::show(tt(QStringLiteral("模板为空，无法加载打印数据!")));
+        loadFailed(tt(QStringLiteral("模板为空，无法加载打印数据!")));
         co_return;
     }
     std::optional<qint64> chosen;
@@ -190,9 +199,10 @@ QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
         co_return;
     // A paper type outside the table cannot be shown: refused before any paper row changes.
     if (!loaded || !isPageTypeIndex(loaded->pageType)) {
-        Toast::show(tt(QStringLiteral("无法加载打印模板!")));
+        loadFailed(tt(QStringLiteral("无法加载打印模板!")));
         co_return;
     }
+    m_loadError.clear();
     const PrtTemplateData t = *loaded;
     PrintPageType &paper = PAGE_TYPES()[int(t.pageType)];
     paper.pageDiv = int(qMax<qint64>(1, t.pageDiv));
@@ -454,6 +464,7 @@ QWidget *PrintBillForm::body() {
 void PrintBillForm::showPreview() {
     if (!m_previewBox)
         return;
+    m_loading->setText(previewMessage());
     m_loading->setVisible(!m_preview);
     m_previewScroll->setVisible(m_preview != nullptr);
     m_previewBox->setPages(m_preview, m_fitWidth * m_zoom);

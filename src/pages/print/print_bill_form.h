@@ -66,7 +66,9 @@ public:
     QList<qint64> changedTemplateIds() const { return m_changed.keys(); }
     PrintPreviewColumn *preview() const { return m_preview; }
     // The preview area's text while there is no preview.
+    // The text in place of the preview: loading, or why it failed.
     QString previewMessage() const;
+    QLabel *previewMessageLabel() const { return m_loading; }
     int rebuildCount() const { return m_rebuilds; }
 
     // ---- controls (tests)
@@ -85,6 +87,7 @@ private:
     void rebuildSettings();
     void buildSettingsNow();
     void showPreview();
+    void loadFailed(const QString &message);
     std::optional<qint64> billId() const;
     qint64 billTypeId() const;
 
@@ -110,6 +113,7 @@ private:
     QScrollArea *m_previewScroll = nullptr;
     PrintBillPreviewBox *m_previewBox = nullptr;
     QLabel *m_loading = nullptr;
+    QString m_loadError; // why no preview can come; empty while loading
     SelectPrintPaper *m_paperPanel = nullptr;
     SelectDeskTopPrinter *m_printerPanel = nullptr;
     DesktopOtherPrintSet *m_otherPanel = nullptr;

@@ -57,8 +57,12 @@ protected:
         // Only what lies under the route on its own frame is held back.
         if (!(host == w || host->isAncestorOf(w)))
             return false;
-        if (t == QEvent::KeyPress)
+        if (t == QEvent::KeyPress) {
             top->setFocus(Qt::OtherFocusReason);
+            // Escape still reaches the route: a focus left under it must not keep it open.
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                QCoreApplication::sendEvent(top, e);
+        }
         return true;
     }
 };

@@ -27,7 +27,7 @@ struct InputDialogOptions {
     Qt::Alignment textAlign = Qt::AlignHCenter;
 };
 // The text when closed by OK or Enter (not trimmed, may be empty); none when cancelled, and
-// always none with continueInput. Only "取消" cancels.
+// always none with continueInput. "取消" and Escape cancel; a click beside does not.
 QCoro::Task<std::optional<QString>> showInputDialog(QWidget *heading, InputDialogOptions options = {});
 
 struct MultiInputDialogOptions {

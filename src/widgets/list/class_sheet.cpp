@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <memory>
 
 QCoro::Task<std::optional<GoodsClassData>> showClassSheet(QWidget *context, std::optional<GoodsClassData> goodsClass,
@@ -93,6 +94,13 @@ QCoro::Task<std::optional<GoodsClassData>> showClassSheet(QWidget *context, std:
     CustomDialogOptions options;
     // On the desktop the dimmed background does not close the sheet.
     options.barrierDismissible = !desktop;
+    // Escape gives up as "放弃" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), content);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, content, [sheet] {
+        if (sheet)
+            closeDialog(sheet, false);
+    });
     options.insetPadding = EdgeInsets::symmetric(20, 0);
     const QVariant result = co_await showCustomDialog(content, options);
     if (!result.toBool())

@@ -63,14 +63,20 @@ ModalRoute::ModalRoute(QWidget *window, const Builder &builder)
     m_animation->setDuration(kTransitionMs);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         const double t = v.toDouble();
-        m_opacity->setOpacity(m_popped ? FadeScaleTransition::closingOpacity(t)
-                                       : FadeScaleTransition::openingOpacity(t));
+        if (m_opacity)
+            m_opacity->setOpacity(m_popped ? FadeScaleTransition::closingOpacity(t)
+                                           : FadeScaleTransition::openingOpacity(t));
     });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        if (m_popped)
+        if (m_popped) {
             deleteLater();
-        else
-            m_opacity->setOpacity(1.0);
+            return;
+        }
+        // Faded in: the page draws itself again. An effect keeps a picture of the page, and
+        // a scroll area's late layout (the menu's entries) never reached that picture.
+        m_page->setGraphicsEffect(nullptr);
+        m_opacity = nullptr;
+        m_page->update();
     });
     show();
     raise();
@@ -109,6 +115,10 @@ void ModalRoute::pop(const QVariant &result) {
         clearFocus();
     m_animation->stop();
     m_animation->setDuration(kReverseTransitionMs);
+    if (!m_opacity) {
+        m_opacity = new QGraphicsOpacityEffect(m_page);
+        m_page->setGraphicsEffect(m_opacity);
+    }
     m_opacity->setOpacity(FadeScaleTransition::closingOpacity(0));
     m_animation->start();
     m_completion->complete(result, m_completion);

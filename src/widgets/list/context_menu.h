@@ -36,6 +36,7 @@ public:
     bool isPopped() const { return m_popped; }
     QWidget *page() const { return m_page; }
     QString barrierLabel() const { return QStringLiteral("Dismiss"); }
+    // The fade's effect; none once the page has faded in.
     QGraphicsOpacityEffect *opacityEffect() const { return m_opacity; }
 
 Q_SIGNALS:
@@ -53,7 +54,7 @@ private:
     std::shared_ptr<Completion> m_completion;
     QPointer<QWidget> m_previousFocus;
     QWidget *m_page = nullptr;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr; // owned by the page while it fades
     QVariantAnimation *m_animation = nullptr;
     bool m_popped = false;
 };

@@ -94,6 +94,28 @@ private Q_SLOTS:
     void initTestCase() { m_frame = std::make_unique<widgettest::Frame>(); }
     void cleanupTestCase() { m_frame.reset(); }
 
+    // Reached by Tab with no current cell, the grid still shows that the keyboard is in it:
+    // its border turns to the active colour and back when the focus leaves.
+    void focusShowsOnTheBorder() {
+        auto other = std::make_unique<QLineEdit>(m_frame->app.get());
+        other->setGeometry(20, 430, 100, 24);
+        other->show();
+        auto grid = makeGrid(5);
+        const QColor active = grid->stateManager().configuration().style.activatedBorderColor;
+        const auto borderPixels = [&] {
+            const QImage img = grid->grab().toImage();
+            return widgettest::countColor(img.copy(0, img.height() / 4, 3, img.height() / 2), active, 6);
+        };
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(borderPixels(), 0);
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTRY_VERIFY(borderPixels() > 0);
+        other->setFocus();
+        QTRY_COMPARE(borderPixels(), 0);
+    }
+
     // The grid keeps Tab for its cells; Ctrl+Tab and Ctrl+Shift+Tab leave it, also from the editor.
     void ctrlTabLeavesTheGrid() {
         auto before = std::make_unique<QLineEdit>(m_frame->app.get());

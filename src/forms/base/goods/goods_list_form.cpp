@@ -11,6 +11,7 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/sp_util.h"
+#include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/export_excel_button.h"
@@ -125,9 +126,20 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     };
     if (!m_mall) {
         toolButton("打印标签", "goodsListLabels", [this] {
+            // The current row, else the first ticked one; with neither the press says so.
             LatticeRowPtr current;
-            if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+            if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
                 current = state->currentRow();
+                if (!current) {
+                    const std::vector<LatticeRowPtr> ticked = state->checkedRows();
+                    if (!ticked.empty())
+                        current = ticked.front();
+                }
+            }
+            if (!current) {
+                Toast::show(tt(QStringLiteral("没有选择任何货品")));
+                return;
+            }
             printLabels(current);
         });
     } else {

@@ -30,6 +30,9 @@ void LatticeGridCellGestureEvent::onTapUp(LatticeGridStateManager &s) {
         return;
     if (s.callbacks().onCellTap)
         s.callbacks().onCellTap(LatticeGridOnCellTapEvent{cell, rowIdx});
+    // The tap's handler replaced the rows: the cell is no longer the grid's.
+    if (row && s.getRowByIdx(rowIdx) != row)
+        return;
     if (s.mode() == LatticeGridMode::select || s.mode() == LatticeGridMode::selectWithOneTap) {
         if (s.isSelectingInteraction())
             selecting(s);

@@ -10,13 +10,16 @@ enum class LatticeGridGestureType { onTapDown, onTapUp, onLongPressTap, onDouble
 class LatticeGridCellGestureEvent : public LatticeGridEvent {
 public:
     LatticeGridCellGestureEvent(LatticeGridGestureType gestureType, QPointF offset, LatticeCell *cell,
-                                LatticeColumnPtr column, int rowIdx)
-        : gestureType(gestureType), offset(offset), cell(cell), column(std::move(column)), rowIdx(rowIdx) {}
+                                LatticeColumnPtr column, int rowIdx, LatticeRowPtr row = {})
+        : gestureType(gestureType), offset(offset), cell(cell), column(std::move(column)), rowIdx(rowIdx),
+          row(std::move(row)) {}
     LatticeGridGestureType gestureType;
     QPointF offset; // window position of the pointer
     LatticeCell *cell;
     LatticeColumnPtr column;
     int rowIdx;
+    // The cell's row, kept alive while a callback may rebuild the rows.
+    LatticeRowPtr row;
     void handler(LatticeGridStateManager &stateManager) override;
 
 private:

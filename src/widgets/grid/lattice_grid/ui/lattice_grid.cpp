@@ -513,7 +513,7 @@ std::optional<LatticeGrid::Hit> LatticeGrid::cellAt(QPointF pos) const {
         for (const auto &c : cols) {
             if (x >= c->startPosition && x < c->startPosition + c->width) {
                 const LatticeRowPtr row = m_state->refRows()[rowIdx];
-                return Hit{b, rowIdx, c, row->cell(c->field), *cellRect(rowIdx, *c)};
+                return Hit{b, rowIdx, c, row->cell(c->field), *cellRect(rowIdx, *c), row};
             }
         }
         return std::nullopt;
@@ -1016,9 +1016,9 @@ void LatticeGrid::paintEvent(QPaintEvent *) {
     p.restore();
     if (m_press && m_press->dragging)
         paintDragFeedback(p);
-    // The border on top.
+    // The border on top; while the keyboard is in the grid it shows so (the Tab chain's place).
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(style.gridBorderColor, 1));
+    p.setPen(QPen(m_keepFocusSeen ? style.activatedBorderColor : style.gridBorderColor, m_keepFocusSeen ? 2 : 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(clip);
 }
@@ -1417,7 +1417,7 @@ void LatticeGrid::keyReleaseEvent(QKeyEvent *e) {
 
 void LatticeGrid::addGesture(int type, const Hit &hit, QPointF globalPos) {
     m_state->eventManager().addEvent(std::make_shared<LatticeGridCellGestureEvent>(
-        LatticeGridGestureType(type), globalPos, hit.cell, hit.column, hit.rowIdx));
+        LatticeGridGestureType(type), globalPos, hit.cell, hit.column, hit.rowIdx, hit.row));
 }
 
 bool LatticeGrid::eventFilter(QObject *watched, QEvent *e) {
@@ -1444,11 +1444,13 @@ bool LatticeGrid::observeCellPress(const Hit &hit, Qt::MouseButton button, QPoin
     }
     if (button != Qt::LeftButton)
         return false;
-    // A second press on the same cell within 300 ms is a double click.
-    if (hit.cell && m_lastTapCell == hit.cell->key() && m_lastTap.isValid() && m_lastTap.elapsed() < kDoubleTapMs &&
-        cb.onRowDoubleTap)
+    // A second press on the same cell within 300 ms is a double click. Its handler may
+    // rebuild the rows, so the cell's key is read first.
+    const LatticeKey tapped = hit.cell ? hit.cell->key() : 0;
+    const bool twice = hit.cell && m_lastTapCell == tapped && m_lastTap.isValid() && m_lastTap.elapsed() < kDoubleTapMs;
+    m_lastTapCell = tapped;
+    if (twice && cb.onRowDoubleTap)
         addGesture(int(LatticeGridGestureType::onDoubleTap), hit, globalPos);
-    m_lastTapCell = hit.cell ? hit.cell->key() : 0;
     m_lastTap.start();
     return true;
 }
@@ -1621,6 +1623,10 @@ void LatticeGrid::mouseReleaseEvent(QMouseEvent *e) {
         return;
     }
     if (press.longPressed || !press.hit)
+        return;
+    // The rows were rebuilt while the button was down (a double click's reload): the press
+    // belongs to a row that is gone.
+    if (m_state->getRowByIdx(press.hit->rowIdx) != press.hit->row)
         return;
     if (press.checkbox) {
         const LatticeRowPtr row = m_state->getRowByIdx(press.hit->rowIdx);

@@ -75,6 +75,8 @@ public:
         LatticeColumnPtr column;
         LatticeCell *cell;
         QRectF rect;
+        // Keeps the cell alive while a press is held: a handler may rebuild the rows.
+        LatticeRowPtr row;
     };
     // The cell under a point of the row areas; none elsewhere or below the last row.
     std::optional<Hit> cellAt(QPointF pos) const;
