@@ -21,7 +21,8 @@ class QScrollArea;
 class InfoPageState : public QWidget {
     Q_OBJECT
 public:
-    // The work this screen starts (closed: its continuations do nothing).
+    // The work this screen starts (closed: its continuations do nothing); a load takes
+    // work().latest("load"), the save runs in its "save" slot.
     ScreenWork &work() { return m_work; }
     static constexpr int kSaveIcon = 58906;
     explicit InfoPageState(QWidget *parent = nullptr);
@@ -70,8 +71,6 @@ protected:
     virtual QCoro::Task<void> reloadParts();
     // The controls that write (save, add, delete) held off with the save.
     void addWriteControl(QWidget *control);
-    // The page's load and save work; a load takes work().latest("load").
-    ScreenWork &work() { return m_work; }
     KeyEventResult handleKey(QWidget *focus, class QKeyEvent *e);
 
     void showEvent(QShowEvent *e) override;
@@ -95,5 +94,4 @@ private:
     QWidget *m_failBar = nullptr;
     QLabel *m_failText = nullptr;
     QList<QPointer<QWidget>> m_writeControls;
-    ScreenWork m_work;
 };
