@@ -3,6 +3,7 @@
 // module tabs and the fixed home tab, sign-out, closing the window, the warning counters and
 // the title strip in both themes.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "fake_services.h"
 #include "forms/bill/bill_list_form.h"
 #include "forms/form_routes.h"
@@ -166,12 +167,13 @@ private Q_SLOTS:
         // 货品: 108 and 111 are not listed; 107 is listed without the right.
         QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107}
                                << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性"};
-        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 306, 307, 313, 308, 309, 310, 311, 402, 410, 513, 508, 512, 422, 411}
+        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 306, 307, 313, 308, 309, 310, 311, 402, 410, 420, 421, 513, 508, 512, 422, 411}
                                << QStringList{"进货统计", "进货货品统计", "销售统计", "销售货品统计", "客户销售统计", "价格跟踪",
-                                              "业绩统计", "销售趋势", "客户趋势", "库存查询", "序列号跟踪", "资金明细统计",
+                                              "业绩统计", "销售趋势", "客户趋势", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
                                               "超期应收", "账户余额", "进销存明细", "进销存统计"};
-        // 商城: only the sharing entry, as module 701 is listed.
-        QTest::newRow("shop") << 6 << QList<qint64>{0} << QStringList{"分享商城"};
+        // 商城: the listed shop modules and the sharing entry, as module 701 is listed.
+        QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 0, 714}
+                              << QStringList{"商城货品", "商城设置", "分享商城", "积分设置"};
         QTest::newRow("system") << 8 << QList<qint64>{601, 602, 603, 609, 610, 606, 0, 0}
                                 << QStringList{"系统设置", "员工管理", "单据配置", "模块名称", "数据备份", "账套初始化", "意见反馈", "关于我们"};
     }

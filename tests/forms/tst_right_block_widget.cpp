@@ -2,6 +2,7 @@
 // The desktop block column against the stand-in: the fixture's chosen blocks in "sort_id"
 // order, "刷新数据" reloading each block once, and the column's shapes by width.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/right_block_widget.h"
@@ -102,36 +103,6 @@ private Q_SLOTS:
         signIn();
         SpUtil::remove(QString::fromLatin1(dashboard::ColumnWidth::prefKey));
         server().clearRequests();
-    }
-
-    // A row of the goods ranking opens that goods' sale totals as a tab titled with its name.
-    void rankRowOpensTheGoodsTotals() {
-        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
-            return standin::Reply::envelope(
-                0, QStringLiteral("ok"),
-                nlohmann::ordered_json::array({nlohmann::ordered_json{
-                    {"id", 307}, {"name", "销售货品统计"}, {"form_names", "GoodsTotalListForm,GoodsTotalInfoForm"},
-                    {"formArguments", {{"totalType", "销售"}}}, {"power", true}}}));
-        });
-        testenv::wait(Firm::loadModuleList());
-        Routes::routesList = FormRouteList::pageRoutes();
-        FormTabController tabs;
-        FormRoutes::installTabController(&tabs);
-        const auto restore = qScopeGuard([] {
-            FormRoutes::installTabController(nullptr);
-            Firm::moduleList.clear();
-        });
-        auto *col = new RightBlockWidget(m_frame->app.get());
-        std::unique_ptr<RightBlockWidget> owner(col);
-        col->show();
-        QPushButton *row = nullptr;
-        QTRY_VERIFY((row = col->findChild<QPushButton *>(QStringLiteral("rankRow"))));
-        row->click();
-        QTRY_COMPARE(tabs.count(), 1);
-        auto *totals = qobject_cast<GoodsTotalInfoForm *>(tabs.selectedContent());
-        QVERIFY(totals);
-        QVERIFY(!totals->isPurchase());
-        QVERIFY(tabs.tabs().first().text.endsWith(QStringLiteral("销售详情")));
     }
 
     void listsTheChosenBlocksAndRefreshesEachOnce() {
@@ -251,6 +222,36 @@ private Q_SLOTS:
         QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(),
                      QStringLiteral("不能用外部浏览器打开javascript:alert(1)"));
         blocks = saved;
+    }
+
+    // A row of the goods ranking opens that goods' sale totals as a tab titled with its name.
+    void rankRowOpensTheGoodsTotals() {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(
+                0, QStringLiteral("ok"),
+                nlohmann::ordered_json::array({nlohmann::ordered_json{
+                    {"id", 307}, {"name", "销售货品统计"}, {"form_names", "GoodsTotalListForm,GoodsTotalInfoForm"},
+                    {"formArguments", {{"totalType", "销售"}}}, {"power", true}}}));
+        });
+        testenv::wait(Firm::loadModuleList());
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([] {
+            FormRoutes::installTabController(nullptr);
+            Firm::moduleList.clear();
+        });
+        auto *col = new RightBlockWidget(m_frame->app.get());
+        std::unique_ptr<RightBlockWidget> owner(col);
+        col->show();
+        QPushButton *row = nullptr;
+        QTRY_VERIFY((row = col->findChild<QPushButton *>(QStringLiteral("rankRow"))));
+        row->click();
+        QTRY_COMPARE(tabs.count(), 1);
+        auto *totals = qobject_cast<GoodsTotalInfoForm *>(tabs.selectedContent());
+        QVERIFY(totals);
+        QVERIFY(!totals->isPurchase());
+        QVERIFY(tabs.tabs().first().text.endsWith(QStringLiteral("销售详情")));
     }
 };
 

@@ -40,6 +40,7 @@ private Q_SLOTS:
     // Every route builds its real screen from what its callers pass; no route stands in with the
     // placeholder.
     void everyRouteBuildsItsScreen() {
+        Routes::routesList = FormRouteList::pageRoutes();
         // Names served by a screen of another name.
         const QMap<QString, QString> servedBy = {{"GoodsClassListPage", "GoodsClassListForm"},
                                                  {"SubjectListPage", "SubjectListForm"},

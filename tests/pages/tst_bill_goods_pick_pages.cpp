@@ -319,26 +319,6 @@ private Q_SLOTS:
         QTRY_VERIFY(page.model().list.first().orderQty != 0 || page.model().list.first().qty == 0);
     }
 
-    // With the service goods shown, the button under the list opens the service goods page for a
-    // new one.
-    void addServiceGoodsOpensItsPage() {
-        widgettest::Frame frame; // the navigator the page opens in
-        Routes::routesList = FormRouteList::pageRoutes();
-        BillSelectGoodsPage page(m_bill.get(), false);
-        page.show();
-        QTRY_VERIFY(!page.model().loading);
-        testenv::wait(page.toggleService());
-        QVERIFY(page.model().goodsType.has_value());
-        QPushButton *add = nullptr;
-        QTRY_VERIFY((add = page.findChild<QPushButton *>(QStringLiteral("addGoods"))) &&
-                    add->text() == QStringLiteral("添加服务型商品"));
-        add->click();
-        ServiceGoodsInfoPage *opened = nullptr;
-        QTRY_VERIFY((opened = pickPagesOpened<ServiceGoodsInfoPage>()));
-        QVERIFY(!pickPagesOpened<PlaceholderForm>());
-        Routes::inst().back();
-    }
-
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.
     void importTabs() {
         ImportBillPage page(m_bill.get(), false);

@@ -6,6 +6,7 @@
 // account page lists every account of every shop and its confirmed new balance becomes the
 // change of the line.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/core_wiring.h"

@@ -9,6 +9,7 @@
 // trade line opens the statement through the bill forms' pages; leaving the page
 // empties its bill model, stops the unsaved-bill timer and drops the bodies' listeners.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes_list.h"

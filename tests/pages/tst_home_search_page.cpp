@@ -2,6 +2,7 @@
 // The home search window on screen: the recent lists while the field is empty, the groups of
 // an answer with the term marked, and what a tapped result opens on the compact layout.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/base/shop/shop_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"

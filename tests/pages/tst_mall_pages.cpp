@@ -3,6 +3,7 @@
 // footer; the shelves page's batch, count and a refused save; the settings page's rows; the
 // dashboard's figures, badges, customer button and the share question.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/base/tp/customer_list_form.h"
 #include "forms/form_routes.h"

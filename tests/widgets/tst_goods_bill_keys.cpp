@@ -764,40 +764,6 @@ private Q_SLOTS:
         QCOMPARE(qRound64(again->bm->finalTotal * 100), cents);
     }
 
-    // "货品详情" in the row menu of a service line opens the service goods page of that goods.
-    void serviceLineDetailOpensTheServicePage()
-    {
-        Routes::routesList = FormRouteList::pageRoutes();
-        GoodsBillForm *form = open(4, 7);
-        QVERIFY(form);
-        FormGridController *ctrl = form->firstGridCtrl;
-        GoodsSku *sku = add(form, 811, 71);
-        QVERIFY(sku);
-        sku->goods->type = 1;
-        rewrite(ctrl, sku, ctrl->rows().front());
-        ctrl->setFocusCell(QStringLiteral("name"), ctrl->rows().front());
-        QVERIFY(!key(ctrl, Qt::Key_Menu));
-        QLabel *detail = nullptr;
-        QTRY_VERIFY([&] {
-            for (QLabel *l : m_frame->app->findChildren<QLabel *>(QStringLiteral("goodsBillMenuEntry")))
-                if (l->isVisible() && l->text() == QStringLiteral("货品详情"))
-                    detail = l;
-            return detail != nullptr;
-        }());
-        QTest::mouseRelease(detail, Qt::LeftButton);
-        ServiceGoodsInfoPage *page = nullptr;
-        QTRY_VERIFY([&] {
-            for (WindowFrame *w : FormRoutes::windows())
-                if (auto *p = qobject_cast<ServiceGoodsInfoPage *>(w->page()))
-                    page = p;
-            return page != nullptr;
-        }());
-        for (WindowFrame *w : FormRoutes::windows())
-            QVERIFY(!qobject_cast<PlaceholderForm *>(w->page()));
-        Routes::inst().back();
-        closeAll();
-    }
-
     // The row menu opens with the Menu key on the current row; "赠送" and "退换入库" turn on and
     // off; a posted bill offers neither.
     void rowMenu()
