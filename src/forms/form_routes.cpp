@@ -295,7 +295,7 @@ void FormRoutes::toTab(QWidget *form, const QString &moduleName) {
     tabs.select(tabs.count() - 1);
 }
 
-void FormRoutes::toNamed(const QString &name, const RouteArgs &arguments) {
+void FormRoutes::openNamed(const QString &name, const RouteArgs &arguments) {
     const RouteBuilder *builder = routesList.find(QLatin1Char('/') + name);
     if (!builder) {
         Toast::show(tt(QStringLiteral("模块没有找到或不支持在此处使用")));

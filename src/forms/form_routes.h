@@ -3,6 +3,7 @@
 // in-app windows (FormRoutes), the tab model of the main form and the geometry of a window.
 #include <QCoroTask>
 #include <QWidget>
+#include "util/route_names.h"
 #include "widgets/dialog/dialog_route.h"
 
 #include <coroutine>
@@ -31,6 +32,7 @@ using RouteBuilder = std::function<QWidget *(QWidget *context, const RouteArgs &
 class RouteTable {
 public:
     void add(const QString &name, RouteBuilder builder);
+    void add(const RouteName &route, RouteBuilder builder) { add(route.path(), std::move(builder)); }
     bool contains(const QString &name) const { return m_index.contains(name); }
     // nullptr when the name is not in the table.
     const RouteBuilder *find(const QString &name) const;
@@ -61,8 +63,11 @@ public:
     // Opens a page over the screens; completes with the value passed to `back`, or an invalid
     // QVariant. Takes ownership of the page.
     virtual QCoro::Task<QVariant> to(QWidget *page, ToOptions options = {}) = 0;
-    // Opens the route "/" + name of the route table.
-    virtual void toNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) = 0;
+    // Opens the route of the route table.
+    void toNamed(const RouteName &route, const RouteArgs &arguments = RouteArgs()) { openNamed(route.text(), arguments); }
+    // The same for a name known only at run time (a module's form name, a search result): it
+    // may name no route.
+    virtual void openNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) = 0;
     // Closes the topmost window or page with a result; nothing when only the bottom screen is left.
     virtual void back(const QVariant &result = QVariant()) = 0;
     virtual QCoro::Task<QVariant> replace(QWidget *page) = 0;
@@ -215,7 +220,7 @@ public:
     static QString billFormName(qint64 typeId);
 
     QCoro::Task<QVariant> to(QWidget *page, ToOptions options = {}) override;
-    void toNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) override;
+    void openNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) override;
     void back(const QVariant &result = QVariant()) override;
     QCoro::Task<QVariant> replace(QWidget *page) override;
     QCoro::Task<QVariant> removeUntil(QWidget *page) override;

@@ -86,6 +86,14 @@
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
 #include "pages/print/print_label_form.h"
+#include "pages/print/print_bill_page.h"
+#include "model/print_label_model.h"
+#include "pages/print/print_label_page.h"
+#include "pages/print/print_scan_page.h"
+#include "pages/bill/info/service_goods_info_page.h"
+#include "forms/report/stock/stock_query_info_form.h"
+#include "forms/report/goods/goods_total_info_form.h"
+#include "util/pub_enums.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "pages/report/sale_trend/sale_trend_page.h"
@@ -97,14 +105,22 @@
 using Json = nlohmann::ordered_json;
 
 PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, QWidget *parent)
+    : PlaceholderForm(formName, std::move(arguments), tt(QStringLiteral("功能暂未开放")), parent) {}
+
+PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, const QString &text, QWidget *parent)
     : QWidget(parent), m_formName(formName), m_arguments(std::move(arguments)) {
     setObjectName(formName);
     auto *lay = new QVBoxLayout(this);
-    // The user is told the screen is not there yet, not shown its class name.
-    auto *label = new QLabel(tt(QStringLiteral("功能暂未开放")), this);
+    // The user is told the screen cannot be shown, not shown its class name.
+    auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("placeholderName"));
     label->setAlignment(Qt::AlignCenter);
     lay->addWidget(label);
+}
+
+QString PlaceholderForm::text() const {
+    const auto *label = findChild<QLabel *>(QStringLiteral("placeholderName"));
+    return label ? label->text() : QString();
 }
 
 namespace {
@@ -154,12 +170,13 @@ std::optional<qint64> optInt(const Json &j, const char *key) {
     return it->get<qint64>();
 }
 
+// The label list of a label print page opened by its route.
+struct PrintLabelEntries : QObject {
+    QList<LabelGoods> entries;
+};
+
 template <class Page> RouteBuilder page() {
     return [](QWidget *, const RouteArgs &) -> QWidget * { return new Page(); };
-}
-
-RouteBuilder plain(const QString &formName) {
-    return [formName](QWidget *, const RouteArgs &) -> QWidget * { return new PlaceholderForm(formName, Json()); };
 }
 
 // A bill form through its route: no callback and no list of bills.
@@ -194,30 +211,29 @@ RouteBuilder subjectListRoute() {
 
 RouteTable buildRoutes() {
     RouteTable t;
-    const auto S = [](const char *s) { return QString::fromUtf8(s); };
-    t.add(S("/notfound"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
-    t.add(S("/GoodsListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::NotFound, [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
+    t.add(route::GoodsListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("mall");
         return r.ok ? new GoodsListForm(r.out["mall"].get<int>()) : nullptr;
     });
-    t.add(S("/WarehouseListForm"), page<WarehouseListForm>());
-    t.add(S("/SupplierListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
-    t.add(S("/CustomerListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
-    t.add(S("/GoodsClassListForm"), page<GoodsClassListForm>());
-    t.add(S("/UnitListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
-    t.add(S("/SkuListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::WarehouseListForm, page<WarehouseListForm>());
+    t.add(route::SupplierListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
+    t.add(route::CustomerListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
+    t.add(route::GoodsClassListForm, page<GoodsClassListForm>());
+    t.add(route::UnitListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
+    t.add(route::SkuListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("typeId");
         return r.ok ? new SkuListForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
-    t.add(S("/AttrListForm"), page<AttrListForm>());
-    t.add(S("/PriceLevelForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new PriceLevelForm(); });
-    t.add(S("/ShopListForm"), page<ShopListForm>());
-    t.add(S("/SubjectListForm"), subjectListRoute());
-    t.add(S("/StockQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
-    t.add(S("/ExcelGoodsForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
-    t.add(S("/ExcelTpForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::AttrListForm, page<AttrListForm>());
+    t.add(route::PriceLevelForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new PriceLevelForm(); });
+    t.add(route::ShopListForm, page<ShopListForm>());
+    t.add(route::SubjectListForm, subjectListRoute());
+    t.add(route::StockQueryForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
+    t.add(route::ExcelGoodsForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
+    t.add(route::ExcelTpForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("title");
         if (!r.ok)
@@ -225,84 +241,84 @@ RouteTable buildRoutes() {
         return new ExcelTpForm(QString::fromStdString(r.out["title"].get<std::string>()));
     });
     // From the module menu without arguments; from goods and partner rows with one id.
-    t.add(S("/PriceTrackForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::PriceTrackForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.optionalInt("goodsId");
         r.optionalInt("tpId");
         return r.ok ? new PriceTrackForm(optInt(r.out, "goodsId"), optInt(r.out, "tpId")) : nullptr;
     });
-    t.add(S("/GoodsBillForm"), billRoute(S("GoodsBillForm"), true));
-    t.add(S("/MoneyBillForm"), billRoute(S("MoneyBillForm"), true));
-    t.add(S("/ExpenseBillForm"), billRoute(S("ExpenseBillForm"), false));
+    t.add(route::GoodsBillForm, billRoute(route::GoodsBillForm.text(), true));
+    t.add(route::MoneyBillForm, billRoute(route::MoneyBillForm.text(), true));
+    t.add(route::ExpenseBillForm, billRoute(route::ExpenseBillForm.text(), false));
     // Types ("typeList"/"billTypeList"), "billStatus", "billSource", "billSettle" and a "filter".
-    t.add(S("/BillListForm"), [](QWidget *, const RouteArgs &arguments) { return BillListForm::fromRoute(arguments); });
+    t.add(route::BillListForm, [](QWidget *, const RouteArgs &arguments) { return BillListForm::fromRoute(arguments); });
     // Without a whole "tpType" nothing opens.
-    t.add(S("/StatementListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::StatementListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("tpType");
         return r.ok ? new StatementListForm(r.out["tpType"].get<int>()) : nullptr;
     });
-    t.add(S("/SysConfigPage"), page<SysConfigPage>());
-    t.add(S("/BillConfigPage"), page<BillConfigPage>());
-    t.add(S("/FinanceCashForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
-    t.add(S("/GoodsTotalListForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::SysConfigPage, page<SysConfigPage>());
+    t.add(route::BillConfigPage, page<BillConfigPage>());
+    t.add(route::FinanceCashForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
+    t.add(route::GoodsTotalListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("totalType");
         return r.ok ? new GoodsTotalListForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
     });
-    t.add(S("/CustTotalListForm"), page<CustTotalListForm>());
-    t.add(S("/StockWarnListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
+    t.add(route::CustTotalListForm, page<CustTotalListForm>());
+    t.add(route::StockWarnListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
     // Always starts with the expiry filter "全部" (0), whatever it is given.
-    t.add(S("/BatchExpQueryForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
-    t.add(S("/GoodsJxcListForm"), page<GoodsJxcListForm>());
-    t.add(S("/OwnerListForm"), page<OwnerListForm>());
-    t.add(S("/HelpCenterPage"), page<HelpCenterPage>());
-    t.add(S("/SysBackupPage"), page<SysBackupPage>());
-    t.add(S("/AccountInitPage"), page<AccountInitPage>());
-    t.add(S("/FeedBackPage"), page<FeedBackPage>());
-    t.add(S("/AboutPage"), page<AboutPage>());
-    t.add(S("/MultiDeviceDetailPage"), page<MultiDeviceDetailPage>());
-    t.add(S("/SaleTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
-    t.add(S("/CustomerTrendForm"), page<CustomerTrendForm>());
-    t.add(S("/PerformanceForm"), page<PerformanceForm>());
-    t.add(S("/MallHomeDesignPage"), page<MallHomeDesignPage>());
-    t.add(S("/MallSelectionDesignPage"), page<MallSelectionDesignPage>());
-    t.add(S("/MallGoodsDesignPage"), page<MallGoodsDesignPage>());
-    t.add(S("/MallConfigPage"), page<MallConfigPage>());
-    t.add(S("/MallShopInfoPage"), page<MallShopInfoPage>());
-    t.add(S("/FinanceForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::BatchExpQueryForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
+    t.add(route::GoodsJxcListForm, page<GoodsJxcListForm>());
+    t.add(route::OwnerListForm, page<OwnerListForm>());
+    t.add(route::HelpCenterPage, page<HelpCenterPage>());
+    t.add(route::SysBackupPage, page<SysBackupPage>());
+    t.add(route::AccountInitPage, page<AccountInitPage>());
+    t.add(route::FeedBackPage, page<FeedBackPage>());
+    t.add(route::AboutPage, page<AboutPage>());
+    t.add(route::MultiDeviceDetailPage, page<MultiDeviceDetailPage>());
+    t.add(route::SaleTrendForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
+    t.add(route::CustomerTrendForm, page<CustomerTrendForm>());
+    t.add(route::PerformanceForm, page<PerformanceForm>());
+    t.add(route::MallHomeDesignPage, page<MallHomeDesignPage>());
+    t.add(route::MallSelectionDesignPage, page<MallSelectionDesignPage>());
+    t.add(route::MallGoodsDesignPage, page<MallGoodsDesignPage>());
+    t.add(route::MallConfigPage, page<MallConfigPage>());
+    t.add(route::MallShopInfoPage, page<MallShopInfoPage>());
+    t.add(route::FinanceForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("title");
         if (!r.ok)
             return nullptr;
         return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
     });
-    t.add(S("/CouponListForm"), page<CouponListForm>());
-    t.add(S("/LimitListForm"), page<LimitListForm>());
-    t.add(S("/ReachListForm"), page<ReachListForm>());
-    t.add(S("/SpecialListForm"), page<SpecialListForm>());
-    t.add(S("/ShareListForm"), page<ShareListForm>());
-    t.add(S("/PointsInfoPage"), page<PointsInfoPage>());
-    t.add(S("/MallQrCodePage"), page<MallQrCodePage>());
-    t.add(S("/WebMallQrCodePage"), page<WebMallQrCodePage>());
-    t.add(S("/WxCustomerApplyPage"), page<WxCustomerApplyPage>());
-    t.add(S("/SnTrackForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
+    t.add(route::CouponListForm, page<CouponListForm>());
+    t.add(route::LimitListForm, page<LimitListForm>());
+    t.add(route::ReachListForm, page<ReachListForm>());
+    t.add(route::SpecialListForm, page<SpecialListForm>());
+    t.add(route::ShareListForm, page<ShareListForm>());
+    t.add(route::PointsInfoPage, page<PointsInfoPage>());
+    t.add(route::MallQrCodePage, page<MallQrCodePage>());
+    t.add(route::WebMallQrCodePage, page<WebMallQrCodePage>());
+    t.add(route::WxCustomerApplyPage, page<WxCustomerApplyPage>());
+    t.add(route::SnTrackForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
     // Without a whole "typeId" nothing opens.
-    t.add(S("/BillTotalForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::BillTotalForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("typeId");
         return r.ok ? new BillTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
-    t.add(S("/GoodsTotalClassForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::GoodsTotalClassForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("totalType");
         return r.ok ? new GoodsTotalClassForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
     });
     // The compact goods totals, one goods' sales on its own filter and the partners of one goods.
-    t.add(S("/GoodsPurListPage"), page<GoodsPurListPage>());
-    t.add(S("/GoodsSaleListPage"), page<GoodsSaleListPage>());
+    t.add(route::GoodsPurListPage, page<GoodsPurListPage>());
+    t.add(route::GoodsSaleListPage, page<GoodsSaleListPage>());
     // {"id" or "goodsId", "code", "name", "photo"}: on a filter of its own.
-    t.add(S("/GoodsSaleInfoPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::GoodsSaleInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         const auto id = optInt(arguments.is_object() ? arguments : Json::object(), "id");
         const auto goodsId = optInt(arguments.is_object() ? arguments : Json::object(), "goodsId");
@@ -315,7 +331,7 @@ RouteTable buildRoutes() {
         return new GoodsSaleInfoPage(id ? *id : *goodsId, text("code"), text("name"), text("photo"));
     });
     // {"goodsId", "kind" ("销售" customers, else suppliers), "goodsName", "tpCount"}: over the last 30 days.
-    t.add(S("/GoodsTpTotalPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::GoodsTpTotalPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("goodsId");
         if (!r.ok)
@@ -332,30 +348,30 @@ RouteTable buildRoutes() {
                                     r.out["goodsId"].get<qint64>(),
                                     count && count->is_number_integer() ? count->get<int>() : 0);
     });
-    t.add(S("/StockTotalClassForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
-    t.add(S("/OverallTotalForm"), page<OverallTotalForm>());
-    t.add(S("/ComboGoodsListForm"), page<ComboGoodsListForm>());
-    t.add(S("/AccountBillForm"), billRoute(S("AccountBillForm"), false));
-    t.add(S("/ServiceGoodsListForm"), page<ServiceGoodsListForm>());
-    t.add(S("/ExpireStatementListForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
-    t.add(S("/OrderTotalForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::StockTotalClassForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
+    t.add(route::OverallTotalForm, page<OverallTotalForm>());
+    t.add(route::ComboGoodsListForm, page<ComboGoodsListForm>());
+    t.add(route::AccountBillForm, billRoute(route::AccountBillForm.text(), false));
+    t.add(route::ServiceGoodsListForm, page<ServiceGoodsListForm>());
+    t.add(route::ExpireStatementListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
+    t.add(route::OrderTotalForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("typeId");
         return r.ok ? new OrderTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
-    t.add(S("/StockTrendForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
-    t.add(S("/StockAnalysisForm"), page<StockAnalysisForm>());
-    t.add(S("/ModuleListPage"), page<ModuleListPage>());
-    t.add(S("/EmailConfigPage"), page<EmailConfigPage>());
-    t.add(S("/AccountBalanceForm"), [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
-    t.add(S("/JxcDetailTotalForm"), page<JxcDetailTotalForm>());
-    t.add(S("/AccountDetailTotalForm"), page<AccountDetailTotalForm>());
-    t.add(S("/UnitInfoPage"), [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
-    t.add(S("/SkuInfoPage"), [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
-    t.add(S("/AttrInfoPage"), [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
-    t.add(S("/CustomerTrendPage"), page<CustomerTrendPage>());
+    t.add(route::StockTrendForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
+    t.add(route::StockAnalysisForm, page<StockAnalysisForm>());
+    t.add(route::ModuleListPage, page<ModuleListPage>());
+    t.add(route::EmailConfigPage, page<EmailConfigPage>());
+    t.add(route::AccountBalanceForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
+    t.add(route::JxcDetailTotalForm, page<JxcDetailTotalForm>());
+    t.add(route::AccountDetailTotalForm, page<AccountDetailTotalForm>());
+    t.add(route::UnitInfoPage, [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
+    t.add(route::SkuInfoPage, [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
+    t.add(route::AttrInfoPage, [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
+    t.add(route::CustomerTrendPage, page<CustomerTrendPage>());
     // The three texts of a count; a missing one is empty (no range, nothing matches).
-    t.add(S("/CustomerTrendDetailPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::CustomerTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         const auto text = [&arguments](const char *key) {
             const auto it = arguments.is_object() ? arguments.find(key) : arguments.end();
             return arguments.is_object() && it != arguments.end() && it->is_string()
@@ -364,10 +380,10 @@ RouteTable buildRoutes() {
         };
         return new CustomerTrendDetailPage(text("dateType"), text("date"), text("type"));
     });
-    t.add(S("/FinanceCashPage"), page<FinanceCashPage>());
-    t.add(S("/SaleTrendPage"), page<SaleTrendPage>());
+    t.add(route::FinanceCashPage, page<FinanceCashPage>());
+    t.add(route::SaleTrendPage, page<SaleTrendPage>());
     // The period as the home blocks write it, the kind and the amount shown in the head.
-    t.add(S("/SaleTrendDetailPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::SaleTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredText("startTime");
         r.requiredText("endTime");
@@ -385,10 +401,10 @@ RouteTable buildRoutes() {
         const Json *total = r.value("total");
         return new SaleTrendDetailPage(start, end, kind, total && total->is_number() ? total->get<double>() : 0);
     });
-    t.add(S("/PerformancePage"), page<PerformancePage>());
+    t.add(route::PerformancePage, page<PerformancePage>());
     // The staff member's row (id and name) and the range as the home blocks write it; a
     // missing or unreadable date is no bound.
-    t.add(S("/PerformanceInfoPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::PerformanceInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.optionalInt("id");
         if (!r.ok)
@@ -408,7 +424,7 @@ RouteTable buildRoutes() {
         return new PerformanceInfoPage(row, time("startTime"), time("endTime"));
     });
     // The compact bill pages open it on a line's goods with the bill's partner.
-    t.add(S("/PriceTrackPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::PriceTrackPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.requiredInt("goodsId");
         r.optionalInt("tpId");
@@ -419,9 +435,9 @@ RouteTable buildRoutes() {
                                   allow && allow->is_boolean() && allow->get<bool>());
     });
     // The customer record page of a customer's map ("record"; none: a new customer).
-    t.add(S("/CustomerInfoPage"), [](QWidget *, const RouteArgs &arguments) { return CustomerInfoPage::fromRoute(arguments); });
+    t.add(route::CustomerInfoPage, [](QWidget *, const RouteArgs &arguments) { return CustomerInfoPage::fromRoute(arguments); });
     // The statement of one partner: {"id", "name", "type"}; without an id the form closes itself.
-    t.add(S("/StatementDetailForm"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::StatementDetailForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};
         r.optionalInt("id");
         if (!r.ok)
@@ -438,36 +454,101 @@ RouteTable buildRoutes() {
     });
     // The compact layout's names of the search's results: the goods classes, the accounts of
     // a parent code and the shops open the same screens as on the desktop.
-    t.add(S("/GoodsClassListPage"), page<GoodsClassListForm>());
-    t.add(S("/SubjectListPage"), subjectListRoute());
-    t.add(S("/ShopListPage"), plain(S("ShopListPage")));
+    t.add(route::GoodsClassListPage, page<GoodsClassListForm>());
+    t.add(route::SubjectListPage, subjectListRoute());
+    // The shop list of the desktop, in its page form.
+    t.add(route::ShopListPage, page<ShopListForm>());
     // One bill of any type, new or saved: {"typeId", "id" or "billId", "nextBillList", ...}.
-    t.add(S("/BillInfoPage"), [](QWidget *, const RouteArgs &arguments) { return BillInfoPage::fromRoute(arguments); });
+    t.add(route::BillInfoPage, [](QWidget *, const RouteArgs &arguments) { return BillInfoPage::fromRoute(arguments); });
     // The compact bill list: {"typeIdList", "status", "source", "settle"}.
-    t.add(S("/BillListPage"), [](QWidget *, const RouteArgs &arguments) { return BillListPage::fromRoute(arguments); });
+    t.add(route::BillListPage, [](QWidget *, const RouteArgs &arguments) { return BillListPage::fromRoute(arguments); });
     // The search of the whole firm, with the text to search at once ("text", e.g. a scanned code).
-    t.add(S("/HomeSearchPage"), [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+    t.add(route::HomeSearchPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         const auto it = arguments.is_object() ? arguments.find("text") : arguments.end();
         const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
         return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
     });
     // A goods read only, {"id" or "goodsId", "idList"}; a goods to add, copy or edit.
-    t.add(S("/GoodsInfoPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
-    t.add(S("/GoodsEditPage"), [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
+    t.add(route::GoodsInfoPage, [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
+    t.add(route::GoodsEditPage, [](QWidget *, const RouteArgs &arguments) { return GoodsEditPage::fromRoute(arguments); });
     // A new combo; the stored one comes back.
-    t.add(S("/ComboGoodsInfoPage"), [](QWidget *, const RouteArgs &) -> QWidget * { return new ComboGoodsInfoPage(std::nullopt); });
-    t.add(S("/PrintLabelForm"), [](QWidget *, const RouteArgs &arguments) { return PrintLabelForm::fromRoute(arguments); });
+    t.add(route::ComboGoodsInfoPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new ComboGoodsInfoPage(std::nullopt); });
+    t.add(route::PrintLabelForm, [](QWidget *, const RouteArgs &arguments) { return PrintLabelForm::fromRoute(arguments); });
     // The compact staff list that the drawer opens by name.
-    t.add(S("/OwnerListPage"), page<OwnerListPage>());
+    t.add(route::OwnerListPage, page<OwnerListPage>());
+    // A service goods, {"id" or "goodsId"}; none: a new one.
+    t.add(route::ServiceGoodsInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.optionalInt("id");
+        r.optionalInt("goodsId");
+        if (!r.ok)
+            return nullptr;
+        const auto id = optInt(r.out, "id");
+        return new ServiceGoodsInfoPage(id ? id : optInt(r.out, "goodsId"));
+    });
+    // The stock of one goods, narrowed to a warehouse when one is given.
+    t.add(route::StockQueryInfoForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("goodsId");
+        r.optionalInt("whseId");
+        if (!r.ok)
+            return nullptr;
+        const auto whse = optInt(r.out, "whseId");
+        return new StockQueryInfoForm(r.out["goodsId"].get<qint64>(), whse && *whse ? whse : std::nullopt);
+    });
+    // One goods' purchase or sale totals: {"totalType", "id", "code", "name", "photo"}.
+    t.add(route::GoodsTotalInfoForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredText("totalType");
+        r.requiredInt("id");
+        if (!r.ok)
+            return nullptr;
+        const auto text = [&r](const char *key) -> std::optional<QString> {
+            const Json *v = r.value(key);
+            return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>()))
+                                       : std::nullopt;
+        };
+        return new GoodsTotalInfoForm(QString::fromStdString(r.out["totalType"].get<std::string>()),
+                                      r.out["id"].get<qint64>(), text("name"), text("code"), text("photo"));
+    });
+    // The shop dashboard's customers and new goods open the desktop's lists.
+    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
+    t.add(route::MallGoodsListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new GoodsListForm(1); });
+    // The print pages; their openers with a bill, a bill list or labels build them directly.
+    t.add(route::PrintBillPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new PrintBillPage(nullptr, nullptr); });
+    t.add(route::PrintLabelPage, [](QWidget *, const RouteArgs &) -> QWidget * {
+        // The goods are picked on the page; the list lives as long as the page.
+        auto *holder = new PrintLabelEntries;
+        auto *page = new PrintLabelPage(&holder->entries);
+        holder->setParent(page); // after the page's model, so it goes after it
+        return page;
+    });
+    // {"role"}: the printer kind the scan is for (receipt, label, cloud).
+    t.add(route::PrintScanPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader r{arguments};
+        r.requiredInt("role");
+        if (!r.ok)
+            return nullptr;
+        const int role = r.out["role"].get<int>();
+        if (role < int(PrinterTypes::ESC) || role > int(PrinterTypes::CLOUD))
+            return nullptr;
+        return new PrintScanPage(PrinterTypes(role));
+    });
     return t;
 }
 
 } // namespace
 
-QWidget *FormRouteList::buildForm(const QString &name, const RouteArgs &arguments) {
-    if (const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + name))
-        if (QWidget *w = (*b)(Routes::navigator(), arguments))
-            return w;
+QWidget *FormRouteList::buildForm(const RouteName &route, const RouteArgs &arguments) {
+    return buildNamed(route.text(), arguments);
+}
+
+QWidget *FormRouteList::buildNamed(const QString &name, const RouteArgs &arguments) {
+    const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + name);
+    if (!b)
+        return new PlaceholderForm(name, arguments, tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+    if (QWidget *w = (*b)(Routes::navigator(), arguments))
+        return w;
     return new PlaceholderForm(name, arguments);
 }
 
@@ -477,8 +558,8 @@ const RouteTable &FormRouteList::pageRoutes() {
 }
 
 QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &args) {
-    static const QStringList forms = {QStringLiteral("GoodsBillForm"), QStringLiteral("MoneyBillForm"),
-                                      QStringLiteral("ExpenseBillForm"), QStringLiteral("AccountBillForm")};
+    static const QStringList forms = {route::GoodsBillForm.text(), route::MoneyBillForm.text(),
+                                      route::ExpenseBillForm.text(), route::AccountBillForm.text()};
     if (!forms.contains(formName))
         return nullptr;
     if (formName == forms[0])

@@ -1,3 +1,4 @@
+#include "util/route_names.h"
 #include "json/json_value.h"
 #include "model/dashboard_blocks.h"
 
@@ -139,13 +140,13 @@ void SaleBlockModel::countArrived() const {
     fore.backCount = saleData.backCount;
 }
 
-TapTarget SaleBlockModel::cardTarget() { return pageTarget(QStringLiteral("GoodsSaleListPage")); }
+TapTarget SaleBlockModel::cardTarget() { return pageTarget(route::GoodsSaleListPage.text()); }
 
 TapTarget SaleBlockModel::receiptsTarget() const {
     Json args = period(TimeUtils::dayStart(), TimeUtils::dayEnd());
     args["type"] = "P";
     args["total"] = saleData.backTotal.value_or(0);
-    return pageTarget(QStringLiteral("SaleTrendDetailPage"), std::move(args));
+    return pageTarget(route::SaleTrendDetailPage.text(), std::move(args));
 }
 
 bool NumberCount::setEnd(double to) {
@@ -202,14 +203,14 @@ QString OwnerSaleModel::shareText(const PerformanceData &row) const {
 }
 
 TapTarget OwnerSaleModel::moreTarget(bool desktop) {
-    return desktop ? tabTarget(QStringLiteral("PerformanceForm")) : pageTarget(QStringLiteral("PerformancePage"));
+    return desktop ? tabTarget(route::PerformanceForm.text()) : pageTarget(route::PerformancePage.text());
 }
 
 TapTarget OwnerSaleModel::rowTarget(const PerformanceData &row) const {
     Json args = period(start, end);
     args["id"] = jsonOrNull(row.id);
     args["name"] = jsonOrNull(row.name);
-    return pageTarget(QStringLiteral("PerformanceInfoPage"), std::move(args));
+    return pageTarget(route::PerformanceInfoPage.text(), std::move(args));
 }
 
 // ---- 212 ----------------------------------------------------------------------------------
@@ -351,7 +352,7 @@ QString SaleTrendModel::label(int x) const {
 }
 
 TapTarget SaleTrendModel::chartTarget(bool desktop) {
-    return desktop ? tabTarget(QStringLiteral("SaleTrendForm")) : pageTarget(QStringLiteral("SaleTrendPage"));
+    return desktop ? tabTarget(route::SaleTrendForm.text()) : pageTarget(route::SaleTrendPage.text());
 }
 
 // ---- 201 ----------------------------------------------------------------------------------
@@ -382,16 +383,16 @@ TapTarget GoodsRankModel::rowTarget(const GoodsRankData &row, bool desktop) {
     args["name"] = jsonOrNull(row.name);
     args["photo"] = jsonOrNull(row.photo);
     if (!desktop)
-        return pageTarget(QStringLiteral("GoodsSaleInfoPage"), std::move(args));
-    TapTarget t = tabTarget(QStringLiteral("GoodsTotalInfoForm"), std::move(args), Json{{"totalType", "销售"}});
+        return pageTarget(route::GoodsSaleInfoPage.text(), std::move(args));
+    TapTarget t = tabTarget(route::GoodsTotalInfoForm.text(), std::move(args), Json{{"totalType", "销售"}});
     t.title = ttArgs(QStringLiteral("%s销售详情"), {row.name.value_or(QString())});
     return t;
 }
 
 TapTarget GoodsRankModel::moreTarget(bool desktop) {
     if (!desktop)
-        return pageTarget(QStringLiteral("GoodsSaleListPage"));
-    return tabTarget(QStringLiteral("GoodsTotalListForm"), Json{{"totalType", "销售"}}, Json{{"totalType", "销售"}});
+        return pageTarget(route::GoodsSaleListPage.text());
+    return tabTarget(route::GoodsTotalListForm.text(), Json{{"totalType", "销售"}}, Json{{"totalType", "销售"}});
 }
 
 // ---- 204 ----------------------------------------------------------------------------------
@@ -515,15 +516,15 @@ Json CustLostModel::query() const {
 
 TapTarget CustLostModel::moreTarget(bool desktop) {
     if (desktop)
-        return tabTarget(QStringLiteral("CustomerTrendForm"));
+        return tabTarget(route::CustomerTrendForm.text());
     const qint64 days = Firm::config ? Firm::config->lostCustDays.value_or(30) : 30;
-    return pageTarget(QStringLiteral("CustomerTrendDetailPage"),
+    return pageTarget(route::CustomerTrendDetailPage.text(),
                       Json{{"dateType", "days"}, {"date", QString::number(days).toStdString()}, {"type", "lazy"}});
 }
 
 TapTarget CustBirthdayModel::moreTarget() {
     const qint64 days = Firm::config ? Firm::config->birthdayAhead.value_or(0) : 0;
-    return pageTarget(QStringLiteral("CustomerTrendDetailPage"),
+    return pageTarget(route::CustomerTrendDetailPage.text(),
                       Json{{"dateType", "birthday"}, {"date", QString::number(days).toStdString()}, {"type", "birthday"}});
 }
 
@@ -553,7 +554,7 @@ QCoro::Task<bool> CustTrendModel::loadData() {
 }
 
 TapTarget CustTrendModel::chartTarget(bool desktop) {
-    return desktop ? tabTarget(QStringLiteral("CustomerTrendForm")) : pageTarget(QStringLiteral("CustomerTrendPage"));
+    return desktop ? tabTarget(route::CustomerTrendForm.text()) : pageTarget(route::CustomerTrendPage.text());
 }
 
 QCoro::Task<bool> HelpBlockModel::loadData() {

@@ -1,3 +1,4 @@
+#include "util/route_names.h"
 #include "model/home_navigator_model.h"
 
 #include "util/jpush_utils.h"
@@ -23,16 +24,16 @@ BackPressSequence::Action BackPressSequence::press(int page, int innerTab) {
 
 QList<DrawerEntry> HomeNavigatorModel::drawerEntries(const FirmData &firm) {
     QList<DrawerEntry> out = {
-        {QStringLiteral("SysConfigPage"), QStringLiteral("系统设置"), 0xE688},
-        {QStringLiteral("OwnerListPage"), QStringLiteral("员工管理"), 0xE67F},
-        {QStringLiteral("HelpCenterPage"), QStringLiteral("帮助中心"), 0xE6D1},
-        {QStringLiteral("FeedBackPage"), QStringLiteral("意见反馈"), 0xE745},
+        {route::SysConfigPage.text(), QStringLiteral("系统设置"), 0xE688},
+        {route::OwnerListPage.text(), QStringLiteral("员工管理"), 0xE67F},
+        {route::HelpCenterPage.text(), QStringLiteral("帮助中心"), 0xE6D1},
+        {route::FeedBackPage.text(), QStringLiteral("意见反馈"), 0xE745},
     };
     if (firm.agentId == 0) {
         out << DrawerEntry{QStringLiteral("wechatService"), QStringLiteral("微信客服"), 0xE6D0};
         out << DrawerEntry{QStringLiteral("whatsApp"), QStringLiteral("WhatsApp"), 0xE8EA};
     }
-    out << DrawerEntry{QStringLiteral("AboutPage"), QStringLiteral("关于我们"), 0xE7DF};
+    out << DrawerEntry{route::AboutPage.text(), QStringLiteral("关于我们"), 0xE7DF};
     return out;
 }
 

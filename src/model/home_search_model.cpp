@@ -1,3 +1,4 @@
+#include "util/route_names.h"
 #include "model/home_search_model.h"
 
 #include "json/json_convert.h"
@@ -157,7 +158,7 @@ HomeSearchAction HomeSearchModel::goModule(const Json &result, bool desktop) {
         a.id = id;
         a.typeId = homeSearchInt(result, "type_id");
         if (!desktop) {
-            a.route = QStringLiteral("BillInfoPage");
+            a.route = route::BillInfoPage.text();
             a.arguments = Json{{"typeId", a.typeId}, {"billId", a.id}};
         }
     } else if (key == QStringLiteral("功能模块")) {
@@ -176,7 +177,7 @@ HomeSearchAction HomeSearchModel::goModule(const Json &result, bool desktop) {
     } else if (key == QStringLiteral("货品")) {
         lookUp(K::GoodsInfo);
     } else if (key == QStringLiteral("货品分类")) {
-        route(desktop ? QStringLiteral("GoodsClassListForm") : QStringLiteral("GoodsClassListPage"));
+        route(desktop ? route::GoodsClassListForm.text() : route::GoodsClassListPage.text());
     } else if (key == QStringLiteral("往来单位")) {
         const std::optional<qint64> type = result.contains("type") ? jsonconv::toInt(result["type"]) : std::nullopt;
         if (type == 0)
@@ -214,11 +215,11 @@ HomeSearchAction HomeSearchModel::goModule(const Json &result, bool desktop) {
             a.kind = K::Toast;
             a.text = tt("内部科目不能打开");
         } else {
-            route(desktop ? QStringLiteral("SubjectListForm") : QStringLiteral("SubjectListPage"),
+            route(desktop ? route::SubjectListForm.text() : route::SubjectListPage.text(),
                   Json{{"title", title.toStdString()}, {"parCode", parent.toStdString()}});
         }
     } else if (key == QStringLiteral("机构")) {
-        route(desktop ? QStringLiteral("ShopListForm") : QStringLiteral("ShopListPage"));
+        route(desktop ? route::ShopListForm.text() : route::ShopListPage.text());
     }
     return a;
 }

@@ -1,3 +1,4 @@
+#include "util/route_names.h"
 #include "model/mall_desktop_rules.h"
 
 #include "util/language.h"
@@ -15,14 +16,14 @@ CustomerButton secondCustomerButton(const std::optional<MallDesktopData> &figure
     if (newCustIn == 1) {
         b.label = tt(QStringLiteral("申请加入\n%s人"));
         b.count = count(figures ? figures->visitorApply : std::nullopt);
-        b.route = QStringLiteral("WxCustomerApplyPage");
+        b.route = route::WxCustomerApplyPage.text();
         b.arguments = nlohmann::ordered_json{{"apply", true}};
         b.badge = true;
         return b;
     }
     b.label = tt(QStringLiteral("注册\n%s人"));
     b.count = count(figures ? figures->registerCount : std::nullopt);
-    b.route = QStringLiteral("CustomerListPage");
+    b.route = route::CustomerListPage.text();
     b.arguments = nlohmann::ordered_json{{"source", 1}};
     return b;
 }

@@ -1,6 +1,8 @@
 #include "pages/page_routes.h"
 
 #include "model/firm.h"
+#include "util/language.h"
+#include "util/toast.h"
 
 #include <QStackedWidget>
 
@@ -34,13 +36,18 @@ QCoro::Task<QVariant> PageRoutes::to(QWidget *page, ToOptions options) {
     co_return result;
 }
 
-void PageRoutes::toNamed(const QString &name, const RouteArgs &arguments) {
+void PageRoutes::openNamed(const QString &name, const RouteArgs &arguments) {
     QStackedWidget *nav = navigator();
     if (!nav || !Firm::modulePower(name, arguments))
         return;
-    if (const RouteBuilder *builder = routesList.find(QLatin1Char('/') + name))
-        if (QWidget *page = (*builder)(nav, arguments))
-            push(nav, page);
+    const RouteBuilder *builder = routesList.find(QLatin1Char('/') + name);
+    if (!builder) {
+        // A name from the service that no route has: said, as on the desktop.
+        Toast::show(tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+        return;
+    }
+    if (QWidget *page = (*builder)(nav, arguments))
+        push(nav, page);
 }
 
 void PageRoutes::back(const QVariant &result) {

@@ -8,7 +8,7 @@ public:
     static PageRoutes &instance();
 
     QCoro::Task<QVariant> to(QWidget *page, ToOptions options = {}) override;
-    void toNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) override;
+    void openNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) override;
     void back(const QVariant &result = QVariant()) override;
     QCoro::Task<QVariant> replace(QWidget *page) override;
     QCoro::Task<QVariant> removeUntil(QWidget *page) override;

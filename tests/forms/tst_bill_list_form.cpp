@@ -543,7 +543,7 @@ private Q_SLOTS:
 
     // The route reads the openers' arguments.
     void route() {
-        std::unique_ptr<QWidget> w(FormRouteList::buildForm(QStringLiteral("BillListForm"),
+        std::unique_ptr<QWidget> w(FormRouteList::buildForm(route::BillListForm,
                                                             Json{{"billTypeList", {4}}, {"billStatus", 1}}));
         auto *form = qobject_cast<BillListForm *>(w.get());
         QVERIFY(form);

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, buttons);
         const RouteArgs args = title.isEmpty() ? RouteArgs() : RouteArgs{{"title", title.toStdString()}};
-        std::unique_ptr<QWidget> form(FormRouteList::buildForm(route, args));
+        std::unique_ptr<QWidget> form(FormRouteList::buildNamed(route, args));
         QCOMPARE(Routes::pageName(form.get()), route);
         QVERIFY(qobject_cast<ExcelGoodsForm *>(form.get()) || qobject_cast<ExcelTpForm *>(form.get()));
         form->resize(1000, 600);

@@ -5,6 +5,9 @@
 #include "forms/base/goods/goods_shelves_form.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "forms/report/stock/stock_query_info_form.h"
+#include "widgets/button/ex_button.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
@@ -24,6 +27,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_list_commands {
@@ -141,6 +145,39 @@ private Q_SLOTS:
         glcIdle(form.controller());
         QCOMPARE(form.menuItemTitles(), titles);
         QCOMPARE(form.menuEntries(glcRow(form.controller(), 1)).size(), titles.size());
+    }
+
+    // "库存详情" of a row opens the goods' stock on the default warehouse as the tab "库存详情".
+    void stockDetailsOpensTheStockTab() {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"),
+                                            Json::array({Json{{"id", 402}, {"name", "库存查询"},
+                                                              {"form_names", "StockQueryForm,StockQueryInfoForm"}, {"power", true}}}));
+        });
+        testenv::wait(Firm::loadModuleList());
+        Firm::config->defaultWhseId = 1;
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([] { FormRoutes::installTabController(nullptr); });
+        GoodsListForm form(0, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glcIdle(form.controller());
+        const QList<QWidget *> entries = form.menuEntries(glcRow(form.controller(), 2));
+        const auto dropEntries = qScopeGuard([&entries] { qDeleteAll(entries); });
+        ExButton *details = nullptr;
+        for (QWidget *w : entries)
+            if (auto *b = qobject_cast<ExButton *>(w); b && b->params().text == QStringLiteral("库存详情"))
+                details = b;
+        QVERIFY(details);
+        details->click();
+        QTRY_COMPARE(tabs.count(), 1);
+        auto *stock = qobject_cast<StockQueryInfoForm *>(tabs.selectedContent());
+        QVERIFY(stock);
+        QCOMPARE(stock->goodsId(), 2);
+        QCOMPARE(stock->selection().whseId, 1);
+        QCOMPARE(tabs.tabs().first().text, QStringLiteral("库存详情"));
     }
 
     void chooserHeading() {

@@ -3,7 +3,9 @@
 // module tabs and the fixed home tab, sign-out, closing the window, the warning counters and
 // the title strip in both themes.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "fake_services.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/desktop_warn_widget.h"
@@ -189,15 +191,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("group");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<QStringList>("texts");
-        // 货品: 108-111 are not listed; 107 is listed without the right.
-        QTest::newRow("goods") << 0 << QList<qint64>{101, 102, 103, 105, 106, 107}
-                               << QStringList{"货品资料", "货品分类", "计量单位", "颜色", "尺码", "属性"};
-        QTest::newRow("stats") << 5 << QList<qint64>{205, 306, 402, 508}
-                               << QStringList{"进货统计", "销售统计", "库存查询", "超期应收"};
-        // 商城: only the sharing entry, as module 701 is listed.
-        QTest::newRow("shop") << 6 << QList<qint64>{0} << QStringList{"分享商城"};
-        QTest::newRow("system") << 8 << QList<qint64>{601, 602, 610, 0, 0}
-                                << QStringList{"系统设置", "员工管理", "空模块", "意见反馈", "关于我们"};
+        // 货品: 108 and 111 are not listed; 107 is listed without the right.
+        QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107}
+                               << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性"};
+        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 306, 307, 313, 308, 309, 310, 311, 402, 410, 420, 421, 513, 508, 512, 422, 411}
+                               << QStringList{"进货统计", "进货货品统计", "销售统计", "销售货品统计", "客户销售统计", "价格跟踪",
+                                              "业绩统计", "销售趋势", "客户趋势", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
+                                              "超期应收", "账户余额", "进销存明细", "进销存统计"};
+        // 商城: the listed shop modules and the sharing entry, as module 701 is listed.
+        QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 0, 714}
+                              << QStringList{"商城货品", "商城设置", "分享商城", "积分设置"};
+        QTest::newRow("system") << 8 << QList<qint64>{601, 602, 603, 609, 610, 606, 0, 0}
+                                << QStringList{"系统设置", "员工管理", "单据配置", "模块名称", "数据备份", "账套初始化", "意见反馈", "关于我们"};
     }
     void menuFollowsItsTableAndTheFirmsList() {
         QFETCH(int, group);
@@ -464,8 +469,11 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->selectedIndex(), 1);
         // A window entry without a form name says so and keeps the panel.
+        ModuleData blank = *Firm::moduleList.find(610);
+        blank.formNames.clear();
+        Firm::moduleList.insert(610, blank);
         menu->showGroup(8);
-        click(menu, QStringLiteral("空模块"));
+        click(menu, QStringLiteral("数据备份"));
         QVERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放"));
         QVERIFY(menu->panel());
         // Close-all keeps only the home tab, selected.
@@ -548,16 +556,18 @@ private Q_SLOTS:
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
     }
 
-    // "单据→全部" opens the bill list, or says its screen is not there: never a silent click.
-    void allBillsIsNeverSilent() {
+    // "单据→全部" opens the bill centre of every type as a tab.
+    void allBillsOpensTheBillCentre() {
         LeftMenuWidget *menu = m_form->menu();
         FormTabController *tabs = m_form->tabController();
         const int before = tabs->count();
         Toast::dismissAll();
         menu->showGroup(7);
         click(menu, QStringLiteral("全部"));
-        QVERIFY(tabs->count() == before + 1 ||
-                (ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放")));
+        QTRY_COMPARE(tabs->count(), before + 1);
+        auto *list = qobject_cast<BillListForm *>(tabs->selectedContent());
+        QVERIFY(list);
+        QVERIFY(!list->inputs().typeList);
     }
 
     void signOutForgetsTheSessionAndShowsTheSignInForm() {

@@ -2,7 +2,11 @@
 // The desktop block column against the stand-in: the fixture's chosen blocks in "sort_id"
 // order, "刷新数据" reloading each block once, and the column's shapes by width.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "forms/home/right_block_widget.h"
+#include "forms/report/goods/goods_total_info_form.h"
 #include "model/core_wiring.h"
 #include "model/dashboard_blocks.h"
 #include "model/firm.h"
@@ -13,6 +17,7 @@
 #include "standin_admin_routes.h"
 #include "standin_block_routes.h"
 #include "standin_fixture.h"
+#include "test_env.h"
 #include "util/env.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
@@ -24,6 +29,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -216,6 +222,36 @@ private Q_SLOTS:
         QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(),
                      QStringLiteral("不能用外部浏览器打开javascript:alert(1)"));
         blocks = saved;
+    }
+
+    // A row of the goods ranking opens that goods' sale totals as a tab titled with its name.
+    void rankRowOpensTheGoodsTotals() {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(
+                0, QStringLiteral("ok"),
+                nlohmann::ordered_json::array({nlohmann::ordered_json{
+                    {"id", 307}, {"name", "销售货品统计"}, {"form_names", "GoodsTotalListForm,GoodsTotalInfoForm"},
+                    {"formArguments", {{"totalType", "销售"}}}, {"power", true}}}));
+        });
+        testenv::wait(Firm::loadModuleList());
+        Routes::routesList = FormRouteList::pageRoutes();
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([] {
+            FormRoutes::installTabController(nullptr);
+            Firm::moduleList.clear();
+        });
+        auto *col = new RightBlockWidget(m_frame->app.get());
+        std::unique_ptr<RightBlockWidget> owner(col);
+        col->show();
+        QPushButton *row = nullptr;
+        QTRY_VERIFY((row = col->findChild<QPushButton *>(QStringLiteral("rankRow"))));
+        row->click();
+        QTRY_COMPARE(tabs.count(), 1);
+        auto *totals = qobject_cast<GoodsTotalInfoForm *>(tabs.selectedContent());
+        QVERIFY(totals);
+        QVERIFY(!totals->isPurchase());
+        QVERIFY(tabs.tabs().first().text.endsWith(QStringLiteral("销售详情")));
     }
 };
 

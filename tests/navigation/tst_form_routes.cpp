@@ -208,12 +208,12 @@ private Q_SLOTS:
 
     void toNamedReplacesTheModulesTab() {
         const Json args{{"mall", 0}};
-        FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"), args);
-        FormRoutes::instance().toNamed(QStringLiteral("WarehouseListForm"));
+        FormRoutes::instance().toNamed(route::GoodsListForm, args);
+        FormRoutes::instance().toNamed(route::WarehouseListForm);
         QWidget *first = tabs->tabs()[1].content;
         // Two quick calls for one module leave one tab: the later one's form, last and selected.
-        FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"), args);
-        FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"), args);
+        FormRoutes::instance().toNamed(route::GoodsListForm, args);
+        FormRoutes::instance().toNamed(route::GoodsListForm, args);
         QCOMPARE(tabTexts(), QStringList({"首页  ", "仓库", "货品列表"}));
         QCOMPARE(tabs->selectedIndex(), 2);
         QVERIFY(tabs->tabs()[2].content != first);
@@ -221,16 +221,16 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(!form->mallMode());
         // Arguments that no module's form arguments hold: no tab, no message.
-        FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"), Json{{"mall", 1}});
+        FormRoutes::instance().toNamed(route::GoodsListForm, Json{{"mall", 1}});
         QCOMPARE(tabs->count(), 3);
         // A builder that cannot make its form: no tab.
-        FormRoutes::instance().toNamed(QStringLiteral("GoodsListForm"));
+        FormRoutes::instance().toNamed(route::GoodsListForm);
         QCOMPARE(tabs->count(), 3);
         QVERIFY(toastText().isEmpty());
     }
 
     void toNamedUnknownName() {
-        FormRoutes::instance().toNamed(QStringLiteral("NoSuchForm"));
+        FormRoutes::instance().openNamed(QStringLiteral("NoSuchForm"));
         QCOMPARE(toastText(), QStringLiteral("模块没有找到或不支持在此处使用"));
         QCOMPARE(tabs->count(), 1);
     }
@@ -423,12 +423,12 @@ private Q_SLOTS:
     void windowsCloseByEscapeAndPlaceholdersSaySo() {
         QVariant got = QStringLiteral("unset");
         bool done = false;
-        keep(FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("UnbuiltPage"))), got, done);
+        keep(FormRoutes::instance().to(FormRouteList::buildNamed(QStringLiteral("UnbuiltPage"))), got, done);
         QCOMPARE(FormRoutes::windows().size(), 1);
         WindowFrame *frame = FormRoutes::windows()[0];
         auto *label = frame->findChild<QLabel *>(QStringLiteral("placeholderName"));
         QVERIFY(label);
-        QCOMPARE(label->text(), QStringLiteral("功能暂未开放"));
+        QCOMPARE(label->text(), QStringLiteral("模块没有找到或不支持在此处使用"));
         QVERIFY(frame->closeControl());
         QTRY_VERIFY(frame->closeControl()->isVisible());
         QTest::mouseClick(frame->closeControl(), Qt::LeftButton);

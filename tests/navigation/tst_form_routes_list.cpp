@@ -9,8 +9,10 @@
 #include "main/my_app.h"
 #include "pages/mall/mall_qr_code_page.h"
 #include "util/startup_hooks.h"
+#include "navigation/route_samples.h"
 
 #include "widgets/state_page/bill_form_state.h"
+#include <QSet>
 #include <QtTest>
 
 namespace tst_form_routes_list {
@@ -26,58 +28,62 @@ class TstFormRoutesList : public QObject {
     }
 
 private Q_SLOTS:
+    // The table holds exactly the named routes, in their order.
     void namesInOrder() {
-        const QStringList expected = {
-            "/notfound", "/GoodsListForm", "/WarehouseListForm", "/SupplierListForm", "/CustomerListForm",
-            "/GoodsClassListForm", "/UnitListForm", "/SkuListForm", "/AttrListForm", "/PriceLevelForm",
-            "/ShopListForm", "/SubjectListForm", "/StockQueryForm", "/ExcelGoodsForm", "/ExcelTpForm",
-            "/PriceTrackForm", "/GoodsBillForm", "/MoneyBillForm", "/ExpenseBillForm", "/BillListForm",
-            "/StatementListForm", "/SysConfigPage", "/BillConfigPage", "/FinanceCashForm", "/GoodsTotalListForm",
-            "/CustTotalListForm", "/StockWarnListForm", "/BatchExpQueryForm", "/GoodsJxcListForm", "/OwnerListForm",
-            "/HelpCenterPage", "/SysBackupPage", "/AccountInitPage", "/FeedBackPage", "/AboutPage",
-            "/MultiDeviceDetailPage", "/SaleTrendForm",
-            "/CustomerTrendForm", "/PerformanceForm", "/MallHomeDesignPage", "/MallSelectionDesignPage",
-            "/MallGoodsDesignPage", "/MallConfigPage", "/MallShopInfoPage", "/FinanceForm", "/CouponListForm",
-            "/LimitListForm", "/ReachListForm", "/SpecialListForm", "/ShareListForm", "/PointsInfoPage",
-            "/MallQrCodePage", "/WebMallQrCodePage", "/WxCustomerApplyPage", "/SnTrackForm", "/BillTotalForm",
-            "/GoodsTotalClassForm", "/GoodsPurListPage", "/GoodsSaleListPage", "/GoodsSaleInfoPage",
-            "/GoodsTpTotalPage", "/StockTotalClassForm", "/OverallTotalForm", "/ComboGoodsListForm",
-            "/AccountBillForm", "/ServiceGoodsListForm", "/ExpireStatementListForm", "/OrderTotalForm",
-            "/StockTrendForm", "/StockAnalysisForm", "/ModuleListPage", "/EmailConfigPage", "/AccountBalanceForm",
-            "/JxcDetailTotalForm", "/AccountDetailTotalForm", "/UnitInfoPage", "/SkuInfoPage",
-            "/AttrInfoPage", "/CustomerTrendPage", "/CustomerTrendDetailPage",
-            // The compact pages that the home blocks open by name.
-            "/FinanceCashPage", "/SaleTrendPage", "/SaleTrendDetailPage", "/PerformancePage", "/PerformanceInfoPage",
-            "/PriceTrackPage",
-            // Record pages opened by name.
-            "/CustomerInfoPage", "/StatementDetailForm",
-            // The compact names of the home search's results, and the search itself.
-            "/GoodsClassListPage", "/SubjectListPage", "/ShopListPage", "/BillInfoPage", "/BillListPage", "/HomeSearchPage",
-            // The goods record pages.
-            "/GoodsInfoPage", "/GoodsEditPage",
-            // A new combo, opened by name from the bill's combo picker.
-            "/ComboGoodsInfoPage",
-            // The goods record's labels.
-            "/PrintLabelForm",
-            // The compact staff list of the drawer.
-            "/OwnerListPage"};
-        QCOMPARE(expected.size(), 99);
-        // Compact names served by the desktop's forms.
-        const QMap<QString, QString> servedBy = {{"/GoodsClassListPage", "GoodsClassListForm"},
-                                                 {"/SubjectListPage", "SubjectListForm"}};
+        QStringList expected;
+        for (const RouteName *r : route::all)
+            expected << r->path();
         QCOMPARE(FormRouteList::pageRoutes().names(), expected);
-        // Each builds the form of its name; forms without arguments ignore any map.
-        for (const QString &route : expected) {
-            auto form = build(route, Json{{"typeId", 4}, {"mall", 1}, {"parCode", "10"}, {"title", "t"},
-                                          {"tpType", 1}, {"totalType", "销售"},
-                                          {"startTime", "2026-12-16 00:00:00.000"},
-                                          {"endTime", "2026-12-16 23:59:59.000"}, {"type", "P"}, {"goodsId", 801}, {"billId", 12}});
-            QVERIFY2(form, qPrintable(route));
-            if (route == QLatin1String("/notfound"))
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), expected.size());
+    }
+
+    // Every route builds its real screen from what its callers pass; no route stands in with the
+    // placeholder.
+    void everyRouteBuildsItsScreen() {
+        Routes::routesList = FormRouteList::pageRoutes();
+        // Names served by a screen of another name.
+        const QMap<QString, QString> servedBy = {{"GoodsClassListPage", "GoodsClassListForm"},
+                                                 {"SubjectListPage", "SubjectListForm"},
+                                                 {"ShopListPage", "ShopListForm"},
+                                                 {"CustomerListPage", "CustomerListForm"},
+                                                 {"MallGoodsListPage", "GoodsListForm"}};
+        for (const RouteName *r : route::all) {
+            const QString name = r->text();
+            std::unique_ptr<QWidget> form(FormRouteList::buildForm(*r, route_samples::of(*r)));
+            QVERIFY2(form, qPrintable(name));
+            QVERIFY2(!qobject_cast<PlaceholderForm *>(form.get()), qPrintable(name));
+            if (r == &route::NotFound)
                 QVERIFY(qobject_cast<UnknownPage *>(form.get()));
             else
-                QCOMPARE(Routes::pageName(form.get()), servedBy.value(route, route.mid(1)));
+                QCOMPARE(Routes::pageName(form.get()), servedBy.value(name, name));
         }
+    }
+
+    // A sample names only keys its route reads (the callers' keys that a screen ignores aside),
+    // so the declared keys keep up with the builders.
+    void samplesUseDeclaredKeys() {
+        const QSet<QString> ignored = {"WxCustomerApplyPage.apply", "CustomerListPage.source", "CustomerListPage.deal"};
+        for (const RouteName *r : route::all) {
+            const Json args = route_samples::of(*r);
+            if (!args.is_object())
+                continue;
+            for (auto it = args.begin(); it != args.end(); ++it) {
+                const std::string key = it.key();
+                const QString entry = r->text() + QLatin1Char('.') + QString::fromStdString(key);
+                QVERIFY2(r->reads(key) || ignored.contains(entry), qPrintable(entry));
+            }
+        }
+    }
+
+    // A name from the service without a route says that the module is not found.
+    void unknownNameSaysSo() {
+        std::unique_ptr<QWidget> form(FormRouteList::buildNamed(QStringLiteral("NoSuchForm"), Json{{"x", 1}}));
+        auto *p = qobject_cast<PlaceholderForm *>(form.get());
+        QVERIFY(p);
+        QCOMPARE(p->formName(), QStringLiteral("NoSuchForm"));
+        QCOMPARE(p->text(), QStringLiteral("模块没有找到或不支持在此处使用"));
+        std::unique_ptr<QWidget> known(FormRouteList::buildNamed(QStringLiteral("WarehouseListForm")));
+        QCOMPARE(Routes::pageName(known.get()), QStringLiteral("WarehouseListForm"));
     }
 
     void arguments_data() {
@@ -99,7 +105,10 @@ private Q_SLOTS:
         QTest::newRow("subjects need a parent code") << "/SubjectListForm" << R"({"title":"收入"})" << "";
         QTest::newRow("subjects, code as a number") << "/SubjectListForm" << R"({"parCode":10})" << "";
         QTest::newRow("totals need a text") << "/GoodsTotalListForm" << R"({"totalType":1})" << "";
-        QTest::newRow("a placeholder ignores a map") << "/ShopListPage" << R"({"x":1})" << "null";
+        QTest::newRow("service goods id as text") << "/ServiceGoodsInfoPage" << R"({"id":"8"})" << "";
+        QTest::newRow("stock detail needs its goods") << "/StockQueryInfoForm" << R"({"whseId":1})" << "";
+        QTest::newRow("goods totals need the kind") << "/GoodsTotalInfoForm" << R"({"id":801})" << "";
+        QTest::newRow("printer scan of no role") << "/PrintScanPage" << R"({"role":7})" << "";
         QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"
                                                      << R"({"startTime":"2026-12-16 00:00:00.000","endTime":"2026-12-16 23:59:59.000","type":"X"})"
@@ -170,7 +179,7 @@ private Q_SLOTS:
     void startUpInstallsTheTable() {
         Routes::routesList = RouteTable();
         startupHooks().installRoutes();
-        QCOMPARE(Routes::routesList.size(), 99);
+        QCOMPARE(Routes::routesList.size(), int(route::all.size()));
         QVERIFY(Routes::routesList.contains(QStringLiteral("/notfound")));
     }
 };

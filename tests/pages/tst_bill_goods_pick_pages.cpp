@@ -7,7 +7,10 @@
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/bill/info/service_goods_info_page.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
@@ -23,7 +26,9 @@
 #include "util/firm_format.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -56,6 +61,14 @@ QString rowTitle(QWidget *row) {
     return l ? l->text() : QString();
 }
 } // namespace
+
+// A page that the navigator shows, wherever it stands.
+template <class Page> Page *pickPagesOpened() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        for (Page *p : w->findChildren<Page *>())
+            return p;
+    return nullptr;
+}
 
 class TstBillGoodsPickPages : public QObject {
     Q_OBJECT

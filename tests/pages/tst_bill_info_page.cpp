@@ -6,11 +6,15 @@
 // account page lists every account of every shop and its confirmed new balance becomes the
 // change of the line.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "forms/form_routes_list.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/info/normal_money.h"
+#include "pages/print/print_bill_page.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/bill/page/bill_list_page.h"
 #include "pages/bill/page/bill_money_bodies.h"
@@ -384,6 +388,48 @@ private Q_SLOTS:
         QVERIFY(found);
         QCOMPARE(bill->expCash.itemList[0]->money, 50.0);
         QVERIFY(bill->expCash.itemList[0]->isSelect);
+    }
+
+    // "批量打印" with ticked bills opens the print page over the list's selection.
+    void listBatchPrintOpensThePrintPage()
+    {
+        BillListPage page;
+        page.show();
+        QTRY_VERIFY(!page.model()->billList.isEmpty());
+        page.model()->multiSelect = true;
+        page.model()->setSelect();
+        auto *print = page.findChild<QPushButton *>(QStringLiteral("batchPrint"));
+        QVERIFY(print);
+        print->click();
+        PrintBillPage *opened = nullptr;
+        QTRY_VERIFY((opened = billPageOpened<PrintBillPage>()));
+        QVERIFY(opened->model()->batch());
+        QVERIFY(!billPageOpened<PlaceholderForm>());
+        billPageCloseAll();
+    }
+
+    // The fees row of a draft purchase opens the fee page on the bill itself, with the payer kinds.
+    void feesRowOpensTheFeePage()
+    {
+        BillConfigData purchase;
+        purchase.typeId = 1;
+        purchase.showExpenses = true;
+        Firm::billConfigList.insert(1, purchase);
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 1;
+        bill->status = 0;
+        BillBodyProvider body;
+        auto *money = new NormalMoney(bill.get(), &body);
+        auto shown = Routes::inst().to(money);
+        QTRY_VERIFY(money->isVisible());
+        QVERIFY(money->expensesRow());
+        QTest::mouseClick(money->expensesRow(), Qt::LeftButton);
+        ExpensesInfoPage *fees = nullptr;
+        QTRY_VERIFY((fees = billPageOpened<ExpensesInfoPage>()));
+        QTRY_VERIFY(fees->isLoaded());
+        QVERIFY(fees->findChild<QWidget *>(QStringLiteral("payerMenu")));
+        QVERIFY(!billPageOpened<PlaceholderForm>());
+        billPageCloseAll();
     }
 
     // The batch dialog's ship action sends the ticked sales bills with target state 2.

@@ -9,7 +9,11 @@
 // trade line opens the statement through the bill forms' pages; leaving the page
 // empties its bill model, stops the unsaved-bill timer and drops the bodies' listeners.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/bill_pages.h"
+#include "forms/form_routes_list.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/bill_page_controller.h"
@@ -33,12 +37,14 @@
 #include "standin_goods_list_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/env.h"
 #include "util/firm_format.h"
 #include "util/state_notify.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -427,6 +433,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!held); // the order's page went
     }
 
+    // "执行" with the application's own pages opens the import page on this order, limited to
+    // its lines; left without a choice, the order's page stays.
+    void executeOpensTheImportPageOfTheOrder()
+    {
+        std::unique_ptr<BM> order(BM::newBill());
+        saleHead(order.get());
+        order->typeId = 6;
+        order->id = 4242;
+        order->status = 1;
+        addLine(order.get(), 601, 5, 10);
+        auto *page = new BillNormalInfo(nullptr, nullptr, nullptr, order.get());
+        QPointer<BillNormalInfo> held(page);
+        Routes::inst().to(page);
+        QTRY_VERIFY(DialogRoute::of(page));
+        auto pressed = page->actionBar()->press(BarButton::Execute);
+        ImportBillPage *import = nullptr;
+        QTRY_VERIFY((import = billFlowOpened<ImportBillPage>()));
+        QCOMPARE(import->model().bill, order.get());
+        QVERIFY(import->model().generate);
+        QVERIFY(!billFlowOpened<PlaceholderForm>());
+        Routes::inst().back();
+        testenv::wait(std::move(pressed));
+        QVERIFY(held);
+        QVERIFY(!billFlowOpened<BillInfoPage>());
+    }
+
     // The supplier's trade line opens the partner's statement through the bill forms' pages.
     void historyOpensTheStatement()
     {
@@ -485,6 +517,47 @@ private Q_SLOTS:
         QCOMPARE(bill->shopId, std::optional<qint64>(2));
         QCOMPARE(bill->shopName, QStringLiteral("分店2"));
         QCOMPARE(bill->date, day);
+    }
+
+    // "进入单据中心" after a save on the desktop closes the bill's window and opens the bill
+    // centre as a tab.
+    void billCentreOpensAsATabOnTheDesktop()
+    {
+        const bool wasDesktop = ENV::isDesktop;
+        ENV::isDesktop = true;
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        ModuleData centre;
+        centre.id = 607;
+        centre.name = QStringLiteral("单据中心");
+        centre.formNames = QStringLiteral("BillListForm");
+        centre.power = true;
+        Firm::moduleList.insert(607, centre);
+        Routes::routesList = FormRouteList::pageRoutes();
+        const auto restore = qScopeGuard([wasDesktop] {
+            FormRoutes::installTabController(nullptr);
+            ENV::isDesktop = wasDesktop;
+        });
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->isSaved = true;
+        bill->effectBill.id = 9001;
+        bill->effectBill.typeId = 4;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        auto *panel = new BillOkButtonList(bill.get(), &head, &body, &footer);
+        QPointer<BillOkButtonList> held(panel);
+        Routes::inst().to(panel);
+        QTRY_VERIFY(DialogRoute::of(panel));
+        QAbstractButton *centreButton = panel->button(BillPageActions::OkButton::BillCentre);
+        QVERIFY(centreButton);
+        QCOMPARE(centreButton->text(), QStringLiteral("进入单据中心"));
+        centreButton->click();
+        QTRY_COMPARE(tabs.count(), 1);
+        QVERIFY(qobject_cast<BillListForm *>(tabs.selectedContent()));
+        QCOMPARE(tabs.tabs().first().text, QStringLiteral("单据中心"));
+        QTRY_VERIFY(!held); // the bill's window went
     }
 
     // Leaving a page that was filling a new bill: the model is empty, the timer stopped and

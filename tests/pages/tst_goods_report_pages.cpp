@@ -719,23 +719,22 @@ private Q_SLOTS:
 
     // The routes of the pages the home screens and blocks open by name.
     void pageRoutes() {
-        const auto opened = [](const char *name, const Json &args) {
-            std::unique_ptr<QWidget> w(FormRouteList::buildForm(QString::fromLatin1(name), args));
+        const auto opened = [](const RouteName &name, const Json &args) {
+            std::unique_ptr<QWidget> w(FormRouteList::buildForm(name, args));
             return w ? w->objectName() : QString();
         };
-        QCOMPARE(opened("GoodsPurListPage", Json::object()), QStringLiteral("GoodsPurListPage"));
-        QCOMPARE(opened("GoodsSaleListPage", Json::object()), QStringLiteral("GoodsSaleListPage"));
-        QCOMPARE(opened("GoodsSaleInfoPage", Json{{"id", 8001}, {"code", "G001"}, {"name", "货品001"}, {"photo", nullptr}}),
+        QCOMPARE(opened(route::GoodsPurListPage, Json::object()), QStringLiteral("GoodsPurListPage"));
+        QCOMPARE(opened(route::GoodsSaleListPage, Json::object()), QStringLiteral("GoodsSaleListPage"));
+        QCOMPARE(opened(route::GoodsSaleInfoPage, Json{{"id", 8001}, {"code", "G001"}, {"name", "货品001"}, {"photo", nullptr}}),
                  QStringLiteral("GoodsSaleInfoPage"));
-        std::unique_ptr<QWidget> tp(FormRouteList::buildForm(
-            QStringLiteral("GoodsTpTotalPage"), Json{{"goodsId", 8001}, {"kind", "销售"}, {"goodsName", "货品001"}, {"tpCount", 3}}));
+        std::unique_ptr<QWidget> tp(FormRouteList::buildForm(route::GoodsTpTotalPage, Json{{"goodsId", 8001}, {"kind", "销售"}, {"goodsName", "货品001"}, {"tpCount", 3}}));
         auto *partners = qobject_cast<GoodsTpTotalPage *>(tp.get());
         QVERIFY(partners);
         QVERIFY(partners->isSale());
         QCOMPARE(partners->headText(), QStringLiteral("共 3 家 客户"));
         QVERIFY(partners->model()->filter->startTime.has_value());
         // Without a goods the route opens nothing of its own.
-        std::unique_ptr<QWidget> none(FormRouteList::buildForm(QStringLiteral("GoodsTpTotalPage"), Json{{"kind", "销售"}}));
+        std::unique_ptr<QWidget> none(FormRouteList::buildForm(route::GoodsTpTotalPage, Json{{"kind", "销售"}}));
         QVERIFY(!qobject_cast<GoodsTpTotalPage *>(none.get()));
     }
 };

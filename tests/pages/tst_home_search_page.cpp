@@ -2,6 +2,8 @@
 // The home search window on screen: the recent lists while the field is empty, the groups of
 // an answer with the term marked, and what a tapped result opens on the compact layout.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "forms/base/shop/shop_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/home_search_model.h"
@@ -116,7 +118,8 @@ private Q_SLOTS:
         QTest::qWait(30);
         QWidget *top = Routes::navigator()->currentWidget();
         QVERIFY(top);
-        QCOMPARE(top->objectName(), QStringLiteral("ShopListPage"));
+        // The shops' result opens the shop list itself, not a stand-in.
+        QVERIFY(qobject_cast<ShopListForm *>(top));
         const QList<Json> visits = SpUtil::getObjectList(QStringLiteral("searchHomeItem")).value_or(QList<Json>());
         QCOMPARE(visits.first().value("key", std::string()), std::string("机构"));
         Routes::inst().back();

@@ -336,9 +336,9 @@ private Q_SLOTS:
         max.maxWindow = true;
         if (!Routes::routesList.contains(QStringLiteral("/PrintLabelForm")))
             Routes::routesList = FormRouteList::pageRoutes();
-        std::unique_ptr<QWidget> none(FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), Json::object()));
+        std::unique_ptr<QWidget> none(FormRouteList::buildForm(route::PrintLabelForm, Json::object()));
         QVERIFY(!none->inherits("PrintLabelForm"));
-        QWidget *built = FormRouteList::buildForm(QStringLiteral("PrintLabelForm"), Json{{"goodsId", 501}});
+        QWidget *built = FormRouteList::buildForm(route::PrintLabelForm, Json{{"goodsId", 501}});
         QVERIFY2(built->inherits("PrintLabelForm"), built->metaObject()->className());
         Routes::inst().to(built, max);
         PrintLabelForm *form = nullptr;

@@ -3,6 +3,11 @@
 // footer; the shelves page's batch, count and a refused save; the settings page's rows; the
 // dashboard's figures, badges, customer button and the share question.
 #include "widget_test_main.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "forms/base/goods/goods_list_form.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "model/mall_config_state.h"
@@ -23,6 +28,7 @@
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/env.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -35,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -302,6 +309,50 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->choices[0].content, QStringLiteral("你还没有设置你分享商城展示的店铺图片和店铺名称"));
         QCOMPARE(m_dialogs->choices[0].buttons, (QStringList{QStringLiteral("去设置"), QStringLiteral("直接分享")}));
         QVERIFY(server().requestsTo(QStringLiteral("mina/share/page")).isEmpty());
+    }
+
+    // On the desktop "注册" and "成交" open the customer list and the new goods the shop's goods
+    // list, each as the tab of its module.
+    void dashboardOpensTheLists() {
+        const bool wasDesktop = ENV::isDesktop;
+        ENV::isDesktop = true;
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([wasDesktop] {
+            FormRoutes::installTabController(nullptr);
+            ENV::isDesktop = wasDesktop;
+            Firm::moduleList.clear();
+        });
+        Routes::routesList = FormRouteList::pageRoutes();
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(
+                0, QStringLiteral("ok"),
+                Json::array({Json{{"id", 303}, {"name", "客户"}, {"form_names", "CustomerListForm"}, {"page_names", "CustomerListPage"},
+                                  {"arguments", {{"source", 1}, {"deal", true}}}, {"power", true}},
+                             Json{{"id", 702}, {"name", "商城货品"}, {"form_names", "GoodsListForm"}, {"formArguments", {{"mall", 1}}},
+                                  {"page_names", "MallGoodsListPage"}, {"power", true}}}));
+        });
+        testenv::wait(Firm::loadModuleList());
+        Firm::mallConfig = FirmDataMallConfig{};
+        Firm::mallConfig->newCustIn = 0;
+        MallDesktopPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("mall/desktop/info")).isEmpty(), 5000);
+        for (const char *name : {"mallSecondCustomers", "mallTrades"}) {
+            auto *button = page.findChild<ExIconButton *>(QLatin1String(name));
+            QVERIFY2(button, name);
+            button->click();
+            QTRY_VERIFY(qobject_cast<CustomerListForm *>(tabs.selectedContent()));
+            QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
+        }
+        QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
+        auto *goods = page.findChild<ExIconButton *>(QStringLiteral("mallNewGoods"));
+        QVERIFY(goods);
+        goods->click();
+        QTRY_VERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent()));
+        QVERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent())->mallMode());
+        QCOMPARE(tabs.tabs().last().text, QStringLiteral("商城货品"));
+        QVERIFY(!qobject_cast<PlaceholderForm *>(tabs.selectedContent()));
     }
 };
 

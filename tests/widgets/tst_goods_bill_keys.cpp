@@ -24,6 +24,8 @@
 #include "util/state_notify.h"
 #include "widget_fixture.h"
 #include "widget_test_main.h"
+#include "forms/form_routes_list.h"
+#include "pages/bill/info/service_goods_info_page.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/grid/form_grid/form_grid.h"

@@ -198,7 +198,7 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     link.onPressed = [self] {
         if (self)
             closeDialog(self);
-        FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelGoodsForm")), QStringLiteral("ExcelGoodsForm"));
+        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), QStringLiteral("ExcelGoodsForm"));
     };
     auto *linkButton = new ExIconButton(link);
     linkButton->setObjectName(QStringLiteral("goodsImportLink"));
@@ -310,7 +310,7 @@ QCoro::Task<void> ExcelGoodsForm::upload() {
         buttons << excelimport::AnswerButton{tt(QStringLiteral("进入货品资料")),
                                              [] {
                                                  const RouteArgs args{{"mall", 0}};
-                                                 FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("GoodsListForm"), args),
+                                                 FormRoutes::newTab(FormRouteList::buildForm(route::GoodsListForm, args),
                                                                     QStringLiteral("GoodsListForm"), std::nullopt, args);
                                              },
                                              true};

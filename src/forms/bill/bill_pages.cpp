@@ -110,7 +110,7 @@ void Factory::openBillList(std::optional<qint64> typeId)
     RouteArgs args = RouteArgs();
     if (typeId)
         args = RouteArgs{{"billTypeList", RouteArgs::array({*typeId})}};
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"),
                        std::nullopt, args);
 }
 
@@ -152,8 +152,10 @@ QCoro::Task<void> Factory::openPrintLabel(BM *bill)
 
 QCoro::Task<std::optional<QList<BillImportData>>> Factory::openOrderExecute(BM *bill)
 {
-    RouteArgs args = RouteArgs{{"billId", bill ? bill->id : 0}, {"typeId", bill ? bill->typeId : 0}};
-    const QVariant v = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ImportBillPage"), args));
+    if (!bill)
+        co_return std::nullopt;
+    // The lines of this order: the page works on the bill model, which route arguments cannot carry.
+    const QVariant v = co_await Routes::inst().to(new ImportBillPage(bill, true));
     co_return billPagesResult<QList<BillImportData>>(v);
 }
 

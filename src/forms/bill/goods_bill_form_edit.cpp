@@ -1273,8 +1273,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
             return;
         ToOptions o;
         o.barrierDismissible = true;
-        const QString page = rowInt(*row, "type") == 1 ? QStringLiteral("ServiceGoodsInfoPage")
-                                                       : QStringLiteral("GoodsInfoPage");
+        const RouteName &page = rowInt(*row, "type") == 1 ? route::ServiceGoodsInfoPage : route::GoodsInfoPage;
         Routes::inst().to(FormRouteList::buildForm(page, Json{{"id", goodsId}}), o);
     });
     entries << new GoodsBillMenuEntry(tt("库存详情"), [goodsId, row] {

@@ -109,7 +109,7 @@ void DesktopWarnWidget::rebuild() {
         const QString route = it.route;
         const RouteArgs args = it.args;
         p.onPressed = [route, args] {
-            FormRoutes::toTab(FormRouteList::buildForm(route, args), route);
+            FormRoutes::toTab(FormRouteList::buildNamed(route, args), route);
         };
         auto *b = new ExIconButton(p, this);
         b->setObjectName(QStringLiteral("warnButton"));

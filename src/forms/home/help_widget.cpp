@@ -55,7 +55,7 @@ HelpWidget::HelpWidget(QWidget *parent) : QWidget(parent) {
     mp.iconSize = 16;
     mp.iconColor = WidgetTheme::grey();
     mp.style = ButtonInfoStyle::RTI;
-    mp.onPressed = [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("HelpCenterPage"))); };
+    mp.onPressed = [] { FormRoutes::instance().to(FormRouteList::buildForm(route::HelpCenterPage)); };
     m_more = new ExIconButton(mp, this);
     m_more->setObjectName(QStringLiteral("helpMore"));
     head->addWidget(m_more);

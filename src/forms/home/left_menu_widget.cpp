@@ -318,7 +318,7 @@ bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_logoArea) {
         // As "关于我们" does: a page not built yet opens as a window that says so, never nothing.
-        FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("AboutPage")));
+        FormRoutes::instance().to(FormRouteList::buildForm(route::AboutPage));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -347,17 +347,16 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         auto *e = new MenuEntry(text, true, parent);
         const qint64 type = item.id;
         e->onClick = [self, type] {
-            // "全部" names no type: any bill-list module is the one (an empty map would match none
-            // that keeps no arguments, and the click would open nothing).
+            // The types only narrow the bill centre: the right is the one of the bill-centre module,
+            // which keeps no type of its own (a map of types would match no module).
             RouteArgs args;
             if (type != 0)
                 args["typeList"] = RouteArgs::array({type});
-            if (!Firm::findModule(QStringLiteral("BillListForm"), args).id) {
+            if (!Firm::findModule(route::BillListForm.text(), RouteArgs()).id) {
                 Toast::show(tt(QStringLiteral("功能暂未开放"))); // never a click that does nothing
                 return;
             }
-            FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
-                               std::nullopt, args);
+            FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm.text());
             self->closePanel();
         };
         return e;
@@ -375,8 +374,8 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
     case MenuItem::Kind::about: {
         const bool feedback = item.kind == MenuItem::Kind::feedback;
         auto *e = new MenuEntry(tt(feedback ? QStringLiteral("意见反馈") : QStringLiteral("关于我们")), true, parent);
-        const QString route = feedback ? QStringLiteral("FeedBackPage") : QStringLiteral("AboutPage");
-        e->onClick = [self, route] {
+        const RouteName &route = feedback ? route::FeedBackPage : route::AboutPage;
+        e->onClick = [self, &route] {
             self->closePanel();
             FormRoutes::instance().to(FormRouteList::buildForm(route));
         };
@@ -407,7 +406,7 @@ void LeftMenuWidget::openModule(qint64 id, bool window) {
         o.arguments = args;
         FormRoutes::instance().to(page, o);
     } else {
-        FormRoutes::instance().toNamed(name, args);
+        FormRoutes::instance().openNamed(name, args);
     }
     closePanel();
 }

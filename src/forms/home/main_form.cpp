@@ -158,7 +158,7 @@ void MainForm::fillTitle() {
     m_titleRow->addWidget(lan);
     auto *search = iconButton(0xE77C, 24, tt(QStringLiteral("搜索")), m_title);
     search->setObjectName(QStringLiteral("searchButton"));
-    connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("HomeSearchPage"))); });
+    connect(search, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(route::HomeSearchPage)); });
     m_titleRow->addWidget(search);
     auto *firm = iconButton(0xE7B2, 24, tt(QStringLiteral("我的")), m_title);
     firm->setObjectName(QStringLiteral("firmInfoButton"));
@@ -183,7 +183,7 @@ void MainForm::fillTitle() {
     m_titleRow->addWidget(theme);
     auto *settings = iconButton(0xE7AD, 20, tt(QStringLiteral("系统设置")), m_title);
     settings->setObjectName(QStringLiteral("settingsButton"));
-    connect(settings, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(QStringLiteral("SysConfigPage"))); });
+    connect(settings, &QToolButton::clicked, this, [] { FormRoutes::instance().to(FormRouteList::buildForm(route::SysConfigPage)); });
     m_titleRow->addWidget(settings);
 }
 
@@ -326,7 +326,7 @@ void MainForm::wireModuleServices() {
             FormRoutes::instance().to(w, o);
         }
     };
-    ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().toNamed(page, args); };
+    ModuleServices::toNamed = [](const QString &page, const Json &args) { Routes::inst().openNamed(page, args); };
     ModuleServices::moveToOften = [](qint64 id, bool often) { return ModuleModel::moveToOften(id, often); };
     ModuleServices::helpTopic = [](qint64 id, std::optional<qint64> useId) -> std::optional<ModuleHelpTopic> {
         for (const HelpData &g : Firm::helpList)

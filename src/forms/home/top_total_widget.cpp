@@ -151,7 +151,7 @@ void TopTotalWidget::rebuild() {
         const QString route = c.route;
         const RouteArgs args = c.args;
         p.onPressed = [route, args] {
-            FormRoutes::newTab(FormRouteList::buildForm(route, args), route, std::nullopt, args);
+            FormRoutes::newTab(FormRouteList::buildNamed(route, args), route, std::nullopt, args);
         };
         auto *card = new ExIconButton(p, this);
         card->setObjectName(QStringLiteral("totalCard"));

@@ -237,7 +237,7 @@ void FirmInfoPage::rebuild() {
     fn(row2, "staff", "邀请更多同事\n来共用", 0xE719, [] {
         if (ENV::isDesktop) {
             Routes::inst().back();
-            FormRoutes::toTab(FormRouteList::buildForm(QStringLiteral("OwnerListForm")), QStringLiteral("OwnerListPage"));
+            FormRoutes::toTab(FormRouteList::buildForm(route::OwnerListForm), QStringLiteral("OwnerListPage"));
         } else {
             Routes::inst().to(new OwnerListPage);
         }
@@ -285,7 +285,7 @@ void FirmInfoPage::rebuild() {
     item("trade", tt(QStringLiteral("所属行业")) + QStringLiteral("：") + Language::trans(d.tradeName.value_or(QString())),
          "切换属于您的行业和软件特性", 0xE6C6, [this] { switchTrade(); });
     item("about", tt(QStringLiteral("关于我们")), "了解版本更新历史及其它信息", 0xE745,
-         [] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("AboutPage"))); });
+         [] { Routes::inst().to(FormRouteList::buildForm(route::AboutPage)); });
     item("cancelRegister", tt(QStringLiteral("注销商户")), "注销你的商户。所有账号将再也无法使用", 0xE771,
          [] { Routes::inst().to(new CancelRegisterPage); }, 25);
     item("switchAccount", tt(QStringLiteral("切换账号")), "回到登录界面，重新登录，刷新信息", 0xE614, [this] { switchAccount(); });

@@ -128,7 +128,7 @@ void HomeDrawer::open(const DrawerEntry &e) {
     else if (e.key == QLatin1String("whatsApp"))
         Utils::launchWhatsApp();
     else
-        Routes::inst().toNamed(e.key);
+        Routes::inst().openNamed(e.key);
 }
 
 // ---- navigator ----

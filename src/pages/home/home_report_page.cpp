@@ -128,7 +128,7 @@ QWidget *reportTappable(QWidget *content, const QString &name, std::function<voi
 }
 
 void reportOpen(QWidget *page) { Routes::inst().to(page); }
-void reportOpenNamed(const QString &name, const RouteArgs &args = RouteArgs()) {
+void reportOpenNamed(const RouteName &name, const RouteArgs &args = RouteArgs()) {
     Routes::inst().to(FormRouteList::buildForm(name, args));
 }
 } // namespace
@@ -250,7 +250,7 @@ QWidget *HomeReportPage::amountColumns() {
     left->setSpacing(6);
     left->addWidget(card(tt(QStringLiteral("今日进货")), QStringLiteral("home/gys"), 20, d.todayPurTotal,
                          homeLabel(tt(QStringLiteral("昨日进货")), d.yesterdayPurTotal), QStringLiteral("amountCard0"),
-                         [] { reportOpenNamed(QStringLiteral("GoodsPurListPage")); }));
+                         [] { reportOpenNamed(route::GoodsPurListPage); }));
     left->addWidget(card(tt(QStringLiteral("今日收支")), QStringLiteral("home/fyd"), 22, d.balanceTotal.value_or(0), nullptr,
                          QStringLiteral("amountCard1"), [] { reportOpen(new FinanceCashPage); }));
     auto *right = new QVBoxLayout;
@@ -259,7 +259,7 @@ QWidget *HomeReportPage::amountColumns() {
                           QStringLiteral("amountCard2"), [] { reportOpen(new StockQueryPage); }));
     right->addWidget(card(tt(QStringLiteral("今日销售")), QStringLiteral("home/xsd"), 22, d.todaySaleTotal,
                           homeLabel(tt(QStringLiteral("昨日销售")), d.yesterdaySaleTotal), QStringLiteral("amountCard3"),
-                          [] { reportOpenNamed(QStringLiteral("GoodsSaleListPage")); }));
+                          [] { reportOpenNamed(route::GoodsSaleListPage); }));
     row->addLayout(left, 1);
     row->addLayout(right, 1);
     return box;

@@ -277,10 +277,10 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
         if (a.route.isEmpty())
             FormRoutes::goBillForm(a.typeId, BillFormOptions{.billId = a.id});
         else
-            Routes::inst().toNamed(a.route, a.arguments);
+            Routes::inst().openNamed(a.route, a.arguments);
         break;
     case K::Route:
-        Routes::inst().toNamed(a.route, a.arguments);
+        Routes::inst().openNamed(a.route, a.arguments);
         break;
     case K::Browser:
         co_await ImageUtils::openHttpUrl(a.text);
@@ -292,7 +292,7 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
             show(new StockQueryInfoPage(a.id, 0));
         break;
     case K::GoodsInfo:
-        show(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), Json{{"goodsId", a.id}}));
+        show(FormRouteList::buildForm(route::GoodsInfoPage, Json{{"goodsId", a.id}}));
         break;
     case K::Supplier: {
         SupplierListModel model;

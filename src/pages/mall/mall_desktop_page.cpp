@@ -199,7 +199,7 @@ QWidget *MallDesktopPage::ordersCard() {
     for (const OrderEntry &e : entries) {
         const RouteArgs filters = e.filters;
         buttons->addWidget(orderButton(QString::fromLatin1(e.picture),
-                                       [filters] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillListPage"), filters)); },
+                                       [filters] { Routes::inst().to(FormRouteList::buildForm(route::BillListPage, filters)); },
                                        tt(QString::fromUtf8(e.label)), e.count),
                            1);
     }
@@ -224,15 +224,15 @@ QWidget *MallDesktopPage::customersRow() {
         row->addWidget(b, 4);
     };
     place(ttArgs(QStringLiteral("访客\n%s人"), {mdpCount(f ? f->visitorCount : std::nullopt)}),
-          [] { Routes::inst().toNamed(QStringLiteral("WxCustomerApplyPage")); }, QStringLiteral("mallVisitors"), QString());
+          [] { Routes::inst().toNamed(route::WxCustomerApplyPage); }, QStringLiteral("mallVisitors"), QString());
     const MallDesktopRules::CustomerButton second = MallDesktopRules::secondCustomerButton(
         f, Firm::mallConfig ? Firm::mallConfig->newCustIn : std::nullopt);
     const QString route = second.route;
     const RouteArgs args = second.arguments;
-    place(ttArgs(second.label, {toIntStr(second.count)}), [route, args] { Routes::inst().toNamed(route, args); },
+    place(ttArgs(second.label, {toIntStr(second.count)}), [route, args] { Routes::inst().openNamed(route, args); },
           QStringLiteral("mallSecondCustomers"), second.badge ? MallDesktopRules::badgeText(second.count) : QString());
     place(ttArgs(QStringLiteral("成交\n%s人"), {mdpCount(f ? f->tradeCount : std::nullopt)}),
-          [] { Routes::inst().toNamed(QStringLiteral("CustomerListPage"), RouteArgs{{"source", 1}, {"deal", true}}); },
+          [] { Routes::inst().toNamed(route::CustomerListPage, RouteArgs{{"source", 1}, {"deal", true}}); },
           QStringLiteral("mallTrades"), QString());
     return box;
 }
@@ -248,7 +248,7 @@ QWidget *MallDesktopPage::goodsRow() {
              ttArgs(QStringLiteral("成交 %s 款, 金额 %s"), {roundToQty(f && f->goodsTradeCount ? *f->goodsTradeCount : 0.0),
                                                           roundToCurrency(f && f->goodsTotal ? *f->goodsTotal : 0.0)});
     p.textStyle = textStyle(12);
-    p.onPressed = [] { Routes::inst().toNamed(QStringLiteral("MallGoodsListPage")); };
+    p.onPressed = [] { Routes::inst().toNamed(route::MallGoodsListPage); };
     auto *goods = new ExIconButton(p);
     goods->setObjectName(QStringLiteral("mallNewGoods"));
     row->addWidget(goods, 1);

@@ -168,8 +168,8 @@ void GoodsListForm::stockDetails(const LatticeRowPtr &row) {
     RouteArgs args = RouteArgs::object();
     args["goodsId"] = id;
     args["whseId"] = Firm::config ? Firm::config->defaultWhseId.value_or(0) : 0;
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("StockQueryInfoForm"), args),
-                       QStringLiteral("StockQueryInfoForm"), tt(QStringLiteral("库存详情")));
+    FormRoutes::newTab(FormRouteList::buildForm(route::StockQueryInfoForm, args),
+                       route::StockQueryInfoForm.text(), tt(QStringLiteral("库存详情")));
 }
 
 void GoodsListForm::priceTrack(const LatticeRowPtr &row) {
@@ -178,7 +178,7 @@ void GoodsListForm::priceTrack(const LatticeRowPtr &row) {
         return;
     RouteArgs args = RouteArgs::object();
     args["goodsId"] = id;
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("PriceTrackForm"), args), QStringLiteral("PriceTrackForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"));
 }
 
 QWidget *GoodsListForm::buildBatchPage(GoodsBatchPage page) {

@@ -396,5 +396,5 @@ QCoro::Task<void> GoodsListForm::openFilter() {
 }
 
 void GoodsListForm::openImport() {
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelGoodsForm")), QStringLiteral("ExcelGoodsForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), QStringLiteral("ExcelGoodsForm"));
 }

@@ -57,7 +57,7 @@ void TpListFormBase::build(Setup setup) {
     const QString importTitle = setup.importTitle;
     ip.onPressed = [importTitle] {
         const nlohmann::ordered_json args{{"title", importTitle.toStdString()}};
-        FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("ExcelTpForm"), args), QStringLiteral("ExcelTpForm"),
+        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelTpForm, args), QStringLiteral("ExcelTpForm"),
                            importTitle, args);
     };
     auto *import = new ExIconButton(ip);
@@ -173,7 +173,7 @@ void TpListFormBase::openStatement(const LatticeRowPtr &row, qint64 type) {
         return;
     const QString name = row->value(QStringLiteral("name")).toString();
     const nlohmann::ordered_json args{{"id", id}, {"name", name.toStdString()}, {"type", type}};
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("StatementDetailForm"), args),
+    FormRoutes::newTab(FormRouteList::buildForm(route::StatementDetailForm, args),
                        QStringLiteral("StatementDetailForm"), name + tt(QStringLiteral("对账明细")), args);
 }
 
@@ -182,7 +182,7 @@ void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
     if (!id)
         return;
     const nlohmann::ordered_json args{{"tpId", id}};
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("PriceTrackForm"), args), QStringLiteral("PriceTrackForm"),
+    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"),
                        std::nullopt, args);
 }
 

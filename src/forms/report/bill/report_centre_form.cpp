@@ -335,7 +335,7 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
     }
     const RcfJson args = target.arguments();
     // The right is the bill list module's, whatever the filter: the module is found by name.
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
 }
 
 void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {

@@ -462,7 +462,7 @@ QWidget *StockQueryInfoForm::buildHead() {
             return;
         // The goods record page; a placeholder of the route table until it exists.
         ToOptions options;
-        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), SqifJson{{"id", id}}), options);
+        Routes::inst().to(FormRouteList::buildForm(route::GoodsInfoPage, SqifJson{{"id", id}}), options);
     });
     names->addWidget(goods);
     if (m_info.expState) {

@@ -364,7 +364,7 @@ void StockTrendForm::openStockInfo(const StfJson &row) {
 void StockTrendForm::openGoodsInfo(const StfJson &row) {
     ToOptions options;
     options.barrierDismissible = true;
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), StfJson{{"id", jsonInt(row, "id").value_or(0)}}),
+    Routes::inst().to(FormRouteList::buildForm(route::GoodsInfoPage, StfJson{{"id", jsonInt(row, "id").value_or(0)}}),
                       options);
 }
 
@@ -387,7 +387,7 @@ void StockTrendForm::goOrderBill(const QString &field, qint64 goodsId) {
         return;
     m_lastOrder = orderBillRequest(field, goodsId, stockTrendToday());
     const StfJson args = m_lastOrder->arguments();
-    FormRoutes::newTab(FormRouteList::buildForm(QStringLiteral("BillListForm"), args), QStringLiteral("BillListForm"),
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"),
                        std::nullopt, args);
 }
 

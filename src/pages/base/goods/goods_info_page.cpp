@@ -485,8 +485,7 @@ QCoro::Task<void> GoodsInfoPage::printLabels() {
     Routes::inst().back();
     ToOptions o;
     o.maxWindow = true;
-    const QString formName = QStringLiteral("PrintLabelForm");
-    QWidget *form = FormRouteList::buildForm(formName, nlohmann::ordered_json{{"goodsId", id}});
+    QWidget *form = FormRouteList::buildForm(route::PrintLabelForm, nlohmann::ordered_json{{"goodsId", id}});
     co_await Routes::inst().to(form, o);
 }
 

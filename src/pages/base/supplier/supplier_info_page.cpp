@@ -252,7 +252,7 @@ QCoro::Task<void> SupplierInfoPage::showTrade() {
     if (!m_id)
         co_return;
     const Json args{{"id", *m_id}, {"name", m_name->text().toStdString()}, {"type", 0}};
-    QWidget *form = FormRouteList::buildForm(QStringLiteral("StatementDetailForm"), args);
+    QWidget *form = FormRouteList::buildForm(route::StatementDetailForm, args);
     ScaffoldDialogOptions o;
     o.title = tt(QStringLiteral("交易明细"));
     o.width = 1200;

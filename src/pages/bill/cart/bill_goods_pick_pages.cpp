@@ -56,7 +56,7 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     bar->addWidget(billpickpages::button(this, tt("新增套件"), QStringLiteral("comboAdd"), [this] {
         [](BillSelectComboPage *self) -> QCoro::Task<void> {
             QPointer<BillSelectComboPage> guard(self);
-            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("ComboGoodsInfoPage")));
+            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::ComboGoodsInfoPage));
             if (!guard || !saved.isValid() || saved.isNull())
                 co_return;
             co_await guard->m_model.reload();
@@ -377,7 +377,7 @@ BillSearchGoodsPage::BillSearchGoodsPage(BM *bill, bool expand, QWidget *parent)
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_model.submit(); });
     top->addWidget(m_field, 1);
     top->addWidget(billpickpages::button(this, tt("新增"), QStringLiteral("addGoods"), [] {
-        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsEditPage")));
+        Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
     }));
     col->addLayout(top);
     auto *scroll = new QScrollArea(this);

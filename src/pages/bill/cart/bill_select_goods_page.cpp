@@ -311,7 +311,7 @@ void BillSelectGoodsPage::rebuild()
                                      : RouteArgs{{"classId", self->m_model.classId}, {"continueAdd", false}};
             self->didPushNext();
             const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(
-                service ? QStringLiteral("ServiceGoodsInfoPage") : QStringLiteral("GoodsEditPage"), args));
+                service ? route::ServiceGoodsInfoPage : route::GoodsEditPage, args));
             if (!guard)
                 co_return;
             guard->didPopNext();

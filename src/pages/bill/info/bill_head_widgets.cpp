@@ -886,7 +886,7 @@ QCoro::Task<void> CashOrPayButton::tap()
         args["tpId"] = *m_bill->tp.id;
     ToOptions o;
     o.arguments = RouteArgs{{"typeId", to}};
-    co_await Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), o);
+    co_await Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), o);
 }
 
 CashOrPayDeskTopButton::CashOrPayDeskTopButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)

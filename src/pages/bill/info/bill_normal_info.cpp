@@ -74,7 +74,7 @@ void openBill(qint64 typeId, qint64 id, const nlohmann::ordered_json &next = nlo
     const nlohmann::ordered_json args = {{"typeId", typeId}, {"billId", id}, {"nextBillList", next}};
     ToOptions o;
     o.arguments = nlohmann::ordered_json{{"typeId", typeId}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), o);
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), o);
 }
 
 // An input dialog for a number: the text, none when cancelled.

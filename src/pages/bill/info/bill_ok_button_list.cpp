@@ -7,6 +7,7 @@
 #include "model/bill_list_model.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
+#include "util/env.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
 
@@ -122,7 +123,14 @@ QCoro::Task<void> BillOkButtonList::share()
 
 void BillOkButtonList::billCentre()
 {
-    Routes::inst().replace(FormRouteList::buildForm(QStringLiteral("BillListPage"), RouteArgs::object()));
+    if (ENV::isDesktop) {
+        // The desktop has no page stack to replace: the bill's window closes and the bill centre
+        // opens as a tab.
+        Routes::inst().back();
+        FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm), route::BillListForm.text());
+        return;
+    }
+    Routes::inst().replace(FormRouteList::buildForm(route::BillListPage, RouteArgs::object()));
 }
 
 QCoro::Task<void> BillOkButtonList::continueBill()

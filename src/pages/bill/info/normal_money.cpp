@@ -7,6 +7,7 @@
 #include "model/bill_model.h"
 #include "model/bill_page_actions.h"
 #include "model/firm.h"
+#include "pages/bill/section/expenses_info_page.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
@@ -128,10 +129,8 @@ QCoro::Task<void> NormalMoney::pressExpenses()
         co_return;
     QPointer<NormalMoney> self(this);
     QPointer<BM> bill(m_bill);
-    // The fee allocation page is opened by its route name.
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("ExpensesInfoPage"),
-                                             RouteArgs{{"typeId", m_bill->typeId}, {"showPayer", true}});
-    const QVariant r = co_await Routes::inst().to(page);
+    // The page works on the bill itself, which route arguments cannot carry.
+    const QVariant r = co_await Routes::inst().to(new ExpensesInfoPage(m_bill, true));
     if (!bill || !(r.isValid() && r.toBool()))
         co_return;
     bill->expenses.refreshMoney();

@@ -96,7 +96,7 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
     auto *list = billInfoBarButton(QStringLiteral("billList"), QString(QChar(0xE6B3)), tt("单据列表"), this);
     connect(list, &QPushButton::clicked, this, [this] {
         RouteArgs a{{"typeIdList", {m_ctrl->bm->typeId}}};
-        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillListPage"), a));
+        Routes::inst().to(FormRouteList::buildForm(route::BillListPage, a));
     });
     bar->addWidget(list);
     lay->addLayout(bar);

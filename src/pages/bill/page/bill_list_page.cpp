@@ -11,6 +11,7 @@
 #include "pages/bill/list/bill_batch_process.h"
 #include "pages/bill/list/bill_list_filter.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/print/print_bill_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -477,9 +478,7 @@ QCoro::Task<void> BillListPage::batchPrint()
     if (nothingSelected())
         co_return;
     // The print page of the list's selected bills.
-    const BlpJson args{{"billList", true}};
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("PrintBillPage"), args);
-    co_await Routes::inst().to(page);
+    co_await PrintBillPage::open(nullptr, m_model);
 }
 
 QCoro::Task<void> BillListPage::mergeCopy()

@@ -81,7 +81,7 @@ namespace homeblock {
 
 // Opens a tap target: a desktop tab through the module check, or a page.
 void open(const dashboard::TapTarget &t) {
-    QWidget *form = FormRouteList::buildForm(t.route, t.arguments);
+    QWidget *form = FormRouteList::buildNamed(t.route, t.arguments);
     if (t.tab) {
         FormRoutes::newTab(form, t.route, t.title, t.tabArguments);
         return;
@@ -379,7 +379,7 @@ private:
         Json args{{"id", record->id ? Json(*record->id) : Json()}, {"name", record->name.value_or(QString()).toStdString()},
                   {"startTime", ReportModel::queryDateTime(model->begin).toStdString()},
                   {"endTime", ReportModel::queryDateTime(model->end).toStdString()}};
-        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("PerformanceInfoPage"), args));
+        Routes::inst().to(FormRouteList::buildForm(route::PerformanceInfoPage, args));
     }
     std::shared_ptr<MyPerformanceModel> m_model = std::make_shared<MyPerformanceModel>();
 };

@@ -1062,7 +1062,7 @@ private:
         for (const HelpDataItems &it : std::as_const(m_model->items)) {
             if (it.rawTitle.isEmpty() && it.title.isEmpty()) {
                 body()->addWidget(moreBlockButton(tt(QStringLiteral("更多")), this,
-                                                  [] { Routes::inst().toNamed(QStringLiteral("HelpCenterPage")); }),
+                                                  [] { Routes::inst().toNamed(route::HelpCenterPage); }),
                                   0, Qt::AlignRight);
                 continue;
             }

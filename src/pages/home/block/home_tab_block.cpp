@@ -21,7 +21,7 @@ using namespace dashboard;
 
 namespace {
 
-void openHeaderTarget(const TapTarget &t) { Routes::inst().to(FormRouteList::buildForm(t.route, t.arguments)); }
+void openHeaderTarget(const TapTarget &t) { Routes::inst().to(FormRouteList::buildNamed(t.route, t.arguments)); }
 
 // A rich text that runs `onTap` when a click is released on it.
 class HeaderTapText : public SuperRichText {

@@ -209,7 +209,7 @@ QWidget *SpecialInfoPage::buildBody() {
         top->addWidget(photo);
         // The goods record opens as a window; a placeholder of the route table until it exists.
         auto *nameTap = new TapCard(
-            [gid] { Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), RouteArgs{{"id", gid}})); },
+            [gid] { Routes::inst().to(FormRouteList::buildForm(route::GoodsInfoPage, RouteArgs{{"id", gid}})); },
             nullptr);
         nameTap->setObjectName(QStringLiteral("goodsName"));
         auto *nl = new QVBoxLayout(nameTap);

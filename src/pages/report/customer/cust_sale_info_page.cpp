@@ -245,7 +245,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
     nlohmann::ordered_json args = {{"typeId", row.typeId.value_or(0)},
                                    {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
                                    {"nextBillList", custreport::billListJson(bills)}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args));
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
     return bills;
 }
 
@@ -256,7 +256,7 @@ QCoro::Task<void> CustSaleInfoPage::tapHeader() {
         co_return;
     nlohmann::ordered_json args = {{"record", CustomerDataToJson(*record).value_or(nlohmann::ordered_json::object())},
                                    {"flag", true}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("CustomerInfoPage"), args));
+    Routes::inst().to(FormRouteList::buildForm(route::CustomerInfoPage, args));
 }
 
 void CustSaleInfoPage::rebuildSummary() {

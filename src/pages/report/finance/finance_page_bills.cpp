@@ -27,7 +27,7 @@ void openBill(QWidget *page, qint64 typeId, qint64 billId, const nlohmann::order
     // The bill page dismisses the loading notice once the bill is loaded.
     showLoadingBill();
     nlohmann::ordered_json args{{"typeId", typeId}, {"billId", billId}, {"nextBillList", bills}};
-    QWidget *form = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
+    QWidget *form = FormRouteList::buildForm(route::BillInfoPage, args);
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
     Routes::inst().to(form, options);

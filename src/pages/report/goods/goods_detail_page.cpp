@@ -296,7 +296,7 @@ QWidget *GoodsDetailPage::openPartners() {
 }
 
 QWidget *GoodsDetailPage::openGoods() {
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), nlohmann::ordered_json{{"id", m_goodsId}});
+    QWidget *page = FormRouteList::buildForm(route::GoodsInfoPage, nlohmann::ordered_json{{"id", m_goodsId}});
     QPointer<QWidget> opened(page);
     Routes::inst().to(page);
     return opened;
@@ -322,7 +322,7 @@ QList<BillListItem> GoodsDetailPage::openBill(int index) {
                                    {"nextBillList", custreport::billListJson(bills)}};
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", row.typeId}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), options);
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), options);
     return bills;
 }
 

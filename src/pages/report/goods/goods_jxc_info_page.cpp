@@ -178,7 +178,7 @@ QList<BillListItem> GoodsJxcInfoPage::openBill(const GoodsJxcInfoData &row) {
                                    {"nextBillList", custreport::billListJson(bills)}};
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args), options);
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), options);
     return bills;
 }
 

@@ -291,5 +291,5 @@ void PerformanceInfoPage::openBill(int index) {
     }
     Json args{{"typeId", bill.typeId.value_or(0)}, {"billId", bill.id ? Json(*bill.id) : Json(nullptr)},
               {"nextBillList", next}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args));
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
 }

@@ -109,7 +109,7 @@ QWidget *ExpireStatementDetailPage::openBill(const StatementExpireData &row) {
     nlohmann::ordered_json args{{"typeId", type},
                                 {"billId", row.billId ? nlohmann::ordered_json(*row.billId) : nlohmann::ordered_json()},
                                 {"nextBillList", loadedBills()}};
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
+    QWidget *page = FormRouteList::buildForm(route::BillInfoPage, args);
     QPointer<QWidget> opened(page);
     ToOptions options;
     options.arguments = nlohmann::ordered_json{{"typeId", type}};

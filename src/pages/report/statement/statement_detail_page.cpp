@@ -291,7 +291,7 @@ void StatementDetailPage::openBill(qsizetype index) {
     Toast::show(tt(QStringLiteral("正在加载单据信息...")), 1000000);
     // The compact bill page is not built yet: its name opens the route table's placeholder.
     const RouteArgs args{{"typeId", row.typeId.value_or(0)}, {"billId", *row.id}, {"nextBillList", loadedBills()}};
-    Routes::inst().to(FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args));
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
     Toast::dismissAll();
 }
 

@@ -197,7 +197,7 @@ QWidget *StatementListPage::startReceipt(const StatementListData &row) {
     if (!row.id)
         return nullptr;
     StmtPageJson args{{"typeId", kReceiptType}, {"billId", nullptr}, {"tpId", *row.id}, {"nextBillList", StmtPageJson::array()}};
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
+    QWidget *page = FormRouteList::buildForm(route::BillInfoPage, args);
     QPointer<QWidget> opened(page);
     ToOptions options;
     options.arguments = StmtPageJson{{"typeId", kReceiptType}};

@@ -229,7 +229,7 @@ QWidget *StockQueryInfoPage::buildListHead() {
     const qint64 id = m_goodsId;
     connect(goods, &QPushButton::clicked, this, [id] {
         // The goods record page; a placeholder of the route table until it exists.
-        Routes::inst().to(FormRouteList::buildForm(QStringLiteral("GoodsInfoPage"), SqipJson{{"id", id}}));
+        Routes::inst().to(FormRouteList::buildForm(route::GoodsInfoPage, SqipJson{{"id", id}}));
     });
     top->addWidget(goods, 1);
     col->addLayout(top);
@@ -557,7 +557,7 @@ QCoro::Task<void> StockQueryInfoPage::openLedgerRow(StockHistoryData row) {
     const qint64 type = *row.billTypeId;
     SqipJson args{{"typeId", type}, {"id", row.billId ? SqipJson(*row.billId) : SqipJson()}, {"nextBillList", ledgerBills()}};
     // The bill page; a placeholder of the route table until it exists.
-    QWidget *page = FormRouteList::buildForm(QStringLiteral("BillInfoPage"), args);
+    QWidget *page = FormRouteList::buildForm(route::BillInfoPage, args);
     ToOptions options;
     options.arguments = SqipJson{{"typeId", type}};
     Toast::dismissAll();
