@@ -80,8 +80,10 @@ QCoro::Task<bool> PrintBillPageModel::open() {
         found = true;
     }
     if (!found) {
-        if (DialogHooks::showTips)
-            co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("单据为空, 无法加载...."))});
+        if (DialogHooks::showTips) {
+            TipsRequest tips{tt(QStringLiteral("单据为空, 无法加载...."))};
+            co_await DialogHooks::showTips(std::move(tips));
+        }
         co_return false;
     }
     MobilePrinter::inst().connectStorageDevice(PrinterTypes::ESC);

@@ -15,11 +15,13 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/state_page/info_page_state.h"
 #include "widgets/widget_fixture.h"
+#include "route_samples.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace routesweep {
@@ -31,21 +33,6 @@ public:
     void setPreventClose(bool) override {}
 };
 
-// What the openers pass: one map that every route reads its own keys from.
-inline Json sampleArguments() {
-    return Json{{"typeId", 4},
-                {"mall", 1},
-                {"parCode", "10"},
-                {"title", "t"},
-                {"tpType", 1},
-                {"totalType", "销售"},
-                {"startTime", "2026-12-16 00:00:00.000"},
-                {"endTime", "2026-12-16 23:59:59.000"},
-                {"type", "P"},
-                {"goodsId", 801},
-                {"billId", 12}};
-}
-
 inline void settle(int ms = 150) {
     QTest::qWait(ms);
     for (int i = 0; i < 3; ++i) {
@@ -54,8 +41,10 @@ inline void settle(int ms = 150) {
     }
 }
 
-// What the user reads on a screen: its visible texts, in widget order.
+// What the user reads on a screen: its visible texts, in widget order (the clock's time of day
+// masked: it moves between two openings).
 inline QStringList shownTexts(QWidget *root) {
+    static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
     QStringList out;
     if (!root)
         return out;
@@ -69,6 +58,8 @@ inline QStringList shownTexts(QWidget *root) {
         else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
             out << b->text();
     }
+    for (QString &text : out)
+        text.replace(clock, QStringLiteral("hh:mm"));
     return out;
 }
 
@@ -137,7 +128,8 @@ public:
         const RouteBuilder *builder = FormRouteList::pageRoutes().find(route);
         if (!builder)
             return nullptr;
-        QWidget *screen = (*builder)(nullptr, sampleArguments());
+        // What its callers pass (the same table as the all-routes test).
+        QWidget *screen = (*builder)(nullptr, route_samples::table().value(route.mid(1), Json()));
         if (!screen)
             return nullptr;
         QPointer<QWidget> guard(screen);

@@ -46,11 +46,18 @@ private Q_SLOTS:
         stall.method = QStringLiteral("write");
         m_sweep.server().addFault(stall);
         m_sweep.server().clearRequests();
-        QWidget *focus = QApplication::focusWidget();
-        QWidget *target = focus && page->isAncestorOf(focus) ? focus : page;
-        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
-        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
-        if (auto *button = page->findChild<QWidget *>(QStringLiteral("saveButton")); button && button->isVisible())
+        // The keys go where the user's focus is now (a press may rebuild the page's body).
+        QPointer<InfoPageState> guard(page);
+        const auto pressAltS = [&guard] {
+            if (!guard)
+                return;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && guard->isAncestorOf(focus) ? focus : guard.data(), Qt::Key_S, Qt::AltModifier);
+        };
+        pressAltS();
+        pressAltS();
+        if (QWidget *button = guard ? guard->findChild<QWidget *>(QStringLiteral("saveButton")) : nullptr;
+            button && button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         settle(300);
         QMap<QString, int> writes;

@@ -583,17 +583,23 @@ QWidget *showProgressBarBox(const QString &text, int value, int maximum) {
     return showLoadingToast(shown);
 }
 
+namespace {
+// A named coroutine rather than a coroutine lambda behind std::function: the request is
+// copied into this frame once, and nothing it holds is shared with the caller's temporaries.
+QCoro::Task<void> showTipsForRequest(TipsRequest r) {
+    TipsDialogOptions o;
+    o.content = r.content;
+    if (!r.title.isEmpty())
+        o.title = r.title;
+    if (!r.button.isEmpty())
+        o.buttonTitle = r.button;
+    o.barrierDismissible = r.dismissible;
+    co_await showTipsDialog(std::move(o));
+}
+} // namespace
+
 void installDialogHooks() {
-    DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
-        TipsDialogOptions o;
-        o.content = r.content;
-        if (!r.title.isEmpty())
-            o.title = r.title;
-        if (!r.button.isEmpty())
-            o.buttonTitle = r.button;
-        o.barrierDismissible = r.dismissible;
-        co_await showTipsDialog(o);
-    };
+    DialogHooks::showTips = [](TipsRequest r) { return showTipsForRequest(std::move(r)); };
     DialogHooks::showConfirm = [](ConfirmRequest r) -> QCoro::Task<bool> {
         ConfirmDialogOptions o;
         if (!r.confirm.isEmpty())
