@@ -63,8 +63,15 @@ function(erp_add_unit_test name src)
     string(REGEX REPLACE "^// labels:[ ]*" "" labels "${label_line}")
     string(REPLACE " " ";" labels "${labels}")
   endif()
+  # A unit that walks every screen may take longer than the usual 300 s on a 2-core machine:
+  # it says so with a "// timeout: N" line.
+  set(timeout 300)
+  file(STRINGS ${src} timeout_line REGEX "^// timeout:[ ]*[0-9]+" LIMIT_COUNT 1)
+  if(timeout_line)
+    string(REGEX REPLACE "^// timeout:[ ]*([0-9]+).*" "\\1" timeout "${timeout_line}")
+  endif()
   add_test(NAME ${name} COMMAND ${ARGN})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_SOURCE_DIR}/config/service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
 endfunction()
 

@@ -1,4 +1,5 @@
 // labels: integration gui
+// timeout: 1200
 // Every screen of the route table, signed in to the demo firm on the stand-in, closed while its
 // first requests are still unanswered and then answered: nothing of the closed screen runs
 // (ASan) and no dialog is shown.

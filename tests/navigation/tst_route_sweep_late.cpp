@@ -1,4 +1,5 @@
 // labels: integration gui
+// timeout: 1200
 // Every screen of the route table with every answer late and in reverse order of arrival ends
 // showing what it shows with prompt answers.
 #include "widget_test_main.h"

@@ -1,4 +1,5 @@
 // labels: integration gui
+// timeout: 1200
 // Every page of the route table with a save: a second and third save while the first write is
 // unanswered send nothing.
 #include "widget_test_main.h"
