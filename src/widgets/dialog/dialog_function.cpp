@@ -584,7 +584,7 @@ QWidget *showProgressBarBox(const QString &text, int value, int maximum) {
 }
 
 namespace {
-// A named coroutine rather than a coroutine lambda behind std::function: the request is
+// Named coroutines rather than coroutine lambdas behind std::function: each request is
 // copied into this frame once, and nothing it holds is shared with the caller's temporaries.
 QCoro::Task<void> showTipsForRequest(TipsRequest r) {
     TipsDialogOptions o;
@@ -596,78 +596,83 @@ QCoro::Task<void> showTipsForRequest(TipsRequest r) {
     o.barrierDismissible = r.dismissible;
     co_await showTipsDialog(std::move(o));
 }
+QCoro::Task<bool> showConfirmForRequest(ConfirmRequest r) {
+    ConfirmDialogOptions o;
+    if (!r.confirm.isEmpty())
+        o.confirmTitle = r.confirm;
+    if (!r.cancel.isEmpty())
+        o.cancelTitle = r.cancel;
+    o.defOk = r.defOk;
+    if (r.alignStart)
+        o.textAlign = Qt::AlignLeft;
+    if (r.fontSize)
+        o.style = textStyle(*r.fontSize);
+    o.barrierDismissible = r.dismissible;
+    co_return co_await showConfirmDialog(r.content, o);
+}
+
+QCoro::Task<std::optional<QString>> showInputForRequest(InputRequest r) {
+    std::optional<QString> value = r.initial;
+    for (;;) {
+        QWidget *heading = nullptr;
+        if (r.markedTitle) {
+            heading = new SuperRichText({MarkerText(QStringLiteral("‡"), textStyle(15.6, QColor(), true)),
+                                         MarkerText(QStringLiteral("┋"), textStyle(14.2, QColor(0xFFEEA300), true))},
+                                        r.title);
+        } else {
+            auto *plain = new QLabel(r.title);
+            plain->setTextFormat(Qt::PlainText);
+            if (r.centredTitle)
+                plain->setAlignment(Qt::AlignCenter);
+            heading = plain;
+        }
+        InputDialogOptions o;
+        o.iniValue = value;
+        o.decimalPlaces = r.decimalPlaces;
+        o.maxLength = r.maxLength;
+        o.autoSelection = r.autoSelection;
+        o.enablePaste = r.enablePaste;
+        if (r.numeric)
+            o.keyboardType = TextInputType::numberWithOptions(false, true);
+        if (r.account) {
+            // What an account can be: letters, digits, "@" and "." (and the "_", "-", "+"
+            // of e-mail addresses); never a number filter.
+            o.keyboardType = TextInputType{TextInputType::emailAddress};
+            o.inputFormatters = QList<TextInputFormatter>{[](const QString &, const QString &text) {
+                QString out;
+                for (const QChar c : text)
+                    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                        c == u'@' || c == u'.' || c == u'_' || c == u'-' || c == u'+')
+                        out += c;
+                return out;
+            }};
+        }
+        const std::optional<QString> text = co_await showInputDialog(heading, o);
+        if (!text || !r.accept || r.accept(*text))
+            co_return text;
+        // Refused: asked again with what was typed, so nothing is lost.
+        ToastWidget::show(tt(QStringLiteral("请输入正确的数值")));
+        value = text;
+    }
+}
+
+QCoro::Task<std::optional<int>> showChoiceForRequest(ChoiceRequest r) {
+    ChoiceDialogOptions o;
+    o.title = r.title;
+    o.content = r.content;
+    o.buttons = r.buttons;
+    o.barrierDismissible = r.dismissible;
+    co_return co_await showChoiceDialog(o);
+}
 } // namespace
 
 void installDialogHooks() {
     DialogHooks::showTips = [](TipsRequest r) { return showTipsForRequest(std::move(r)); };
-    DialogHooks::showConfirm = [](ConfirmRequest r) -> QCoro::Task<bool> {
-        ConfirmDialogOptions o;
-        if (!r.confirm.isEmpty())
-            o.confirmTitle = r.confirm;
-        if (!r.cancel.isEmpty())
-            o.cancelTitle = r.cancel;
-        o.defOk = r.defOk;
-        if (r.alignStart)
-            o.textAlign = Qt::AlignLeft;
-        if (r.fontSize)
-            o.style = textStyle(*r.fontSize);
-        o.barrierDismissible = r.dismissible;
-        co_return co_await showConfirmDialog(r.content, o);
-    };
-    DialogHooks::showInput = [](InputRequest r) -> QCoro::Task<std::optional<QString>> {
-        std::optional<QString> value = r.initial;
-        for (;;) {
-            QWidget *heading = nullptr;
-            if (r.markedTitle) {
-                heading = new SuperRichText({MarkerText(QStringLiteral("‡"), textStyle(15.6, QColor(), true)),
-                                             MarkerText(QStringLiteral("┋"), textStyle(14.2, QColor(0xFFEEA300), true))},
-                                            r.title);
-            } else {
-                auto *plain = new QLabel(r.title);
-                plain->setTextFormat(Qt::PlainText);
-                if (r.centredTitle)
-                    plain->setAlignment(Qt::AlignCenter);
-                heading = plain;
-            }
-            InputDialogOptions o;
-            o.iniValue = value;
-            o.decimalPlaces = r.decimalPlaces;
-            o.maxLength = r.maxLength;
-            o.autoSelection = r.autoSelection;
-            o.enablePaste = r.enablePaste;
-            if (r.numeric)
-                o.keyboardType = TextInputType::numberWithOptions(false, true);
-            if (r.account) {
-                // What an account can be: letters, digits, "@" and "." (and the "_", "-", "+"
-                // of e-mail addresses); never a number filter.
-                o.keyboardType = TextInputType{TextInputType::emailAddress};
-                o.inputFormatters = QList<TextInputFormatter>{[](const QString &, const QString &text) {
-                    QString out;
-                    for (const QChar c : text)
-                        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                            c == u'@' || c == u'.' || c == u'_' || c == u'-' || c == u'+')
-                            out += c;
-                    return out;
-                }};
-            }
-            const std::optional<QString> text = co_await showInputDialog(heading, o);
-            if (!text || !r.accept || r.accept(*text))
-                co_return text;
-            // Refused: asked again with what was typed, so nothing is lost.
-            ToastWidget::show(tt(QStringLiteral("请输入正确的数值")));
-            value = text;
-        }
-    };
+    DialogHooks::showConfirm = [](ConfirmRequest r) { return showConfirmForRequest(std::move(r)); };
+    DialogHooks::showInput = [](InputRequest r) { return showInputForRequest(std::move(r)); };
     DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
     DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };
     DialogHooks::showProgressBar = [](ProgressBarRequest r) { showProgressBarBox(r.text, r.value, r.maximum); };
-    DialogHooks::showChoice = [](ChoiceRequest r) -> QCoro::Task<std::optional<int>> {
-        ChoiceDialogOptions o;
-        o.title = r.title;
-        o.content = r.content;
-        o.buttons = r.buttons;
-        o.barrierDismissible = r.dismissible;
-        co_return co_await showChoiceDialog(o);
-    };
+    DialogHooks::showChoice = [](ChoiceRequest r) { return showChoiceForRequest(std::move(r)); };
     DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };
 }
