@@ -221,18 +221,28 @@ QCoro::Task<void> BillActionBar::copy()
     ask.content = tt(QStringLiteral("确认进行复制吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
         co_return;
-    bool whole = true;
-    QList<ImgData> attachments = co_await BillPageActions::ownAttachments(m_bill->attachList, &whole);
-    if (!self)
+    if (!co_await takeOwnAttachments() || !self)
         co_return;
-    m_bill->attachList = attachments;
-    m_bill->oldAttachList.clear();
-    if (!whole)
-        Toast::show(tt(QStringLiteral("部分附件未能复制")));
     BillPageActions::copyBill(*m_bill);
     Routes::inst().back();
     notifyBody();
     Toast::show(tt(QStringLiteral("已复制成功！")));
+}
+
+// The new bill keeps copies of the attachments, not the old bill's files. False: the bar was
+// closed meanwhile.
+QCoro::Task<bool> BillActionBar::takeOwnAttachments()
+{
+    QPointer<BillActionBar> self(this);
+    bool whole = true;
+    QList<ImgData> attachments = co_await BillPageActions::ownAttachments(m_bill->attachList, &whole);
+    if (!self)
+        co_return false;
+    m_bill->attachList = attachments;
+    m_bill->oldAttachList.clear();
+    if (!whole)
+        Toast::show(tt(QStringLiteral("部分附件未能复制")));
+    co_return true;
 }
 
 QCoro::Task<void> BillActionBar::convert()
@@ -249,14 +259,8 @@ QCoro::Task<void> BillActionBar::convert()
     const qint64 dest = r.toLongLong(&ok);
     if (!self || !r.isValid() || !ok || dest <= 0)
         co_return;
-    bool whole = true;
-    QList<ImgData> attachments = co_await BillPageActions::ownAttachments(m_bill->attachList, &whole);
-    if (!self)
+    if (!co_await takeOwnAttachments() || !self)
         co_return;
-    m_bill->attachList = attachments;
-    m_bill->oldAttachList.clear();
-    if (!whole)
-        Toast::show(tt(QStringLiteral("部分附件未能复制")));
     BillPageActions::convertBill(*m_bill, dest);
     notifyBody();
     Toast::show(tt(QStringLiteral("单据已经转换成功！")));

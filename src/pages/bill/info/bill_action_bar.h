@@ -34,6 +34,7 @@ private:
     QCoro::Task<void> endOrder(bool restore);
     QCoro::Task<void> copy();
     QCoro::Task<void> convert();
+    QCoro::Task<bool> takeOwnAttachments();
     QCoro::Task<void> deleteBill();
     QCoro::Task<void> printLabels();
     QCoro::Task<void> toggleCost();
