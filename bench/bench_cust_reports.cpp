@@ -2,13 +2,16 @@
 // 1. the totals grid paged through 10,000 customers (200 pages of 50) with the service's sum
 //    row: milliseconds per appended page, first and last; target: the last <= 2 x the first;
 // 2. the trend form with 120 periods: the answer turned into bars, legend and grid, and one
-//    paint of the chart.
+//    paint of the chart;
+// 3. the customer sale detail page over 50 history pages of 20 (1,000 rows): milliseconds per
+//    appended page, first and last; target: the last <= 2 x the first.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_cust_reports
 //   build/release/bin/bench_cust_reports
 #include "standin_bench.h"
 #include "forms/report/customer/cust_total_list_form.h"
 #include "forms/report/customer/customer_trend_form.h"
 #include "model/cust_total_model.h"
+#include "pages/report/customer/cust_sale_info_page.h"
 #include "network/dio_utils.h"
 #include "standin_server.h"
 #include "util/app_config.h"
@@ -51,6 +54,20 @@ standin::Reply benchTrend(const standin::Request &, standin::Server &) {
     return benchEnvelope(rows);
 }
 
+constexpr int kBenchHistoryPages = 50;
+
+// One page of 20 bills of the customer's sale history (1,000 in all).
+standin::Reply benchHistoryPage(const standin::Request &req, standin::Server &) {
+    const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+    const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("20")).toInt();
+    Json rows = Json::array();
+    for (int i = (page - 1) * size; i < std::min(kBenchHistoryPages * 20, page * size); ++i)
+        rows.push_back(Json{{"date", "2026-12-01"}, {"id", 500000 + i}, {"qty", double(i % 9 + 1)}, {"total", 12.5 * (i % 9 + 1)},
+                            {"profit", 2.5}, {"tp_id", 100001}, {"tp_name", "客户1"}, {"type_id", i % 5 ? 4 : 5},
+                            {"summary", "备注" + std::to_string(i)}, {"dual_qty", 0.0}});
+    return benchEnvelope(rows);
+}
+
 void benchWaitUntil(const std::function<bool()> &done) {
     QElapsedTimer t;
     t.start();
@@ -67,6 +84,12 @@ int main(int argc, char **argv) {
         return 1;
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/list"), benchCustomerPage, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/cust_trend"), benchTrend, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/history"), benchHistoryPage, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/info"),
+                      [](const standin::Request &, standin::Server &) {
+                          return benchEnvelope(Json{{"sale_qty", 5000.0}, {"sale_total", 62500.0}, {"count", 1000}});
+                      },
+                      false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("base/customer/level_count"),
                       [](const standin::Request &, standin::Server &) {
                           return benchEnvelope(Json::array({Json{{"level_name", "零售价"}, {"count", 60}},
@@ -107,5 +130,22 @@ int main(int argc, char **argv) {
     const double paint = double(t.nsecsElapsed()) / 1e6;
     std::printf("trend form, %d periods: load and build %.2f ms, chart paint %.2f ms (%dx%d)\n",
                 int(trend.trendList().size()), build, paint, picture.width(), picture.height());
+
+    // 3. The customer sale detail page, 50 history pages.
+    CustSaleInfoPage detail(100001, QStringLiteral("138"), QStringLiteral("客户1"), QString(),
+                            std::make_shared<CustTotalModel>());
+    detail.resize(420, 700);
+    detail.show();
+    benchWaitUntil([&] { return !detail.history().loading && detail.history().rows.size() == 20; });
+    QList<double> pageMs;
+    for (int page = 2; page <= kBenchHistoryPages; ++page) {
+        t.start();
+        QCoro::waitFor(detail.loadMore());
+        QCoreApplication::processEvents();
+        pageMs << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::printf("sale detail history: %lld rows; appended page 2 %.2f ms, page %d %.2f ms, ratio %.2f (target <= 2)\n",
+                qlonglong(detail.history().rows.size()), pageMs.first(), kBenchHistoryPages, pageMs.last(),
+                pageMs.last() / pageMs.first());
     return 0;
 }

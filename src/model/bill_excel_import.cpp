@@ -420,7 +420,7 @@ QCoro::Task<void> BillExcelImport::addWarehouse(QPointer<CartGoods> line, Cells 
     const bool add = co_await billRowConfirm(ask, false);
     std::optional<WhseData> saved;
     if (add && line)
-        saved = co_await WarehouseModel::saveWhseInfo(name);
+        saved = (co_await WarehouseModel::saveWhseInfo(name)).record;
     if (saved && saved->id) {
         Firm::warehouseList << *saved;
         useOne(*saved);

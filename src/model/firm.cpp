@@ -386,8 +386,8 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate u) {
     put("user_name", u.userName);
     put("email", u.email);
     put("smtp_host", u.smtpHost);
-    if (u.smtpPort)
-        body["smtp_port"] = *u.smtpPort;
+    if (u.smtpPort) // the service takes the port as the text typed
+        body["smtp_port"] = QString::number(*u.smtpPort).toStdString();
     put("smtp_password", u.smtpPassword);
     bool ok = false;
     SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };

@@ -27,7 +27,12 @@ bool ModuleRightsState::isChosen(qint64 id) const {
     return std::any_of(m_chosen.begin(), m_chosen.end(), [id](const ModuleData &m) { return m.id == id; });
 }
 
-QCoro::Task<void> ModuleRightsState::loadRoles() { m_roles = co_await ModuleModel::loadRoleList(); }
+QCoro::Task<void> ModuleRightsState::loadRoles() {
+    const ScreenWork::Ticket alive = m_work.alive();
+    QList<RoleData> roles = co_await ModuleModel::loadRoleList();
+    if (alive) // the page (and this state) may have closed meanwhile
+        m_roles = std::move(roles);
+}
 
 std::optional<RoleData> ModuleRightsState::shownRole() const {
     if (m_roleIndex < 0 || m_roleIndex >= m_roles.size())

@@ -3,6 +3,7 @@
 // name, the chosen set in the order of insertion, and the role templates that replace it.
 #include "entity/base/owner_entity.h"
 #include "model/module_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -37,6 +38,7 @@ public:
     void toggle(const ModuleData &module);
 
 private:
+    ScreenWork m_work;
     ModuleMap m_modules;
     QList<Group> m_groups;
     QList<ModuleData> m_chosen;

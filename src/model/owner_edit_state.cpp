@@ -12,7 +12,7 @@
 #include "util/toast.h"
 
 namespace {
-// The attribute values, until the catalogue's own call takes this place.
+// The attribute values, loaded here so that a failed load is told apart from an empty one.
 QCoro::Task<std::optional<QList<AttrPackageData>>> loadAttrPackage() {
     std::optional<QList<AttrPackageData>> result;
     SuccessCallback<AttrPackageEntity> onSuccess = [&result](const AttrPackageEntity &e, std::optional<qint64>) {
@@ -232,13 +232,21 @@ void OwnerEditState::applyBlocks(QList<BlockData> chosen) { m_blocks = std::move
 void OwnerEditState::applyModules(QList<ModuleData> chosen) { m_modules = std::move(chosen); }
 
 QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
+    // The page that owns this state may close while a list is on its way.
+    const ScreenWork::Ticket alive = m_work.alive();
     m_failed.clear();
-    if (std::optional<QList<ShopListData>> list = co_await sources.shops())
-        shops = std::move(*list);
+    std::optional<QList<ShopListData>> shopList = co_await sources.shops();
+    if (!alive)
+        co_return;
+    if (shopList)
+        shops = std::move(*shopList);
     else
         m_failed << tt(QStringLiteral("机构"));
     m_allAttrs.clear();
-    if (std::optional<QList<AttrPackageData>> groups = co_await sources.attrs()) {
+    std::optional<QList<AttrPackageData>> attrGroups = co_await sources.attrs();
+    if (!alive)
+        co_return;
+    if (const std::optional<QList<AttrPackageData>> &groups = attrGroups) {
         for (const AttrPackageData &g : *groups)
             for (const AttrPackageDataAttrList &a : g.attrList)
                 m_allAttrs.append({a.id.value_or(0), a.name.value_or(QString())});
@@ -246,7 +254,10 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
         m_failed << tt(QStringLiteral("商品属性"));
     }
     m_allLabels.clear();
-    if (std::optional<QList<LabelGroupData>> groups = co_await sources.labels()) {
+    std::optional<QList<LabelGroupData>> labelGroups = co_await sources.labels();
+    if (!alive)
+        co_return;
+    if (const std::optional<QList<LabelGroupData>> &groups = labelGroups) {
         for (const LabelGroupData &g : *groups)
             for (const LabelGroupDataLabelList &l : g.labelList)
                 m_allLabels.append({l.id.value_or(0), l.name});
@@ -254,9 +265,13 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
         m_failed << tt(QStringLiteral("往来单位属性"));
     }
     m_allBlocks = Firm::blockList;
-    if (m_allBlocks.isEmpty() && sources.blocks)
-        if (std::optional<QList<BlockData>> blocks = co_await sources.blocks())
+    if (m_allBlocks.isEmpty() && sources.blocks) {
+        std::optional<QList<BlockData>> blocks = co_await sources.blocks();
+        if (!alive)
+            co_return;
+        if (blocks)
             m_allBlocks = std::move(*blocks);
+    }
 
     if (m_record) {
         const OwnerData &r = *m_record;
@@ -335,6 +350,8 @@ OwnerSaveInfo OwnerEditState::saveInfo() const {
 }
 
 QCoro::Task<bool> OwnerEditState::save() {
+    // After every await: the page may have closed (its state is gone with it).
+    const ScreenWork::Ticket alive = m_work.alive();
     if (name.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("名称不能为空!")));
         co_return false;
@@ -350,7 +367,7 @@ QCoro::Task<bool> OwnerEditState::save() {
         }
         if (isNew()) {
             const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(code);
-            if (!found)
+            if (!alive || !found)
                 co_return false;
             if (found->id) {
                 const QString text = ttArgs(QStringLiteral("员工登录账号【%s】在系统中已经注册，不能使用！"), QStringList(code));
@@ -358,9 +375,11 @@ QCoro::Task<bool> OwnerEditState::save() {
                 co_return false;
             }
         }
-        if (!m_admin && m_modules.isEmpty() && m_unresolvedModules.isEmpty() &&
-            !co_await confirm(tt(QStringLiteral("没有给员工设定任何可用模块，确认保存吗？"))))
-            co_return false;
+        if (!m_admin && m_modules.isEmpty() && m_unresolvedModules.isEmpty()) {
+            const bool go = co_await confirm(tt(QStringLiteral("没有给员工设定任何可用模块，确认保存吗？")));
+            if (!alive || !go)
+                co_return false;
+        }
     }
     // A list that did not load would make unresolved choices look like "all".
     if (!m_failed.isEmpty()) {
@@ -379,21 +398,26 @@ QCoro::Task<bool> OwnerEditState::save() {
         std::none_of(shopScope.begin(), shopScope.end(), [&](const ScopeEntry &e) { return e.id == *ownShop; })) {
         const QString text =
             ttArgs(QStringLiteral("员工所属机构【%s】将自动加入可查看的机构范围，确认继续保存吗？"), QStringList(shopName()));
-        if (!co_await confirm(text))
+        const bool go = co_await confirm(text);
+        if (!alive || !go)
             co_return false;
         const bool known = shopIndex >= 0 && shopIndex < shops.size();
         shopScope.append({*ownShop, shopName(), known});
         if (coversAll(shopScope, shops.size()))
             shopScope.clear();
     }
-    if (!co_await confirm(tt(QStringLiteral("确认保存吗？"))))
+    const bool go = co_await confirm(tt(QStringLiteral("确认保存吗？")));
+    if (!alive || !go)
         co_return false;
+    // Known before the request: once the service took it, the session's own rights changed,
+    // and they are reloaded even when the page has closed meanwhile.
+    const bool own = m_record && m_record->userId && Firm::data.userId && *m_record->userId == *Firm::data.userId;
     Toast::show(tt(QStringLiteral("正在保存")), 10000);
     const bool ok = co_await OwnerModel::saveUserInfo(saveInfo());
     Toast::dismissAll();
     if (!ok)
         co_return false;
-    if (m_record && m_record->userId && Firm::data.userId && *m_record->userId == *Firm::data.userId) {
+    if (own) {
         co_await Firm::loadFirmInfo();
         Firm::loadBillDefaultInfo();
         co_await Firm::loadModuleList();

@@ -8,6 +8,7 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "model/owner_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -97,6 +98,7 @@ public:
     QCoro::Task<bool> save();
 
 private:
+    ScreenWork m_work; // ends with the state: no load or save continues into it
     QList<ScopeEntry> &scopeRef(OwnerScope kind);
     static QList<ScopeEntry> resolve(const std::optional<QString> &ids, const QList<ScopeEntry> &source);
 

@@ -66,10 +66,10 @@ QCoro::Task<bool> OwnerModel::deleteData(qint64 id) {
     co_return ok;
 }
 
-QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, SaveOwnerOptions options) {
+QCoro::Task<SaveAnswer<OwnerData>> OwnerModel::saveOwnerInfo(QString name, SaveOwnerOptions options) {
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("业务员名称不能为空!")));
-        co_return std::nullopt;
+        co_return {};
     }
     Json body = Json::object();
     body["id"] = jsonOrNull(options.id);
@@ -81,10 +81,11 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Sa
     else
         body["shop_id"] = Firm::defaultOwner ? jsonOrNull(Firm::defaultOwner->shopId) : Json(nullptr);
     body["status"] = options.status ? 1 : 0;
-    std::optional<OwnerData> result;
+    SaveAnswer<OwnerData> result;
     SuccessCallback<OwnerEntity> onSuccess = [&result](const OwnerEntity &e, std::optional<qint64>) {
+        result.accepted = true;
         if (e.data && !e.data->isEmpty())
-            result = e.data->first();
+            result.record = e.data->first();
     };
     co_await DioUtils::requestNetwork<OwnerEntity>(Method::POST, ownerPath, std::nullopt, body, onSuccess);
     co_return result;

@@ -5,6 +5,8 @@
 #include "entity/base/owner_entity.h"
 #include "entity/report/performance_entity.h"
 
+#include "model/save_answer.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -73,7 +75,7 @@ public:
                                                                PerformanceQuery options = {});
     static QCoro::Task<bool> deleteData(qint64 id);
     // A plain salesman; an empty name is refused before anything is sent.
-    static QCoro::Task<std::optional<OwnerData>> saveOwnerInfo(QString name, SaveOwnerOptions options = {});
+    static QCoro::Task<SaveAnswer<OwnerData>> saveOwnerInfo(QString name, SaveOwnerOptions options = {});
     static QCoro::Task<QList<UserData>> loadUserList();
     // accepted (when given, and awaited) tells whether the service took the change.
     static QCoro::Task<QList<UserData>> updatePushMsg(qint64 userId, bool pushMsg, bool *accepted = nullptr);

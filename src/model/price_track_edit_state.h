@@ -29,8 +29,11 @@ public:
     void beginEdit();
     // A typed price: an unreadable or empty text is 0; the final price follows.
     void setPriceText(int line, const QString &text);
-    // Sends the copy; writes it into the record only when the service accepted it.
+    // Sends the copy; writes it into the record only when the service accepted it. One save
+    // at a time (slot "save"): an edit begun meanwhile would start from the older lines.
     QCoro::Task<bool> save();
+    bool saving() const { return m_work.isBusy("save"); }
+    ScreenWork &work() { return m_work; }
 
     // History: sortPrice 0 by date, 1 by price; sortAsc flips with every choice.
     int sortPrice() const { return m_sortPrice; }

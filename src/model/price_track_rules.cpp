@@ -9,6 +9,7 @@
 #include "util/language.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace pricetrack {
 
@@ -78,18 +79,58 @@ void TrackedRecords::add(const QList<PriceTrackDetailData> &records) {
     for (const PriceTrackDetailData &r : records) {
         const QString key = trackedRecordKey(r.goodsId, r.tpId, r.tpType, r.levelId);
         if (!m_records.contains(key))
-            m_records.insert(key, r);
+            m_records.insert(key, std::make_shared<PriceTrackDetailData>(r));
     }
 }
 
-PriceTrackDetailData TrackedRecords::recordOf(const Json &row) const {
-    if (row.is_object()) {
-        const auto it = m_records.constFind(trackedRecordKey(jsonInt(row, "goods_id"), jsonInt(row, "tp_id"),
-                                                             jsonInt(row, "tp_type"), jsonInt(row, "level_id")));
-        if (it != m_records.constEnd())
-            return *it;
-    }
-    return recordOfRow(row);
+namespace {
+QString trackedRowKey(const Json &row) {
+    return trackedRecordKey(jsonInt(row, "goods_id"), jsonInt(row, "tp_id"), jsonInt(row, "tp_type"),
+                            jsonInt(row, "level_id"));
+}
+} // namespace
+
+TrackedRecords::RecordPtr TrackedRecords::recordOf(const Json &row) {
+    if (!row.is_object())
+        return std::make_shared<PriceTrackDetailData>();
+    const QString key = trackedRowKey(row);
+    if (const auto it = m_records.constFind(key); it != m_records.constEnd())
+        return *it;
+    auto record = std::make_shared<PriceTrackDetailData>(recordOfRow(row));
+    m_records.insert(key, record);
+    return record;
+}
+
+void TrackedRecords::removeLine(const Json &row) {
+    if (!row.is_object())
+        return;
+    const auto it = m_records.constFind(trackedRowKey(row));
+    if (it == m_records.constEnd())
+        return;
+    const std::optional<qint64> spec = jsonInt(row, "spec_id");
+    QList<PriceTrackDetailDataDetail> &lines = (*it)->detail;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const PriceTrackDetailDataDetail &l) { return l.specId == spec; }),
+                lines.end());
+}
+
+std::optional<Json> TrackedRecords::lineValuesOf(const Json &row) const {
+    if (!row.is_object())
+        return std::nullopt;
+    const auto it = m_records.constFind(trackedRowKey(row));
+    if (it == m_records.constEnd())
+        return std::nullopt;
+    const std::optional<qint64> spec = jsonInt(row, "spec_id");
+    for (const PriceTrackDetailDataDetail &line : (*it)->detail)
+        if (line.specId == spec)
+            return Json{{"price", jsonOrNull(line.price)},
+                        {"discount", jsonOrNull(line.discount)},
+                        {"final_price", jsonOrNull(line.finalPrice)}};
+    return std::nullopt;
+}
+
+bool TrackedRecords::rowOf(const Json &row, const PriceTrackDetailData &record) {
+    return row.is_object() && trackedRowKey(row) == trackedRecordKey(record.goodsId, record.tpId, record.tpType, record.levelId);
 }
 
 std::optional<DeleteKey> deleteKeyOfRow(const Json &row) {

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -41,16 +42,27 @@ void appendExpandedRows(QList<Json> &out, const PriceTrackDetailData &record);
 PriceTrackDetailData recordOfRow(const Json &row);
 
 // The records behind the tracked-price grid's rows, by goods, partner, partner kind and level,
-// so a row gives back its record with every line.
+// so a row gives back its record with every line. The records are shared: the editor is
+// handed the kept one, writes its saved lines there, and the next edit starts from them.
 class TrackedRecords {
 public:
+    using RecordPtr = std::shared_ptr<PriceTrackDetailData>;
+
     void clear() { m_records.clear(); }
     void add(const QList<PriceTrackDetailData> &records);
-    // The kept record of the row; a row of no kept record gives `recordOfRow`.
-    PriceTrackDetailData recordOf(const Json &row) const;
+    // The kept record of the row; a row of no kept record is kept from now on as
+    // `recordOfRow` gives it.
+    RecordPtr recordOf(const Json &row);
+    // A deleted line leaves its kept record too, so it is never listed or sent again.
+    void removeLine(const Json &row);
+    // The grid row values ("price", "discount", "final_price") of the row's line in its kept
+    // record; none when the record or the line is not kept.
+    std::optional<Json> lineValuesOf(const Json &row) const;
+    // Whether the row belongs to the record.
+    static bool rowOf(const Json &row, const PriceTrackDetailData &record);
 
 private:
-    QHash<QString, PriceTrackDetailData> m_records;
+    QHash<QString, RecordPtr> m_records;
 };
 
 // What a deletion names; none when one of the four ids is missing.

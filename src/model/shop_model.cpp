@@ -51,18 +51,19 @@ QCoro::Task<bool> ShopModel::deleteData(qint64 id) {
     co_return ok;
 }
 
-QCoro::Task<std::optional<ShopListData>> ShopModel::saveInfo(QString name, std::optional<qint64> id) {
+QCoro::Task<SaveAnswer<ShopListData>> ShopModel::saveInfo(QString name, std::optional<qint64> id) {
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("名称不能为空!")));
-        co_return std::nullopt;
+        co_return {};
     }
     Json body = Json::object();
     body["id"] = id ? Json(*id) : Json(nullptr);
     body["name"] = name.toStdString();
-    std::optional<ShopListData> result;
+    SaveAnswer<ShopListData> result;
     SuccessCallback<ShopListEntity> onSuccess = [&result](const ShopListEntity &e, std::optional<qint64>) {
+        result.accepted = true;
         if (e.data && !e.data->isEmpty())
-            result = e.data->first();
+            result.record = e.data->first();
     };
     co_await DioUtils::requestNetwork<ShopListEntity>(Method::POST, shopPath, std::nullopt, body, onSuccess);
     co_return result;

@@ -2,6 +2,8 @@
 // Server calls for the firm's shops ("机构").
 #include "entity/base/whse_entity.h"
 
+#include "model/save_answer.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <optional>
@@ -23,5 +25,5 @@ public:
     static QCoro::Task<bool> deleteData(qint64 id);
     // POST "base/shop/list" {"id", "name"}: the saved shop; none for an empty name (a toast,
     // nothing sent) or a refusal (its message as a toast).
-    static QCoro::Task<std::optional<ShopListData>> saveInfo(QString name, std::optional<qint64> id = std::nullopt);
+    static QCoro::Task<SaveAnswer<ShopListData>> saveInfo(QString name, std::optional<qint64> id = std::nullopt);
 };

@@ -57,16 +57,16 @@ QCoro::Task<bool> WarehouseModel::deleteData(qint64 id) {
     co_return false;
 }
 
-QCoro::Task<std::optional<WhseData>> WarehouseModel::saveWhseInfo(QString name, WhseSaveOptions options) {
+QCoro::Task<SaveAnswer<WhseData>> WarehouseModel::saveWhseInfo(QString name, WhseSaveOptions options) {
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("仓库名称不能为空!")));
-        co_return std::nullopt;
+        co_return {};
     }
     if (hasDuplicate(name, options.id)) {
         ConfirmRequest ask{tt(QStringLiteral("已经存在相同名称的仓库，确认继续保存吗？"))};
         const bool go = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(std::move(ask)) : false;
         if (!go)
-            co_return std::nullopt;
+            co_return {};
     }
     Json body = Json::object();
     body["id"] = options.id ? Json(*options.id) : Json(nullptr);
@@ -74,15 +74,14 @@ QCoro::Task<std::optional<WhseData>> WarehouseModel::saveWhseInfo(QString name, 
     body["tel"] = options.tel.toStdString();
     body["status"] = options.status ? 1 : 0;
     body["address"] = options.address.toStdString();
-    std::optional<WhseData> result;
-    bool ok = false;
-    SuccessCallback<WhseEntity> onSuccess = [&result, &ok](const WhseEntity &e, std::optional<qint64>) {
-        ok = true;
+    SaveAnswer<WhseData> result;
+    SuccessCallback<WhseEntity> onSuccess = [&result](const WhseEntity &e, std::optional<qint64>) {
+        result.accepted = true;
         if (e.data && !e.data->isEmpty())
-            result = e.data->first();
+            result.record = e.data->first();
     };
     co_await DioUtils::requestNetwork<WhseEntity>(Method::POST, whsePath, std::nullopt, body, onSuccess);
-    if (ok)
+    if (result.accepted)
         reloadFirmList();
     co_return result;
 }

@@ -3,6 +3,8 @@
 // in the background.
 #include "entity/base/whse_entity.h"
 
+#include "model/save_answer.h"
+
 #include <QCoroTask>
 #include <QList>
 
@@ -30,7 +32,7 @@ public:
     static QCoro::Task<bool> deleteData(qint64 id);
     // POST "base/warehouse/list" (id, name, tel, status, address): the saved warehouse, or none
     // (an empty name, a duplicate name not confirmed, or a refusal shown as a toast).
-    static QCoro::Task<std::optional<WhseData>> saveWhseInfo(QString name, WhseSaveOptions options = {});
+    static QCoro::Task<SaveAnswer<WhseData>> saveWhseInfo(QString name, WhseSaveOptions options = {});
     // Firm::warehouseList again (1000 a page); an answer of an ended session is dropped.
     static QCoro::Task<void> reloadFirmList();
 

@@ -168,7 +168,7 @@ Reply firmUpdate(const Request &req, Server &s) {
                                         [&it](const auto &k) { return it.key() == k.first; });
         if (known == std::end(kFirmKeys))
             return refuse(QStringLiteral("不支持的参数：%1").arg(QString::fromStdString(it.key())));
-        if (it.key() == "smtp_port" ? !it->is_number_integer() : !it->is_string())
+        if (!it->is_string()) // the port too is sent as text
             return refuse(QStringLiteral("%1 参数类型不正确").arg(QString::fromStdString(it.key())));
     }
     if (!acc->firm.is_object())

@@ -13,8 +13,10 @@
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
+#include "standin_admin_routes.h"
 #include "standin_mail_routes.h"
 #include "standin_protocol.h"
+#include "util/env.h"
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/sp_util.h"
@@ -117,6 +119,7 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>(QSize(1260, 760));
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installMailRoutes(server());
+        standin::installAdminRoutes(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         LoginForm::exitProcess = [this] { m_exited = true; };
@@ -131,6 +134,8 @@ private Q_SLOTS:
         DioUtils::reset();
         Firm::reset();
         LoginModel::codeLocked = false;
+        ENV::isPublishing = false;
+        server().store().collection(QStringLiteral("login_control")).rows.clear();
         server().clearFaults();
     }
     void cleanupTestCase() {
@@ -461,6 +466,47 @@ private Q_SLOTS:
         QTRY_COMPARE(ServerArea::currArea().key, QStringLiteral("sgp"));
         QCOMPARE(SpUtil::getString(QStringLiteral("serverAreaKey")), std::optional<QString>(QStringLiteral("sgp")));
         QTRY_VERIFY(form->findChild<QWidget *>(QStringLiteral("loginCard"))->isVisibleTo(form));
+    }
+
+    // The review flag: asked when the form opens, before the first account look-up; while the
+    // service reports "publishing" at state 1 only password sign-in is offered.
+    void reviewFlagOffersPasswordOnly_data() {
+        QTest::addColumn<int>("state"); // -1: the control request fails
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("publishing, a new number") << 1 << QStringLiteral("13900000123") << QStringLiteral("登录");
+        QTest::newRow("publishing, neither number nor address") << 1 << QStringLiteral("boss") << QStringLiteral("登录");
+        QTest::newRow("not publishing") << 0 << QStringLiteral("13900000123") << QStringLiteral("注册新用户");
+        QTest::newRow("control request fails") << -1 << QStringLiteral("13900000123") << QStringLiteral("注册新用户");
+    }
+    void reviewFlagOffersPasswordOnly() {
+        QFETCH(int, state);
+        QFETCH(QString, account);
+        QFETCH(QString, button);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        if (state >= 0)
+            server().store().collection(QStringLiteral("login_control")).rows = {Json{{"type", "publishing"}, {"state", state}}};
+        else
+            server().addFault({.kind = standin::Fault::Kind::BadGateway, .path = QStringLiteral("sys/login/control")});
+        server().clearRequests();
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        const QList<standin::Request> control = server().requestsTo(QStringLiteral("sys/login/control"));
+        QCOMPARE(control.size(), 1);
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("sys/login/search_code")))
+            QVERIFY(r.receivedMs >= control.first().receivedMs);
+        type(form->accountField(), account);
+        QTRY_COMPARE(form->mainButtonText(), button);
+        if (state != 1)
+            return;
+        QVERIFY(form->passwordField()->isVisible());
+        type(form->passwordField(), QStringLiteral("secret1"));
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("sys/login/app")).isEmpty(), 5000);
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/sms_code")).isEmpty());
+        QVERIFY(server().requestsTo(QStringLiteral("sys/login/email_code")).isEmpty());
+        QTest::qWait(100);
+        closeDialogs();
     }
 
     void closingTheWindowEndsTheProcess() {

@@ -14,7 +14,9 @@
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
 #include "forms/home/top_total_widget.h"
+#include "model/common_model.h"
 #include "model/firm.h"
+#include "util/url_encrypt_utils.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
 #include "platform/platform_services.h"
@@ -241,9 +243,53 @@ private Q_SLOTS:
         MenuEntry *share = entryOf(menu, QStringLiteral("分享商城"));
         QVERIFY(share && !share->active());
         QCOMPARE(share->textColor().rgba(), 0xFFA5A5A5u);
-        QCOMPARE(share->toolTip(), QStringLiteral("功能暂未开放"));
+        QCOMPARE(share->toolTip(), QStringLiteral("你没有权限进入此模块！"));
         click(menu, QStringLiteral("分享商城"));
-        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放"));
+        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("你没有权限进入此模块！"));
+        QVERIFY(!DialogRoute::top());
+    }
+
+    // Module 701 usable: "分享商城" opens the share chooser; its web choice shares the shop's
+    // link under the firm's name. Without module 701 the entry is not there.
+    void shareMallOpensTheChooser() {
+        ModuleData *shop = Firm::moduleList.find(701);
+        QVERIFY(shop);
+        const ModuleData kept = *shop;
+        shop->power = true;
+        const QString firm = Firm::data.firmName;
+        QString sharedLink, sharedTitle;
+        const auto keptHook = CommonModel::shareHooks.webMall;
+        CommonModel::shareHooks.webMall = [&](QString link, QString title) -> QCoro::Task<void> {
+            sharedLink = link;
+            sharedTitle = title;
+            co_return;
+        };
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(6);
+        MenuEntry *share = entryOf(menu, QStringLiteral("分享商城"));
+        QVERIFY(share && share->active());
+        QVERIFY(share->textColor().rgba() != 0xFFA5A5A5u);
+        click(menu, QStringLiteral("分享商城"));
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("shareChooser")));
+        const QList<QLabel *> texts = DialogRoute::top()->findChildren<QLabel *>();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QLabel *l) { return l->text() == QStringLiteral("分享商城"); }));
+        auto *web = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("webShare"));
+        QVERIFY(web);
+        QTest::mouseClick(web, Qt::LeftButton);
+        QTRY_COMPARE(sharedLink, UrlEncryptUtil::generateShareUrl());
+        QCOMPARE(sharedTitle, firm + QLatin1Char('\n') + QStringLiteral("网页商城"));
+        CommonModel::shareHooks.webMall = keptHook;
+        *shop = kept;
+
+        const auto all = Firm::moduleList;
+        Firm::moduleList.clear();
+        for (const auto &[id, m] : all)
+            if (id != 701)
+                Firm::moduleList.insert(id, m);
+        menu->showGroup(0);
+        menu->showGroup(6);
+        QVERIFY(!entryOf(menu, QStringLiteral("分享商城")));
+        Firm::moduleList = all;
     }
 
     // With the demo data, as scripts/run starts the stand-in, every request the client sends

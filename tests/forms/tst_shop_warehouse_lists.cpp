@@ -144,6 +144,72 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("base/shop/list")), loads);
     }
 
+    // The service accepts a new shop or warehouse and sends no record back: that is a save,
+    // not a failure; the list is shown again from page 1 and one record is sent.
+    void savedWithoutRecordReloads_data() {
+        QTest::addColumn<bool>("warehouse");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("warehouse") << true << false;
+        QTest::newRow("shop") << false << false;
+        QTest::newRow("warehouse refused") << true << true;
+        QTest::newRow("shop refused") << false << true;
+    }
+    void savedWithoutRecordReloads() {
+        QFETCH(bool, warehouse);
+        QFETCH(bool, refused);
+        const QString path = warehouse ? QStringLiteral("base/warehouse/list") : QStringLiteral("base/shop/list");
+        standin::Fault answer;
+        answer.path = path;
+        answer.method = QStringLiteral("POST");
+        if (refused) {
+            answer.kind = standin::Fault::Kind::NegativeCode;
+            answer.message = QStringLiteral("保存失败");
+        } else {
+            answer.kind = standin::Fault::Kind::Status;
+            answer.status = 200;
+            answer.body = QByteArrayLiteral(R"({"retCode":0,"msg":"保存成功"})");
+        }
+        std::unique_ptr<QWidget> form;
+        FormGridController *c = nullptr;
+        if (warehouse) {
+            auto *w = new WarehouseListForm(m_frame->app.get());
+            form.reset(w);
+            c = w->controller();
+        } else {
+            auto *w = new ShopListForm(m_frame->app.get());
+            form.reset(w);
+            c = w->controller();
+        }
+        form->setGeometry(0, 0, 1000, 500);
+        form->show();
+        QTRY_VERIFY(!c->rows().empty());
+        const int loads = count(QStringLiteral("GET"), path);
+        server().addFault(answer);
+        if (warehouse) {
+            auto adding = static_cast<WarehouseListForm *>(form.get())->addWarehouse();
+            WarehouseInfoPage *page = nullptr;
+            QTRY_VERIFY((page = openedListPage<WarehouseInfoPage>()));
+            page->nameCtrl()->setText(QStringLiteral("五号仓"));
+            testenv::wait(page->save());
+            QCOMPARE(openedListPage<WarehouseInfoPage>() != nullptr, refused);
+            if (refused) {
+                QCOMPARE(page->nameCtrl()->text(), QStringLiteral("五号仓"));
+                Routes::inst().back();
+            }
+            testenv::wait(std::move(adding));
+        } else {
+            m_dialogs->inputAnswers = {QStringLiteral("五号店")};
+            testenv::wait(static_cast<ShopListForm *>(form.get())->addShop());
+        }
+        QCOMPARE(count(QStringLiteral("POST"), path), 1);
+        if (refused) {
+            QTest::qWait(100);
+            QCOMPARE(count(QStringLiteral("GET"), path), loads);
+        } else {
+            QTRY_VERIFY(count(QStringLiteral("GET"), path) > loads);
+        }
+    }
+
     void warehouses() {
         FirmDataConfig config;
         config.defaultWhseId = 8;

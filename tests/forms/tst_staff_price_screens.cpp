@@ -31,10 +31,17 @@
 #include "widgets/tab_bar/scroll_page_bar.h"
 #include "widgets/tab_bar/swipe_page_view.h"
 #include "widgets/tovana/list_footer.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/button/ex_icon_button.h"
+#include "util/pub_function.h"
+#include "json/json_value.h"
+#include "network/dio_utils.h"
+#include "util/toast.h"
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
@@ -113,6 +120,62 @@ class TstStaffPriceScreens : public QObject {
         return w;
     }
 
+
+    // ---- tracked price editor opened from the form ----
+
+    // The row of the partner's tracked price at the level and specification.
+    static int trackedRow(PriceTrackForm &form, qint64 level, const QString &spec) {
+        const auto rows = form.detailController()->rows();
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const Json map = gridRowMap(*rows[i]);
+            if (jsonInt(map, "level_id") == level && map.value("spec_name", std::string()) == spec.toStdString())
+                return i;
+        }
+        return -1;
+    }
+    // The editor of a row, opened as its "修改跟踪价" cell opens it.
+    static PriceTrackEditPage *openEditor(PriceTrackForm &form, int row) {
+        if (row < 0)
+            return nullptr;
+        const Json map = gridRowMap(*form.detailController()->rows()[row]);
+        form.editTrackPrice(jsonInt(map, "goods_id"), jsonInt(map, "tp_id"), map);
+        const auto shown = [] { return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackEditPage *>() : nullptr; };
+        for (int i = 0; i < 300 && !shown(); ++i)
+            QTest::qWait(10);
+        return shown();
+    }
+    // The price dialog of the editor's first price button.
+    static PriceTrackPriceDialog *openPrices(PriceTrackEditPage &page) {
+        if (page.priceButtons().isEmpty())
+            return nullptr;
+        page.priceButtons().first()->click();
+        const auto shown = [] { return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackPriceDialog *>() : nullptr; };
+        for (int i = 0; i < 300 && !shown(); ++i)
+            QTest::qWait(10);
+        return shown();
+    }
+    static void typePrice(TextEditor *editor, const QString &text) {
+        editor->lineEdit()->setFocus();
+        editor->lineEdit()->selectAll();
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(editor->lineEdit(), text);
+    }
+    // The "track_data" of the last price save.
+    Json lastTrackData() {
+        const QList<standin::Request> all = requests("report/price_track/detail");
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all[i].method == QLatin1String("POST"))
+                return all[i].json()["track_data"];
+        return Json();
+    }
+    void closeEditor() {
+        for (int i = 0; i < 5 && DialogRoute::top(); ++i) {
+            DialogRoute::top()->pop();
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(!DialogRoute::top());
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>();
@@ -130,6 +193,7 @@ private Q_SLOTS:
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/forms/fixtures/staff_price_reports.json")));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         Routes::routesList = FormRouteList::pageRoutes();
         FormRoutes::installTabController(&m_tabs);
         firmFormat().decimalTotal = 2;
@@ -138,6 +202,7 @@ private Q_SLOTS:
         firmFormat().zeroPadding = true; // the digits show
     }
     void cleanupTestCase() {
+        DioUtils::outcomeHook = nullptr;
         TimeUtils::clock = nullptr;
         Firm::reset();
         m_dialogs.reset();
@@ -440,6 +505,86 @@ private Q_SLOTS:
         QVERIFY(!hasColumn(form->goodsController(), QStringLiteral("goods_photo")));
         QVERIFY(!hasColumn(form->detailController(), QStringLiteral("goods_photo")));
         QVERIFY(hasColumn(form->detailController(), QStringLiteral("goods_name")));
+    }
+
+
+    // A save shows in the rows; the next edit of a sibling specification starts from it and
+    // keeps it; a deleted line is never listed or sent again.
+    void priceFormEditorKeepsCorrections() {
+        auto form = shown(std::make_unique<PriceTrackForm>(std::nullopt, 501));
+        QTRY_VERIFY(trackedRow(*form, 2, QStringLiteral("M")) >= 0);
+        const int s = trackedRow(*form, 2, QStringLiteral("S"));
+        PriceTrackEditPage *editor = openEditor(*form, s);
+        QVERIFY(editor);
+        PriceTrackPriceDialog *prices = openPrices(*editor);
+        QVERIFY(prices);
+        typePrice(prices->editors()[0], QStringLiteral("12"));
+        prices->saveButton()->click();
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("修改成功！")));
+        QCOMPARE(cellText(form->detailController(), s, QStringLiteral("price")), QStringLiteral("12.00"));
+        QCOMPARE(cellText(form->detailController(), s, QStringLiteral("final_price")), QStringLiteral("10.80"));
+        closeEditor();
+
+        m_dialogs->toasts.clear();
+        editor = openEditor(*form, trackedRow(*form, 2, QStringLiteral("M")));
+        QVERIFY(editor);
+        prices = openPrices(*editor);
+        QVERIFY(prices);
+        QCOMPARE(prices->editors()[0]->lineEdit()->text(), roundToPrice(12.0));
+        typePrice(prices->editors()[1], QStringLiteral("11"));
+        prices->saveButton()->click();
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("修改成功！")));
+        Json track = lastTrackData();
+        QCOMPARE(track.size(), size_t(3));
+        QCOMPARE(track[0]["price"].get<double>(), 12.0);
+        QCOMPARE(track[1]["price"].get<double>(), 11.0);
+        QCOMPARE(cellText(form->detailController(), s, QStringLiteral("price")), QStringLiteral("12.00"));
+        closeEditor();
+
+        m_dialogs->confirmAnswers << true;
+        QVERIFY(testenv::wait(form->deleteRow(trackedRow(*form, 2, QStringLiteral("L")))));
+        m_dialogs->toasts.clear();
+        editor = openEditor(*form, trackedRow(*form, 2, QStringLiteral("S")));
+        QVERIFY(editor);
+        QCOMPARE(editor->priceButtons().size(), 2);
+        prices = openPrices(*editor);
+        QVERIFY(prices);
+        QCOMPARE(prices->editors().size(), 2);
+        prices->saveButton()->click();
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("修改成功！")));
+        track = lastTrackData();
+        QCOMPARE(track.size(), size_t(2));
+        for (const Json &line : track)
+            QVERIFY(line["spec_id"].get<qint64>() != 3);
+        closeEditor();
+    }
+
+    // A refused save changes neither the rows nor the kept record: the next editor shows the
+    // stored prices.
+    void priceFormEditorRefusedSave() {
+        m_dialogs->toasts.clear();
+        auto form = shown(std::make_unique<PriceTrackForm>(std::nullopt, 501));
+        QTRY_VERIFY(trackedRow(*form, 3, QStringLiteral("S")) >= 0);
+        const int s = trackedRow(*form, 3, QStringLiteral("S"));
+        const QString before = cellText(form->detailController(), s, QStringLiteral("price"));
+        PriceTrackEditPage *editor = openEditor(*form, s);
+        QVERIFY(editor);
+        PriceTrackPriceDialog *prices = openPrices(*editor);
+        QVERIFY(prices);
+        typePrice(prices->editors()[0], QStringLiteral("99"));
+        server().addFault({.kind = Fault::Kind::NegativeCode, .path = QStringLiteral("report/price_track/detail"),
+                           .code = -1, .message = QStringLiteral("没有修改权限")});
+        prices->saveButton()->click();
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("没有修改权限")));
+        QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("修改成功！")));
+        QCOMPARE(cellText(form->detailController(), s, QStringLiteral("price")), before);
+        closeEditor();
+        editor = openEditor(*form, s);
+        QVERIFY(editor);
+        prices = openPrices(*editor);
+        QVERIFY(prices);
+        QCOMPARE(prices->editors()[0]->lineEdit()->text(), roundToPrice(12.5));
+        closeEditor();
     }
 
     // ---- price tracking page ----

@@ -24,6 +24,8 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -223,6 +225,77 @@ private Q_SLOTS:
         const QVariant r = testenv::wait(std::move(result));
         QVERIFY(r.canConvert<QList<ModuleData>>());
         QCOMPARE(moduleIds(r.value<QList<ModuleData>>()), QList<qint64>{101});
+    }
+
+    // Closing the editor while its lists or its save are on their way: nothing is written
+    // into the closed page; a save of one's own record still reloads the session's rights.
+    void closedDuringRequest_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("shop load") << QStringLiteral("base/shop/list") << false << false;
+        QTest::newRow("label load") << QStringLiteral("base/customer/label_group") << false << false;
+        QTest::newRow("save") << QStringLiteral("base/owner/list") << true << false;
+        QTest::newRow("own record, save") << QStringLiteral("base/owner/list") << true << true;
+    }
+    void closedDuringRequest() {
+        QFETCH(QString, path);
+        QFETCH(bool, save);
+        QFETCH(bool, own);
+        std::optional<OwnerData> record = storedOwner(server(), 2);
+        QVERIFY(record);
+        if (own)
+            record->userId = Firm::data.userId;
+        auto result = Routes::inst().to(new OwnerInfoPage(record));
+        QPointer<OwnerInfoPage> page;
+        if (save) {
+            QTRY_VERIFY((page = openedStaffPage<OwnerInfoPage>()));
+            QTRY_VERIFY(page->state().loaded());
+            server().clearRequests();
+            server().addFault({.kind = standin::Fault::Kind::Stall, .path = path, .delayMs = 300});
+            m_dialogs->confirmAnswers = {true};
+            page->save();
+            QTRY_COMPARE(count("POST", "base/owner/list"), 1);
+        } else {
+            server().addFault({.kind = standin::Fault::Kind::Stall, .path = path, .delayMs = 300});
+            QTRY_VERIFY((page = openedStaffPage<OwnerInfoPage>()));
+            QVERIFY(!page->state().loaded());
+        }
+        Routes::inst().back();
+        QTRY_VERIFY(!page);
+        QTest::qWait(600);
+        if (save)
+            QCOMPARE(count("POST", "base/owner/list"), 1);
+        QCOMPARE(count("GET", "sys/firm/info"), own ? 1 : 0);
+        QCOMPARE(count("GET", "sys/module/list"), own ? 1 : 0);
+        testenv::wait(std::move(result));
+    }
+
+    // The module rights page closed before its roles arrive.
+    void moduleRightsClosedDuringLoad() {
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/module/role"), .delayMs = 300});
+        auto result = Routes::inst().to(new OwnerModulePage({}));
+        QPointer<OwnerModulePage> page;
+        QTRY_VERIFY((page = openedStaffPage<OwnerModulePage>()));
+        Routes::inst().back();
+        QTRY_VERIFY(!page);
+        QTest::qWait(600);
+        testenv::wait(std::move(result));
+    }
+
+    // The module groups are named as the service writes them, never as markup.
+    void moduleGroupNamesArePlainText() {
+        auto result = Routes::inst().to(new OwnerModulePage({}));
+        OwnerModulePage *page = nullptr;
+        QTRY_VERIFY((page = openedStaffPage<OwnerModulePage>()));
+        QTRY_COMPARE(page->state().groups().size(), 2);
+        const QList<QLabel *> labels = page->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel *l) { return l->text() == QStringLiteral("单据"); }));
+        for (const QLabel *l : labels)
+            if (l->text() == QStringLiteral("单据") || l->text() == QStringLiteral("仓库"))
+                QCOMPARE(l->textFormat(), Qt::PlainText);
+        Routes::inst().back();
+        testenv::wait(std::move(result));
     }
 
     // An operator's record: the lines show what he holds; admin hides the rights; saved.

@@ -343,7 +343,7 @@ private Q_SLOTS:
         oneToast("performanceList");
         QVERIFY(!wait(OwnerModel::deleteData(2)));
         oneToast("deleteData");
-        QVERIFY(!wait(OwnerModel::saveOwnerInfo(QStringLiteral("赵六"))));
+        QVERIFY(!wait(OwnerModel::saveOwnerInfo(QStringLiteral("赵六"))).accepted);
         oneToast("saveOwnerInfo");
         QVERIFY(wait(OwnerModel::updatePushMsg(3002, true)).isEmpty());
         oneToast("updatePushMsg");
@@ -416,7 +416,7 @@ private Q_SLOTS:
 
     void refusalsBeforeSending() {
         using testenv::wait;
-        QVERIFY(!wait(OwnerModel::saveOwnerInfo(QString())));
+        QVERIFY(!wait(OwnerModel::saveOwnerInfo(QString())).accepted);
         QVERIFY(server().requests().isEmpty());
         QCOMPARE(dialogs().toasts, QStringList{QStringLiteral("业务员名称不能为空!")});
         // A refused staff save shows the service's words in a tips dialog.
@@ -428,7 +428,7 @@ private Q_SLOTS:
 
     void staffStore() {
         using testenv::wait;
-        const std::optional<OwnerData> added = wait(OwnerModel::saveOwnerInfo(QStringLiteral("钱八"), {.tel = QStringLiteral("139")}));
+        const std::optional<OwnerData> added = wait(OwnerModel::saveOwnerInfo(QStringLiteral("钱八"), {.tel = QStringLiteral("139")})).record;
         QVERIFY(added && added->id);
         QCOMPARE(added->status, std::optional<qint64>(1));
         const QList<OwnerData> found = wait(OwnerModel::loadList({.q = QStringLiteral("钱八")}));

@@ -330,7 +330,7 @@ private Q_SLOTS:
                                                      QStringLiteral("465"), QString()})));
         Json body = lastBody(QStringLiteral("sys/firm/update"));
         QCOMPARE(QString::fromStdString(body.dump()),
-                 QStringLiteral(R"({"email":" shop@example.com ","smtp_host":"smtp.example.com","smtp_port":465})"));
+                 QStringLiteral(R"({"email":" shop@example.com ","smtp_host":"smtp.example.com","smtp_port":"465"})"));
         QCOMPARE(Firm::data.smtpPort, qint64(465));
         QCOMPARE(Firm::data.email, QStringLiteral(" shop@example.com "));
         QCOMPARE(Firm::data.smtpPassword, QStringLiteral("stored-secret"));

@@ -436,7 +436,7 @@ private Q_SLOTS:
 
     void salesmanKeepsHisShop() {
         const auto saved = wait(OwnerModel::saveOwnerInfo(QStringLiteral("王五"), {.id = 4, .status = false, .shopId = 9}));
-        QVERIFY(saved.has_value());
+        QVERIFY(saved.accepted && saved.record.has_value());
         const Json body = server().requestsTo(QStringLiteral("base/owner/list")).last().json();
         QCOMPARE(body["shop_id"], Json(9));
         QCOMPARE(body["status"], Json(0));
@@ -453,17 +453,17 @@ private Q_SLOTS:
         QVERIFY(all.has_value());
         QCOMPARE(all->size(), 45);
         server().clearRequests();
-        QVERIFY(!wait(ShopModel::saveInfo(QString())).has_value());
+        QVERIFY(!wait(ShopModel::saveInfo(QString())).accepted);
         QCOMPARE(dialogs().toasts.value(0), QStringLiteral("名称不能为空!"));
         QCOMPARE(server().requests().size(), 0);
-        const auto saved = wait(ShopModel::saveInfo(QStringLiteral("  ")));
+        const auto saved = wait(ShopModel::saveInfo(QStringLiteral("  "))).record;
         QVERIFY(saved && saved->id);
         QCOMPARE(saved->name, QStringLiteral("  "));
-        const auto renamed = wait(ShopModel::saveInfo(QStringLiteral("西湖店"), saved->id));
+        const auto renamed = wait(ShopModel::saveInfo(QStringLiteral("西湖店"), saved->id)).record;
         QCOMPARE(renamed->name, QStringLiteral("西湖店"));
         // The service keeps shop names to 20 characters: 20 are taken, 21 refused.
-        QVERIFY(wait(ShopModel::saveInfo(QString(20, QChar(u'店')))).has_value());
-        QVERIFY(!wait(ShopModel::saveInfo(QString(21, QChar(u'店')))).has_value());
+        QVERIFY(wait(ShopModel::saveInfo(QString(20, QChar(u'店')))).record.has_value());
+        QVERIFY(!wait(ShopModel::saveInfo(QString(21, QChar(u'店')))).accepted);
         QVERIFY(!wait(ShopModel::deleteData(1))); // the system shop: the service refuses
         QVERIFY(wait(ShopModel::deleteData(*saved->id)));
     }
@@ -493,7 +493,7 @@ private Q_SLOTS:
         if (id)
             o.id = id;
         o.status = false;
-        const auto saved = wait(WarehouseModel::saveWhseInfo(name, o));
+        const auto saved = wait(WarehouseModel::saveWhseInfo(name, o)).record;
         QCOMPARE(dialogs().confirms.size(), asks ? 1 : 0);
         QCOMPARE(postsTo("base/warehouse/list"), sent ? 1 : 0);
         QCOMPARE(saved.has_value(), sent);
@@ -507,7 +507,7 @@ private Q_SLOTS:
     }
 
     void warehouseDelete() {
-        const auto extra = wait(WarehouseModel::saveWhseInfo(QStringLiteral("临时仓"), {}));
+        const auto extra = wait(WarehouseModel::saveWhseInfo(QStringLiteral("临时仓"), {})).record;
         QVERIFY(extra && extra->id);
         QTRY_COMPARE(Firm::warehouseList.size(), server().store().collection(QStringLiteral("warehouse")).rows.size());
         Firm::defaultWarehouse = Firm::warehouseList.first();

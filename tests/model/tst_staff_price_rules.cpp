@@ -286,14 +286,16 @@ private Q_SLOTS:
         QVERIFY(!rows[1].contains("detail"));
         pricetrack::TrackedRecords kept;
         kept.add({record(3), record(0), record(1)});
-        const PriceTrackDetailData back = kept.recordOf(rows[1]);
+        const PriceTrackDetailData back = *kept.recordOf(rows[1]);
         QCOMPARE(back.detail.size(), 3);
         QCOMPARE(back.levelId, std::optional<qint64>(2));
         const PriceTrackDetailData own = pricetrack::recordOfRow(rows[1]);
         QCOMPARE(own.detail.size(), 1);
         QCOMPARE(own.detail[0].specId, std::optional<qint64>(2));
         kept.clear();
-        QCOMPARE(kept.recordOf(rows[1]).detail.size(), 1);
+        QCOMPARE(kept.recordOf(rows[1])->detail.size(), 1);
+        // The same row gives the same shared record, so an editor's save is seen by the next.
+        QCOMPARE(kept.recordOf(rows[1]), kept.recordOf(rows[1]));
         const auto key = pricetrack::deleteKeyOfRow(rows[2]);
         QVERIFY(key);
         QCOMPARE(key->specId, 3);

@@ -131,6 +131,9 @@ private Q_SLOTS:
         BillConfigInfoPage *editor = nullptr;
         QTRY_VERIFY((editor = openedPage<BillConfigInfoPage>()));
         QTRY_VERIFY(!editor->switchRows().isEmpty());
+        // The type's name comes from the service: shown as written, never as markup.
+        QVERIFY(editor->findChild<QLabel *>(QStringLiteral("titleText")));
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("titleText"))->textFormat(), Qt::PlainText);
         QStringList labels;
         for (const auto &[label, row] : editor->switchRows())
             labels << label;
@@ -224,6 +227,10 @@ private Q_SLOTS:
             QCOMPARE(page->titleButton(i) != nullptr, i < 4); // rows 5 and 6 cannot be renamed
             QVERIFY(page->stateSwitch(i));
         }
+        // Titles the user writes are shown as written, never as markup.
+        QVERIFY(!page->findChildren<QLabel *>(QStringLiteral("fieldText")).isEmpty());
+        for (const QLabel *l : page->findChildren<QLabel *>(QStringLiteral("fieldText")))
+            QCOMPARE(l->textFormat(), Qt::PlainText);
         // The first row dropped below the fourth lands in fourth place; below the fifth is ignored.
         std::unique_ptr<QMimeData> drag(model->mimeData({model->index(0)}));
         QVERIFY(model->dropMimeData(drag.get(), Qt::CopyAction, 4, 0, QModelIndex()));
@@ -280,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("邮箱配置保存成功"));
         const Json body = server().requestsTo(QStringLiteral("sys/firm/update")).value(0).json();
         QVERIFY(!body.contains("smtp_password"));
-        QCOMPARE(body["smtp_port"], Json(465));
+        QCOMPARE(body["smtp_port"], Json("465"));
         QCOMPARE(Firm::data.smtpPort, qint64(465));
     }
 
@@ -327,6 +334,8 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(headings(), (QStringList{"电脑端 视频", "入门 视频", "手机端 视频"}));
+        for (const QLabel *l : page.findChildren<QLabel *>(QStringLiteral("groupHeading")))
+            QCOMPARE(l->textFormat(), Qt::PlainText);
         QList<std::function<void()>> timers;
         page.debounce()->startTimer = [&timers](int, std::function<void()> fire) { timers << fire; };
         const int builds = page.builds();

@@ -17,13 +17,36 @@
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "widgets/tovana/list_footer.h"
+#include "widgets/tab_bar/scroll_page_bar.h"
+#include "widgets/tab_bar/swipe_page_view.h"
+#include "widgets/editor/date_scope_page_selector.h"
 #include "widgets/widget_fixture.h"
 
+#include <QPointer>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace tst_cust_sale_info_page {
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+// A sideways drag over a widget in ten steps (positive: the finger moves right).
+void custSaleDrag(QWidget *w, double dx) {
+    const QPointF local(w->width() / 2.0, std::min(20.0, w->height() / 2.0));
+    const QPointF global = w->mapToGlobal(local);
+    const auto send = [&](QEvent::Type type, double by, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, local + QPointF(by, 0), global + QPointF(by, 0), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        send(QEvent::MouseMove, dx * i / 10, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, dx, Qt::LeftButton, Qt::NoButton);
+}
+} // namespace
 
 class TstCustSaleInfoPage : public QObject {
     Q_OBJECT
@@ -93,6 +116,66 @@ private Q_SLOTS:
         const qsizetype asked = historyRequests().size();
         testenv::wait(page->loadMore());
         QCOMPARE(historyRequests().size(), asked);
+    }
+
+    // A next page adds its rows: the rows shown stay the same widgets and each bill shows
+    // once; a reload builds them again from page 1.
+    void pagingAppendsRows() {
+        QList<Json> &bills = server().store().collection(QStringLiteral("cust_report_bill")).rows;
+        const QList<Json> kept = bills;
+        for (int i = 0; i < 40; ++i)
+            bills.append(Json{{"id", 99000 + i}, {"type_id", 4}, {"date", "2026-10-01"},
+                              {"tp_id", standin::kCustReportFirstId + 1}, {"tp_name", "客户002"}, {"summary", "饼干"},
+                              {"qty", 1.0}, {"dual_qty", 0.1}, {"total", 3.5}, {"profit", 0.7}});
+        auto page = open(standin::kCustReportFirstId + 1);
+        const auto shownRows = [&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page->findChildren<QWidget *>(QStringLiteral("historyRow"));
+        };
+        QCOMPARE(shownRows().size(), 20);
+        QPointer<QWidget> first = shownRows().first();
+        for (int i = 0; i < 5 && !page->history().finished; ++i)
+            testenv::wait(page->loadMore());
+        QVERIFY(page->history().finished);
+        QCOMPARE(shownRows().size(), 60);
+        QVERIFY(first);
+        QCOMPARE(page->footer()->text(), QStringLiteral("全部共60条数据"));
+        testenv::wait(page->refresh());
+        QCOMPARE(shownRows().size(), 20);
+        QVERIFY(!first);
+        bills = kept;
+    }
+
+    // In the stepped mode the body is dragged to the previous period: the selector, the
+    // opener's filter and the requests follow; in the all-time mode a drag does nothing.
+    void swipesPeriodsInTheSteppedMode() {
+        auto model = std::make_shared<CustTotalModel>();
+        auto page = open(standin::kCustReportFirstId + 1, model);
+        SwipePageView *view = page->pageView();
+        QVERIFY(view && !view->swipeEnabled());
+        const qsizetype first = historyRequests().size();
+        custSaleDrag(view->currentWidget(), 400);
+        QTest::qWait(SwipePageView::kSettleMs + 100);
+        QCOMPARE(historyRequests().size(), first);
+        QCOMPARE(view->currentWidget()->findChild<QScrollArea *>(), page->scrollView());
+
+        page->periodSelector()->chooseKind(QStringLiteral("本月"));
+        QTRY_VERIFY(view->swipeEnabled());
+        const int index = page->periodSelector()->selectedIndex();
+        const TimePeriodList periods = page->periodSelector()->periods();
+        QVERIFY(index > 0);
+        QTRY_COMPARE(view->currentPage(), index);
+        QTRY_VERIFY(!page->history().loading);
+        QTest::qWait(100);
+        custSaleDrag(view->currentWidget(), 400);
+        QTRY_COMPARE(view->position(), double(index - 1));
+        QTRY_COMPARE(model->filter->startTime.value_or(QDateTime()), periods[index - 1].start.value_or(QDateTime()));
+        QTRY_VERIFY(historyRequests().last().queryValue(QStringLiteral("start_time")).has_value());
+        QTRY_VERIFY(!page->history().loading);
+        QCOMPARE(page->periodSelector()->pageBar()->offset(), double(index - 1));
+        // The body is on the page shown.
+        QCOMPARE(view->currentWidget()->findChild<QScrollArea *>(), page->scrollView());
+        QVERIFY(page->scrollView()->isVisible());
     }
 
     void failureEndsPaging() {

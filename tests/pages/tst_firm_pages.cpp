@@ -20,11 +20,17 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "util/dialog_hooks.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/widget_theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +45,7 @@ using S = AccountInitState;
 
 namespace {
 const QString kMain = QStringLiteral("13800000001");
+const QString kMailMain = QStringLiteral("boss@example.com");
 
 template <class Page> Page *openedPage() {
     for (WindowFrame *w : FormRoutes::windows())
@@ -74,6 +81,38 @@ class TstFirmPages : public QObject {
         return list.isEmpty() ? Json() : list.last().json();
     }
 
+
+    // The account prompts go through the real input dialog (the others stay scripted): the
+    // text typed or pasted into its field is what is compared.
+    void useRealInputDialog() {
+        m_dialogs.reset();
+        installDialogHooks();
+        const auto real = DialogHooks::showInput;
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        DialogHooks::showInput = real;
+    }
+    // Types (or pastes) the account into the prompt and presses Enter; the field's text.
+    QString answerAccount(const QString &account, bool paste) {
+        TextEditor *editor = nullptr;
+        for (int i = 0; i < 300 && !editor; ++i) {
+            QTest::qWait(10);
+            editor = DialogRoute::top() ? DialogRoute::top()->findChild<TextEditor *>() : nullptr;
+        }
+        if (!editor)
+            return QStringLiteral("<no prompt>");
+        QLineEdit *line = editor->lineEdit();
+        line->setFocus();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(account);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(line, account);
+        }
+        const QString shown = line->text();
+        QTest::keyClick(line, Qt::Key_Return);
+        return shown;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>(QSize(1200, 900));
@@ -87,6 +126,10 @@ private Q_SLOTS:
         };
         for (const char *p : {"sys/module/list", "other/help/list", "base/price/level", "base/attr/type"})
             server().addHandler(QStringLiteral("GET"), QString::fromLatin1(p), empty);
+        standin::Account mail;
+        mail.code = kMailMain;
+        mail.firm = Json{{"firm_id", 1001}};
+        server().accounts().append(mail);
         m_savedBackToLogin = sessionHooks().backToLogin;
         sessionHooks().backToLogin = [this] { ++m_backToLogin; };
         m_savedHelpTopic = ModuleServices::helpTopic;
@@ -175,6 +218,60 @@ private Q_SLOTS:
         QVERIFY(Firm::signedIn());
         QCOMPARE(m_backToLogin, 0);
         QCOMPARE(openedPage<SysBackupPage>(), page);
+    }
+
+    // A firm whose main account is an e-mail address types it into the reset and restore
+    // prompts, and both run; another letter case is refused.
+    void emailMainAccount_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("reset, typed") << false << kMailMain << false << true;
+        QTest::newRow("reset, pasted") << false << kMailMain << true << true;
+        QTest::newRow("restore, typed") << true << kMailMain << false << true;
+        QTest::newRow("reset, another letter case") << false << QStringLiteral("Boss@example.com") << false << false;
+    }
+    void emailMainAccount() {
+        QFETCH(bool, restore);
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        QFETCH(bool, runs);
+        Firm::data.code = kMailMain;
+        m_standin->signIn(kMailMain);
+        useRealInputDialog();
+        const QString path = restore ? QStringLiteral("sys/firm/restore") : QStringLiteral("sys/firm/init");
+        if (restore) {
+            Routes::inst().to(new SysBackupPage);
+            SysBackupPage *page = nullptr;
+            QTRY_VERIFY((page = openedPage<SysBackupPage>()));
+            if (page->restoreButtons().isEmpty()) {
+                dialogs().confirmAnswers = {true};
+                QTest::mouseClick(page->backupButton(), Qt::LeftButton);
+            }
+            QTRY_VERIFY(!page->restoreButtons().isEmpty());
+            dialogs().confirmAnswers = {true};
+            server().clearRequests();
+            const QString name = page->names().value(0);
+            QTest::mouseClick(page->restoreButtons().first(), Qt::LeftButton);
+            QCOMPARE(answerAccount(typed, paste), typed);
+            QTRY_COMPARE(server().requestsTo(path).size(), 1);
+            QCOMPARE(sentBody(path)["file_name"], Json(name.toStdString()));
+            return;
+        }
+        Routes::inst().to(new AccountInitPage);
+        AccountInitPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<AccountInitPage>()));
+        QTest::mouseClick(page->initButton(), Qt::LeftButton);
+        QCOMPARE(answerAccount(typed, paste), typed);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/main_code")).size(), 1);
+        if (runs) {
+            QTRY_COMPARE(server().requestsTo(path).size(), 1);
+            QTRY_COMPARE(m_backToLogin, 1);
+        } else {
+            QTRY_VERIFY(dialogs().toasts.contains(QStringLiteral("账号输入不正确")));
+            QVERIFY(server().requestsTo(path).isEmpty());
+        }
     }
 
     // ---- data reset ----

@@ -21,6 +21,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/common_widget/value_text.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -284,6 +285,17 @@ private Q_SLOTS:
             SubjectInfoPage desktop(cash, QStringLiteral("10"), false, m_frame->app.get());
             desktop.show();
             QVERIFY(!desktop.findChild<ExIconButton *>(QStringLiteral("amountRow")));
+            // In the firm's money format, and "0" for none.
+            auto *amount = desktop.findChild<TotalText *>(QStringLiteral("total"));
+            QVERIFY(amount);
+            QVERIFY2(amount->shownText().contains(QStringLiteral("132.85")), qPrintable(amount->shownText()));
+            SubjectInfoPage none(empty, QStringLiteral("10"), false, m_frame->app.get());
+            none.show();
+            TotalText *zeroAmount = nullptr;
+            QTRY_VERIFY((zeroAmount = none.findChild<TotalText *>(QStringLiteral("total"))));
+            QVERIFY2(zeroAmount->shownText().endsWith(QLatin1Char('0')), qPrintable(zeroAmount->shownText()));
+            // The code is shown as written, never as markup.
+            QCOMPARE(desktop.findChild<QLabel *>(QStringLiteral("code"))->textFormat(), Qt::PlainText);
         }
         // The compact navigator: pages are pushed over the one below.
         QStackedWidget nav(m_frame->app.get());

@@ -245,6 +245,66 @@ private Q_SLOTS:
         QVERIFY(!DialogRoute::top());
     }
 
+    // While a save runs the price buttons refuse presses; the next dialog starts from the
+    // saved lines, so a second save never puts back the older price.
+    void noEditDuringASave() {
+        std::shared_ptr<PriceTrackDetailData> record = loadRecord();
+        QVERIFY(record);
+        PriceTrackEditPage page(record, m_tp, 801, false);
+        page.show();
+        PriceTrackPriceDialog *dialog = openPrices(page);
+        QVERIFY(dialog);
+        type(dialog->editors()[0], QStringLiteral("12"));
+        server().clearRequests();
+        server().addFault({.kind = Fault::Kind::Stall, .path = QStringLiteral("report/price_track/detail"), .delayMs = 300});
+        dialog->saveButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!DialogRoute::top(), 3000);
+        QTRY_VERIFY(page.state()->saving());
+        for (ExIconButton *b : page.priceButtons())
+            QVERIFY(!b->isEnabled());
+        page.priceButtons()[1]->click();
+        testenv::wait(page.editPrices());
+        QVERIFY(!DialogRoute::top()); // no second dialog while the save runs
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->toasts, QStringList{QStringLiteral("修改成功！")}, 5000);
+        QCOMPARE(server().requestsTo("report/price_track/detail").size(), 1);
+        for (ExIconButton *b : page.priceButtons())
+            QVERIFY(b->isEnabled());
+        PriceTrackPriceDialog *again = openPrices(page);
+        QVERIFY(again);
+        QCOMPARE(again->editors()[0]->lineEdit()->text(), roundToPrice(12.0));
+        again->closeButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!DialogRoute::top(), 3000);
+    }
+
+    // Specification and level names are shown as they are written, never as markup.
+    void namesArePlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font size") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("picture") << QStringLiteral("<img src=x>");
+    }
+    void namesArePlainText() {
+        QFETCH(QString, name);
+        auto record = std::make_shared<PriceTrackDetailData>();
+        record->levelName = name;
+        PriceTrackDetailDataDetail line;
+        line.specId = 1;
+        line.specName = name;
+        line.price = 10;
+        record->detail = {line};
+        PriceTrackEditPage page(record, m_tp, 801, false);
+        page.show();
+        const QLabel *spec = nullptr;
+        for (const QLabel *l : page.findChildren<QLabel *>())
+            if (l->text() == name)
+                spec = l;
+        QVERIFY(spec);
+        QCOMPARE(spec->textFormat(), Qt::PlainText);
+        QLabel plain(QStringLiteral("S"));
+        plain.setFont(spec->font());
+        QCOMPARE(spec->sizeHint().height(), plain.sizeHint().height());
+    }
+
     void billLineWithoutTrackedPrice() {
         TpData other;
         other.id = 502;

@@ -109,6 +109,42 @@ private Q_SLOTS:
         QCOMPARE(body["shop_id"], Json(9));
     }
 
+    // Accepted without a record: the card closes with none (the bill head keeps its
+    // salesperson); refused, it stays with its input.
+    void salespersonSavedWithoutRecord_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted without a record") << false;
+        QTest::newRow("refused") << true;
+    }
+    void salespersonSavedWithoutRecord() {
+        QFETCH(bool, refused);
+        standin::Fault answer;
+        answer.path = QStringLiteral("base/owner/list");
+        answer.method = QStringLiteral("POST");
+        if (refused) {
+            answer.kind = standin::Fault::Kind::NegativeCode;
+        } else {
+            answer.kind = standin::Fault::Kind::Status;
+            answer.status = 200;
+            answer.body = QByteArrayLiteral(R"({"retCode":0,"msg":"保存成功"})");
+        }
+        server().addFault(answer);
+        auto result = Routes::inst().to(new OwnerPage);
+        OwnerPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<OwnerPage>()));
+        page->nameCtrl()->setText(QStringLiteral("孙七"));
+        testenv::wait(page->save());
+        QCOMPARE(server().requestsTo(QStringLiteral("base/owner/list")).size(), 1);
+        if (refused) {
+            QCOMPARE(openedPage<OwnerPage>(), page);
+            QCOMPARE(page->nameCtrl()->text(), QStringLiteral("孙七"));
+            Routes::inst().back();
+        }
+        const QVariant closed = testenv::wait(std::move(result));
+        QVERIFY(!closed.canConvert<OwnerData>());
+        QVERIFY(!openedPage<OwnerPage>());
+    }
+
     void emptySalespersonNameStays() {
         Routes::inst().to(new OwnerPage);
         OwnerPage *page = nullptr;

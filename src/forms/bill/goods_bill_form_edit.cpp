@@ -1031,7 +1031,7 @@ QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg
     const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
     if (!self || !ctrl || !line || !yes)
         co_return true;
-    const std::optional<WhseData> made = co_await WarehouseModel::saveWhseInfo(text);
+    const std::optional<WhseData> made = (co_await WarehouseModel::saveWhseInfo(text)).record;
     if (!self || !ctrl || !line || !made)
         co_return true;
     if (std::none_of(Firm::warehouseList.begin(), Firm::warehouseList.end(),

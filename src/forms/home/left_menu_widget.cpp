@@ -2,12 +2,16 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/common_model.h"
 #include "model/firm.h"
 #include "model/module_model.h"
 #include "util/language.h"
+#include "util/server_area.h"
 #include "util/state_notify.h"
 #include "util/toast.h"
+#include "util/url_encrypt_utils.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/share_chooser.h"
 #include "widgets/widget_theme.h"
 
 #include <QStackedWidget>
@@ -298,6 +302,24 @@ void LeftMenuWidget::toggle() {
     build();
 }
 
+namespace {
+// The shop's share chooser: a web-shop link or the mini-program's home page.
+QCoro::Task<void> leftMenuShareMall() {
+    const QString firmName = Firm::data.firmName;
+    co_await shareDialog(
+        [firmName] {
+            const QString path = QStringLiteral("pages/home/index?firmId=") + QString::number(Firm::data.firmId.value_or(0)) +
+                                 QStringLiteral("&server=") + ServerArea::currArea().key;
+            CommonModel::shareWechatMall(firmName + tt(QStringLiteral("在线商城")), path);
+        },
+        [firmName] {
+            CommonModel::shareWebMall(UrlEncryptUtil::generateShareUrl(),
+                                      firmName + QLatin1Char('\n') + tt(QStringLiteral("网页商城")));
+        },
+        tt(QStringLiteral("分享商城")));
+}
+} // namespace
+
 bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && watched == m_sheet.popup() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -365,9 +387,14 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         const ModuleData *m = Firm::moduleList.find(701);
         if (!m)
             return nullptr;
-        // The sharing dialogs come with the shop screens; until then the entry only shows.
-        auto *e = new MenuEntry(tt(QStringLiteral("分享商城")), false, parent);
-        e->setRefusal(tt(QStringLiteral("功能暂未开放")));
+        const bool power = m->power.value_or(false);
+        auto *e = new MenuEntry(tt(QStringLiteral("分享商城")), power, parent);
+        if (!power)
+            e->setRefusal(tt(QStringLiteral("你没有权限进入此模块！")));
+        e->onClick = [self] {
+            self->closePanel();
+            leftMenuShareMall();
+        };
         return e;
     }
     case MenuItem::Kind::feedback:

@@ -7,6 +7,8 @@
 #include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"
 #include "forms/login/reset_pass_form.h"
+#include "entity/home/search_code_entity.h"
+#include "model/common_model.h"
 #include "model/login_model.h"
 #include "util/app_config.h"
 #include "util/device_utils.h"
@@ -382,6 +384,11 @@ QCoro::Task<void> LoginForm::_initLogin() {
     co_await SpUtil::secretsLoaded();
     if (!self)
         co_return;
+    // The review flag decides the modes on offer: asked before the first mode is chosen (a
+    // failed request leaves it as it was).
+    co_await CommonModel::setMacosControl();
+    if (!self)
+        co_return;
     LoginModel::moveLegacySecrets();
     m_remember = SpUtil::getBool(kRemember);
     buildRememberToggle();
@@ -464,21 +471,19 @@ QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
     const QString now = m_account->text();
     m_isTel = LoginModel::matchedTel(now);
     m_isEmail = LoginModel::matchedEmail(now);
-    if (m_isTel || m_isEmail) {
+    if (ENV::isPublishing) {
+        // Password sign-in only, whatever the account: no registration, no code.
+        const SignInMode mode = signInModeFor(std::nullopt, true);
+        setMode(int(mode.mode), mode.buttonText);
+    } else if (m_isTel || m_isEmail) {
         const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(text);
         if (!self)
             co_return;
         // An answer for a text that is no longer in the field changes nothing.
         if (m_account->text() != text)
             co_return;
-        if (!found)
-            setMode(0, QStringLiteral("注册 / 登录"));
-        else if (found->id && found->setPassword == true)
-            setMode(3, QStringLiteral("登录"));
-        else if (found->id)
-            setMode(2, QStringLiteral("获取验证码登录"));
-        else
-            setMode(1, QStringLiteral("注册新用户"));
+        const SignInMode mode = signInModeFor(found, ENV::isPublishing);
+        setMode(int(mode.mode), mode.buttonText);
     } else {
         m_btnText = QStringLiteral("注册 / 登录");
     }
@@ -508,7 +513,7 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     }
     m_isTel = LoginModel::matchedTel(account);
     m_isEmail = LoginModel::matchedEmail(account);
-    if (!m_isTel && !m_isEmail) {
+    if (!m_isTel && !m_isEmail && !ENV::isPublishing) {
         TipsDialogOptions o;
         o.content = tt(QStringLiteral("输入手机号或邮箱地址"));
         showTipsDialog(o);

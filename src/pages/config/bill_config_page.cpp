@@ -32,6 +32,7 @@ QWidget *typeTitle(qint64 typeId, const QString &text) {
     ip.iconWidth = 20;
     row->addWidget(new BillTypeIcon(ip));
     auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("titleText"));
     label->setFont(textStyle(16, {}, true).font());
     row->addWidget(label);

@@ -374,6 +374,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
     o.itemCount = int(trades.size());
     o.builder = [trades](QWidget *context, int i) -> QWidget * {
         auto *l = new QLabel(Language::trans(trades[i].name), context);
+        l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         return l;
     };

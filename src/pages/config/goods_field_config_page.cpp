@@ -256,7 +256,9 @@ void GoodsFieldConfigPage::fillRows() {
             handle->installEventFilter(new DragStarter(m_view, i, handle));
             line->addWidget(handle);
         } else {
+            // The user renames these fields: their titles are never markup.
             auto *label = new QLabel(f.fieldTitle);
+            label->setTextFormat(Qt::PlainText);
             label->setObjectName(QStringLiteral("fieldText"));
             label->setFont(textStyle(14.2).font());
             line->addWidget(label);

@@ -133,6 +133,7 @@ void HelpCenterPage::rebuild() {
     col->setSpacing(0);
     for (const HelpData &g : std::as_const(m_shown)) {
         auto *heading = new QLabel(g.typeName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("视频")));
+        heading->setTextFormat(Qt::PlainText);
         heading->setObjectName(QStringLiteral("groupHeading"));
         heading->setFont(textStyle(14, {}, true).font());
         heading->setContentsMargins(10, 10, 10, 6);

@@ -139,7 +139,7 @@ QCoro::Task<QList<OwnerData>> addOwner(OwnerData current) {
     const std::optional<QString> name = co_await DialogHooks::showInput(std::move(ask));
     if (!name || name->isEmpty())
         co_return out;
-    if (const std::optional<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(*name))
+    if (const std::optional<OwnerData> saved = (co_await OwnerModel::saveOwnerInfo(*name)).record)
         out = {*saved};
     co_return out;
 }

@@ -75,9 +75,9 @@ ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
 
 ShopListForm::~ShopListForm() = default;
 
-QCoro::Task<std::optional<ShopListData>> ShopListForm::postShopInfo(ShopListData record) {
+QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData record) {
     if (!DialogHooks::showInput)
-        co_return std::nullopt;
+        co_return {};
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入机构名称"));
     ask.centredTitle = true;
@@ -86,15 +86,19 @@ QCoro::Task<std::optional<ShopListData>> ShopListForm::postShopInfo(ShopListData
     ask.autoSelection = false;
     const std::optional<QString> name = co_await DialogHooks::showInput(std::move(ask));
     if (!name)
-        co_return std::nullopt;
+        co_return {};
     co_return co_await ShopModel::saveInfo(*name, record.id);
 }
 
 QCoro::Task<void> ShopListForm::addShop() {
     QPointer<ShopListForm> self(this);
-    const std::optional<ShopListData> saved = co_await postShopInfo(ShopListData{});
-    if (saved && self)
-        m_controller->appendRows({shopRowMap(*saved)});
+    const SaveAnswer<ShopListData> saved = co_await postShopInfo(ShopListData{});
+    if (!saved.accepted || !self)
+        co_return;
+    if (saved.record)
+        m_controller->appendRows({shopRowMap(*saved.record)});
+    else
+        m_controller->buildGridData(true); // stored, but not sent back: shown from page 1
 }
 
 QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
@@ -104,9 +108,13 @@ QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
     if (!record)
         co_return;
     QPointer<ShopListForm> self(this);
-    const std::optional<ShopListData> saved = co_await postShopInfo(*record);
-    if (saved && self)
-        m_controller->updateRow(shopRowMap(*saved), row);
+    const SaveAnswer<ShopListData> saved = co_await postShopInfo(*record);
+    if (!saved.accepted || !self)
+        co_return;
+    if (saved.record)
+        m_controller->updateRow(shopRowMap(*saved.record), row);
+    else
+        m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {

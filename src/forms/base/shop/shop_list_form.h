@@ -2,6 +2,7 @@
 // The desktop list of the firm's shops ("机构"): add, rename and delete change the loaded rows
 // in place; only the first load and scrolling ask the service.
 #include "entity/base/whse_entity.h"
+#include "model/save_answer.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -32,7 +33,7 @@ public:
 
 private:
     // Asks the name and saves it: the saved shop, none when cancelled or refused.
-    QCoro::Task<std::optional<ShopListData>> postShopInfo(ShopListData record);
+    QCoro::Task<SaveAnswer<ShopListData>> postShopInfo(ShopListData record);
 
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;

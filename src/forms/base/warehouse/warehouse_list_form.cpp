@@ -55,6 +55,11 @@ std::optional<WhseData> warehousePageResult(const QVariant &result) {
     return result.value<WhseData>();
 }
 
+// Stored, but the service sent no record back: the list is shown again from page 1.
+bool warehouseSavedWithoutRecord(const QVariant &result) {
+    return result.typeId() == QMetaType::QString && result.toString() == QLatin1String(WarehouseInfoPage::kSavedWithoutRecord);
+}
+
 } // namespace
 
 WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
@@ -119,9 +124,13 @@ void WarehouseListForm::search(const QString &text) {
 
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
     QPointer<WarehouseListForm> self(this);
-    const std::optional<WhseData> saved = warehousePageResult(co_await Routes::inst().to(new WarehouseInfoPage()));
-    if (saved && self)
+    const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage());
+    if (!self)
+        co_return;
+    if (const std::optional<WhseData> saved = warehousePageResult(result))
         m_controller->insertRows({warehouseRowMap(*saved)}, 0);
+    else if (warehouseSavedWithoutRecord(result))
+        m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
@@ -131,9 +140,13 @@ QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
     if (!record)
         co_return;
     QPointer<WarehouseListForm> self(this);
-    const std::optional<WhseData> saved = warehousePageResult(co_await Routes::inst().to(new WarehouseInfoPage(record)));
-    if (saved && self)
+    const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage(record));
+    if (!self)
+        co_return;
+    if (const std::optional<WhseData> saved = warehousePageResult(result))
         m_controller->updateRow(warehouseRowMap(*saved), row);
+    else if (warehouseSavedWithoutRecord(result))
+        m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {

@@ -238,7 +238,7 @@ ComboShop::ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidge
         // The dialog stops at the limit; a longer text from elsewhere is not sent.
         if (name->size() > kShopNameMax)
             co_return;
-        const auto shop = co_await ShopModel::saveInfo(*name);
+        const std::optional<ShopListData> shop = (co_await ShopModel::saveInfo(*name)).record;
         if (!shop || !bm)
             co_return;
         bm->shopName = shop->name;

@@ -195,7 +195,7 @@ QStringList PerformanceForm::legendTexts() const {
 
 QCoro::Task<void> PerformanceForm::openSortSheet() {
     QPointer<PerformanceForm> self(this);
-    const std::optional<int> picked = co_await perfPickSort(m_sortButton, m_state->sort);
+    const std::optional<int> picked = co_await perfPickSort(m_sortButton, m_state->sort, false);
     if (self && picked)
         co_await pickSort(*picked);
 }

@@ -7,6 +7,7 @@
 #include "model/goods_list_model.h"
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
+#include "model/price_track_edit_state.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_page.h"
 #include "util/dialog_hooks.h"
@@ -307,11 +308,25 @@ QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, 
         co_return;
     m_sel.tp = tp;
     redraw();
-    auto record = std::make_shared<PriceTrackDetailData>(m_records.recordOf(row));
+    // The kept record itself: a save writes its lines there, so the next edit of a sibling
+    // specification starts from them and the rows show them.
+    const pricetrack::TrackedRecords::RecordPtr record = m_records.recordOf(row);
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("修改跟踪价"));
     options.width = 500;
-    co_await showScaffoldDialog(new PriceTrackEditPage(record, *tp, *goodsId, true), options);
+    auto *page = new PriceTrackEditPage(record, *tp, *goodsId, true);
+    connect(page->state(), &PriceTrackEditState::recordChanged, this, [this, record] { showSavedLines(*record); });
+    co_await showScaffoldDialog(page, options);
+}
+
+void PriceTrackForm::showSavedLines(const PriceTrackDetailData &record) {
+    for (const LatticeRowPtr &row : m_detailCtrl->rows()) {
+        const Json map = gridRowMap(*row);
+        if (!pricetrack::TrackedRecords::rowOf(map, record))
+            continue;
+        if (const std::optional<Json> values = m_records.lineValuesOf(map))
+            m_detailCtrl->updateRow(*values, row);
+    }
 }
 
 QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
@@ -330,6 +345,7 @@ QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
     const bool ok = co_await PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId);
     if (!self || !ok)
         co_return false;
+    m_records.removeLine(gridRowMap(*row));
     m_detailCtrl->deleteRow({row});
     co_return true;
 }

@@ -57,6 +57,8 @@ private:
     QCoro::Task<bool> keyPressed(const LatticeKeyManagerEvent &event);
     QCoro::Task<void> reloadDetail();
     void redraw();
+    // The rows of the record show its saved lines.
+    void showSavedLines(const PriceTrackDetailData &record);
 
     std::optional<qint64> m_goodsId;
     std::optional<qint64> m_tpId;

@@ -100,6 +100,7 @@ QWidget *OwnerModulePage::buildBody() {
         auto *hr = new QHBoxLayout(head);
         hr->setContentsMargins(12, 6, 12, 6);
         auto *name = new QLabel(Language::trans(groups[g].name));
+        name->setTextFormat(Qt::PlainText);
         name->setFont(textStyle(14, {}, true).font());
         hr->addWidget(name, 1);
         ExCheckBoxParams bp;

@@ -77,8 +77,9 @@ QCoro::Task<void> OwnerPage::onSaveInfo() {
     o.tel = m_tel->text();
     o.status = m_enabled;
     QPointer<OwnerPage> self(this);
-    const std::optional<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(m_name->text(), o);
-    if (!saved || !self)
+    const SaveAnswer<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(m_name->text(), o);
+    if (!saved.accepted || !self)
         co_return;
-    Routes::inst().back(QVariant::fromValue(*saved));
+    // Accepted without the stored record: closed with none, the opener keeps what it had.
+    Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant());
 }

@@ -14,6 +14,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/common_widget/value_text.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -27,12 +28,6 @@ QLabel *fieldLabel(const QString &text) {
     auto *l = new QLabel(text);
     l->setFixedWidth(110);
     return l;
-}
-
-QString moneyText(double total) {
-    if (total == 0)
-        return QStringLiteral("0");
-    return fixedTotalText(total, true);
 }
 
 } // namespace
@@ -88,6 +83,7 @@ QWidget *SubjectInfoPage::buildBody() {
     cr->setContentsMargins(0, 8, 0, 8);
     cr->addWidget(fieldLabel(tt(QStringLiteral("科目代码")) + QStringLiteral("：")));
     auto *code = new QLabel(m_record ? m_record->code : QStringLiteral("---"));
+    code->setTextFormat(Qt::PlainText);
     code->setObjectName(QStringLiteral("code"));
     code->setStyleSheet(QStringLiteral("color: grey;"));
     cr->addWidget(code, 1);
@@ -110,9 +106,13 @@ QWidget *SubjectInfoPage::buildBody() {
     auto *ar = new QHBoxLayout(amountRow);
     ar->setContentsMargins(0, 8, 0, 8);
     ar->addWidget(fieldLabel(SubjectFamily::of(m_parCode).amountLabel + QStringLiteral("：")));
-    auto *total = new QLabel(moneyText(m_record ? m_record->total.value_or(0) : 0));
+    // The firm's money format: symbol where the firm puts it, its grouping; "0" when missing.
+    TotalTextParams tp;
+    tp.amount = m_record ? m_record->total.value_or(0) : 0;
+    tp.amountStyle = textStyle(14, QColor::fromRgba(0xFFEEA300), true);
+    tp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    auto *total = new TotalText(tp);
     total->setObjectName(QStringLiteral("total"));
-    total->setStyleSheet(QStringLiteral("color: #EEA300; font-weight: bold;"));
     ar->addWidget(total, 1);
     if (ENV::isDesktop) {
         fc->addWidget(amountRow);

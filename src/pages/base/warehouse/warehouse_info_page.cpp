@@ -81,8 +81,9 @@ QCoro::Task<void> WarehouseInfoPage::onSaveInfo() {
     o.status = m_enabled;
     o.address = m_address->text();
     QPointer<WarehouseInfoPage> self(this);
-    const std::optional<WhseData> saved = co_await WarehouseModel::saveWhseInfo(m_name->text(), o);
-    if (!saved || !self)
+    const SaveAnswer<WhseData> saved = co_await WarehouseModel::saveWhseInfo(m_name->text(), o);
+    if (!saved.accepted || !self)
         co_return;
-    Routes::inst().back(QVariant::fromValue(*saved));
+    // Accepted without the stored record: the opener reloads its list instead.
+    Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant(QString::fromLatin1(kSavedWithoutRecord)));
 }

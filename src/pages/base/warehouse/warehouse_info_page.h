@@ -12,6 +12,9 @@ class StatusBar;
 class WarehouseInfoPage : public InfoPageState {
     Q_OBJECT
 public:
+    // The page's result when the service accepted the save without sending the record back.
+    static constexpr const char *kSavedWithoutRecord = "warehouseSavedWithoutRecord";
+
     explicit WarehouseInfoPage(std::optional<WhseData> record = std::nullopt, QWidget *parent = nullptr);
     ~WarehouseInfoPage() override;
     TextEditingController *nameCtrl() const { return m_name; }

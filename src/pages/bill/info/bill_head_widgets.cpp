@@ -632,7 +632,7 @@ QCoro::Task<QList<ShopListData>> BillHeadShop::addShop()
     if (!text)
         co_return QList<ShopListData>{};
     // saveInfo refuses an empty name with "名称不能为空!".
-    const std::optional<ShopListData> created = co_await ShopModel::saveInfo(*text);
+    const std::optional<ShopListData> created = (co_await ShopModel::saveInfo(*text)).record;
     if (!created)
         co_return QList<ShopListData>{};
     if (self)

@@ -16,6 +16,7 @@
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/tab_bar/scroll_page_bar.h"
+#include "widgets/tab_bar/swipe_page_view.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
@@ -81,8 +82,10 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
         // A failure is an empty page: it ends the paging.
         co_return co_await model->getCustSaleHistory(page, custreport::kCompactPageSize, tp);
     };
-    connect(&m_history, &ListPaging::listChanged, this, [this](int) { rebuildHistory(); });
-    connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistory(); });
+    // A next page adds its own rows; only a reload builds them all again, and a loading
+    // change touches the footer alone (long histories stay smooth to scroll).
+    connect(&m_history, &ListPaging::listChanged, this, [this](int from) { showHistoryFrom(from); });
+    connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistoryFooter(); });
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +180,12 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     column->addLayout(m_footerSlot);
     column->addStretch(1);
     m_scroll->setWidget(content);
-    root->addWidget(m_scroll, 1);
+    // One page per period on the selector's controller: in the stepped mode the body is dragged
+    // to a neighbouring period. The body lives on the page of the period shown; a neighbour
+    // shows a picture of it while it is dragged in.
+    m_view = new SwipePageView(m_pages, int(m_periods.size()), [this](int page) { return periodPage(page); }, this);
+    m_view->setSwipeEnabled(false);
+    root->addWidget(m_view, 1);
 
     auto *gestures = new ScrollGestures(m_scroll);
     gestures->onPullDown = [this] { refresh(); };
@@ -187,7 +195,7 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
             loadMore();
     });
     rebuildSummary();
-    rebuildHistory();
+    showHistoryFrom(0);
 }
 
 CustSaleInfoPage::~CustSaleInfoPage() = default;
@@ -218,10 +226,35 @@ QCoro::Task<void> CustSaleInfoPage::loadData() {
 
 QCoro::Task<void> CustSaleInfoPage::loadMore() { co_await m_history.load(false); }
 
+QWidget *CustSaleInfoPage::periodPage(int page) {
+    auto *host = new QWidget;
+    auto *lay = new QVBoxLayout(host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (page == m_index) {
+        lay->addWidget(m_scroll);
+        m_scroll->show();
+    } else {
+        auto *picture = new QLabel(host);
+        picture->setObjectName(QStringLiteral("periodPicture"));
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        picture->setPixmap(m_scroll->grab());
+        lay->addWidget(picture, 1);
+    }
+    return host;
+}
+
 QCoro::Task<void> CustSaleInfoPage::changePeriod(TimePeriodList periods, int index, TimeScopeType type) {
     m_periods = periods;
     m_index = index;
     m_type = type;
+    // The body leaves the old period's page before the pages are built again on the new one.
+    m_scroll->hide();
+    m_scroll->setParent(this);
+    m_view->setCount(int(m_periods.size()));
+    m_view->setSwipeEnabled(type == TimeScopeType::section);
+    if (type != TimeScopeType::section)
+        m_view->showPage(index);
+    m_view->rebuildPages();
     const TimePeriod chosen = m_periods.value(index);
     m_model->filter->startTime = chosen.start;
     m_model->filter->endTime = chosen.end;
@@ -241,7 +274,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
     const CustSaleHistoryData &row = m_history.rows[index];
     const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
     showLoadingBill();
-    // The bill page is opened by name; until it is part of the application its route stands in.
+    // The bill page is opened through its route.
     nlohmann::ordered_json args = {{"typeId", row.typeId.value_or(0)},
                                    {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
                                    {"nextBillList", custreport::billListJson(bills)}};
@@ -302,9 +335,18 @@ void CustSaleInfoPage::rebuildSummary() {
     m_count->setMarkedText(custreport::saleCountText(m_info));
 }
 
-void CustSaleInfoPage::rebuildHistory() {
-    custSaleClear(m_rowLines);
-    for (qsizetype i = 0; i < m_history.rows.size(); ++i) {
+void CustSaleInfoPage::showHistoryFrom(int from) {
+    if (from <= 0) {
+        custSaleClear(m_rowLines);
+    } else {
+        while (m_rowLines->count() > from)
+            if (QLayoutItem *it = m_rowLines->takeAt(m_rowLines->count() - 1)) {
+                if (QWidget *w = it->widget())
+                    w->deleteLater();
+                delete it;
+            }
+    }
+    for (qsizetype i = m_rowLines->count(); i < m_history.rows.size(); ++i) {
         const CustSaleHistoryData &r = m_history.rows[i];
         auto *row = new CustSaleTapRow([this, i] { tapRow(int(i)); }, m_rows);
         row->setObjectName(QStringLiteral("historyRow"));
@@ -330,6 +372,10 @@ void CustSaleInfoPage::rebuildHistory() {
         line->addLayout(right);
         m_rowLines->addWidget(row);
     }
+    rebuildHistoryFooter();
+}
+
+void CustSaleInfoPage::rebuildHistoryFooter() {
     custSaleClear(m_footerSlot);
     ListFooterParams fp;
     fp.finished = m_history.finished;

@@ -18,6 +18,7 @@ class DateScopePageSelector;
 class ListFooter;
 class PageController;
 class QScrollArea;
+class SwipePageView;
 class QVBoxLayout;
 class SuperRichText;
 
@@ -33,6 +34,7 @@ public:
     const TimePeriodList &periods() const { return m_periods; }
     DateScopePageSelector *periodSelector() const { return m_selector; }
     QScrollArea *scrollView() const { return m_scroll; }
+    SwipePageView *pageView() const { return m_view; }
     ListFooter *footer() const { return m_footer; }
     // What the page shows: figure blocks, goods lines, the count text, the history rows.
     QStringList figureTexts() const;
@@ -58,8 +60,12 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // The page of a period: the body for the period shown, else a picture of it.
+    QWidget *periodPage(int page);
     void rebuildSummary();
-    void rebuildHistory();
+    // The history rows from that index on (0: all of them again), then the footer.
+    void showHistoryFrom(int from);
+    void rebuildHistoryFooter();
 
     qint64 m_tpId;
     QString m_tel;
@@ -77,6 +83,7 @@ private:
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
     QScrollArea *m_scroll = nullptr;
+    SwipePageView *m_view = nullptr;
     QWidget *m_figures = nullptr;
     QList<SuperRichText *> m_figureTexts;
     QWidget *m_goods = nullptr;

@@ -20,7 +20,7 @@ public:
     std::optional<QDateTime> endTime() const { return m_endTime; }
     // The telephone button of a row: true when the launcher took "tel:".
     bool call(const CustomerTrendDetailData &row);
-    // What a tap opens: the statement page of the customer (by name while it is missing).
+    // What a tap opens: the statement page of the customer, through its route.
     QWidget *openStatement(const CustomerTrendDetailData &row);
 
 protected:

@@ -77,8 +77,9 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
         rebuildTops();
         co_return got->billList.value_or(QList<PerformanceInfoDataBillList>());
     };
-    connect(&m_bills, &ListPaging::listChanged, this, [this](int) { rebuildBills(); });
-    connect(&m_bills, &ListPaging::loadingChanged, this, [this] { rebuildBills(); });
+    // A next page adds its own cards; a loading change touches the footer alone.
+    connect(&m_bills, &ListPaging::listChanged, this, [this](int from) { showBillsFrom(from); });
+    connect(&m_bills, &ListPaging::loadingChanged, this, [this] { rebuildBillsFooter(); });
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -160,7 +161,7 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
             loadData(false);
     });
     rebuildTops();
-    rebuildBills();
+    showBillsFrom(0);
 }
 
 PerformanceInfoPage::~PerformanceInfoPage() = default;
@@ -209,10 +210,19 @@ void PerformanceInfoPage::rebuildTops() {
     fill(m_tpLines, m_tpRing, tps, m_data.saleTotal, true);
 }
 
-void PerformanceInfoPage::rebuildBills() {
-    selector::clearLayout(m_billLines);
+void PerformanceInfoPage::showBillsFrom(int from) {
+    if (from <= 0) {
+        selector::clearLayout(m_billLines);
+    } else {
+        while (m_billLines->count() > from)
+            if (QLayoutItem *it = m_billLines->takeAt(m_billLines->count() - 1)) {
+                if (QWidget *w = it->widget())
+                    w->deleteLater();
+                delete it;
+            }
+    }
     const bool cost = ReportFigures::canViewCost();
-    for (int i = 0; i < int(m_bills.rows.size()); ++i) {
+    for (int i = m_billLines->count(); i < int(m_bills.rows.size()); ++i) {
         const PerformanceInfoDataBillList &b = m_bills.rows[i];
         auto *card = new TapCard([this, i] { openBill(i); }, m_scroll->widget());
         card->setObjectName(QStringLiteral("perfBillCard"));
@@ -241,6 +251,10 @@ void PerformanceInfoPage::rebuildBills() {
         row->addLayout(right);
         m_billLines->addWidget(card);
     }
+    rebuildBillsFooter();
+}
+
+void PerformanceInfoPage::rebuildBillsFooter() {
     selector::clearLayout(m_footerSlot);
     ListFooterParams fp;
     fp.finished = m_bills.finished;

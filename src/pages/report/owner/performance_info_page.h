@@ -49,7 +49,9 @@ protected:
 
 private:
     void rebuildTops();
-    void rebuildBills();
+    // The bill cards from that index on (0: all of them again), then the footer.
+    void showBillsFrom(int from);
+    void rebuildBillsFooter();
 
     PerformanceData m_data;
     std::optional<QDateTime> m_start;

@@ -35,7 +35,7 @@ void perfSetSortTitle(ExIconButton *button, const QString &title) {
         caption->setText(title);
 }
 
-QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, QWidget *parent) {
+QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, bool blank, QWidget *parent) {
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("perfSortLine"));
     line->setFixedHeight(70);
@@ -44,7 +44,7 @@ QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, QWidget
     tp.style = textStyle(11, kPerfSheetGrey);
     const TextStyle marked = chosen ? textStyle(13, WidgetTheme::primary()) : textStyle(13, WidgetTheme::text());
     auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), marked)},
-                                   QStringLiteral("┋") + tt(QStringLiteral("销售")) + QLatin1Char(' ') + option.title +
+                                   QStringLiteral("┋") + tt(QStringLiteral("销售")) + (blank ? QStringLiteral(" ") : QString()) + option.title +
                                        QStringLiteral("┋\n") + option.tips,
                                    tp, line);
     text->setObjectName(QStringLiteral("perfSortText"));
@@ -63,14 +63,14 @@ QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, QWidget
     return line;
 }
 
-QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice) {
+QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice, bool blank) {
     const QList<perfreport::SortOption> options = perfreport::sortOptions();
     ListSheetOptions o;
     o.itemCount = int(options.size());
     o.backColor = WidgetTheme::scaffold();
     o.offsetHeight = anchor ? getOffsetHeight(anchor, 16) : 0;
-    o.builder = [options, choice](QWidget *context, int index) {
-        return perfSortLine(options.value(index), index == choice.index, context);
+    o.builder = [options, choice, blank](QWidget *context, int index) {
+        return perfSortLine(options.value(index), index == choice.index, blank, context);
     };
     co_return co_await showListSheet(SheetPosition::top, std::move(o), anchor);
 }

@@ -16,9 +16,10 @@ inline constexpr int kPerfSortIcon = 59378;
 // The icon and the chosen option's title (bold 13, primary colour), 120 wide.
 ExIconButton *perfSortButton(const QString &title, std::function<void()> onPressed, QWidget *parent);
 void perfSetSortTitle(ExIconButton *button, const QString &title);
-// The option sheet under the anchor (offset 16); the picked option, none when closed.
-QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice);
+// The option sheet under the anchor (offset 16); the picked option, none when closed. The
+// compact page writes a blank between "销售" and the title, the desktop form none.
+QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice, bool blank);
 // One line of the sheet: the marked title over the tips, "点击反序" for the chosen option.
-QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, QWidget *parent);
+QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, bool blank, QWidget *parent);
 // The share ring: thickness 10, hole radius `hole`, gap 3, no labels.
 RingChart *perfRing(double hole, QWidget *parent);

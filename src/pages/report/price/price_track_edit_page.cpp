@@ -2,6 +2,7 @@
 #include "pages/report/price/price_track_edit_page.h"
 
 #include "forms/form_routes.h"
+#include "ui/util/screen_work_ui.h"
 #include "model/firm.h"
 #include "model/price_track_model.h"
 #include "util/num_util.h"
@@ -28,7 +29,9 @@ constexpr int kEditIcon = 0xE605;
 
 QLabel *label(const QString &text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
               const QString &style = QString()) {
+    // Names and codes come from the service and the user: never markup.
     auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(align);
     if (!style.isEmpty())
         l->setStyleSheet(style);
@@ -178,6 +181,7 @@ void PriceTrackEditPage::rebuildCard() {
         p.onPressedTask = [this] { return editPrices(); };
         auto *price = new ExIconButton(p);
         price->setObjectName(QStringLiteral("priceButton"));
+        bindBusy(m_state->work(), "save", price);
         m_priceButtons.append(price);
         auto *centre = new QWidget;
         auto *centreLay = new QHBoxLayout(centre);
@@ -240,7 +244,7 @@ void PriceTrackEditPage::rebuildHistory() {
 
 QCoro::Task<void> PriceTrackEditPage::editPrices() {
     QPointer<PriceTrackEditPage> self(this);
-    if (m_state->record().detail.isEmpty())
+    if (m_state->record().detail.isEmpty() || m_state->saving())
         co_return;
     m_state->beginEdit();
     ScaffoldDialogOptions options;
@@ -268,8 +272,7 @@ void PriceTrackEditPage::openBill(int index) {
     for (const PriceTrackBillData &b : bills)
         next.push_back({{"id", b.id ? nlohmann::ordered_json(*b.id) : nlohmann::ordered_json(nullptr)},
                         {"typeId", b.typeId.value_or(0)}});
-    // The compact layout opens a bill only with allowOpenBill, through the bill detail page,
-    // which this client does not have yet.
+    // The compact layout opens a bill only with allowOpenBill.
     if (!ENV::isDesktop)
         return;
     closeDialog(this);
