@@ -11,6 +11,7 @@
 #include "model/login_model.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
+#include "standin_all_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
 #include "widgets/button/ex_icon_button.h"
@@ -42,6 +43,9 @@ int childRun(QApplication &app) {
     QApplication::setApplicationName(QStringLiteral("QuenloErp"));
     wireApplication();
     testenv::StandinFixture standin;
+    // Every route, as the stand-in of scripts/run serves them (the sign-in form asks the
+    // review flag when it opens).
+    standin::installAllRoutes(standin.server());
     if (!standin.server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")))
         return 10;
     MainHostWindow window;

@@ -380,13 +380,14 @@ void LoginForm::buildRememberToggle() {
 
 QCoro::Task<void> LoginForm::_initLogin() {
     QPointer<LoginForm> self = this;
+    // The review flag decides the modes on offer: asked at once, beside the secrets, and
+    // awaited before the first mode is chosen (a failed request leaves it as it was).
+    auto control = CommonModel::setMacosControl();
     // The form is already on screen; the remembered sign-in needs the secrets.
     co_await SpUtil::secretsLoaded();
     if (!self)
         co_return;
-    // The review flag decides the modes on offer: asked before the first mode is chosen (a
-    // failed request leaves it as it was).
-    co_await CommonModel::setMacosControl();
+    co_await std::move(control);
     if (!self)
         co_return;
     LoginModel::moveLegacySecrets();
