@@ -3,6 +3,7 @@
 // the grid with goods lines and its sums from the model, the bills it steps through and the
 // head lines of the printout.
 #include "widget_test_main.h"
+#include "forms/form_routes.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/firm.h"
 #include "model/statement_model.h"
@@ -15,11 +16,13 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_statement_detail_form {
@@ -33,6 +36,12 @@ QString stmtColumnTitle(FormGridController *c, const QString &field) {
         if (col->field == field)
             return col->title;
     return QStringLiteral("?");
+}
+double stmtColumnTotal(FormGridController *c, const QString &field) {
+    for (const auto &col : c->columns())
+        if (col->field == field)
+            return col->total;
+    return -1;
 }
 bool stmtColumnHidden(FormGridController *c, const QString &field) {
     for (const auto &col : c->columns())
@@ -134,6 +143,39 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).size(), 0);
     }
 
+    // A statement tab for a partner without an id closes itself, and only itself: an in-app
+    // window open at that moment stays.
+    void withoutPartnerClosesItsOwnTab() {
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([] {
+            for (qsizetype n = FormRoutes::windows().size(); n > 0; --n)
+                FormRoutes::instance().back();
+            FormRoutes::installTabController(nullptr);
+        });
+        tabs.append(new QLabel(QStringLiteral("其他")), QStringLiteral("其他"));
+        Routes::inst().to(new QLabel(QStringLiteral("窗口")));
+        QTRY_COMPARE(FormRoutes::windows().size(), 1);
+        QTest::qWait(50);
+        qWarning() << "DBG windows before" << FormRoutes::windows().size();
+        tabs.append(new StatementDetailForm(StatementListData{}), QStringLiteral("StatementDetailForm"));
+        QTRY_COMPARE(tabs.count(), 1);
+        QCOMPARE(tabs.tabs().first().text, QStringLiteral("其他"));
+        QTest::qWait(20);
+        QCOMPARE(FormRoutes::windows().size(), 1);
+    }
+
+    // A partner's name is shown as it is written, never as markup.
+    void partnerNameAsText() {
+        StatementListData p = partner(1);
+        p.name = QStringLiteral("<b>粗</b>");
+        StatementDetailForm form(p, m_frame->app.get());
+        auto *who = form.findChild<QLabel *>(QStringLiteral("statementPartner"));
+        QVERIFY(who);
+        QCOMPARE(who->textFormat(), Qt::PlainText);
+        QVERIFY(who->text().endsWith(QStringLiteral("<b>粗</b>")));
+    }
+
     // Goods lines follow their bills (the note after 99); only bill rows open a bill and are
     // stepped through; the figures and print lines come from the model.
     void goodsLinesAndBills() {
@@ -159,6 +201,11 @@ private Q_SLOTS:
         QCOMPARE(lines[0], QStringLiteral("时间：全部时间"));
         QVERIFY(lines[1].startsWith(QStringLiteral("上期欠款:0  本期 销售:¥350  本期 收款:¥270  本期欠款:¥80")));
         QVERIFY(form.figureTexts()[3].endsWith(QStringLiteral("¥80")));
+        // The sum row shows the model's period figures.
+        form.gridController()->stateManager()->notifyListeners();
+        QTRY_COMPARE(stmtColumnTotal(form.gridController(), QStringLiteral("final_total")), form.model()->currTotal);
+        QCOMPARE(stmtColumnTotal(form.gridController(), QStringLiteral("cash_money")),
+                 form.model()->currMoney - form.model()->currWrite);
         // Simple mode is remembered and shows the write-off column.
         const auto asked = server().requestsTo(QStringLiteral("report/statement/detail")).size();
         form.simpleBox()->setChecked(true);
@@ -169,6 +216,26 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).last().queryValue(QStringLiteral("simple_mode")),
                  QStringLiteral("true"));
         waitRows(form, 99 + 1 + 1 + 1 + 1);
+    }
+
+    // "显示明细" ticked while page 1 is still on its way: the old grid and its controller go at
+    // once, the late answer writes nowhere, and the new grid shows the goods lines.
+    void goodsTickedDuringLoad() {
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("report/statement/detail");
+        slow.delayMs = 300;
+        slow.times = 1;
+        server().addFault(slow);
+        StatementDetailForm form(partner(1), m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/statement/detail")).isEmpty());
+        form.goodsBox()->setChecked(true);
+        waitRows(form, 3 + 99 + 1 + 1 + 1);
+        QTest::qWait(400); // past the stalled answer
+        QCOMPARE(form.gridController()->rows().size(), size_t(3 + 99 + 1 + 1 + 1));
+        QCOMPARE(form.findChildren<FormGridController *>().size(), 1);
     }
 };
 
