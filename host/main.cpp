@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[]) {
     // The embedded web view shares the window's GL contexts; set before the application exists.
@@ -32,9 +33,11 @@ int main(int argc, char *argv[]) {
     installQuitSignals();
     AppDelegate delegate(app);
 
-    MainHostWindow window;
-    window.awakeFromNib();
-    window.show(); // ordered in, kept off screen until the application shows it
+    auto window = std::make_unique<MainHostWindow>();
+    window->awakeFromNib();
+    window->show(); // ordered in, kept off screen until the application shows it
     auto started = appMain();
-    return app.exec();
+    const int code = app.exec();
+    endHostRun(std::move(window));
+    return code;
 }

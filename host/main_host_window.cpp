@@ -4,8 +4,10 @@
 #include "main/my_app.h"
 #include "ui/platform/desktop_services.h"
 #include "platform/platform_services.h"
+#include "util/sp_util.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWindowStateChangeEvent>
 
 MainHostWindow::MainHostWindow(QWidget *parent) : QMainWindow(parent) {
@@ -53,4 +55,11 @@ void MainHostWindow::changeEvent(QEvent *e) {
         if ((old & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized))
             wm->windowUnmaximized();
     }
+}
+
+void endHostRun(std::unique_ptr<MainHostWindow> window) {
+    window.reset();
+    // Forms handed to deleteLater while the loop ended go now, so their writes are kept too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SpUtil::flush();
 }

@@ -638,6 +638,43 @@ Json writeRecord(const JsonRecordDesc &d, const void *record) {
     return d.handWrite ? d.handWrite(record) : jsonWriteTable(d, record);
 }
 
+// What a record holds: an optional without a value is left out, at every depth.
+Json writePresentTable(const JsonRecordDesc &d, const void *record);
+
+Json writePresentValue(const JsonType &t, const void *m) {
+    switch (t.kind) {
+    case JsonKind::Record:
+        return writePresentTable(*t.record, m);
+    case JsonKind::Optional:
+        return t.has(m) ? writePresentValue(*t.inner, t.value(m)) : Json();
+    case JsonKind::List: {
+        Json out = Json::array();
+        const qsizetype n = t.size(m);
+        const char *e = static_cast<const char *>(t.data(m));
+        for (qsizetype i = 0; i < n; ++i, e += t.elementSize)
+            out.push_back(writePresentValue(*t.inner, e));
+        return out;
+    }
+    default:
+        return writeValue(t, m);
+    }
+}
+
+Json writePresentTable(const JsonRecordDesc &d, const void *record) {
+    Json out = Json::object();
+    const char *base = static_cast<const char *>(record);
+    for (quint32 i = 0; i < d.fieldCount; ++i) {
+        const JsonFieldDesc &f = d.fields[i];
+        if (!f.key)
+            continue;
+        const void *m = base + f.offset;
+        if (f.type->kind == JsonKind::Optional && !f.type->has(m))
+            continue;
+        out[std::string(f.key, f.keySize)] = writePresentValue(*f.type, m);
+    }
+    return out;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -682,6 +719,8 @@ Json jsonWriteTable(const JsonRecordDesc &desc, const void *record) {
     }
     return out;
 }
+
+Json jsonWriteRecordPresent(const JsonRecordDesc &desc, const void *record) { return writePresentTable(desc, record); }
 
 bool jsonReadRecordSafe(const JsonRecordDesc &desc, void *record, const Json &json, QString *error) {
     QString failure;

@@ -37,6 +37,15 @@ concept JsonRecord = requires { JsonRecordTraits<T>::typeName; };
 bool jsonReadRecordSafe(const JsonRecordDesc &desc, void *record, const Json &json, QString *error = nullptr);
 std::optional<Json> jsonWriteRecordSafe(const JsonRecordDesc &desc, const void *record, QString *error = nullptr);
 
+// The members that hold a value, for a record the client builds from a few known fields (a
+// filter's goods known by id and name): an optional without a value is left out, never refused.
+// Hand-written writers are passed by; their table is walked as it stands.
+Json jsonWriteRecordPresent(const JsonRecordDesc &desc, const void *record);
+
+template <JsonRecord T> Json recordPresentToJson(const T &record) {
+    return jsonWriteRecordPresent(JsonRecordTraits<T>::desc, &record);
+}
+
 template <JsonRecord T> std::optional<T> recordFromJson(const Json &json, QString *error = nullptr) {
     std::optional<T> out(std::in_place);
     if (!jsonReadRecordSafe(JsonRecordTraits<T>::desc, &*out, json, error))

@@ -53,9 +53,13 @@ std::optional<Inputs> inputsFromArgs(const Json &arguments) {
     in.status = billCentreArg(arguments, "billStatus");
     in.source = billCentreArg(arguments, "billSource");
     in.settle = billCentreArg(arguments, "billSettle");
-    if (const auto it = arguments.find("filter"); it != arguments.end() && it->is_object())
+    if (const auto it = arguments.find("filter"); it != arguments.end() && it->is_object()) {
         // A record that does not read is still the opener's: the stored filter stays out.
         in.filter = BillListDrawerData::fromJson(*it).value_or(BillListDrawerData{});
+        // A drill-down narrows to one specification; the stored record never holds one.
+        if (const auto spec = it->find("spec_id"); spec != it->end() && spec->is_number_integer())
+            in.filter->specId = spec->get<qint64>();
+    }
     return in;
 }
 

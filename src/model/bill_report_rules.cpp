@@ -195,7 +195,10 @@ QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm) {
             cost.cost = true;
             c << cost;
         }
-        c << brCol("profit_pct", brText("占比"), ColKind::percent, 55, true, true) << brCol("back_total", brText("退货金额"), ColKind::amount, 80, true, true)
+        // The profit's share is a profit figure: the cost rule holds for it as for "毛利".
+        ColSpec profitShare = brCol("profit_pct", brText("占比"), ColKind::percent, 55, true, true);
+        profitShare.cost = true;
+        c << profitShare << brCol("back_total", brText("退货金额"), ColKind::amount, 80, true, true)
           << brCol("back_rate", brText("退货率"), ColKind::percent, 55, true, true);
     }
     c << brCol("comment", brText("备注"), ColKind::text, 100, true, false);
@@ -516,14 +519,6 @@ Json DrillTarget::arguments() const {
         if (auto it = stored.find(key); it != stored.end() && it->is_null() && !brief.is_null())
             *it = brief;
     };
-    if (auto it = stored.find("goods_list"); it != stored.end() && it->is_array())
-        for (qsizetype i = 0; i < filter.goodsList.size() && i < qsizetype(it->size()); ++i)
-            if ((*it)[size_t(i)].is_null())
-                (*it)[size_t(i)] = idName(filter.goodsList[i].id, filter.goodsList[i].name);
-    if (auto it = stored.find("tp_list"); it != stored.end() && it->is_array())
-        for (qsizetype i = 0; i < filter.tpList.size() && i < qsizetype(it->size()); ++i)
-            if ((*it)[size_t(i)].is_null())
-                (*it)[size_t(i)] = idName(filter.tpList[i].id, filter.tpList[i].name.value_or(QString()));
     if (filter.warehouse)
         patchOne("warehouse", idName(filter.warehouse->id, filter.warehouse->name));
     if (filter.shop)

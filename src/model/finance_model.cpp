@@ -8,6 +8,7 @@
 #include "util/time_utils.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace {
 using FinanceJson = nlohmann::ordered_json;
@@ -82,6 +83,7 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
     // The screen (and this model) may close, or a newer period start, while a page is on its way.
     const auto ticket = m_work.latest("total");
     QList<FinanceTotalData> rows;
+    QSet<QString> taken;
     for (int page = 1; page <= kFinanceTotalMaxPages; ++page) {
         bool answered = false;
         QList<FinanceTotalData> pageRows;
@@ -96,8 +98,18 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
             co_return TotalOutcome::Superseded;
         if (!answered)
             co_return TotalOutcome::Failed;
-        rows += pageRows;
-        if (pageRows.size() < kTotalPageSize)
+        // A service that repeats a page (or ignores "page") must not multiply the figures: a
+        // row already taken counts once, and a page of nothing new ends the paging.
+        bool brought = false;
+        for (const FinanceTotalData &row : std::as_const(pageRows)) {
+            const QString key = QString::number(row.shopId.value_or(0)) + QLatin1Char('/') + row.subjectCode.value_or(QString());
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            rows.append(row);
+            brought = true;
+        }
+        if (!brought || pageRows.size() < kTotalPageSize)
             break;
     }
     applyFinanceTotal(rows);

@@ -160,7 +160,8 @@ std::optional<LedgerRequest> balanceLedger(const Json &line, const QString &colu
     return r;
 }
 
-CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time &start, const Time &end) {
+CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time &start, const Time &end,
+                            std::optional<qint64> menuShop) {
     CashRowAction a;
     const Decimal receipt = Decimal::fromDouble(financeRuleNumber(row, "receipt_total"));
     const Decimal pay = Decimal::fromDouble(financeRuleNumber(row, "pay_total"));
@@ -190,8 +191,7 @@ CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time 
                 a.ledger.end = TimeUtils::dayEnd(*day);
             }
         }
-        if (flags.shop)
-            a.ledger.shopId = financeRuleInt(row, "shop_id");
+        a.ledger.shopId = flags.shop ? financeRuleInt(row, "shop_id") : menuShop;
         a.ledger.title = name + tt(QStringLiteral("明细账"));
         return a;
     }

@@ -75,7 +75,10 @@ struct CashRowAction {
     LedgerRequest ledger;
     QString toast;
 };
-CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time &start, const Time &end);
+// A ledger gets the row's shop when "机构" is ticked, else the shop chosen in the menu (none for
+// "全部机构"), so its lines add up to the row.
+CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time &start, const Time &end,
+                            std::optional<qint64> menuShop = std::nullopt);
 // The last seven days, oldest first; today is "今日", the others the day and "号".
 struct DayEntry {
     QString title;

@@ -58,15 +58,24 @@ GoodsTotalModel::GoodsTotalModel() {
                   o("排序-均价", "", "price")};
 }
 
-std::pair<const char *, QString> GoodsTotalModel::applySort(const QList<GoodsSortOption> &list, int index, bool picked) {
-    if (index == sortIndex) {
+std::pair<const char *, QString> GoodsTotalModel::applySort(GoodsSortState &state, const QList<GoodsSortOption> &list,
+                                                            int index, bool picked) {
+    if (index == state.index) {
         if (picked)
-            sortAsc = !sortAsc;
+            state.asc = !state.asc;
     } else {
-        sortAsc = false;
+        state.asc = false;
     }
-    sortIndex = index;
-    return {sortAsc ? "asc" : "desc", list.value(index).key};
+    state.index = index;
+    return {state.asc ? "asc" : "desc", list.value(index).key};
+}
+
+std::pair<const char *, QString> GoodsTotalModel::applySort(const QList<GoodsSortOption> &list, int index, bool picked) {
+    GoodsSortState own{sortIndex, sortAsc};
+    const auto out = applySort(own, list, index, picked);
+    sortIndex = own.index;
+    sortAsc = own.asc;
+    return out;
 }
 
 GoodsTotalModel::Json GoodsTotalModel::goodsListQuery(const QList<GoodsSortOption> &sorts, int page, int pageSize,
@@ -86,14 +95,15 @@ GoodsTotalModel::Json GoodsTotalModel::goodsListQuery(const QList<GoodsSortOptio
 }
 
 GoodsTotalModel::Json GoodsTotalModel::tpTotalQuery(qint64 goodsId, int index, const QString &kind, int page,
-                                                    bool sortPicked) {
+                                                    bool sortPicked, GoodsSortState *sort) {
     Json query = Json::object();
     query["page"] = page;
     query["page_size"] = kTpPageSize;
     query["goods_id"] = goodsId;
     query["tp_type"] = kind.toStdString();
     buildCommonParams(query);
-    const auto [key, value] = applySort(tpSortList, index, sortPicked);
+    const auto [key, value] =
+        sort ? applySort(*sort, tpSortList, index, sortPicked) : applySort(tpSortList, index, sortPicked);
     query[key] = value.toStdString();
     return query;
 }
@@ -222,11 +232,11 @@ QCoro::Task<QList<GoodsTotalClassData>> GoodsTotalModel::getGoodsPurClassList(qi
 }
 
 QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 goodsId, int index, QString kind,
-                                                                       int page, bool sortPicked) {
+                                                                       int page, bool sortPicked, GoodsSortState *sort) {
     const QString path = kind == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
                                                         : QStringLiteral("report/goods_pur/tp");
     co_return co_await goodsTotalRows<GoodsTpTotalEntity, GoodsTpTotalData>(
-        path, tpTotalQuery(goodsId, index, kind, page, sortPicked));
+        path, tpTotalQuery(goodsId, index, kind, page, sortPicked, sort));
 }
 
 QCoro::Task<std::optional<GoodsTpCountData>> GoodsTotalModel::getGoodsTpCount(qint64 goodsId) {

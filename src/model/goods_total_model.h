@@ -28,6 +28,13 @@ struct GoodsSortOption {
     QString key;
 };
 
+// A screen's own sort choice and direction: screens that share a model never change each
+// other's order.
+struct GoodsSortState {
+    int index = 0;
+    bool asc = false;
+};
+
 // The named arguments of the two goods totals lists.
 struct GoodsListQueryArgs {
     QString q;
@@ -56,6 +63,9 @@ public:
     // that is no pick keeps the stored direction for the stored entry and starts any other
     // entry descending.
     std::pair<const char *, QString> applySort(const QList<GoodsSortOption> &list, int index, bool picked);
+    // The same rule on a screen's own state.
+    static std::pair<const char *, QString> applySort(GoodsSortState &state, const QList<GoodsSortOption> &list, int index,
+                                                      bool picked);
 
     QCoro::Task<std::optional<GoodsPurListData>> getGoodsPurchaseList(int page, int pageSize, GoodsListQueryArgs args = {});
     QCoro::Task<std::optional<GoodsSaleListData>> getGoodsSaleList(int page, int pageSize, GoodsListQueryArgs args = {});
@@ -66,8 +76,9 @@ public:
     QCoro::Task<QList<GoodsTotalClassData>> getGoodsPurClassList(qint64 parentClassId, int page, int pageSize,
                                                                  QString search, QString totalType);
     // Page 1 of 30 unless told; the kind "销售" reads the sale path, any other the purchase path.
+    // With `sort` the screen's own state is used and changed, else the model's.
     QCoro::Task<QList<GoodsTpTotalData>> GoodsTpTotalList(qint64 goodsId, int sortIndex, QString kind, int page = 1,
-                                                          bool sortPicked = false);
+                                                          bool sortPicked = false, GoodsSortState *sort = nullptr);
     // Sends the goods id only: the filter plays no part.
     QCoro::Task<std::optional<GoodsTpCountData>> getGoodsTpCount(qint64 goodsId);
     // "q" goes whenever searchStr is given, also empty.
@@ -85,7 +96,8 @@ public:
 
     // The queries as sent (the sorts are applied as a request would).
     Json goodsListQuery(const QList<GoodsSortOption> &sorts, int page, int pageSize, const GoodsListQueryArgs &args);
-    Json tpTotalQuery(qint64 goodsId, int sortIndex, const QString &kind, int page, bool sortPicked);
+    Json tpTotalQuery(qint64 goodsId, int sortIndex, const QString &kind, int page, bool sortPicked,
+                      GoodsSortState *sort = nullptr);
     Json jxcListQuery(std::optional<qint64> goodsId, int page, int pageSize, const std::optional<QString> &searchStr,
                       const std::optional<QString> &gridSortField, const std::optional<bool> &gridSortAsc) const;
     Json jxcListSumQuery(std::optional<qint64> goodsId, const std::optional<QString> &searchStr) const;

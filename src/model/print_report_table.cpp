@@ -59,6 +59,8 @@ PrintTableModel buildPrintTable(const QList<PrintTableColumn> &columns, const QL
         for (const PrintTableColumn &c : std::as_const(m.columns)) {
             if (c.masked && c.showTotal)
                 total << kPrintTableMask;
+            else if (c.formatTotal)
+                total << (c.showTotal && c.total != 0 ? c.formatTotal(c.total) : QString());
             else
                 total << numToStr(roundTo(c.total, 2), {.emptyZero = true});
         }

@@ -26,6 +26,8 @@ struct PrintTableColumn {
     double total = 0;     // the last sum of the grid's footer
     // The column type's text of a value (numbers and dates in their format); unset: plain text.
     std::function<QString(const QVariant &)> formatValue;
+    // The text of the column's total as the grid's sum row writes it; unset: two decimals.
+    std::function<QString(double)> formatTotal;
 };
 
 struct PrintTableGroup {

@@ -50,6 +50,9 @@ bool readList(const Json &json, const char *key, QList<T> &out, std::optional<T>
     if (!it->is_array())
         return false;
     for (const Json &entry : *it) {
+        // Earlier versions stored a goods they could not write as null: leave it out.
+        if (entry.is_null())
+            continue;
         std::optional<T> row = entry.is_object() ? read(entry) : std::nullopt;
         if (!row)
             return false;
@@ -80,6 +83,8 @@ std::optional<QDate> readDay(const Json &json, const char *key) {
 }
 } // namespace
 
+Json ReportDrawerData::goodsEntry(const GoodsListData &goods) { return recordPresentToJson(goods); }
+
 Json ReportDrawerData::toJson() const {
     Json json = Json::object();
     json["status"] = status;
@@ -87,7 +92,7 @@ Json ReportDrawerData::toJson() const {
     json["source"] = source;
     Json goods = Json::array();
     for (const GoodsListData &g : goodsList)
-        goods.push_back(GoodsListDataToJson(g).value_or(Json()));
+        goods.push_back(goodsEntry(g));
     json["goods_list"] = goods;
     Json tps = Json::array();
     for (const TpData &tp : tpList)

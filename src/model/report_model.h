@@ -53,6 +53,10 @@ struct ReportDrawerData {
     Json toJson() const;
     // None when a required key is missing or of the wrong kind; unreadable dates give none.
     static std::optional<ReportDrawerData> fromJson(const Json &json);
+    // A goods as the filter stores it, hands it to the goods picker and to a drill-down: what
+    // it holds ("id", "name", "code", ...), never null, whether it came from the picker, a row
+    // of a report or an older stored record.
+    static Json goodsEntry(const GoodsListData &goods);
     // A bill-list filter with this record's values (placer and sender left out). The lists
     // are copies, so editing one filter never changes the other.
     BillListDrawerData clone() const;

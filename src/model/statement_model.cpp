@@ -435,6 +435,10 @@ QCoro::Task<std::optional<ExcelWriteResult>> StatementModel::exportExcel() {
         Toast::show(tt(QStringLiteral("你没有excel导出权限")));
         co_return std::nullopt;
     }
+    // A second press while the first export loads its rows is ignored.
+    const auto busy = m_work.once("exportExcel");
+    if (!busy)
+        co_return std::nullopt;
     QPointer<StatementModel> self(this);
     const std::optional<StatementSnapshot> statement = co_await fetchSnapshot(kExportPageSize);
     if (!self || !statement)

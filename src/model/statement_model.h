@@ -4,6 +4,7 @@
 // One model belongs to one open statement screen; the preview works on the same object.
 #include "entity/report/statement_detail_entity.h"
 #include "model/excel_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -144,6 +145,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    ScreenWork m_work;
     void applyFigures(const StatementFigures &f);
     static StatementFigures figuresOf(const StatementDetailData &data);
 };

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -208,7 +209,8 @@ QStringList StatementPicture::totalCells(const StatementPictureData &d) {
     QStringList out(kColumnCount);
     out[0] = tt(QStringLiteral("合计"));
     out[6] = roundToTotal(d.figures.currTotal);
-    out[7] = roundToTotal(d.simpleMode ? d.figures.writeMoney : d.figures.currMoney);
+    // Figures of the whole period, one kind: the drawn bills may be fewer than the period's.
+    out[7] = roundToTotal(d.simpleMode ? d.figures.currWrite : d.figures.currMoney);
     out[8] = roundToTotal(d.figures.periodDebt());
     return out;
 }
@@ -253,7 +255,13 @@ std::optional<double> StatementPicture::captureRatio() const {
     if (longSide <= 0)
         return kCaptureRatio;
     const double fit = std::floor(double(kMaxPixelSide) / longSide * 100) / 100;
-    const double ratio = std::min(kCaptureRatio, fit);
+    // The area is bounded as well as the side: a long statement at full ratio is hundreds of MB.
+    const double area = width() * height();
+    const double areaFit = area > 0 ? std::floor(std::sqrt(double(kMaxPixels) / area) * 100) / 100 : kCaptureRatio;
+    double ratio = std::min({kCaptureRatio, fit, areaFit});
+    const auto pixels = [this](double r) { return qint64(std::ceil(width() * r)) * qint64(std::ceil(height() * r)); };
+    while (ratio >= 1 && pixels(ratio) > kMaxPixels)
+        ratio = std::round((ratio - 0.01) * 100) / 100;
     if (ratio < 1)
         return std::nullopt;
     return ratio;

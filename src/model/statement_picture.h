@@ -52,6 +52,7 @@ public:
     static constexpr int kLineNoteFrom = 99;  // goods-line index from which lines are notes
     static constexpr double kCaptureRatio = 6;
     static constexpr int kMaxPixelSide = 16384;
+    static constexpr qint64 kMaxPixels = 16777216; // 4096 × 4096
 
     static inline const QString kFlagsKey = QStringLiteral("statementConfig");
     static inline const QString kWidthKey = QStringLiteral("statementColumnWidth");

@@ -402,7 +402,7 @@ QCoro::Task<void> ImageUtils::downloadImage(std::optional<QByteArray> bytes, std
     co_await shareFileOrText(*data, name, QStringLiteral("image/png"));
 }
 
-QCoro::Task<void> ImageUtils::shareFileOrText(QByteArray bytes, QString name, QString mimeType) {
+QCoro::Task<void> ImageUtils::shareFileOrText(QByteArray bytes, QString name, QString mimeType, QString failurePrefix) {
     QString ext;
     if (mimeType == QLatin1String("image/png"))
         ext = QStringLiteral("png");
@@ -423,7 +423,7 @@ QCoro::Task<void> ImageUtils::shareFileOrText(QByteArray bytes, QString name, QS
         co_return;
     QSaveFile f(*path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        Toast::show(f.errorString());
+        Toast::show(failurePrefix + f.errorString());
         co_return;
     }
     TipsRequest tips;

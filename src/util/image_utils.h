@@ -101,7 +101,9 @@ public:
     // ---- saving, opening, screens ----
     static QCoro::Task<void> downloadImage(std::optional<QByteArray> bytes, std::optional<QString> path,
                                            ImgSource source, std::optional<QString> fileName);
-    static QCoro::Task<void> shareFileOrText(QByteArray bytes, QString name, QString mimeType);
+    // A failed write is shown as failurePrefix followed by the error.
+    static QCoro::Task<void> shareFileOrText(QByteArray bytes, QString name, QString mimeType,
+                                             QString failurePrefix = QString());
     static QCoro::Task<void> openHttpUrl(QString path);
     // Absent on success or for a missing file; the failure's text otherwise.
     static QCoro::Task<std::optional<QString>> openFileUrl(QString path);

@@ -6,6 +6,7 @@
 // send their quick filters and open a bill with the bills of the loaded lines.
 #include "widget_test_main.h"
 #include "forms/bill/bill_list_form.h"
+#include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -13,19 +14,26 @@
 #include "forms/report/bill/order_total_form.h"
 #include "forms/report/bill/overall_total_form.h"
 #include "json/json_value.h"
+#include "model/print_report_table.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "standin_report_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
+#include "pages/print/print_report_form.h"
+#include "widgets/button/ex_check_box.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_bill_report_forms {
@@ -185,6 +193,17 @@ private Q_SLOTS:
             for (const auto &cell : r)
                 masked = masked || cell.toString() == QStringLiteral("***");
         QVERIFY(masked);
+        // The margin and the profit's share are drawn masked as well, and have no sum.
+        for (const char *field : {"profit_rate", "profit_pct"}) {
+            const LatticeColumnPtr col = brfColumn(form->controller(), QString::fromLatin1(field));
+            QVERIFY2(col && col->hideCost && !col->showTotal, field);
+            LatticeRow *row = rows.front().get();
+            std::unique_ptr<QWidget> drawn(col->renderer({col.get(), 0, row, row->cell(col->field)}));
+            auto *label = qobject_cast<QLabel *>(drawn.get());
+            QVERIFY2(label, field);
+            QCOMPARE(label->text(), QStringLiteral("***"));
+            QCOMPARE(col->formattedValueForDisplay(row->cell(col->field)), QStringLiteral("***"));
+        }
         const LatticeColumnPtr saleProfit = brfColumn(
             shown(std::make_unique<OverallTotalForm>(), "report/center/overall")->controller(), QStringLiteral("sale_profit"));
         QVERIFY(saleProfit->hideCost && !saleProfit->showTotal);
@@ -207,6 +226,142 @@ private Q_SLOTS:
         QCOMPARE(in.filter->status, 3);
         QVERIFY(in.filter->warehouse);
         QCOMPARE(form->lastDrill()->filter.warehouse->id, jsonInt(gridRowMap(*rows.front()), "whse_id"));
+    }
+
+    // Ticking "货品" and "规格" and double-clicking a row opens the bill list of that goods in
+    // that specification: its request carries both, and the filter's goods is an object with
+    // the row's id and name. With "规格" alone, the specification alone narrows the list.
+    void drillDownBySpec_data() {
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::addColumn<bool>("byGoods");
+        QTest::newRow("goods and spec") << QList<int>{5, 6} << true;
+        QTest::newRow("spec alone") << QList<int>{6} << false;
+    }
+    void drillDownBySpec() {
+        QFETCH(QList<int>, ticks);
+        QFETCH(bool, byGoods);
+        QList<Json> &lines = server().store().collection(QStringLiteral("report_bill_lines")).rows;
+        const QList<Json> kept = lines;
+        for (Json &line : lines)
+            if (line.value("goods_id", 0) == 801) {
+                line["spec_id"] = 31;
+                line["spec_name"] = "红色 L";
+            }
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto *boxes = form->findChild<CheckBoxList *>(QStringLiteral("billTotalGroups"));
+        QVERIFY(boxes);
+        for (int i : ticks) {
+            const qsizetype before = server().requestsTo(QStringLiteral("report/center/bill")).size();
+            QTest::mouseClick(boxes->boxes().at(i), Qt::LeftButton);
+            QTRY_VERIFY(server().requestsTo(QStringLiteral("report/center/bill")).size() > before);
+            QTRY_VERIFY(!form->controller()->isLoading());
+        }
+        QCOMPARE(boxes->selection(), ticks);
+        LatticeRowPtr specRow;
+        for (const LatticeRowPtr &r : form->controller()->rows())
+            if (jsonInt(gridRowMap(*r), "spec_id") == 31)
+                specRow = r;
+        QVERIFY(specRow);
+        server().clearRequests();
+        form->openRow(gridRowMap(*specRow), QStringLiteral("qty"));
+        QCOMPARE(m_tabs.count(), 1);
+        auto *opened = qobject_cast<BillListForm *>(m_tabs.tabs().first().content.data());
+        QVERIFY(opened);
+        opened->resize(1200, 600);
+        opened->show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("bill/list")).isEmpty());
+        const standin::Request asked = server().requestsTo(QStringLiteral("bill/list")).first();
+        QCOMPARE(asked.queryValue(QStringLiteral("spec_id")), std::optional<QString>(QStringLiteral("31")));
+        QCOMPARE(asked.queryValue(QStringLiteral("goods_id_list")),
+                 byGoods ? std::optional<QString>(QStringLiteral("801")) : std::optional<QString>());
+        const Json goods = form->lastDrill()->arguments()["filter"]["goods_list"];
+        QCOMPARE(goods.size(), byGoods ? 1u : 0u);
+        if (byGoods) {
+            QVERIFY(goods[0].is_object());
+            QCOMPARE(goods[0]["id"], Json(801));
+            QCOMPARE(goods[0]["name"], Json("雪碧"));
+        }
+        lines = kept;
+    }
+
+    // With "单据" ticked a double-click on the third row opens that bill, which steps through
+    // the bills of the loaded rows in grid order, each once.
+    void billRowStepsThroughLoadedBills() {
+        ModuleData sale;
+        sale.id = 301;
+        sale.name = QStringLiteral("销售单");
+        sale.formNames = QStringLiteral("GoodsBillForm");
+        sale.formArguments = Json{{"typeId", 4}};
+        sale.power = true;
+        Firm::moduleList.insert(301, sale);
+        SpUtil::putString(QStringLiteral("billTotalGroup_4"), QStringLiteral("8"));
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        const auto rows = form->controller()->rows();
+        QVERIFY(rows.size() > 3);
+        QList<qint64> expected;
+        for (const LatticeRowPtr &r : rows)
+            if (const auto id = jsonInt(gridRowMap(*r), "bill_id"); id && !expected.contains(*id))
+                expected << *id;
+        const Json third = gridRowMap(*rows[2]);
+        form->openRow(third, QStringLiteral("qty"));
+        QCOMPARE(m_tabs.count(), 1);
+        auto *bill = qobject_cast<GoodsBillForm *>(m_tabs.tabs().last().content.data());
+        QVERIFY(bill);
+        QCOMPARE(bill->formArgs().billId, jsonInt(third, "bill_id"));
+        const Json steps = bill->formArgs().nextBillList.value_or(Json::array());
+        QList<qint64> ids;
+        for (const Json &b : steps)
+            ids << b["id"].get<qint64>();
+        QCOMPARE(ids, expected);
+    }
+
+    // Money is cut on its exact decimal: a "金额" of 2.675 shows 2.68 in its cell, the sum row
+    // and the export; a firm of three amount decimals prints its "合计" row with three, grouped.
+    void moneyOnItsDecimalValue() {
+        QList<Json> &lines = server().store().collection(QStringLiteral("report_bill_lines")).rows;
+        const QList<Json> kept = lines;
+        const auto restore = qScopeGuard([&lines, kept] {
+            lines = kept;
+            firmFormat().decimalTotal = 2;
+            firmFormat().zeroPadding = false;
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        for (Json &line : lines)
+            line["cart_total"] = 0.0;
+        lines[0]["cart_total"] = 2.675;
+        firmFormat().zeroPadding = true;
+        firmFormat().currencyStyle = 1; // grouped
+        Currency::init();
+        {
+            auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+            const LatticeColumnPtr amount = brfColumn(form->controller(), QStringLiteral("cart_total"));
+            QVERIFY(amount);
+            QString cell;
+            for (const LatticeRowPtr &r : form->controller()->rows())
+                if (r->value(QStringLiteral("cart_total")).toDouble() != 0)
+                    cell = amount->formattedValueForDisplay(r->cell(QStringLiteral("cart_total")));
+            QCOMPARE(cell, QStringLiteral("2.68"));
+            QTRY_COMPARE(amount->total, 2.675);
+            QCOMPARE(LatticeSumFooter::textOfTotal(*amount, amount->total), QStringLiteral("2.68"));
+            const QList<ExcelModel::Row> table = form->controller()->dataRows();
+            const qsizetype at = table.first().indexOf(QVariant(QStringLiteral("金额")));
+            QVERIFY(at > 0);
+            QCOMPARE(table.last().first().toString(), QStringLiteral("合计"));
+            QCOMPARE(table.last().at(at).toDouble(), 2.68);
+        }
+        lines[0]["cart_total"] = 12345.6;
+        firmFormat().decimalTotal = 3;
+        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        const LatticeColumnPtr amount = brfColumn(form->controller(), QStringLiteral("cart_total"));
+        QTRY_COMPARE(amount->total, 12345.6);
+        const PrintTableModel printed = printTableOfGrid(*form->controller(), std::nullopt);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < printed.columns.size(); ++i)
+            if (printed.columns[i].field == QLatin1String("cart_total"))
+                at = i;
+        QVERIFY(at >= 0 && printed.hasTotalRow);
+        QCOMPARE(printed.rows.last().at(at), QStringLiteral("12,345.600"));
     }
 
     // The quick filters: another option is sent, the current one sends nothing.

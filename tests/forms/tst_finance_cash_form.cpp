@@ -156,6 +156,40 @@ private Q_SLOTS:
         QTRY_COMPARE(form->sums().value("receipt_total", 0.0), 160.5);
     }
 
+    // With "机构" unticked, an account row's ledger covers the shop chosen in the menu, as
+    // the row does; "全部机构" asks every shop.
+    void ledgerOfTheMenuShop_data() {
+        QTest::addColumn<QString>("shop");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("one shop") << "分店2" << "2";
+        QTest::newRow("all shops") << "全部机构" << "<none>";
+    }
+    void ledgerOfTheMenuShop() {
+        QFETCH(QString, shop);
+        QFETCH(QString, sent);
+        auto form = openForm();
+        auto &tabs = FormRoutes::formTabController();
+        testenv::wait(form->setShopIndex(int(form->shopNames().indexOf(shop))));
+        testenv::wait(form->setFlag(QStringLiteral("机构"), false));
+        QTRY_VERIFY(!form->gridController()->isLoading());
+        LatticeRowPtr cash;
+        for (const LatticeRowPtr &r : form->gridController()->rows())
+            if (r->value(QStringLiteral("subject_name")).toString() == QStringLiteral("库存现金"))
+                cash = r;
+        QVERIFY(cash);
+        server().clearRequests();
+        const int before = tabs.count();
+        QCOMPARE(form->openRow(gridRowMap(*cash)).kind, financerules::CashRowAction::Kind::Ledger);
+        QCOMPARE(tabs.count(), before + 1);
+        auto *detail = qobject_cast<FinanceDetailForm *>(tabs.tabs().last().content.data());
+        QVERIFY(detail);
+        detail->resize(1200, 600);
+        detail->show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/finance/detail")).isEmpty());
+        QCOMPARE(cashQueryValue(server().requestsTo(QStringLiteral("report/finance/detail")).first(), "shop_id"), sent);
+        tabs.removeAt(tabs.count() - 1);
+    }
+
     // Boxes show their columns and send their flags; a double-click follows them.
     void flagsAndDoubleClick() {
         auto form = openForm();

@@ -23,6 +23,7 @@
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/editor/date_scope_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/widget_fixture.h"
@@ -158,6 +159,72 @@ private Q_SLOTS:
         QCOMPARE(sentKey(last, "start_time").value_or(QString()), QStringLiteral("1900-01-01 00:00:00.000"));
         QCOMPARE(sentKey(last, "end_time").value_or(QString()), QStringLiteral("2026-12-15 10:00:00.000"));
         QCOMPARE(sentKey(last, "q"), std::optional<QString>(QStringLiteral("G001")));
+    }
+
+    // "全部时间" chosen in a goods' history while the totals are covered: shown again, the totals
+    // load page 1 and their sums for that period and show it in their selector; no further
+    // page of the old period follows.
+    void sharedPeriodReloadsTheTotals() {
+        GoodsJxcListForm form;
+        form.resize(1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        QTRY_VERIFY(!form.controller()->isLoading());
+        GoodsJxcInfoForm *history = form.openHistory(gridRowMap(*form.controller()->rows()[1]));
+        QVERIFY(history);
+        form.hide();
+        history->resize(1200, 600);
+        history->show();
+        QTRY_VERIFY(!history->controller()->isLoading());
+        testenv::wait(history->setRange(std::nullopt, std::nullopt));
+        history->hide();
+        server().clearRequests();
+        form.show();
+        QTRY_VERIFY(!sent("report/goods_jxc/list").isEmpty() && !sent("report/goods_jxc/list/sum").isEmpty());
+        QTRY_VERIFY(!form.controller()->isLoading());
+        const standin::Request first = sent("report/goods_jxc/list").first();
+        QCOMPARE(sentKey(first, "page"), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(sentKey(first, "start_time").value_or(QString()), QStringLiteral("1900-01-01 00:00:00.000"));
+        QCOMPARE(sentKey(sent("report/goods_jxc/list/sum").first(), "start_time").value_or(QString()),
+                 QStringLiteral("1900-01-01 00:00:00.000"));
+        QVERIFY(!form.dateCombo()->start() || form.dateCombo()->start()->date() == QDate(1900, 1, 1));
+        // Shown once more with the period unchanged: nothing is asked again.
+        server().clearRequests();
+        form.hide();
+        form.show();
+        QTest::qWait(50);
+        QVERIFY(sent("report/goods_jxc/list").isEmpty());
+    }
+
+    // Two quick period changes in a goods' history, the first sums answering late: the head
+    // shows the figures of the latest period.
+    void historyHeaderOfTheLatestPeriod() {
+        GoodsJxcListForm form;
+        form.resize(1200, 600);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        GoodsJxcInfoForm *history = form.openHistory(gridRowMap(*form.controller()->rows()[1]));
+        QVERIFY(history);
+        history->resize(1200, 600);
+        history->show();
+        QTRY_VERIFY(!history->controller()->isLoading());
+        const QDate today = TimeUtils::now().date();
+        const QDateTime monthStart(QDate(today.year(), today.month(), 1), QTime(0, 0));
+        // Last month's figures as a settled change shows them.
+        testenv::wait(history->setRange(monthStart.addMonths(-1), monthStart.addSecs(-1)));
+        const QStringList lastMonth = history->figureTexts();
+        testenv::wait(history->setRange(std::nullopt, std::nullopt));
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("report/goods_jxc/list/sum");
+        slow.delayMs = 300;
+        slow.times = 1;
+        server().addFault(slow);
+        auto first = history->setRange(std::nullopt, std::nullopt);
+        auto second = history->setRange(monthStart.addMonths(-1), monthStart.addSecs(-1));
+        testenv::wait(std::move(second));
+        testenv::wait(std::move(first));
+        QCOMPARE(history->figureTexts(), lastMonth);
     }
 
     // The closing sum from a sum map of three parts only.
@@ -391,8 +458,9 @@ private Q_SLOTS:
         QCOMPARE(form.levels().parentId(), 902);
         testenv::wait(form.controller()->buildGridData(false));
         QTRY_COMPARE(form.controller()->rows().size(), size_t(1500));
-        QCOMPARE(form.columnTotal(QStringLiteral("qty")), 1500.0);
-        QCOMPARE(form.columnTotal(QStringLiteral("profit")), 750.0);
+        // What the sum row, the printout and the spreadsheet show.
+        QTRY_COMPARE(columnOf(form.controller(), QStringLiteral("qty"))->total, 1500.0);
+        QTRY_COMPARE(columnOf(form.controller(), QStringLiteral("profit"))->total, 750.0);
         QCOMPARE(cellText(form.controller(), 0, QStringLiteral("name")), QStringLiteral("G货品1"));
         testenv::wait(form.returnParList());
         QTRY_COMPARE(form.controller()->rows().size(), size_t(2));

@@ -3,7 +3,9 @@
 // remember and reset write the record, the selection limits, the pickers and the two inputs.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
+#include "forms/report/bill/bill_total_form.h"
 #include "forms/report/bill/report_filter.h"
+#include "log_capture.h"
 #include "model/firm.h"
 #include "model/report_filter_state.h"
 #include "model/report_model.h"
@@ -311,15 +313,119 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown<SuperSelector>());
         QCOMPARE(rowValue(panel, ReportFilter::Row::goods), QStringLiteral("雪碧,薯片"));
 
+        // Opened again, the picker shows both as chosen and adds to them.
+        panel->tapRow(ReportFilter::Row::goods);
+        QTRY_VERIFY((picker = shown<SuperSelector>()));
+        QTRY_COMPARE(picker->rows().size(), 3);
+        QTRY_COMPARE(picker->rowWidgets().size(), 3);
+        const auto chosen = [picker](int i) { return picker->rowWidgets().at(i)->property("selected").toBool(); };
+        QVERIFY(chosen(0) && chosen(2));
+        QVERIFY(!chosen(1));
+        picker->tapRow(1);
+        picker->confirmSelection();
+        QTRY_COMPARE(rowValue(panel, ReportFilter::Row::goods), QStringLiteral("雪碧,薯片,可乐"));
+
         QTest::mouseClick(panel->rememberButton(), Qt::LeftButton);
         QTRY_VERIFY(run->result);
         QVERIFY(*run->result);
         QCOMPARE(record->warehouse->name, QStringLiteral("二号仓"));
-        QCOMPARE(record->goodsList.size(), 2);
+        QCOMPARE(record->goodsList.size(), 3);
         const std::optional<Json> stored = SpUtil::getObject(kKey);
         QVERIFY(stored);
         QCOMPARE((*stored)["warehouse"]["name"], Json("二号仓"));
         QVERIFY(!(*stored)["shop_data"].is_null());
+        const auto back = ReportDrawerData::fromJson(*stored);
+        QVERIFY(back);
+        QCOMPARE(back->goodsList.size(), 3);
+        QCOMPARE(back->warehouse->name, QStringLiteral("二号仓"));
+    }
+
+    // The goods picker's rows carry no "create_time": a filter remembered with them comes back
+    // whole at the next opening of the report, and its first request is filtered by it.
+    void rememberedGoodsComeBack() {
+        testenv::LogCapture log;
+        auto form = std::make_unique<BillTotalForm>(4);
+        form->resize(1200, 600);
+        form->show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
+        auto *filterButton = form->findChild<ExIconButton *>(QStringLiteral("reportCentreFilter"));
+        QVERIFY(filterButton);
+        QTest::mouseClick(filterButton, Qt::LeftButton);
+        ReportFilter *panel = waitReady();
+        QVERIFY(panel);
+        panel->tapRow(ReportFilter::Row::warehouse);
+        BottomDataSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = shown<BottomDataSheet>()));
+        QTRY_COMPARE(sheet->entries().size(), 2);
+        QTest::mouseClick(sheet->cells().at(1), Qt::LeftButton);
+        QTRY_COMPARE(rowValue(panel, ReportFilter::Row::warehouse), QStringLiteral("二号仓"));
+        QTRY_VERIFY(!shown<BottomDataSheet>());
+        panel->tapRow(ReportFilter::Row::goods);
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY((picker = shown<SuperSelector>()));
+        QTRY_COMPARE(picker->rows().size(), 3);
+        picker->tapRow(0);
+        picker->tapRow(2);
+        picker->confirmSelection();
+        QTRY_COMPARE(rowValue(panel, ReportFilter::Row::goods), QStringLiteral("雪碧,薯片"));
+        QTest::mouseClick(panel->rememberButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown<ReportFilter>());
+        QTRY_VERIFY(!form->controller()->isLoading());
+        form.reset();
+
+        const std::optional<Json> stored = SpUtil::getObject(kKey);
+        QVERIFY(stored);
+        QCOMPARE((*stored)["goods_list"].size(), 2u);
+        for (const Json &g : (*stored)["goods_list"]) {
+            QVERIFY(g.is_object());
+            QVERIFY(g.contains("id") && g.contains("name") && g.contains("code"));
+        }
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QStringLiteral("has not been initialized")), qPrintable(line));
+
+        server().clearRequests();
+        auto again = std::make_unique<BillTotalForm>(4);
+        again->resize(1200, 600);
+        again->show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
+        const auto first = server().requestsTo(QStringLiteral("report/center/bill")).first();
+        QCOMPARE(first.queryValue(QStringLiteral("whse_id")), std::optional<QString>(QStringLiteral("2")));
+        QCOMPARE(first.queryValue(QStringLiteral("goods_id_list")), std::optional<QString>(QStringLiteral("801,803")));
+        QCOMPARE(again->model()->filter->warehouse->name, QStringLiteral("二号仓"));
+        QCOMPARE(again->model()->filter->goodsList.size(), 2);
+        QTRY_VERIFY(!again->controller()->isLoading());
+    }
+
+    // A record stored by an earlier version with null goods comes back without them, and with
+    // everything else; two partners come back as they were stored.
+    void olderRecordWithNullGoods() {
+        ReportDrawerData d;
+        d.warehouse = warehouse(2, "二号仓");
+        TpData a, b;
+        a.id = 501;
+        a.name = QStringLiteral("华联超市");
+        b.id = 502;
+        b.name = QStringLiteral("大润发");
+        d.tpList = {a, b};
+        Json stored = d.toJson();
+        stored["goods_list"] = Json::array({Json(), Json()});
+        SpUtil::putObject(kKey, stored);
+        auto form = std::make_unique<BillTotalForm>(4);
+        form->resize(1200, 600);
+        form->show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
+        const auto &filter = *form->model()->filter;
+        QVERIFY(filter.warehouse);
+        QCOMPARE(filter.warehouse->name, QStringLiteral("二号仓"));
+        QVERIFY(filter.goodsList.isEmpty());
+        QCOMPARE(filter.tpList.size(), 2);
+        QCOMPARE(filter.tpList.at(1).name, std::optional<QString>(QStringLiteral("大润发")));
+        const auto first = server().requestsTo(QStringLiteral("report/center/bill")).first();
+        QCOMPARE(first.queryValue(QStringLiteral("whse_id")), std::optional<QString>(QStringLiteral("2")));
+        QTRY_VERIFY(!form->controller()->isLoading());
+        // Entries of any other kind still refuse the record.
+        stored["goods_list"] = Json::array({Json(7)});
+        QVERIFY(!ReportDrawerData::fromJson(stored));
     }
 
     // The two inputs start with the current text and take 50 characters; confirming an empty

@@ -24,6 +24,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_sale_trend_form {
@@ -111,6 +112,34 @@ private Q_SLOTS:
         const auto month = form.detailRequest(Json{{"date", "2026-02"}, {"sale_total", 200.0}}, QStringLiteral("sale_total"));
         QVERIFY(month);
         QCOMPARE(month->end, QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    }
+
+    // At 14:00 on 15 March the form's year starts in the middle of last March: the first
+    // month's detail starts where the form does, a middle month is whole, the last one ends now.
+    void detailInsideTheFormsPeriod() {
+        TimeUtils::clock = [] { return QDateTime(QDate(2026, 3, 15), QTime(14, 0)); };
+        const auto restore = qScopeGuard([] { TimeUtils::clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); }; });
+        trendStore().clear();
+        for (QDate m(2026, 3, 1); m >= QDate(2025, 3, 1); m = m.addMonths(-1))
+            trendStore() << Json{{"date_type", "month"}, {"date", m.toString(QStringLiteral("yyyy-MM")).toStdString()},
+                                 {"sale_total", 100.0}, {"cash_money", 50.0}, {"id", m.month() + 100 * (m.year() - 2000)}};
+        SaleTrendForm form(m_frame->app.get());
+        form.resize(900, 600);
+        form.show();
+        testenv::wait(form.setDateType(QStringLiteral("month")));
+        QTRY_VERIFY(!form.trendList().isEmpty());
+        const auto first = form.detailRequest(Json{{"date", "2025-03"}, {"cash_money", 50.0}}, QStringLiteral("cash_money"));
+        QVERIFY(first);
+        QCOMPARE(first->start, QDateTime(QDate(2025, 3, 15), QTime(14, 0)));
+        QCOMPARE(first->end, QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)));
+        const auto middle = form.detailRequest(Json{{"date", "2025-09"}, {"cash_money", 50.0}}, QStringLiteral("cash_money"));
+        QVERIFY(middle);
+        QCOMPARE(middle->start, QDateTime(QDate(2025, 9, 1), QTime(0, 0)));
+        QCOMPARE(middle->end, QDateTime(QDate(2025, 9, 30), QTime(23, 59, 59)));
+        const auto last = form.detailRequest(Json{{"date", "2026-03"}, {"sale_total", 100.0}}, QStringLiteral("sale_total"));
+        QVERIFY(last);
+        QCOMPARE(last->start, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        QCOMPARE(last->end, QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
     }
 
     // Touching the chart shows the values of both lines at the touched day, leaving hides them;

@@ -3,6 +3,7 @@
 // the grid with goods lines and its sums from the model, the bills it steps through and the
 // head lines of the printout.
 #include "widget_test_main.h"
+#include "forms/form_routes.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/firm.h"
 #include "model/statement_model.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_statement_detail_form {
@@ -134,6 +136,30 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).size(), 0);
     }
 
+    // A statement tab for a partner without an id closes itself, and only itself: the other
+    // tab stays.
+    void withoutPartnerClosesItsOwnTab() {
+        FormTabController tabs;
+        FormRoutes::installTabController(&tabs);
+        const auto restore = qScopeGuard([] { FormRoutes::installTabController(nullptr); });
+        tabs.append(new QLabel(QStringLiteral("其他")), QStringLiteral("其他"));
+        tabs.append(new StatementDetailForm(StatementListData{}), QStringLiteral("StatementDetailForm"));
+        QTRY_COMPARE(tabs.count(), 1);
+        QCOMPARE(tabs.tabs().first().text, QStringLiteral("其他"));
+        QVERIFY(tabs.tabs().first().content);
+    }
+
+    // A partner's name is shown as it is written, never as markup.
+    void partnerNameAsText() {
+        StatementListData p = partner(1);
+        p.name = QStringLiteral("<b>粗</b>");
+        StatementDetailForm form(p, m_frame->app.get());
+        auto *who = form.findChild<QLabel *>(QStringLiteral("statementPartner"));
+        QVERIFY(who);
+        QCOMPARE(who->textFormat(), Qt::PlainText);
+        QVERIFY(who->text().endsWith(QStringLiteral("<b>粗</b>")));
+    }
+
     // Goods lines follow their bills (the note after 99); only bill rows open a bill and are
     // stepped through; the figures and print lines come from the model.
     void goodsLinesAndBills() {
@@ -169,6 +195,26 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).last().queryValue(QStringLiteral("simple_mode")),
                  QStringLiteral("true"));
         waitRows(form, 99 + 1 + 1 + 1 + 1);
+    }
+
+    // "显示明细" ticked while page 1 is still on its way: the old grid and its controller go at
+    // once, the late answer writes nowhere, and the new grid shows the goods lines.
+    void goodsTickedDuringLoad() {
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("report/statement/detail");
+        slow.delayMs = 300;
+        slow.times = 1;
+        server().addFault(slow);
+        StatementDetailForm form(partner(1), m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/statement/detail")).isEmpty());
+        form.goodsBox()->setChecked(true);
+        waitRows(form, 3 + 99 + 1 + 1 + 1);
+        QTest::qWait(400); // past the stalled answer
+        QCOMPARE(form.gridController()->rows().size(), size_t(3 + 99 + 1 + 1 + 1));
+        QCOMPARE(form.findChildren<FormGridController *>().size(), 1);
     }
 };
 

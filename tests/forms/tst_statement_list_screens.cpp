@@ -31,11 +31,18 @@
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/list/swipe_action_row.h"
+#include "widgets/state_page/list_page_state.h"
+#include "widgets/tovana/list_footer.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace tst_statement_list_screens {
@@ -67,6 +74,22 @@ template <class W> W *stlShown() {
         if (auto *w = qobject_cast<W *>(f->page()))
             return w;
     return nullptr;
+}
+void stlMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(w, &e);
+}
+// Drags the list down by `dy` from near its top.
+void stlPull(QScrollArea *view, int dy) {
+    QWidget *vp = view->viewport();
+    const QPoint from(vp->width() / 2, 20);
+    QWidget *target = vp->childAt(from) ? vp->childAt(from) : vp;
+    const QPoint local = target->mapFrom(vp, from);
+    stlMouse(target, QEvent::MouseButtonPress, local, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        stlMouse(target, QEvent::MouseMove, local + QPoint(0, dy * i / 8), Qt::LeftButton);
+    stlMouse(target, QEvent::MouseButtonRelease, local + QPoint(0, dy), Qt::NoButton);
 }
 } // namespace
 
@@ -411,6 +434,91 @@ private Q_SLOTS:
         // A line opens its statement.
         QPointer<QWidget> stmt = page->openStatement(page->rows[1]);
         QVERIFY(qobject_cast<StatementDetailPage *>(stmt.data()));
+    }
+
+    // A bill of a customer's compact statement opens under its own type's right: the sales
+    // bill opens, the purchase bill is refused, whichever bill module comes first.
+    void compactStatementBillRights() {
+        Firm::moduleList.clear();
+        const auto add = [](qint64 id, const char *name, qint64 typeId, bool power) {
+            ModuleData m;
+            m.id = id;
+            m.name = QString::fromUtf8(name);
+            m.pageNames = QStringLiteral("BillInfoPage");
+            m.arguments = Json{{"typeId", typeId}};
+            m.power = power;
+            Firm::moduleList.insert(id, m);
+        };
+        add(101, "进货单", 1, false);
+        add(104, "销售单", 4, true);
+        QList<Json> &bills = server().store().collection(QStringLiteral("statement_bills")).rows;
+        const QList<Json> kept = bills;
+        bills = {standin::statementBill(21, 7001, 4, QStringLiteral("2026-03-02"), 100, 0),
+                 standin::statementBill(22, 7001, 1, QStringLiteral("2026-03-01"), 50, 0)};
+        const auto restore = qScopeGuard([&bills, kept] { bills = kept; });
+        StatementListData partner;
+        partner.id = 7001;
+        partner.name = QStringLiteral("赵六");
+        partner.type = 1;
+        auto page = std::make_unique<StatementDetailPage>(partner);
+        page->resize(420, 800);
+        page->show();
+        QTRY_COMPARE(page->model()->billRows.size(), 2);
+        qsizetype sale = -1, purchase = -1;
+        for (qsizetype i = 0; i < page->model()->billRows.size(); ++i)
+            (page->model()->billRows[i].typeId == 4 ? sale : purchase) = i;
+        QVERIFY(sale >= 0 && purchase >= 0);
+        const auto billPages = [] {
+            int n = 0;
+            for (WindowFrame *f : FormRoutes::windows())
+                n += qobject_cast<BillInfoPage *>(f->page()) ? 1 : 0;
+            return n;
+        };
+        m_dialogs->toasts.clear();
+        page->openBill(sale);
+        QTRY_COMPARE(billPages(), 1);
+        QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("你没有权限进入此模块！")));
+        page->openBill(purchase);
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("你没有权限进入此模块！")));
+        QCOMPARE(billPages(), 1);
+    }
+
+    // The compact statement's next page adds its own cards (the first one stays), its footer
+    // is the list footer, and a pull from the top loads page 1 again.
+    void compactStatementPagesAndPull() {
+        QList<Json> &bills = server().store().collection(QStringLiteral("statement_bills")).rows;
+        const QList<Json> kept = bills;
+        bills.clear();
+        for (int i = 0; i < 25; ++i)
+            bills << standin::statementBill(300 + i, 7003, 4, QStringLiteral("2026-03-%1").arg(28 - i, 2, 10, QLatin1Char('0')), 10, 0);
+        const auto restore = qScopeGuard([&bills, kept] { bills = kept; });
+        StatementListData partner;
+        partner.id = 7003;
+        partner.name = QStringLiteral("钱七");
+        partner.type = 1;
+        auto page = std::make_unique<StatementDetailPage>(partner);
+        page->resize(420, 800);
+        page->show();
+        QTRY_COMPARE(page->model()->billRows.size(), 20);
+        QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("statementBill0")));
+        QPointer<QWidget> first = page->findChild<QWidget *>(QStringLiteral("statementBill0"));
+        testenv::wait(page->loadMore());
+        QTRY_COMPARE(page->model()->billRows.size(), 25);
+        QTest::qWait(20);
+        QVERIFY(first);
+        QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("statementBill0")).size(), 1);
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("statementBill24")));
+        auto *footer = page->findChild<ListFooter *>(QStringLiteral("statementFooter"));
+        QVERIFY(footer);
+        QCOMPARE(footer->shown(), ListFooter::Shown::total);
+
+        page->list()->verticalScrollBar()->setValue(0);
+        const auto asked = server().requestsTo(QStringLiteral("report/statement/detail")).size();
+        stlPull(page->list(), kPullToRefresh + 40);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).size(), asked + 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).last().queryValue(QStringLiteral("page")),
+                 std::optional<QString>(QStringLiteral("1")));
+        QTRY_COMPARE(page->model()->billRows.size(), 20);
     }
 };
 

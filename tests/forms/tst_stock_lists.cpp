@@ -12,7 +12,6 @@
 #include "forms/report/stock/stock_query_form.h"
 #include "model/base_field.h"
 #include "model/firm.h"
-#include "model/report_figures.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
@@ -25,6 +24,8 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/goods_class_tree_panel.h"
+#include "widgets/tovana/tree_panel_frame.h"
 #include "widgets/widget_fixture.h"
 
 #include <QtTest>
@@ -337,6 +338,21 @@ private Q_SLOTS:
     }
 
     // 1,200 goods in two pages: the footer counts both pages, in exact decimals.
+    // The class panel's limit is the form's width less 400 when the user drags, however wide
+    // the form was when it was built.
+    void classPanelFollowsTheWidth() {
+        SpUtil::remove(QStringLiteral("StockQueryFormClassWidth"));
+        auto form = std::make_unique<StockQueryForm>();
+        form->resize(1400, 700);
+        form->show();
+        auto *panel = form->findChild<GoodsClassTreePanel *>();
+        QVERIFY(panel);
+        panel->frame()->dragBy(300);
+        QCOMPARE(panel->frame()->panelWidth(), 500.0);
+        panel->frame()->dragBy(800);
+        QCOMPARE(panel->frame()->panelWidth(), 1000.0);
+    }
+
     void footerOverBothPages() {
         StockTotalClassForm form(m_frame->app.get());
         form.show();
@@ -346,10 +362,8 @@ private Q_SLOTS:
         QCOMPARE(form.gridController()->rows().size(), size_t(1000));
         testenv::wait(form.gridController()->buildGridData(false));
         QCOMPARE(form.gridController()->rows().size(), size_t(1200));
-        QList<Json> maps;
-        for (const LatticeRowPtr &r : form.gridController()->rows())
-            maps.append(gridRowMap(*r));
-        QCOMPARE(ReportFigures::footerSum(maps, "total"), Decimal(120));
+        // What the sum row, the printout and the spreadsheet show under "金额".
+        QTRY_COMPARE(columnOf(form.gridController(), QStringLiteral("total"))->total, 120.0);
     }
 
     // An empty code asks nothing; "SN" finds 45 rows, 40 and then 5; the third row opens its

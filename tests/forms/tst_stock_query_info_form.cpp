@@ -236,6 +236,30 @@ private Q_SLOTS:
         QTRY_VERIFY(int(server().requestsTo(QStringLiteral("report/stock/info")).size()) > before);
     }
 
+    // A second double-click on a price while the first adjustment is still being posted asks
+    // nothing and posts nothing.
+    void oneAdjustmentAtATime() {
+        StockQueryInfoForm form(701, qint64(1), m_frame->app.get());
+        form.show();
+        waitLoaded(form);
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("bill/adjust_cost");
+        slow.delayMs = 300;
+        slow.times = 1;
+        server().addFault(slow);
+        m_dialogs->inputAnswers = {QStringLiteral("5"), QStringLiteral("6")};
+        const auto asked = m_dialogs->inputRequests.size();
+        const Json row = gridRowMap(*form.stockController()->rows().front());
+        auto first = form.openStockCell(row, QStringLiteral("price"));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
+        testenv::wait(form.openStockCell(row, QStringLiteral("price")));
+        QCOMPARE(m_dialogs->inputRequests.size(), asked + 1);
+        testenv::wait(std::move(first));
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
+        server().clearFaults();
+    }
+
     // Without the cost right every cost figure is "***": head, chips, the grids' cost cells
     // and their footers; a double-click on a price does nothing.
     void hiddenWithoutCostRight() {

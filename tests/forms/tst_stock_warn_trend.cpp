@@ -343,6 +343,37 @@ private Q_SLOTS:
         QVERIFY(columnOf(form.gridController(), QStringLiteral("date_9")));
     }
 
+    // A stored day count within 1..100 is used as it is; beyond it, or not a number, the
+    // form builds the default 20 day columns.
+    void storedDayCount_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("damaged") << "100000" << 20;
+        QTest::newRow("above the range") << "45" << 45;
+        QTest::newRow("below the range") << "8" << 8;
+        QTest::newRow("zero") << "0" << 20;
+        QTest::newRow("negative") << "-3" << 20;
+        QTest::newRow("text") << "viel" << 20;
+    }
+    void storedDayCount() {
+        QFETCH(QString, stored);
+        QFETCH(int, columns);
+        bool number = false;
+        const qint64 n = stored.toLongLong(&number);
+        if (number)
+            SpUtil::putInt(QStringLiteral("futureDays"), n);
+        else
+            SpUtil::putString(QStringLiteral("futureDays"), stored);
+        StockTrendForm form(m_frame->app.get());
+        form.show();
+        waitIdle(form.gridController());
+        int days = 0;
+        for (const LatticeColumnPtr &c : form.gridController()->columns())
+            days += c->field.startsWith(QLatin1String("date_")) ? 1 : 0;
+        QCOMPARE(days, columns);
+        QCOMPARE(form.futureDays(), columns);
+    }
+
     // Two pages loaded, then plus: the rows come again from the kept records, page by page,
     // none twice and none lost, with no request; the projection counts the firm-format order.
     void trendChangeOfDaysOverTwoPages() {
@@ -428,7 +459,11 @@ private Q_SLOTS:
         QCOMPARE(req.billStatus, 1);
         QCOMPARE(req.filter.goodsList.size(), qsizetype(1));
         QCOMPARE(req.filter.goodsList.first().id, std::optional<qint64>(1));
-        QCOMPARE(req.arguments()["filter"]["goods_list"], Json::array({Json{{"id", 1}}}));
+        // The goods as the filter stores it: an object of what it holds, its id among them.
+        const Json goods = req.arguments()["filter"]["goods_list"];
+        QCOMPARE(goods.size(), size_t(1));
+        QVERIFY(goods[0].is_object());
+        QCOMPARE(goods[0]["id"], Json(1));
 
         m_dialogs->inputAnswers << QStringLiteral("20");
         testenv::wait(form.editAvgSale(row));

@@ -1,11 +1,20 @@
 // labels: gui
 #include "widget_test_main.h"
 #include "app_delegate.h"
+#include "forms/report/bill/bill_total_form.h"
+#include "forms/report/stock/stock_trend_form.h"
 #include "main/my_app.h"
 #include "main_host_window.h"
+#include "model/firm.h"
+#include "standin_fixture.h"
+#include "standin_report_routes.h"
+#include "standin_stock_routes.h"
+#include "test_env.h"
 #include "ui/platform/desktop_services.h"
 #include "platform/platform_services.h"
+#include "widgets/button/ex_check_box.h"
 
+#include <QTabWidget>
 #include <QtTest>
 
 namespace tst_host {
@@ -68,6 +77,44 @@ private Q_SLOTS:
         w.close();
         QCOMPARE(asked, 1);
         QVERIFY(w.isVisible());
+    }
+
+    // The program quits with report tabs open: what their close writes is in the preferences
+    // file when the run has ended.
+    void quitWithReportTabsOpen() {
+        testenv::PrefsFixture prefs;
+        testenv::StandinFixture standin;
+        standin::installReportRoutes(standin.server());
+        standin::installStockRoutes(standin.server());
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        record.viewCostPrice = true;
+        Firm::signIn(record);
+        standin.signIn();
+        auto window = std::make_unique<MainHostWindow>();
+        auto *tabs = new QTabWidget;
+        window->setCentralWidget(tabs);
+        auto *totals = new BillTotalForm(4);
+        auto *trend = new StockTrendForm;
+        tabs->addTab(totals, QStringLiteral("BillTotalForm"));
+        tabs->addTab(trend, QStringLiteral("StockTrendForm"));
+        window->resize(1200, 700);
+        QMainWindow &shown = *window;
+        shown.QMainWindow::setVisible(true);
+        auto *boxes = totals->findChild<CheckBoxList *>(QStringLiteral("billTotalGroups"));
+        QVERIFY(boxes);
+        QTest::mouseClick(boxes->boxes().at(2), Qt::LeftButton); // 仓库
+        QTRY_COMPARE(boxes->selection(), QList<int>{2});
+        trend->plusDay();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        endHostRun(std::move(window));
+        const auto stored = nlohmann::ordered_json::parse(prefs.fileText().toStdString(), nullptr, false);
+        QVERIFY(stored.is_object());
+        QCOMPARE(stored.value("billTotalGroup_4", nlohmann::ordered_json()), nlohmann::ordered_json("2"));
+        QCOMPARE(stored.value("futureDays", nlohmann::ordered_json()), nlohmann::ordered_json(21));
+        Firm::reset();
     }
 };
 

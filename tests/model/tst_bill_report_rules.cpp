@@ -133,7 +133,7 @@ private Q_SLOTS:
     void billTotalColumnsByType() {
         const QList<ColSpec> sale = billTotalColumns(4, firmWithAttrs());
         QVERIFY(specOf(sale, "profit_rate") && specOf(sale, "profit_rate")->cost);
-        QVERIFY(!specOf(sale, "profit_pct")->cost);
+        QVERIFY(specOf(sale, "profit_pct")->cost); // the profit's share is a profit figure
         QCOMPARE(specOf(sale, "tp_name")->title, QStringLiteral("客户"));
         QCOMPARE(specOf(sale, "cart_total")->sort, ColSort::server);
         QCOMPARE(specOf(sale, "price")->sort, ColSort::local);

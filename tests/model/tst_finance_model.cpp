@@ -147,6 +147,27 @@ private Q_SLOTS:
         standin::installFinanceRoutes(server());
     }
 
+    // A service that ignores "page" and sends the same 40 rows each time: the paging stops at
+    // the page that brings nothing new, and each row counts once.
+    void repeatedPageCountsOnce() {
+        QList<Json> page;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray code = QStringLiteral("%1%2").arg(i < 30 ? "60" : "64").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+            page << totalRow(code.constData(), 1.5);
+        }
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("report/finance/total"),
+                            [page](const standin::Request &, standin::Server &) {
+                                return standin::Reply::envelope(0, QStringLiteral("ok"), Json(page));
+                            });
+        FinanceModel model;
+        QCOMPARE(testenv::wait(model.getFinanceTotal(true)), FinanceModel::TotalOutcome::Applied);
+        QVERIFY(server().requestsTo(QStringLiteral("report/finance/total")).size() <= 2);
+        QCOMPARE(model.incomeList.size(), 30);
+        QCOMPARE(model.expenseList.size(), 10);
+        QCOMPARE(model.profit, 30.0); // 30 × 1.5 − 10 × 1.5, as for one page
+        standin::installFinanceRoutes(server());
+    }
+
     // A failure (on the second page too) keeps the figures of the last success, does not
     // notify and leaves the request layer's toast.
     void failureKeepsFigures() {

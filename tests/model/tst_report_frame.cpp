@@ -190,6 +190,47 @@ private Q_SLOTS:
         QCOMPARE(BillListDrawerData::fromJson(stored)->tpList.size(), 1);
     }
 
+    // A goods as the picker gives it (no "create_time") or as a drill-down builds it (id and
+    // name) is stored as an object of what it holds, and read back with it.
+    void storedPickerGoods() {
+        ReportDrawerData r;
+        GoodsListData picked;
+        picked.id = 801;
+        picked.name = QStringLiteral("雪碧");
+        picked.code = QStringLiteral("G801");
+        picked.barcode = QStringLiteral("6901");
+        picked.status = 1;
+        GoodsListData drilled;
+        drilled.id = 803;
+        drilled.name = QStringLiteral("薯片");
+        r.goodsList = {picked, drilled};
+        const Json stored = r.toJson();
+        QCOMPARE(stored["goods_list"].size(), 2u);
+        for (const Json &g : stored["goods_list"]) {
+            QVERIFY(g.is_object());
+            for (const auto &[key, value] : g.items())
+                QVERIFY2(!value.is_null(), key.c_str());
+        }
+        QCOMPARE(stored["goods_list"][0]["code"], Json("G801"));
+        QCOMPARE(stored["goods_list"][0]["barcode"], Json("6901"));
+        QVERIFY(!stored["goods_list"][1].contains("status") && !stored["goods_list"][1].contains("create_time"));
+        const auto back = ReportDrawerData::fromJson(stored);
+        QVERIFY(back);
+        QCOMPARE(back->goodsList.size(), 2);
+        QCOMPARE(back->goodsList[0].id, std::optional<qint64>(801));
+        QCOMPARE(back->goodsList[0].barcode, std::optional<QString>(QStringLiteral("6901")));
+        QCOMPARE(back->goodsList[1].name, QStringLiteral("薯片"));
+        QCOMPARE(back->toJson(), stored);
+        // Null entries of an earlier version are left out, the rest is kept.
+        Json older = stored;
+        older["goods_list"].push_back(Json());
+        older["tp_list"] = Json::array({Json()});
+        const auto fromOlder = ReportDrawerData::fromJson(older);
+        QVERIFY(fromOlder);
+        QCOMPARE(fromOlder->goodsList.size(), 2);
+        QVERIFY(fromOlder->tpList.isEmpty());
+    }
+
     void storedRequiredKeys_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("drop"); // else a value of the wrong kind

@@ -9,6 +9,7 @@
 #include "util/sp_util.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace tst_statement_picture {
 
@@ -193,11 +194,13 @@ private Q_SLOTS:
         auto d = pictureData(1);
         d.figures.currTotal = 300;
         d.figures.currMoney = 120;
-        d.figures.writeMoney = 45;
+        d.figures.currWrite = 60;
+        d.figures.writeMoney = 45; // of the drawn bills only
         QCOMPARE(StatementPicture::totalCells(d),
                  (QStringList{"合计", "", "", "", "", "", "300", "120", "180", "", "", ""}));
+        // Simple mode: the period's write-offs, of the same kind as its sales and debt.
         d.simpleMode = true;
-        QCOMPARE(StatementPicture::totalCells(d)[7], QStringLiteral("45"));
+        QCOMPARE(StatementPicture::totalCells(d)[7], QStringLiteral("60"));
     }
 
     // 100 bills carry the note row (27 more); 99 do not. Each bill and goods line is a row.
@@ -214,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(firm.height() > StatementPicture(pictureData(1), columns, {}).height());
     }
 
-    // Ratio 6 while the long side fits 16,384 px, less down to 1, none beyond.
+    // Ratio 6 while the image fits 16,384 px on its long side and 4096² in all, less down to
+    // 1, none beyond.
     void pixelBudget() {
         const auto columns = StatementPicture::defaultColumns(false, QString());
         QCOMPARE(StatementPicture(pictureData(10), columns, {}).captureRatio(), std::optional<double>(6));
@@ -222,6 +226,16 @@ private Q_SLOTS:
         const auto ratio = tall.captureRatio();
         QVERIFY(ratio && *ratio < 6 && *ratio >= 1);
         QVERIFY(tall.height() * *ratio <= 16384);
+        // A short statement keeps 6 pixels per unit.
+        const StatementPicture ten(pictureData(10), columns, {});
+        QCOMPARE(*ten.captureRatio(), 6.0);
+        // 100 bills without lines: within 4096² pixels as well as 16,384 on the long side.
+        const StatementPicture hundred(pictureData(100), columns, {});
+        const auto r100 = hundred.captureRatio();
+        QVERIFY(r100 && *r100 >= 1);
+        const qint64 w = qint64(std::ceil(hundred.width() * *r100)), h = qint64(std::ceil(hundred.height() * *r100));
+        QVERIFY2(w * h <= 16777216, qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
+        QVERIFY(std::max(w, h) <= 16384);
         StatementPicture huge(pictureData(100, 120), columns, {});
         QCOMPARE(huge.captureRatio(), std::nullopt);
         QString error;

@@ -108,6 +108,7 @@ private Q_SLOTS:
         QTest::newRow("service goods id as text") << "/ServiceGoodsInfoPage" << R"({"id":"8"})" << "";
         QTest::newRow("stock detail needs its goods") << "/StockQueryInfoForm" << R"({"whseId":1})" << "";
         QTest::newRow("goods totals need the kind") << "/GoodsTotalInfoForm" << R"({"id":801})" << "";
+        QTest::newRow("goods totals need a whole id") << "/GoodsTotalInfoForm" << R"({"totalType":"销售","id":"801"})" << "";
         QTest::newRow("printer scan of no role") << "/PrintScanPage" << R"({"role":7})" << "";
         QTest::newRow("price track page needs its goods") << "/PriceTrackPage" << R"({"tpId":501})" << "";
         QTest::newRow("trend detail needs its kind") << "/SaleTrendDetailPage"

@@ -331,6 +331,35 @@ private Q_SLOTS:
         QVERIFY(page.sortButton()->text().endsWith(QStringLiteral("↑")));
     }
 
+    // The partners page shares the totals page's model but not its order: sorted by "金额"
+    // descending, the totals go on in that order after the partners were opened and sorted,
+    // and the partners start with their own "排序-金额", descending.
+    void sortKeptPerScreen() {
+        GoodsSaleListPage page;
+        page.show();
+        QTRY_VERIFY(!page.list().rows.isEmpty() && !page.list().loading);
+        testenv::wait(page.pickSort(3)); // another entry: descending
+        QTRY_VERIFY(!page.list().loading);
+        server().clearRequests();
+        {
+            GoodsTpTotalPage partners(page.model(), QStringLiteral("销售"), QStringLiteral("货品001"),
+                                      standin::kGoodsReportFirstId, 45);
+            partners.show();
+            QTRY_VERIFY(!partners.rows.isEmpty() && !partners.loading);
+            QCOMPARE(sent("report/goods_sale/tp").first().queryValue(QStringLiteral("desc")),
+                     std::optional<QString>(QStringLiteral("total")));
+            testenv::wait(partners.pickSort(0)); // 排序-金额 again: ascending, on this page only
+            QCOMPARE(sent("report/goods_sale/tp").last().queryValue(QStringLiteral("asc")),
+                     std::optional<QString>(QStringLiteral("total")));
+        }
+        server().clearRequests();
+        testenv::wait(page.load(false));
+        const auto asked = sent("report/goods_sale/list");
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.last().queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("total")));
+        QVERIFY(page.sortButton()->text().startsWith(QStringLiteral("金额")));
+    }
+
     void totalsCards_data() {
         QTest::addColumn<bool>("sale");
         QTest::addColumn<bool>("cost");

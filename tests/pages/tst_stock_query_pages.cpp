@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_stock_query_pages {
@@ -268,6 +269,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.loading);
         QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("asc")), QStringLiteral("stock_qty"));
         QCOMPARE(*SpUtil::getObject(QStringLiteral("stockListQuery")), (Json{{"sort_index", 3}, {"sort_asc", true}}));
+    }
+
+    // Two quick warehouse picks, the first totals answer late: the totals line keeps the
+    // answer of the latest pick.
+    void latestTotalsWin() {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/class_total"),
+                            [](const standin::Request &req, standin::Server &) {
+                                const double w = req.queryValue(QStringLiteral("whse_id")).value_or(QStringLiteral("0")).toDouble();
+                                return standin::Reply::envelope(0, QStringLiteral("ok"),
+                                                                Json{{"stock_qty", w}, {"stock_count", qint64(w)},
+                                                                     {"stock_total", 100 * w}, {"sum_qty", w}});
+                            });
+        const auto restore = qScopeGuard([this] { standin::installStockRoutes(server()); });
+        StockQueryPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.loading && page.rows.size() == 12, 5000);
+        QTRY_VERIFY(page.totals());
+        const auto asked = server().requestsTo(QStringLiteral("report/stock/class_total")).size();
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("report/stock/class_total");
+        slow.delayMs = 300;
+        slow.times = 1;
+        server().addFault(slow);
+        page.setWarehouse(1);
+        page.setWarehouse(2);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("report/stock/class_total")).size(), asked + 2);
+        QTest::qWait(500); // past the late answer
+        QVERIFY(page.totals());
+        QCOMPARE(page.totals()->stockTotal, std::optional<double>(200.0));
     }
 
     // A code that finds nothing shows the banner with "没有找到"; back clears the code first;

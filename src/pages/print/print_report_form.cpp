@@ -7,6 +7,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/print/pdf_preview_custom.h"
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_theme.h"
@@ -61,6 +62,7 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
         p.total = c->total;
         LatticeColumnPtr column = c;
         p.formatValue = [column](const QVariant &v) { return column->formattedValueForType(v); };
+        p.formatTotal = [column](double total) { return LatticeSumFooter::textOfTotal(*column, total); };
         columns << p;
     }
     QList<PrintTableGroup> groups;

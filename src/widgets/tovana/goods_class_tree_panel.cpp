@@ -54,6 +54,7 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidg
     fp.rowTip = m_p.editable ? tt(QStringLiteral("鼠标右键增删改")) : QString();
     fp.width = m_p.width;
     fp.maxWidth = m_p.maxWidth;
+    fp.maxWidthNow = m_p.maxWidthNow;
     fp.onWidthChanged = m_p.onWidthChanged;
     m_frame = new TreePanelFrame(fp, this);
     lay->addWidget(m_frame);

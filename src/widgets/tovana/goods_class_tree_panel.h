@@ -17,6 +17,7 @@ public:
         std::function<void(double width)> onWidthChanged;
         double width = 200;
         double maxWidth = 0;
+        std::function<double()> maxWidthNow; // see TreePanelFrameParams
         bool editable = false;
     };
     explicit GoodsClassTreePanel(Params params, QWidget *parent = nullptr);

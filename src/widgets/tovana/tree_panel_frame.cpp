@@ -297,7 +297,8 @@ void TreePanelFrame::toggleExpandAll() {
 
 void TreePanelFrame::dragBy(double dx) {
     m_width += dx;
-    m_width = std::clamp(m_width, 0.0, std::max(0.0, m_p.maxWidth));
+    const double limit = m_p.maxWidthNow ? m_p.maxWidthNow() : m_p.maxWidth;
+    m_width = std::clamp(m_width, 0.0, std::max(0.0, limit));
     refresh();
     if (m_p.onWidthChanged)
         m_p.onWidthChanged(m_width);

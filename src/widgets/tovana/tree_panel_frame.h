@@ -49,6 +49,8 @@ struct TreePanelFrameParams {
     QString rowTip;     // tooltip of every row; empty for none
     double width = 200;
     double maxWidth = 0;
+    // When set, the limit asked at each drag (it follows the window); maxWidth otherwise.
+    std::function<double()> maxWidthNow;
     std::function<void(double)> onWidthChanged;
 };
 

@@ -18,7 +18,8 @@ constexpr qint64 kBillTotalVideoModule = 208;
 
 QString billTotalTitle(qint64 typeId) {
     const auto it = Firm::billConfigList.find(typeId);
-    const QString shortName = it ? it->shortName.value_or(QString()) : QString();
+    // The short name is the service's text, shown in the user's language.
+    const QString shortName = it ? Language::trans(it->shortName) : QString();
     return shortName + QLatin1Char(' ') + tt(QStringLiteral("汇总统计"));
 }
 

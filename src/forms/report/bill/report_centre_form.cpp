@@ -108,7 +108,10 @@ LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
         LatticeColumnOptions o{.width = s.width};
         o.formatter = [](const LatticeCell &cell) -> QVariant { return billreport::percentCell(rcfShare(cell.value())); };
         o.renderer = [key = s.key](const LatticeRenderContext &ctx) -> QWidget * {
-            QLabel *label = rcfCellLabel(billreport::percentCell(rcfShare(ctx.row ? ctx.row->value(key) : QVariant())),
+            // A share of a cost figure the user may not see is masked here too, not shown as 0%.
+            const bool masked = ctx.column && ctx.column->hideCost;
+            QLabel *label = rcfCellLabel(masked ? QString::fromLatin1(ReportFigures::kHiddenCost)
+                                                : billreport::percentCell(rcfShare(ctx.row ? ctx.row->value(key) : QVariant())),
                                          textStyle(13, WidgetTheme::grey()), Qt::AlignRight);
             QFont font = label->font();
             font.setItalic(true);
@@ -328,8 +331,17 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
     if (target.openBill) {
         if (!target.typeId || !target.billId)
             return;
+        // The bill form steps through the bills of the loaded rows, in grid order.
+        QList<RcfJson> rows;
+        for (const LatticeRowPtr &r : m_gridCtrl->rows())
+            rows.append(gridRowMap(*r));
+        QList<BillListItem> bills = billreport::browseList(rows, "type_id");
+        for (BillListItem &b : bills)
+            if (!b.typeId)
+                b.typeId = target.typeId;
         BillFormOptions options;
         options.billId = target.billId;
+        options.nextBillList = billreport::browseListJson(bills);
         FormRoutes::goBillForm(target.typeId, options);
         return;
     }

@@ -393,8 +393,7 @@ QCoro::Task<void> ReportFilter::pickGoods() {
     // The picker edits this list in place until it closes.
     QList<Json> selected;
     for (const GoodsListData &g : state->goodsList)
-        if (const auto row = GoodsListDataToJson(g))
-            selected << *row;
+        selected << ReportDrawerData::goodsEntry(g);
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
     p.pageSize = 50;

@@ -154,7 +154,9 @@ QCoro::Task<void> CustTotalListForm::search(QString text) {
 
 QCoro::Task<void> CustTotalListForm::openFilter() {
     QPointer<CustTotalListForm> self(this);
-    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(custreport::kTotalFilterKey));
+    // The navigator's default width.
+    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(custreport::kTotalFilterKey),
+                                                   std::nullopt);
     if (!self || !apply)
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);

@@ -278,7 +278,7 @@ void FinanceCashForm::showFlagColumns() {
 }
 
 financerules::CashRowAction FinanceCashForm::openRow(const nlohmann::ordered_json &row) {
-    financerules::CashRowAction a = financerules::cashRowAction(row, m_flags, m_start, m_end);
+    financerules::CashRowAction a = financerules::cashRowAction(row, m_flags, m_start, m_end, chosenShop());
     switch (a.kind) {
     case financerules::CashRowAction::Kind::Bill: {
         nlohmann::ordered_json bills = nlohmann::ordered_json::array();

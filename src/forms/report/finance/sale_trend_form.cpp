@@ -17,6 +17,7 @@
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
+#include <algorithm>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -228,9 +229,11 @@ std::optional<SaleTrendForm::DetailRequest> SaleTrendForm::detailRequest(const n
     const auto period = financerules::trendPeriod(m_dateType, text);
     if (!period)
         return std::nullopt;
+    // The first and last rows hold only the part of their day or month inside the form's
+    // period: the detail lists that part, so its lines add up to the figure clicked.
     DetailRequest r;
-    r.start = period->first;
-    r.end = period->second;
+    r.start = std::max(period->first, m_start);
+    r.end = std::min(period->second, m_end);
     r.kind = column == QLatin1String("cash_money") ? QStringLiteral("P") : QStringLiteral("S");
     const auto v = row.find(column.toStdString());
     r.amount = v != row.end() && v->is_number() ? v->get<double>() : 0;

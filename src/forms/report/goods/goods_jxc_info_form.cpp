@@ -121,15 +121,16 @@ QStringList GoodsJxcInfoForm::figureTexts() const {
 }
 
 QCoro::Task<void> GoodsJxcInfoForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    QPointer<GoodsJxcInfoForm> self(this);
+    // Only the header of the latest period change is shown.
+    const auto ticket = m_work.latest("header");
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
     co_await m_gridCtrl->buildGridData(true);
-    if (!self)
+    if (!ticket)
         co_return;
     const nlohmann::ordered_json sums = co_await model->getGoodsJxcListSum(m_goods.goodsId);
-    if (!self)
+    if (!ticket)
         co_return;
     m_header = goodsreport::headerFromSums(sums);
     rebuildHeader();

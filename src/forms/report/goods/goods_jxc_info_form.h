@@ -5,6 +5,7 @@
 // period chosen here is the opener's period too.
 #include "entity/bill/bill_list_item.h"
 #include "entity/report/goods_jxc_list_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -38,6 +39,8 @@ public:
 
 private:
     void rebuildHeader();
+
+    ScreenWork m_work;
 
     GoodsJxcListData m_goods;
     GoodsJxcListData m_header;

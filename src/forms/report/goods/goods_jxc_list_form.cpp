@@ -112,6 +112,8 @@ GoodsJxcListForm::GoodsJxcListForm(QWidget *parent) : QWidget(parent), m_model(s
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const std::shared_ptr<GoodsTotalModel> model = m_model;
+        if (page == 1)
+            m_loadedPeriod = std::make_pair(model->filter->startTime, model->filter->endTime);
         const QList<GoodsJxcListData> goods =
             co_await model->getGoodsJxcList(std::nullopt, page, size, m_searchText, field, asc);
         QList<nlohmann::ordered_json> rows;
@@ -134,6 +136,20 @@ GoodsJxcListForm::~GoodsJxcListForm() { delete m_grid; }
 
 double GoodsJxcListForm::columnTotal(const QString &field) const {
     return goodsreport::jxcSumCell(m_sums, field).toDouble();
+}
+
+void GoodsJxcListForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    reloadForSharedPeriod();
+}
+
+// A period chosen in a goods' history applies here too: the rows, the sums and the selector
+// are of that period from page 1 on, never a page of it below rows of the old one.
+QCoro::Task<void> GoodsJxcListForm::reloadForSharedPeriod() {
+    if (!m_loadedPeriod || *m_loadedPeriod == std::make_pair(m_model->filter->startTime, m_model->filter->endTime))
+        co_return;
+    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
+    co_await m_gridCtrl->buildGridData(true);
 }
 
 QCoro::Task<void> GoodsJxcListForm::loadSums() {
@@ -159,7 +175,9 @@ QCoro::Task<void> GoodsJxcListForm::search(QString text) {
 
 QCoro::Task<void> GoodsJxcListForm::openFilter() {
     QPointer<GoodsJxcListForm> self(this);
-    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kJxcListFilterKey));
+    // The navigator's default width.
+    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kJxcListFilterKey),
+                                                   std::nullopt);
     if (!self || !apply)
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);

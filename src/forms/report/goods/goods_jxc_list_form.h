@@ -4,10 +4,12 @@
 // row (the closing sums made of the five parts), search, filter, export and print; a
 // double-click opens the goods' history in a tab on the same model.
 #include <QCoroTask>
+#include <QDateTime>
 #include <QWidget>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 class DateScopeCombo;
 class FormGrid;
@@ -37,8 +39,12 @@ public:
     QCoro::Task<void> openFilter();
     GoodsJxcInfoForm *openHistory(const nlohmann::ordered_json &row);
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     QCoro::Task<void> loadSums();
+    QCoro::Task<void> reloadForSharedPeriod();
 
     std::shared_ptr<GoodsTotalModel> m_model;
     nlohmann::ordered_json m_sums = nlohmann::ordered_json::object();
@@ -47,4 +53,6 @@ private:
     FormGrid *m_grid = nullptr;
     DateScopeCombo *m_dates = nullptr;
     SearchEditor *m_search = nullptr;
+    // The period page 1 was loaded for: a history tab may change the shared filter meanwhile.
+    std::optional<std::pair<std::optional<QDateTime>, std::optional<QDateTime>>> m_loadedPeriod;
 };

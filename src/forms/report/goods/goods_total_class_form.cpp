@@ -201,7 +201,9 @@ QCoro::Task<void> GoodsTotalClassForm::search(QString text) {
 
 QCoro::Task<void> GoodsTotalClassForm::openFilter() {
     QPointer<GoodsTotalClassForm> self(this);
-    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodstotal::kClassFilterKey));
+    // The navigator's default width.
+    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodstotal::kClassFilterKey),
+                                                   std::nullopt);
     if (!self || !apply)
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);

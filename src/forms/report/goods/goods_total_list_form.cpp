@@ -163,7 +163,9 @@ QCoro::Task<void> GoodsTotalListForm::search(QString text) {
 
 QCoro::Task<void> GoodsTotalListForm::openFilter() {
     QPointer<GoodsTotalListForm> self(this);
-    const bool apply = co_await ReportFilter::open(m_model->filter, goodstotal::filterKey(m_purchase));
+    // The navigator's default width.
+    const bool apply = co_await ReportFilter::open(m_model->filter, goodstotal::filterKey(m_purchase),
+                                                   std::nullopt);
     if (!self || !apply)
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);

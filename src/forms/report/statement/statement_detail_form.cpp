@@ -13,6 +13,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/print_report_button.h"
 #include "widgets/editor/date_scope_selector.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 
@@ -69,7 +70,23 @@ StatementDetailForm::StatementDetailForm(StatementListData partner, QWidget *par
     m_root = new QVBoxLayout(this);
     if (!m_partner.id) {
         m_closing = true;
-        QTimer::singleShot(0, this, [] { Routes::inst().back(); });
+        // Its own tab, or the window it was opened in, closes; nothing else does.
+        QTimer::singleShot(0, this, [this] {
+            FormTabController &tabs = FormRoutes::formTabController();
+            for (int i = 0; i < tabs.count(); ++i)
+                if (tabs.tabs().at(i).content == this) {
+                    tabs.removeAt(i);
+                    return;
+                }
+            for (WindowFrame *frame : FormRoutes::windows())
+                if (frame->page() == this) {
+                    if (DialogRoute *route = frame->route())
+                        route->pop();
+                    return;
+                }
+            if (DialogRoute *route = DialogRoute::of(this))
+                route->pop();
+        });
         return;
     }
     m_model = new StatementModel(*m_partner.id, m_partner.name.value_or(QString()), this);
@@ -84,6 +101,7 @@ StatementDetailForm::StatementDetailForm(StatementListData partner, QWidget *par
     auto *head = new QHBoxLayout;
     auto *who = new QLabel(tt(words[0]) + QStringLiteral("：") + m_model->tpName);
     who->setObjectName(QStringLiteral("statementPartner"));
+    who->setTextFormat(Qt::PlainText); // a partner's name is never markup
     QFont bold = who->font();
     bold.setBold(true);
     who->setFont(bold);
@@ -146,10 +164,10 @@ StatementDetailForm::StatementDetailForm(StatementListData partner, QWidget *par
 FormGrid *StatementDetailForm::grid() const { return static_cast<FormGrid *>(m_grid.data()); }
 
 void StatementDetailForm::buildGrid() {
-    if (m_grid) {
-        m_grid->hide();
-        m_grid->deleteLater();
-    }
+    // The old grid goes with its controller: a page load still running finds its controller
+    // gone and stops, instead of writing into the old grid.
+    delete m_grid;
+    delete m_gridCtrl;
     const QStringList words = partnerWords(m_partner.type);
     m_gridCtrl = new FormGridController(this);
     FormGridParams p;

@@ -233,8 +233,9 @@ QCoro::Task<void> StockTotalClassForm::returnParList() {
         co_await QCoro::sleepFor(kCursorDelay);
     if (!self)
         co_return;
+    // Goods rows carry goods ids under the same key: only a class row takes the cursor.
     for (const LatticeRowPtr &r : m_gridCtrl->rows())
-        if (r->value(QStringLiteral("id")).toLongLong() == *left) {
+        if (r->value(QStringLiteral("cls")).toBool() && r->value(QStringLiteral("id")).toLongLong() == *left) {
             m_gridCtrl->setFocusCell(QStringLiteral("name"), r);
             break;
         }

@@ -124,7 +124,8 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
     auto *body = new QHBoxLayout();
     GoodsClassTreePanel::Params cp;
     cp.width = m_classWidth;
-    cp.maxWidth = qMax(200, width() - 400);
+    // The form's width when the user drags, not at construction (before any layout).
+    cp.maxWidthNow = [this] { return double(qMax(200, width() - 400)); };
     cp.onChanged = [this](qint64 id) { setClass(id); };
     cp.onWidthChanged = [this](double w) { m_classWidth = w; };
     body->addWidget(new GoodsClassTreePanel(cp, this));

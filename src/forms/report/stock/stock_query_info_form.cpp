@@ -634,6 +634,10 @@ QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     target.sizeName = jsonString(row, "size_name");
     const auto price = row.find("price");
     target.costPrice = Decimal::fromDouble(price != row.end() && price->is_number() ? price->get<double>() : 0);
+    // One adjustment at a time: it rewrites the goods' historical costs.
+    const auto busy = m_work.once("adjustCost");
+    if (!busy)
+        co_return;
     const bool saved = co_await StockModel::forceAdjustCostPrice(target);
     if (!saved || !self)
         co_return;

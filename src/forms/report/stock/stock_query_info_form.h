@@ -5,6 +5,7 @@
 // price and the warnings. Opened as the tab "StockQueryInfoForm".
 #include "entity/report/stock_info_entity.h"
 #include "model/stock_detail_rows.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -66,6 +67,7 @@ private:
     void applyGridWidth();
     QList<Json> specMaps() const;
 
+    ScreenWork m_work;
     qint64 m_goodsId = 0;
     StockInfoData m_info;
     StockWhseSelection m_selection;

@@ -71,19 +71,15 @@ StfJson StockTrendForm::OrderBillRequest::arguments() const {
     StfJson types = StfJson::array();
     for (qint64 t : typeList)
         types.push_back(t);
-    StfJson stored = filter.toJson();
-    // A goods known only by its id is refused by the record's writer: keep its id.
-    if (auto it = stored.find("goods_list"); it != stored.end() && it->is_array())
-        for (qsizetype i = 0; i < filter.goodsList.size() && i < qsizetype(it->size()); ++i)
-            if ((*it)[size_t(i)].is_null() && filter.goodsList[i].id)
-                (*it)[size_t(i)] = StfJson{{"id", *filter.goodsList[i].id}};
-    return StfJson{{"typeList", types}, {"billStatus", billStatus}, {"filter", stored}};
+    return StfJson{{"typeList", types}, {"billStatus", billStatus}, {"filter", filter.toJson()}};
 }
 
 StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StockTrendForm"));
     // A stored count outside 10..40 is used as it is; the buttons only move it towards the range.
-    m_days = int(SpUtil::getInt(kStockTrendDaysKey).value_or(TrendProjection::kDefaultDays));
+    // One beyond 1..100 (a damaged file) would build that many columns: the default instead.
+    const std::optional<qint64> stored = SpUtil::getInt(kStockTrendDaysKey);
+    m_days = stored && *stored >= 1 && *stored <= 100 ? int(*stored) : TrendProjection::kDefaultDays;
     auto *root = new QVBoxLayout(this);
     ModuleTitleBarParams title;
     title.moduleId = kStockTrendModule;

@@ -8,6 +8,7 @@
 #include "model/firm.h"
 #include "model/owner_model.h"
 #include "model/report_filter_state.h"
+#include "model/report_model.h"
 #include "model/shop_model.h"
 #include "model/warehouse_model.h"
 #include "util/dialog_hooks.h"
@@ -516,8 +517,7 @@ QCoro::Task<void> BillListFilter::pickGoods()
     // The picker edits this list in place until it closes.
     auto selected = std::make_shared<QList<billlistfilter::Json>>();
     for (const GoodsListData &g : std::as_const(m_values.values.goodsList))
-        if (const auto row = GoodsListDataToJson(g))
-            *selected << *row;
+        *selected << ReportDrawerData::goodsEntry(g);
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
     p.pageSize = 30;

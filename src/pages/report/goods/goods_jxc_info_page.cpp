@@ -143,7 +143,8 @@ QWidget *GoodsJxcInfoPage::buildListItem(int, const GoodsJxcInfoData &row) {
 }
 
 QCoro::Task<void> GoodsJxcInfoPage::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    QPointer<GoodsJxcInfoPage> self(this);
+    // Only the header of the latest period change is shown.
+    const auto ticket = work().latest("header");
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
@@ -151,7 +152,7 @@ QCoro::Task<void> GoodsJxcInfoPage::setRange(std::optional<QDateTime> start, std
     auto reload = loadListData(true);
     const nlohmann::ordered_json sums = co_await model->getGoodsJxcListSum(goodsId);
     co_await std::move(reload);
-    if (!self)
+    if (!ticket)
         co_return;
     m_header = goodsreport::headerFromSums(sums);
     rebuildBlocks();

@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QList<GoodsTpTotalData>>> GoodsTpTotalPage::loadPageDa
     const bool picked = page == 1 && m_sortPicked;
     m_sortPicked = false;
     const QList<GoodsTpTotalData> got =
-        co_await model->GoodsTpTotalList(m_goodsId, m_sortIndex, m_kind, page, picked);
+        co_await model->GoodsTpTotalList(m_goodsId, m_sortIndex, m_kind, page, picked, &m_sort);
     co_return got;
 }
 
@@ -97,11 +97,11 @@ QCoro::Task<void> GoodsTpTotalPage::openSortSheet() {
         auto *entry = new QWidget;
         auto *l = new QHBoxLayout(entry);
         const bool chosen = i == m_sortIndex;
-        const bool current = i == m_model->sortIndex;
+        const bool current = i == m_sort.index;
         l->addWidget(plainLabel(options[i].title, textStyle(14, chosen ? goodstppage::kOrange : QColor())));
         l->addStretch(1);
         l->addWidget(plainLabel(tt(QStringLiteral("点击反序")), textStyle(12, WidgetTheme::grey())));
-        const bool up = current && m_model->sortAsc;
+        const bool up = current && m_sort.asc;
         l->addWidget(plainLabel(up ? QStringLiteral("↑") : QStringLiteral("↓"),
                                 textStyle(14, current ? goodstppage::kOrange : QColor(0xCC, 0xCC, 0xCC))));
         return entry;

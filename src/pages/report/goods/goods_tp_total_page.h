@@ -3,6 +3,7 @@
 // model: one card per partner in the chosen order, 30 a page until a short page ends the
 // list. A customer's card opens that customer's sales over the same filter.
 #include "entity/report/goods_tp_total_entity.h"
+#include "model/goods_total_model.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <memory>
@@ -48,6 +49,8 @@ private:
     qint64 m_goodsId;
     int m_tpCount;
     int m_sortIndex = 0;
+    // This page's own order: the totals page sharing the model keeps its own.
+    GoodsSortState m_sort;
     // The next page 1 comes from a pick in the sort sheet.
     bool m_sortPicked = false;
     QPushButton *m_sortButton = nullptr;

@@ -12,8 +12,11 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/state_page/list_page_state.h"
+#include "widgets/tovana/list_footer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,6 +90,8 @@ StatementDetailPage::StatementDetailPage(StatementListData partner, QWidget *par
 
     auto *bar = new QHBoxLayout;
     auto *title = new QLabel(m_model->tpName + tt(QStringLiteral("对账单")));
+    title->setObjectName(QStringLiteral("statementTitle"));
+    title->setTextFormat(Qt::PlainText); // a partner's name is never markup
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -152,6 +157,9 @@ StatementDetailPage::StatementDetailPage(StatementListData partner, QWidget *par
         if (v > 0 && v >= m_scroll->verticalScrollBar()->maximum())
             loadMore();
     });
+    // A pull down from the top loads the statement again.
+    auto *gestures = new ScrollGestures(m_scroll);
+    gestures->onPullDown = [this] { reload(); };
 
     auto *bottom = new QHBoxLayout;
     auto addButton = [&](const QString &text, const char *name, std::function<void()> fn) {
@@ -288,11 +296,14 @@ void StatementDetailPage::openBill(qsizetype index) {
     const auto &row = m_model->billRows[index];
     if (!row.id)
         return;
-    Toast::show(tt(QStringLiteral("正在加载单据信息...")), 1000000);
-    // The compact bill page is not built yet: its name opens the route table's placeholder.
-    const RouteArgs args{{"typeId", row.typeId.value_or(0)}, {"billId", *row.id}, {"nextBillList", loadedBills()}};
-    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
-    Toast::dismissAll();
+    // The bill page dismisses the loading notice once the bill is loaded.
+    showLoadingBill();
+    const qint64 type = row.typeId.value_or(0);
+    const RouteArgs args{{"typeId", type}, {"billId", *row.id}, {"nextBillList", loadedBills()}};
+    // The right checked is that of this bill's type module.
+    ToOptions options;
+    options.arguments = RouteArgs{{"typeId", type}};
+    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), options);
 }
 
 QStringList StatementDetailPage::figureTexts() const {
@@ -416,14 +427,33 @@ void StatementDetailPage::redraw() {
     m_simple->setChecked(m_model->simpleMode);
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
+    // An appended page adds its own cards: the earlier ones stay while the rows they show
+    // are still the first ones and the cards' look is the same.
+    const QString look = QStringLiteral("%1%2%3").arg(m_model->showGoods).arg(m_model->showSpec).arg(m_model->simpleMode) +
+                         m_model->moneyTitle;
+    const qsizetype rows = m_model->billRows.size();
+    const bool keep = look == m_builtLook && m_builtRows > 0 && m_builtRows <= rows &&
+                      m_model->billRows[m_builtRows - 1].id == m_builtLastId && m_model->billRows[0].id == m_builtFirstId;
+    if (m_footer) {
+        m_listLayout->removeWidget(m_footer);
+        m_footer->deleteLater();
+        m_footer = nullptr;
     }
-    m_entries.clear();
-    QString lastGroup;
-    for (qsizetype i = 0; i < m_model->billRows.size(); ++i) {
+    if (QLayoutItem *stretch = m_listLayout->count() ? m_listLayout->itemAt(m_listLayout->count() - 1) : nullptr;
+        stretch && stretch->spacerItem())
+        delete m_listLayout->takeAt(m_listLayout->count() - 1);
+    if (!keep) {
+        while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
+        m_entries.clear();
+        m_builtRows = 0;
+        m_builtGroup.clear();
+    }
+    QString lastGroup = m_builtGroup;
+    for (qsizetype i = m_builtRows; i < rows; ++i) {
         const auto &row = m_model->billRows[i];
         const QString group = row.groupKey.value_or(QString());
         if (!group.isEmpty() && group != lastGroup) {
@@ -445,12 +475,17 @@ void StatementDetailPage::redraw() {
         lastGroup = group;
         m_listLayout->addWidget(billCard(i));
     }
-    m_footer = statementPageLabel(m_model->loading ? tt(QStringLiteral("正在加载..."))
-                                  : m_model->noMore ? ttArgs(QStringLiteral("共%s条"), {QString::number(m_model->billRows.size())})
-                                                    : tt(QStringLiteral("上拉加载更多")),
-                                  QStringLiteral("color:#999999"));
+    m_builtRows = rows;
+    m_builtGroup = lastGroup;
+    m_builtLook = look;
+    m_builtFirstId = rows ? m_model->billRows[0].id : std::nullopt;
+    m_builtLastId = rows ? m_model->billRows[rows - 1].id : std::nullopt;
+    ListFooterParams fp;
+    fp.finished = m_model->noMore;
+    fp.loading = m_model->loading;
+    fp.total = rows;
+    m_footer = new ListFooter(fp);
     m_footer->setObjectName(QStringLiteral("statementFooter"));
-    m_footer->setAlignment(Qt::AlignCenter);
     m_listLayout->addWidget(m_footer);
     m_listLayout->addStretch();
     m_scroll->verticalScrollBar()->setValue(scrolled);

@@ -5,8 +5,11 @@
 #include "entity/report/statement_list_entity.h"
 
 #include <QCoroTask>
+#include <QString>
 #include <QWidget>
+#include <optional>
 
+class ListFooter;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -52,7 +55,13 @@ private:
     QWidget *m_listBody = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QList<QLabel *> m_figures;
-    QLabel *m_footer = nullptr;
+    ListFooter *m_footer = nullptr;
+    // What the cards on screen were built from: an appended page adds only its own.
+    qsizetype m_builtRows = 0;
+    QString m_builtGroup;
+    QString m_builtLook;
+    std::optional<qint64> m_builtFirstId;
+    std::optional<qint64> m_builtLastId;
     QPushButton *m_searchButton = nullptr;
     QPushButton *m_sortButton = nullptr;
     QCheckBox *m_simple = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/report/statement/statement_preview_page.h"
 
 #include "forms/form_routes.h"
+#include "model/excel_model.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
 #include "util/num_util.h"
@@ -151,14 +152,23 @@ void StatementPreviewPage::redraw() {
     placeButtons();
 }
 
+StatementPreviewPage::~StatementPreviewPage() {
+    if (!m_loaded)
+        Toast::dismissAll();
+}
+
 QCoro::Task<void> StatementPreviewPage::reload() {
     if (!m_model)
         co_return;
     QPointer<StatementPreviewPage> self(this);
     QPointer<StatementModel> model = m_model;
     const std::optional<StatementSnapshot> answer = co_await model->fetchSnapshot(kStmtPreviewBillCount);
-    if (!self || !model)
+    if (!self || !model) {
+        // Closed meanwhile: the notice shown for this load goes; a failure's message stays.
+        if (answer)
+            Toast::dismissAll();
         co_return;
+    }
     if (answer) {
         m_statement = *answer;
         // Closes the opener's indicator; a failure's message stays instead.
@@ -185,8 +195,10 @@ QCoro::Task<void> StatementPreviewPage::sharePicture() {
         Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + error);
         co_return;
     }
-    const QString name = m_model->tpName + tt(QStringLiteral("对账单")) + newUuid();
-    co_await ImageUtils::shareFileOrText(bytes, name, QStringLiteral("image/png"));
+    // The partner's name may hold a path separator: the proposed name stays a plain file name.
+    const QString name = ExcelModel::safeFileName(m_model->tpName + tt(QStringLiteral("对账单")) + newUuid());
+    co_await ImageUtils::shareFileOrText(bytes, name, QStringLiteral("image/png"),
+                                         tt(QStringLiteral("分享失败")) + QStringLiteral(": "));
     Q_UNUSED(self)
 }
 

@@ -37,6 +37,8 @@ class StatementPreviewPage : public QWidget {
     Q_OBJECT
 public:
     explicit StatementPreviewPage(StatementModel *model, QWidget *parent = nullptr);
+    // Closed before its statement came: the opener's loading notice goes with it.
+    ~StatementPreviewPage() override;
 
     // Start step: the reload of the page's own bills; ends when drawn again.
     QCoro::Task<void> reload();

@@ -556,7 +556,6 @@ QCoro::Task<void> StockQueryInfoPage::openLedgerRow(StockHistoryData row) {
     showLoadingBill();
     const qint64 type = *row.billTypeId;
     SqipJson args{{"typeId", type}, {"id", row.billId ? SqipJson(*row.billId) : SqipJson()}, {"nextBillList", ledgerBills()}};
-    // The bill page; a placeholder of the route table until it exists.
     QWidget *page = FormRouteList::buildForm(route::BillInfoPage, args);
     ToOptions options;
     options.arguments = SqipJson{{"typeId", type}};
@@ -619,6 +618,10 @@ QCoro::Task<void> StockQueryInfoPage::adjustCost(int shownRow) {
     target.specName = sqipText(r.specName);
     target.whseId = m_whseId;
     target.whseName = m_whseName;
+    // One adjustment at a time: it rewrites the goods' historical costs.
+    const auto busy = work().once("adjustCost");
+    if (!busy)
+        co_return;
     const bool saved = co_await StockModel::forceAdjustCostPrice(target);
     if (!saved || !self)
         co_return;

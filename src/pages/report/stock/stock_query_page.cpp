@@ -80,10 +80,11 @@ QCoro::Task<void> StockQueryPage::initialData() {
 }
 
 QCoro::Task<void> StockQueryPage::loadStockClassTotal() {
-    QPointer<StockQueryPage> self(this);
+    // Quick picks put several requests in flight: only the answer to the latest one counts.
+    const auto ticket = work().latest("classTotal");
     // The code filter never narrows the totals.
     auto totals = co_await StockModel::loadStockClassTotal(m_class.id.value_or(0), *m_filter, m_whseId, QString(), m_showZero);
-    if (!self)
+    if (!ticket)
         co_return;
     m_totals = totals;
     Q_EMIT paging().exceptChanged();

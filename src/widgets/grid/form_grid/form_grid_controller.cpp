@@ -439,7 +439,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
             maps.clear(); // a loader that fails ends paging like an empty page
         }
     }
-    if (!self)
+    if (!self || !m_state)
         co_return;
     m_isLoading = false;
     m_state->setShowLoading(false, false);

@@ -173,7 +173,8 @@ private:
     QCoro::Task<void> runConfigFromMenu();
     QCoro::Task<void> toggleFilterRow();
 
-    LatticeGridStateManager *m_state = nullptr;
+    // Owned by the grid: forgotten when the grid goes, so a load that resumes later finds none.
+    QPointer<LatticeGridStateManager> m_state;
     std::vector<LatticeColumnPtr> m_initialColumns;
     // The six-key entries of the form's own columns, before a stored layout changed them.
     QHash<QString, Json> m_formEntries;

@@ -116,10 +116,11 @@ void LatticeSumFooter::updateState() {
     }
 }
 
-QString LatticeSumFooter::totalText(const LatticeColumn &column) const {
+QString LatticeSumFooter::totalText(const LatticeColumn &column) const { return textOfTotal(column, total(column)); }
+
+QString LatticeSumFooter::textOfTotal(const LatticeColumn &column, double t) {
     if (column.hideCost)
         return QString(LatticeValue::kMask);
-    const double t = total(column);
     if (writesNumbers(column.type->kind()))
         return column.type->applyFormat(QVariant(t));
     const int len = column.type->decimalLen();

@@ -34,6 +34,8 @@ public:
     // What the total cell of a column shows: the total written the way the column writes its
     // numbers; the firm's amount decimals for kinds that write no numbers.
     QString totalText(const LatticeColumn &column) const;
+    // The same text of a given total, for the printed "合计" row.
+    static QString textOfTotal(const LatticeColumn &column, double total);
     // The band's height: the title height, and the filter height while the filter row shows.
     double height() const;
     // Paints the row into `rect` (the footer's band) scrolled by `offset`.
