@@ -166,8 +166,9 @@ PrintRowPtr LayoutRun::subtotalRow() const {
     auto &model = PrintModel::instance();
     const QList<TmpDataRowTotal> totals = tableRow->templateRow->total.value_or(QList<TmpDataRowTotal>());
     QList<PrintCellPtr> cells;
-    for (int i = 0; i < model.tableHeadCells.size(); ++i) {
-        const auto &head = model.tableHeadCells[i];
+    const QList<PrintCellPtr> heads = tableRow->tableHeadCells;
+    for (int i = 0; i < heads.size(); ++i) {
+        const auto &head = heads[i];
         auto cell = std::make_shared<PrintCell>(i == 0 ? tt("小计") : QString(), head->field);
         cell->width = head->width;
         for (const auto &t : totals) {
@@ -232,7 +233,7 @@ QCoro::Task<PrintPageEntry> LayoutRun::buildPrintPage(bool last) {
         if (d >= 0) {
             const QList<PrintCellPtr> keep = PrintModel::instance().fieldRowCells;
             const PrintRowPtr empty = PrintModel::instance().addTableRow(
-                PrintModel::copyEmptyCellList(PrintModel::instance().tableHeadCells), *lastRow,
+                PrintModel::copyEmptyCellList(lastRow->tableHeadCells), *lastRow,
                 PrintTableRowArgs{.rowIndex = lastRow->rowIndex});
             PrintModel::instance().fieldRowCells = keep;
             const double r = reserve(*lastRow, true);

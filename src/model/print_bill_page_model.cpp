@@ -46,12 +46,16 @@ void PrintBillPageBill::paint(QPainter &p) const {
 }
 
 PrintBillPageModel::PrintBillPageModel(BM *bill, BillListModel *list, QObject *parent)
-    : QObject(parent), m_givenBill(bill), m_list(list), m_currPageType(&PAGE_TYPES()[0]) {
+    : QObject(parent), m_list(list), m_currPageType(&PAGE_TYPES()[0]) {
     m_batch = list && !list->billList.isEmpty();
-    if (m_batch)
+    if (m_batch) {
         m_billModel = BM::newBill(this);
-    else
+    } else if (bill) {
         m_billModel = bill;
+        m_hadBill = true;
+        connect(bill, &QObject::destroyed, this, [this] { Q_EMIT billDeleted(); }, Qt::QueuedConnection);
+    }
+    m_generation = m_work.latest("generation");
 }
 
 PrintBillPageModel::~PrintBillPageModel() {
@@ -173,6 +177,18 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
         Q_EMIT changed();
 }
 
+QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
+    const auto ticket = m_work.latest("template");
+    if (!m_template || !PrintModel::instance().initTemplate(*m_template))
+        co_return;
+    co_await loadPrintData(true);
+    if (!ticket)
+        co_return;
+    co_await buildPreviews();
+    if (ticket)
+        Q_EMIT changed();
+}
+
 QCoro::Task<std::shared_ptr<PrintBillPageBill>> PrintBillPageModel::buildPreview(qint64 id, qint64 typeId,
                                                                                 QString email) {
     auto preview = std::make_shared<PrintBillPageBill>();
@@ -207,22 +223,29 @@ QCoro::Task<std::shared_ptr<PrintBillPageBill>> PrintBillPageModel::buildPreview
 }
 
 QCoro::Task<void> PrintBillPageModel::buildPreviews() {
-    QPointer<PrintBillPageModel> self(this);
+    // A load of this generation may append meanwhile: only the entries there now are rebuilt.
+    const ScreenWork::Ticket ticket = m_generation;
+    const QList<std::shared_ptr<PrintBillPageBill>> shown = m_previews;
     QList<std::shared_ptr<PrintBillPageBill>> built;
-    for (const auto &p : std::as_const(m_previews)) {
+    for (const auto &p : shown) {
         auto fresh = co_await buildPreview(p->id, p->typeId, p->partnerEmail);
-        if (!self)
+        if (!ticket)
             co_return;
         built << fresh;
     }
-    for (const auto &p : std::as_const(m_previews))
-        p->capture->detach();
-    m_previews = std::move(built);
+    for (qsizetype i = 0; i < built.size() && i < m_previews.size(); ++i) {
+        if (m_previews.at(i) != shown.at(i))
+            continue;
+        m_previews.at(i)->capture->detach();
+        m_previews[i] = built.at(i);
+    }
 }
 
 QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
-    QPointer<PrintBillPageModel> self(this);
     PrintModel &engine = PrintModel::instance();
+    if (reset)
+        m_generation = m_work.latest("generation");
+    const ScreenWork::Ticket ticket = m_generation;
     if (!m_batch) {
         m_allLoaded = true;
         m_previews.clear();
@@ -236,9 +259,12 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
             co_await engine.buildPrintData(m_billModel);
         co_return;
     }
-    if (m_loading || (m_allLoaded && !reset))
-        co_return;
+    // A reset does not wait for a running load: that one belongs to the older generation and
+    // drops what it built; the new one loads into a bill of its own.
     if (reset) {
+        if (m_loading)
+            m_billModel = BM::newBill(this);
+        m_loading = false;
         engine.clearBillPrintData();
         for (const auto &p : std::as_const(m_previews))
             p->capture->detach();
@@ -246,31 +272,35 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
         m_pageNo = 1;
         m_allLoaded = false;
     }
+    if (m_loading || m_allLoaded)
+        co_return;
     m_loading = true;
     Q_EMIT changed();
+    const QPointer<BM> bill = m_billModel;
     QList<BatchPrintBillData> page;
     if (m_list)
         page = co_await m_list->getBatchPrintBill(m_pageNo);
-    if (!self)
+    if (!ticket || !bill)
         co_return;
     for (const BatchPrintBillData &entry : page) {
         const qint64 id = entry.id.value_or(0);
         const qint64 typeId = entry.typeId.value_or(0);
         QString email;
         if (!engine.billRowMap.contains(std::optional<qint64>(id))) {
-            const bool ok = co_await m_billModel->loadBillInfo(id, typeId);
-            if (!self)
+            const bool ok = co_await bill->loadBillInfo(id, typeId);
+            if (!ticket || !bill)
                 co_return;
             if (ok) {
-                email = m_billModel->tp.email.value_or(QString());
-                co_await engine.buildPrintData(m_billModel);
-                if (!self)
+                email = bill->tp.email.value_or(QString());
+                co_await engine.buildPrintData(bill);
+                if (!ticket)
                     co_return;
             }
         }
-        m_previews << co_await buildPreview(id, typeId, email);
-        if (!self)
+        auto preview = co_await buildPreview(id, typeId, email);
+        if (!ticket)
             co_return;
+        m_previews << preview;
     }
     ++m_pageNo;
     if (page.size() < kBatchPageSize)
@@ -295,7 +325,7 @@ QString PrintBillPageModel::pdfFileName() const {
 
 QCoro::Task<void> PrintBillPageModel::applyPageConfig(PrintPageType *row) {
     QPointer<PrintBillPageModel> self(this);
-    if (!row || !m_template)
+    if (!row || !m_template || billGone())
         co_return;
     copyPageType(*row, *m_template);
     m_currPageType = row;
@@ -415,7 +445,25 @@ printjob::ReceiptJobRequest PrintBillPageModel::jobRequest() const {
 }
 
 QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData() {
-    co_return co_await printjob::ReceiptPrintJob::printData(jobRequest());
+    // One job at a time: a second press while one runs prints nothing.
+    auto busy = m_work.once("print");
+    if (!busy)
+        co_return printjob::ReceiptJobResult{};
+    printjob::ReceiptJobRequest request = jobRequest();
+    // Commands print on the printer's fixed grid: the rows are built again for it; the preview
+    // and the pictures keep the print font's widths.
+    if (request.printMode == 0 && !MobilePrinter::inst().cloudDevice) {
+        const auto ticket = m_work.alive();
+        for (printjob::ReceiptJobBill &bill : request.bills) {
+            QList<PrintRowPtr> grid =
+                co_await PrintModel::instance().buildGridRows(bill.id ? std::optional<qint64>(bill.id) : std::nullopt);
+            if (!ticket)
+                co_return printjob::ReceiptJobResult{};
+            if (!grid.isEmpty())
+                bill.rows = std::move(grid);
+        }
+    }
+    co_return co_await printjob::ReceiptPrintJob::printData(std::move(request));
 }
 
 namespace {

@@ -52,7 +52,9 @@ public:
     bool batch() const { return m_batch; }
     qint64 billId() const { return m_billId; }
     qint64 billTypeId() const { return m_billTypeId; }
-    BM *billModel() const { return m_billModel; }
+    BM *billModel() const { return m_billModel.data(); }
+    // Single mode: the opener's bill went while the page is open.
+    bool billGone() const { return !m_batch && m_hadBill && !m_billModel; }
     int tickedCount() const;
 
     // Opening: the bill to start from and the remembered receipt printer. False (after the tips
@@ -66,6 +68,9 @@ public:
     PrintPageType *currPageType() const { return m_currPageType; }
     QCoro::Task<void> loadTemplateList();
     QCoro::Task<void> refreshTemplateDetail(int index);
+    // The picker or the editor came back without a saved template: the shown template is made
+    // current in the engine again, with the bills' rows and previews.
+    QCoro::Task<void> reapplyTemplate();
     // The tab kept when the number of templates changes: the old one while it exists, else the first.
     static int tabIndexAfter(int oldIndex, int newCount);
     // A loaded template's page settings written into its paper row; a margin the template
@@ -129,15 +134,18 @@ public:
 Q_SIGNALS:
     void changed();
     void tabsChanged();
+    // The opener's bill was deleted: the page closes.
+    void billDeleted();
 
 private:
     QCoro::Task<void> buildPreviews();
     QCoro::Task<std::shared_ptr<PrintBillPageBill>> buildPreview(qint64 id, qint64 typeId, QString email);
     void adapterChanged(bool on);
 
-    QPointer<BM> m_givenBill;
     QPointer<BillListModel> m_list;
-    BM *m_billModel = nullptr;
+    // The opener's bill (single mode) may go while the page is open; the batch's own is a child.
+    QPointer<BM> m_billModel;
+    bool m_hadBill = false;
     bool m_batch = false;
     qint64 m_billId = 0;
     qint64 m_billTypeId = 0;
@@ -153,4 +161,7 @@ private:
     bool m_following = false;
     QList<QMetaObject::Connection> m_subscriptions;
     ScreenWork m_work;
+    // The generation of the previews: a reset (template or paper) starts a new one, and a load
+    // or rebuild of an older one drops what it built.
+    ScreenWork::Ticket m_generation;
 };

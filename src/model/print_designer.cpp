@@ -1,5 +1,6 @@
 #include "model/print_designer.h"
 
+#include "model/print_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
@@ -223,7 +224,7 @@ QList<TotalPickEntry> totalPickEntries(const PrtTemplateDataRowField &column) {
         e.total.key = column.key;
         e.total.title = column.title.value_or(QString());
         e.total.exKey = column.exKey;
-        if (column.key.startsWith(QLatin1String("lattice_column_field_calc_"))) {
+        if (PrintModel::isCalcColumnKey(column.key)) {
             e.total.entity = QStringLiteral("goods");
             e.total.subEntity = QStringLiteral("item_list");
         } else {
@@ -274,7 +275,7 @@ QList<TotalPickEntry> totalPickEntries(const PrtTemplateDataRowField &column) {
 bool totalColumnIsNumeric(const QString &key) {
     static const QStringList numeric{QStringLiteral("qty"), QStringLiteral("total"), QStringLiteral("cart_total"),
                                      QStringLiteral("round")};
-    return numeric.contains(key) || key.startsWith(QLatin1String("lattice_column_field_calc_")) ||
+    return numeric.contains(key) || PrintModel::isCalcColumnKey(key) ||
            key.startsWith(QLatin1String("custom"));
 }
 

@@ -86,6 +86,8 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
     }
     // Which bill each cloud image belongs to: its log waits for that job.
     QList<qint64> imageBills;
+    // The bills that put a line into the job: only those are logged as printed.
+    QList<qint64> printedBills;
     bool failed = false;
     try {
         for (qsizetype i = 0; i < r.bills.size(); ++i) {
@@ -100,10 +102,14 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
                     if (const auto line = receiptImageLine(png)) {
                         out.lines << *line;
                         imageBills << bill.id;
+                        printedBills << bill.id;
                     }
                 }
             } else {
-                out.lines << receiptBillLines(bill.rows);
+                const QList<PrintLineData> lines = receiptBillLines(bill.rows);
+                out.lines << lines;
+                if (!lines.isEmpty())
+                    printedBills << bill.id;
             }
             PrintLineData feed;
             feed.type = QStringLiteral("line");
@@ -147,9 +153,9 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
             co_return out;
         }
         out.sent = true;
-        for (const auto &bill : r.bills) {
-            co_await BM::postBillActionLog(action, bill.id);
-            out.logged << bill.id;
+        for (const qint64 id : std::as_const(printedBills)) {
+            co_await BM::postBillActionLog(action, id);
+            out.logged << id;
         }
         co_return out;
     }

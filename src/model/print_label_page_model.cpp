@@ -93,14 +93,15 @@ void PrintLabelPageModel::rebuildPreview() {
 }
 
 QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
-    QPointer<PrintLabelPageModel> self(this);
+    // A template picked meanwhile wins over this answer.
+    const auto ticket = m_work.latest("template");
     const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate();
-    if (!self || !loaded)
+    if (!ticket || !loaded)
         co_return;
     m_template = *loaded;
     if (m_entries)
         co_await PrintLabelModel::buildPrintData(m_entries, m_template);
-    if (!self)
+    if (!ticket)
         co_return;
     _refreshGoodsQty();
     rebuildPreview();
@@ -108,13 +109,13 @@ QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
 }
 
 QCoro::Task<void> PrintLabelPageModel::chooseTemplate(LabelTemplateData picked) {
-    QPointer<PrintLabelPageModel> self(this);
+    const auto ticket = m_work.latest("template");
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
     if (m_entries)
         co_await PrintLabelModel::buildPrintData(m_entries, m_template);
-    if (!self)
+    if (!ticket)
         co_return;
     rebuildPreview();
     Q_EMIT changed();
@@ -206,6 +207,10 @@ printjob::LabelJobRequest PrintLabelPageModel::jobRequest() {
 }
 
 QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel() {
+    // One job at a time: a second press while one runs prints nothing.
+    auto busy = m_work.once("print");
+    if (!busy)
+        co_return printjob::LabelJobResult{};
     co_return co_await printjob::LabelPrintJob::printLabel(jobRequest());
 }
 

@@ -5,6 +5,7 @@
 #include "entity/other/label_template_entity.h"
 #include "model/print_jobs.h"
 #include "model/print_label_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -102,4 +103,5 @@ private:
     int m_connectTaps = 0;
     bool m_following = false;
     QList<QMetaObject::Connection> m_subscriptions;
+    ScreenWork m_work;
 };

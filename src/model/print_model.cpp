@@ -8,6 +8,7 @@
 #include "util/toast.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 #include <limits>
@@ -44,7 +45,7 @@ QString firstChar(const QString &text) {
 }
 } // namespace
 
-PrintModel::PrintModel() = default;
+PrintModel::PrintModel() { m_layoutTicket = m_work.latest("layout"); }
 
 PrintModel &PrintModel::instance() {
     static PrintModel *model = new PrintModel(); // lives until the process ends
@@ -126,10 +127,12 @@ bool PrintModel::setPrintPage(int index) {
     m_template.marginTop = paper.mTop;
     m_template.marginBottom = paper.mBottom;
     applyMetrics(paper, false);
+    m_layoutTicket = m_work.latest("layout");
     return true;
 }
 
 void PrintModel::clearBillPrintData() {
+    m_layoutTicket = m_work.latest("layout");
     printRowList.clear();
     tableRowList.clear();
     templateRowList.clear();
@@ -137,6 +140,7 @@ void PrintModel::clearBillPrintData() {
     for (auto &entry : billRowMap)
         entry.second.clear();
     billRowMap.clear();
+    billDataMap.clear();
 }
 
 PrtTemplateData PrintModel::currentTemplate() const {
@@ -162,15 +166,53 @@ void PrintModel::releaseBuild() {
 }
 
 QCoro::Task<void> PrintModel::buildPrintData(BM *bill) {
+    // The bill's owner may drop it while the build waits for the lock.
+    QPointer<BM> held(bill);
     co_await acquireBuild();
-    co_await _getPrtModuleData(bill);
-    isDesign = false;
-    co_await buildPrintRowListLocked();
+    if (bill && !held) {
+        releaseBuild();
+        co_return;
+    }
     std::optional<qint64> id;
     if (bill && bill->id != 0)
         id = bill->id;
-    billRowMap[id] = printRowList;
+    const ScreenWork::Ticket layout = m_layoutTicket;
+    co_await _getPrtModuleData(bill);
+    isDesign = false;
+    const Json data = moduleData;
+    co_await buildPrintRowListLocked();
+    // Built for a template or paper that changed meanwhile: the rows are not this bill's.
+    if (layout) {
+        billRowMap[id] = printRowList;
+        billDataMap[id] = data;
+    }
     releaseBuild();
+}
+
+QCoro::Task<QList<PrintRowPtr>> PrintModel::buildGridRows(std::optional<qint64> billId) {
+    co_await acquireBuild();
+    QList<PrintRowPtr> out;
+    const auto data = billDataMap.find(billId);
+    if (data == billDataMap.end()) {
+        releaseBuild();
+        co_return out;
+    }
+    const ScreenWork::Ticket layout = m_layoutTicket;
+    const Json keptData = moduleData;
+    const QList<PrintRowPtr> keptRows = printRowList;
+    const double keptScale = PrintSettings::englishCharScale;
+    moduleData = data->second;
+    isDesign = false;
+    PrintSettings::englishCharScale = 1.0;
+    co_await buildPrintRowListLocked();
+    PrintSettings::englishCharScale = keptScale;
+    if (layout) {
+        out = printRowList;
+        printRowList = keptRows;
+        moduleData = keptData;
+    }
+    releaseBuild();
+    co_return out;
 }
 
 QCoro::Task<void> PrintModel::buildPrintRowList() {

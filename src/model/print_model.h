@@ -14,6 +14,7 @@
 #include "entity/other/template_list_entity.h"
 #include "model/print_page_type.h"
 #include "model/print_row.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -68,6 +69,9 @@ public:
     PrtTemplateData &templateHead() { return m_template; }
     // A loaded template that the printing screens may copy into PAGE_TYPES.
     static bool checkPageType(const PrtTemplateData &tmpl);
+    // A calculated column's key: with the prefix written here, or with the one other clients
+    // of the service write.
+    static bool isCalcColumnKey(const QString &key);
 
     QList<std::shared_ptr<PrtTemplateDataRow>> templateRows;
     std::optional<int> maxCharLength;
@@ -76,6 +80,8 @@ public:
     bool isDesign = false;
     Json moduleData = Json::object();
     std::map<std::optional<qint64>, QList<PrintRowPtr>> billRowMap;
+    // Each built bill's key map, from which its rows can be built again for a printer's grid.
+    std::map<std::optional<qint64>, Json> billDataMap;
     QList<PrintRowPtr> printRowList;
     QList<PrintRowPtr> templateRowList;
     QList<PrintRowPtr> tableRowList;
@@ -101,6 +107,10 @@ public:
     // --- row builder ---
     QCoro::Task<void> buildPrintData(BM *bill);
     QCoro::Task<void> buildPrintRowList();
+    // A built bill's rows again for a receipt printer's fixed grid: every code up to 255 one
+    // column, whatever the print font's width factor. Its stored rows stay as they are; empty
+    // when the bill was not built or the template changed meanwhile.
+    QCoro::Task<QList<PrintRowPtr>> buildGridRows(std::optional<qint64> billId);
     PrintRowPtr _buildPrintRow(const QList<PrintCellPtr> &cells, PrintRowPtr row, int rowHeight = 0);
     PrintRowPtr addTableRow(const QList<PrintCellPtr> &cells, const PrintRow &row, const PrintTableRowArgs &args = {});
     QList<PrintCellPtr> buildRowData(QList<PrintCellPtr> cells, PrintRow &row);
@@ -167,4 +177,7 @@ private:
     PrtTemplateData m_template;
     QSet<QString> m_localPictures;
     bool m_building = false;
+    // A new template, paper or cleared rows make the running bill build's result stale.
+    ScreenWork m_work;
+    ScreenWork::Ticket m_layoutTicket;
 };

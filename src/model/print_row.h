@@ -42,6 +42,9 @@ public:
     bool endTableLine = false;
     int lineCount = 1;
     QList<PrintCellPtr> cells;
+    // A table's rows: the cells of the table's first row, whose columns page subtotals and
+    // filler rows take (whatever the border; never another table's).
+    QList<PrintCellPtr> tableHeadCells;
     std::shared_ptr<PrtTemplateDataRow> templateRow;
     int rowHeight = 0;
     QString imageKey;

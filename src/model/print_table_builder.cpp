@@ -204,6 +204,7 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
         moduleData[entity.toStdString()] = list;
 
     _insertTableTotal(*row, b.P);
+    const QList<PrintCellPtr> headCells = tableRowList.isEmpty() ? QList<PrintCellPtr>{} : tableRowList.first()->cells;
     _insertTableBorderChar(*row);
 
     // Continuation lines of wrapped cells, each right after its own row.
@@ -218,6 +219,8 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
         args.rowIndex = -1;
         tableRowList.insert(pos + 1, addTableRow(it->cells, *row, args));
     }
+    for (const PrintRowPtr &r : std::as_const(tableRowList))
+        r->tableHeadCells = headCells;
     co_return tableRowList;
 }
 

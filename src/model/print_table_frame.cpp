@@ -14,6 +14,7 @@ using namespace printtable;
 namespace {
 const QString kTotal = QStringLiteral("total");
 const QString kCalcPrefix = QStringLiteral("lattice_column_field_calc_");
+const QString kOtherCalcPrefix = QStringLiteral("pluto_column_field_calc_");
 
 QList<int> colsOf(const TmpDataRowTotal &t) {
     QList<int> out;
@@ -98,7 +99,7 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
             if (c <= tableFieldList.size() - 1)
                 spans << c;
         QString kind = t.formatType;
-        if (kind.isEmpty() && t.key.startsWith(kCalcPrefix))
+        if (kind.isEmpty() && isCalcColumnKey(t.key))
             kind = QStringLiteral("total");
         QString value;
         if (t.entity == QLatin1String("goods")) {
@@ -168,6 +169,10 @@ QString PrintModel::_mergeTotalTabChar(QString line, const QList<PrintCellPtr> &
         }
     }
     return line;
+}
+
+bool PrintModel::isCalcColumnKey(const QString &key) {
+    return key.startsWith(kCalcPrefix) || key.startsWith(kOtherCalcPrefix);
 }
 
 void PrintModel::_insertTableBorderChar(const PrintRow &row) {
@@ -262,6 +267,8 @@ QString designText(const PrtTemplateDataRowField &f) { return f.title ? *f.title
 } // namespace
 
 void PrintModel::buildTemplateRowList() {
+    // The designer takes over the shared build state: a bill build meanwhile drops its rows.
+    m_layoutTicket = m_work.latest("layout");
     isDesign = true;
     templateRowList.clear();
     for (const auto &tr : std::as_const(templateRows)) {
@@ -301,9 +308,13 @@ void PrintModel::deletePrintRow(PrintRowPtr row) {
 }
 
 QCoro::Task<void> PrintModel::buildExampleTable(PrintRowPtr row, bool refresh) {
+    // The example table reuses the table lists a bill build works in: one at a time.
+    co_await acquireBuild();
+    m_layoutTicket = m_work.latest("layout");
     const std::string key = "example";
     const Json list = moduleData.is_object() && moduleData.contains(key) ? moduleData[key] : Json::array();
     tableRowList = co_await buildTableData(row, list, QString::fromStdString(key));
+    releaseBuild();
     if (refresh)
         Q_EMIT changed();
 }

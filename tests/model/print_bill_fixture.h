@@ -43,6 +43,7 @@ struct BillSetup {
     std::optional<double> margin;
     double amount = 1.1;
     int textLines = 0; // a template of that many text rows and nothing else
+    int columns = 3;   // name, [code, [price,]] qty, total; the total under the last
 };
 
 // Goods lines with an amount each, for the summary style.
@@ -79,11 +80,17 @@ inline PrintPageType *buildBill(const BillSetup &b, Json goods = Json()) {
     auto qty = goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty"));
     auto total = goodsCol(QStringLiteral("total"), QStringLiteral("金额"), QStringLiteral("total"));
     total.pivotKey = QStringLiteral("sum");
+    QList<PrtTemplateDataRowField> cols{name};
+    if (b.columns >= 4)
+        cols << goodsCol(QStringLiteral("code"), QStringLiteral("编码"));
+    if (b.columns >= 5)
+        cols << goodsCol(QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("price"));
+    cols << qty << total;
     std::optional<QList<TmpDataRowTotal>> totals;
     if (b.totals)
-        totals = QList<TmpDataRowTotal>{printfixture::total(QStringLiteral("2"), QStringLiteral("total"),
+        totals = QList<TmpDataRowTotal>{printfixture::total(QString::number(cols.size() - 1), QStringLiteral("total"),
                                                             QStringLiteral("total"), QStringLiteral("合计"))};
-    const auto table = tableRow({name, qty, total}, 0, b.border, !b.headShown, totals);
+    const auto table = tableRow(cols, 0, b.border, !b.headShown, totals);
     if (b.textLines == 0)
         t.row << *table->templateRow;
     if (b.capital && b.textLines == 0) {
@@ -105,6 +112,7 @@ inline PrintPageType *buildBill(const BillSetup &b, Json goods = Json()) {
     model.moduleData = Json::object();
     model.moduleData["bill"] = {{"code", "XS-20240501-0001"}, {"sum_final_total", 1234.5}};
     model.moduleData["goods"] = goods.is_null() ? goodsLines(b.lines, b.amount) : goods;
+    model.billDataMap[kBillId] = model.moduleData;
     testenv::wait(model.buildPrintRowList());
     model.billRowMap[kBillId] = model.printRowList;
     return &paper;

@@ -156,34 +156,69 @@ private Q_SLOTS:
     }
 
     // The subtotal adds the page's amounts exactly, with the firm's amount decimals; a page
-    // whose amounts make 0 shows an empty amount.
+    // whose amounts make 0 shows an empty amount. It takes the columns of the table laid out,
+    // with or without a border, never those of a table built before.
     void subtotals_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("35 x 0.1") << 0.1 << "3.5";
-        QTest::newRow("35 x 1.15") << 1.15 << "40.25";
-        QTest::newRow("zero") << 0.0 << "";
+        QTest::addColumn<qint64>("border");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("borderedBefore");
+        QTest::newRow("35 x 0.1") << 0.1 << "3.5" << qint64(3) << 3 << false;
+        QTest::newRow("35 x 1.15") << 1.15 << "40.25" << qint64(3) << 3 << false;
+        QTest::newRow("zero") << 0.0 << "" << qint64(3) << 3 << false;
+        // Borderless: the page's own lines at 1 each ("" here: their count).
+        QTest::newRow("borderless, first of the run") << 1.0 << "" << qint64(0) << 3 << false;
+        QTest::newRow("borderless 5 after bordered 3") << 1.0 << "" << qint64(0) << 5 << true;
     }
     void subtotals() {
         QFETCH(double, amount);
         QFETCH(QString, shown);
+        QFETCH(qint64, border);
+        QFETCH(int, columns);
+        QFETCH(bool, borderedBefore);
+        if (borderedBefore) {
+            BillSetup before;
+            before.mode = 3;
+            before.totals = true;
+            auto *first = buildBill(before);
+            QVERIFY(first);
+            QVERIFY(!layout(first).isEmpty());
+        }
         BillSetup b;
         b.mode = 3;
         b.totals = true;
         b.amount = amount;
+        b.border = border;
+        b.columns = columns;
+        if (border == 0)
+            b.lines = 80;
         auto *paper = buildBill(b);
         QVERIFY(paper);
         const auto got = layout(paper);
-        QCOMPARE(got.size(), qsizetype(2));
+        QVERIFY(got.size() >= 2);
         const auto &boxes = got[0].boxes;
+        if (border == 0)
+            shown = QString::number(std::count_if(boxes.begin(), boxes.end(), [](const PrintPageBox &x) {
+                return x.kind == PrintPageBox::Kind::Row;
+            }));
         const auto sub = std::find_if(boxes.begin(), boxes.end(),
                                       [](const PrintPageBox &x) { return x.kind == PrintPageBox::Kind::Subtotal; });
         QVERIFY(sub != boxes.end());
+        QCOMPARE(sub->drawn->cells.size(), qsizetype(columns));
         QCOMPARE(sub->drawn->cells[0]->fullText.trimmed(), tt("小计"));
-        QCOMPARE(sub->drawn->cells[2]->fullText.trimmed(), shown);
-        QCOMPARE(sub->drawn->cells[1]->fullText.trimmed(), QString());
+        QCOMPARE(sub->drawn->cells[columns - 1]->fullText.trimmed(), shown);
+        for (int i = 1; i < columns - 1; ++i)
+            QCOMPARE(sub->drawn->cells[i]->fullText.trimmed(), QString());
+        // Under the columns of the page's own lines.
+        const auto line = std::find_if(boxes.begin(), boxes.end(),
+                                       [](const PrintPageBox &x) { return x.kind == PrintPageBox::Kind::Row; });
+        QVERIFY(line != boxes.end());
+        if (border == 0)
+            for (int i = 0; i < columns; ++i)
+                QCOMPARE(sub->drawn->cells[i]->width, line->drawn->cells[i]->width);
         // The last page has none.
-        for (const auto &x : got[1].boxes)
+        for (const auto &x : got.last().boxes)
             QVERIFY(x.kind != PrintPageBox::Kind::Subtotal);
     }
 

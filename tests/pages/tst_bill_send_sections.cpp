@@ -63,7 +63,12 @@ public:
     }
     QCoro::Task<void> openPrintBill(BM *) override
     {
-        calls << QStringLiteral("print");
+        calls << QStringLiteral("print form");
+        co_return;
+    }
+    QCoro::Task<void> openPrintBillPage(BM *, BillListModel *) override
+    {
+        calls << QStringLiteral("print page");
         co_return;
     }
 };
@@ -448,7 +453,7 @@ private Q_SLOTS:
         }
         if (print) {
             page.printButton()->click();
-            QCOMPARE(m_pages.calls, QStringList{QStringLiteral("print")});
+            QCOMPARE(m_pages.calls, QStringList{QStringLiteral("print page")});
         }
         // Past the draft the blocks are only shown.
         QCOMPARE(page.sendBlock()->parentWidget()->isEnabled(), status == 0);

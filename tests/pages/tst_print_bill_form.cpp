@@ -12,6 +12,8 @@
 #include "model/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_form.h"
+#include "pages/print/print_edit_template_page.h"
+#include "pages/print/print_select_template_page.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_print_routes.h"
@@ -301,6 +303,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!openedBillForm());
         testenv::wait(std::move(rebuild));
         QTest::qWait(50);
+    }
+
+    // A blank template added from the picker and left unsaved: the window still prints and
+    // edits the template it shows.
+    void unsavedBlankLeavesTheShownTemplate() {
+        seed(true);
+        m_print->installed = {PrinterDescription{QStringLiteral("ipp://shop/p"), QStringLiteral("前台")}};
+        m_print->jobs.clear();
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        const std::optional<qint64> shown = form->currentTemplate().id;
+        QVERIFY(shown);
+        auto adding = form->addTemplate();
+        PrintSelectTemplatePage *picker = nullptr;
+        QTRY_VERIFY((picker = DialogRoute::top() ? DialogRoute::top()->findChild<PrintSelectTemplatePage *>() : nullptr));
+        QTRY_VERIFY(picker->loaded());
+        picker->addBlank();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
+        QVERIFY(!PrintModel::instance().currentTemplate().id);
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
+        DialogRoute::top()->pop();
+        testenv::wait(std::move(adding));
+        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
+        QCOMPARE(form->currentTemplate().id, shown);
+        testenv::wait(form->printButtons()->printNow());
+        QCOMPARE(m_print->jobs.size(), qsizetype(1));
+        QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("没有选择打印模板！")));
     }
 
     void printButtonJob() {

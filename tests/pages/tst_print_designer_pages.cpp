@@ -535,6 +535,43 @@ private Q_SLOTS:
         PrintSettings::reset();
     }
 
+    // A tapped cell of any goods line selects its column for the column tools.
+    void tableCellSelectsItsColumn_data() {
+        QTest::addColumn<int>("line"); // -1: the last one
+        QTest::newRow("first line") << 0;
+        QTest::newRow("last line") << -1;
+    }
+    void tableCellSelectsItsColumn() {
+        QFETCH(int, line);
+        design({textRow(0, QStringLiteral("a"))});
+        // The goods lines of the example table, as a bill's key map holds them.
+        model().moduleData = nlohmann::ordered_json{{"example", PrintModel::initExampleData()}};
+        QPointer<PrintEditTablePage> page = new PrintEditTablePage(goodsGroups(), nullptr, 1);
+        Routes::inst().to(page, window(1000));
+        QTRY_VERIFY(page && page->isVisible());
+        testenv::wait(page->tapChip(goodsGroups()[0].fieldList[0]));
+        testenv::wait(page->tapChip(goodsGroups()[0].fieldList[1]));
+        QCOMPARE(page->row()->templateRow->field.size(), 2);
+        // The example lines: those whose cells carry the name column's text.
+        QList<PrintRowPtr> lines;
+        for (const auto &r : std::as_const(model().tableRowList))
+            if (r->cells.size() == 2 && r->cells[0]->field.fieldId == std::optional<qint64>(40) &&
+                r->cells[0]->text.trimmed() != QStringLiteral("货品名称"))
+                lines << r;
+        QVERIFY(lines.size() >= 2);
+        const PrintRowPtr tapped = line < 0 ? lines.last() : lines.at(line);
+        page->tapCell(tapped->cells[1]);
+        QCOMPARE(page->row()->selectedIndex(), std::optional<int>(1));
+        testenv::wait(page->deleteColumn());
+        QCOMPARE(page->row()->templateRow->field.size(), 1);
+        QCOMPARE(page->row()->templateRow->field[0].fieldId, std::optional<qint64>(40));
+        QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("请在上面先点选择列")));
+        if (DialogRoute *route = DialogRoute::of(page))
+            route->pop();
+        QTRY_VERIFY(!page);
+        PrintSettings::reset();
+    }
+
     void tableEditorSavesANewRow() {
         design({textRow(0, QStringLiteral("a")), textRow(1, QStringLiteral("b"))});
         QPointer<PrintEditTablePage> page = new PrintEditTablePage(goodsGroups(), nullptr, 1);

@@ -27,6 +27,7 @@
 #include "widget_test_main.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/print/print_widgets.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/button/ex_icon_button.h"
@@ -225,6 +226,24 @@ private Q_SLOTS:
         QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
         QTRY_VERIFY(!openedPrintPage<PrintPageConfig>());
         QVERIFY(!SpUtil::getInt(QStringLiteral("receiptPrintMode")));
+    }
+
+    // Paper changes left by "back" leave the shared paper row as it was; after "保存" they stay.
+    void pageConfigBackKeepsThePaper() {
+        const PrintPageType before = PAGE_TYPES()[4];
+        for (const bool save : {false, true}) {
+            QPointer<PrintPageConfig> page = show(new PrintPageConfig(&PAGE_TYPES()[4]));
+            QTRY_VERIFY(page->paperPanel());
+            QVERIFY(page->paperPanel()->setMargin(SelectPrintPaper::Margin::left, before.mLeft + 7));
+            testenv::wait(page->paperPanel()->chooseDivision(2));
+            if (save)
+                page->saveConfig();
+            else
+                QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+            QTRY_VERIFY(!page);
+            QCOMPARE(PAGE_TYPES()[4].mLeft, save ? before.mLeft + 7 : before.mLeft);
+            QCOMPARE(PAGE_TYPES()[4].pageDiv, save ? 2 : before.pageDiv);
+        }
     }
 
     void receiptConfig_data() {

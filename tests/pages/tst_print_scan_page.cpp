@@ -131,6 +131,20 @@ private Q_SLOTS:
         QVERIFY(printer.connected);
     }
 
+    // A device known only by low energy cannot take the serial link: it is not offered.
+    void lowEnergyOnlyNotOffered() {
+        auto o = open(PrinterTypes::ESC);
+        testenv::wait(o.page->scanBluetoothPrintList());
+        m_fake->found({{QStringLiteral("BT-1"), QStringLiteral("00:00:00:00:00:01"), 1},
+                       {QStringLiteral("BLE-2"), QStringLiteral("00:00:00:00:00:02"), 2},
+                       {QStringLiteral("BT-3"), QStringLiteral("00:00:00:00:00:03"), 3}});
+        QTRY_COMPARE(named<QPushButton>(o.page, QStringLiteral("connectDevice")).size(), 2);
+        QStringList names;
+        for (QLabel *l : named<QLabel>(o.page, QStringLiteral("deviceName")))
+            names << l->text();
+        QCOMPARE(names, (QStringList{QStringLiteral("BT-1"), QStringLiteral("BT-3")}));
+    }
+
     void connectedAfterTheScanStays() {
         auto o = open(PrinterTypes::ESC);
         testenv::wait(o.page->scanBluetoothPrintList());

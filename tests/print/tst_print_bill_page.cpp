@@ -24,6 +24,7 @@
 #include "widget_test_main.h"
 #include "util/widgets_to_image.h"
 
+#include <QCoroTimer>
 #include <QImage>
 #include <QtTest>
 
@@ -210,6 +211,54 @@ private Q_SLOTS:
         QCOMPARE(printPages(), QList<int>{1});
         QCOMPARE(m->previews().size(), 5);
         QVERIFY(!m->allLoaded());
+    }
+
+    // A tab picked while a batch page loads (the first, or the second after scrolling) starts
+    // the batch again from its first page with the new template; the older load drops its bills.
+    void tabChangeDuringABatchLoad_data() {
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("while page 1 loads") << false;
+        QTest::newRow("while page 2 loads") << true;
+    }
+    void tabChangeDuringABatchLoad() {
+        QFETCH(bool, scrolled);
+        auto list = tickedList(12, 12);
+        auto m = opened(nullptr, list.get());
+        QCOMPARE(m->previews().size(), 5);
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("bill/batch_print");
+        slow.delayMs = 300;
+        server().addFault(slow);
+        // The print font comes late, so every preview build waits for it.
+        bool fontIn = false;
+        PrintFontSource::loaded = [&fontIn] { return fontIn; };
+        PrintFontSource::loadBuiltin = [&fontIn]() -> QCoro::Task<void> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(40));
+            fontIn = true;
+        };
+        auto running = scrolled ? m->loadPrintData(false) : m->refreshTemplateDetail(0);
+        QTest::qWait(50);
+        server().clearRequests();
+        testenv::wait(m->refreshTemplateDetail(1));
+        testenv::wait(std::move(running));
+        QTest::qWait(400);
+        PrintFontSource::loaded = [] { return true; };
+        PrintFontSource::loadBuiltin = nullptr;
+        QCOMPARE(m->tabIndex(), 1);
+        QCOMPARE(m->currentTemplate()->id, m->templateList().at(1).id);
+        QCOMPARE(PrintModel::instance().currentTemplate().id, m->templateList().at(1).id);
+        QCOMPARE(printPages().value(0), 1);
+        QCOMPARE(m->pageNo(), 2);
+        QVERIFY(!m->loading());
+        QCOMPARE(m->previews().size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const auto &p = m->previews().at(i);
+            QCOMPARE(p->id, qint64(i + 1));
+            QVERIFY(!p->pages.isEmpty());
+            const auto rows = PrintModel::instance().billRowMap.find(std::optional<qint64>(p->id));
+            QVERIFY(rows != PrintModel::instance().billRowMap.end() && !rows->second.isEmpty());
+        }
     }
 
     void tabIndexAfter_data() {
@@ -411,6 +460,23 @@ private Q_SLOTS:
                 QCOMPARE(int(l.width), int(PrintModel::instance().maxImageWidth.value_or(0)));
             }
         QCOMPARE(images, 2);
+    }
+
+    // Graphic mode, the second bill's picture empty: it printed nothing and is not logged.
+    void onlyPrintedBillsAreLogged() {
+        auto list = tickedList(2, 2);
+        seedBills(2);
+        auto m = opened(nullptr, list.get());
+        m->settings.printMode = 1;
+        m->settings.pixelRatio = 2;
+        m->previews().at(1)->capture->detach();
+        MobilePrinter::inst().connected = true;
+        server().clearRequests();
+        const auto result = testenv::wait(m->printData());
+        QVERIFY(result.sent);
+        QCOMPARE(result.logged, QList<qint64>{1});
+        QTest::qWait(50);
+        QCOMPARE(loggedBills(), QList<qint64>{1});
     }
 
     void pageConfigNeedsTheRight_data() {

@@ -10,7 +10,9 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/print/print_bill_form.h"
+#include "pages/print/print_bill_page.h"
 #include "pages/print/print_label_form.h"
+#include "pages/print/print_label_page.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/list/bill_list_filter.h"
@@ -70,6 +72,11 @@ QCoro::Task<void> Factory::openPrintBill(BM *bill)
     ToOptions o;
     o.maxWindow = true;
     co_await Routes::inst().to(new PrintBillForm(bill), o);
+}
+
+QCoro::Task<void> Factory::openPrintBillPage(BM *bill, BillListModel *list)
+{
+    co_await PrintBillPage::open(bill, list);
 }
 
 QCoro::Task<bool> Factory::openBillConfig(BillConfigData config)
@@ -148,6 +155,11 @@ QCoro::Task<void> Factory::openPrintLabel(BM *bill)
     if (!held)
         co_return;
     co_await PrintLabelForm::open(std::move(entries));
+}
+
+QCoro::Task<void> Factory::openPrintLabelPage(QList<LabelGoods> entries)
+{
+    co_await PrintLabelPage::open(std::move(entries));
 }
 
 QCoro::Task<std::optional<QList<BillImportData>>> Factory::openOrderExecute(BM *bill)

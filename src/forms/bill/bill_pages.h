@@ -11,6 +11,7 @@
 #include "entity/bill/bill_list_entity.h"
 #include "entity/report/statement_list_entity.h"
 #include "entity/other/logistics_entity.h"
+#include "model/print_label_model.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
@@ -39,6 +40,9 @@ public:
                                                                       std::optional<CustomerAddressData> record);
     // The print form of the bill as a window filling the area; ends when it closes.
     virtual QCoro::Task<void> openPrintBill(BM *bill);
+    // The bill print page of the compact bill screens (receipt and cloud printers, sharing): the
+    // bill, or the list's ticked bills; a window filling the area; ends when it closes.
+    virtual QCoro::Task<void> openPrintBillPage(BM *bill, BillListModel *list);
     // The settings of a bill type; true when they were saved.
     virtual QCoro::Task<bool> openBillConfig(BillConfigData config);
     // The tracking of a parcel (not awaited by the callers).
@@ -62,6 +66,9 @@ public:
     // The goods labels of the bill's lines (one entry per SKU and batch) in the desktop label
     // form, a window filling the area.
     virtual QCoro::Task<void> openPrintLabel(BM *bill);
+    // The label print page of the compact bill screens over these entries, a window filling the
+    // area; ends when it closes.
+    virtual QCoro::Task<void> openPrintLabelPage(QList<LabelGoods> entries);
     // The lines of this order to execute ("ImportBillPage" limited to the order); none when
     // closed without a choice.
     virtual QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *bill);

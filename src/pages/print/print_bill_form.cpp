@@ -325,8 +325,12 @@ QCoro::Task<void> PrintBillForm::modifyTemplate() {
     const QVariant result = co_await std::move(editing);
     if (!self)
         co_return;
-    if (result.isValid() && result.toLongLong() == 0 && m_template.id)
+    if (result.isValid() && result.toLongLong() == 0 && m_template.id) {
         co_await loadTemplateList();
+        co_return;
+    }
+    // Left unsaved: the engine may hold the editor's changes; the form prints what it shows.
+    _reBuildPreviewForm();
 }
 
 QCoro::Task<void> PrintBillForm::addTemplate() {
@@ -334,8 +338,13 @@ QCoro::Task<void> PrintBillForm::addTemplate() {
     ToOptions options;
     QCoro::Task<QVariant> picking = Routes::inst().to(new PrintSelectTemplatePage(m_typeId), options);
     const QVariant result = co_await std::move(picking);
-    if (!self || !result.isValid() || result.isNull())
+    if (!self)
         co_return;
+    if (!result.isValid() || result.isNull()) {
+        // A blank template added and left unsaved was made current in the engine.
+        _reBuildPreviewForm();
+        co_return;
+    }
     const qint64 id = result.toLongLong();
     loadTemplateList();
     SpUtil::putInt(kBillTemplateKey, id);

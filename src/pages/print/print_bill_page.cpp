@@ -10,10 +10,12 @@
 #include "pages/print/print_scan_page.h"
 #include "pages/print/print_select_template_page.h"
 #include "pages/print/receipt_config_page.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/widget_theme.h"
@@ -68,6 +70,7 @@ PrintBillPage::PrintBillPage(BM *bill, BillListModel *list, QWidget *parent)
     setObjectName(QStringLiteral("PrintBillPage"));
     connect(m_model, &PrintBillPageModel::changed, this, [this] { refresh(); });
     connect(m_model, &PrintBillPageModel::tabsChanged, this, [this] { refreshTabs(); });
+    connect(m_model, &PrintBillPageModel::billDeleted, this, [this] { closeWithoutBill(); });
 }
 
 PrintBillPage::~PrintBillPage() {
@@ -162,7 +165,7 @@ QWidget *PrintBillPage::buildBody() {
         fc->setContentsMargins(0, 0, 0, 0);
         m_printButton = printBillPageRound(QString(), QString(), 100);
         m_printButton->setObjectName(QStringLiteral("printButton"));
-        connect(m_printButton, &QPushButton::clicked, this, [this] { printBill(); });
+        connect(m_printButton, &QPushButton::clicked, this, [this] { runPressTask(m_printButton, printBill()); });
         fc->addWidget(m_printButton, 0, Qt::AlignHCenter);
         m_countLabel = new QLabel;
         m_countLabel->setAlignment(Qt::AlignCenter);
@@ -207,6 +210,20 @@ QCoro::Task<void> PrintBillPage::initData() {
     co_await m_model->loadTemplateList();
     if (self)
         refresh();
+}
+
+QCoro::Task<void> PrintBillPage::closeWithoutBill() {
+    if (m_closing)
+        co_return;
+    m_closing = true;
+    m_model->close();
+    if (DialogRoute *route = DialogRoute::of(this))
+        route->pop();
+    else
+        Routes::inst().back();
+    // The page may be gone from here on.
+    if (DialogHooks::showTips)
+        co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("单据为空, 无法加载...."))});
 }
 
 void PrintBillPage::onCancelInfo() {
@@ -406,7 +423,7 @@ QCoro::Task<void> PrintBillPage::shareImage() {
 
 QCoro::Task<void> PrintBillPage::sharePdf() {
     QPointer<PrintBillPage> self(this);
-    if (!m_model->currentTemplate())
+    if (!m_model->currentTemplate() || m_model->billGone())
         co_return;
     if (m_model->batch() && m_model->tickedCount() > 1 && DialogHooks::showTips) {
         co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("当前只能处理当前一张单据的数据"))});
@@ -420,7 +437,7 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
     const qint64 id = m_model->pdfBillId();
     const std::optional<QByteArray> bytes = co_await PrintBillPdf::buildPdfBytes(
         PrintModel::instance().currentTemplate(), m_model->currPageType(), id ? std::optional<qint64>(id) : std::nullopt);
-    if (!bytes || !self)
+    if (!bytes || !self || m_model->billGone())
         co_return;
     // The save step adds the extension of the type: the bill type's name and ".pdf".
     QString name = m_model->pdfFileName();
@@ -449,15 +466,23 @@ QCoro::Task<void> PrintBillPage::editTemplate() {
         co_return;
     }
     const QVariant answer = co_await Routes::inst().to(new PrintEditTemplatePage(m_model->billTypeId()));
-    if (self && answer.isValid() && answer.toLongLong() == 0 && answer.canConvert<qint64>())
+    if (!self)
+        co_return;
+    if (answer.isValid() && answer.toLongLong() == 0 && answer.canConvert<qint64>())
         co_await m_model->loadTemplateList();
+    else
+        co_await m_model->reapplyTemplate();
 }
 
 QCoro::Task<void> PrintBillPage::addTemplate() {
     QPointer<PrintBillPage> self(this);
     const QVariant answer = co_await Routes::inst().to(new PrintSelectTemplatePage(m_model->billTypeId()));
-    if (self && answer.isValid() && !answer.isNull())
+    if (!self)
+        co_return;
+    if (answer.isValid() && !answer.isNull())
         co_await m_model->loadTemplateList();
+    else
+        co_await m_model->reapplyTemplate();
 }
 
 QCoro::Task<void> PrintBillPage::configPage() {

@@ -69,6 +69,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The opener's bill went: the page closes with the tips of a missing bill.
+    QCoro::Task<void> closeWithoutBill();
     void refresh();
     void refreshTabs();
     void fillPreview();

@@ -342,7 +342,23 @@ void PrintEditTablePage::tapCell(const PrintCellPtr &cell) {
     if (!cell)
         return;
     m_selectedCell = cell;
-    m_row->templateRow->selectField = cell->field;
+    // The cell holds its own copy of its column with its line's text: the column selected is
+    // the template field at the cell's place, else the same field.
+    const auto &fields = m_row->templateRow->field;
+    const auto same = [&cell](const PrtTemplateDataRowField &f) {
+        return f.fieldId == cell->field.fieldId && f.exKey == cell->field.exKey;
+    };
+    std::optional<int> at;
+    for (int i = 0; i < fields.size() && !at; ++i)
+        if (cell->field.colOrder && fields[i].colOrder == cell->field.colOrder && same(fields[i]))
+            at = i;
+    for (int i = 0; i < fields.size() && !at; ++i)
+        if (same(fields[i]))
+            at = i;
+    if (at)
+        m_row->selectFieldAt(at);
+    else
+        m_row->templateRow->selectField = cell->field;
     if (cell->field.style == QStringLiteral("添加合计"))
         totalTextTap(cell->field);
     rebuild();

@@ -203,7 +203,8 @@ QCheckBox *PrintLabelForm::dpiBox(int dpi) const { return dpi == 300 ? m_dpi300 
 // ---- steps
 
 QCoro::Task<void> PrintLabelForm::loadTemplate() {
-    QPointer<PrintLabelForm> self(this);
+    // A template picked meanwhile wins over this answer.
+    const auto self = work().latest("template");
     const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate();
     if (!self)
         co_return;
@@ -245,12 +246,13 @@ QCoro::Task<void> PrintLabelForm::chooseTemplate() {
     const QVariant result = co_await std::move(picking);
     if (!self || !result.canConvert<LabelTemplateData>())
         co_return;
+    const auto latest = work().latest("template");
     const LabelTemplateData picked = result.value<LabelTemplateData>();
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
     co_await PrintLabelModel::buildPrintData(m_entries, picked);
-    if (!self)
+    if (!latest)
         co_return;
     rebuildPreview();
 }

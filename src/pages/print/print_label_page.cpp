@@ -7,6 +7,7 @@
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"
 #include "pages/print/print_scan_page.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -27,18 +28,20 @@ namespace {
 // The label cards one under the other on a light blue band.
 class PrintLabelPageStrip : public QWidget {
 public:
-    PrintLabelPageStrip(const LabelPreview *preview, const LabelTemplateData &tmpl, QWidget *parent = nullptr)
-        : QWidget(parent), m_preview(preview) {
-        const double scale = PrintLabelPageModel::kPreviewScale;
-        m_pitch = double(tmpl.height + tmpl.gap) * scale;
+    // Both are the model's own and change in place: a new template changes the pitch.
+    PrintLabelPageStrip(const LabelPreview *preview, const LabelTemplateData *tmpl, QWidget *parent = nullptr)
+        : QWidget(parent), m_preview(preview), m_template(tmpl) {
         const int n = int(preview->cards.size());
-        setFixedSize(qMax(1, int(std::ceil(double(tmpl.width) * scale + 16))), qMax(1, int(std::ceil(m_pitch * n))));
+        setFixedSize(qMax(1, int(std::ceil(double(tmpl->width) * PrintLabelPageModel::kPreviewScale + 16))),
+                     qMax(1, int(std::ceil(pitch() * n))));
     }
+    double pitch() const { return double(m_template->height + m_template->gap) * PrintLabelPageModel::kPreviewScale; }
 
 protected:
     void paintEvent(QPaintEvent *e) override {
         QPainter p(this);
         p.fillRect(e->rect(), QColor(0xE3, 0xF2, 0xFD));
+        const double step = pitch();
         for (int i = 0; i < m_preview->cards.size(); ++i) {
             const LabelPreviewCard &c = m_preview->cards.at(i);
             if (!c.goods)
@@ -49,7 +52,7 @@ protected:
             card.cardSize = c.labelSize;
             card.boxWidth = c.labelSize.width();
             p.save();
-            p.translate(8, i * m_pitch + c.margin);
+            p.translate(8, i * step + c.margin);
             labelpaint::paintCard(p, card);
             p.restore();
         }
@@ -64,7 +67,7 @@ public:
 
 private:
     const LabelPreview *m_preview;
-    double m_pitch = 0;
+    const LabelTemplateData *m_template;
 };
 
 QString labelPageMarked(const QString &text) {
@@ -178,7 +181,7 @@ QWidget *PrintLabelPage::buildBody() {
     auto *hint = new QLabel(tt(QStringLiteral("点击标签可修改细节")));
     hint->setFont(textStyle(10).font());
     bandRow->addWidget(hint);
-    auto *strip = new PrintLabelPageStrip(&m_model->preview(), m_model->labelTemplate());
+    auto *strip = new PrintLabelPageStrip(&m_model->preview(), &m_model->labelTemplate());
     strip->onTap = [this] { editTemplate(); };
     m_strip = strip;
     bandRow->addWidget(strip, 0, Qt::AlignHCenter);
@@ -190,7 +193,7 @@ QWidget *PrintLabelPage::buildBody() {
     m_printButton->setFixedSize(100, 100);
     m_printButton->setStyleSheet(QStringLiteral("QPushButton{border-radius:50px;background:%1;color:white;}")
                                      .arg(WidgetTheme::primary().name()));
-    connect(m_printButton, &QPushButton::clicked, this, [this] { printTap(); });
+    connect(m_printButton, &QPushButton::clicked, this, [this] { runPressTask(m_printButton, printTap()); });
     col->addWidget(m_printButton, 0, Qt::AlignRight);
     col->addStretch(1);
     refresh();

@@ -14,11 +14,15 @@
 
 PrintPageConfig::PrintPageConfig(PrintPageType *pageType, QWidget *parent)
     : InfoPageState(parent), m_currPageType(pageType ? pageType : &PAGE_TYPES()[0]),
-      m_settings(ReceiptPrintSettings::load()) {
+      m_keptRows(PAGE_TYPES().cbegin(), PAGE_TYPES().cend()), m_settings(ReceiptPrintSettings::load()) {
     setObjectName(QStringLiteral("PrintPageConfig"));
 }
 
-PrintPageConfig::~PrintPageConfig() = default;
+PrintPageConfig::~PrintPageConfig() {
+    QList<PrintPageType> &rows = PAGE_TYPES();
+    for (qsizetype i = 0; i < rows.size() && i < qsizetype(m_keptRows.size()); ++i)
+        rows[i] = m_keptRows[size_t(i)];
+}
 
 QWidget *PrintPageConfig::title() {
     auto *label = new QLabel(tt(QStringLiteral("单据打印设置")));
@@ -65,6 +69,7 @@ bool PrintPageConfig::setThreshold(double value) {
 
 void PrintPageConfig::saveConfig() {
     m_settings.save();
+    m_keptRows.assign(PAGE_TYPES().cbegin(), PAGE_TYPES().cend());
     const qsizetype index = m_currPageType - PAGE_TYPES().data();
     Routes::inst().back(int(index));
 }

@@ -7,6 +7,8 @@
 #include "model/receipt_print_settings.h"
 #include "widgets/state_page/info_page_state.h"
 
+#include <vector>
+
 class ItemSwitch;
 class SliderBarVert;
 class SelectPrintPaper;
@@ -43,6 +45,9 @@ private:
     void rebuildLater();
 
     PrintPageType *m_currPageType;
+    // The paper rows as they were: the panel edits the shared rows in place, and a page left
+    // without "保存" puts them back.
+    std::vector<PrintPageType> m_keptRows;
     ReceiptPrintSettings m_settings;
     ItemSwitch *m_default = nullptr;
     ItemSwitch *m_graphic = nullptr;

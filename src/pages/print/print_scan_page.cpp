@@ -82,7 +82,12 @@ void PrintScanPage::subscribe() {
                                [this](const QList<BluetoothPrinterDevice> &list) {
                                    if (!m_searching || !isVisible())
                                        return;
-                                   m_devices = list;
+                                   // The printer link is a classic serial port: a device known
+                                   // only by low energy can never connect.
+                                   m_devices.clear();
+                                   for (const BluetoothPrinterDevice &d : list)
+                                       if (d.type == 1 || d.type == 3)
+                                           m_devices << d;
                                    fillBluetoothTab();
                                });
     m_subscriptions << connect(s, &BluetoothPrinterService::scanningChanged, this, [this](bool on) { setSearching(on); });

@@ -9,6 +9,7 @@
 #include "model/bill_page_rules.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
+#include "model/print_label_model.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "util/dialog_hooks.h"
@@ -159,7 +160,7 @@ QCoro::Task<void> BillActionBar::press(BillPageActions::BarButton which)
     case B::Rollback: co_await rollback(); break;
     case B::Print:
         billActionBarUnfocus();
-        BillPages::factory().openPrintBill(m_bill); // not waited for
+        BillPages::factory().openPrintBillPage(m_bill, nullptr); // not waited for
         break;
     case B::Draft: co_await saveDraft(); break;
     case B::Post: co_await post(); break;
@@ -289,8 +290,14 @@ QCoro::Task<void> BillActionBar::printLabels()
     Routes::inst().back();
     billActionBarUnfocus();
     Toast::show(tt(QStringLiteral("正在构建标签数据，请稍后")), 600000);
-    co_await BillPages::factory().openPrintLabel(m_bill);
-    Toast::dismissAll();
+    QPointer<BM> bill(m_bill);
+    QList<LabelGoods> entries = co_await PrintLabelModel::buildGoodsLabelList(m_bill->cartGoodsList);
+    if (!bill) {
+        Toast::dismissAll();
+        co_return;
+    }
+    // The page dismisses the message once its label template has loaded.
+    co_await BillPages::factory().openPrintLabelPage(std::move(entries));
 }
 
 QCoro::Task<void> BillActionBar::toggleCost()

@@ -51,7 +51,7 @@ BillOkButtonList::BillOkButtonList(BM *bill, BillHeadProvider *head, BillBodyPro
         connect(b, &QPushButton::clicked, this, [this, which] {
             switch (which) {
             case B::View: view(); break;
-            case B::Print: BillPages::factory().openPrintBill(m_bill); break;
+            case B::Print: BillPages::factory().openPrintBillPage(m_bill, nullptr); break;
             case B::Share: share(); break;
             case B::BillCentre: billCentre(); break;
             case B::Continue: continueBill(); break;

@@ -164,7 +164,7 @@ QCoro::Task<void> BillReceiptInfo::press(BillPageActions::ReceiptButton which)
     switch (which) {
     case B::Delete: co_await deleteBill(); break;
     case B::Rollback: co_await rollback(); break;
-    case B::Print: co_await BillPages::factory().openPrintBill(m_bill); break;
+    case B::Print: co_await BillPages::factory().openPrintBillPage(m_bill, nullptr); break;
     case B::Share: {
         TipsRequest tips;
         tips.content = BillPageActions::shareTips();

@@ -11,7 +11,6 @@
 #include "pages/bill/list/bill_batch_process.h"
 #include "pages/bill/list/bill_list_filter.h"
 #include "pages/bill/page/bill_info_page.h"
-#include "pages/print/print_bill_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -379,7 +378,7 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
     } else if (entry == tt("打印")) {
         std::unique_ptr<BM> bill(BM::newBill());
         if (co_await bill->loadBillInfo(row.id.value_or(0), row.typeId.value_or(0)))
-            co_await BillPages::factory().openPrintBill(bill.get());
+            co_await BillPages::factory().openPrintBillPage(bill.get(), nullptr);
     } else if (entry == tt("合并转换")) {
         co_await mergeBill(row);
     } else if (entry == tt("删除")) {
@@ -477,8 +476,8 @@ QCoro::Task<void> BillListPage::batchPrint()
 {
     if (nothingSelected())
         co_return;
-    // The print page of the list's selected bills.
-    co_await PrintBillPage::open(nullptr, m_model);
+    // The print page of the list's selected bills: the list model itself, no route can carry it.
+    co_await BillPages::factory().openPrintBillPage(nullptr, m_model);
 }
 
 QCoro::Task<void> BillListPage::mergeCopy()

@@ -221,7 +221,7 @@ QCoro::Task<void> BillMoneyBodyBase::saveDraft()
         changedAfterSave();
 }
 
-QCoro::Task<void> BillMoneyBodyBase::printBill() { co_await BillPages::factory().openPrintBill(m_args.bill); }
+QCoro::Task<void> BillMoneyBodyBase::printBill() { co_await BillPages::factory().openPrintBillPage(m_args.bill, nullptr); }
 
 // ---- expenses and other income ---------------------------------------------------------
 

@@ -98,7 +98,7 @@ void BillSendPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSendPage::print()
 {
-    co_await BillPages::factory().openPrintBill(m_bill);
+    co_await BillPages::factory().openPrintBillPage(m_bill, nullptr);
 }
 
 QCoro::Task<void> BillSendPage::saveFirst()
