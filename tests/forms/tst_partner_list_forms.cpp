@@ -7,6 +7,9 @@
 #include "forms/base/tp/supplier_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/base/customer/customer_info_page.h"
+#include "pages/base/supplier/supplier_info_page.h"
+#include "widgets/editor/text_editor.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_customer_routes.h"
@@ -231,6 +234,57 @@ private Q_SLOTS:
         QVERIFY(form->width() < 860);
         tree->dragBy(200);
         QCOMPARE(tree->panelWidth(), double(form->width() - 400));
+    }
+
+    // Partners saved with "继续添加" are in the list once the page is left.
+    void continueModeSavesReachTheList_data() {
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("supplier") << false;
+        QTest::newRow("customer") << true;
+    }
+    void continueModeSavesReachTheList() {
+        QFETCH(bool, customers);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        testenv::wait(Firm::loadModuleList());
+        std::unique_ptr<TpListFormBase> form;
+        if (customers)
+            form = std::make_unique<CustomerListForm>(m_frame->app.get());
+        else
+            form = std::make_unique<SupplierListForm>(m_frame->app.get());
+        form->setGeometry(0, 0, 1200, 600);
+        form->show();
+        QTRY_COMPARE(form->controller()->rows().size(), size_t(2));
+        auto *add = form->findChild<QWidget *>(QStringLiteral("addPartner"));
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        InfoPageState *page = nullptr;
+        const auto opened = [&page] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if (auto *p = qobject_cast<InfoPageState *>(w->page()))
+                    page = p;
+            return page != nullptr;
+        };
+        QTRY_VERIFY(opened());
+        const auto nameOf = [page]() -> TextEditingController * {
+            if (auto *c = qobject_cast<CustomerInfoPage *>(page))
+                return c->nameCtrl();
+            if (auto *s = qobject_cast<SupplierInfoPage *>(page))
+                return s->nameCtrl();
+            return nullptr;
+        };
+        QVERIFY(nameOf());
+        m_dialogs->confirmAnswers = {true}; // "继续添加"
+        nameOf()->setText(QStringLiteral("甲方"));
+        testenv::wait(page->save());
+        nameOf()->setText(QStringLiteral("乙方"));
+        testenv::wait(page->save());
+        m_dialogs->confirmAnswers = {true}; // leave the emptied page
+        page->cancel();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("甲方")));
+        QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("乙方")));
     }
 
     // Merging a customer into itself: the service's tips, no merge sent, no reload.
