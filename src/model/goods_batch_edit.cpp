@@ -92,8 +92,10 @@ QCoro::Task<SaveOutcome> save(const GoodsListModel &model, QString path, Json bo
         tips.content = tt(QStringLiteral("批量修改失败！")) + QLatin1Char('\n') + message;
         co_await DialogHooks::showTips(tips);
     } else if (code) {
-        // A code above 0 is an answer, not a change: the user hears the service's word.
+        // A code above 0 is final: some goods may have changed already, so a retry could
+        // apply a relative change twice.
         Toast::show(message.isEmpty() ? tt(QStringLiteral("批量修改未完成")) : message);
+        co_return SaveOutcome::answered;
     }
     co_return SaveOutcome::notDone;
 }

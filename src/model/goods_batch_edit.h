@@ -32,7 +32,8 @@ Json idList(const GoodsListModel &model);
 enum class SaveOutcome {
     declined, // the confirmation was declined: nothing sent
     saved,    // retCode 0: the success toast was shown
-    notDone,  // refused, failed or another code: the message was shown, the page stays
+    answered, // a code above 0: the service's message was shown; final, some goods may have changed
+    notDone,  // refused or failed: the message was shown, the page stays for a retry
 };
 
 // Confirmation, loading indicator, POST of body with the list's conditions as the query and no

@@ -43,6 +43,12 @@ std::optional<PriceLevelData> GoodsShareState::currentLevel() const {
     return levelList[levelIndex];
 }
 
+std::optional<PriceLevelData> GoodsShareState::rowsLevel() const {
+    if (rowsLevelIndex < 0 || rowsLevelIndex >= levelList.size())
+        return std::nullopt;
+    return levelList[rowsLevelIndex];
+}
+
 QCoro::Task<void> GoodsShareState::loadData() {
     QPointer<GoodsShareState> self(this);
     co_await loadGoodsSharePrice();
@@ -52,7 +58,11 @@ QCoro::Task<void> GoodsShareState::loadData() {
 }
 
 QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> levelId) {
-    QPointer<GoodsShareState> self(this);
+    // Only the level asked last may fill the rows: an older answer would put its prices
+    // under the newer level.
+    const ScreenWork::Ticket ticket = m_work.latest("price");
+    const qsizetype asked = levelIndex;
+    m_priceLoading = true;
     Json query = Json::object();
     QStringList ids;
     for (qint64 id : goodsIdList)
@@ -72,9 +82,17 @@ QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> lev
     };
     co_await DioUtils::requestNetwork<GoodsListPriceEntity>(Method::GET, QStringLiteral("mina/share/price"), query,
                                                             std::nullopt, onSuccess);
-    if (!self || !answer)
-        co_return; // a failure keeps the rows as they were
+    if (!ticket)
+        co_return;
+    m_priceLoading = false;
+    if (!answer) {
+        // A failure keeps the rows, and the menu goes back to their level.
+        levelIndex = rowsLevelIndex;
+        Q_EMIT changed();
+        co_return;
+    }
     rows = *answer;
+    rowsLevelIndex = asked;
     Q_EMIT changed();
 }
 
@@ -157,7 +175,7 @@ QCoro::Task<void> GoodsShareState::chooseLevel(qsizetype index) {
 
 GoodsShareState::Json GoodsShareState::buildGoodsList() const {
     Json list = Json::array();
-    const auto level = currentLevel();
+    const auto level = rowsLevel();
     for (const GoodsListPriceData &row : rows) {
         for (const GoodsListPriceDataPriceList &spec : row.priceList.value_or(QList<GoodsListPriceDataPriceList>())) {
             Json entry = Json::object();
@@ -174,6 +192,8 @@ GoodsShareState::Json GoodsShareState::buildGoodsList() const {
 
 QCoro::Task<bool> GoodsShareState::saveSharePrice() {
     QPointer<GoodsShareState> self(this);
+    if (m_priceLoading)
+        co_return false;
     const Json goods = buildGoodsList();
     std::optional<QString> uploadedKey;
     if (shareToWechat && pendingCodeId) {

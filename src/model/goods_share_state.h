@@ -5,6 +5,7 @@
 // draws it and captures the poster.
 #include "entity/base/goods_list_price_entity.h"
 #include "entity/base/price_level_entity.h"
+#include "util/screen_work.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -85,13 +86,20 @@ public:
     QImage webMallCode;
     QImage logo;
     QList<GoodsListPriceData> rows;
+    // The level the rows were loaded for; the menu's level differs only while its load runs.
+    qsizetype rowsLevelIndex = 0;
     bool openedFromHistory() const { return m_fromHistory; }
     std::optional<PriceLevelData> currentLevel() const;
+    std::optional<PriceLevelData> rowsLevel() const;
+    // A price load is on its way: saves and shares wait for its rows.
+    bool levelLoading() const { return m_priceLoading; }
 
 Q_SIGNALS:
     void changed();
 
 private:
+    ScreenWork m_work;
+    bool m_priceLoading = false;
     bool m_fromHistory = false;
     bool m_openedWithCode = false;
 };

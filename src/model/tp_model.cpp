@@ -52,8 +52,9 @@ QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType) {
 QCoro::Task<bool> TpModel::setTopTp(qint64 id) {
     auto ok = std::make_shared<bool>(false);
     SuccessCallback<Json> onSuccess = [ok](const Json &, std::optional<qint64>) { *ok = true; };
-    Json body{{"id", id}};
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/tp/top"), std::nullopt, body, onSuccess);
+    // The id goes in the query, as for the unpin.
+    Json query{{"id", id}};
+    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/tp/top"), query, std::nullopt, onSuccess);
     const bool out = *ok;
     co_return out;
 }

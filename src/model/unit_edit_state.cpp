@@ -213,6 +213,7 @@ QCoro::Task<std::optional<UnitData>> UnitEditState::save(UnitUsageChecks checks)
                                      {use->names.value_or(QString()), QString::number(*use->count), stored->name, l.name});
                 ask.confirm = tt(QStringLiteral("是"));
                 ask.cancel = tt(QStringLiteral("否"));
+                ask.defOk = false; // Enter changes no goods
                 if (co_await DialogHooks::showConfirm(ask))
                     built->updateGoodsSpecIds << *l.id;
             }

@@ -6,13 +6,8 @@
 namespace standin {
 
 namespace {
-// The "id" of the request: from the body, else from the query.
+// The pin and the unpin carry "id" in the query only, as the service reads it.
 std::optional<QString> requestId(const Request &req) {
-    const Json body = req.json();
-    if (body.is_object()) {
-        if (auto it = body.find("id"); it != body.end() && !it->is_null())
-            return Store::text(*it);
-    }
     if (auto id = req.queryValue(QStringLiteral("id")); id && !id->isEmpty())
         return *id;
     return std::nullopt;

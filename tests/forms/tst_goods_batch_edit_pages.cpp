@@ -3,6 +3,7 @@
 // previews the user sees while typing.
 #include "widget_test_main.h"
 #include "forms/base/goods/goods_batch_edit_pages.h"
+#include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "network/dio_utils.h"
@@ -12,6 +13,7 @@
 #include "standin_goods_list_routes.h"
 #include "test_env.h"
 #include "util/toast.h"
+#include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
 
 #include <QtTest>
@@ -81,7 +83,10 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             m_model->selectSingleGoods(i);
     }
-    void cleanup() { m_dialogs.reset(); }
+    void cleanup() {
+        rows(QStringLiteral("goods_batch_switch")).clear();
+        m_dialogs.reset();
+    }
 
     void classPageNeedsAClass() {
         BatchEditClass page(m_model.get(), m_frame->app.get());
@@ -96,6 +101,54 @@ private Q_SLOTS:
         page.chooseClass(c);
         QTRY_VERIFY(page.previewTexts().size() == 3);
         QVERIFY(page.previewTexts()[0].contains(QStringLiteral("饮料")));
+    }
+
+    // The answer decides whether the page stays: a positive code is final (some goods may have
+    // changed), so the page closes with true and no second press can send the change again.
+    void answerClosesOrKeepsThePage_data() {
+        QTest::addColumn<QString>("answer"); // the stand-in's switch row
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("positive code") << R"({"ret_code": 3})" << true << "部分货品未修改";
+        QTest::newRow("refusal") << R"({"refuse": "分类不存在"})" << false << "分类不存在";
+        QTest::newRow("success") << "{}" << true << "商品分类批量修改成功！";
+    }
+    void answerClosesOrKeepsThePage() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, toast);
+        rows(QStringLiteral("goods_batch_switch")) = {Json::parse(answer.toStdString())};
+        // Pages open once the firm's modules are known.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        testenv::wait(Firm::loadModuleList());
+        QPointer<BatchEditClass> page = new BatchEditClass(m_model.get());
+        auto routed = Routes::inst().to(page.data());
+        QTRY_VERIFY2(page && page->isVisible(), qPrintable(QString::number(FormRoutes::windows().size())));
+        GoodsClassData c;
+        c.id = 5;
+        c.name = QStringLiteral("饮料");
+        page->chooseClass(c);
+        QWidget *save = page->appBar() ? page->appBar()->findChild<QWidget *>(QStringLiteral("saveButton")) : nullptr;
+        QVERIFY(save);
+        m_dialogs->confirmAnswers = {true, true};
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_COMPARE(rows(QStringLiteral("goods_batch_edit")).size(), qsizetype(1));
+        if (closed) {
+            QCOMPARE(testenv::wait(std::move(routed)), QVariant(true));
+            QVERIFY(!page);
+        } else {
+            QTest::qWait(100);
+            QVERIFY(page && page->isVisible());
+            // The input stays for a retry.
+            QTRY_VERIFY(page->previewTexts().size() == 3);
+            QVERIFY(page->previewTexts()[0].contains(QStringLiteral("饮料")));
+            Routes::inst().back();
+            testenv::wait(std::move(routed));
+        }
+        QVERIFY2(m_dialogs->toasts.contains(toast), qPrintable(m_dialogs->toasts.join(',')));
+        QCOMPARE(rows(QStringLiteral("goods_batch_edit")).size(), qsizetype(1));
     }
 
     void namePreviewFollowsTyping() {

@@ -25,9 +25,12 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_fixture.h"
 
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace tst_goods_list_commands {
@@ -92,6 +95,39 @@ class TstGoodsListCommands : public QObject {
         form.rowChecked(r, false, true);
     }
 
+    static LatticeGrid *latticeOf(GoodsListForm &form) { return form.findChild<LatticeGrid *>(); }
+    static const LatticeColumn *columnOf(LatticeGrid *grid, const QString &field) {
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns().original())
+            if (c->field == field)
+                return c.get();
+        return nullptr;
+    }
+    // A click on a column's title, away from its resize strip.
+    static void clickTitle(GoodsListForm &form, const QString &field) {
+        LatticeGrid *grid = latticeOf(form);
+        QVERIFY(grid && columnOf(grid, field));
+        const QRectF r = *grid->titleRect(*columnOf(grid, field));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(r.left() + 20), int(r.center().y())));
+    }
+    static void clickHeaderCheck(GoodsListForm &form) {
+        LatticeGrid *grid = latticeOf(form);
+        QVERIFY(grid && columnOf(grid, FormGridFields::check));
+        const std::optional<QRectF> box = grid->checkAllRect(*columnOf(grid, FormGridFields::check));
+        QVERIFY(box);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, box->center().toPoint());
+    }
+    static void pressTool(GoodsListForm &form, const char *name) {
+        auto *b = form.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(b && b->isVisible(), name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    static int checkedRows(GoodsListForm &form) {
+        int n = 0;
+        for (const LatticeRowPtr &r : form.controller()->rows())
+            n += r->checked ? 1 : 0;
+        return n;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>();
@@ -126,8 +162,12 @@ private Q_SLOTS:
         for (const char *key : {"goodsListCheckMap", "goodsListFormClassWidth", "goodsListQuery", "goods_list_form"})
             SpUtil::remove(QString::fromLatin1(key));
         server().clearRequests();
+        server().clearFaults();
     }
-    void cleanup() { m_dialogs.reset(); }
+    void cleanup() {
+        server().releaseStalled();
+        m_dialogs.reset();
+    }
 
     void menuByMode_data() {
         QTest::addColumn<int>("mall");
@@ -144,7 +184,9 @@ private Q_SLOTS:
         form.show();
         glcIdle(form.controller());
         QCOMPARE(form.menuItemTitles(), titles);
-        QCOMPARE(form.menuEntries(glcRow(form.controller(), 1)).size(), titles.size());
+        const QList<QWidget *> entries = form.menuEntries(glcRow(form.controller(), 1));
+        const auto dropEntries = qScopeGuard([&entries] { qDeleteAll(entries); });
+        QCOMPARE(entries.size(), titles.size());
     }
 
     // "库存详情" of a row opens the goods' stock on the default warehouse as the tab "库存详情".
@@ -206,6 +248,7 @@ private Q_SLOTS:
             if (r.method == QLatin1String("DELETE"))
                 body = r.json();
         QCOMPARE(body["id_list"].size(), 100u);
+        glcIdle(form.controller()); // the reload after the deletion ends with the form
     }
 
     // Shelving off patches the rows in place: not shelved, no time, no minimum.
@@ -229,6 +272,144 @@ private Q_SLOTS:
         QCOMPARE(glcRow(form.controller(), 1)->value(QStringLiteral("on_shelves")).toBool(), true);
         QCOMPARE(int(server().requestsTo(QStringLiteral("base/goods/list")).size()), loads);
         QCOMPARE(form.model()->selectCount, 0);
+    }
+
+    // A sort reloads page 1 with new, unchecked rows: the selection goes with the old ones, so
+    // the toolbar's commands find nothing to act on.
+    void sortDropsTheSelection() {
+        seed(150);
+        GoodsListForm form(1, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glcIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(100));
+        check(form, 120);
+        check(form, 140);
+        QCOMPARE(form.model()->selectCount, 2);
+        clickTitle(form, QStringLiteral("name"));
+        QTRY_VERIFY(server().requestsTo(QStringLiteral("base/goods/list")).last().queryValue(QStringLiteral("desc")) ==
+                    std::optional<QString>(QStringLiteral("name")));
+        glcIdle(form.controller());
+        QCOMPARE(checkedRows(form), 0);
+        QCOMPARE(form.model()->selectCount, 0);
+        QVERIFY(form.model()->selectedList().isEmpty());
+        QSet<qint64> ids;
+        for (const GoodsListData &g : form.model()->goodsList)
+            ids.insert(g.id.value_or(0));
+        QCOMPARE(form.model()->goodsList.size(), qsizetype(100));
+        QCOMPARE(ids.size(), qsizetype(100));
+        pressTool(form, "goodsListShelves");
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("请先勾选需要上架的货品")));
+        QVERIFY(rows(QStringLiteral("batch_edit_mall")).isEmpty());
+    }
+
+    // Select-all, then a sort: "下架" no longer takes the whole query.
+    void sortEndsSelectAll() {
+        seed(150, 150);
+        GoodsListForm form(1, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glcIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(100));
+        clickHeaderCheck(form);
+        QTRY_COMPARE(form.model()->selectCount, 150);
+        QVERIFY(form.model()->editAll);
+        clickTitle(form, QStringLiteral("name"));
+        QTest::qWait(50);
+        glcIdle(form.controller());
+        QVERIFY(!form.model()->editAll);
+        QCOMPARE(form.model()->selectCount, 0);
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(form.batchDownShelves());
+        for (const Json &sent : rows(QStringLiteral("batch_edit_mall"))) {
+            QCOMPARE(sent["body"]["edit_all"], Json(false));
+            QVERIFY(sent["body"]["id_list"].empty());
+        }
+        int shelved = 0;
+        for (const Json &g : rows(QStringLiteral("goods")))
+            shelved += g.value("on_shelves", false) ? 1 : 0;
+        QCOMPARE(shelved, 150);
+    }
+
+    // Under select-all the question and the cap count the whole query, not the loaded rows.
+    void shelvingCountsTheQuery_data() {
+        QTest::addColumn<int>("goods");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("sent");
+        // The newest goods loads first, so it leads the selection.
+        QTest::newRow("350") << 350 << "确认【货350】等350个商品进行上架吗？" << true;
+        QTest::newRow("5001") << 5001 << "确认【货5001】等5001个商品进行上架吗？" << false;
+    }
+    void shelvingCountsTheQuery() {
+        QFETCH(int, goods);
+        QFETCH(QString, question);
+        QFETCH(bool, sent);
+        seed(goods);
+        GoodsListForm form(1, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glcIdle(form.controller());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(100));
+        clickHeaderCheck(form);
+        QTRY_COMPARE(form.model()->selectCount, goods);
+        GoodsShelvesForm shelves(form.model()->selectedList(), form.model());
+        auto *ask = shelves.findChild<QLabel *>(QStringLiteral("shelvesQuestion"));
+        QVERIFY(ask);
+        QCOMPARE(ask->text(), question);
+        testenv::wait(shelves.confirm());
+        QCOMPARE(rows(QStringLiteral("batch_edit_mall")).size(), qsizetype(sent ? 1 : 0));
+        if (sent)
+            QCOMPARE(rows(QStringLiteral("batch_edit_mall"))[0]["body"]["edit_all"], Json(true));
+        else
+            QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("每次上架货品不能超过5000个")});
+    }
+
+    // A second "确认上架" while the first is on its way sends nothing more.
+    void confirmShelvesOnce() {
+        GoodsListModel model;
+        GoodsListData g;
+        g.id = 1;
+        g.name = QStringLiteral("货1");
+        GoodsShelvesForm form({g}, &model);
+        form.show();
+        standin::Fault f;
+        f.path = QStringLiteral("base/goods/batch_edit_mall");
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+        auto *yes = form.findChild<QPushButton *>(QStringLiteral("shelvesConfirm"));
+        QVERIFY(yes);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        testenv::wait(form.confirm());
+        QTRY_VERIFY(yes->isEnabled());
+        QTest::qWait(350);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/batch_edit_mall")).size(), qsizetype(1));
+    }
+
+    // "清空选择" over many checked rows unchecks them at once: no per-row rebuild.
+    void clearSelectionAtOnce() {
+        seed(1000);
+        GoodsListForm form(1, m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        glcIdle(form.controller());
+        for (int page = 2; page <= 10; ++page) {
+            testenv::wait(form.controller()->buildGridData(false));
+            glcIdle(form.controller());
+        }
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(1000));
+        const qsizetype counts = server().requestsTo(QStringLiteral("base/goods/count")).size();
+        clickHeaderCheck(form);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("base/goods/count")).size(), counts + 1);
+        QTest::qWait(200); // the whole query's count has come
+        QCOMPARE(form.model()->selectCount, 1000);
+        QVERIFY(form.model()->editAll);
+        QSignalSpy changed(form.model(), &GoodsListModel::changed);
+        form.clearSelection();
+        QCOMPARE(checkedRows(form), 0);
+        QCOMPARE(form.model()->selectCount, 0);
+        QVERIFY(changed.size() <= 2);
     }
 
     void shelvesFormLimits_data() {

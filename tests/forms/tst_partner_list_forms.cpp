@@ -6,15 +6,23 @@
 #include "forms/base/tp/price_level_form.h"
 #include "forms/base/tp/supplier_list_form.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
+#include "pages/base/customer/customer_info_page.h"
+#include "pages/base/supplier/supplier_info_page.h"
+#include "widgets/editor/text_editor.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/route_names.h"
+#include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/tovana/tp_label_tree_panel.h"
 #include "widgets/widget_fixture.h"
 
 #include <QtTest>
@@ -29,6 +37,22 @@ LatticeRowPtr partnerFormRow(FormGridController *c, const QString &name) {
         if (r->value(QStringLiteral("name")).toString() == name)
             return r;
     return nullptr;
+}
+
+// A click on a column's title, away from its resize strip.
+bool partnerFormClickTitle(TpListFormBase &form, const QString &field) {
+    LatticeGrid *grid = form.grid() ? form.grid()->grid() : nullptr;
+    if (!grid)
+        return false;
+    for (const LatticeColumnPtr &c : grid->stateManager().refColumns().original())
+        if (c->field == field) {
+            const std::optional<QRectF> r = grid->titleRect(*c);
+            if (!r)
+                return false;
+            QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(r->left() + 20), int(r->center().y())));
+            return true;
+        }
+    return false;
 }
 
 QStringList partnerFormNames(FormGridController *c) {
@@ -130,10 +154,137 @@ private Q_SLOTS:
         testenv::wait(form.batchEdit());
         QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("请选择客户后修改")});
         QCOMPARE(m_dialogs->toastDurations, QList<int>{2000});
-        // The query carried the search; the grid's own sort sends the mapped field.
+        // The query carried the search.
         const auto lists = server().requestsTo(QStringLiteral("base/customer/list"));
         QCOMPARE(lists.last().queryValue(QStringLiteral("q")), std::optional<QString>(QStringLiteral("张")));
         QCOMPARE(lists.last().queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("40")));
+    }
+
+    // A click on a server-sorted title reloads page 1 sorted by the service over the whole
+    // list; the names the service sorts by an id go out as that id.
+    void headerSortsOnTheService_data() {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("sent"); // "" no request: a local sort
+        QTest::newRow("累计欠款") << true << "debt" << "debt";
+        QTest::newRow("报价类型") << true << "level_name" << "level_id";
+        QTest::newRow("业务员") << true << "owner_name" << "owner_id";
+        QTest::newRow("客户名称") << true << "name" << "name";
+        QTest::newRow("属性") << true << "labels" << "";
+        QTest::newRow("累计应付") << false << "debt" << "debt";
+        QTest::newRow("供应商状态") << false << "status" << "status";
+    }
+    void headerSortsOnTheService() {
+        QFETCH(bool, customers);
+        QFETCH(QString, column);
+        QFETCH(QString, sent);
+        // 60 partners of the kind, the largest debt on one that page 1 does not hold.
+        QList<Json> all;
+        for (int i = 1; i <= 60; ++i)
+            all << Json{{"id", 100 + i}, {"name", QStringLiteral("伙伴%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                        {"type", customers ? 1 : 0}, {"status", 1}, {"debt", i == 55 ? 9000.0 : double(i)},
+                        {"level_id", 1 + i % 3}, {"owner_id", 3000 + i % 4}, {"label_list", Json::array()}};
+        server().store().collection("tp").rows = all;
+        std::unique_ptr<TpListFormBase> form;
+        if (customers)
+            form = std::make_unique<CustomerListForm>(m_frame->app.get());
+        else
+            form = std::make_unique<SupplierListForm>(m_frame->app.get());
+        form->setGeometry(0, 0, 2600, 600); // every column on screen
+        form->show();
+        const size_t pageSize = customers ? 40 : 50;
+        QTRY_COMPARE(form->controller()->rows().size(), pageSize);
+        const QString path = customers ? QStringLiteral("base/customer/list") : QStringLiteral("base/supplier/list");
+        const qsizetype loads = server().requestsTo(path).size();
+        QTest::qWait(50);
+        QVERIFY(partnerFormClickTitle(*form, column));
+        if (sent.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(server().requestsTo(path).size(), loads);
+            return;
+        }
+        QTRY_COMPARE(server().requestsTo(path).size(), loads + 1);
+        const standin::Request r = server().requestsTo(path).last();
+        QCOMPARE(r.queryValue(QStringLiteral("desc")), std::optional<QString>(sent));
+        QCOMPARE(r.queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
+        QTRY_VERIFY(!form->controller()->isLoading());
+        QTRY_COMPARE(form->controller()->rows().size(), pageSize);
+        if (column == QLatin1String("debt"))
+            QCOMPARE(form->controller()->rows().front()->value(QStringLiteral("name")).toString(), QStringLiteral("伙伴55"));
+    }
+
+    // The label tree may be dragged up to the form's width less 400, whatever the form's size
+    // when it was built.
+    void treeWidthFollowsTheForm() {
+        SpUtil::remove(QString::fromLatin1(TpListFormBase::kClassWidthKey));
+        Routes::routesList = FormRouteList::pageRoutes();
+        std::unique_ptr<QWidget> built(FormRouteList::buildForm(route::CustomerListForm));
+        auto *form = qobject_cast<TpListFormBase *>(built.get());
+        QVERIFY(form);
+        form->resize(1200, 600);
+        form->show();
+        QTRY_COMPARE(form->controller()->rows().size(), size_t(2));
+        TreePanelFrame *tree = form->treePanel()->frame();
+        QCOMPARE(tree->panelWidth(), 260.0);
+        tree->dragBy(200);
+        QCOMPARE(tree->panelWidth(), 460.0);
+        QCOMPARE(form->classWidth(), 460.0);
+        // Narrower (the form keeps its own minimum width): the limit follows it down.
+        form->resize(600, 600);
+        QVERIFY(form->width() < 860);
+        tree->dragBy(200);
+        QCOMPARE(tree->panelWidth(), double(form->width() - 400));
+    }
+
+    // Partners saved with "继续添加" are in the list once the page is left.
+    void continueModeSavesReachTheList_data() {
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("supplier") << false;
+        QTest::newRow("customer") << true;
+    }
+    void continueModeSavesReachTheList() {
+        QFETCH(bool, customers);
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        testenv::wait(Firm::loadModuleList());
+        std::unique_ptr<TpListFormBase> form;
+        if (customers)
+            form = std::make_unique<CustomerListForm>(m_frame->app.get());
+        else
+            form = std::make_unique<SupplierListForm>(m_frame->app.get());
+        form->setGeometry(0, 0, 1200, 600);
+        form->show();
+        QTRY_COMPARE(form->controller()->rows().size(), size_t(2));
+        auto *add = form->findChild<QWidget *>(QStringLiteral("addPartner"));
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        InfoPageState *page = nullptr;
+        const auto opened = [&page] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if (auto *p = qobject_cast<InfoPageState *>(w->page()))
+                    page = p;
+            return page != nullptr;
+        };
+        QTRY_VERIFY(opened());
+        const auto nameOf = [page]() -> TextEditingController * {
+            if (auto *c = qobject_cast<CustomerInfoPage *>(page))
+                return c->nameCtrl();
+            if (auto *s = qobject_cast<SupplierInfoPage *>(page))
+                return s->nameCtrl();
+            return nullptr;
+        };
+        QVERIFY(nameOf());
+        m_dialogs->confirmAnswers = {true}; // "继续添加"
+        nameOf()->setText(QStringLiteral("甲方"));
+        testenv::wait(page->save());
+        nameOf()->setText(QStringLiteral("乙方"));
+        testenv::wait(page->save());
+        m_dialogs->confirmAnswers = {true}; // leave the emptied page
+        page->cancel();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("甲方")));
+        QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("乙方")));
     }
 
     // Merging a customer into itself: the service's tips, no merge sent, no reload.

@@ -12,7 +12,9 @@
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
@@ -109,6 +111,47 @@ private Q_SLOTS:
         testenv::wait(form.deleteChecked());
         QVERIFY(m_dialogs->confirms.isEmpty());
         QCOMPARE(deletes(), 0);
+    }
+
+    // "单位名称" and "单位类型" are sorted by the service over all units, from page 1.
+    void headerSortsOnTheService_data() {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("单位名称") << "name";
+        QTest::newRow("单位类型") << "unit_type";
+    }
+    void headerSortsOnTheService() {
+        QFETCH(QString, column);
+        const QList<Json> kept = server().store().collection("unit").rows;
+        QList<Json> units;
+        for (int i = 1; i <= 60; ++i)
+            units << Json{{"id", 200 + i}, {"name", QStringLiteral("单位%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                          {"unit_type", i == 60 ? 3 : i % 3}, {"spec_names", ""},
+                          {"spec_list", Json::array({Json{{"id", 2000 + i}, {"name", "个"}, {"unit_rate", 1}, {"sort_id", 1}}})}};
+        server().store().collection("unit").rows = units;
+        UnitListForm form(m_frame->app.get());
+        form.setGeometry(0, 0, 1000, 500);
+        form.show();
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        const qsizetype loads = server().requestsTo(QStringLiteral("base/unit/list")).size();
+        LatticeGrid *grid = form.findChild<LatticeGrid *>();
+        QVERIFY(grid);
+        const LatticeColumn *col = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns().original())
+            if (c->field == column)
+                col = c.get();
+        QVERIFY(col && grid->titleRect(*col));
+        const QRectF r = *grid->titleRect(*col);
+        QTest::qWait(50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(r.left() + 20), int(r.center().y())));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("base/unit/list")).size(), loads + 1);
+        const standin::Request sent = server().requestsTo(QStringLiteral("base/unit/list")).last();
+        QCOMPARE(sent.queryValue(QStringLiteral("desc")), std::optional<QString>(column));
+        QCOMPARE(sent.queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
+        QTRY_VERIFY(!form.controller()->isLoading());
+        QTRY_COMPARE(form.controller()->rows().size(), size_t(50));
+        // Descending: the last of all 60 in that order comes first.
+        QCOMPARE(form.controller()->rows().front()->value(QStringLiteral("id")).toLongLong(), 260);
+        server().store().collection("unit").rows = kept;
     }
 };
 

@@ -204,6 +204,8 @@ private Q_SLOTS:
         QTest::newRow("new partner, no default level")
             << "addTpNoLevel" << "POST" << "base/tp/list" << QStringList{"name=\"赵六\"", "tel=\"\"", "tp_type=1", "level_id=null"};
         QTest::newRow("pinned of both kinds") << "topListAll" << "GET" << "base/tp/top" << QStringList{"type="};
+        // The id in the query, no body: the service reads only the query.
+        QTest::newRow("pin a partner") << "pinTp" << "PUT" << "base/tp/top" << QStringList{};
         QTest::newRow("account bills, no times")
             << "accountBill" << "GET" << "report/account/bill" << QStringList{"tp_id=11", "cash_or_pay=2"};
         QTest::newRow("account totals of bill types")
@@ -266,6 +268,7 @@ private Q_SLOTS:
                  testenv::wait(TpModel::addTp(QStringLiteral("赵六")));
              }},
             {"topListAll", [] { testenv::wait(TpModel::loadTopList()); }},
+            {"pinTp", [] { QVERIFY(testenv::wait(TpModel::setTopTp(11))); }},
             {"accountBill", [] { testenv::wait(TpModel::loadAccountBill(11, 2)); }},
             {"accountTotal", [] { testenv::wait(TpModel::loadAccountTotal(11, QList<qint64>{4, 5})); }},
             {"postLevelNew",

@@ -167,10 +167,10 @@ private Q_SLOTS:
     void outcomes() {
         const auto model = listWith(2);
         const Json body = GoodsBatchEdit::classBody(*model, 9);
-        // A positive code is no success: its message is shown and the page stays.
+        // A positive code is a final answer: its message is shown, the page closes.
         rows("goods_batch_switch") = {Json{{"ret_code", 3}}};
         m_dialogs->confirmAnswers = {true};
-        QCOMPARE(saveWith(*model, "base/goods/batch_edit_class", body), SaveOutcome::notDone);
+        QCOMPARE(saveWith(*model, "base/goods/batch_edit_class", body), SaveOutcome::answered);
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("部分货品未修改"));
         QCOMPARE(m_dialogs->progressHidden, 1);
         // A refusal: the service's message; a second save asks again.

@@ -22,12 +22,16 @@
 #include "standin_object_store.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/route_names.h"
 #include "util/server_area.h"
 #include "util/image_utils.h"
 #include "util/tencent_cos.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
 
@@ -137,30 +141,57 @@ class TstEditorRoundTrip : public QObject {
         return out;
     }
 
+    // Opens the partner list through its route at 1200x600 and waits for the row.
+    LatticeRowPtr openList(const QString &editor, qint64 id) {
+        QWidget *built = FormRouteList::buildForm(
+            editor == QLatin1String("customer") ? route::CustomerListForm : route::SupplierListForm, RouteArgs());
+        m_form.reset(qobject_cast<TpListFormBase *>(built));
+        if (!m_form) {
+            delete built;
+            return nullptr;
+        }
+        m_form->setGeometry(0, 0, 1200, 600);
+        m_form->show();
+        [&] { QTRY_VERIFY(roundTripRow(m_form->controller(), id)); }();
+        return roundTripRow(m_form->controller(), id);
+    }
+
+    // Presses "改" on the row, or double-clicks its "tel" cell, with the mouse.
+    void pressRow(qint64 id, const QString &how) {
+        LatticeGrid *grid = m_form->grid()->grid();
+        QVERIFY(grid);
+        const LatticeRowPtr row = roundTripRow(m_form->controller(), id);
+        QVERIFY(row);
+        const int idx = grid->stateManager().rowIdxByKey(row->key());
+        const QString field = how == QLatin1String("改") ? FormGridFields::modify : QStringLiteral("tel");
+        const LatticeColumn *column = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if (c->field == field)
+                column = c.get();
+        QVERIFY2(column, qPrintable(field));
+        const std::optional<QRectF> cell = grid->cellRect(idx, *column);
+        QVERIFY(cell);
+        const QPoint at = cell->center().toPoint();
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        if (how != QLatin1String("改")) {
+            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+        }
+    }
+
     // Opens the record the way the user does and waits for the editor to show; the load may
     // still be running.
-    InfoPageState *openEditor(const QString &editor, qint64 id) {
+    InfoPageState *openEditor(const QString &editor, qint64 id, const QString &how = QStringLiteral("改")) {
         if (editor == QLatin1String("goods")) {
             // The goods list's "改" and double click open the editor with the goods id.
             GoodsEditParams p;
             p.goodsId = id;
             m_routed.emplace(Routes::inst().to(new GoodsEditPage(p)));
         } else {
-            if (editor == QLatin1String("customer"))
-                m_form = std::make_unique<CustomerListForm>(m_frame->app.get());
-            else
-                m_form = std::make_unique<SupplierListForm>(m_frame->app.get());
-            m_form->setGeometry(0, 0, 1200, 600);
-            m_form->show();
-            [&] { QTRY_VERIFY(roundTripRow(m_form->controller(), id)); }();
-            const LatticeRowPtr row = roundTripRow(m_form->controller(), id);
-            if (!row)
+            if (!openList(editor, id))
                 return nullptr;
-            // "改" and a double click on a cell both run the form's modify.
-            if (auto *customers = qobject_cast<CustomerListForm *>(m_form.get()))
-                m_opening.emplace(customers->modifyRow(row));
-            else if (auto *suppliers = qobject_cast<SupplierListForm *>(m_form.get()))
-                m_opening.emplace(suppliers->modifyRow(row));
+            pressRow(id, how);
         }
         InfoPageState *page = nullptr;
         [&] { QTRY_VERIFY((page = roundTripEditor())); }();
@@ -246,7 +277,7 @@ private Q_SLOTS:
     void init() {
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         // The demo records, fresh for every case.
-        for (const char *name : {"tp", "customer_label", "customer_address", "goods_info", "goods_sku_image"})
+        for (const char *name : {"tp", "tp_account", "customer_label", "customer_address", "goods_info", "goods_sku_image"})
             server().store().collection(QString::fromLatin1(name)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_customers.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
@@ -294,22 +325,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("saveKey");
         QTest::addColumn<qint64>("id");
-        QTest::newRow("customer") << "customer" << "/CustomerListForm" << "改" << "Alt+S" << qint64(2);
-        QTest::newRow("supplier") << "supplier" << "/SupplierListForm" << "双击" << "保存" << qint64(4);
-        QTest::newRow("goods") << "goods" << "/GoodsListForm" << "改" << "Alt+S" << qint64(1);
+        QTest::addColumn<bool>("trades"); // the partner has bills, so the page shows the debt
+        QTest::newRow("customer") << "customer" << "/CustomerListForm" << "改" << "Alt+S" << qint64(2) << false;
+        QTest::newRow("customer double click") << "customer" << "/CustomerListForm" << "双击" << "保存" << qint64(2) << false;
+        QTest::newRow("customer with trades") << "customer" << "/CustomerListForm" << "改" << "Alt+S" << qint64(2) << true;
+        QTest::newRow("supplier") << "supplier" << "/SupplierListForm" << "改" << "Alt+S" << qint64(4) << false;
+        QTest::newRow("supplier double click") << "supplier" << "/SupplierListForm" << "双击" << "保存" << qint64(4) << false;
+        QTest::newRow("goods") << "goods" << "/GoodsListForm" << "改" << "Alt+S" << qint64(1) << false;
     }
     void unchangedSave() {
         QFETCH(QString, editor);
+        QFETCH(QString, opened);
         QFETCH(QString, saveKey);
         QFETCH(qint64, id);
+        QFETCH(bool, trades);
         const QString store = storeOf(editor);
         QVERIFY(server().store().snapshot(store, QString::number(id)));
         const QStringList addresses = roundTripAddresses(server(), id);
         const QStringList skuImages = skuImagesOf(id);
+        if (trades)
+            server().store().collection(QStringLiteral("tp_account")).rows = {
+                Json{{"id", id}, {"bill_count", 3}, {"bill_total", 900}, {"acnt_count", 0}, {"acnt_total", 0}, {"debt", 320.5}}};
 
-        InfoPageState *page = openEditor(editor, id);
+        InfoPageState *page = openEditor(editor, id, opened);
         QVERIFY(page);
         QTRY_VERIFY(page->partsLoaded());
+        if (editor != QLatin1String("goods")) {
+            // The stored record is in the fields, not the row's few cells.
+            const Json stored = *server().store().find(store, QString::number(id));
+            auto *tel = page->findChild<ItemEditor *>(QStringLiteral("tel"));
+            QVERIFY(tel && tel->findChild<TextEditor *>());
+            QCOMPARE(tel->findChild<TextEditor *>()->text(), QString::fromStdString(stored["tel"].get<std::string>()));
+            auto *email = page->findChild<ItemEditor *>(QStringLiteral("email"));
+            QVERIFY(email && email->findChild<TextEditor *>());
+            QCOMPARE(email->findChild<TextEditor *>()->text(), QString::fromStdString(stored["email"].get<std::string>()));
+        }
+        if (trades) {
+            QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("debtValue")));
+            QCOMPARE(page->findChild<QLabel *>(QStringLiteral("debtValue"))->text(), QStringLiteral("320.5"));
+            QVERIFY(!page->findChild<ItemEditor *>(QStringLiteral("iniDebt")));
+        }
         QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
         pressSave(page, saveKey);
         QTRY_COMPARE(writes(savePath(editor)).size(), 1);
@@ -319,6 +374,46 @@ private Q_SLOTS:
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
         QCOMPARE(roundTripAddresses(server(), id), addresses);
         QCOMPARE(skuImagesOf(id), skuImages);
+    }
+
+    // The totals are not sent, so their failure leaves the save open.
+    void totalsFailStillSaves() {
+        Fault f;
+        f.path = QStringLiteral("report/account/total");
+        f.kind = Fault::Kind::NegativeCode;
+        f.times = -1;
+        server().addFault(f);
+        QVERIFY(server().store().snapshot(QStringLiteral("tp"), QStringLiteral("2")));
+        InfoPageState *page = openEditor(QStringLiteral("customer"), 2);
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        pressSave(page, QStringLiteral("Alt+S"));
+        QTRY_COMPARE(writes(QStringLiteral("base/customer/list")).size(), 1);
+        const QStringList changed = server().store().changedSince(QStringLiteral("tp"), QStringLiteral("2"), {"modify_time"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+    }
+
+    // The list closed while "改" loads the record: nothing opens and nothing is sent.
+    void listClosedDuringTheLoad() {
+        const LatticeRowPtr row = openList(QStringLiteral("customer"), 2);
+        QVERIFY(row);
+        const qsizetype lists = server().requestsTo(QStringLiteral("base/customer/list")).size();
+        Fault f;
+        f.path = QStringLiteral("base/customer/list");
+        f.kind = Fault::Kind::Stall;
+        f.times = 1;
+        server().addFault(f);
+        pressRow(2, QStringLiteral("改"));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("base/customer/list")).size(), lists + 1);
+        // A second press while the load runs starts no second load.
+        pressRow(2, QStringLiteral("改"));
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/customer/list")).size(), lists + 1);
+        m_form.reset();
+        server().releaseStalled();
+        QTest::qWait(200);
+        QVERIFY(!roundTripEditor());
+        QCOMPARE(writes(QStringLiteral("base/customer/list")).size(), 0);
     }
 
     // ---- a part of the load stalls or fails
@@ -385,6 +480,13 @@ private Q_SLOTS:
             server().releaseStalled();
             QTRY_VERIFY(page->partsLoaded());
             QTRY_VERIFY(save->isEnabled());
+            if (editor != QLatin1String("goods")) {
+                // The press during the load copied no empty field over the record.
+                auto *tel = page->findChild<ItemEditor *>(QStringLiteral("tel"));
+                QVERIFY(tel && tel->findChild<TextEditor *>());
+                const Json stored = *server().store().find(storeOf(editor), QString::number(id));
+                QCOMPARE(tel->findChild<TextEditor *>()->text(), QString::fromStdString(stored["tel"].get<std::string>()));
+            }
         }
         QCOMPARE(writes(savePath(editor)).size(), 0);
     }

@@ -59,6 +59,11 @@ private Q_SLOTS:
         Firm::priceLevelList = {level};
         m_standin->signIn();
         server().clearRequests();
+        server().clearFaults();
+    }
+    void cleanup() {
+        server().clearFaults();
+        server().releaseStalled();
     }
 
     void posterAndButtons() {
@@ -95,6 +100,152 @@ private Q_SLOTS:
         const Json body = server().requestsTo("mina/share/save").last().json();
         QCOMPARE(body["goods_list"][1]["price"].get<double>(), 8.5);
         QVERIFY(dialogs.toasts.contains(QStringLiteral("分享已成功保存到分享管理中")));
+    }
+
+    // ---- the level menu: only the level asked last fills the rows, and a save sends the rows'
+    // prices under their own level
+
+    static void twoLevels() {
+        PriceLevelData wholesale, member;
+        wholesale.id = 2;
+        wholesale.name = QStringLiteral("批发价");
+        wholesale.type = QStringLiteral("S");
+        member.id = 3;
+        member.name = QStringLiteral("会员价");
+        member.type = QStringLiteral("S");
+        Firm::priceLevelList = {wholesale, member};
+    }
+    static void press(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // The level chosen in the menu with the keyboard, as the user does.
+    static void chooseLevel(GoodsSharePage &page, int index) {
+        QComboBox *menu = page.levelMenu();
+        menu->setFocus();
+        QTest::keyClick(menu, index > menu->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    }
+    Json lastSave() { return server().requestsTo("mina/share/save").last().json(); }
+
+    void lateOlderLevelIsDropped() {
+        twoLevels();
+        GoodsSharePage page({{1, 2}});
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QTRY_VERIFY(page.state()->sceneId);
+        standin::Fault f;
+        f.path = QStringLiteral("mina/share/price");
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+        chooseLevel(page, 1); // 会员价, late
+        QTRY_COMPARE(server().requestsTo("mina/share/price").size(), qsizetype(2));
+        chooseLevel(page, 0); // 批发价, at once
+        QTRY_VERIFY(!page.state()->levelLoading());
+        QTest::qWait(450); // the older answer has come and gone
+        QCOMPARE(page.levelMenu()->currentText(), QStringLiteral("批发价"));
+        QCOMPARE(page.state()->rows[0].price, 11.0);
+        testenv::ScriptedDialogs dialogs;
+        press(page.saveButton());
+        QTRY_COMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+        const Json body = lastSave();
+        QCOMPARE(body["goods_list"][0]["price"].get<double>(), 11.0);
+        QCOMPARE(body["goods_list"][0]["price_level_id"].get<qint64>(), 2);
+    }
+
+    void failedSwitchGoesBack() {
+        twoLevels();
+        GoodsSharePage page({{1, 2}});
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QTRY_VERIFY(page.state()->sceneId);
+        testenv::ScriptedDialogs dialogs;
+        standin::Fault f;
+        f.path = QStringLiteral("mina/share/price");
+        f.kind = standin::Fault::Kind::NegativeCode;
+        server().addFault(f);
+        chooseLevel(page, 1);
+        QTRY_VERIFY(!page.state()->levelLoading());
+        QTRY_COMPARE(page.levelMenu()->currentText(), QStringLiteral("批发价"));
+        press(page.saveButton());
+        QTRY_COMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+        const Json body = lastSave();
+        QCOMPARE(body["goods_list"][0]["price"].get<double>(), 11.0);
+        QCOMPARE(body["goods_list"][0]["price_level_id"].get<qint64>(), 2);
+    }
+
+    // A save while the chosen level loads sends nothing; once its rows are in, it sends them.
+    void saveWaitsForTheLevel() {
+        twoLevels();
+        GoodsSharePage page({{1, 2}});
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QTRY_VERIFY(page.state()->sceneId);
+        testenv::ScriptedDialogs dialogs;
+        standin::Fault f;
+        f.path = QStringLiteral("mina/share/price");
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+        chooseLevel(page, 1);
+        QTRY_VERIFY(page.state()->levelLoading());
+        press(page.saveButton());
+        for (ExIconButton *b : page.shareButtons())
+            press(b);
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(0));
+        QTRY_VERIFY(!page.state()->levelLoading());
+        QCOMPARE(page.state()->rows[0].price, 50.0);
+        press(page.saveButton());
+        QTRY_COMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+        const Json body = lastSave();
+        QCOMPARE(body["goods_list"][0]["price"].get<double>(), 50.0);
+        QCOMPARE(body["goods_list"][0]["price_level_id"].get<qint64>(), 3);
+    }
+
+    // A second press while the save runs sends nothing more.
+    void doubleSaveSendsOnce() {
+        GoodsSharePage page({{1, 2}});
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QTRY_VERIFY(page.state()->sceneId);
+        testenv::ScriptedDialogs dialogs;
+        standin::Fault f;
+        f.path = QStringLiteral("mina/share/save");
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+        press(page.saveButton());
+        press(page.saveButton());
+        testenv::wait(page.save());
+        QTRY_COMPARE(dialogs.toasts.count(QStringLiteral("分享已成功保存到分享管理中")), 1);
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+    }
+
+    // A cancelled tips dialog keeps the tips; a confirmed empty text clears them.
+    void cancelKeepsTheTips() {
+        GoodsShareParams params;
+        params.goodsIds = {1, 2};
+        params.tips = QStringLiteral("新品");
+        GoodsSharePage page(params);
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        testenv::ScriptedDialogs dialogs;
+        const auto shown = [&page] {
+            auto *tips = page.poster()->findChild<QLabel *>(QStringLiteral("posterTips"));
+            return tips ? tips->text() : QString();
+        };
+        QVERIFY(shown().contains(QStringLiteral("新品")));
+        auto *edit = page.findChild<QWidget *>(QStringLiteral("shareTips"));
+        QVERIFY(edit);
+        press(edit);
+        QTRY_COMPARE(dialogs.inputs.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(page.state()->tipsText, QStringLiteral("新品"));
+        QVERIFY(shown().contains(QStringLiteral("新品")));
+        dialogs.inputAnswers << QString();
+        press(edit);
+        QTRY_COMPARE(dialogs.inputs.size(), 2);
+        QTRY_VERIFY(page.state()->tipsText.isEmpty());
+        QTRY_VERIFY(shown().isEmpty());
     }
 
     void deletionDialogChoices_data() {

@@ -12,6 +12,7 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/image/load_image.h"
 #include "widgets/widget_fixture.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
         server().clearRequests();
     }
     void cleanup() {
+        server().clearFaults();
+        server().releaseStalled();
         closeWindows();
         m_dialogs.reset();
     }
@@ -147,6 +150,50 @@ private Q_SLOTS:
         QVERIFY(!second->findChild<ExIconButton *>(QStringLiteral("applyPhone")));
         first->findChild<ExIconButton *>(QStringLiteral("applyPhone"))->click();
         QCOMPARE(m_launcher->launched, QList<QUrl>{QUrl(QStringLiteral("tel:13500000001"))});
+    }
+
+    // A second press on a card while its reply or bind is on its way neither asks nor sends.
+    void applicationAnswersOnce_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tel");  // the visitor's; "135" matches 张三
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("confirms");
+        QTest::newRow("允许") << "applyAllow" << "13900000009" << "mina/apply/reply" << 1;
+        QTest::newRow("拒绝") << "applyReject" << "13900000009" << "mina/apply/reply" << 0;
+        QTest::newRow("bind") << "applyAllow" << "135" << "mina/apply/bind" << 1;
+    }
+    void applicationAnswersOnce() {
+        QFETCH(QString, button);
+        QFETCH(QString, tel);
+        QFETCH(QString, path);
+        QFETCH(int, confirms);
+        server().store().collection(QStringLiteral("tp")).rows.first()["tel"] = "135";
+        server().store().collection(QStringLiteral("mina_apply")).rows = {
+            Json{{"open_id", "o-9"}, {"nick_name", "小赵"}, {"tel", tel.toStdString()}, {"code", ""}, {"reply", 1}, {"tp_id", 0},
+                 {"create_time", "2024-03-15 09:30:05"}}};
+        Routes::inst().to(new WxCustomerApplyPage);
+        WxCustomerApplyPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<WxCustomerApplyPage>()));
+        QTRY_COMPARE(page->findChildren<QWidget *>(QStringLiteral("applyCard")).size(), 1);
+        QWidget *card = page->findChild<QWidget *>(QStringLiteral("applyCard"));
+        auto *pressed = card->findChild<ExButton *>(button);
+        QVERIFY(pressed && pressed->isEnabled());
+        standin::Fault f;
+        f.path = path;
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+        m_dialogs->confirmAnswers = {true, true};
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTRY_COMPARE(server().requestsTo(path).size(), qsizetype(1));
+        QVERIFY(!pressed->isEnabled());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTest::qWait(450);
+        QCOMPARE(server().requestsTo(path).size(), qsizetype(1));
+        QCOMPARE(m_dialogs->confirms.size(), confirms);
+        if (button == QLatin1String("applyReject"))
+            QCOMPARE(server().requestsTo(path).first().json()["reply"], Json(3));
+        server().clearFaults();
     }
 };
 

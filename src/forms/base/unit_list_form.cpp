@@ -27,8 +27,10 @@ const char *const kUnitListExportTitle = "规格资料";
 std::vector<LatticeColumnPtr> unitListColumns() {
     LatticeColumnOptions name;
     name.width = 200;
+    name.trueSort = true; // both sorted by the service over all units
     LatticeColumnOptions kind;
     kind.width = 100;
+    kind.trueSort = true;
     kind.formatter = [](const LatticeCell &cell) { return QVariant(UnitListForm::unitTypeText(cell.value())); };
     LatticeColumnOptions specs;
     specs.width = 500;

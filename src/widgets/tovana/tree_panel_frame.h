@@ -81,8 +81,11 @@ public:
     void clearSelection();
     // The expand/collapse-all button.
     void toggleExpandAll();
-    // One drag step of the grip.
+    // One drag step of the grip, clamped to the largest width.
     void dragBy(double dx);
+    // The owner sets it as it is laid out (its width less what its grid needs).
+    void setMaxWidth(double width) { m_p.maxWidth = width; }
+    double maxWidth() const { return m_p.maxWidth; }
     // Shows what the width and the tree allow.
     void refresh();
 

@@ -29,6 +29,7 @@
 namespace goods_batch_pages {
 QLabel *greyLabel(const QString &text, QWidget *parent = nullptr) {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // goods names and the service's texts
     l->setStyleSheet(QStringLiteral("color: #888888;"));
     l->setWordWrap(true);
     return l;
@@ -136,7 +137,8 @@ QCoro::Task<void> GoodsBatchEditPage::runSave(QString path, GoodsBatchEdit::Json
         co_return;
     const GoodsBatchEdit::SaveOutcome out =
         co_await GoodsBatchEdit::save(*m_model, std::move(path), std::move(body), std::move(success), errorTips);
-    if (self && out == GoodsBatchEdit::SaveOutcome::saved)
+    // A final answer closes the page as a save does: the list reloads and shows what changed.
+    if (self && (out == GoodsBatchEdit::SaveOutcome::saved || out == GoodsBatchEdit::SaveOutcome::answered))
         Routes::inst().back(QVariant(true));
 }
 
@@ -319,8 +321,11 @@ QWidget *BatchEditAttr::buildBody() {
         b->setFlat(true);
         b->setObjectName(QStringLiteral("attrRow"));
         auto *h = new QHBoxLayout(b);
-        h->addWidget(new QLabel(note.isEmpty() ? label : label + QLatin1Char('\n') + note));
+        auto *name = new QLabel(note.isEmpty() ? label : label + QLatin1Char('\n') + note);
+        name->setTextFormat(Qt::PlainText);
+        h->addWidget(name);
         auto *val = new QLabel(value);
+        val->setTextFormat(Qt::PlainText);
         val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(val, 1);
         b->setMinimumHeight(44);

@@ -23,6 +23,7 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/context_menu.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -266,9 +267,18 @@ QCoro::Task<void> GoodsListForm::batchDelete() {
 }
 
 void GoodsListForm::clearChecks() {
-    for (const LatticeRowPtr &r : m_gridCtrl->rows())
-        if (r->checked && m_gridCtrl->stateManager())
-            m_gridCtrl->stateManager()->setRowChecked(r, false, false);
+    // All at once and without the per-row callback: the callers empty the selection once.
+    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+        state->toggleAllRowChecked(false, false);
+}
+
+QHash<qint64, LatticeRowPtr> GoodsListForm::rowsById() const {
+    QHash<qint64, LatticeRowPtr> out;
+    const std::vector<LatticeRowPtr> rows = m_gridCtrl->rows();
+    out.reserve(qsizetype(rows.size()));
+    for (const LatticeRowPtr &r : rows)
+        out.insert(goods_list_commands::rowId(r), r);
+    return out;
 }
 
 void GoodsListForm::clearSelection() {
@@ -279,10 +289,9 @@ void GoodsListForm::clearSelection() {
 }
 
 void GoodsListForm::applyShelves() {
+    const QHash<qint64, LatticeRowPtr> byId = rowsById();
     for (const GoodsListData &g : m_model->selectedList())
-        for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
-            if (goods_list_commands::rowId(r) != g.id.value_or(-1))
-                continue;
+        if (const LatticeRowPtr r = byId.value(g.id.value_or(-1))) {
             goods_list_commands::CmdJson changed = goods_list_commands::CmdJson::object();
             const bool on = g.onShelves;
             if (r->value(QStringLiteral("on_shelves")).toBool() != on)
@@ -322,10 +331,10 @@ QCoro::Task<void> GoodsListForm::batchDownShelves() {
         co_return;
     if (!co_await m_model->batchEditShelves(false) || !self)
         co_return;
+    const QHash<qint64, LatticeRowPtr> byId = rowsById();
     for (const GoodsListData &g : m_model->selectedList())
-        for (const LatticeRowPtr &r : m_gridCtrl->rows())
-            if (goods_list_commands::rowId(r) == g.id.value_or(-1))
-                m_gridCtrl->updateRow(goods_list_commands::CmdJson{{"on_shelves", false}, {"shelves_time", ""}, {"moq", 0}}, r);
+        if (const LatticeRowPtr r = byId.value(g.id.value_or(-1)))
+            m_gridCtrl->updateRow(goods_list_commands::CmdJson{{"on_shelves", false}, {"shelves_time", ""}, {"moq", 0}}, r);
     clearChecks();
     m_model->selectAllGoods(false);
     m_grid->update();

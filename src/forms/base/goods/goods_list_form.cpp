@@ -25,9 +25,9 @@
 #include "widgets/tovana/goods_class_tree_panel.h"
 #include "widgets/tovana/module_icon.h"
 
-#include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
-#include <QScreen>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,12 +57,6 @@ ExCheckBox *glfSwitch(const char *label, const char *tip, bool value, std::funct
     return box;
 }
 
-// The panel may take the form's width less 400; the form is never wider than its screen.
-double glfMaxClassWidth() {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int w = screen ? screen->availableGeometry().width() : 1280;
-    return std::max(0, w - 400);
-}
 } // namespace
 
 GoodsListForm::GoodsListForm(int mall, QWidget *parent)
@@ -154,7 +148,7 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     auto *body = new QHBoxLayout;
     GoodsClassTreePanel::Params cp;
     cp.width = m_classWidth;
-    cp.maxWidth = glfMaxClassWidth();
+    // The largest width follows the form's own (resizeEvent).
     cp.editable = true;
     cp.onChanged = [this](qint64 id) { setClass(id); };
     cp.onWidthChanged = [this](double w) { setClassWidth(w); };
@@ -196,6 +190,12 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     root->addLayout(body, 1);
 }
 
+void GoodsListForm::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_classPanel && m_classPanel->frame())
+        m_classPanel->frame()->setMaxWidth(std::max(0, width() - 400));
+}
+
 GoodsListForm::~GoodsListForm() {
     SpUtil::putDouble(QString::fromLatin1(goodslistcols::kClassWidthKey), m_classWidth);
     SpUtil::putBool(QString::fromLatin1(goodslistcols::kCheckMapKey), m_expandSku);
@@ -211,7 +211,15 @@ QCoro::Task<QList<nlohmann::ordered_json>> GoodsListForm::loadPage(int page, int
     QList<GlfJson> maps;
     if (!self)
         co_return maps;
-    model->goodsList.append(rows);
+    if (page == 1) {
+        // Page 1 starts the list anew, a sort reload too: the grid shows new, unchecked rows,
+        // so no selection and no select-all may outlive the old ones.
+        model->goodsList = rows;
+        if (model->editAll || model->selectCount || !model->selectedIds().isEmpty())
+            model->selectAllGoods(false);
+    } else {
+        model->goodsList.append(rows);
+    }
     const std::optional<QList<goodslistcols::Whse>> whses =
         m_showStock ? std::optional<QList<goodslistcols::Whse>>(m_config.warehouses) : std::nullopt;
     maps.reserve(rows.size());
@@ -285,19 +293,24 @@ void GoodsListForm::rowChecked(const LatticeRowPtr &row, bool isAll, bool on) {
             m_model->selectAllGoods(true); // takes the count of the whole query
         return;
     }
-    (void)row;
-    m_model->selectAllGoods(false);
-    for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
-        if (!r->checked)
-            continue;
-        const qint64 id = glfRowId(r);
-        for (qsizetype i = 0; i < m_model->goodsList.size(); ++i)
-            if (m_model->goodsList[i].id == id) {
-                if (!m_model->isSelected(m_model->goodsList[i]))
+    QHash<qint64, qsizetype> index;
+    index.reserve(m_model->goodsList.size());
+    for (qsizetype i = 0; i < m_model->goodsList.size(); ++i)
+        if (const qint64 id = m_model->goodsList[i].id.value_or(-1); !index.contains(id))
+            index.insert(id, i); // the first, as a search would find
+    if (m_model->editAll) {
+        // Leaving select-all: the selection becomes the rows shown checked.
+        m_model->selectAllGoods(false);
+        for (const LatticeRowPtr &r : m_gridCtrl->rows())
+            if (r->checked)
+                if (const qsizetype i = index.value(glfRowId(r), -1); i >= 0 && !m_model->isSelected(m_model->goodsList[i]))
                     m_model->selectSingleGoods(i);
-                break;
-            }
+        return;
     }
+    // One row: it joins or leaves, the others stay as they are.
+    const qsizetype i = row ? index.value(glfRowId(row), -1) : -1;
+    if (i >= 0 && m_model->isSelected(m_model->goodsList[i]) != on)
+        m_model->selectSingleGoods(i);
 }
 
 QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {

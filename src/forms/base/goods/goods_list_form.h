@@ -7,6 +7,7 @@
 #include "model/goods_list_columns.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -94,12 +95,17 @@ public:
     QCoro::Task<void> sharePoster();
     QWidget *buildBatchPage(GoodsBatchPage page);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page, int pageSize, std::optional<QString> field,
                                                         std::optional<bool> asc);
     void updateGoodsRow(const LatticeRowPtr &row, const GoodsListData &goods);
     void reloadToTop();
     void clearChecks();
+    // The loaded rows by goods id, built once for a command over the selection.
+    QHash<qint64, LatticeRowPtr> rowsById() const;
     // After shelving on: the shown rows take the chosen rows' shelf state.
     void applyShelves();
 

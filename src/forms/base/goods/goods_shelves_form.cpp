@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -20,8 +21,9 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
     setObjectName(QStringLiteral("GoodsShelvesForm"));
     auto *v = new QVBoxLayout(this);
     auto *ask = new QLabel(ttArgs(QStringLiteral("确认【%s】等%s个商品进行上架吗？"),
-                                  {m_goods.isEmpty() ? QString() : m_goods.first().name, QString::number(m_goods.size())}),
+                                  {m_goods.isEmpty() ? QString() : m_goods.first().name, QString::number(count())}),
                            this);
+    ask->setTextFormat(Qt::PlainText);
     ask->setObjectName(QStringLiteral("shelvesQuestion"));
     ask->setWordWrap(true);
     v->addWidget(ask);
@@ -62,6 +64,7 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
     yes->setObjectName(QStringLiteral("shelvesConfirm"));
     connect(no, &QPushButton::clicked, this, [this] { giveUp(); });
     connect(yes, &QPushButton::clicked, this, [this] { confirm(); });
+    bindBusy(m_work, "confirm", yes);
     buttons->addWidget(no);
     buttons->addWidget(yes);
     v->addLayout(buttons);
@@ -100,9 +103,19 @@ QCoro::Task<void> GoodsShelvesForm::chooseLevels(int choice) {
     refreshLevels();
 }
 
+qint64 GoodsShelvesForm::count() const {
+    // Under select-all the service shelves the whole query, not only the loaded rows.
+    if (m_model && m_model->editAll)
+        return m_model->selectCount;
+    return m_goods.size();
+}
+
 QCoro::Task<void> GoodsShelvesForm::confirm() {
     QPointer<GoodsShelvesForm> self(this);
-    if (m_goods.size() > kMaxGoods) {
+    ScreenWork::Busy busy = m_work.once("confirm");
+    if (!busy)
+        co_return; // a second press while the first runs
+    if (count() > kMaxGoods) {
         Toast::show(tt(QStringLiteral("每次上架货品不能超过5000个")));
         co_return;
     }

@@ -3,6 +3,7 @@
 // chosen price levels and with a minimum order quantity. Closes with the model's result.
 #include "entity/base/goods_list_entity.h"
 #include "entity/base/price_level_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -24,6 +25,8 @@ public:
     // "全部客户(不限制)" (0) or "按报价类型选择" (1).
     QCoro::Task<void> chooseLevels(int choice);
     QCoro::Task<void> confirm();
+    // The goods the request shelves: the whole query under select-all.
+    qint64 count() const;
     void giveUp();
 
 private:
@@ -33,4 +36,5 @@ private:
     QList<PriceLevelData> m_levels;
     QString m_moq;
     QLabel *m_levelValue = nullptr;
+    ScreenWork m_work;
 };

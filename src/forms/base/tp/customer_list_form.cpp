@@ -29,6 +29,7 @@ LatticeColumnPtr custListColumn(const char *field, const char *title, double wid
     o.width = width;
     o.formatter = std::move(formatter);
     o.enableSorting = serverSort;
+    o.trueSort = serverSort; // the service sorts the whole list, not the loaded page
     return LatticeColumn::create(QString::fromUtf8(field), tt(QString::fromUtf8(title)), LatticeColumnType::text(), o);
 }
 
@@ -63,8 +64,10 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     LatticeColumnOptions name;
     name.width = 300;
     name.minWidth = 220;
+    name.trueSort = true;
     LatticeColumnOptions status;
     status.width = 80;
+    status.trueSort = true;
     status.print = false;
     status.formatter = [](const LatticeCell &c) {
         return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
@@ -72,6 +75,7 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     // The grid shows the channel's icon; export and print keep its name.
     LatticeColumnOptions source;
     source.width = 40;
+    source.trueSort = true;
     source.formatter = [](const LatticeCell &c) {
         switch (c.value().toLongLong()) {
         case 1: return QVariant(tt(QStringLiteral("小程序")));
@@ -176,7 +180,7 @@ QCoro::Task<void> CustomerListForm::addPartner() {
     args.label = selectedLabel();
     const QVariant result = co_await Routes::inst().to(new CustomerInfoPage(args));
     if (self && result.isValid() && !result.isNull())
-        reload();
+        reloadToTop();
 }
 
 QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) {

@@ -24,6 +24,7 @@ LatticeColumnPtr splListColumn(const char *field, const char *title, double widt
     o.width = width;
     o.formatter = std::move(formatter);
     o.enableSorting = serverSort;
+    o.trueSort = serverSort; // the service sorts the whole list, not the loaded page
     return LatticeColumn::create(QString::fromUtf8(field), tt(QString::fromUtf8(title)), LatticeColumnType::text(), o);
 }
 
@@ -43,8 +44,10 @@ std::vector<LatticeColumnPtr> SupplierListForm::columns() {
     LatticeColumnOptions name;
     name.width = 300;
     name.minWidth = 220;
+    name.trueSort = true;
     LatticeColumnOptions status;
     status.width = 80;
+    status.trueSort = true;
     status.print = false;
     status.formatter = [](const LatticeCell &c) {
         return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
@@ -109,11 +112,20 @@ QCoro::Task<void> SupplierListForm::addPartner() {
     SupplierPageArgs args;
     args.continueAllowed = true;
     args.label = selectedLabel();
-    const std::optional<SupplierData> saved = splListRecord(co_await Routes::inst().to(new SupplierInfoPage(args)));
+    auto *page = new SupplierInfoPage(args);
+    auto saves = std::make_shared<int>(0);
+    connect(page, &SupplierInfoPage::recordSaved, page, [saves] { ++*saves; });
+    const std::optional<SupplierData> saved = splListRecord(co_await Routes::inst().to(page));
     if (!self || !saved)
         co_return;
+    if (*saves > 1) {
+        // Continue mode saved several: the list shows them from the service, at its top.
+        reloadToTop();
+        co_return;
+    }
     if (const auto map = SupplierDataToJson(*saved))
         m_controller->insertRows({*map}, 0);
+    scrollToTop();
 }
 
 QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) {

@@ -11,19 +11,26 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/tovana/tp_label_tree_panel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 TpListFormBase::TpListFormBase(QWidget *parent) : QWidget(parent) {
     m_classWidth = SpUtil::getDouble(QString::fromLatin1(kClassWidthKey), 260);
+}
+
+void TpListFormBase::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_tree && m_tree->frame())
+        m_tree->frame()->setMaxWidth(std::max(0, width() - 400));
 }
 
 TpListFormBase::~TpListFormBase() { SpUtil::putDouble(QString::fromLatin1(kClassWidthKey), m_classWidth); }
@@ -75,7 +82,7 @@ void TpListFormBase::build(Setup setup) {
     auto *body = new QHBoxLayout;
     TpLabelTreePanel::Params tree;
     tree.width = m_classWidth;
-    tree.maxWidth = std::max(0, width() - 400);
+    // The largest width follows the form's own (resizeEvent): here it has no size yet.
     tree.onWidthChanged = [this](double w) { m_classWidth = w; };
     tree.onChanged = [this](const std::optional<TreeNode> &node) { selectNode(node); };
     m_tree = new TpLabelTreePanel(tree);
@@ -144,6 +151,17 @@ void TpListFormBase::checkRow(const LatticeRowPtr &row, bool on) {
 
 void TpListFormBase::reload() { m_controller->buildGridData(true); }
 
+void TpListFormBase::scrollToTop() {
+    if (LatticeGridStateManager *state = m_controller->stateManager())
+        if (LatticeGridScrollController *scroll = state->scroll())
+            scroll->jumpVertical(0);
+}
+
+void TpListFormBase::reloadToTop() {
+    reload();
+    scrollToTop();
+}
+
 void TpListFormBase::search(const QString &text) {
     m_searchText = text;
     reload();
@@ -188,10 +206,7 @@ void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
 
 QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
     QPointer<TpListFormBase> self(this);
-    QList<QWidget *> out;
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    out << divider;
+    QList<QWidget *> out; // below the grid's own divider
     for (const auto &command : rowCommands()) {
         const std::function<void(LatticeRowPtr)> act = command.second;
         ExButtonParams p;

@@ -46,10 +46,14 @@ public:
     // The menu's entries below the grid's own, for a row.
     QList<QWidget *> menuEntries(const LatticeRowPtr &row);
     void reload();
+    // After an add: page 1 again, shown from its top.
+    void reloadToTop();
+    void scrollToTop();
 
     static qint64 rowId(const LatticeRowPtr &row);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     struct Setup {
         qint64 moduleId = 0;
         QString printTitle;

@@ -819,5 +819,6 @@ QCoro::Task<void> CustomerInfoPage::leave() {
         if (!yes)
             co_return;
     }
-    Routes::inst().back();
+    // After continue-mode saves the list still learns of them.
+    Routes::inst().back(m_saved ? QVariant::fromValue(*m_saved) : QVariant());
 }

@@ -35,6 +35,7 @@ ExIconButton *custFilterTitleButton(std::optional<int> icon, std::optional<QStri
 
 QLabel *custFilterSection(const QString &text) {
     auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText); // label group names come from the service
     l->setObjectName(QStringLiteral("sectionTitle"));
     QFont f = l->font();
     f.setBold(true);

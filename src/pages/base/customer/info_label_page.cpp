@@ -215,6 +215,7 @@ QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(0, 0, 0, 0);
     auto *name = new QLabel(group.typeName);
+    name->setTextFormat(Qt::PlainText); // the service's text
     name->setObjectName(QStringLiteral("groupName"));
     name->setFont(textStyle(14, {}, true).font());
     col->addWidget(name);

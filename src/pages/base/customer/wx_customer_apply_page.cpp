@@ -10,6 +10,7 @@
 #include "util/language.h"
 #include "util/time_utils.h"
 #include "platform/platform_services.h"
+#include "ui/util/screen_work_ui.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/image/load_image.h"
@@ -166,6 +167,7 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         reject->setObjectName(QStringLiteral("applyReject"));
         reject->setEnabled(row.reply != 3);
         actions->addWidget(reject);
+        const std::string slot = applySlot(openId, code);
         ExButtonParams ap;
         ap.text = tt(QStringLiteral("允许"));
         const CustomerApplyData apply = row;
@@ -176,10 +178,17 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         auto *allow = new ExButton(ap);
         allow->setObjectName(QStringLiteral("applyAllow"));
         actions->addWidget(allow);
+        if (row.reply != 3)
+            bindBusy(m_work, slot.c_str(), reject);
+        bindBusy(m_work, slot.c_str(), allow);
     }
     actions->addStretch(1);
     col->addLayout(actions);
     return card;
+}
+
+std::string WxCustomerApplyPage::applySlot(const std::optional<QString> &openId, const std::optional<QString> &code) {
+    return "apply:" + openId.value_or(QString()).toStdString() + ':' + code.value_or(QString()).toStdString();
 }
 
 QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json body) {
@@ -190,29 +199,56 @@ QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json
     };
     co_await DioUtils::requestNetwork<nlohmann::ordered_json>(Method::PUT, path, std::nullopt, std::move(body), onSuccess);
     if (self && done)
-        self->loadListData(true);
+        co_await self->loadListData(true);
 }
 
-void WxCustomerApplyPage::reply(int replyCode, std::optional<QString> openId, std::optional<QString> code) {
+namespace {
+nlohmann::ordered_json wxApplyText(const std::optional<QString> &text) {
+    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json wxApplyReplyBody(int replyCode, const std::optional<QString> &openId, const std::optional<QString> &code) {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["open_id"] = openId ? nlohmann::ordered_json(openId->toStdString()) : nlohmann::ordered_json();
-    body["code"] = code ? nlohmann::ordered_json(code->toStdString()) : nlohmann::ordered_json();
+    body["open_id"] = wxApplyText(openId);
+    body["code"] = wxApplyText(code);
     body["reply"] = replyCode;
     const std::optional<qint64> level = Firm::mallConfig ? Firm::mallConfig->newCustPriceLevel : std::nullopt;
     body["level_id"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json();
-    send(QStringLiteral("mina/apply/reply"), std::move(body));
+    return body;
 }
 
-void WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code) {
+nlohmann::ordered_json wxApplyBindBody(qint64 tpId, const std::optional<QString> &openId, const std::optional<QString> &code) {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["open_id"] = openId ? nlohmann::ordered_json(openId->toStdString()) : nlohmann::ordered_json();
-    body["code"] = code ? nlohmann::ordered_json(code->toStdString()) : nlohmann::ordered_json();
+    body["open_id"] = wxApplyText(openId);
+    body["code"] = wxApplyText(code);
     body["tp_id"] = tpId;
-    send(QStringLiteral("mina/apply/bind"), std::move(body));
+    return body;
+}
+} // namespace
+
+QCoro::Task<void> WxCustomerApplyPage::reply(int replyCode, std::optional<QString> openId, std::optional<QString> code) {
+    const std::string slot = applySlot(openId, code);
+    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    if (!busy)
+        co_return; // this application's answer is on its way
+    co_await send(QStringLiteral("mina/apply/reply"), wxApplyReplyBody(replyCode, openId, code));
+}
+
+QCoro::Task<void> WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code) {
+    const std::string slot = applySlot(openId, code);
+    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    if (!busy)
+        co_return;
+    co_await send(QStringLiteral("mina/apply/bind"), wxApplyBindBody(tpId, openId, code));
 }
 
 QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
     QPointer<WxCustomerApplyPage> self(this);
+    // Held from the question to the answer: a second press neither asks nor sends again.
+    const std::string slot = applySlot(apply.openId, apply.code);
+    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    if (!busy)
+        co_return;
     std::optional<nlohmann::ordered_json> match;
     if (const std::optional<QString> text = ApplyApprovalRules::searchText(apply))
         match = co_await TpModel::searchBindTp(*text);
@@ -224,9 +260,9 @@ QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
     if (!co_await DialogHooks::showConfirm(ask) || !self)
         co_return;
     if (step.action == ApplyApprovalStep::bind)
-        bind(step.tpId.value_or(0), step.openId, step.code);
+        co_await send(QStringLiteral("mina/apply/bind"), wxApplyBindBody(step.tpId.value_or(0), step.openId, step.code));
     else
-        reply(2, step.openId, step.code);
+        co_await send(QStringLiteral("mina/apply/reply"), wxApplyReplyBody(2, step.openId, step.code));
 }
 
 QCoro::Task<void> WxCustomerApplyPage::openCustomer(qint64 tpId) {

@@ -3,6 +3,7 @@
 // approved): reject, register as a new customer, or bind to an existing one.
 #include "entity/base/customer_side_entity.h"
 #include "model/partner_list_rules.h"
+#include "util/screen_work.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>
@@ -17,9 +18,10 @@ public:
     // The "reply" each tab asks for: 1 new, 3 rejected, 2 approved.
     static int replyOfTab(int tab);
 
-    // PUT "mina/apply/reply" / "mina/apply/bind"; the list reloads on success, not awaited.
-    void reply(int replyCode, std::optional<QString> openId, std::optional<QString> code);
-    void bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code);
+    // PUT "mina/apply/reply" / "mina/apply/bind"; the list reloads on success. One at a time
+    // per application: a press while its request runs is ignored, its card's buttons are off.
+    QCoro::Task<void> reply(int replyCode, std::optional<QString> openId, std::optional<QString> code);
+    QCoro::Task<void> bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code);
     QCoro::Task<void> approve(CustomerApplyData apply);
     QCoro::Task<void> openCustomer(qint64 tpId);
 
@@ -33,5 +35,8 @@ protected:
 
 private:
     QCoro::Task<void> send(QString path, nlohmann::ordered_json body);
+    // The once slot of an application's writes.
+    static std::string applySlot(const std::optional<QString> &openId, const std::optional<QString> &code);
     int m_tab = 0;
+    ScreenWork m_work;
 };

@@ -37,6 +37,7 @@ ExIconButton *titleButton(std::optional<int> icon, std::optional<QString> text, 
 
 QLabel *sectionTitle(const QString &text) {
     auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText); // attribute type names come from the service
     l->setObjectName(QStringLiteral("sectionTitle"));
     QFont f = l->font();
     f.setBold(true);

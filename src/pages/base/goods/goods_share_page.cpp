@@ -44,6 +44,19 @@ ExIconButton *button(const QString &text, const char *name, std::function<void()
     return b;
 }
 
+// A press that runs a task: the button stays disabled until it ends.
+ExIconButton *taskButton(const QString &text, const char *name, std::function<QCoro::Task<void>()> onPressed,
+                         std::optional<QString> tooltip = std::nullopt) {
+    ExIconButtonParams p;
+    p.text = text;
+    p.tooltip = std::move(tooltip);
+    p.onPressedTask = std::move(onPressed);
+    p.padding = EdgeInsets::all(8);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
 // The share price, after the default price struck through when that is higher.
 QString priceText(const GoodsListPriceData &row) {
     const QString price = roundToPrice(row.price.value_or(0));
@@ -72,7 +85,9 @@ public:
             field->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, false)), field));
             m_fields << field;
-            form->addRow(spec.specName.value_or(QString()), field);
+            auto *specName = new QLabel(spec.specName.value_or(QString()));
+            specName->setTextFormat(Qt::PlainText); // the service's text
+            form->addRow(specName, field);
         }
         scroll->setWidget(box);
         if (const QWidget *host = DialogRoute::defaultHost())
@@ -135,7 +150,7 @@ GoodsSharePage::GoodsSharePage(GoodsShareParams params, QWidget *parent)
     auto *title = new QLabel(tt(QStringLiteral("货品分享")));
     title->setAlignment(Qt::AlignCenter);
     bar->addWidget(title, 1);
-    m_save = button(tt(QStringLiteral("保存")), "shareSave", [this] { save(); });
+    m_save = taskButton(tt(QStringLiteral("保存")), "shareSave", [this] { return save(); });
     bar->addWidget(m_save);
     lay->addLayout(bar);
 
@@ -161,12 +176,12 @@ GoodsSharePage::GoodsSharePage(GoodsShareParams params, QWidget *parent)
     lay->addWidget(scroll, 1);
 
     auto *bottom = new QHBoxLayout;
-    const auto share = [this](GoodsShareState::ShareKind kind) { return [this, kind] { shareTo(kind); }; };
-    m_shareButtons << button(tt(QStringLiteral("下载海报")), "shareImage", share(GoodsShareState::ShareKind::image),
+    const auto share = [this](GoodsShareState::ShareKind kind) { return [this, kind] { return shareTo(kind); }; };
+    m_shareButtons << taskButton(tt(QStringLiteral("下载海报")), "shareImage", share(GoodsShareState::ShareKind::image),
                              tt(QStringLiteral("将选择商品图片拼接成一张大图，并底部添加进入商城的二维码")))
-                   << button(tt(QStringLiteral("网页商城")), "shareWebMall", share(GoodsShareState::ShareKind::webMall),
+                   << taskButton(tt(QStringLiteral("网页商城")), "shareWebMall", share(GoodsShareState::ShareKind::webMall),
                              tt(QStringLiteral("将选择商品分享到其他社交软件，对方点击链接打开商城商品")))
-                   << button(tt(QStringLiteral("微信小程序")), "shareMiniProg", share(GoodsShareState::ShareKind::miniProg),
+                   << taskButton(tt(QStringLiteral("微信小程序")), "shareMiniProg", share(GoodsShareState::ShareKind::miniProg),
                              tt(QStringLiteral("将选择的商品分享到对方微信，对方以小程序方式打开商城")));
     for (ExIconButton *b : m_shareButtons)
         bottom->addWidget(b, 1);
@@ -216,7 +231,10 @@ void GoodsSharePage::redraw() {
         connect(picture, &QWidget::customContextMenuRequested, this,
                 [this, i, picture](const QPoint &p) { showRowMenu(i, picture->mapToGlobal(p)); });
         v->addWidget(picture);
-        v->addWidget(new QLabel(row.name.value_or(QString())));
+        auto *name = new QLabel(row.name.value_or(QString()));
+        name->setTextFormat(Qt::PlainText); // a goods name is the service's text
+        name->setObjectName(QStringLiteral("posterGoodsName"));
+        v->addWidget(name);
         auto *price = new QPushButton;
         price->setObjectName(QStringLiteral("posterPrice"));
         price->setFlat(true);
@@ -259,6 +277,10 @@ void GoodsSharePage::redraw() {
 
 QCoro::Task<void> GoodsSharePage::save() {
     QPointer<GoodsSharePage> self(this);
+    // One save or share at a time, and none before the chosen level's rows are in.
+    ScreenWork::Busy busy = m_work.once("share");
+    if (!busy || m_state->levelLoading())
+        co_return;
     const bool saved = co_await m_state->saveSharePrice();
     if (!saved || !self)
         co_return;
@@ -302,9 +324,10 @@ QCoro::Task<void> GoodsSharePage::editTips() {
     ask.initial = m_state->tipsText;
     ask.maxLength = 200;
     const auto text = co_await DialogHooks::showInput(ask);
-    if (!self)
+    // A cancel keeps the tips; a confirmed empty text clears them.
+    if (!self || !text)
         co_return;
-    m_state->tipsText = text.value_or(QString());
+    m_state->tipsText = *text;
     redraw();
 }
 
@@ -330,8 +353,10 @@ void GoodsSharePage::showRowMenu(qsizetype row, const QPoint &globalPos) {
     if (row < 0 || row >= m_state->rows.size())
         return;
     QMenu menu(this);
-    menu.setTitle(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + m_state->rows[row].name.value_or(QString()) +
-                  QStringLiteral("..."));
+    // A popup shows no title: the heading is its first, disabled line.
+    QAction *heading = menu.addAction(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
+                                      m_state->rows[row].name.value_or(QString()) + QStringLiteral("..."));
+    heading->setEnabled(false);
     QAction *top = menu.addAction(tt(QStringLiteral("置顶")));
     QAction *end = menu.addAction(tt(QStringLiteral("置尾")));
     QAction *remove = menu.addAction(tt(QStringLiteral("删除")));
@@ -346,6 +371,9 @@ void GoodsSharePage::showRowMenu(qsizetype row, const QPoint &globalPos) {
 
 QCoro::Task<void> GoodsSharePage::shareTo(GoodsShareState::ShareKind kind) {
     QPointer<GoodsSharePage> self(this);
+    ScreenWork::Busy busy = m_work.once("share");
+    if (!busy || m_state->levelLoading())
+        co_return;
     switch (kind) {
     case GoodsShareState::ShareKind::webMall:
         co_await m_state->shareWebMall();

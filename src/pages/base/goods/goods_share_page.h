@@ -3,6 +3,7 @@
 // the tips and the shop's codes, and three ways to send it (the poster as a PNG, a web-shop
 // link, the mini-program). The work is GoodsShareState's; the page draws it.
 #include "model/goods_share_state.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -43,6 +44,7 @@ private:
     QComboBox *m_levels = nullptr;
     ExIconButton *m_save = nullptr;
     QList<ExIconButton *> m_shareButtons;
+    ScreenWork m_work;
 };
 
 // Opens the page as a window; ends when it closes.

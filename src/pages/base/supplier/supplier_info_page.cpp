@@ -282,6 +282,10 @@ QCoro::Task<void> SupplierInfoPage::onSaveInfo() {
     const std::optional<SupplierData> saved = co_await model->saveSupplierInfo(m_id);
     if (!self || !saved)
         co_return;
+    m_saved = saved;
+    Q_EMIT recordSaved();
+    if (!self)
+        co_return;
     if (!m_id && m_args.continueAllowed) {
         bool next = m_continue;
         if (!next) {
@@ -326,5 +330,6 @@ QCoro::Task<void> SupplierInfoPage::leave() {
         if (!yes)
             co_return;
     }
-    Routes::inst().back();
+    // After continue-mode saves the list still learns of them.
+    Routes::inst().back(m_saved ? QVariant::fromValue(*m_saved) : QVariant());
 }

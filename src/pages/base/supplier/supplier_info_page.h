@@ -41,6 +41,10 @@ public:
     QCoro::Task<void> selectLabel();
     bool call();
 
+Q_SIGNALS:
+    // After each save, continue-mode saves too (the page then returns only the last).
+    void recordSaved();
+
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
@@ -62,6 +66,7 @@ private:
     bool m_loaded = false;
     bool m_continue = false;
     bool m_leaving = false;
+    std::optional<SupplierData> m_saved; // the last saved, returned on leaving
     TextEditingController *m_name = nullptr;
     TextEditingController *m_tel = nullptr;
     TextEditingController *m_email = nullptr;
