@@ -512,7 +512,13 @@ RouteTable buildRoutes() {
                                       r.out["id"].get<qint64>(), text("name"), text("code"), text("photo"));
     });
     // The shop dashboard's customers and new goods open the desktop's lists.
-    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
+    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &args) -> QWidget * {
+        auto *form = new CustomerListForm();
+        if (args.is_object() && args.contains("source") && args["source"].is_number_integer())
+            form->model()->shopSource = args["source"].get<qint64>();
+        form->model()->shopDeal = args.is_object() && args.value("deal", Json(false)) == Json(true);
+        return form;
+    });
     t.add(route::MallGoodsListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new GoodsListForm(1); });
     // The print pages; their openers with a bill, a bill list or labels build them directly.
     t.add(route::PrintBillPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new PrintBillPage(nullptr, nullptr); });
