@@ -347,6 +347,12 @@ private Q_SLOTS:
         }();
         QTRY_VERIFY(DialogRoute::top());
         QWidget *root = DialogRoute::top();
+        if (page == u"reach") {
+            // A new offer has its thresholds once the user adds one.
+            QTRY_VERIFY(root->findChild<QPushButton *>(QStringLiteral("addStep")));
+            if (!promoteLine(root, field))
+                QTest::mouseClick(root->findChild<QPushButton *>(QStringLiteral("addStep")), Qt::LeftButton);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(promoteLine(root, field), 5000);
         promoteType(root, field, typed);
         QCOMPARE(promoteLine(root, field)->text(), shown);
@@ -786,7 +792,7 @@ private Q_SLOTS:
     void specialRefusalsAndDelete_data() {
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("minus never typed") << "-1" << false; // the field keeps "1"
+        QTest::newRow("negative") << "-1" << true; // the special price takes a sign, the save refuses it
         QTest::newRow("blank") << "" << true;
         QTest::newRow("zero") << "0" << true;
         QTest::newRow("priced") << "3" << false;
