@@ -104,6 +104,18 @@
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+// The customer list; the shop dashboard's arguments narrow it to the shop's customers
+// ("source") and to those who traded ("deal").
+QWidget *shopCustomerList(const RouteArgs &args) {
+    auto *form = new CustomerListForm();
+    if (args.is_object() && args.contains("source") && args["source"].is_number_integer())
+        form->model()->shopSource = args["source"].get<qint64>();
+    form->model()->shopDeal = args.is_object() && args.value("deal", Json(false)) == Json(true);
+    return form;
+}
+} // namespace
+
 PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, QWidget *parent)
     : PlaceholderForm(formName, std::move(arguments), tt(QStringLiteral("功能暂未开放")), parent) {}
 
@@ -219,7 +231,7 @@ RouteTable buildRoutes() {
     });
     t.add(route::WarehouseListForm, page<WarehouseListForm>());
     t.add(route::SupplierListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
-    t.add(route::CustomerListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
+    t.add(route::CustomerListForm, [](QWidget *, const RouteArgs &args) -> QWidget * { return shopCustomerList(args); });
     t.add(route::GoodsClassListForm, page<GoodsClassListForm>());
     t.add(route::UnitListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
     t.add(route::SkuListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
@@ -512,7 +524,7 @@ RouteTable buildRoutes() {
                                       r.out["id"].get<qint64>(), text("name"), text("code"), text("photo"));
     });
     // The shop dashboard's customers and new goods open the desktop's lists.
-    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new CustomerListForm(); });
+    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &args) -> QWidget * { return shopCustomerList(args); });
     t.add(route::MallGoodsListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new GoodsListForm(1); });
     // The print pages; their openers with a bill, a bill list or labels build them directly.
     t.add(route::PrintBillPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new PrintBillPage(nullptr, nullptr); });

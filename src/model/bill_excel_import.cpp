@@ -71,6 +71,47 @@ std::optional<qint64> billRepriceLevel(const BM &bill) {
     return std::nullopt;
 }
 
+// The template's titles of C to T, in Chinese or in the firm's language.
+QStringList billTemplateTitles(bool t19, bool translated) {
+    const auto t = [translated](const char *text) {
+        return translated ? tt(QString::fromUtf8(text)) : QString::fromUtf8(text);
+    };
+    QStringList out{t("单位"), t("规格"), t("换算比"), ExcelModel::colorTypeName(), ExcelModel::sizeTypeName(), t("数量"),
+                    t(t19 ? "进货价" : "单价")};
+    for (const char *title : {"副单位数", "副单位名", "批号", "生产日期", "保质期天数", "序列号", "仓库", "备注"})
+        out << t(title);
+    if (t19)
+        out << t("零售价") << t("批发价") << t("条码");
+    else
+        out << t("自定义一") << t("自定义二") << t("自定义三");
+    return out;
+}
+
+// A title of C to T that the template gives to another column, and to none at its place:
+// swapped or shifted columns. Titles the template does not know pass (hand-made sheets).
+bool billColumnsMisplaced(const BillExcelImport::Cells &first) {
+    QList<QStringList> variants;
+    for (const bool t19 : {false, true})
+        for (const bool translated : {false, true})
+            variants << billTemplateTitles(t19, translated);
+    for (int c = Col::C; c <= Col::T; ++c) {
+        const QString title = BillExcelImport::cellText(first, c).trimmed();
+        if (title.isEmpty())
+            continue;
+        bool here = false, elsewhere = false;
+        for (const QStringList &titles : std::as_const(variants)) {
+            const qsizetype at = titles.indexOf(title);
+            if (at == c - Col::C)
+                here = true;
+            else if (at >= 0)
+                elsewhere = true;
+        }
+        if (elsewhere && !here)
+            return true;
+    }
+    return false;
+}
+
 const WhseData *billFirmWarehouse(const QString &name) {
     for (const WhseData &w : std::as_const(Firm::warehouseList))
         if (w.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -90,10 +131,17 @@ bool BillExcelImport::isHeaderRow(const Cells &row) {
     return cellText(row, Col::A) == tFix(QStringLiteral("货号")) && cellText(row, Col::B) == tFix(QStringLiteral("品名"));
 }
 
+bool BillExcelImport::cellGiven(const Cells &row, int column) {
+    return column >= 1 && column <= row.size() && (!row.at(column - 1).text.trimmed().isEmpty() || row.at(column - 1).noValue);
+}
+
 std::optional<double> BillExcelImport::cellNumber(const Cells &row, int column) {
     if (column < 1 || column > row.size())
         return 0.0;
     const XlsxCell &cell = row.at(column - 1);
+    // A formula without its value, or a number shown as a date, is no quantity or price.
+    if (cell.noValue || cell.date)
+        return std::nullopt;
     // A number the sheet stores is taken as it is: its text must not go through a format
     // whose decimal mark may be ",".
     if (cell.number)
@@ -112,12 +160,8 @@ std::optional<double> BillExcelImport::cellNumber(const Cells &row, int column) 
 void BillExcelImport::reject(const QString &title, const Cells &row) {
     BillImportFailure f;
     f.title = title;
-    // A number of the sheet goes back in the firm's own notation, which the next import reads
-    // back exactly.
-    for (int c = Col::A; c <= Col::T; ++c) {
-        const XlsxCell *cell = c <= row.size() ? &row.at(c - 1) : nullptr;
-        f.row << (cell && cell->number ? TypedNumber::editText(*cell->number, -1) : cellText(row, c));
-    }
+    for (int c = Col::A; c <= Col::T; ++c)
+        f.row << (c <= row.size() ? row.at(c - 1) : XlsxCell{});
     failures << f;
 }
 
@@ -298,7 +342,7 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
     }
 
     // An unreadable or non-positive rate would corrupt every base quantity of the line.
-    if (!cellText(row, Col::E).trimmed().isEmpty()) {
+    if (cellGiven(row, Col::E)) {
         const std::optional<double> rate = cellNumber(row, Col::E);
         if (!rate || *rate <= 0) {
             reject(billRowText("excel第%s行，%s %s 换算比填写不正确!，无法导入", rowNo, a, b), row);
@@ -309,7 +353,7 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
     sku->stockQty = line->getGoodsSkuStock(idMap);
 
     const std::optional<double> qty = cellNumber(row, Col::H);
-    const bool hasDual = !cellText(row, Col::J).trimmed().isEmpty();
+    const bool hasDual = cellGiven(row, Col::J);
     const std::optional<double> dual = hasDual ? cellNumber(row, Col::J) : std::optional<double>(0.0);
     if (!qty || !dual) {
         reject(billRowText("excel第%s行，%s %s 数量填写不正确!，无法导入", rowNo, a, b), row);
@@ -524,6 +568,7 @@ QCoro::Task<void> BillExcelImport::run(XlsxSheet sheet, ExcelModel::BillLineAdde
     }
     DialogHooks::hideProgress();
     if (error) {
+        stopped = true;
         TipsRequest tips;
         tips.content = *error;
         co_await DialogHooks::showTips(tips);
@@ -594,9 +639,11 @@ QList<ExcelModel::Row> ExcelModel::billTemplateRows(qint64 billType) {
 QList<ExcelModel::Row> ExcelModel::billErrorRows(qint64 billType, const QList<BillImportFailure> &failures) {
     QList<Row> rows{billSheetHeader(billType)};
     for (const BillImportFailure &f : failures) {
+        // A number goes back as a number, which the next import reads whatever the firm's
+        // notation; a date as the text it showed.
         Row row;
-        for (const QString &cell : f.row)
-            row << cell;
+        for (const XlsxCell &cell : f.row)
+            row << (cell.number && !cell.date ? QVariant(*cell.number) : QVariant(cell.text));
         rows << row;
     }
     return rows;
@@ -620,7 +667,7 @@ BillSheetUpload ExcelModel::checkBillSheet(XlsxResult read) {
     } else {
         XlsxSheet &sheet = std::get<XlsxSheet>(read);
         const BillExcelImport::Cells first = sheet.rows.isEmpty() ? BillExcelImport::Cells{} : sheet.rows.first();
-        if (sheet.width(1) != kBillSheetColumns || !BillExcelImport::isHeaderRow(first)) {
+        if (sheet.width(1) != kBillSheetColumns || !BillExcelImport::isHeaderRow(first) || billColumnsMisplaced(first)) {
             tips = tt(QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！"));
         } else if (sheet.rowCount > kMaxBillSheetRows) {
             tips = ttArgs(QStringLiteral("每张单最多500行明细，导入明细有%s行，请删除excel行数后分批导入"),
@@ -658,12 +705,15 @@ QCoro::Task<bool> ExcelModel::importExcelBill(BM *bill, QPointer<QObject> screen
         co_return false;
     BillExcelImport job(self, side);
     co_await job.run(std::move(*sheet), std::move(onLine));
-    if (screen && self) {
+    // After an error the tips said it all: a summary would count an unfinished import as done.
+    if (screen && self && !job.stopped) {
         ChoiceRequest summary;
         summary.title = tt(QStringLiteral("单据货品excel导入"));
         summary.content = job.summary();
         for (const BillImportFailure &f : std::as_const(job.failures))
-            summary.content += QLatin1Char('\n') + f.title;
+            summary.lines << f.title;
+        summary.width = 600;
+        summary.markColor = 0xFFFB7135;
         if (!job.failures.isEmpty())
             summary.buttons << tt(QStringLiteral("下载未导入明细"));
         summary.buttons << tt(QStringLiteral("查看单据"));

@@ -37,6 +37,7 @@ public:
     QList<BillImportGoodsData> matched;
     QList<BillImportFailure> failures;
     qint64 counted = 0; // data rows seen, header rows not counted
+    bool stopped = false; // an error ended the import before its last row
 
     // Both passes over the sheet: the match request, then every row in order. An error on
     // the way is shown as tips; the lines added so far stay.
@@ -58,6 +59,8 @@ public:
     // A numeric cell's own value; a text cell read with the firm's number format; none when
     // the text is no number (an empty text is 0).
     static std::optional<double> cellNumber(const Cells &row, int column);
+    // The cell holds a text, or a formula without its value.
+    static bool cellGiven(const Cells &row, int column);
 
 private:
     QCoro::Task<void> importRow(Cells row, qint64 rowNo, ExcelModel::BillLineAdded onLine);

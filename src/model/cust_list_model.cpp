@@ -40,6 +40,10 @@ CustListModel::Json CustListModel::listQuery(int page, int pageSize, const QStri
         query["label_id"] = *args.labelId;
     if (!searchStr.isEmpty())
         query["q"] = searchStr.toStdString();
+    if (shopSource)
+        query["source"] = *shopSource;
+    if (shopDeal)
+        query["deal"] = true;
     const CustomerListDrawerData &f = *drawerData;
     const auto text = [&query](const char *key, const QString &v) {
         if (!v.isEmpty())

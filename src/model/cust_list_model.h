@@ -43,6 +43,10 @@ public:
 
     // Edited in place by the filter panel; replaced once by the list form with the stored one.
     std::shared_ptr<CustomerListDrawerData> drawerData = std::make_shared<CustomerListDrawerData>();
+    // The shop's customers only ("source" 1), and of them those who traded ("deal" true): the
+    // list the shop dashboard opens.
+    std::optional<qint64> shopSource;
+    bool shopDeal = false;
 
 Q_SIGNALS:
     void changed();

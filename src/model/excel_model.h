@@ -62,11 +62,11 @@ class GoodsSku;
 class GoodsBatch;
 struct PickedFile;
 
-// A row the bill-line import could not take: why (translated), and the texts of its cells
-// from A to T, as the error list writes them back.
+// A row the bill-line import could not take: why (translated), and its cells from A to T as
+// the sheet held them, numbers as numbers, which the error list writes back.
 struct BillImportFailure {
     QString title;
-    QStringList row;
+    QList<XlsxCell> row;
 };
 
 // What the upload button of the bill-line import decided: a sheet to import (the dialog

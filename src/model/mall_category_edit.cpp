@@ -48,7 +48,7 @@ Json saveBody(const MallCategoryEntity &record, const std::optional<MallHomeData
     return body;
 }
 
-QCoro::Task<bool> save(const MallCategoryEntity &record, bool isNew, std::optional<MallHomeData> home, int cols,
+QCoro::Task<bool> save(MallCategoryEntity record, bool isNew, std::optional<MallHomeData> home, int cols,
                        int rows) {
     bool force = false;
     if (checksShelves(record.categoryType)) {

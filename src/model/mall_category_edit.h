@@ -29,8 +29,9 @@ Json saveBody(const MallCategoryEntity &record, const std::optional<MallHomeData
               bool forceShelves);
 
 // The whole save: the un-shelved question where it applies, then POST (the opened record has
-// no "id") or PUT to "mall/category/info". True at "retCode" 0.
-QCoro::Task<bool> save(const MallCategoryEntity &record, bool isNew, std::optional<MallHomeData> home, int cols,
+// no "id") or PUT to "mall/category/info". True at "retCode" 0. The record is a copy: the
+// editor may be closed during the check or its question.
+QCoro::Task<bool> save(MallCategoryEntity record, bool isNew, std::optional<MallHomeData> home, int cols,
                        int rows);
 
 struct CategoryItem {

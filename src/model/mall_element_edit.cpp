@@ -182,6 +182,27 @@ Json swiperBody(const MallSwiperEntity &record, const std::optional<MallHomeData
 
 QCoro::Task<bool> saveButton(MallButtonEntity &record, QList<ImgData> &images, QStringList deleteList,
                              std::optional<MallHomeData> home) {
+    auto done = co_await sendButton(record, images, std::move(deleteList), std::move(home));
+    if (!done)
+        co_return false;
+    record = std::move(done->record);
+    images = std::move(done->images);
+    co_return true;
+}
+
+QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, QStringList deleteList,
+                             std::optional<MallHomeData> home) {
+    auto done = co_await sendSwiper(record, images, std::move(deleteList), std::move(home));
+    if (!done)
+        co_return false;
+    record = std::move(done->record);
+    images = std::move(done->images);
+    co_return true;
+}
+
+QCoro::Task<std::optional<StoredElement<MallButtonEntity>>> sendButton(MallButtonEntity record, QList<ImgData> images,
+                                                                       QStringList deleteList,
+                                                                       std::optional<MallHomeData> home) {
     UploadMap uploads;
     const QStringList keys = assignKeys(images, uploads);
     MallButtonEntity next = record;
@@ -189,13 +210,14 @@ QCoro::Task<bool> saveButton(MallButtonEntity &record, QList<ImgData> &images, Q
     const Json button = MallButtonEntityToJson(next).value_or(Json::object());
     auto saveRecord = [button, home]() -> QCoro::Task<bool> { co_return co_await MallModel::saveMallButton(button, home); };
     if (!co_await elementedit::storeThenSave(images, keys, std::move(deleteList), std::move(uploads), saveRecord))
-        co_return false;
+        co_return std::nullopt;
     record.imageList = next.imageList;
-    co_return true;
+    co_return StoredElement<MallButtonEntity>{std::move(record), std::move(images)};
 }
 
-QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, QStringList deleteList,
-                             std::optional<MallHomeData> home) {
+QCoro::Task<std::optional<StoredElement<MallSwiperEntity>>> sendSwiper(MallSwiperEntity record, QList<ImgData> images,
+                                                                       QStringList deleteList,
+                                                                       std::optional<MallHomeData> home) {
     UploadMap uploads;
     const QStringList keys = assignKeys(images, uploads);
     MallSwiperEntity next = record;
@@ -206,9 +228,9 @@ QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, Q
         co_return co_await elementedit::requestAtZero(method, QStringLiteral("mall/swiper"), body);
     };
     if (!co_await elementedit::storeThenSave(images, keys, std::move(deleteList), std::move(uploads), saveRecord))
-        co_return false;
+        co_return std::nullopt;
     record.imageList = next.imageList;
-    co_return true;
+    co_return StoredElement<MallSwiperEntity>{std::move(record), std::move(images)};
 }
 
 QStringList swiperStoredKeys(const MallSwiperEntity &record) {

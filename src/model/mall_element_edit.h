@@ -46,10 +46,22 @@ Json swiperBody(const MallSwiperEntity &record, const std::optional<MallHomeData
 // not accepted; the new objects are then removed again and the old pictures stay. On true
 // the record's "image_list" holds the stored entries, the working pictures their keys and the
 // removed ones are being deleted.
+// The references must outlive the save.
 QCoro::Task<bool> saveButton(MallButtonEntity &record, QList<ImgData> &images, QStringList deleteList,
                              std::optional<MallHomeData> home);
 QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, QStringList deleteList,
                              std::optional<MallHomeData> home);
+// The same on copies, for an editor that may close meanwhile: what was stored, none when not.
+template <class Record> struct StoredElement {
+    Record record;
+    QList<ImgData> images;
+};
+QCoro::Task<std::optional<StoredElement<MallButtonEntity>>> sendButton(MallButtonEntity record, QList<ImgData> images,
+                                                                       QStringList deleteList,
+                                                                       std::optional<MallHomeData> home);
+QCoro::Task<std::optional<StoredElement<MallSwiperEntity>>> sendSwiper(MallSwiperEntity record, QList<ImgData> images,
+                                                                       QStringList deleteList,
+                                                                       std::optional<MallHomeData> home);
 // PUT "mall/widget/status" with the row's id and status 2; the stored pictures are deleted
 // only when the answer's code is 0. True when the element was deleted.
 QCoro::Task<bool> deleteSwiper(MallSwiperEntity record, MallHomeData home);

@@ -171,13 +171,18 @@ QCoro::Task<bool> MallModel::saveMallButton(Json button, std::optional<MallHomeD
     co_return co_await mallSaveAtZero(method, QStringLiteral("mall/button"), buttonBody(button, home));
 }
 
-QCoro::Task<std::optional<MallSelectionData>> MallModel::getMallSelectionInfo() {
+QCoro::Task<std::optional<MallSelectionData>> MallModel::getMallSelectionInfo(bool *ok) {
     std::optional<MallSelectionData> design;
-    SuccessCallback<MallSelectionEntity> onSuccess = [&design](const MallSelectionEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<MallSelectionEntity> onSuccess = [&design, &answered](const MallSelectionEntity &e,
+                                                                          std::optional<qint64>) {
         design = e.data;
+        answered = true;
     };
     co_await DioUtils::requestNetwork<MallSelectionEntity>(Method::GET, QStringLiteral("mall/selection/info"),
                                                            Json::object(), std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return design;
 }
 

@@ -57,7 +57,7 @@ public:
     // new), "status" (1 when absent), "button". True only at "retCode" 0.
     static QCoro::Task<bool> saveMallButton(Json button, std::optional<MallHomeData> home);
     // GET "mall/selection/info"; none when the answer holds no design.
-    static QCoro::Task<std::optional<MallSelectionData>> getMallSelectionInfo();
+    static QCoro::Task<std::optional<MallSelectionData>> getMallSelectionInfo(bool *ok = nullptr);
     // POST "mall/selection/info" with "style" and "list" (the design is read back from "ls").
     // True only at "retCode" 0.
     static QCoro::Task<bool> saveMallSelectionInfo(MallSelectionData data);

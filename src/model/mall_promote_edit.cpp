@@ -43,13 +43,13 @@ Json idArray(const QList<qint64> &ids) {
     return out;
 }
 
-// A whole number typed into a field; 0 when it is none.
+// A whole number typed into a field; 0 when it is none (every count here is unsigned).
 qint64 wholeOf(const QString &text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     if (ok)
-        return n;
-    const Decimal d = TypedNumber::parse(text);
+        return std::max<qint64>(n, 0);
+    const Decimal d = TypedNumber::parse(text, false);
     return d.isValid() ? qint64(d.rounded(0, Decimal::Rounding::Down).toDouble()) : 0;
 }
 
@@ -449,7 +449,7 @@ void PointsEdit::load(const PointsInfoData &record, const QList<PriceLevelData> 
     payPoints = whole(rec.payPoints);
     payMoney = PromoteMoney::show(rec.payMoney, PromoteMoney::totalDecimals());
     const Decimal r = Decimal::fromDouble(rec.payRate.value_or(0));
-    rate = r.isValid() ? (r * Decimal(100)).toString() : QStringLiteral("0");
+    rate = r.isValid() ? TypedNumber::editText(r * Decimal(100), 2) : QStringLiteral("0");
     remindDays = whole(rec.remindDays);
     remark = rec.comment.value_or(QString());
     customers.load(rec.tpList.value_or(QString()), levels);

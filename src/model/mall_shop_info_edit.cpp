@@ -38,10 +38,26 @@ Json MallShopInfoEdit::body(const std::optional<MallHomeData> &item, const QStri
 }
 
 QCoro::Task<bool> MallShopInfoEdit::save(std::optional<MallHomeData> item) {
+    const std::optional<QString> key = co_await send(*this, std::move(item));
+    if (!key)
+        co_return false;
+    stored(*key);
+    co_return true;
+}
+
+void MallShopInfoEdit::stored(const QString &key) {
+    record.shopImage = key;
+    picture = ImgData{};
+    picture.source = ImgSource::net;
+    picture.path = key;
+    picture.fileKey = key;
+}
+
+QCoro::Task<std::optional<QString>> MallShopInfoEdit::send(MallShopInfoEdit edit, std::optional<MallHomeData> item) {
     QStringList deleteList;
     UploadMap uploads;
-    const QString key = ImageUtils::getCosData(deleteList, picture, QStringLiteral("mall"), uploads);
-    const Json payload = body(item, key);
+    const QString key = ImageUtils::getCosData(deleteList, edit.picture, QStringLiteral("mall"), uploads);
+    const Json payload = edit.body(item, key);
     const Method method = isPost(item) ? Method::POST : Method::PUT;
     bool tried = false;
     auto saveRecord = [&]() -> QCoro::Task<bool> {
@@ -66,12 +82,7 @@ QCoro::Task<bool> MallShopInfoEdit::save(std::optional<MallHomeData> item) {
     if (!co_await ImageUtils::storeAndSave(deleteList, std::move(uploads), saveRecord)) {
         if (!tried)
             Toast::show(tt("图片上传失败！"));
-        co_return false;
+        co_return std::nullopt;
     }
-    record.shopImage = key;
-    picture = ImgData{};
-    picture.source = ImgSource::net;
-    picture.path = key;
-    picture.fileKey = key;
-    co_return true;
+    co_return key;
 }

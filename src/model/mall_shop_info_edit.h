@@ -21,6 +21,10 @@ public:
     // {"home_id", "shop_info"} with the record's keys in their order; "shop_image" is the key given.
     Json body(const std::optional<MallHomeData> &item, const QString &imageKey) const;
     // False when the picture could not be stored or the record was refused (the user was
-    // told); the stored record and pictures are then as before.
+    // told); the stored record and pictures are then as before. The edit must outlive it.
     QCoro::Task<bool> save(std::optional<MallHomeData> item);
+    // The same on a copy, for an owner that may close meanwhile: the stored picture's key when
+    // the record was accepted, which the owner hands to stored().
+    static QCoro::Task<std::optional<QString>> send(MallShopInfoEdit edit, std::optional<MallHomeData> item);
+    void stored(const QString &key);
 };

@@ -213,6 +213,14 @@ struct XlsxReader::Job::State {
     int cellStyle = 0;
     QString cellValue, cellInline;
     int inValue = 0, inInline = 0, inInlineText = 0, inPhonetic = 0;
+    bool cellFormula = false;
+    qint64 keptChars = 0; // of cells and shared strings kept
+
+    void keepChars(qsizetype n) {
+        keptChars += n;
+        if (keptChars > limits.maxKeptChars)
+            fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
+    }
     bool valueCut = false;
     struct Pending {
         qint64 row;
@@ -481,6 +489,9 @@ struct XlsxReader::Job::State {
                 cellStyle = a.value(QLatin1String("s")).toInt();
                 cellValue.clear();
                 cellInline.clear();
+                cellFormula = false;
+            } else if (name == u"f") {
+                cellFormula = true;
             } else if (name == u"v") {
                 ++inValue;
             } else if (name == u"is") {
@@ -525,11 +536,16 @@ struct XlsxReader::Job::State {
             if (ok && std::isfinite(v)) {
                 cell.number = v;
                 const quint8 kind = cellStyle >= 0 && cellStyle < xfKinds.size() ? xfKinds[cellStyle] : 0;
+                cell.date = kind != 0;
                 cell.text = kind ? serialDateText(v, date1904, kind == 2) : numberText(v);
             } else {
                 cell.text = cellValue;
             }
         }
+        // A formula written without its result (by a script) is no empty cell: it reads as no
+        // number rather than as 0.
+        if (cellFormula && cellValue.isEmpty() && cellType != u"inlineStr")
+            cell.noValue = true;
         if (!sharedIndex && cell.isEmpty())
             return;
         rowCount() = qMax(rowCount(), rowNum);
@@ -551,6 +567,7 @@ struct XlsxReader::Job::State {
             pending.append({rowNum, cellCol, *sharedIndex});
             needed.insert(*sharedIndex);
         } else {
+            keepChars(cell.text.size());
             row[cellCol - 1] = std::move(cell);
         }
     }
@@ -581,8 +598,10 @@ struct XlsxReader::Job::State {
                 inSiPhonetic = qMax(0, inSiPhonetic - 1);
             } else if (name == u"si") {
                 inSi = qMax(0, inSi - 1);
-                if (needed.contains(siIndex))
+                if (needed.contains(siIndex)) {
+                    keepChars(siText.size());
                     strings.insert(siIndex, siText);
+                }
                 siText.clear();
                 if (++siIndex > limits.maxSharedStrings)
                     fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));

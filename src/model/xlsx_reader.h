@@ -18,7 +18,9 @@
 struct XlsxCell {
     QString text;
     std::optional<double> number;
-    bool isEmpty() const { return text.isEmpty() && !number; }
+    bool date = false;    // a number with a date or time style: text is the date it shows
+    bool noValue = false; // a formula the sheet stores without its value
+    bool isEmpty() const { return text.isEmpty() && !number && !noValue; }
 };
 
 struct XlsxSheet {
@@ -74,6 +76,9 @@ struct XlsxLimits {
     // Shared strings, counted, and the characters of those kept.
     static constexpr qint64 kMaxSharedStrings = 4'000'000;
     static constexpr qint64 kMaxCellChars = 32767; // a longer text is cut, as the spreadsheet does
+    // The characters kept in cells and shared strings together; an honest sheet of 500 rows
+    // stays far below it.
+    static constexpr qint64 kMaxKeptChars = 10'000'000;
     // The bill import keeps up to 501 rows: one past its limit, so that the limit is seen.
     static constexpr qint64 kImportKeepRows = 501;
     // Bytes inflated per chunk.
@@ -85,6 +90,7 @@ struct XlsxLimits {
     qint64 maxInflateRatio = kMaxInflateRatio;
     qint64 ratioFloorBytes = kRatioFloorBytes;
     qint64 maxSharedStrings = kMaxSharedStrings;
+    qint64 maxKeptChars = kMaxKeptChars;
     qint64 keepRows = kImportKeepRows; // 0: keep every row
 };
 

@@ -66,6 +66,11 @@ struct ChoiceRequest {
     QString content;
     QStringList buttons;
     bool dismissible = false;
+    // Lines under the content in a list of their own that scrolls, in red (an import's
+    // refused rows), and the box's width; none: as wide as its content.
+    QStringList lines;
+    std::optional<int> width;
+    std::optional<quint32> markColor; // ARGB of the bold spans; none: the content's colour
 };
 
 // A name with a switch under it (a price level's name and its price tracking).

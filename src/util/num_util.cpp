@@ -197,6 +197,24 @@ QString TypedNumber::filter(const QString &text, int decimals, bool sign, int st
     return re.match(text).captured(0);
 }
 
+QString TypedNumber::typedMark(const QString &oldText, const QString &text) {
+    return typedMark(oldText, text, numUtilFirmStyle());
+}
+
+QString TypedNumber::typedMark(const QString &oldText, const QString &text, int style) {
+    const QChar mark = decimalMark(style);
+    if (mark == u'.' || text.size() != oldText.size() + 1 || oldText.contains(mark))
+        return text;
+    qsizetype at = 0;
+    while (at < oldText.size() && oldText[at] == text[at])
+        ++at;
+    if (text[at] != u'.' || QStringView(text).mid(at + 1) != QStringView(oldText).mid(at))
+        return text;
+    QString out = text;
+    out[at] = mark;
+    return out;
+}
+
 int TypedNumber::digitCount(QStringView text) {
     int n = 0;
     for (const QChar c : text)

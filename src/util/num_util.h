@@ -57,6 +57,11 @@ public:
     // after it. Nothing after the first character it refuses comes back.
     static QString filter(const QString &text, int decimals, bool sign);
     static QString filter(const QString &text, int decimals, bool sign, int style);
+    // A "." typed as one key into a field whose style writes another decimal mark: the text with
+    // that "." as the style's mark while the field has none yet, so "0.8" typed by habit is
+    // "0,8" and never "08". Any other change comes back as it is.
+    static QString typedMark(const QString &oldText, const QString &text);
+    static QString typedMark(const QString &oldText, const QString &text, int style);
     // The anchored pattern of filter, for editors that take a regular expression.
     static QString pattern(int decimals, bool sign);
     static QString pattern(int decimals, bool sign, int style);

@@ -113,6 +113,14 @@ Reply listPartnerOfType(const Request &req, Server &s, QLatin1StringView type) {
             continue;
         if (!status.isEmpty() && Store::text(row.value("status", Json(1))) != status)
             continue;
+        // The shop's customers: those who registered there ("source" 1), and those of them who
+        // traded ("deal" true).
+        const QString source = queryText(req, "source");
+        if (!source.isEmpty() && Store::text(row.value("source", Json())) != source)
+            continue;
+        const Json bills = row.value("bill_count", Json(0));
+        if (queryText(req, "deal") == QLatin1String("true") && !(bills.is_number() && bills.get<double>() > 0))
+            continue;
         if (!custIdsMatch(row.value("level_id", Json()), queryText(req, "level_list")) ||
             !custIdsMatch(row.value("label_list", Json::array()), queryText(req, "label_list")))
             continue;

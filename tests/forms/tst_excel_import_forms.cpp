@@ -177,6 +177,43 @@ private Q_SLOTS:
         m_standin->server().setProperty("excelFailedRows", 0);
     }
 
+    void secondPressWhileUploading_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("goods") << "ExcelGoodsForm" << "" << "上传带货品的excel文件" << "other/upload/goods_excel";
+        QTest::newRow("customers") << "ExcelTpForm" << "客户" << "上传带客户的excel文件" << "other/upload/customer_excel";
+    }
+    // A second press while the upload runs sends the file no second time.
+    void secondPressWhileUploading() {
+        QFETCH(QString, route);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        const RouteArgs args = title.isEmpty() ? RouteArgs() : RouteArgs{{"title", title.toStdString()}};
+        std::unique_ptr<QWidget> form(FormRouteList::buildNamed(route, args));
+        form->resize(1000, 600);
+        form->show();
+        m_standin->server().clearRequests();
+        Fault f;
+        f.kind = Fault::Kind::Stall;
+        f.path = path;
+        f.delayMs = 300;
+        m_standin->server().addFault(f);
+        QWidget *upload = buttonOf(form.get(), button);
+        QVERIFY(upload);
+        QTest::mouseClick(upload, Qt::LeftButton);
+        QTRY_COMPARE(m_standin->server().requestsTo(path).size(), qsizetype(1));
+        QTest::mouseClick(upload, Qt::LeftButton);
+        QVERIFY(answerDialog());
+        QTest::qWait(100);
+        QCOMPARE(m_standin->server().requestsTo(path).size(), qsizetype(1));
+        while (DialogRoute *top = DialogRoute::top())
+            top->pop();
+        QTest::qWait(20);
+    }
+
     // The bill-line import's instructions: the sample grid titled by letter, a refused sheet
     // that leaves the dialog open with its tips, and the upload that closes it with the sheet.
     void billImportDialog() {

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 #include <stdexcept>
 
@@ -112,7 +113,10 @@ class TstBillExcelImport : public QObject {
     // The whole import with the dialog answering with the sheet.
     Outcome import(const QList<Row> &dataRows, bool side = false, QObject *screen = nullptr,
                    ExcelModel::BillLineAdded extra = {}) {
-        const XlsxSheet sheet = sheetOf(dataRows);
+        return importSheet(sheetOf(dataRows), side, screen, std::move(extra));
+    }
+    Outcome importSheet(const XlsxSheet &sheet, bool side = false, QObject *screen = nullptr,
+                        ExcelModel::BillLineAdded extra = {}) {
         ExcelModel::billImportDialog = [sheet](BM *, QPointer<QObject>) -> QCoro::Task<std::optional<XlsxSheet>> {
             co_return std::optional<XlsxSheet>(sheet);
         };
@@ -134,9 +138,7 @@ class TstBillExcelImport : public QObject {
     QStringList failureTitles() {
         if (m_dialogs->choices.isEmpty())
             return {};
-        QStringList lines = m_dialogs->choices.last().content.split(QLatin1Char('\n'));
-        lines.removeFirst();
-        return lines;
+        return m_dialogs->choices.last().lines;
     }
 
 private Q_SLOTS:
@@ -586,8 +588,10 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->choices.size(), 1);
         const ChoiceRequest &summary = m_dialogs->choices.first();
         QCOMPARE(summary.title, QStringLiteral("单据货品excel导入"));
-        QCOMPARE(summary.content, QStringLiteral("导入完成，一共 3 行，导入 ┋2┋ 行，失败 ┋1┋ 行。\n"
-                                                 "excel第4行，货号和名称同时为空，不能导入"));
+        QCOMPARE(summary.content, QStringLiteral("导入完成，一共 3 行，导入 ┋2┋ 行，失败 ┋1┋ 行。"));
+        QCOMPARE(summary.lines, QStringList{QStringLiteral("excel第4行，货号和名称同时为空，不能导入")});
+        QCOMPARE(summary.width, std::optional<int>(600));
+        QCOMPARE(summary.markColor, std::optional<quint32>(0xFFFB7135));
         QCOMPARE(m_dialogs->progressBars.first().maximum, 5 + 50);
         QCOMPARE(m_dialogs->progressBars.last().value, 4 + 50);
         QCOMPARE(m_dialogs->progressBars.last().text, QStringLiteral("正在导入第4行数据..."));
@@ -626,6 +630,8 @@ private Q_SLOTS:
                                    });
         QVERIFY(out.accepted);
         QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("磁盘已满")});
+        QTest::qWait(20);
+        QVERIFY(m_dialogs->choices.isEmpty()); // no summary claims the import complete
         QCOMPARE(m_bill->cartGoodsList.size(), 2);
         QVERIFY(m_dialogs->progressHidden > 0);
     }
@@ -642,21 +648,124 @@ private Q_SLOTS:
     // The rejected rows written as the error list pass the import's gates as they are, and
     // their cells come back as they were written.
     void errorListReimports() {
+        // A comma-decimal firm, where "." groups thousands: the list must not carry "5.5".
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
         m_dialogs->choiceAnswers = {0};
         m_selector->path = m_dir.filePath(QStringLiteral("errors.xlsx"));
-        const Outcome out = import({cells({"P707", "普通货品", "盒", "", "x"}),
-                                    cells({QString(), QString(), "盒", "", "", "", "", 5.5})});
+        XlsxSheet sheet = sheetOf({cells({"P707", "普通货品", "盒", "", "x"}),
+                                   cells({QString(), QString(), "盒", "", 12.0, "", "", 5.5, 1.25})});
+        // M shows a production date the sheet stores as its serial number.
+        QList<XlsxCell> &second = sheet.rows[2];
+        while (second.size() < BillSheetColumn::M)
+            second.append(XlsxCell{});
+        second[BillSheetColumn::M - 1] = XlsxCell{QStringLiteral("2026-03-04"), 46085.0, true};
+        const Outcome out = importSheet(sheet);
         QVERIFY(out.added.isEmpty());
         QTRY_VERIFY(QFileInfo::exists(*m_selector->path));
         QCOMPARE(m_selector->proposed, QStringList{QStringLiteral("单据未导入明细.xlsx")});
         XlsxLimits limits;
         limits.keepRows = XlsxLimits::kImportKeepRows;
-        const BillSheetUpload again = ExcelModel::checkBillSheet(XlsxReader::readNow(*m_selector->path, limits));
+        BillSheetUpload again = ExcelModel::checkBillSheet(XlsxReader::readNow(*m_selector->path, limits));
         QVERIFY2(again.sheet, qPrintable(again.tips));
         QCOMPARE(again.sheet->rowCount, 3);
         QCOMPARE(again.sheet->text(2, 1), QStringLiteral("P707"));
         QCOMPARE(again.sheet->text(2, 5), QStringLiteral("x"));
-        QCOMPARE(again.sheet->text(3, 8), QStringLiteral("5.5"));
+        const QList<XlsxCell> &written = again.sheet->rows[2];
+        QCOMPARE(written.value(BillSheetColumn::H - 1).number, std::optional<double>(5.5));
+        QCOMPARE(written.value(BillSheetColumn::I - 1).number, std::optional<double>(1.25));
+        QCOMPARE(written.value(BillSheetColumn::E - 1).number, std::optional<double>(12.0));
+        QCOMPARE(written.value(BillSheetColumn::M - 1).text, QStringLiteral("2026-03-04"));
+        QVERIFY(!written.value(BillSheetColumn::M - 1).number);
+
+        // The user fills in the goods and clears the rate, then uploads the list as it is.
+        XlsxSheet fixed = *again.sheet;
+        fixed.rows.removeAt(1);
+        fixed.widths.removeAt(1);
+        fixed.rowCount = 2;
+        fixed.rows[1][BillSheetColumn::A - 1] = XlsxCell{QStringLiteral("P707"), std::nullopt};
+        fixed.rows[1][BillSheetColumn::B - 1] = XlsxCell{QStringLiteral("普通货品"), std::nullopt};
+        fixed.rows[1][BillSheetColumn::E - 1] = XlsxCell{};
+        fixed.rows[1][BillSheetColumn::M - 1] = XlsxCell{};
+        m_dialogs->choiceAnswers.clear();
+        const Outcome back = importSheet(fixed);
+        GoodsSku *sku = onlySku(back);
+        QVERIFY(sku);
+        QCOMPARE(sku->qty(), 5.5);
+        QCOMPARE(sku->price, 1.25);
+    }
+
+    // The layout check: the template and sheets with titles it does not know pass; known
+    // titles swapped or shifted into another column are refused with the template tips.
+    void layoutCheck_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the template") << "none" << true;
+        QTest::newRow("quantity and price swapped") << "swap" << false;
+        QTest::newRow("a column inserted after B") << "shift" << false;
+        QTest::newRow("titles of its own") << "own" << true;
+    }
+    void layoutCheck() {
+        QFETCH(QString, change);
+        QFETCH(bool, accepted);
+        Row header = ExcelModel::billSheetHeader(m_bill->typeId);
+        if (change == u"swap") {
+            header.swapItemsAt(BillSheetColumn::H - 1, BillSheetColumn::I - 1);
+        } else if (change == u"shift") {
+            header.insert(2, QStringLiteral("货品分类"));
+            header.removeLast();
+        } else if (change == u"own") {
+            for (int c = BillSheetColumn::C; c <= BillSheetColumn::T; ++c)
+                header[c - 1] = QStringLiteral("列%1").arg(c);
+        }
+        const BillSheetUpload out = ExcelModel::checkBillSheet(
+            readBack({header, cells({"P707", "普通货品", "盒", "", "", "", "", 1.0, 2.0})}));
+        QCOMPARE(bool(out.sheet), accepted);
+        if (!accepted)
+            QCOMPARE(out.tips, QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！"));
+    }
+
+    // A formula without its value, or a number the sheet shows as a date, in a number column
+    // refuses the row with that column's message; an empty quantity is still 0.
+    void formulaAndDateCells_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: imported
+        QTest::newRow("H formula") << int(BillSheetColumn::H) << "formula" << "数量";
+        QTest::newRow("H date") << int(BillSheetColumn::H) << "date" << "数量";
+        QTest::newRow("J date") << int(BillSheetColumn::J) << "date" << "数量";
+        QTest::newRow("I date") << int(BillSheetColumn::I) << "date" << "价格";
+        QTest::newRow("E formula") << int(BillSheetColumn::E) << "formula" << "换算比";
+        QTest::newRow("H empty") << int(BillSheetColumn::H) << "empty" << "";
+    }
+    void formulaAndDateCells() {
+        QFETCH(int, column);
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        m_dialogs->choiceAnswers.clear();
+        XlsxSheet sheet = sheetOf({cells({"P707", "普通货品", "盒", "", "", "", "", 2.0, 3.0})});
+        QList<XlsxCell> &row = sheet.rows[1];
+        while (row.size() < column)
+            row.append(XlsxCell{});
+        XlsxCell &cell = row[column - 1];
+        cell = XlsxCell{};
+        if (kind == u"formula")
+            cell.noValue = true;
+        else if (kind == u"date")
+            cell = XlsxCell{QStringLiteral("2024-03-04"), 45355.0, true};
+        const Outcome out = importSheet(sheet);
+        if (refusal.isEmpty()) {
+            GoodsSku *sku = onlySku(out);
+            QVERIFY(sku);
+            QCOMPARE(sku->qty(), 0.0);
+            return;
+        }
+        QVERIFY(out.added.isEmpty());
+        QCOMPARE(failureTitles(), QStringList{QStringLiteral("excel第2行，P707 普通货品 %1填写不正确!，无法导入").arg(refusal)});
     }
 
     void type19Titles() {

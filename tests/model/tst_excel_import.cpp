@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(rows[7][1].toString(), QStringLiteral("13888888888")); // a phone number stays text
         QCOMPARE(rows[7][2].typeId(), QMetaType::LongLong);
         QCOMPARE(ExcelModel::tpUploadPath(title), path);
-        // Written and read back: the header is bold, the samples follow it.
+        // Written and read back: the samples follow the header.
         const QString p = m_dir.filePath(QStringLiteral("tp.xlsx"));
         QFile f(p);
         f.open(QIODevice::WriteOnly);

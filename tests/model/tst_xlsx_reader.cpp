@@ -298,8 +298,8 @@ private Q_SLOTS:
         QTest::newRow("formula values, errors, booleans")
             << QByteArray(R"(<row r="1"><c r="A1"><f>1+1</f><v>2</v></c><c r="B1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c>)"
                           R"(<c r="C1" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="D1" t="b"><v>0</v></c><c r="E1"><f>A1</f></c></row>)")
-            << QByteArray() << QByteArray() << QByteArray() << QStringList{QStringLiteral("2|ab|#DIV/0!|FALSE")}
-            << qint64(1) << QList<int>{4};
+            << QByteArray() << QByteArray() << QByteArray() << QStringList{QStringLiteral("2|ab|#DIV/0!|FALSE|")}
+            << qint64(1) << QList<int>{5};
     }
     void handMade() {
         QFETCH(QByteArray, rows);
@@ -318,6 +318,50 @@ private Q_SLOTS:
         QCOMPARE(sheet->rowCount, rowCount);
         QCOMPARE(sheet->widths.mid(0, widths.size()), widths);
         QCOMPARE(sheet->name, QStringLiteral("数据"));
+    }
+
+    // A formula stored without its value is kept and marked (no number, not empty); a number
+    // with a date style is marked as a date; a plain number is neither.
+    void valueMarks() {
+        const QByteArray styles = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)";
+        const QString path = zipBook(handBook(
+            R"(<row r="1"><c r="A1" s="1"><v>45355</v></c><c r="B1"><f>C1*3</f></c><c r="C1"><v>5</v></c></row>)",
+            QByteArray(), styles));
+        const XlsxResult out = XlsxReader::readNow(path);
+        const auto *sheet = std::get_if<XlsxSheet>(&out);
+        QVERIFY(sheet);
+        QVERIFY(sheet->cell(1, 1).date);
+        QCOMPARE(sheet->cell(1, 1).number, std::optional<double>(45355));
+        QVERIFY(sheet->cell(1, 2).noValue && !sheet->cell(1, 2).number && !sheet->cell(1, 2).isEmpty());
+        QVERIFY(!sheet->cell(1, 3).date && !sheet->cell(1, 3).noValue);
+    }
+
+    // The kept text is counted in cells and shared strings together: past the total the read
+    // stops with its message, at the total it is read.
+    void keptTextTotal_data() {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("past the total") << qint64(1199) << false;
+        QTest::newRow("at the total") << qint64(1200) << true;
+    }
+    void keptTextTotal() {
+        QFETCH(qint64, total);
+        QFETCH(bool, read);
+        const QByteArray cellText(600, 'x'), sharedText(600, 'y');
+        const QString path = zipBook(handBook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + cellText +
+                                                  "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>",
+                                              "<si><t>" + sharedText + "</t></si>"));
+        XlsxLimits limits;
+        limits.maxKeptChars = total;
+        const XlsxResult out = XlsxReader::readNow(path, limits);
+        if (read) {
+            const auto *sheet = std::get_if<XlsxSheet>(&out);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->cell(1, 2).text.size(), 600);
+        } else {
+            QVERIFY(std::holds_alternative<XlsxError>(out));
+            QCOMPARE(std::get<XlsxError>(out).message, QStringLiteral("excel文件的文本过多，无法读取"));
+        }
     }
 
     // The first sheet in workbook order is the one its relation names, whatever the part's name.

@@ -131,6 +131,7 @@ private Q_SLOTS:
         cos().put(QStringLiteral("mall/1001/album_bg.jpg"), "OLD");
         m_picker->path.reset();
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -138,6 +139,20 @@ private Q_SLOTS:
         QTest::qWait(20);
         m_opened.reset();
         m_dialogs.reset();
+    }
+
+    // The stored goods list did not load: "保存" sends no brochure without its goods and says
+    // what is missing.
+    void failedGoodsListSendsNothing() {
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::NegativeCode,
+                                         .path = QStringLiteral("mall/album/id_list")});
+        m_opened.emplace(Routes::inst().to(new AlbumViewPage(storedRecord(), homeRow())));
+        QTRY_VERIFY_WITH_TIMEOUT(page() && !server().requestsTo(QStringLiteral("mall/album/id_list")).isEmpty(), 5000);
+        QTest::qWait(100);
+        testenv::wait(page()->save());
+        QTest::qWait(50);
+        QCOMPARE(server().requestsTo(QStringLiteral("mall/album/info")).size(), qsizetype(0));
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("宣传册货品未能加载，请重新加载后再保存"));
     }
 
     // The stored brochure: its texts and picture, rows in id order page by page without the

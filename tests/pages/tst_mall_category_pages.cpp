@@ -126,6 +126,7 @@ private Q_SLOTS:
         Firm::attrTypeList = {attrType(7, "季节"), attrType(8, "空类型")};
         rows("mall_category_info").clear();
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -201,6 +202,24 @@ private Q_SLOTS:
         QCOMPARE(rows("mall_category_info").size(), qsizetype(1));
         QCOMPARE(rows("mall_category_info").first()["force_shelves"], Json(asked));
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
+    }
+
+    // The editor closed during the un-shelved check: the save goes on without reading the freed
+    // page (ASan watches) and still sends the record it was given.
+    void closedDuringCheck() {
+        MallCategoryEntity record;
+        record.categoryType = 0;
+        record.categoryId = 2;
+        record.name = QStringLiteral("所选");
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::Stall,
+                                         .path = QStringLiteral("mall/category/un_shelves_goods"), .delayMs = 300});
+        auto page = openPage<CategoryViewPage>(record, std::nullopt);
+        auto saving = page->save();
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("mall/category/un_shelves_goods")).isEmpty());
+        page.reset();
+        testenv::wait(std::move(saving));
+        QTRY_COMPARE(rows("mall_category_info").size(), qsizetype(1));
+        QCOMPARE(rows("mall_category_info").first()["category_id"], Json(2));
     }
 
     // A type without values chooses nothing and shows no tick; the picker refuses to close and

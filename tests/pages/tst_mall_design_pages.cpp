@@ -11,6 +11,7 @@
 #include "network/dio_utils.h"
 #include "pages/mall/mall_goods_design_page.h"
 #include "pages/mall/mall_home_design_page.h"
+#include "widgets/button/menu_button.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_mall_routes.h"
@@ -29,6 +30,7 @@
 namespace tst_mall_design_pages {
 
 using Json = nlohmann::ordered_json;
+using standin::Fault;
 
 Json homeRow(qint64 id, qint64 kind, qint64 status = 1, Json widget = Json::object()) {
     return Json{{"id", id},           {"widget_id", 100 + id}, {"type_id", kind},   {"status", status},
@@ -90,6 +92,7 @@ private Q_SLOTS:
         rows("mall_shop").clear();
         rows("mall_home").clear();
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -173,6 +176,25 @@ private Q_SLOTS:
         QCOMPARE(page->header(1)->status(), qint64(0));
         QVERIFY(page->header(1)->preview()->isHidden());
         QCOMPARE(rows("mall_home")[0]["status"], Json(0));
+    }
+
+    // "隐藏" and at once "显示" again while the first PUT runs: the element's menu is held off
+    // until the answer, one PUT goes out, and the element shows what the service has.
+    void statusWhileSending() {
+        rows("mall_home") = {homeRow(1, 2, 1, Json{{"image_list", Json::array()}})};
+        auto page = openPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page->header(1), 5000);
+        server().addFault(Fault{.kind = Fault::Kind::Stall, .path = QStringLiteral("mall/widget/status"), .delayMs = 300});
+        TitleSwitchWidget *header = page->header(1);
+        auto hiding = header->choose(MallHomeDesign::hide);
+        QTRY_COMPARE(statusPuts(), qsizetype(1));
+        QVERIFY(!header->menu()->isEnabled());
+        testenv::wait(header->choose(MallHomeDesign::show));
+        testenv::wait(std::move(hiding));
+        QTRY_VERIFY_WITH_TIMEOUT(page->header(1) && page->header(1)->menu()->isEnabled(), 5000);
+        QCOMPARE(statusPuts(), qsizetype(1));
+        QCOMPARE(rows("mall_home")[0]["status"], Json(0));
+        QCOMPARE(page->header(1)->status(), qint64(0));
     }
 
     void moves_data() {
@@ -347,6 +369,26 @@ private Q_SLOTS:
                                    {"show_code", codeOn}, {"show_name", nameOn}, {"show_photos", nullptr},
                                    {"show_price", nullptr}, {"show_promote", nullptr}, {"show_stock", nullptr},
                                    {"show_swiper", nullptr}, {"show_description", nullptr}}}}));
+    }
+    // The stored design fails to load: its switches show on, yet confirming both questions
+    // sends nothing and the tips names what did not load.
+    void goodsPageFailedLoadSendsNothing() {
+        rows("mall_goods_widget") = {Json{{"firm_id", 1001}, {"show_attr", false}, {"show_code", true}}};
+        Firm::reset();
+        server().addFault(Fault{.kind = Fault::Kind::NegativeCode, .path = QStringLiteral("mall/widget/goods"),
+                                .method = QStringLiteral("GET")});
+        auto opened = Routes::inst().to(new MallGoodsDesignPage());
+        QTRY_VERIFY(goodsDesignPage());
+        MallGoodsDesignPage *page = goodsDesignPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->failedParts().isEmpty(), 5000);
+        m_dialogs->confirmAnswers = {true, true};
+        testenv::wait(page->save());
+        QTest::qWait(50);
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("mall/widget/goods")))
+            QCOMPARE(r.method, QStringLiteral("GET"));
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("商品页设计未能加载，请重新加载后再保存"));
+        page->cancel();
+        testenv::wait(std::move(opened));
     }
 };
 

@@ -4,6 +4,7 @@
 // with their targets, the whole-carousel delete and a save that closes with true.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
+#include "model/firm.h"
 #include "network/session_hooks.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/swiper_view_page.h"
@@ -22,8 +23,11 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace tst_mall_element_pages {
@@ -74,6 +78,7 @@ private Q_SLOTS:
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         server().store().collection(QStringLiteral("mall_button")).rows = {Json{{"id", 6}}};
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -255,6 +260,79 @@ private Q_SLOTS:
         withCallback.removeRow(0);
         QCOMPARE(images.size(), qsizetype(0));
         QCOMPARE(removed.value(0).fileKey, QStringLiteral("mall/1001/b0.png"));
+    }
+    void closedDuringSave_data() {
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<QString>("stalled");
+        QTest::newRow("button, picture upload") << true << "other/cos/sign_list";
+        QTest::newRow("carousel, record save") << false << "mall/swiper";
+    }
+    // The editor's window closed while its save runs: the save ends without touching the
+    // freed page (ASan watches), and nothing of it is written back afterwards.
+    void closedDuringSave() {
+        QFETCH(bool, button);
+        QFETCH(QString, stalled);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("new.png"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("NEW");
+        f.close();
+        ImgData picture = linked(0, 101);
+        picture.source = ImgSource::file;
+        picture.path = file;
+        picture.fileKey.clear();
+        picture.exName = QStringLiteral("png");
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::Stall, .path = stalled, .delayMs = 300});
+        MallButtonEntity buttons;
+        MallSwiperEntity swiper;
+        swiper.ratio = 0.5;
+        QCoro::Task<QVariant> opened = button ? Routes::inst().to(new ButtonViewPage(&buttons, std::nullopt))
+                                              : Routes::inst().to(new SwiperViewPage(&swiper, std::nullopt));
+        InfoPageState *editor = nullptr;
+        if (button) {
+            QTRY_VERIFY(page<ButtonViewPage>());
+            page<ButtonViewPage>()->images() << picture;
+            editor = page<ButtonViewPage>();
+        } else {
+            QTRY_VERIFY(page<SwiperViewPage>());
+            page<SwiperViewPage>()->images() << picture;
+            editor = page<SwiperViewPage>();
+        }
+        QPointer<InfoPageState> alive(editor);
+        auto saving = editor->save();
+        QTRY_VERIFY(!server().requestsTo(stalled).isEmpty());
+        // The window's close.
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(!alive);
+        testenv::wait(std::move(saving));
+        QTest::qWait(400);
+        testenv::wait(std::move(opened));
+        // The closed editor's records are as they were.
+        QVERIFY(buttons.imageList.isEmpty());
+        QVERIFY(swiper.imageList.isEmpty());
+    }
+
+    // Without this sign-in's module list the goods list is refused at once: the toast says so,
+    // and the title the selector took over goes with it, freed once.
+    void goodsTargetRefused() {
+        FirmData record;
+        record.firmId = 1001;
+        record.userId = 3001;
+        Firm::signIn(record);
+        const auto restore = qScopeGuard([] { Firm::reset(); });
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::NegativeCode,
+                                         .path = QStringLiteral("sys/module/list"), .times = -1});
+        testenv::wait(Firm::loadModuleList());
+        server().clearFaults();
+        QVERIFY(!Firm::moduleListLoaded());
+        QList<ImgData> images{linked(0, std::nullopt)};
+        ViewImageSelect select(&images, nullptr, nullptr);
+        select.setKind(0, CategoryType::kGoods);
+        testenv::wait(select.chooseTarget(0));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("你没有权限进入此模块！")));
+        QTest::qWait(20);
+        QVERIFY(!images[0].linkId);
     }
 };
 

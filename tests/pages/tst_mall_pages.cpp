@@ -27,10 +27,12 @@
 #include "standin_query.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/env.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/desk_top_keyboard_press.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
@@ -40,6 +42,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -48,6 +51,7 @@
 namespace tst_mall_pages {
 
 using Json = nlohmann::ordered_json;
+using standin::Fault;
 
 namespace {
 QString mallShownText(QWidget *root, const QString &name) {
@@ -223,6 +227,23 @@ private Q_SLOTS:
                  QStringLiteral(R"({"moq":1.0,"tp_list":"","goods_id_list":[1,3]})"));
     }
 
+    // "确认上架" pressed again while the shelving is sent asks and sends no second time.
+    void shelvesSecondPress() {
+        GoodsShelvesPage page({1, 2}, m_frame->app.get());
+        page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(page.rows.size(), 2, 5000);
+        server().addFault(Fault{.kind = Fault::Kind::Stall, .path = QStringLiteral("mall/shelves/goods"), .delayMs = 300});
+        auto *confirm = page.findChild<ExIconButton *>(QStringLiteral("shelvesConfirm"));
+        QVERIFY(confirm);
+        m_dialogs->confirmAnswers = {true, true};
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("mall/shelves/goods")).size(), qsizetype(1));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::qWait(500);
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("mall/shelves/goods")).size(), qsizetype(1));
+    }
+
     // Back with goods in the batch asks first and closes only on yes; an empty batch closes at once.
     void shelvesLeave() {
         auto *page = new GoodsShelvesPage({1, 2});
@@ -278,6 +299,89 @@ private Q_SLOTS:
         QTRY_COMPARE(page.findChild<ClickItem *>(QStringLiteral("mallVisitors"))->params().value.value_or(QString()),
                      QStringLiteral("需审核"));
         QCOMPARE(page.state()->onlinePayText(), QStringLiteral("未开通"));
+    }
+
+    // A firm whose decimal mark is ",": the minimum order and the uniform freight open in the
+    // firm's notation, are read as typed and saved so.
+    void settingsCommaAmounts_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("style 3") << 3;
+        QTest::newRow("style 4") << 4;
+    }
+    void settingsCommaAmounts() {
+        QFETCH(int, style);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        rows("mall_config")[0]["online_bill_low_total"] = 12.25;
+        rows("mall_config")[0]["freight_type"] = 0;
+        MallConfigPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(page.partsLoaded() && page.findChild<QWidget *>(QStringLiteral("mallLowTotal")), 5000);
+        m_dialogs->inputAnswers = {QStringLiteral("12,5"), QStringLiteral("7,5")};
+        testenv::wait(page.state()->askLowTotal());
+        QCOMPARE(m_dialogs->inputRequests.value(0).initial, std::optional<QString>(QStringLiteral("12,25")));
+        testenv::wait(page.state()->checkUniformFreight(true));
+        QCOMPARE(m_dialogs->inputRequests.size(), 2);
+        testenv::wait(page.save());
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("other/config/mall")).size() > 1, true);
+        Json body;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("other/config/mall")))
+            if (r.method == QLatin1String("POST"))
+                body = Json::parse(r.body.toStdString(), nullptr, false);
+        QVERIFY(body.is_object());
+        QCOMPARE(body["online_bill_low_total"].get<double>(), 12.5);
+        QCOMPARE(body["freight"].get<double>(), 7.5);
+        QCOMPARE(body["freight_type"], Json(1));
+    }
+
+    // Alt+S while the staff list or the configuration is still on its way posts nothing; after
+    // a failed configuration load nothing either, not even the settings of the sign-in.
+    void settingsSaveWaitsForLoad_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("staff late") << "base/owner/user_list" << true;
+        QTest::newRow("configuration late") << "other/config/mall" << true;
+        QTest::newRow("configuration failed") << "other/config/mall" << false;
+    }
+    void settingsSaveWaitsForLoad() {
+        QFETCH(QString, path);
+        QFETCH(bool, stall);
+        Fault f;
+        f.path = path;
+        f.method = QStringLiteral("GET");
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.delayMs = stall ? 300 : 0;
+        server().addFault(f);
+        MallConfigPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY(!server().requestsTo(path).isEmpty());
+        auto *scope = page.findChild<DeskTopKeyboardPress *>();
+        QVERIFY(scope);
+        QApplication::setActiveWindow(scope->window());
+        scope->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : scope, Qt::Key_S, Qt::AltModifier);
+        const auto posts = [this] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("other/config/mall")))
+                n += r.method == QLatin1String("POST");
+            return n;
+        };
+        if (stall) {
+            QTRY_VERIFY_WITH_TIMEOUT(page.partsLoaded(), 5000);
+            QCOMPARE(posts(), 0);
+            testenv::wait(page.save());
+            QTRY_COMPARE(posts(), 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!page.failedParts().isEmpty(), 5000);
+            testenv::wait(page.save());
+            QTest::qWait(50);
+            QCOMPARE(posts(), 0);
+            QCOMPARE(m_dialogs->tips.value(m_dialogs->tips.size() - 1), QStringLiteral("商城设置未能加载，请重新加载后再保存"));
+        }
     }
 
     // Figures absent read 0 and draw no badge; 1 draws "1"; the second customer button follows
@@ -341,9 +445,16 @@ private Q_SLOTS:
         for (const char *name : {"mallSecondCustomers", "mallTrades"}) {
             auto *button = page.findChild<ExIconButton *>(QLatin1String(name));
             QVERIFY2(button, name);
+            server().clearRequests();
             button->click();
             QTRY_VERIFY(qobject_cast<CustomerListForm *>(tabs.selectedContent()));
             QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
+            // The list shows the shop's customers, and for "成交" those who traded.
+            QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/customer/list")).isEmpty());
+            const standin::Request asked = server().requestsTo(QStringLiteral("base/customer/list")).last();
+            QCOMPARE(asked.queryValue(QStringLiteral("source")), std::optional<QString>(QStringLiteral("1")));
+            QCOMPARE(asked.queryValue(QStringLiteral("deal")),
+                     qstrcmp(name, "mallTrades") == 0 ? std::optional<QString>(QStringLiteral("true")) : std::nullopt);
         }
         QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
         auto *goods = page.findChild<ExIconButton *>(QStringLiteral("mallNewGoods"));

@@ -22,6 +22,7 @@
 namespace tst_mall_selection_design_page {
 
 using Json = nlohmann::ordered_json;
+using standin::Fault;
 
 class TstMallSelectionDesignPage : public QObject {
     Q_OBJECT
@@ -63,6 +64,7 @@ private Q_SLOTS:
         server().store().collection(QStringLiteral("sys_goods_class")).rows = {
             Json{{"id", 5}, {"name", "女装"}, {"tips", "服饰"}}};
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -102,6 +104,25 @@ private Q_SLOTS:
         const standin::Request sent = server().requestsTo(QStringLiteral("mall/selection/info")).last();
         QCOMPARE(sent.method, QStringLiteral("POST"));
         QCOMPARE(sent.json(), (Json{{"style", 2}, {"list", Json::array()}}));
+    }
+
+    // The stored categories fail to load: no question about an empty list the user never
+    // chose, and no save.
+    void failedLoadSendsNothing() {
+        server().addFault(Fault{.kind = Fault::Kind::NegativeCode, .path = QStringLiteral("mall/selection/info"),
+                                .method = QStringLiteral("GET")});
+        auto opened = Routes::inst().to(new MallSelectionDesignPage());
+        QTRY_VERIFY(page<MallSelectionDesignPage>());
+        MallSelectionDesignPage *p = page<MallSelectionDesignPage>();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->failedParts().isEmpty(), 5000);
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(p->save());
+        QTest::qWait(50);
+        QVERIFY(m_dialogs->confirms.isEmpty());
+        QCOMPARE(server().requestsTo(QStringLiteral("mall/selection/info")).size(), qsizetype(1)); // the load
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("分类页设计未能加载，请重新加载后再保存"));
+        p->cancel();
+        testenv::wait(std::move(opened));
     }
 
     // The design's entries come to the picker chosen; "清空" asks (untranslated) and empties

@@ -17,6 +17,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 namespace tst_mall_shop_info_page {
@@ -71,6 +72,7 @@ private Q_SLOTS:
         testenv::wait(Firm::loadModuleList());
         QVERIFY(Firm::moduleListLoaded());
         server().clearRequests();
+        server().clearFaults();
     }
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
@@ -104,6 +106,44 @@ private Q_SLOTS:
         QCOMPARE(shops().first()["name"], Json("Shop A"));
         QCOMPARE(shops().first()["logo"], Json("mall/1001/logo.png"));
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("店铺信息保存成功!")));
+    }
+    // The stored information did not load: after "确认保存吗？" nothing is sent, and the tips
+    // names what is missing.
+    void failedLoadSendsNothing() {
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::NegativeCode,
+                                         .path = QStringLiteral("mall/shop/info"), .method = QStringLiteral("GET")});
+        auto opened = Routes::inst().to(new MallShopInfoPage());
+        QTRY_VERIFY_WITH_TIMEOUT(page(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page()->failedParts().isEmpty(), 5000);
+        m_dialogs->confirmAnswers = {true};
+        testenv::wait(page()->save());
+        QTest::qWait(50);
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("mall/shop/info")))
+            QCOMPARE(r.method, QStringLiteral("GET"));
+        QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("网店信息未能加载，请重新加载后再保存"));
+        QCOMPARE(shops().first()["logo"], Json("mall/1001/logo.png"));
+        page()->cancel();
+        testenv::wait(std::move(opened));
+    }
+
+    // The window closed while the record is being saved: the save ends without touching the
+    // freed page (ASan watches).
+    void closedDuringSave() {
+        auto opened = Routes::inst().to(new MallShopInfoPage());
+        QTRY_VERIFY_WITH_TIMEOUT(page(), 3000);
+        QTRY_VERIFY(page()->partsLoaded());
+        QTRY_VERIFY(line(QStringLiteral("shopName")));
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("mall/shop/info"),
+                                         .delayMs = 300, .method = QStringLiteral("write")});
+        QPointer<MallShopInfoPage> alive(page());
+        m_dialogs->confirmAnswers = {true};
+        auto saving = page()->save();
+        QTRY_VERIFY(server().requestsTo(QStringLiteral("mall/shop/info")).size() > 1);
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(!alive);
+        testenv::wait(std::move(saving));
+        QTest::qWait(400);
+        testenv::wait(std::move(opened));
     }
 };
 

@@ -19,11 +19,13 @@
 #include "standin_mall_routes.h"
 #include "standin_query.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/common_widget/desk_top_keyboard_press.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
@@ -33,6 +35,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +45,7 @@
 namespace tst_promote_info_pages {
 
 using Json = nlohmann::ordered_json;
+using standin::Fault;
 
 namespace {
 const QDateTime kPromotePageNow(QDate(2026, 3, 14), QTime(15, 30, 0));
@@ -182,90 +186,302 @@ private Q_SLOTS:
         closeRoutes();
         m_dialogs.reset();
         firmFormat().currencyStyle = 0;
+        Currency::init();
     }
 
     // ---- a firm whose decimal mark is "," ----
 
-    // Each kind of promotion number typed as "0,8" the way such a firm writes it reaches the
-    // service as 0.8: an amount (coupon reduction), a factor (discount rate), a quantity (a
-    // threshold of pieces) and a price (special price); a minus is never typed.
+    // Under both comma-decimal styles each promotion number typed the way the firm writes it
+    // reaches the service as typed; a "." typed by habit becomes the decimal mark, and a stored
+    // factor reopens in the firm's notation so that Backspace takes one digit.
     void commaDecimalFieldsSave_data() {
+        QTest::addColumn<int>("style");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("amount") << "amount";
-        QTest::newRow("factor") << "factor";
-        QTest::newRow("quantity") << "quantity";
-        QTest::newRow("price") << "price";
+        for (int style : {3, 4})
+            for (const char *kind : {"limit", "limit point typed", "limit reopened", "coupon", "reach", "special", "points"})
+                QTest::addRow("style %d %s", style, kind) << style << QString::fromLatin1(kind);
     }
     void commaDecimalFieldsSave() {
+        QFETCH(int, style);
         QFETCH(QString, kind);
-        firmFormat().currencyStyle = 3;
-        if (kind == u"amount") {
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        if (kind.startsWith(u"limit")) {
+            const bool reopened = kind == u"limit reopened";
+            auto opened = Routes::inst().to(new LimitInfoPage(std::nullopt));
+            QTRY_VERIFY(promoteWindow<LimitInfoPage>());
+            LimitInfoPage *page = promoteWindow<LimitInfoPage>();
+            QTRY_VERIFY(promoteLine(page, QStringLiteral("rate0")));
+            promoteType(page, QStringLiteral("name"), QStringLiteral("comma"));
+            promoteType(page, QStringLiteral("rate0"),
+                        reopened ? QStringLiteral("0,85") : kind == u"limit" ? QStringLiteral("0,8") : QStringLiteral("0.8"));
+            QCOMPARE(promoteLine(page, QStringLiteral("rate0"))->text(), reopened ? QStringLiteral("0,85") : QStringLiteral("0,8"));
+            testenv::wait(page->save());
+            const QVariant result = testenv::wait(std::move(opened));
+            QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
+            const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/limit/info"));
+            QCOMPARE(body["limit"]["discount"].size(), size_t(1));
+            QCOMPARE(body["limit"]["discount"][0]["discount"].get<double>(), reopened ? 0.85 : 0.8);
+            if (!reopened)
+                return;
+            QVERIFY(result.canConvert<LimitInfoData>());
+            auto again = Routes::inst().to(new LimitInfoPage(result.value<LimitInfoData>().id));
+            QTRY_VERIFY(promoteWindow<LimitInfoPage>());
+            page = promoteWindow<LimitInfoPage>();
+            QTRY_COMPARE(promoteLine(page, QStringLiteral("rate0")) ? promoteLine(page, QStringLiteral("rate0"))->text()
+                                                                    : QString(),
+                         QStringLiteral("0,85"));
+            QLineEdit *line = promoteLine(page, QStringLiteral("rate0"));
+            line->setFocus();
+            line->end(false);
+            QTest::keyClick(line, Qt::Key_Backspace);
+            QCOMPARE(line->text(), QStringLiteral("0,8"));
+            testenv::wait(page->save());
+            testenv::wait(std::move(again));
+            const Json put = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/limit/info"));
+            QCOMPARE(put["limit"]["discount"][0]["discount"].get<double>(), 0.8);
+        } else if (kind == u"coupon") {
             const auto stored = CouponListDataFromJson(rows("mall_coupon").value(0));
             QVERIFY(stored);
             auto opened = Routes::inst().to(new CouponInfoPage(*stored));
             QTRY_VERIFY(promoteWindow<CouponInfoPage>());
             CouponInfoPage *page = promoteWindow<CouponInfoPage>();
             QTRY_VERIFY(promoteLine(page, QStringLiteral("reduce")));
-            promoteType(page, QStringLiteral("reach"), QStringLiteral("1000"));
-            promoteType(page, QStringLiteral("reduce"), QStringLiteral("-0,8"));
-            QCOMPARE(promoteLine(page, QStringLiteral("reduce"))->text(), QStringLiteral("0,8"));
+            promoteType(page, QStringLiteral("reach"), QStringLiteral("100,5"));
+            promoteType(page, QStringLiteral("reduce"), QStringLiteral("10,25"));
             testenv::wait(page->save());
             QCOMPARE(testenv::wait(std::move(opened)), QVariant(true));
             const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/coupon/info"));
-            QCOMPARE(body["coupon"]["reduce"].get<double>(), 0.8);
-            QCOMPARE(body["coupon"]["reach"].get<double>(), 1000.0);
-        } else if (kind == u"factor") {
-            auto opened = Routes::inst().to(new LimitInfoPage(std::nullopt));
-            QTRY_VERIFY(promoteWindow<LimitInfoPage>());
-            LimitInfoPage *page = promoteWindow<LimitInfoPage>();
-            QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("rate1")));
-            promoteType(page, QStringLiteral("name"), QStringLiteral("comma"));
-            promoteType(page, QStringLiteral("rate1"), QStringLiteral("0,8"));
-            testenv::wait(page->save());
-            testenv::wait(std::move(opened));
-            const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/limit/info"));
-            QCOMPARE(body["limit"]["discount"].size(), size_t(1));
-            QCOMPARE(body["limit"]["discount"][0]["discount"].get<double>(), 0.8);
-        } else if (kind == u"quantity") {
+            QCOMPARE(body["coupon"]["reach"].get<double>(), 100.5);
+            QCOMPARE(body["coupon"]["reduce"].get<double>(), 10.25);
+        } else if (kind == u"reach") {
             auto opened = Routes::inst().to(new ReachInfoPage(std::nullopt));
             QTRY_VERIFY(promoteWindow<ReachInfoPage>());
             ReachInfoPage *page = promoteWindow<ReachInfoPage>();
             QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("name")));
-            promoteType(page, QStringLiteral("name"), QStringLiteral("pieces"));
+            promoteType(page, QStringLiteral("name"), QStringLiteral("discount"));
             while (page->edit().rec.reach.size() > 1)
                 testenv::wait(page->removeStep(1));
             if (page->edit().rec.reach.isEmpty())
                 page->edit().addStep();
-            page->edit().setReachType(0, false);
+            page->edit().setReachType(0, true);
+            page->edit().setReduceType(0, false); // "打几折"
             page->redraw();
             QTRY_VERIFY(promoteLine(page, QStringLiteral("reach0")));
-            promoteType(page, QStringLiteral("reach0"), QStringLiteral("0,8"));
-            promoteType(page, QStringLiteral("reduce0"), QStringLiteral("2,5"));
+            promoteType(page, QStringLiteral("reach0"), QStringLiteral("99,9"));
+            promoteType(page, QStringLiteral("reduce0"), QStringLiteral("8,5"));
             testenv::wait(page->save());
             testenv::wait(std::move(opened));
             const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/reach/info"));
             QCOMPARE(body["reach"]["reach"].size(), size_t(1));
-            QCOMPARE(body["reach"]["reach"][0]["reach"].get<double>(), 0.8);
-            QCOMPARE(body["reach"]["reach"][0]["reduce"].get<double>(), 2.5);
-        } else {
+            QCOMPARE(body["reach"]["reach"][0]["reach"].get<double>(), 99.9);
+            QCOMPARE(body["reach"]["reach"][0]["reduce"].get<double>(), 8.5);
+        } else if (kind == u"special") {
             auto opened = Routes::inst().to(new SpecialInfoPage(7));
             QTRY_VERIFY(promoteWindow<SpecialInfoPage>());
             SpecialInfoPage *page = promoteWindow<SpecialInfoPage>();
             QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), SpecialInfoPage::kPageSize, 5000);
             // A stored price is shown in the firm's notation.
             QCOMPARE(promoteLine(page, QStringLiteral("price_1_2"))->text(), QStringLiteral("10,12"));
-            promoteType(page, QStringLiteral("price_1_2"), QStringLiteral("0,8"));
+            promoteType(page, QStringLiteral("price_1_2"), QStringLiteral("9,5"));
             testenv::wait(page->save());
             testenv::wait(std::move(opened));
+            QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("有商品没有设置特价。请设置后保存")));
             const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/special/info"));
             bool found = false;
             for (const Json &g : body["goods_list"])
                 if (g["id"] == Json(1) && g["spec_id"] == Json(2)) {
-                    QCOMPARE(g["price"].get<double>(), 0.8);
+                    QCOMPARE(g["price"].get<double>(), 9.5);
                     found = true;
                 }
             QVERIFY(found);
+        } else {
+            PointsInfoPage page(m_frame->app.get());
+            page.resize(700, 900);
+            page.show();
+            QTRY_COMPARE_WITH_TIMEOUT(promoteRowValue(&page, QStringLiteral("goods")),
+                                      QStringLiteral("添加不参与货品，已选4款"), 5000);
+            QCOMPARE(promoteLine(&page, QStringLiteral("payMoney"))->text(), QStringLiteral("1"));
+            promoteType(&page, QStringLiteral("payMoney"), QStringLiteral("0,5"));
+            promoteType(&page, QStringLiteral("payRate"), QStringLiteral("15,5"));
+            testenv::wait(page.save());
+            QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
+            const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/points/config"));
+            QCOMPARE(body["points"]["pay_money"].get<double>(), 0.5);
+            QCOMPARE(body["points"]["pay_rate"].get<double>(), 0.155);
         }
+    }
+
+    // No promotion field but the special price takes a minus; whole-number fields take no mark.
+    void typedSigns_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("coupon reduction") << "coupon" << "reduce" << "-5" << "5";
+        QTest::newRow("coupon limit signed") << "coupon" << "limit" << "-3" << "3";
+        QTest::newRow("coupon limit decimal") << "coupon" << "limit" << "3,5" << "35";
+        QTest::newRow("coupon grant") << "coupon" << "grant" << "-40,5" << "405";
+        QTest::newRow("discount rate") << "limit" << "rate0" << "-0,8" << "0,8";
+        QTest::newRow("threshold benefit") << "reach" << "reduce0" << "-10" << "10";
+        QTest::newRow("threshold") << "reach" << "reach0" << "-99,9" << "99,9";
+        QTest::newRow("special price") << "special" << "price_1_2" << "-1" << "-1";
+    }
+    void typedSigns() {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        QCoro::Task<QVariant> opened = [&]() -> QCoro::Task<QVariant> {
+            if (page == u"coupon") {
+                const auto stored = CouponListDataFromJson(rows("mall_coupon").value(0));
+                return Routes::inst().to(new CouponInfoPage(stored.value_or(CouponListData{})));
+            }
+            if (page == u"limit")
+                return Routes::inst().to(new LimitInfoPage(std::nullopt));
+            if (page == u"reach")
+                return Routes::inst().to(new ReachInfoPage(std::nullopt));
+            return Routes::inst().to(new SpecialInfoPage(7));
+        }();
+        QTRY_VERIFY(DialogRoute::top());
+        QWidget *root = DialogRoute::top();
+        if (page == u"reach") {
+            // A new offer has its thresholds once the user adds one.
+            QTRY_VERIFY(root->findChild<QPushButton *>(QStringLiteral("addStep")));
+            if (!promoteLine(root, field))
+                QTest::mouseClick(root->findChild<QPushButton *>(QStringLiteral("addStep")), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(promoteLine(root, field), 5000);
+        promoteType(root, field, typed);
+        QCOMPARE(promoteLine(root, field)->text(), shown);
+        if (page == u"special") {
+            auto *special = promoteWindow<SpecialInfoPage>();
+            QVERIFY(special);
+            testenv::wait(special->save());
+            QCOMPARE(m_dialogs->toasts.value(m_dialogs->toasts.size() - 1),
+                     QStringLiteral("有商品没有设置特价。请设置后保存"));
+            QCOMPARE(sent(QStringLiteral("PUT"), QStringLiteral("mall/special/info")), 0);
+        }
+        closeRoutes();
+        testenv::wait(std::move(opened));
+    }
+
+    // ---- saves after a failed or unfinished load ----
+
+    // A stored points rule or threshold offer with goods: a save while its parts are loading, or
+    // after one failed, sends nothing (no empty goods list, no second offer); the control rows
+    // without a fault save the stored values.
+    void failedLoadSendsNothing_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("faultPath");
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("points goods fail") << "points" << "mall/points/id_list" << false << "活动货品";
+        QTest::newRow("points rules late") << "points" << "mall/points/config" << true << "";
+        QTest::newRow("points control") << "points" << "" << false << "";
+        QTest::newRow("reach goods fail") << "reach" << "mall/reach/id_list" << false << "活动货品";
+        QTest::newRow("reach record fail") << "reach" << "mall/reach/info" << false << "活动资料";
+        QTest::newRow("reach control") << "reach" << "" << false << "";
+    }
+    void failedLoadSendsNothing() {
+        QFETCH(QString, page);
+        QFETCH(QString, faultPath);
+        QFETCH(bool, stall);
+        QFETCH(QString, named);
+        const bool points = page == u"points";
+        const QString savePath = points ? QStringLiteral("mall/points/config") : QStringLiteral("mall/reach/info");
+        std::optional<qint64> reachId;
+        if (!points) {
+            // A stored offer for all goods but two.
+            auto created = Routes::inst().to(new ReachInfoPage(std::nullopt));
+            QTRY_VERIFY(promoteWindow<ReachInfoPage>());
+            ReachInfoPage *fresh = promoteWindow<ReachInfoPage>();
+            QTRY_VERIFY(promoteLine(fresh, QStringLiteral("name")));
+            promoteType(fresh, QStringLiteral("name"), QStringLiteral("stored"));
+            if (fresh->edit().rec.reach.isEmpty())
+                fresh->edit().addStep();
+            fresh->edit().rec.selectGoodsType = 2;
+            fresh->edit().goodsIds = {4, 5};
+            fresh->redraw();
+            promoteType(fresh, QStringLiteral("reach0"), QStringLiteral("100"));
+            promoteType(fresh, QStringLiteral("reduce0"), QStringLiteral("10"));
+            testenv::wait(fresh->save());
+            const QVariant saved = testenv::wait(std::move(created));
+            QVERIFY(saved.canConvert<ReachInfoData>());
+            reachId = saved.value<ReachInfoData>().id;
+            QVERIFY(reachId);
+            server().clearRequests();
+        }
+        if (!faultPath.isEmpty()) {
+            Fault f;
+            f.path = faultPath;
+            f.method = QStringLiteral("GET");
+            f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+            f.delayMs = stall ? 300 : 0;
+            server().addFault(f);
+        }
+        InfoPageState *info = nullptr;
+        std::unique_ptr<PointsInfoPage> tab;
+        QCoro::Task<QVariant> opened = [] () -> QCoro::Task<QVariant> { co_return QVariant(); }();
+        if (points) {
+            tab = std::make_unique<PointsInfoPage>(m_frame->app.get());
+            tab->resize(700, 900);
+            tab->show();
+            info = tab.get();
+        } else {
+            opened = Routes::inst().to(new ReachInfoPage(reachId));
+            QTRY_VERIFY(promoteWindow<ReachInfoPage>());
+            info = promoteWindow<ReachInfoPage>();
+        }
+        if (stall)
+            QTRY_VERIFY(!server().requestsTo(faultPath).isEmpty());
+        else if (!faultPath.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!info->failedParts().isEmpty(), 5000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(info->partsLoaded() && !server().requestsTo(points ? QStringLiteral("mall/points/id_list")
+                                                                                      : QStringLiteral("mall/reach/id_list"))
+                                                              .isEmpty(),
+                                     5000);
+        if (!points && faultPath == u"mall/reach/info") {
+            // The user adds a threshold and fills it: still no new offer.
+            auto *more = info->findChild<QPushButton *>(QStringLiteral("addStep"));
+            QVERIFY(more);
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_VERIFY(promoteLine(info, QStringLiteral("reach0")));
+            promoteType(info, QStringLiteral("reach0"), QStringLiteral("50"));
+            promoteType(info, QStringLiteral("reduce0"), QStringLiteral("5"));
+        }
+        // Alt+S where the focus is.
+        QWidget *target = info->findChild<DeskTopKeyboardPress *>();
+        QVERIFY(target);
+        QApplication::setActiveWindow(target->window());
+        target->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(50);
+        if (!faultPath.isEmpty()) {
+            QCOMPARE(sent(QStringLiteral("POST"), savePath) + sent(QStringLiteral("PUT"), savePath), 0);
+            if (!named.isEmpty())
+                QTRY_COMPARE(m_dialogs->tips.value(0), QStringLiteral("%1未能加载，请重新加载后再保存").arg(named));
+        }
+        if (stall) {
+            // The answer comes: the stored rules show and a save goes out with them.
+            QTRY_VERIFY_WITH_TIMEOUT(info->partsLoaded(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(promoteRowValue(info, QStringLiteral("goods")),
+                                      QStringLiteral("添加不参与货品，已选4款"), 5000);
+            QCOMPARE(sent(QStringLiteral("POST"), savePath), 0);
+            testenv::wait(info->save());
+        }
+        if (faultPath.isEmpty() || stall) {
+            QTRY_COMPARE(sent(points ? QStringLiteral("POST") : QStringLiteral("PUT"), savePath), 1);
+            const Json body = lastBody(points ? QStringLiteral("POST") : QStringLiteral("PUT"), savePath);
+            QCOMPARE(body["goods_id_list"], points ? Json::parse("[4,5,6,7]") : Json::parse("[4,5]"));
+        }
+        QCOMPARE(points ? 0 : sent(QStringLiteral("POST"), savePath), 0);
+        tab.reset();
+        closeRoutes();
+        testenv::wait(std::move(opened));
     }
 
     // ---- coupons ----
@@ -576,7 +792,7 @@ private Q_SLOTS:
     void specialRefusalsAndDelete_data() {
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("minus never typed") << "-1" << false; // the field keeps "1"
+        QTest::newRow("negative") << "-1" << true; // the special price takes a sign, the save refuses it
         QTest::newRow("blank") << "" << true;
         QTest::newRow("zero") << "0" << true;
         QTest::newRow("priced") << "3" << false;

@@ -15,7 +15,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QtTest>
 
@@ -507,6 +510,82 @@ private Q_SLOTS:
         QWidget *f = QApplication::focusWidget();
         QVERIFY(f == DialogRoute::top() || DialogRoute::top()->isAncestorOf(f));
         finish(task);
+        delete below;
+    }
+
+    // The bill-line import's summary with 300 refused rows on a window of 1200 x 600: 600 wide,
+    // inside the window, the red list scrolls to its last title, and both buttons are in the
+    // box, "查看单据" closing it.
+    void importSummaryWithManyFailures() {
+        const QSize before = frame->app->size();
+        frame->app->resize(1200, 600);
+        ChoiceRequest c;
+        c.title = QStringLiteral("单据货品excel导入");
+        c.content = QStringLiteral("导入完成，一共 300 行，导入 ┋0┋ 行，失败 ┋300┋ 行。");
+        for (int i = 2; i <= 301; ++i)
+            c.lines << QStringLiteral("excel第%1行，货号和名称同时为空，不能导入").arg(i);
+        c.buttons = {QStringLiteral("下载未导入明细"), QStringLiteral("查看单据")};
+        c.width = 600;
+        c.markColor = 0xFFFB7135;
+        auto choice = DialogHooks::showChoice(c);
+        DialogRoute *route = DialogRoute::top();
+        QVERIFY(route);
+        auto *box = route->findChild<QWidget *>(QStringLiteral("ChoiceDialog"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->width(), 600);
+        QVERIFY(box->height() <= frame->app->height());
+        auto *list = box->findChild<QLabel *>(QStringLiteral("lines"));
+        QVERIFY(list);
+        QCOMPARE(list->palette().color(QPalette::WindowText), QColor::fromRgba(0xFFFF3660));
+        QVERIFY(list->text().contains(QStringLiteral("line-height:150%")));
+        auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("linesScroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(list->text().contains(QStringLiteral("excel第301行")));
+        const QRect inBox(QPoint(0, 0), box->size());
+        for (const char *name : {"choice0", "choice1"}) {
+            auto *b = box->findChild<ExIconButton *>(QString::fromLatin1(name));
+            QVERIFY(b);
+            QVERIFY(inBox.contains(QRect(b->mapTo(box, QPoint(0, 0)), b->size())));
+        }
+        auto *content = box->findChild<SuperRichText *>(QStringLiteral("content"));
+        QVERIFY(content);
+        QTest::mouseClick(box->findChild<ExIconButton *>(QStringLiteral("choice1")), Qt::LeftButton);
+        QTRY_VERIFY(choice.isReady());
+        QCOMPARE(testenv::wait(std::move(choice)), std::optional<int>(1));
+        frame->app->resize(before);
+    }
+
+    // The import's progress is a modal box with a value bar: a click beside it reaches nothing
+    // below and closes nothing; it is updated in place and closed by the end of the import.
+    void importProgressIsModal() {
+        auto *below = new QPushButton(QStringLiteral("下面"), frame->app.get());
+        below->setGeometry(0, 0, 200, 200);
+        below->show();
+        int clicks = 0;
+        QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+        ProgressBarRequest r;
+        r.text = QStringLiteral("开始导入...");
+        r.maximum = 70;
+        DialogHooks::showProgressBar(r);
+        r.text = QStringLiteral("正在导入第3行数据...");
+        r.value = 53;
+        DialogHooks::showProgressBar(r);
+        QCOMPARE(DialogRoute::stack().size(), 1);
+        auto *box = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("ProgressBarDialog"));
+        QVERIFY(box);
+        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("progressText"))->text(), QStringLiteral("正在导入第3行数据..."));
+        auto *bar = box->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        QCOMPARE(bar->maximum(), 70);
+        QCOMPARE(bar->value(), 53);
+        QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(20);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(DialogRoute::stack().size(), 1);
+        DialogHooks::hideProgress();
+        QTRY_COMPARE(DialogRoute::stack().size(), 0);
         delete below;
     }
 

@@ -54,6 +54,16 @@ protected:
         p.drawRect(r);
     }
 };
+ExIconButtonParams excelStepButtonParams(const QString &text) {
+    ExIconButtonParams b;
+    b.icon = kIconDownload;
+    b.text = text;
+    b.padding = EdgeInsets::symmetric(16, 8);
+    b.borderColor = WidgetTheme::outline();
+    b.skipTraversal = false; // reachable by the keyboard
+    return b;
+}
+
 } // namespace
 
 namespace excelimport {
@@ -81,13 +91,16 @@ QWidget *stepCard(int step, const QString &text, QWidget *below) {
 }
 
 QWidget *stepButton(const QString &text, std::function<void()> onPressed, const QString &objectName) {
-    ExIconButtonParams b;
-    b.icon = kIconDownload;
-    b.text = text;
+    ExIconButtonParams b = excelStepButtonParams(text);
     b.onPressed = std::move(onPressed);
-    b.padding = EdgeInsets::symmetric(16, 8);
-    b.borderColor = WidgetTheme::outline();
-    b.skipTraversal = false; // reachable by the keyboard
+    auto *button = new ExIconButton(b);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QWidget *stepTaskButton(const QString &text, std::function<QCoro::Task<void>()> onPressed, const QString &objectName) {
+    ExIconButtonParams b = excelStepButtonParams(text);
+    b.onPressedTask = std::move(onPressed);
     auto *button = new ExIconButton(b);
     button->setObjectName(objectName);
     return button;
@@ -294,7 +307,7 @@ ExcelGoodsForm::ExcelGoodsForm(QWidget *parent) : QWidget(parent) {
                      1);
     cards->addWidget(excelimport::stepCard(
                          3, tt(QStringLiteral("点击下部按钮，将保存的文件上传到系统，系统自动解析并批量生成货品资料")),
-                         excelimport::stepButton(tt(QStringLiteral("上传带货品的excel文件")), [] { upload(); },
+                         excelimport::stepTaskButton(tt(QStringLiteral("上传带货品的excel文件")), [] { return upload(); },
                                                  QStringLiteral("uploadButton"))),
                      1);
     lay->addLayout(cards, 1);

@@ -14,6 +14,8 @@ namespace excelimport {
 QWidget *stepCard(int step, const QString &text, QWidget *below);
 // A button of a step card, with the download icon.
 QWidget *stepButton(const QString &text, std::function<void()> onPressed, const QString &objectName);
+// A button whose press runs a task: disabled until the task ends, so a second press sends nothing.
+QWidget *stepTaskButton(const QString &text, std::function<QCoro::Task<void>()> onPressed, const QString &objectName);
 // The spreadsheet picture of the middle card.
 QWidget *sheetPicture();
 struct AnswerButton {

@@ -31,7 +31,7 @@ ExcelTpForm::ExcelTpForm(QString title, QWidget *parent) : QWidget(parent), m_ti
                      1);
     cards->addWidget(excelimport::stepCard(
                          3, ttArgs(QStringLiteral("点击下部按钮，将保存的文件上传到系统，系统自动解析并批量生成%s资料"), {kind}),
-                         excelimport::stepButton(ttArgs(QStringLiteral("上传带%s的excel文件"), {kind}), [t] { upload(t); },
+                         excelimport::stepTaskButton(ttArgs(QStringLiteral("上传带%s的excel文件"), {kind}), [t] { return upload(t); },
                                                  QStringLiteral("uploadButton"))),
                      1);
     lay->addLayout(cards, 1);

@@ -143,18 +143,20 @@ QList<QWidget *> GoodsBillForm::billButton()
     QPointer<GoodsBillForm> self(this);
     for (const GoodsBillButton &b : GoodsBillButtons::list(state)) {
         std::function<void()> run;
+        // While lines are imported the bill is unfinished: nothing that writes it starts.
+        const auto idle = [self] { return self && !self->work().isBusy("import"); };
         switch (b.kind) {
         case GoodsBillButton::Print: run = [self] { if (self) BillPages::factory().openPrintBill(self->bm); }; break;
         case GoodsBillButton::Labels: run = [self] { if (self) self->printLabels(); }; break;
-        case GoodsBillButton::Excel: run = [self] { if (self) self->importExcel(); }; break;
-        case GoodsBillButton::Rollback: run = [self] { if (self) self->rollbackBill(); }; break;
-        case GoodsBillButton::Delete: run = [self] { if (self) self->deleteBill(); }; break;
-        case GoodsBillButton::Draft: run = [self] { if (self) self->saveBill(0); }; break;
-        case GoodsBillButton::Post: run = [self] { if (self) self->saveBill(1); }; break;
-        case GoodsBillButton::Execute: run = [self] { if (self) self->executeOrder(); }; break;
-        case GoodsBillButton::ForceEnd: run = [self] { if (self) self->forceEndBill(); }; break;
-        case GoodsBillButton::RestoreEnd: run = [self] { if (self) self->restoreEndBill(); }; break;
-        case GoodsBillButton::Ship: run = [self] { if (self) self->saveBill(2); }; break;
+        case GoodsBillButton::Excel: run = [idle, self] { if (idle()) self->importExcel(); }; break;
+        case GoodsBillButton::Rollback: run = [idle, self] { if (idle()) self->rollbackBill(); }; break;
+        case GoodsBillButton::Delete: run = [idle, self] { if (idle()) self->deleteBill(); }; break;
+        case GoodsBillButton::Draft: run = [idle, self] { if (idle()) self->saveBill(0); }; break;
+        case GoodsBillButton::Post: run = [idle, self] { if (idle()) self->saveBill(1); }; break;
+        case GoodsBillButton::Execute: run = [idle, self] { if (idle()) self->executeOrder(); }; break;
+        case GoodsBillButton::ForceEnd: run = [idle, self] { if (idle()) self->forceEndBill(); }; break;
+        case GoodsBillButton::RestoreEnd: run = [idle, self] { if (idle()) self->restoreEndBill(); }; break;
+        case GoodsBillButton::Ship: run = [idle, self] { if (idle()) self->saveBill(2); }; break;
         }
         out << goodsBillActionButton(b, std::move(run));
     }
@@ -165,6 +167,8 @@ QList<QWidget *> GoodsBillForm::billButton()
 
 QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
 {
+    if (work().isBusy("import"))
+        co_return;
     // Taken before the checks: their last step creates goods on the service, so a second
     // press while they run would create them twice.
     if (_saving)
@@ -321,6 +325,10 @@ QCoro::Task<void> GoodsBillForm::printLabels()
 
 QCoro::Task<void> GoodsBillForm::importExcel()
 {
+    // One import at a time; the save waits for it.
+    auto busy = work().once("import");
+    if (!busy)
+        co_return;
     QPointer<GoodsBillForm> self(this);
     FormGridController *ctrl = _focusCtrl ? _focusCtrl : firstGridCtrl;
     QPointer<FormGridController> grid(ctrl);

@@ -50,12 +50,17 @@ QWidget *MallGoodsDesignPage::title() {
 }
 
 QCoro::Task<void> MallGoodsDesignPage::loadData() {
-    QPointer<MallGoodsDesignPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // An unset switch shows on: a save without the stored design would switch every part on.
+    setPartsLoading();
     const std::optional<MallGoodsData> got = co_await MallGoodsDesign::load();
-    if (!self || !got)
+    if (!ticket)
         co_return;
-    m_record = *got;
-    rebuildBody();
+    if (got) {
+        m_record = *got;
+        rebuildBody();
+    }
+    setPartsLoaded(got ? QStringList() : QStringList{tt(QStringLiteral("商品页设计"))});
 }
 
 QWidget *MallGoodsDesignPage::buildBody() {

@@ -43,10 +43,12 @@
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
+#include <QByteArray>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace mallhomedesign {
@@ -424,7 +426,19 @@ QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
             item = r;
     if (!item || !MallHomeDesign::sends(*item, code))
         co_return;
-    if (!co_await MallHomeDesign::sendStatus(*item, code) || !self)
+    // One status change of an element at a time, its menu held off meanwhile, so that what it
+    // shows is what the service has.
+    const QByteArray slot = QByteArrayLiteral("status") + QByteArray::number(id);
+    auto busy = work().once(slot.constData());
+    if (!busy)
+        co_return;
+    QPointer<MenuButton> menu = m_headers.value(id) ? m_headers.value(id)->menu() : nullptr;
+    if (menu)
+        menu->setEnabled(false);
+    const bool sent = co_await MallHomeDesign::sendStatus(*item, code);
+    if (menu)
+        menu->setEnabled(true);
+    if (!sent || !self)
         co_return;
     if (MallHomeDesign::reloadsAfter(code)) {
         pullDown();

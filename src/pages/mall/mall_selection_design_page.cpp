@@ -40,12 +40,18 @@ QString MallSelectionDesignPage::styleText(std::optional<qint64> style) {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::loadData() {
-    QPointer<MallSelectionDesignPage> self(this);
-    const auto design = co_await MallModel::getMallSelectionInfo();
-    if (!self || !design)
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save without the stored categories would remove them all.
+    setPartsLoading();
+    bool ok = false;
+    const auto design = co_await MallModel::getMallSelectionInfo(&ok);
+    if (!ticket)
         co_return;
-    m_selection = *design;
-    rebuildBody();
+    if (design) {
+        m_selection = *design;
+        rebuildBody();
+    }
+    setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("分类页设计"))});
 }
 
 void MallSelectionDesignPage::setStyle(int style) {

@@ -106,9 +106,11 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
                                       &m_edit.record.address})
         if (!*f)
             *f = QString();
-    const bool saved = co_await m_edit.save(m_item);
-    if (!self || !saved)
+    // The save works on a copy: the window may be closed before it ends.
+    const std::optional<QString> key = co_await MallShopInfoEdit::send(m_edit, m_item);
+    if (!self || !key)
         co_return;
+    m_edit.stored(*key);
     Toast::show(tt("店铺信息保存成功!"));
     Routes::inst().back(true);
 }

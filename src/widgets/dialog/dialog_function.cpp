@@ -17,12 +17,16 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
 
 namespace {
 QLabel *textLabel(const QString &text, const TextStyle &style, Qt::Alignment align = Qt::AlignCenter, bool selectable = false) {
@@ -543,11 +547,36 @@ QCoro::Task<std::optional<int>> showChoiceDialog(ChoiceDialogOptions options) {
     lay->addWidget(title);
     SuperRichTextParams tp;
     tp.style = WidgetTheme::theme().dialog.contentStyle;
-    auto *content = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14.2, QColor(), true))},
+    auto *content = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14.2, options.markColor.value_or(QColor()), true))},
                                       shownText(options.content), tp);
     content->setObjectName(QStringLiteral("content"));
-    content->setMaximumWidth(360);
+    if (options.width) {
+        box->setFixedWidth(*options.width);
+    } else {
+        content->setMaximumWidth(360);
+    }
     lay->addWidget(content);
+    if (!options.lines.isEmpty()) {
+        // However many lines, the list scrolls and the buttons stay inside the box.
+        QStringList escaped;
+        for (const QString &line : options.lines)
+            escaped << line.toHtmlEscaped();
+        auto *list = new QLabel(QStringLiteral("<div style=\"line-height:150%;\">%1</div>").arg(escaped.join(QStringLiteral("<br>"))));
+        list->setObjectName(QStringLiteral("lines"));
+        list->setTextFormat(Qt::RichText);
+        list->setWordWrap(true);
+        list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette red = list->palette();
+        red.setColor(QPalette::WindowText, QColor::fromRgba(0xFFFF3660));
+        list->setPalette(red);
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("linesScroll"));
+        scroll->setWidget(list);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lay->addWidget(scroll, 1);
+    }
     for (int i = 0; i < options.buttons.size(); ++i) {
         const bool first = i == 0;
         ExIconButtonParams bp = captionButton(
@@ -578,9 +607,49 @@ QCoro::Task<std::optional<int>> showChoiceDialog(ChoiceDialogOptions options) {
                                                                                     : std::nullopt;
 }
 
+namespace {
+QPointer<DialogRoute> &progressBarRoute() {
+    static QPointer<DialogRoute> route;
+    return route;
+}
+} // namespace
+
 QWidget *showProgressBarBox(const QString &text, int value, int maximum) {
-    const QString shown = maximum > 0 ? QStringLiteral("%1\n%2/%3").arg(text).arg(value + 1).arg(maximum) : text;
-    return showLoadingToast(shown);
+    QPointer<DialogRoute> &route = progressBarRoute();
+    if (!route || route->isClosed()) {
+        auto *box = new DialogBox;
+        box->setObjectName(QStringLiteral("ProgressBarDialog"));
+        box->setMinimumWidth(300);
+        auto *lay = new QVBoxLayout(box);
+        lay->setContentsMargins(20, 20, 20, 20);
+        lay->setSpacing(12);
+        auto *label = textLabel(QString(), WidgetTheme::theme().dialog.contentStyle);
+        label->setObjectName(QStringLiteral("progressText"));
+        label->setTextFormat(Qt::PlainText);
+        lay->addWidget(label);
+        auto *bar = new QProgressBar;
+        bar->setObjectName(QStringLiteral("progressBar"));
+        bar->setTextVisible(false);
+        lay->addWidget(bar);
+        DialogRouteOptions ro;
+        ro.barrierDismissible = false; // neither a click beside nor Escape ends an import
+        route = DialogRoute::push(box, ro);
+    }
+    QWidget *box = route->content();
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("progressText")))
+        label->setText(text);
+    if (auto *bar = box->findChild<QProgressBar *>(QStringLiteral("progressBar"))) {
+        bar->setRange(0, std::max(maximum, 1));
+        bar->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    }
+    return box;
+}
+
+void hideProgressBarBox() {
+    QPointer<DialogRoute> &route = progressBarRoute();
+    if (route && !route->isClosed())
+        route->pop();
+    route = nullptr;
 }
 
 namespace {
@@ -662,6 +731,10 @@ QCoro::Task<std::optional<int>> showChoiceForRequest(ChoiceRequest r) {
     o.content = r.content;
     o.buttons = r.buttons;
     o.barrierDismissible = r.dismissible;
+    o.lines = r.lines;
+    o.width = r.width;
+    if (r.markColor)
+        o.markColor = QColor::fromRgba(*r.markColor);
     co_return co_await showChoiceDialog(o);
 }
 } // namespace
@@ -671,7 +744,10 @@ void installDialogHooks() {
     DialogHooks::showConfirm = [](ConfirmRequest r) { return showConfirmForRequest(std::move(r)); };
     DialogHooks::showInput = [](InputRequest r) { return showInputForRequest(std::move(r)); };
     DialogHooks::showProgress = [](std::optional<QString> title) { showLoadingToast(std::move(title)); };
-    DialogHooks::hideProgress = [] { ToastWidget::dismissAll(); };
+    DialogHooks::hideProgress = [] {
+        hideProgressBarBox();
+        ToastWidget::dismissAll();
+    };
     DialogHooks::showProgressBar = [](ProgressBarRequest r) { showProgressBarBox(r.text, r.value, r.maximum); };
     DialogHooks::showChoice = [](ChoiceRequest r) { return showChoiceForRequest(std::move(r)); };
     DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };

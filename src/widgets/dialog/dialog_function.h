@@ -129,13 +129,17 @@ struct ChoiceDialogOptions {
     QString content;     // spans between two "┋" bold, the rest plain text
     QStringList buttons; // one below the other, the first the default
     bool barrierDismissible = false;
+    QStringList lines;        // under the content, in red, scrolling
+    std::optional<int> width; // the box's; none: as wide as its content
+    std::optional<QColor> markColor; // of the bold spans
 };
 // The index of the button pressed; none after Escape or a dismissal.
 QCoro::Task<std::optional<int>> showChoiceDialog(ChoiceDialogOptions options);
 
-// A busy box with a text and a bar; one at a time, updated in place, closed by the next
-// dismissal of all toasts.
+// A modal box with a text and a value bar over the window (no click reaches what is under
+// it); one at a time, updated in place, closed by hideProgressBarBox.
 QWidget *showProgressBarBox(const QString &text, int value, int maximum);
+void hideProgressBarBox();
 
 // Closes the route around `context` with a value (what a dialog's content does).
 void closeDialog(QWidget *context, const QVariant &value = {});

@@ -12,6 +12,7 @@ TextEditorParams ItemEditor::editorParams(const ItemEditorParams &p) {
     e.hintText = p.hintText;
     e.keyboardType = p.keyboardType;
     e.decimalPlaces = p.decimalPlaces;
+    e.inputFormatters = p.inputFormatters;
     e.textAlign = p.textAlign;
     if (p.style) {
         TextStyle s = *p.style;

@@ -18,6 +18,7 @@ struct ItemEditorParams {
     Qt::Alignment textAlign = Qt::AlignLeft;
     std::optional<TextInputType> keyboardType;
     std::optional<int> decimalPlaces;
+    std::optional<QList<TextInputFormatter>> inputFormatters; // given: replace number filtering
     std::optional<QColor> fillColor;
     std::optional<QColor> borderColor;
     std::optional<TextStyle> style; // its line height becomes 1.5

@@ -123,8 +123,8 @@ QList<TextInputFormatter> TextEditor::formatters() const {
         // The firm's style, read at each key: the same style the field's value is parsed by.
         const int places = m_p.decimalPlaces.value_or(kDefaultDecimalPlaces);
         const bool sign = effectiveKeyboardType().sign;
-        list.append([places, sign](const QString &, const QString &text) {
-            return TypedNumber::filter(text, places, sign);
+        list.append([places, sign](const QString &oldText, const QString &text) {
+            return TypedNumber::filter(places > 0 ? TypedNumber::typedMark(oldText, text) : text, places, sign);
         });
     }
     if (m_p.maxLength) {

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
         // Style 3 uses the comma as decimal character.
-        QTest::newRow("comma typed") << 3 << false << 2 << false << "1.5" << "15";
+        QTest::newRow("comma typed") << 3 << false << 2 << false << "1.5" << "1,5"; // a typed "." is the mark
         QTest::newRow("comma pasted") << 3 << false << 2 << true << "1.5" << "1";
         QTest::newRow("comma places typed") << 3 << false << 2 << false << "12,345" << "12,34";
         QTest::newRow("default places") << 0 << false << -1 << false << "0.123456" << "0.1234";

@@ -26,6 +26,8 @@ TextEditor *numberField(const QString &value, int decimals, int maxLength, const
     p.iniValue = value;
     p.keyboardType = TextInputType::numberWithOptions(false, decimals > 0);
     p.decimalPlaces = decimals;
+    if (decimals <= 0)
+        p.inputFormatters = QList<TextInputFormatter>{PromoteRows::wholeDigits};
     p.maxLength = maxLength;
     p.width = 90;
     p.hintText = QString();

@@ -17,7 +17,7 @@
 
 QWidget *PromoteRows::field(const QString &label, const QString &value, std::function<void(const QString &)> onChanged,
                             const QString &objectName, std::optional<int> decimals, int maxLength,
-                            std::optional<QString> hint, double labelWidth) {
+                            std::optional<QString> hint, double labelWidth, bool sign) {
     ItemEditorParams p;
     p.label = new QLabel(label);
     p.labelWidth = labelWidth;
@@ -26,14 +26,22 @@ QWidget *PromoteRows::field(const QString &label, const QString &value, std::fun
     p.maxLines = 1;
     p.hintText = hint;
     if (decimals) {
-        // Every promotion amount, price and factor is unsigned.
-        p.keyboardType = TextInputType::numberWithOptions(false, true);
+        p.keyboardType = TextInputType::numberWithOptions(sign, *decimals > 0);
         p.decimalPlaces = *decimals;
+        if (*decimals <= 0)
+            p.inputFormatters = QList<TextInputFormatter>{PromoteRows::wholeDigits};
     }
     p.onChanged = std::move(onChanged);
     auto *row = new ItemEditor(p);
     row->setObjectName(objectName);
     return row;
+}
+
+QString PromoteRows::wholeDigits(const QString &, const QString &text) {
+    qsizetype n = 0;
+    while (n < text.size() && text[n] >= u'0' && text[n] <= u'9')
+        ++n;
+    return text.left(n);
 }
 
 QWidget *PromoteRows::period(const QString &label, const std::optional<QDateTime> &begin,

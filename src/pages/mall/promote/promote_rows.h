@@ -10,10 +10,13 @@
 class TextEditingController;
 
 namespace PromoteRows {
-// A one-line field; each change is reported.
+// A one-line field; each change is reported. With `decimals` a number field in the firm's
+// notation, unsigned unless `sign`; with 0 decimals it takes digits only.
 QWidget *field(const QString &label, const QString &value, std::function<void(const QString &)> onChanged,
                const QString &objectName, std::optional<int> decimals = std::nullopt, int maxLength = 100,
-               std::optional<QString> hint = std::nullopt, double labelWidth = 80);
+               std::optional<QString> hint = std::nullopt, double labelWidth = 80, bool sign = false);
+// The leading digits of a typed text (the filter of the whole-number fields).
+QString wholeDigits(const QString &oldText, const QString &text);
 QWidget *period(const QString &label, const std::optional<QDateTime> &begin, const std::optional<QDateTime> &end,
                 std::function<void(std::optional<QDateTime>, std::optional<QDateTime>)> onPicked,
                 std::function<void()> onClear = {});

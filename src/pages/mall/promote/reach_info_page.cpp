@@ -126,8 +126,15 @@ QWidget *ReachInfoPage::buildBody() {
     stack.onChanged = [this](const QList<int> &chosen) { m_edit.rec.repeatOtherPromote = !chosen.isEmpty(); };
     auto *stackBox = new CheckBoxList(stack);
     stackBox->setObjectName(QStringLiteral("repeatOther"));
-    stackBox->setToolTip(tt("例如在限时折扣或特价促销基础上再满减"));
-    col->addWidget(stackBox);
+    auto *stackRow = new QWidget;
+    auto *sl = new QHBoxLayout(stackRow);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(stackBox);
+    auto *stackNote = new QLabel(tt("例如在限时折扣或特价促销基础上再满减"));
+    stackNote->setObjectName(QStringLiteral("repeatOtherNote"));
+    stackNote->setStyleSheet(QStringLiteral("color: grey;"));
+    sl->addWidget(stackNote, 1);
+    col->addWidget(stackRow);
     const QString currency = Firm::config ? Firm::config->currency : QString();
     for (int i = 0; i < m_edit.rec.reach.size(); ++i) {
         const ReachInfoDataReach &step = m_edit.rec.reach[i];

@@ -234,7 +234,7 @@ QWidget *SpecialInfoPage::buildBody() {
             ll->addWidget(PromoteRows::field(tt("特价："), m_edit.priceText(gid, spec),
                                              [this, gid, spec](const QString &t) { m_edit.setPrice(gid, spec, t); },
                                              QStringLiteral("price_%1_%2").arg(gid).arg(spec),
-                                             PromoteMoney::priceDecimals(), 12, tt("请输入"), 50),
+                                             PromoteMoney::priceDecimals(), 12, tt("请输入"), 50, true),
                           1);
             il->addWidget(line);
         }

@@ -151,9 +151,12 @@ QCoro::Task<void> ButtonViewPage::onSaveInfo() {
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
             co_return;
     }
-    const bool saved = co_await MallElementEdit::saveButton(*m_record, m_images, m_deleteList, m_home);
+    // The save works on copies: the window may be closed before it ends.
+    auto saved = co_await MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home);
     if (!self || !saved)
         co_return;
+    *m_record = std::move(saved->record);
+    m_images = std::move(saved->images);
     m_deleteList.clear();
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);

@@ -93,9 +93,12 @@ QCoro::Task<void> SwiperViewPage::onSaveInfo() {
         Toast::show(problem);
         co_return;
     }
-    const bool saved = co_await MallElementEdit::saveSwiper(*m_record, m_images, m_deleteList, m_home);
+    // The save works on copies: the window may be closed before it ends.
+    auto saved = co_await MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home);
     if (!self || !saved)
         co_return;
+    *m_record = std::move(saved->record);
+    m_images = std::move(saved->images);
     m_deleteList.clear();
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);

@@ -229,10 +229,9 @@ QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     };
     m_lastGoodsList = m_lastGoods ? QList<Json>{*m_lastGoods} : QList<Json>{};
     p.selectedList = &m_lastGoodsList;
-    auto *title = plainLabel(tt("货品列表"), textStyle(16, {}, true));
-    p.title = title;
+    // The selector takes the title over and deletes it with itself, opened or refused.
+    p.title = plainLabel(tt("货品列表"), textStyle(16, {}, true));
     const QVariant answer = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    delete title;
     if (!self)
         co_return;
     const std::optional<Json> goods = SuperSelector::resultOf(answer);
