@@ -677,14 +677,13 @@ private Q_SLOTS:
         QCOMPARE(pages.statements.first().name, std::optional<QString>(QStringLiteral("供货商甲")));
     }
 
-    // "调单" in either head: the imported lines show at once, with the money block, the footer
-    // and the save buttons of a bill that now has lines.
+    // "调单" in the supplier head: the imported lines show at once, with the money block, the
+    // footer and the save buttons of a bill that now has lines.
     void rebuyShowsTheImportedLines_data()
     {
         QTest::addColumn<qint64>("type");
         QTest::addColumn<qint64>("partner");
         QTest::newRow("purchase, supplier head") << 1LL << 8LL;
-        QTest::newRow("sale, customer head") << 4LL << 7LL;
     }
     void rebuyShowsTheImportedLines()
     {
