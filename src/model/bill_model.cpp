@@ -128,6 +128,9 @@ void BM::clearData()
     summary.clear();
     discount = 1;
     sumTotal = sumQty = autoBillRound = discountTotal = cartTotal = finalTotal = sumSpecQty = orderMoney = 0;
+    // The next bill is not the one the order was executed into, nor invoiced.
+    orderIdList.clear();
+    m_invoice.reset();
     setBillDebt(0);
     courierNo.clear();
     deliveryName.clear();

@@ -318,6 +318,12 @@ public:
     // Takes the value at once. A saved bill past its draft also sends a change to the service,
     // and a refusal puts the previous value back: false then, true otherwise.
     QCoro::Task<bool> setInvoice(std::optional<qint64> value);
+    // A new bill made from a stored one is not invoiced yet; "无需票" and "未开票" stay.
+    void dropInvoiced()
+    {
+        if (m_invoice == 1)
+            m_invoice.reset();
+    }
     // Cost and profit are shown (only for types 4, 5, 6); the choice is a preference.
     bool showCost() const;
     void setShowCost(bool show);

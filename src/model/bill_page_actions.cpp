@@ -137,6 +137,11 @@ void billPageActionsNewDraft(BM &bill)
     bill.sendTime.clear();
     bill.otherWriteMoney = 0;
     bill.otherWriteId.reset();
+    // The old bill's order advance and order link belong to it: taken again, the advance
+    // would count twice.
+    bill.orderMoney = 0;
+    bill.orderIdList.clear();
+    bill.dropInvoiced();
     for (CartGoods *line : std::as_const(bill.cartGoodsList))
         for (const auto &sku : line->itemList)
             sku->endQty = 0;

@@ -58,16 +58,21 @@ QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
 }
 
 QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
+    const ScreenWork::Ticket ticket = m_own.work.alive();
     removedKeys.clear();
     bool complete = true;
     for (QList<ImgData> *list : {&extraImageList, &detailImageList}) {
         QList<ImgData> copies;
-        for (const ImgData &d : *list) {
+        const QList<ImgData> held = *list; // the member may change while a fetch waits
+        for (const ImgData &d : held) {
             if (d.source != ImgSource::net) {
                 copies << d;
                 continue;
             }
-            if (std::optional<ImgData> c = co_await goodsCopyPicture(d.fileKey, true))
+            std::optional<ImgData> c = co_await goodsCopyPicture(d.fileKey, true);
+            if (!ticket)
+                co_return false;
+            if (c)
                 copies << *c;
             else
                 complete = complete && d.fileKey.isEmpty();
@@ -75,13 +80,17 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
         *list = copies;
     }
     QList<GoodsSkuImageData> skus;
-    for (GoodsSkuImageData s : skuImageList) {
+    const QList<GoodsSkuImageData> heldSkus = skuImageList;
+    for (GoodsSkuImageData s : heldSkus) {
         if (s.imgData && s.imgData->source != ImgSource::net) {
             skus << s;
             continue;
         }
         const QString key = s.imgData ? s.imgData->fileKey : s.image;
-        if (std::optional<ImgData> c = co_await goodsCopyPicture(key, false)) {
+        std::optional<ImgData> c = co_await goodsCopyPicture(key, false);
+        if (!ticket)
+            co_return false;
+        if (c) {
             s.image.clear();
             s.imgData = *c;
             skus << s;
@@ -91,11 +100,16 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     }
     skuImageList = skus;
     if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
+        const QString thumbKey = videoData.videoThumbnail;
         const std::optional<QString> video = co_await goodsCopyFile(videoData.video);
+        if (!ticket)
+            co_return false;
         // No co_await inside a conditional expression: the compiler frees its temporaries early.
         std::optional<QString> thumb;
-        if (!videoData.videoThumbnail.isEmpty())
-            thumb = co_await goodsCopyFile(videoData.videoThumbnail);
+        if (!thumbKey.isEmpty())
+            thumb = co_await goodsCopyFile(thumbKey);
+        if (!ticket)
+            co_return false;
         VideoData v;
         if (video) {
             v.source = ImgSource::file;

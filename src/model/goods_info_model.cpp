@@ -54,6 +54,8 @@ GoodsInfoModel::GoodsInfoModel() {
 QCoro::Task<bool> GoodsInfoModel::loadGoodsInfo(qint64 id) {
     Json query = Json::object();
     query["id"] = id;
+    // The record asked last wins: an earlier goods answering late is not filled in.
+    const ScreenWork::Ticket ticket = m_own.work.latest("info");
     std::optional<GoodsInfoData> found;
     SuccessCallback<GoodsInfoEntity> onSuccess = [&found](const GoodsInfoEntity &e, std::optional<qint64>) {
         if (e.data && !e.data->isEmpty())
@@ -61,6 +63,8 @@ QCoro::Task<bool> GoodsInfoModel::loadGoodsInfo(qint64 id) {
     };
     co_await DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), query,
                                                        std::nullopt, onSuccess);
+    if (!ticket)
+        co_return false;
     if (found)
         fillFrom(*found);
     co_return found.has_value();
@@ -137,12 +141,15 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
 }
 
 QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
+    const ScreenWork::Ticket ticket = m_own.work.latest("other");
     const GoodsInfoData r = goodsInfo;
     QStringList failed;
     QList<SpecData> specs;
     if (r.unitId) {
         bool ok = false;
         specs = co_await UnitModel::specList(*r.unitId, &ok);
+        if (!ticket)
+            co_return QStringList{tt(QStringLiteral("货品规格"))};
         // The unit stays as it was: a save would send it without the goods's specs.
         if (!ok)
             co_return QStringList{tt(QStringLiteral("货品规格"))};
@@ -175,6 +182,8 @@ QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
     if (r.id) {
         bool ok = false;
         QList<GoodsSkuImageData> got = co_await loadGoodsSkuImage(*r.id, &ok);
+        if (!ticket)
+            co_return QStringList{tt(QStringLiteral("SKU图片"))};
         if (ok)
             skuImageList = got;
         else
@@ -193,7 +202,10 @@ QCoro::Task<void> GoodsInfoModel::initGoodsInfo(std::optional<int> goodsType) {
     if (!Firm::data.attrIdList.isEmpty()) {
         AttrListQuery q;
         q.idList = Firm::data.attrIdList;
+        const ScreenWork::Ticket ticket = m_own.work.alive();
         const QList<AttrData> found = co_await AttrModel::getAttrList(q);
+        if (!ticket)
+            co_return;
         if (!found.isEmpty())
             setGoodsAttr(found.first().typeId.value_or(0), {found.first()});
     }

@@ -16,6 +16,7 @@
 #include "util/img_data.h"
 #include "util/ordered_map.h"
 #include "util/pub_item.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -143,4 +144,14 @@ public:
 
 private:
     QCoro::Task<bool> askDuplicateSkus(int kind);
+
+    // The loads, checks and saves of this record; they end with it, so a page closed while one
+    // waits leaves nothing written into freed memory. A copy of the model has work of its own.
+    struct OwnWork {
+        ScreenWork work;
+        OwnWork() = default;
+        OwnWork(const OwnWork &) {}
+        OwnWork &operator=(const OwnWork &) { return *this; }
+    };
+    OwnWork m_own;
 };

@@ -63,6 +63,7 @@ ImgData storedImage(const QString &key) {
 // ---- checks ----
 
 QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
+    const ScreenWork::Ticket ticket = m_own.work.alive();
     const QString name = nameController.trimmed();
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("货品名称不能为空！")));
@@ -107,11 +108,15 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
             ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
                    {QString::number(detailImageList.size())});
         co_await tips(message);
+        if (!ticket)
+            co_return false;
     }
     if (strToDouble(moqController) > kMaxMoq)
         fail(QStringLiteral("起订量输入过大，可以输入0，就代表不限制"));
 
     const std::optional<Json> clash = co_await checkDuplicate(goodsId);
+    if (!ticket)
+        co_return false;
     if (!clash) {
         pass = false;
     } else if (pass && clash->is_object() && !clash->empty()) {
@@ -124,12 +129,16 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
                              {field("type"), field("name"), field("type")});
         if (!co_await DialogHooks::showConfirm(ask))
             pass = false;
+        if (!ticket)
+            co_return false;
     }
     if (!co_await askDuplicateSkus(SkuType::color))
         pass = false;
+    if (!ticket)
+        co_return false;
     if (!co_await askDuplicateSkus(SkuType::size))
         pass = false;
-    co_return pass;
+    co_return pass && ticket;
 }
 
 QCoro::Task<bool> GoodsInfoModel::askDuplicateSkus(int kind) {
@@ -272,6 +281,7 @@ Json GoodsInfoModel::saveBody(std::optional<qint64> goodsId, const GridTable &pr
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> goodsId,
                                                                         GridTable priceMap,
                                                                         std::optional<GridTable> iniStockData) {
+    const ScreenWork::Ticket ticket = m_own.work.alive();
     if (!co_await submitVerify(goodsId))
         co_return std::nullopt;
     Toast::show(tt(QStringLiteral("正在保存货品信息...")));
@@ -298,12 +308,16 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         if (const std::optional<PriceLevelData> level = purchaseLevel(); level && level->id) {
             const QString levelKey = QString::number(*level->id);
             const QString question = tt(QStringLiteral("输入了期初库存，但没有输入进货价，建议输入进货价再保存"));
-            for (const GoodsInfoDataIniStock &entry : iniStockList) {
+            const QList<GoodsInfoDataIniStock> entries = iniStockList;
+            for (const GoodsInfoDataIniStock &entry : entries) {
                 const GridCells *cells = priceMap.find(entry.specId ? QString::number(*entry.specId) : QString());
                 const double *cost = cells ? cells->find(levelKey) : nullptr;
                 if (cost && *cost != 0)
                     continue;
-                if (!co_await askGoOn(question)) {
+                const bool goOn = co_await askGoOn(question);
+                if (!ticket)
+                    co_return std::nullopt;
+                if (!goOn) {
                     Toast::dismissAll();
                     co_return std::nullopt;
                 }
@@ -363,6 +377,9 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return std::nullopt;
     }
     Toast::dismissAll();
+    // Saved, but the page went meanwhile: its record is gone with it.
+    if (!ticket)
+        co_return saved;
 
     // The record now names the stored objects; the next save neither stores nor deletes them again.
     price = savedPrice;

@@ -68,13 +68,13 @@ QCoro::Task<Input> directInput(GoodsInfoModel &model, int typeId, QString name) 
     const QList<SkuGroupDataSkuList> now = list;
     model.setGoodsSku(typeId, now);
     Toast::show(ttArgs(QStringLiteral("已保存%s，可继续输入..."), {shown}));
-    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+    InitGoodsStock::publishUpdate(model);
     co_return Input::Added;
 }
 
 void applyPicked(GoodsInfoModel &model, int typeId, const QList<SkuGroupDataSkuList> &list) {
     model.setGoodsSku(typeId, list);
-    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+    InitGoodsStock::publishUpdate(model);
 }
 
 QCoro::Task<bool> renameSkuType(GoodsInfoModel &model, int typeId, QString name) {

@@ -1,4 +1,5 @@
 #include "model/grid_editor_controller.h"
+#include "util/num_util.h"
 
 #include "model/firm.h"
 #include "model/goods_info_model.h"
@@ -205,9 +206,17 @@ void GridEditorController::tapCell(int row, int column) {
         return;
     if (!editRowKey.isEmpty() && !editColumnKey.isEmpty())
         setValue(editRowKey, editColumnKey, strToDouble(editText));
+    // A masked cell is never edited: taken as text at the grid's decimals and written back, a
+    // hidden price would be rounded without the user ever seeing it.
+    if (!columns[column].maskText.isEmpty()) {
+        editRowKey.clear();
+        editColumnKey.clear();
+        editText.clear();
+        return;
+    }
     editColumnKey = columns[column].key;
     editRowKey = rows[row].key;
-    editText = valueText(value(editRowKey, editColumnKey));
+    editText = startText(value(editRowKey, editColumnKey));
 }
 
 bool GridEditorController::acceptsText(const QString &text) const {
@@ -253,9 +262,13 @@ void GridEditorController::completeEdit() {
         nextRow = row + 1;
         nextColumn = 1;
     }
+    if (!columns[nextColumn].maskText.isEmpty()) {
+        resetEditing(); // never into a masked cell
+        return;
+    }
     editRowKey = rows[nextRow].key;
     editColumnKey = columns[nextColumn].key;
-    editText = valueText(value(editRowKey, editColumnKey));
+    editText = startText(value(editRowKey, editColumnKey));
 }
 
 QString GridEditorController::cellText(int row, int column) const {
@@ -279,3 +292,6 @@ double GridEditorController::columnWidth(double available, int columnCount) {
 }
 
 QString GridEditorController::valueText(double v) const { return numToStr(v, {.len = decimals}); }
+
+// What the editor opens with: as typed, without group marks, so every backspace is taken.
+QString GridEditorController::startText(double v) const { return TypedNumber::editText(v, decimals); }

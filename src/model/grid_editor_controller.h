@@ -98,4 +98,5 @@ public:
 
 private:
     QString valueText(double v) const;
+    QString startText(double v) const;
 };

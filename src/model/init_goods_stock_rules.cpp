@@ -5,6 +5,7 @@
 #include "model/grid_editor_controller.h"
 #include "util/decimal.h"
 #include "util/pub_function.h"
+#include "util/state_notify.h"
 
 namespace InitGoodsStock {
 
@@ -19,7 +20,26 @@ int initStockSelectedSpecs(const UnitData &unit) {
 qint64 initStockFirstId(const QList<SkuGroupDataSkuList> &list) {
     return list.isEmpty() ? 0 : list.first().id.value_or(0);
 }
+
+// The one spec the goods carries: the chosen one, else the unit's default, else the first.
+qint64 initStockSingleSpec(const UnitData &unit) {
+    for (const UnitDataSpecList &s : unit.specList)
+        if (s.select)
+            return s.id.value_or(0);
+    for (const UnitDataSpecList &s : unit.specList)
+        if (unit.defaultSpecId && s.id == unit.defaultSpecId)
+            return s.id.value_or(0);
+    return unit.specList.first().id.value_or(0);
+}
 } // namespace
+
+void publishUpdate(const GoodsInfoModel &model) {
+    StateNotify::inst().publish(QString::fromLatin1(updateEvent), QVariant::fromValue(quintptr(&model)));
+}
+
+bool concerns(const QVariant &value, const GoodsInfoModel &model) {
+    return value.canConvert<quintptr>() && value.value<quintptr>() == quintptr(&model);
+}
 
 bool singleMode(const GoodsInfoModel &model) {
     return Firm::warehouseList.size() <= 1 && initStockSelectedSpecs(model.selectUnit) <= 1 &&
@@ -58,12 +78,14 @@ void singleChanged(GoodsInfoModel &model, GridEditorController &controller, cons
     if (Firm::warehouseList.isEmpty() || model.selectUnit.specList.isEmpty())
         return;
     const qint64 whse = Firm::warehouseList.first().id.value_or(0);
-    const qint64 spec = model.selectUnit.specList.first().id.value_or(0);
+    const qint64 spec = initStockSingleSpec(model.selectUnit);
     const qint64 color = initStockFirstId(model.skuMap.value(SkuType::color));
     const qint64 size = initStockFirstId(model.skuMap.value(SkuType::size));
     const double qty = strToDouble(text);
     if (!model.iniStockList.isEmpty()) {
-        model.iniStockList.first().qty = qty;
+        GoodsInfoDataIniStock &e = model.iniStockList.first();
+        e.qty = qty;
+        e.specId = spec; // the unit may have changed since it was recorded
     } else {
         GoodsInfoDataIniStock e;
         e.id = 0;

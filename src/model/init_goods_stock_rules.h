@@ -4,6 +4,7 @@
 // opening-stock entries (the grid is rebuilt from that list whenever the unit, its specs, the
 // colours or the sizes change, so the two must agree).
 #include <QString>
+#include <QVariant>
 
 class GoodsInfoModel;
 class GridEditorController;
@@ -12,6 +13,10 @@ namespace InitGoodsStock {
 // The event the unit and SKU sections publish after every change of the unit, its specs,
 // colours or sizes.
 inline constexpr const char *updateEvent = "updateInitStockWidget";
+// The event for one goods record: the opening-stock section of another goods window, open at
+// the same time, is not concerned.
+void publishUpdate(const GoodsInfoModel &model);
+bool concerns(const QVariant &value, const GoodsInfoModel &model);
 
 // One field when there is one warehouse, at most one chosen spec, colour and size.
 bool singleMode(const GoodsInfoModel &model);

@@ -8,12 +8,13 @@
 SelectAttrSheetState::SelectAttrSheetState(AttrTypeData t, QList<AttrData> given)
     : type(std::move(t)), chosen(std::move(given)) {}
 
-SelectAttrSheetState::~SelectAttrSheetState() { *m_alive = false; }
+SelectAttrSheetState::~SelectAttrSheetState() = default;
 
 QCoro::Task<void> SelectAttrSheetState::loadAttrList() {
-    const std::shared_ptr<bool> alive = m_alive;
+    // The answer of the last search wins; an older one arriving later is dropped.
+    const ScreenWork::Ticket ticket = m_work.latest("list");
     QList<AttrData> answer = co_await StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize);
-    if (!*alive)
+    if (!ticket)
         co_return;
     for (AttrData &a : answer) {
         bool held = false;
@@ -51,10 +52,10 @@ QCoro::Task<void> SelectAttrSheetState::search(QString text) {
 QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QString name) {
     if (name.isEmpty())
         co_return std::nullopt;
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
     const std::optional<qint64> id = co_await AttrModel::saveAttr(name, typeId);
-    if (!*alive || !id)
+    if (!ticket || !id)
         co_return std::nullopt;
     AttrData d;
     d.id = id;
@@ -73,9 +74,9 @@ QCoro::Task<bool> SelectAttrSheetState::renameDetail(int index, QString name) {
     if (index < 0 || index >= attrList.size() || name.isEmpty() || name == attrList[index].name.value_or(QString()))
         co_return false;
     const std::optional<qint64> id = attrList[index].id;
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket ticket = m_work.alive();
     co_await AttrModel::saveAttr(name, type.id.value_or(0), id);
-    if (!*alive)
+    if (!ticket)
         co_return false;
     // The list may have been reloaded meanwhile: the detail of that id shows the new name.
     for (AttrData &a : attrList)
@@ -89,6 +90,17 @@ std::optional<QList<AttrData>> SelectAttrSheetState::save() const {
     for (const AttrData &a : attrList)
         if (a.select)
             marked << a;
+    // Hidden by a search or a failed load: the user never saw it to take it off.
+    for (const AttrData &c : type.multi ? chosen : QList<AttrData>{}) {
+        bool shown = false;
+        for (const AttrData &a : attrList)
+            shown = shown || (c.id && a.id == c.id);
+        if (!shown) {
+            AttrData kept = c;
+            kept.select = true;
+            marked << kept;
+        }
+    }
     if (marked.size() > maxChosen) {
         Toast::show(tt(QStringLiteral("一个货品不支持超过30个")) + QLatin1Char(' ') + type.name.value_or(QString()));
         return std::nullopt;

@@ -4,6 +4,7 @@
 // 30 details of one type on a goods. Also the rename of a type from the attribute section.
 #include "entity/base/attr_entity.h"
 #include "entity/base/attr_type_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -39,7 +40,8 @@ public:
     QCoro::Task<std::optional<QList<AttrData>>> addDetail(QString name);
     // A long press's answer: an empty or unchanged name sends nothing. True when shown anew.
     QCoro::Task<bool> renameDetail(int index, QString name);
-    // The marked details, or none with the toast when more than 30 are marked.
+    // The marked details, and the chosen ones the list does not show (they were never offered
+    // for removal); none with the toast when that makes more than 30.
     std::optional<QList<AttrData>> save() const;
 
     // The attribute section's type rename: an empty answer does nothing; true when stored
@@ -47,5 +49,5 @@ public:
     static QCoro::Task<bool> renameType(AttrTypeData type, QString name);
 
 private:
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ScreenWork m_work;
 };

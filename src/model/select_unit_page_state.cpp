@@ -24,10 +24,11 @@ bool selectUnitPageClosesAtOnce(const UnitData &unit) {
 SelectUnitPageState::SelectUnitPageState(const UnitData &present, const GoodsInfoModel *model)
     : selectUnit(selectUnitPageCopy(present)), m_present(present), m_model(model) {}
 
-SelectUnitPageState::~SelectUnitPageState() { *m_alive = false; }
+SelectUnitPageState::~SelectUnitPageState() = default;
 
 QCoro::Task<void> SelectUnitPageState::loadData(bool refresh) {
-    if (loading || (endReached && !refresh))
+    // A refresh (a new search) is never dropped: it makes an answer still on its way stale.
+    if (!refresh && (loading || endReached))
         co_return;
     if (refresh) {
         units.clear();
@@ -38,9 +39,9 @@ QCoro::Task<void> SelectUnitPageState::loadData(bool refresh) {
     UnitListQuery query;
     query.pageSize = pageSize;
     query.q = searchText;
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket ticket = m_work.latest("list");
     const QList<UnitData> answer = co_await UnitModel::loadList(page, query);
-    if (!*alive)
+    if (!ticket)
         co_return;
     ++page;
     units.append(answer);
@@ -114,9 +115,9 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressRow(int unitIn
     if (unitIndex < 0 || unitIndex >= units.size())
         co_return Press::Nothing;
     const UnitData unit = units[unitIndex];
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket ticket = m_work.alive();
     const bool go = co_await _selectUnitProcess(unit);
-    if (!*alive || !go)
+    if (!ticket || !go)
         co_return Press::Nothing;
     co_return selectUnitPageClosesAtOnce(unit) ? Press::Close : Press::Rebuild;
 }
@@ -132,9 +133,9 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressChip(int unitI
                            {UnitType::getTypeName(selectUnit.unitType.value_or(0))}));
         co_return Press::Nothing;
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket ticket = m_work.alive();
     const bool go = co_await _selectUnitProcess(unit);
-    if (!*alive || !go)
+    if (!ticket || !go)
         co_return Press::Nothing;
     if (selectUnitPageClosesAtOnce(unit))
         co_return Press::Close;

@@ -3,6 +3,7 @@
 // time), the chosen unit and its chosen specs, and the stock checks before a spec of the
 // goods' present unit is given up.
 #include "entity/base/unit_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -58,5 +59,5 @@ private:
 
     UnitData m_present;
     const GoodsInfoModel *m_model;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ScreenWork m_work;
 };

@@ -21,8 +21,8 @@ SkuImageSheetState::SkuImageSheetState(const GoodsInfoModel &model)
     colors = model.skuMap.value(SkuType::color);
     sizes = model.skuMap.value(SkuType::size);
     cards << blankCard();
-    if (!m_goodsId)
-        return;
+    // A new goods or a copy has no id yet, but its earlier cards are the goods's all the same:
+    // a sheet saved without them would drop them.
     for (GoodsSkuImageData entry : model.skuImageList) {
         if (!entry.imgData) {
             ImgData d;

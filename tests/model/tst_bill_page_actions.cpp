@@ -39,8 +39,9 @@ class TstBillPageActions : public QObject {
         return line;
     }
     // A posted sales order as the bill list opens it.
-    void postedOrder()
+    void postedOrder(std::optional<qint64> invoice = 1)
     {
+        testenv::wait(m_bill->setInvoice(invoice)); // still a draft here: nothing is sent
         m_bill->typeId = 6;
         m_bill->id = 88;
         m_bill->status = 2;
@@ -54,6 +55,8 @@ class TstBillPageActions : public QObject {
         m_bill->sendName = QStringLiteral("李四");
         m_bill->sendTime = QStringLiteral("2026-01-03 10:00:00");
         m_bill->otherWriteMoney = 12;
+        m_bill->orderMoney = 30;
+        m_bill->orderIdList = {4242};
         TpData tp;
         tp.id = 7;
         tp.name = QStringLiteral("五金店");
@@ -220,6 +223,10 @@ private Q_SLOTS:
         QCOMPARE(m_bill->otherWriteMoney, 0.0);
         QCOMPARE(m_bill->cartGoodsList.first()->itemList.first()->endQty, 0.0);
         QCOMPARE(m_bill->headJson["settle"].get<qint64>(), 0);
+        // The order advance and order link are the stored bill's; it was invoiced, the copy not.
+        QCOMPARE(m_bill->orderMoney, 0.0);
+        QVERIFY(m_bill->orderIdList.isEmpty());
+        QCOMPARE(m_bill->invoice(), std::nullopt);
         // What the user entered stays.
         QCOMPARE(m_bill->tp.id, std::optional<qint64>(7));
         QCOMPARE(m_bill->cash.itemList.size(), 1);
@@ -236,17 +243,23 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("to");
         QTest::addColumn<bool>("keepsPartner");
         QTest::addColumn<bool>("keepsGroups");
-        QTest::newRow("sale to purchase") << 4LL << 1LL << false << true;
-        QTest::newRow("sale to sales return") << 4LL << 5LL << true << true;
-        QTest::newRow("sale to transfer") << 4LL << 7LL << false << false;
-        QTest::newRow("purchase order to purchase") << 3LL << 1LL << true << true;
-        QTest::newRow("transfer to sale") << 7LL << 4LL << false << false;
+        QTest::addColumn<std::optional<qint64>>("invoice");
+        QTest::addColumn<std::optional<qint64>>("invoiceAfter");
+        const std::optional<qint64> none;
+        QTest::newRow("sale to purchase") << 4LL << 1LL << false << true << std::optional<qint64>(1) << none;
+        QTest::newRow("sale to sales return") << 4LL << 5LL << true << true << std::optional<qint64>(2)
+                                              << std::optional<qint64>(2);
+        QTest::newRow("sale to transfer") << 4LL << 7LL << false << false << std::optional<qint64>(0)
+                                          << std::optional<qint64>(0);
+        QTest::newRow("purchase order to purchase") << 3LL << 1LL << true << true << none << none;
+        QTest::newRow("transfer to sale") << 7LL << 4LL << false << false << std::optional<qint64>(1) << none;
     }
     void convert()
     {
         QFETCH(qint64, from);
         QFETCH(qint64, to);
-        postedOrder();
+        QFETCH(std::optional<qint64>, invoice);
+        postedOrder(invoice);
         m_bill->typeId = from;
         BillPageActions::convertBill(*m_bill, to);
         QCOMPARE(m_bill->typeId, to);
@@ -258,6 +271,9 @@ private Q_SLOTS:
         QTEST(m_bill->tp.id.has_value(), "keepsPartner");
         QTEST(!m_bill->cash.itemList.isEmpty(), "keepsGroups");
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
+        QCOMPARE(m_bill->orderMoney, 0.0);
+        QVERIFY(m_bill->orderIdList.isEmpty());
+        QTEST(m_bill->invoice(), "invoiceAfter");
     }
 
     void moneyBlock()

@@ -23,6 +23,7 @@
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_editor_sections {
@@ -145,6 +146,35 @@ private Q_SLOTS:
         QCOMPARE(m.iniStockList.size(), 1);
         QCOMPARE(m.iniStockList.first().qty, 0.0);
         QCOMPARE(InitGoodsStock::singleText(m), QStringLiteral("0"));
+    }
+
+    // The single field records against the one spec the goods carries: the chosen one, or the
+    // unit's default when none is chosen; never a first spec the goods does not have.
+    void singleFieldUsesTheGoodsSpec_data() {
+        QTest::addColumn<bool>("firstChosen");
+        QTest::addColumn<bool>("secondChosen");
+        QTest::addColumn<qint64>("spec");
+        QTest::newRow("second chosen") << false << true << 104LL;
+        QTest::newRow("none chosen, default second") << false << false << 104LL;
+        QTest::newRow("first chosen") << true << false << 103LL;
+    }
+    void singleFieldUsesTheGoodsSpec() {
+        QFETCH(bool, firstChosen);
+        QFETCH(bool, secondChosen);
+        QFETCH(qint64, spec);
+        GoodsInfoModel m;
+        m.selectUnit = sectionUnit(3, 3, {sectionSpec(103, "500ml", 1, firstChosen), sectionSpec(104, "1L", 2, secondChosen)},
+                                   104);
+        GridEditorController c;
+        c.buildStockData(m);
+        QVERIFY(InitGoodsStock::singleMode(m));
+        InitGoodsStock::singleChanged(m, c, QStringLiteral("5"));
+        QCOMPARE(m.iniStockList.size(), 1);
+        QCOMPARE(m.iniStockList.first().specId, std::optional<qint64>(spec));
+        const QString key = QStringLiteral("%1,0,0").arg(spec);
+        QCOMPARE(c.value(key, QStringLiteral("1")), 5.0);
+        const QString other = QStringLiteral("%1,0,0").arg(spec == 103 ? 104 : 103);
+        QCOMPARE(c.value(other, QStringLiteral("1")), 0.0);
     }
 
     void summaryTotalCountsBaseQuantity() {
@@ -355,6 +385,32 @@ private Q_SLOTS:
         units = kept;
     }
 
+    // A search typed while the first list is still on its way wins: the late first answer is
+    // dropped, the list is the search's.
+    void unitSearchDuringTheFirstLoad() {
+        GoodsInfoModel m;
+        SelectUnitPageState s(m.selectUnit, &m);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/unit/list"), .times = 1,
+                           .delayMs = 400});
+        auto first = s.loadData(true);
+        QTest::qWait(50);
+        s.setSearch(QStringLiteral("箱"));
+        testenv::wait(s.loadData(true));
+        const QList<UnitData> searched = s.units;
+        testenv::wait(std::move(first));
+        QCOMPARE(sent(QStringLiteral("base/unit/list")).size(), 2);
+        QCOMPARE(sent(QStringLiteral("base/unit/list")).last().queryValue(QStringLiteral("q")),
+                 std::optional<QString>(QStringLiteral("箱")));
+        const auto ids = [](const QList<UnitData> &list) {
+            QList<qint64> out;
+            for (const UnitData &u : list)
+                out << u.id.value_or(0);
+            return out;
+        };
+        QCOMPARE(ids(s.units), ids(searched));
+        QVERIFY(!s.loading);
+    }
+
     void unitRowsAndChips() {
         GoodsInfoModel m;
         m.selectUnit = sectionUnit(4, 3, {sectionSpec(105, "支", 1), sectionSpec(106, "盒", 10, false), sectionSpec(107, "箱", 200, false)});
@@ -514,7 +570,7 @@ private Q_SLOTS:
         QObject owner;
         int events = 0;
         StateNotify::inst().listen(QString::fromLatin1(InitGoodsStock::updateEvent), &owner,
-                                   [&events](const QVariant &) { ++events; });
+                                   [&events, &m](const QVariant &v) { events += InitGoodsStock::concerns(v, m) ? 1 : 0; });
         QCOMPARE(testenv::wait(GoodsSkuRules::directInput(m, SkuType::color, QStringLiteral("红色"))),
                  GoodsSkuRules::Input::Duplicate);
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("不能重复添加红色！"));
@@ -715,6 +771,78 @@ private Q_SLOTS:
         QVERIFY(!testenv::wait(s.renameDetail(0, s.attrList[0].name.value_or(QString()))));
         QCOMPARE(sent(QStringLiteral("base/attr/list")).size(), 0);
         details = kept;
+    }
+
+    // A chosen detail the list does not show stays chosen: after a search, after a failed load;
+    // it counts towards the 30. Of two searches the later one's list stays.
+    void attrPickerKeepsWhatItDidNotShow() {
+        QList<Json> &details = rows(QStringLiteral("std_attr"));
+        const QList<Json> kept = details;
+        for (int i = 0; i < 35; ++i)
+            details << Json{{"id", 300 + i}, {"name", QStringLiteral("值%1").arg(i).toStdString()}, {"type_id", 9}, {"trade_id", 1}};
+        const auto restore = qScopeGuard([&details, kept] { details = kept; });
+        AttrTypeData multi;
+        multi.id = 9;
+        multi.name = QStringLiteral("款式");
+        multi.multi = true;
+        AttrData a, b;
+        a.id = 300;
+        a.name = QStringLiteral("值0");
+        b.id = 302;
+        b.name = QStringLiteral("值2");
+        const auto ids = [](const QList<AttrData> &list) {
+            QList<qint64> out;
+            for (const AttrData &d : list)
+                out << d.id.value_or(0);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+
+        SelectAttrSheetState searched(multi, {a, b});
+        testenv::wait(searched.search(QStringLiteral("值0")));
+        QCOMPARE(searched.attrList.size(), 1);
+        const auto afterSearch = searched.save();
+        QVERIFY(afterSearch);
+        QCOMPARE(ids(*afterSearch), (QList<qint64>{300, 302}));
+        // The shown one taken off goes; the hidden one stays.
+        searched.tap(0);
+        QCOMPARE(ids(*searched.save()), QList<qint64>{302});
+
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("base/std/attr"), .times = 1});
+        SelectAttrSheetState failed(multi, {a, b});
+        testenv::wait(failed.loadAttrList());
+        QVERIFY(failed.attrList.isEmpty());
+        const auto afterFailure = failed.save();
+        QVERIFY(afterFailure);
+        QCOMPARE(ids(*afterFailure), (QList<qint64>{300, 302}));
+
+        // 29 chosen beyond the shown one, and two shown ones marked: 31.
+        QList<AttrData> many;
+        for (int i = 0; i < 29; ++i) {
+            AttrData d;
+            d.id = 900 + i;
+            many << d;
+        }
+        SelectAttrSheetState limit(multi, many);
+        testenv::wait(limit.search(QStringLiteral("值1")));
+        QVERIFY(limit.attrList.size() >= 2);
+        limit.tap(0);
+        QVERIFY(limit.save());
+        limit.tap(1);
+        QVERIFY(!limit.save());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("一个货品不支持超过30个 款式"));
+
+        // The first search answers late; the second one's list is kept.
+        SelectAttrSheetState racing(multi, {});
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/std/attr"), .times = 1,
+                           .delayMs = 400});
+        auto slow = racing.search(QStringLiteral("值3"));
+        QTest::qWait(50);
+        testenv::wait(racing.search(QStringLiteral("值20")));
+        QCOMPARE(racing.attrList.size(), 1);
+        testenv::wait(std::move(slow));
+        QCOMPARE(racing.attrList.size(), 1);
+        QCOMPARE(racing.attrList.first().name, std::optional<QString>(QStringLiteral("值20")));
     }
 };
 

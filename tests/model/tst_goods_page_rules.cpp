@@ -231,12 +231,15 @@ private Q_SLOTS:
         QVERIFY(t.saveList(none).isEmpty());
     }
 
-    void newGoodsStartsBlank() {
+    // A goods without id (new, or a copy) shows its earlier cards after the blank one.
+    void newGoodsShowsItsEarlierCards() {
         GoodsInfoModel m = rulesModel(false, false);
         m.goodsInfo.id.reset();
         m.skuImageList = {rulesEntry(1, 0, 0, QStringLiteral("k"))};
         SkuImageSheetState s(m);
-        QCOMPARE(s.cards.size(), 1);
+        QCOMPARE(s.cards.size(), 2);
+        QVERIFY(!s.cards.first().specId);
+        QCOMPARE(s.cards.at(1).specId, std::optional<qint64>(1));
     }
 };
 

@@ -6,6 +6,9 @@
 #include "model/grid_editor_controller.h"
 #include "util/currency.h"
 
+#include "util/firm_format.h"
+#include "util/pub_function.h"
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_grid_editor_controller {
@@ -118,11 +121,21 @@ private Q_SLOTS:
         // A masked column shows the mask in every cell and never edits.
         if (!viewCost && goodsType == 0) {
             QCOMPARE(c.cellText(1, 3), QStringLiteral("***"));
+            // A hidden purchase price stored with more decimals than the grid's: tapping across
+            // it and on writes nothing back to it.
+            c.setValue(QStringLiteral("7"), QStringLiteral("3"), 12.3456);
             c.tapCell(1, 3);
             QVERIFY(!c.isEditing(1, 3));
-            c.editTextChanged(QStringLiteral("5"));
-            c.tapCell(1, 1); // the next tap writes the masked cell's own text back
-            QCOMPARE(c.value(QStringLiteral("7"), QStringLiteral("3")), 0.0);
+            QVERIFY(!c.editTextChanged(QStringLiteral("5")));
+            c.tapCell(1, 1);
+            c.tapCell(2, 1);
+            QCOMPARE(c.value(QStringLiteral("7"), QStringLiteral("3")), 12.3456);
+            // Enter from the cell before it does not move into it either.
+            c.tapCell(1, 2);
+            c.completeEdit();
+            QVERIFY(!c.isEditing(1, 3));
+            c.tapCell(2, 1);
+            QCOMPARE(c.value(QStringLiteral("7"), QStringLiteral("3")), 12.3456);
         }
     }
 
@@ -287,6 +300,27 @@ private Q_SLOTS:
         QVERIFY(c.editTextChanged(QStringLiteral("12.34")));
         QCOMPARE(c.editTextChanged(typed), accepted);
         QCOMPARE(c.editText, accepted ? typed : QStringLiteral("12.34"));
+    }
+
+    // A value the grid shows with group marks opens without them, so backspacing is taken.
+    void editorStartsWithoutGroupMarks() {
+        const FirmFormat before = firmFormat();
+        const auto restore = qScopeGuard([before] {
+            firmFormat() = before;
+            Currency::reset();
+        });
+        firmFormat().currencyStyle = 1; // "1,234.5"
+        Currency::init();
+        GridEditorController c;
+        c.buildPriceData(m_model);
+        c.setValue(QStringLiteral("7"), QStringLiteral("1"), 1234.5);
+        QCOMPARE(c.cellText(1, 1), QStringLiteral("1,234.5"));
+        c.tapCell(1, 1);
+        QCOMPARE(c.editText, QStringLiteral("1234.5"));
+        QString text = c.editText;
+        text.chop(1);
+        QVERIFY(c.editTextChanged(text));
+        QCOMPARE(c.value(QStringLiteral("7"), QStringLiteral("1")), 1234.0);
     }
 
     void columnWidthRule() {

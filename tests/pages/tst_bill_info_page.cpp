@@ -39,6 +39,7 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -430,6 +431,36 @@ private Q_SLOTS:
         QVERIFY(fees->findChild<QWidget *>(QStringLiteral("payerMenu")));
         QVERIFY(!billPageOpened<PlaceholderForm>());
         billPageCloseAll();
+    }
+
+    // The discount and the fees of the money block are written with the money decimals, bold,
+    // in the primary colour while the bill is a draft.
+    void moneyRowsWriteTheMoneyDecimals()
+    {
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.showDiscount = true;
+        sale.showExpenses = true;
+        Firm::billConfigList.insert(4, sale);
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->discountTotal = -5;
+        bill->expenses.sumMoney = 3.5;
+        BillBodyProvider body;
+        for (qint64 status : {0, 1}) {
+            bill->status = status;
+            NormalMoney money(bill.get(), &body);
+            QVERIFY(money.discountRow() && money.expensesRow());
+            auto *discount = money.discountRow()->findChild<QLabel *>(QStringLiteral("amount"));
+            auto *fees = money.expensesRow()->findChild<QLabel *>(QStringLiteral("amount"));
+            QVERIFY(discount && fees);
+            QCOMPARE(discount->text(), QStringLiteral("-5.00"));
+            QCOMPARE(fees->text(), QStringLiteral("3.50"));
+            for (QLabel *l : {discount, fees}) {
+                QVERIFY(l->font().bold());
+                QCOMPARE(l->palette().color(QPalette::WindowText) == WidgetTheme::primary(), status == 0);
+            }
+        }
     }
 
     // The batch dialog's ship action sends the ticked sales bills with target state 2.

@@ -22,6 +22,7 @@
 #include "network/dio_utils.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/info/bill_footer_info.h"
+#include "pages/bill/info/bill_head_widgets.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/bill_receipt_info.h"
@@ -34,14 +35,17 @@
 #include "standin_bill_money_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
+#include "standin_object_store.h"
 #include "standin_goods_list_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/server_area.h"
 #include "util/firm_format.h"
 #include "util/state_notify.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/media/select_image.h"
 #include "widgets/widget_fixture.h"
 
 #include <QAbstractButton>
@@ -105,6 +109,31 @@ public:
     }
     QList<StatementListData> statements;
     void openStatementDetail(StatementListData partner) override { statements << partner; }
+    // "调单": two earlier lines of the partner.
+    int imports = 0;
+    QCoro::Task<std::optional<QList<BillImportData>>> openImportBill(BM *) override
+    {
+        ++imports;
+        BillImportData earlier;
+        earlier.id = 5151;
+        earlier.typeId = 4;
+        const auto line = [](qint64 goods, const QString &name, qint64 spec, qint64 color, qint64 size) {
+            BillImportDataRowDetail d;
+            d.specId = spec;
+            d.colorId = color;
+            d.sizeId = size;
+            d.orderQty = 3;
+            d.price = 10;
+            BillImportDataRow row;
+            row.goodsId = goods;
+            row.goodsName = name;
+            row.orderQty = 3;
+            row.detail = {d};
+            return row;
+        };
+        earlier.row = {line(601, QStringLiteral("衬衫"), 61, 71, 81), line(602, QStringLiteral("螺丝"), 63, 0, 0)};
+        co_return QList<BillImportData>{earlier};
+    }
     // The ship panel, closed as the answer says.
     QList<int> sendLines;
     std::optional<int> sendAnswer;
@@ -289,6 +318,12 @@ private Q_SLOTS:
                 return entry != nullptr;
             };
             QTRY_VERIFY(findEntry());
+            // A bold title over a grey subtitle.
+            auto *title = entry->findChild<QLabel *>(QStringLiteral("entryTitle"));
+            auto *subtitle = entry->findChild<QLabel *>(QStringLiteral("entrySubtitle"));
+            QVERIFY(title && subtitle);
+            QVERIFY(title->font().bold());
+            QCOMPARE(subtitle->text(), QStringLiteral("删除草稿并返回"));
             m_dialogs->confirmAnswers << true;
             entry->click();
             testenv::wait(std::move(sheet));
@@ -353,6 +388,162 @@ private Q_SLOTS:
         QVERIFY(!after.value(1).contains(QStringLiteral("已结算")));
         QVERIFY(!after.value(1).contains(QStringLiteral("商城订单")));
         QVERIFY(page.actionBar()->button(BarButton::Post));
+    }
+
+    // A copy of a sale made from a prepaid order owes the whole total and saves no advance and
+    // no order link; an invoiced bill's copy is not invoiced, one that needs no invoice stays so.
+    void copyLeavesTheOrderAdvanceBehind_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("invoice");
+        QTest::addColumn<Json>("sent");
+        QTest::newRow("invoiced") << std::optional<qint64>(1) << Json();
+        QTest::newRow("no invoice needed") << std::optional<qint64>(2) << Json(2);
+    }
+    void copyLeavesTheOrderAdvanceBehind()
+    {
+        QFETCH(std::optional<qint64>, invoice);
+        QFETCH(Json, sent);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        testenv::wait(bill->setInvoice(invoice)); // set while a draft: nothing is sent
+        bill->id = 7001;
+        bill->status = 2;
+        bill->code = QStringLiteral("XS-7001");
+        addLine(bill.get(), 601, 10, 10);
+        bill->orderMoney = 30;
+        bill->orderIdList = {4242};
+        bill->refreshTotal();
+        QCOMPARE(bill->billDebt(), 70.0);
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        m_dialogs->confirmAnswers << true;
+        testenv::wait(page.actionBar()->runEntry(SheetEntry::Copy));
+        QCOMPARE(bill->billDebt(), 100.0);
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true, true};
+        QVERIFY(page.actionBar()->button(BarButton::Draft));
+        testenv::wait(page.actionBar()->press(BarButton::Draft));
+        const auto posts = server().requestsTo(QStringLiteral("bill/info"));
+        QVERIFY2(!posts.isEmpty(), qPrintable(m_dialogs->toasts.join(QLatin1Char('|'))));
+        const Json saved = posts.last().json();
+        QCOMPARE(saved.value("order_money", Json()), Json(0.0));
+        QCOMPARE(saved.value("order_id_list", Json()), Json::array());
+        QCOMPARE(saved.value("invoice", Json(-1)), sent);
+    }
+
+    // "改为草稿" through the bar: asked twice while the service is slow, it is sent once; the
+    // page's saved callback runs and the page closes.
+    void rollbackRunsOnceAndCloses()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 1;
+        bill->code = QStringLiteral("XS-7001");
+        addLine(bill.get(), 601, 2, 10);
+        auto *page = new BillNormalInfo(nullptr, nullptr, nullptr, bill.get());
+        QPointer<BillNormalInfo> held(page);
+        QList<EffectBillData> saved;
+        page->onSaved = [&saved](const EffectBillData &e) { saved << e; };
+        Routes::inst().to(page);
+        QTRY_VERIFY(DialogRoute::of(page));
+        BillActionBar *bar = page->actionBar();
+        QVERIFY(bar && bar->button(BarButton::Rollback));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/rollback"), .times = 1,
+                           .delayMs = 400});
+        m_dialogs->confirmAnswers = {true, true, true, true};
+        auto first = bar->press(BarButton::Rollback);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/rollback")).size(), 1);
+        auto second = bar->press(BarButton::Rollback);
+        testenv::wait(std::move(first));
+        testenv::wait(std::move(second));
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/rollback")).size(), 1);
+        QTRY_COMPARE(saved.size(), 1);
+        QTRY_VERIFY(!held || DialogRoute::of(held) == nullptr || DialogRoute::of(held)->isClosed());
+    }
+
+    // Copy and convert turn the attachments into the new draft's own: one removed on the draft
+    // and the draft saved, both stored files of the first bill are still there, and the draft
+    // names objects of its own.
+    void copyOwnsItsAttachments_data()
+    {
+        QTest::addColumn<bool>("convert");
+        QTest::newRow("copy") << false;
+        QTest::newRow("convert to a sales return") << true;
+    }
+    void copyOwnsItsAttachments()
+    {
+        QFETCH(bool, convert);
+        standin::ObjectStore &cos = standin::objectStore(server());
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in's image host speaks plain HTTP
+        const auto restore = qScopeGuard([] { ServerArea::currArea().scheme = QStringLiteral("https"); });
+        const QStringList keys{QStringLiteral("attach/1001/k1.png"), QStringLiteral("attach/1001/k2.png")};
+        for (const QString &k : keys)
+            cos.put(k, QByteArray("stand-in picture ") + k.toLatin1());
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->id = 7001;
+        bill->status = 2;
+        bill->code = QStringLiteral("XS-7001");
+        addLine(bill.get(), 601, 2, 10);
+        for (const QString &k : keys) {
+            ImgData d;
+            d.source = ImgSource::net;
+            d.path = k;
+            d.fileKey = k;
+            bill->attachList << d;
+        }
+        bill->oldAttachList = bill->attachList;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        if (convert) {
+            auto run = page.actionBar()->runEntry(SheetEntry::Convert);
+            QPushButton *target = nullptr;
+            QTRY_VERIFY(DialogRoute::top() &&
+                        (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_5"))));
+            target->click();
+            DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
+            testenv::wait(std::move(run));
+        } else {
+            m_dialogs->confirmAnswers << true;
+            testenv::wait(page.actionBar()->runEntry(SheetEntry::Copy));
+        }
+        QCOMPARE(bill->id, 0);
+        QCOMPARE(bill->attachList.size(), 2);
+        // The user removes the first attachment on the draft: through the picture list and its
+        // question on the copy; on the converted draft as that list empties the record.
+        if (!convert) {
+            SelectImageList *images = nullptr;
+            QTRY_VERIFY((images = page.findChild<SelectImageList *>()));
+            auto asked = images->askDelete(0);
+            QAbstractButton *yes = nullptr;
+            QTRY_VERIFY(DialogRoute::top() &&
+                        (yes = DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("confirmButton"))));
+            yes->click();
+            testenv::wait(std::move(asked));
+        } else {
+            bill->attachList[0].bytes.reset();
+            bill->attachList[0].path.reset();
+        }
+        QVERIFY(bill->attachList[0].isRemoved());
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true, true};
+        QVERIFY(page.actionBar()->button(BarButton::Draft));
+        testenv::wait(page.actionBar()->press(BarButton::Draft));
+        const auto posts = server().requestsTo(QStringLiteral("bill/info"));
+        QVERIFY2(!posts.isEmpty(), qPrintable(m_dialogs->toasts.join(QLatin1Char('|'))));
+        QTest::qWait(100); // a delete after the save would have come by now
+        for (const QString &k : keys)
+            QVERIFY2(cos.objects().contains(k), qPrintable(k));
+        const Json attach = posts.last().json().value("attach_info", Json::array());
+        QCOMPARE(int(attach.size()), 1);
+        const QString own = QString::fromStdString(attach.at(0).get<std::string>());
+        QVERIFY2(!keys.contains(own), qPrintable(own));
+        QVERIFY(cos.objects().contains(own));
     }
 
     // Convert through the type page: a sale become a purchase loses its customer and keeps its
@@ -486,7 +677,56 @@ private Q_SLOTS:
         QCOMPARE(pages.statements.first().name, std::optional<QString>(QStringLiteral("供货商甲")));
     }
 
-    // "继续开单" after a save keeps what the next bill of the same run shares.
+    // "调单" in the supplier head: the imported lines show at once, with the money block, the
+    // footer and the save buttons of a bill that now has lines.
+    void rebuyShowsTheImportedLines_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("partner");
+        QTest::newRow("purchase, supplier head") << 1LL << 8LL;
+    }
+    void rebuyShowsTheImportedLines()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, partner);
+        ExecutePages pages;
+        BillPages::installFactory(&pages);
+        BillConfigData purchase;
+        purchase.typeId = 1;
+        purchase.typeName = QStringLiteral("进货单");
+        Firm::billConfigList.insert(1, purchase);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->typeId = type;
+        bill->tp.id = partner;
+        bill->tp.type = type == 1 ? 0 : 1;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        int footerChanges = 0;
+        connect(&footer, &BillChangeNotifier::changed, this, [&footerChanges] { ++footerChanges; });
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        page.resize(500, 900);
+        page.show();
+        QVERIFY(!page.actionBar() || !page.actionBar()->button(BarButton::Draft));
+        auto *rebuy = page.findChild<RebuyButton *>();
+        QVERIFY(rebuy);
+        auto *press = rebuy->findChild<QPushButton *>();
+        QVERIFY(press && press->isVisible());
+        press->click();
+        QTRY_COMPARE(bill->cartGoodsList.size(), 2);
+        QCOMPARE(pages.imports, 1);
+        if (type == 1) // a new purchase without lines showed no bar at all
+            QTRY_VERIFY(page.actionBar() && page.actionBar()->button(BarButton::Draft));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (type == 1)
+            QTRY_COMPARE(page.findChildren<BillGoodsCard *>().size(), 2);
+        QVERIFY(footerChanges > 0);
+        QVERIFY(bill->sumTotal > 0);
+    }
+
+    // "继续开单" after a save keeps what the next bill of the same run shares, and none of the
+    // last bill's order link or invoice state.
     void continueKeepsTheHead()
     {
         std::unique_ptr<BM> bill(BM::newBill());
@@ -498,6 +738,8 @@ private Q_SLOTS:
         const QDateTime day(QDate(2026, 3, 14), QTime(10, 0));
         bill->date = day;
         addLine(bill.get(), 601, 2, 10);
+        testenv::wait(bill->setInvoice(1));
+        bill->orderIdList = {4242}; // the sale was made by executing an order
         bill->isSaved = true;
         bill->effectBill.id = 9001;
         bill->effectBill.typeId = 4;
@@ -517,6 +759,18 @@ private Q_SLOTS:
         QCOMPARE(bill->shopId, std::optional<qint64>(2));
         QCOMPARE(bill->shopName, QStringLiteral("分店2"));
         QCOMPARE(bill->date, day);
+        QCOMPARE(bill->invoice(), std::nullopt);
+        // The next, unrelated bill is saved without the order.
+        addLine(bill.get(), 601, 1, 10);
+        bill->refreshTotal();
+        BillActionBar bar(bill.get(), &body, &footer, {}, {});
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true, true};
+        QVERIFY(bar.button(BarButton::Draft));
+        testenv::wait(bar.press(BarButton::Draft));
+        const auto posts = server().requestsTo(QStringLiteral("bill/info"));
+        QVERIFY2(!posts.isEmpty(), qPrintable(m_dialogs->toasts.join(QLatin1Char('|'))));
+        QCOMPARE(posts.last().json().value("order_id_list", Json()), Json::array());
     }
 
     // "进入单据中心" after a save on the desktop closes the bill's window and opens the bill

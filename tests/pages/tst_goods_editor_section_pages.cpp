@@ -10,19 +10,29 @@
 #include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/goods_sku_widget.h"
 #include "pages/base/goods/init_goods_stock_page.h"
+#include "pages/base/goods/select_unit_widget.h"
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "model/select_attr_sheet_state.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/grid/grid_editor.h"
+#include "widgets/widget_fixture.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_editor_section_pages {
@@ -59,11 +69,13 @@ class TstGoodsEditorSectionPages : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
     std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<widgettest::Frame> m_frame; // the dialogs' host
 
 private Q_SLOTS:
     void initTestCase() {
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
+        m_frame = std::make_unique<widgettest::Frame>();
         standin::installCatalogueRoutes(m_standin->server());
         QVERIFY(m_standin->server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
         FirmData record;
@@ -78,6 +90,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() {
         Firm::reset();
+        m_frame.reset();
         m_standin.reset();
         m_prefs.reset();
     }
@@ -113,11 +126,116 @@ private Q_SLOTS:
         QTRY_VERIFY(!w.grid());
         QVERIFY(!c.changed);
 
+        // Another goods window's change leaves this one alone.
+        GoodsInfoModel other = sectionPagesGoods();
+        InitGoodsStock::publishUpdate(other);
+        QVERIFY(!c.changed);
         // Another section's change: the grid follows and the table will be sent.
-        StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+        InitGoodsStock::publishUpdate(m);
         QVERIFY(c.changed);
         QCOMPARE(w.totalLabel()->text(), QStringLiteral("5"));
         Firm::warehouseList.clear();
+    }
+
+    // The single field takes what the grid takes, whatever the system's locale: digits and the
+    // firm's decimal mark; a sign, an exponent or the locale's comma is refused when pasted.
+    void singleFieldTakesTheFirmsNumbers_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("sign") << QStringLiteral("-5");
+        QTest::newRow("exponent") << QStringLiteral("1e3");
+        QTest::newRow("locale comma") << QStringLiteral("1,5");
+    }
+    void singleFieldTakesTheFirmsNumbers() {
+        QFETCH(QString, pasted);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        firmFormat() = FirmFormat{};
+        firmFormat().currencyStyle = 1; // "1,234.5"
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat() = FirmFormat{};
+            Currency::reset();
+        });
+        Firm::warehouseList = {sectionPagesWhse(1)};
+        GoodsInfoModel m = sectionPagesGoods();
+        GridEditorController c;
+        c.buildStockData(m);
+        InitGoodsStockWidget w(&m, &c);
+        w.show();
+        QVERIFY(w.singleField());
+        w.singleField()->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(w.singleField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.singleField()->text(), QString());
+        QVERIFY(m.iniStockList.isEmpty());
+        QVERIFY(!c.changed);
+        // The firm's own form is taken.
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.5"));
+        QTest::keyClick(w.singleField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m.iniStockList.size(), 1);
+        QCOMPARE(m.iniStockList.first().qty, 1.5);
+        Firm::warehouseList.clear();
+    }
+
+    // "放弃" in the spec picker puts the choice back as it was opened: the model's specs and the
+    // price grid's rows agree again, as the save sends them.
+    void specPickerCancelPutsTheChoiceBack() {
+        PriceLevelData retail;
+        retail.id = 1;
+        retail.name = QStringLiteral("零售价");
+        retail.type = QStringLiteral("R");
+        Firm::priceLevelList = {retail};
+        GoodsInfoModel m;
+        m.selectUnit.id = 4;
+        m.selectUnit.name = QStringLiteral("支");
+        m.selectUnit.unitType = 3;
+        m.selectUnit.defaultSpecId = 105;
+        for (const auto &[id, name, rate, chosen] : {std::tuple{105, "支", 1.0, true}, std::tuple{106, "盒", 10.0, true},
+                                                    std::tuple{107, "箱", 200.0, false}}) {
+            UnitDataSpecList s;
+            s.id = id;
+            s.name = QString::fromUtf8(name);
+            s.unitRate = rate;
+            s.select = chosen;
+            m.selectUnit.specList << s;
+        }
+        GridEditorController c;
+        c.buildPriceData(m);
+        SelectUnitWidget w(&m, &c);
+        w.show();
+        const auto gridRows = [&c] {
+            QStringList out;
+            for (int i = 1; i < c.rows.size(); ++i)
+                out << c.rows[i].key;
+            return out;
+        };
+        const auto chosen = [&m] {
+            QStringList out;
+            for (const UnitDataSpecList &sp : m.selectUnit.specList)
+                if (sp.select) // what "spec_data_list" sends
+                    out << QString::number(sp.id.value_or(0));
+            return out;
+        };
+        const QStringList before = gridRows();
+        QCOMPARE(before, (QStringList{"105", "106"}));
+        auto picking = w.addSpecs();
+        QWidget *picker = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (picker = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("selectSpecPage"))));
+        auto *chip = picker->findChild<QAbstractButton *>(QStringLiteral("specChip1"));
+        QVERIFY(chip);
+        chip->click();
+        QTRY_VERIFY(!m.selectUnit.specList[1].select); // the picker works on the record itself
+        QAbstractButton *cancel = nullptr;
+        QTRY_VERIFY((cancel = DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("cancelButton"))));
+        cancel->click();
+        testenv::wait(std::move(picking));
+        QVERIFY(m.selectUnit.specList[1].select);
+        QVERIFY(!m.selectUnit.specList[2].select);
+        QCOMPARE(m.selectUnit.unitType, std::optional<qint64>(3));
+        QCOMPARE(gridRows(), before);
+        QCOMPARE(chosen(), before);
+        Firm::priceLevelList.clear();
     }
 
     void colourSectionShowsChoice() {

@@ -11,6 +11,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/goods_total_model.h"
+#include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/base/goods/goods_mall_widget.h"
@@ -28,17 +29,25 @@
 #include "test_env.h"
 #include "util/env.h"
 #include "util/time_utils.h"
+#include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/grid_editor.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QCoroTimer>
 #include <QtTest>
 
 namespace tst_goods_pages {
@@ -86,6 +95,20 @@ public:
         ++calls;
         QImage img(300, 200, QImage::Format_RGB32);
         img.fill(Qt::green);
+        img.save(outPath, "PNG");
+        std::optional<QString> out = outPath;
+        co_return out;
+    }
+};
+// Makes the frame only after a second, as a slow machine does.
+class GoodsPagesSlowThumbs : public VideoThumbnailService {
+public:
+    int calls = 0;
+    QCoro::Task<std::optional<QString>> thumbnailFile(QString, QString outPath, int, int, QString *) override {
+        ++calls;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+        QImage img(300, 200, QImage::Format_RGB32);
+        img.fill(Qt::blue);
         img.save(outPath, "PNG");
         std::optional<QString> out = outPath;
         co_return out;
@@ -227,6 +250,248 @@ private Q_SLOTS:
         const QVariant back = testenv::wait(std::move(*result));
         QVERIFY(back.canConvert<GoodsListData>());
         QCOMPARE(back.value<GoodsListData>().name, QStringLiteral("纯棉T恤 复制"));
+    }
+
+    // Nothing done on a copy reaches its template: a spec renamed in the copy's price grid is
+    // not sent, the SKU sheet shows the copied card and keeps it when a second is added, and
+    // the copy's SKU pictures are posted without the template's id.
+    void copyReachesNothingOfTheTemplate() {
+        GoodsEditParams p;
+        p.goodsId = 1;
+        p.isCopy = true;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        QVERIFY(!page->model()->goodsInfo.id);
+        QCOMPARE(page->model()->skuImageList.size(), 1);
+
+        // The 盒 row of the price grid, renamed through the spec dialog.
+        auto *grid = page->bodyWidget()->findChild<GridEditor *>(QStringLiteral("priceGrid"));
+        QVERIFY(grid);
+        int row = -1;
+        for (int i = 1; i < page->priceGrid().rows.size(); ++i)
+            if (page->priceGrid().rows[i].key == QLatin1String("106"))
+                row = i;
+        QVERIFY(row > 0);
+        page->scrollArea()->ensureWidgetVisible(grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, 0).center());
+        TextEditor *specName = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (specName = DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("specName"))));
+        specName->controller()->setText(QStringLiteral("大盒"));
+        DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(std::any_of(page->model()->selectUnit.specList.cbegin(), page->model()->selectUnit.specList.cend(),
+                                [](const UnitDataSpecList &s) { return s.name == QStringLiteral("大盒"); }));
+        QTest::qWait(50);
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/spec")).isEmpty());
+        for (const Json &r : rows(QStringLiteral("goods_info")))
+            if (r.value("id", 0) == 1)
+                QCOMPARE(r["spec"][1].value("name", std::string()), std::string("盒"));
+
+        // The SKU sheet: the copied card shows; a second one for 盒/黑色/S is added and saved.
+        auto *mall = page->bodyWidget()->findChild<GoodsMallWidget *>();
+        QVERIFY(mall);
+        auto *more = mall->findChild<QAbstractButton *>(QStringLiteral("skuAddMore"));
+        QVERIFY(more);
+        more->click();
+        SelectSkuImageSheet *sheet = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (sheet = DialogRoute::top()->findChild<SelectSkuImageSheet *>()));
+        QCOMPARE(sheet->state().cards.size(), 2);
+        sheet->chooseValue(SkuImageSheetState::Dim::spec, 1);
+        sheet->chooseValue(SkuImageSheetState::Dim::color, 1);
+        sheet->chooseValue(SkuImageSheetState::Dim::size, 0);
+        const QString png = m_tmp.filePath(QStringLiteral("sku-black.png"));
+        QVERIFY(QImage::fromData(goodsPagesPng(Qt::black), "PNG").save(png));
+        m_picker->path = png;
+        testenv::wait(sheet->addImage(0));
+        m_picker->path.reset();
+        sheet->save();
+        QTRY_COMPARE(page->model()->skuImageList.size(), 2);
+
+        page->nameCtrl()->setText(QStringLiteral("纯棉T恤 二"));
+        page->codeCtrl()->setText(QStringLiteral("TS-0200"));
+        page->barcodeCtrl()->setText(QString());
+        m_dialogs->confirmAnswers = {true, true};
+        testenv::wait(page->save());
+        const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info"));
+        QVERIFY2(body.is_object(), qPrintable(m_dialogs->toasts.join('|')));
+        const Json skus = body.value("sku_image_list", Json::array());
+        QCOMPARE(int(skus.size()), 2);
+        for (const Json &e : skus) {
+            QVERIFY2(e.value("goods_id", Json()) != Json(1), e.dump().c_str());
+            QVERIFY(e.value("image", std::string()) != "goods/1001/demo-tshirt-red.jpg");
+        }
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/spec")).isEmpty());
+        QVERIFY(deleted().isEmpty());
+        testenv::wait(std::move(*result));
+    }
+
+    // A page closed while its goods record is still on its way: the late answer writes into
+    // nothing (the run under the address checker is clean), for the detail, edit and service
+    // pages alike.
+    void closedWhileTheRecordLoads_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("detail") << 0;
+        QTest::newRow("edit") << 1;
+        QTest::newRow("service") << 2;
+    }
+    void closedWhileTheRecordLoads() {
+        QFETCH(int, kind);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/info"), .times = 1,
+                           .delayMs = 400, .method = QStringLiteral("GET")});
+        std::optional<QCoro::Task<QVariant>> result;
+        QWidget *page = nullptr;
+        if (kind == 0) {
+            page = openPage<GoodsInfoPage>(new GoodsInfoPage(1), result);
+        } else if (kind == 1) {
+            GoodsEditParams p;
+            p.goodsId = 1;
+            page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        } else {
+            page = openPage<ServiceGoodsInfoPage>(new ServiceGoodsInfoPage(1), result);
+        }
+        QVERIFY(page);
+        QPointer<QWidget> held(page);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/info")).isEmpty());
+        QTest::keyClick(page, Qt::Key_Escape);
+        QTRY_VERIFY(!held);
+        QTest::qWait(600); // the answer comes now
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/spec")).isEmpty());
+    }
+
+    // An existing goods saved, then the page closed before the service answers: the late
+    // answer writes into nothing, and the goods was saved once.
+    void closedWhileTheSaveRuns() {
+        GoodsEditParams p;
+        p.goodsId = 2;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        QPointer<GoodsEditPage> held(page);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/info"), .times = 1,
+                           .delayMs = 400, .method = QStringLiteral("write")});
+        page->nameCtrl()->setText(QStringLiteral("矿泉水 大"));
+        m_dialogs->confirmAnswers = {true, true};
+        auto saving = page->save();
+        QTRY_VERIFY(!lastBody(QStringLiteral("PUT"), QStringLiteral("base/goods/info")).is_null());
+        Routes::inst().back();
+        QTRY_VERIFY(!held);
+        testenv::wait(std::move(saving));
+        QTest::qWait(100);
+        int puts = 0;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("base/goods/info")))
+            puts += r.method == QLatin1String("PUT");
+        QCOMPARE(puts, 1);
+    }
+
+    // A video picked while its thumbnail is still being made, the page closed meanwhile: the
+    // picker's answer writes into nothing.
+    void closedWhileTheThumbnailIsMade() {
+        auto slow = std::make_shared<GoodsPagesSlowThumbs>();
+        PlatformServices::instance().registerService(slow);
+        const auto restore = qScopeGuard([this] {
+            PlatformServices::instance().registerService(m_thumbs);
+            m_picker->path.reset();
+        });
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(GoodsEditParams{}), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        QPointer<GoodsEditPage> held(page);
+        auto *mall = page->bodyWidget()->findChild<GoodsMallWidget *>();
+        QVERIFY(mall);
+        m_picker->path = fileOfSize(QStringLiteral("slow.mp4"), 1024);
+        auto picking = mall->_selectVideoMenu();
+        QTRY_COMPARE(slow->calls, 1);
+        page->cancel();
+        QTRY_VERIFY(!held);
+        testenv::wait(std::move(picking));
+    }
+
+    // Prev/next on the detail page: the first goods answers after the second; the page and its
+    // model hold the second, and "修改" → save writes the second's fields under its id.
+    void lateRecordOfThePreviousGoodsDropped() {
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/info"), .times = 1,
+                           .delayMs = 600, .method = QStringLiteral("GET")});
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsInfoPage>(new GoodsInfoPage(1, {1, 2}), result);
+        QVERIFY(page);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/info")).isEmpty());
+        QString secondName;
+        for (const Json &r : rows(QStringLiteral("goods_info")))
+            if (r.value("id", 0) == 2)
+                secondName = QString::fromStdString(r.value("name", std::string()));
+        QVERIFY(!secondName.isEmpty());
+        testenv::wait(page->_loadNextGoods());
+        QCOMPARE(page->goodsId(), 2);
+        QTRY_COMPARE(page->model()->nameController, secondName);
+        QTest::qWait(800); // the first goods' record arrives now
+        QCOMPARE(page->model()->nameController, secondName);
+        QCOMPARE(page->model()->goodsInfo.id, std::optional<qint64>(2));
+    }
+
+    // "修改" before the detail page's record came opens no editor over a partial record.
+    void editWaitsForTheRecord() {
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/info"), .times = 1,
+                           .delayMs = 400, .method = QStringLiteral("GET")});
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsInfoPage>(new GoodsInfoPage(2), result);
+        QVERIFY(page);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/info")).isEmpty());
+        auto *edit = page->findChild<QAbstractButton *>(QStringLiteral("editButton"));
+        QVERIFY(edit);
+        edit->click();
+        QTest::qWait(50);
+        QVERIFY(!goodsPagesOpened<GoodsEditPage>());
+        QTRY_COMPARE(page->loadsDone(), 1);
+        edit->click();
+        QTRY_VERIFY(goodsPagesOpened<GoodsEditPage>());
+        QVERIFY(server().requestsTo(QStringLiteral("base/goods/info")).size() == 1);
+    }
+
+    // The save closes the page's own route, with whatever was opened over it, not the topmost
+    // route: a sheet open when the save answers goes with the page, and the goods is added once.
+    void saveClosesItsOwnPage() {
+        GoodsEditParams p;
+        p.goodsId = 2;
+        p.isCopy = true; // a new goods with the template's unit and class
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        QPointer<GoodsEditPage> held(page);
+        page->nameCtrl()->setText(QStringLiteral("新货一号"));
+        page->codeCtrl()->setText(QStringLiteral("N-001"));
+        page->barcodeCtrl()->setText(QString());
+        const int routes = int(DialogRoute::stack().size());
+        auto *cls = page->bodyWidget()->findChild<GoodsClassWidget *>();
+        QVERIFY(cls);
+        auto sheet = cls->pick();
+        QTRY_COMPARE(int(DialogRoute::stack().size()), routes + 1);
+        m_dialogs->confirmAnswers = {true, true};
+        auto saving = page->save();
+        auto again = page->save();
+        QVERIFY(again.isReady()); // refused at once: a save is running
+        testenv::wait(std::move(saving));
+        int sent = 0;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("base/goods/info")))
+            sent += r.method == QLatin1String("POST");
+        QTRY_VERIFY2(result->isReady(),
+                     qPrintable(m_dialogs->toasts.join('|') + QStringLiteral(" / tips: ") + m_dialogs->tips.join('|') +
+                                QStringLiteral(" / posts: %1, open: %2, routes: %3")
+                                    .arg(sent)
+                                    .arg(bool(held))
+                                    .arg(DialogRoute::stack().size())));
+        const QVariant back = testenv::wait(std::move(*result));
+        QCOMPARE(back.value<GoodsListData>().name, QStringLiteral("新货一号"));
+        QTRY_VERIFY(!held);
+        testenv::wait(std::move(sheet));
+        QCOMPARE(int(DialogRoute::stack().size()), routes - 1);
+        int posts = 0;
+        for (const standin::Request &r : server().requestsTo(QStringLiteral("base/goods/info")))
+            posts += r.method == QLatin1String("POST");
+        QCOMPARE(posts, 1);
     }
 
     // Go-on adding asks once; the code counts on, the price grid starts empty; leaving after a
@@ -520,6 +785,55 @@ private Q_SLOTS:
         QVERIFY(code && code->editor() && code->editor()->field());
         QTRY_VERIFY(code->editor()->field()->hasFocus());
         QCOMPARE(page->model()->status, 1);
+        // Code and name read bold in the primary colour.
+        auto *name = page->bodyWidget()->findChild<ItemEditor *>(QStringLiteral("nameEditor"));
+        QVERIFY(name && name->editor());
+        for (ItemEditor *e : {code, name}) {
+            QVERIFY(e->editor()->params().style);
+            QCOMPARE(e->editor()->params().style->weight, 700);
+            QCOMPARE(e->editor()->params().style->color, WidgetTheme::primary());
+        }
+        QCOMPARE(name->editor()->params().maxLines, 1);
+        // Saved: the page closes with the row, its prices of the default spec and unit name.
+        page->model()->selectUnit.id = 3;
+        page->model()->selectUnit.name = QStringLiteral("瓶");
+        page->model()->selectUnit.unitType = 2;
+        page->model()->selectUnit.defaultSpecId = 103;
+        UnitDataSpecList spec;
+        spec.id = 103;
+        spec.name = QStringLiteral("500ml");
+        spec.unitRate = 1;
+        spec.select = true;
+        page->model()->selectUnit.specList = {spec};
+        page->priceGrid().buildPriceData(*page->model());
+        page->priceGrid().setValue(QStringLiteral("103"), QStringLiteral("1"), 30);
+        code->editor()->controller()->setText(QStringLiteral("FW-01"));
+        name->editor()->controller()->setText(QStringLiteral("上门安装"));
+        m_dialogs->confirmAnswers = {true, true};
+        testenv::wait(page->save());
+        const QVariant back = testenv::wait(std::move(*result));
+        QVERIFY2(back.canConvert<GoodsListData>(), qPrintable(m_dialogs->toasts.join('|')));
+        const GoodsListData row = back.value<GoodsListData>();
+        QCOMPARE(row.name, QStringLiteral("上门安装"));
+        QCOMPARE(row.unitName, std::optional<QString>(QStringLiteral("瓶")));
+        QVERIFY(row.price && row.price->size() == 1);
+        QCOMPARE(row.price->first().price, std::optional<double>(30));
+        const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info"));
+        QCOMPARE(body.value("type", 0), 1);
+
+        // A name too long for one line opens on two.
+        GoodsInfoModel longName;
+        longName.nameController = QString(60, QChar(u'长'));
+        std::optional<QCoro::Task<QVariant>> second;
+        auto *again = openPage<ServiceGoodsInfoPage>(new ServiceGoodsInfoPage(std::nullopt, &longName), second);
+        QVERIFY(again);
+        QTRY_VERIFY(again->loaded());
+        auto *twoLines = again->bodyWidget()->findChild<ItemEditor *>(QStringLiteral("nameEditor"));
+        QVERIFY(twoLines && twoLines->editor());
+        QCOMPARE(twoLines->editor()->params().maxLines, 2);
+        m_dialogs->confirmAnswers = {true};
+        again->cancel();
+        testenv::wait(std::move(*second));
     }
 };
 

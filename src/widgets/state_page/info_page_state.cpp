@@ -112,6 +112,19 @@ bool InfoPageState::saving() const { return m_work.isBusy("save"); }
 
 void InfoPageState::onCancelInfo() { Routes::inst().back(); }
 
+void InfoPageState::closeOwnRoute(const QVariant &value) {
+    DialogRoute *own = DialogRoute::of(this);
+    const QList<DialogRoute *> stack = DialogRoute::stack();
+    const qsizetype at = own ? stack.indexOf(own) : -1;
+    if (at < 0) {
+        Routes::inst().back(value);
+        return;
+    }
+    for (qsizetype i = stack.size() - 1; i > at; --i)
+        stack.at(i)->pop();
+    own->pop(value);
+}
+
 void InfoPageState::setPartsLoading() {
     m_partsLoaded = false;
     m_failedParts.clear();

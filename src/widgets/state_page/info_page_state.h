@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 
@@ -60,6 +61,9 @@ protected:
     virtual QCoro::Task<void> onSaveInfo() { co_return; }
     // Default: closes the window or page without a result.
     virtual void onCancelInfo();
+    // Closes the page's own route with the value, and whatever was opened over it first; not
+    // simply the topmost route, which may be a sheet opened meanwhile.
+    void closeOwnRoute(const QVariant &value = {});
 
     // Builds the body again from the page's state (after its data came in).
     void rebuildBody();

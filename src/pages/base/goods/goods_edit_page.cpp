@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -405,6 +406,13 @@ QCoro::Task<void> GoodsEditPage::openFieldConfig() {
 
 QCoro::Task<void> GoodsEditPage::onSaveInfo() {
     QPointer<GoodsEditPage> self(this);
+    // Nothing opens over the page while it saves: the page closes itself when the save answers.
+    if (QWidget *body = bodyWidget())
+        body->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self && self->bodyWidget())
+            self->bodyWidget()->setEnabled(true);
+    });
     const GridTable priceMap = m_price.bodyData();
     std::optional<GridTable> stock;
     if (m_stock.changed)
@@ -452,7 +460,7 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
             co_return;
         }
     }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    closeOwnRoute(QVariant::fromValue(*saved));
 }
 
 void GoodsEditPage::onCancelInfo() { askCancel(); }

@@ -452,6 +452,10 @@ QCoro::Task<void> GoodsInfoPage::_loadNextGoods() {
 }
 
 QCoro::Task<void> GoodsInfoPage::edit() {
+    // Only the record shown is edited: before it loaded (or after its load failed) the model
+    // holds a partial or another goods's record, and a save would write it over this one.
+    if (!m_shownId || *m_shownId != m_goodsId)
+        co_return;
     QPointer<GoodsInfoPage> self(this);
     QWidget *page = nullptr;
     if (m_model->goodsInfo.type != 0) {

@@ -302,8 +302,13 @@ QWidget *GoodsMallWidget::buildDetailList() {
 }
 
 QCoro::Task<void> GoodsMallWidget::_selectVideoMenu() {
-    // The picker refuses a file over the limit and keeps the video as it was.
-    co_await ImageUtils::selectVideoFile(m_model->videoData, videoLimit);
+    // The picker refuses a file over the limit and keeps the video as it was. It picks into a
+    // copy: its thumbnail takes a while, and the page may be closed meanwhile.
+    QPointer<GoodsMallWidget> self(this);
+    VideoData picked = m_model->videoData;
+    co_await ImageUtils::selectVideoFile(picked, videoLimit);
+    if (self)
+        m_model->videoData = picked;
 }
 
 QCoro::Task<void> GoodsMallWidget::openVideo() {

@@ -23,7 +23,9 @@ InitGoodsStockWidget::InitGoodsStockWidget(GoodsInfoModel *model, GridEditorCont
     : QWidget(parent), m_model(model), m_controller(controller), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_singleText = InitGoodsStock::singleText(*m_model);
-    StateNotify::inst().listen(QString::fromLatin1(InitGoodsStock::updateEvent), this, [this](const QVariant &) {
+    StateNotify::inst().listen(QString::fromLatin1(InitGoodsStock::updateEvent), this, [this](const QVariant &v) {
+        if (!InitGoodsStock::concerns(v, *m_model))
+            return; // another goods window's unit or SKUs
         InitGoodsStock::skuChanged(*m_model, *m_controller);
         rebuild();
     });
@@ -64,8 +66,10 @@ void InitGoodsStockWidget::rebuild() {
         m_single = new QLineEdit(line);
         m_single->setObjectName(QStringLiteral("singleStockField"));
         m_single->setMaxLength(10);
+        // As the grid takes it: digits and the firm's decimal mark, no sign (an opening stock
+        // is never negative).
         m_single->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(TypedNumber::wholePattern(firmFormat().decimalQty.value_or(4), true)), m_single));
+            QRegularExpression(TypedNumber::wholePattern(firmFormat().decimalQty.value_or(4), false)), m_single));
         m_single->setText(m_singleText);
         connect(m_single, &QLineEdit::textEdited, this, [this](const QString &text) {
             m_singleText = text;

@@ -79,7 +79,7 @@ void SelectUnitWidget::priceChanged(const QString &columnKey, int row, const QSt
 
 void SelectUnitWidget::afterUnitChange() {
     m_controller->buildPriceData(*m_model);
-    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+    InitGoodsStock::publishUpdate(*m_model);
     rebuild();
 }
 
@@ -117,7 +117,7 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
-    StateNotify::inst().publish(QString::fromLatin1(InitGoodsStock::updateEvent));
+    InitGoodsStock::publishUpdate(*m_model);
 }
 
 QCoro::Task<void> SelectUnitWidget::addLevel() {
@@ -137,9 +137,32 @@ QCoro::Task<void> SelectUnitWidget::addSpecs() {
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
+    // The picker works on the model itself; "放弃" puts the choice back as it was when opened.
+    const UnitData opened = m_model->selectUnit;
     const QVariant answer = co_await showScaffoldDialog(new SelectSpecPage(m_model), o);
-    if (!self || answer.toBool() != true)
+    if (!self)
         co_return;
+    if (answer.toBool() != true) {
+        UnitData &unit = m_model->selectUnit;
+        bool added = false;
+        for (UnitDataSpecList &s : unit.specList) {
+            const UnitDataSpecList *before = nullptr;
+            for (const UnitDataSpecList &was : opened.specList)
+                if (was.id == s.id)
+                    before = &was;
+            // A spec stored meanwhile stays in the unit, not chosen.
+            s.select = before ? before->select : false;
+            added = added || !before;
+        }
+        // The type a stored spec needed stays; otherwise it is put back too.
+        if (!added)
+            unit.unitType = opened.unitType;
+        if (unit.specNames)
+            unit.specNames = GoodsInfoModel::specNamesText(unit);
+        if (!added)
+            co_return; // as opened: the grids still show it
+    }
+    // The grids follow the unit whenever its spec list changed, so they and the save agree.
     afterUnitChange();
 }
 

@@ -17,6 +17,7 @@
 #include "util/toast.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/widget_theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -94,8 +95,13 @@ void BillActionBar::rebuild()
         b->setObjectName(billActionBarName(which));
         if (which == B::Rollback)
             b->setToolTip(tt(QStringLiteral("将此单产生的库存及账务还原，回溯到可修改删除的草稿状态")));
+        // The first action stands out: bold on the primary colour; sending and executing are
+        // marked in it.
+        const QString primary = WidgetTheme::primary().name();
         if (which == B::Post)
-            b->setStyleSheet(QStringLiteral("font-weight:bold;"));
+            b->setStyleSheet(QStringLiteral("font-weight:bold; color:white; background-color:%1;").arg(primary));
+        else if (which == B::Send || which == B::Execute)
+            b->setStyleSheet(QStringLiteral("font-weight:bold; color:%1; border:1px solid %1;").arg(primary));
         connect(b, &QPushButton::clicked, this, [this, which] { press(which); });
         m_lay->addWidget(b, which == B::More ? 0 : 1);
         m_buttons.insert(which, b);
@@ -126,8 +132,27 @@ QCoro::Task<void> BillActionBar::openSheet()
         auto *b = new QPushButton(column);
         b->setObjectName(QStringLiteral("sheetEntry"));
         b->setProperty("entry", int(entry));
-        b->setText(BillPageActions::sheetTitle(entry, costShown) + QLatin1Char('\n') +
-                   BillPageActions::sheetSubtitle(entry));
+        // A bold title over a grey subtitle.
+        auto *lines = new QVBoxLayout(b);
+        lines->setContentsMargins(12, 6, 12, 6);
+        lines->setSpacing(2);
+        auto *title = new QLabel(BillPageActions::sheetTitle(entry, costShown), b);
+        title->setObjectName(QStringLiteral("entryTitle"));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        auto *subtitle = new QLabel(BillPageActions::sheetSubtitle(entry), b);
+        subtitle->setObjectName(QStringLiteral("entrySubtitle"));
+        subtitle->setWordWrap(true);
+        QPalette grey = subtitle->palette();
+        grey.setColor(QPalette::WindowText, WidgetTheme::grey());
+        subtitle->setPalette(grey);
+        for (QLabel *l : {title, subtitle}) {
+            l->setTextFormat(Qt::PlainText);
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            lines->addWidget(l);
+        }
+        b->setMinimumHeight(lines->sizeHint().height());
         connect(b, &QPushButton::clicked, column, [self, entry] {
             if (self)
                 self->runEntry(entry);
@@ -183,6 +208,10 @@ QCoro::Task<void> BillActionBar::share()
 
 QCoro::Task<void> BillActionBar::endOrder(bool restore)
 {
+    // A second press while the question is open or the request runs does nothing.
+    auto busy = m_work.once("write");
+    if (!busy)
+        co_return;
     QPointer<BillActionBar> self(this);
     QPointer<BM> bill(m_bill);
     ConfirmRequest ask;
@@ -236,7 +265,14 @@ QCoro::Task<bool> BillActionBar::takeOwnAttachments()
 {
     QPointer<BillActionBar> self(this);
     bool whole = true;
+    bool stored = false;
+    for (const ImgData &d : std::as_const(m_bill->attachList))
+        stored = stored || (d.source == ImgSource::net && !d.fileKey.isEmpty());
+    if (stored)
+        Toast::show(tt(QStringLiteral("正在加载图片...")), 600000);
     QList<ImgData> attachments = co_await BillPageActions::ownAttachments(m_bill->attachList, &whole);
+    if (stored)
+        Toast::dismissAll();
     if (!self)
         co_return false;
     m_bill->attachList = attachments;
@@ -313,6 +349,9 @@ QCoro::Task<void> BillActionBar::toggleCost()
 
 QCoro::Task<void> BillActionBar::rollback()
 {
+    auto busy = m_work.once("write");
+    if (!busy)
+        co_return;
     QPointer<BillActionBar> self(this);
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("此单据已%s, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"),

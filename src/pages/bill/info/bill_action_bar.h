@@ -2,6 +2,7 @@
 // The bar under a goods bill on the bill page and the sheet of its further actions. Which
 // buttons and entries show is model/bill_page_actions.h's; this widget asks and runs them.
 #include "model/bill_page_actions.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -53,4 +54,5 @@ private:
     BillPageActions::ActionBar m_bar;
     QHash<BillPageActions::BarButton, QPushButton *> m_buttons;
     QHBoxLayout *m_lay;
+    ScreenWork m_work; // a write to the service runs once at a time
 };

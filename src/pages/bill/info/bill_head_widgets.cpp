@@ -175,8 +175,8 @@ QCoro::Task<void> BillHeadListSelector::openPicker()
 
 // ---- customer -------------------------------------------------------------------------
 
-BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *parent)
-    : QWidget(parent), m_body(body), m_bill(bill), m_list(bill),
+BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *parent, BillFooterProvider *footer)
+    : QWidget(parent), m_body(body), m_footer(footer), m_bill(bill), m_list(bill),
       m_ctrl(new TextEditingController(bill->tp.name.value_or(QString()), this))
 {
     setObjectName(QStringLiteral("BillHeadCustomer"));
@@ -453,7 +453,7 @@ void BillHeadCustomer::rebuildBelow()
     h->addWidget(history, 1);
     switch (BillInfoBody::tradeButton(*m_bill)) {
     case BillInfoBody::TradeButton::Rebuy:
-        h->addWidget(new RebuyButton(m_bill, nullptr, m_body, nullptr, line));
+        h->addWidget(new RebuyButton(m_bill, nullptr, m_body, m_footer, line));
         break;
     case BillInfoBody::TradeButton::CashOrPay:
         h->addWidget(new CashOrPayButton(m_bill, line));
@@ -667,7 +667,8 @@ BillHeadDate::BillHeadDate(BM *bill, QWidget *parent) : QWidget(parent)
 
 // ---- supplier -------------------------------------------------------------------------
 
-BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent)
+BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent, BillBodyProvider *body,
+                                   BillFooterProvider *footer)
     : QWidget(parent), m_head(head), m_bill(bill), m_name(new QLabel(this))
 {
     setObjectName(QStringLiteral("BillHeadSupplier"));
@@ -725,7 +726,7 @@ BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *pa
         }
         switch (BillInfoBody::tradeButton(*bill)) {
         case BillInfoBody::TradeButton::Rebuy:
-            th->addWidget(new RebuyButton(bill, head, nullptr, nullptr, trade));
+            th->addWidget(new RebuyButton(bill, head, body, footer, trade));
             break;
         case BillInfoBody::TradeButton::CashOrPay:
             th->addWidget(new CashOrPayButton(bill, trade));

@@ -101,7 +101,8 @@ private:
 class BillHeadCustomer : public QWidget {
     Q_OBJECT
 public:
-    BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *parent = nullptr);
+    // The body and footer notifiers are told when "调单" imported lines.
+    BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *parent = nullptr, BillFooterProvider *footer = nullptr);
     ~BillHeadCustomer() override;
 
     // The page rebuilt: the text follows the partner unless the field is being typed in.
@@ -130,6 +131,7 @@ private:
     void rebuildBelow();
     void notifyBody();
     BillBodyProvider *m_body;
+    BillFooterProvider *m_footer;
     BM *m_bill;
     TpCandidateList m_list;
     TextEditingController *m_ctrl;
@@ -203,7 +205,8 @@ private:
 class BillHeadSupplier : public QWidget {
     Q_OBJECT
 public:
-    BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent = nullptr);
+    BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *parent = nullptr, BillBodyProvider *body = nullptr,
+                     BillFooterProvider *footer = nullptr);
     QLabel *nameLabel() const { return m_name; }
     QString historyText() const;
     QCoro::Task<void> openPicker(); // drafts only

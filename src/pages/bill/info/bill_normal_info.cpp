@@ -1201,14 +1201,14 @@ void BillNormalInfo::rebuild()
                     break;
                 case BillInfoBody::HeadField::Customer:
                     if (!m_customer)
-                        m_customer = new BillHeadCustomer(m_body, m_bill);
+                        m_customer = new BillHeadCustomer(m_body, m_bill, nullptr, m_footer);
                     m_customer->setParent(headCard);
                     m_customer->refresh();
                     h->addWidget(m_customer, 1);
                     m_customer->show();
                     break;
                 case BillInfoBody::HeadField::Supplier:
-                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard), 1);
+                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard, m_body, m_footer), 1);
                     break;
                 case BillInfoBody::HeadField::Owner:
                     h->addWidget(new BillHeadOwner(m_bill, {}, headCard), 1);

@@ -64,13 +64,13 @@ void BillReceiptInfo::rebuild()
     auto *cv = new QVBoxLayout(card);
     if (m_bill->typeId == 14) {
         if (!m_customer)
-            m_customer = new BillHeadCustomer(m_body, m_bill);
+            m_customer = new BillHeadCustomer(m_body, m_bill, nullptr, m_footer);
         m_customer->setParent(card);
         m_customer->refresh();
         cv->addWidget(m_customer);
         m_customer->show();
     } else {
-        cv->addWidget(new BillHeadSupplier(m_head, m_bill, card));
+        cv->addWidget(new BillHeadSupplier(m_head, m_bill, card, m_body, m_footer));
     }
     if (!m_bill->tpExpanded) {
         auto *row = new QHBoxLayout;
@@ -196,6 +196,10 @@ QCoro::Task<void> BillReceiptInfo::deleteBill()
 
 QCoro::Task<void> BillReceiptInfo::rollback()
 {
+    // A second press while the question is open or the request runs does nothing.
+    auto busy = m_work.once("write");
+    if (!busy)
+        co_return;
     QPointer<BillReceiptInfo> self(this);
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));

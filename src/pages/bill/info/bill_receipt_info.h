@@ -2,6 +2,7 @@
 // The body of receipts (14) and payments (13) on the bill page: the partner head, the money
 // lines with their write-offs, comment, people, and the action bar.
 #include "model/bill_page_actions.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -48,4 +49,5 @@ private:
     QHash<BillPageActions::ReceiptButton, QPushButton *> m_buttons;
     QPointer<BillHeadCustomer> m_customer;
     QPointer<BillCashList> m_cash;
+    ScreenWork m_work; // a write to the service runs once at a time
 };

@@ -12,6 +12,7 @@
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/dialog/business_dialogs.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,36 @@ namespace {
 QString normalMoneyShown(double value, bool mask)
 {
     return mask ? QStringLiteral("***") : roundToCurrency(value);
+}
+
+// A row the user presses: its caption on the left, the amount with the firm's money decimals
+// on the right, bold, in the primary colour while the bill can still be changed.
+QPushButton *normalMoneyRow(const QString &caption, double amount, bool draft, const QString &name, QWidget *parent)
+{
+    auto *row = new QPushButton(parent);
+    row->setObjectName(name);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 4, 8, 4);
+    auto *label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("caption"));
+    auto *value = new QLabel(fixedTotalText(amount), row);
+    value->setObjectName(QStringLiteral("amount"));
+    value->setTextFormat(Qt::PlainText);
+    QFont bold = value->font();
+    bold.setBold(true);
+    value->setFont(bold);
+    if (draft) {
+        QPalette p = value->palette();
+        p.setColor(QPalette::WindowText, WidgetTheme::primary());
+        value->setPalette(p);
+    }
+    for (QLabel *l : {label, value})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(label);
+    h->addStretch(1);
+    h->addWidget(value);
+    row->setMinimumHeight(label->sizeHint().height() + 8);
+    return row;
 }
 } // namespace
 
@@ -49,8 +80,7 @@ NormalMoney::NormalMoney(BM *bill, BillBodyProvider *body, QWidget *parent)
         const QString tips = bill->discountTips + Language::trans(bill->promoteTips);
         if (!tips.isEmpty())
             text += QLatin1Char('\n') + tips;
-        m_discount = new QPushButton(text + QStringLiteral("\t") + numToStr(bill->discountTotal), this);
-        m_discount->setObjectName(QStringLiteral("discountRow"));
+        m_discount = normalMoneyRow(text, bill->discountTotal, draft, QStringLiteral("discountRow"), this);
         m_discount->setEnabled(draft);
         connect(m_discount, &QPushButton::clicked, this, [this] { pressDiscount(); });
         v->addWidget(m_discount);
@@ -65,8 +95,7 @@ NormalMoney::NormalMoney(BM *bill, BillBodyProvider *body, QWidget *parent)
         QString text = tt(QStringLiteral("费用收支"));
         if (!bill->expenses.tips.isEmpty())
             text += QLatin1Char('\n') + bill->expenses.tips;
-        m_expenses = new QPushButton(text + QStringLiteral("\t") + numToStr(bill->expenses.sumMoney), this);
-        m_expenses->setObjectName(QStringLiteral("expensesRow"));
+        m_expenses = normalMoneyRow(text, bill->expenses.sumMoney, draft, QStringLiteral("expensesRow"), this);
         m_expenses->setEnabled(draft);
         connect(m_expenses, &QPushButton::clicked, this, [this] { pressExpenses(); });
         v->addWidget(m_expenses);

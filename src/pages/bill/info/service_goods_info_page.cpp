@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -100,8 +101,13 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
     bc->addWidget(new SelectImage(ip));
     const double width = scrollArea() ? scrollArea()->viewport()->width() : this->width();
     const auto editor = [&](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
-                            double labelWidth, bool required, const QString &name) {
+                            double labelWidth, bool required, const QString &name, bool marked = false,
+                            int maxLines = 1) {
         ItemEditorParams p;
+        // The code and name read bold in the primary colour.
+        if (marked)
+            p.style = textStyle(14, WidgetTheme::primary(), true);
+        p.maxLines = maxLines;
         auto *l = new QWidget;
         auto *lr = new QHBoxLayout(l);
         lr->setContentsMargins(0, 0, 0, 0);
@@ -120,11 +126,11 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
         return e;
     };
     ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), 80, false,
-                              QStringLiteral("codeEditor"));
+                              QStringLiteral("codeEditor"), true);
     bc->addWidget(code);
     ItemEditor *name = editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写名称")), 80, true,
-                              QStringLiteral("nameEditor"));
-    Q_UNUSED(width)
+                              QStringLiteral("nameEditor"), true,
+                              GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1);
     bc->addWidget(name);
     bc->addWidget(editor(QStringLiteral("备注"), m_comment, 500, std::nullopt, 78, false, QStringLiteral("commentEditor")));
     bc->addWidget(editor(QStringLiteral("说明"), m_description, 500, std::nullopt, 78, false,
@@ -169,11 +175,18 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
 
 QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
     QPointer<ServiceGoodsInfoPage> self(this);
+    // Nothing opens over the page while it saves: the page closes itself when the save answers.
+    if (QWidget *body = bodyWidget())
+        body->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self && self->bodyWidget())
+            self->bodyWidget()->setEnabled(true);
+    });
     const GridTable priceMap = m_price.bodyData();
     std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap);
     if (!self || !saved)
         co_return;
     GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
                                      m_model->selectUnit.name.value_or(QString()));
-    Routes::inst().back(QVariant::fromValue(*saved));
+    closeOwnRoute(QVariant::fromValue(*saved));
 }
