@@ -150,6 +150,7 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
         m_noMore = false;
     }
     m_loading = true;
+    const QString asked = m_searchText;
     SelectGoodsQuery query;
     query.q = m_searchText;
     query.expand = m_in.expand;
@@ -162,6 +163,13 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     if (!self)
         co_return;
     m_loading = false;
+    if (m_searchText != asked) {
+        // A newer text came during the load: the list of that text is the one shown.
+        co_await loadPage(true);
+        co_return;
+    }
+    if (refresh)
+        m_listText = asked;
     if (!answer.isEmpty() && m_bill) {
         ++m_page;
         const QList<BillGoodsData> &top = m_bill->topGoodsList;

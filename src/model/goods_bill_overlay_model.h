@@ -51,6 +51,8 @@ public:
 
     const QList<BillGoodsData> &goodsList() const { return m_goods; }
     const QString &searchText() const { return m_searchText; }
+    // The text the list shown was loaded for.
+    const QString &listText() const { return m_listText; }
     bool loading() const { return m_loading; }
     bool noMore() const { return m_noMore; }
     int page() const { return m_page; }
@@ -105,6 +107,7 @@ private:
     QList<BillGoodsData> m_goods;
     std::optional<BillGoodsData> m_selected;
     QString m_searchText;
+    QString m_listText;
     bool m_loading = false;
     bool m_noMore = true;
     int m_page = 1;

@@ -195,25 +195,30 @@ private Q_SLOTS:
         QCOMPARE(m->page(), 2);
     }
 
-    // Texts that come while a page loads are not asked for; the last text is read by the next
-    // load. The bill type decides the goods type sent, the sort is sent as set.
+    // Texts that come while a page loads are not asked for one by one: the newest is loaded as
+    // soon as that load ends, and only its list is shown. The bill type decides the goods type
+    // sent, the sort is sent as set.
     void loadsDuringALoadDropped()
     {
         m_pages.insert(1, overlayPage(1, 3));
         Json sort{{"sort_index", 3}, {"sort_asc", true}};
         auto m = make({}, &sort);
+        QStringList reported;
+        connect(m.get(), &GoodsBillOverlayModel::changed, this, [&] { reported << m->listText(); });
         m->search(QStringLiteral("a"));
         m->search(QStringLiteral("ab"));
         m->search(QStringLiteral("abc"));
         settle(*m);
-        QCOMPARE(m_asked.size(), 1);
+        // The first text's load, then the newest text's by itself; the first list never shows.
+        QCOMPARE(m_asked.size(), 2);
         QCOMPARE(m_asked.first().second, QStringLiteral("a"));
+        QCOMPARE(m_asked.last().second, QStringLiteral("abc"));
         QCOMPARE(m->searchText(), QStringLiteral("abc"));
+        QCOMPARE(m->listText(), QStringLiteral("abc"));
+        QCOMPARE(reported, QStringList{QStringLiteral("abc")});
         QCOMPARE(m_queries.first().sortType.value_or(-1), 3);
         QCOMPARE(m_queries.first().sortAsc.value_or(false), true);
         QVERIFY(!m_queries.first().goodsType);
-        QCoro::waitFor(m->loadPage(true));
-        QCOMPARE(m_asked.last().second, QStringLiteral("abc"));
 
         m_bill->typeId = 10;
         QCoro::waitFor(m->loadPage(true));

@@ -29,13 +29,17 @@
 #include "widgets/list/combo_selector.h"
 #include "widget_test_main.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widget_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 namespace tst_goods_bill_form {
 using Json = nlohmann::ordered_json;
@@ -89,6 +93,63 @@ int gbfTabIndex(const QWidget *form)
         if (tabs[i].content == form)
             return i;
     return -1;
+}
+
+qint64 gbfInt(const LatticeRowPtr &row, const char *field)
+{
+    const QVariant v = row->value(QString::fromLatin1(field));
+    return v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? v.toLongLong()
+                                                                                                        : 0;
+}
+
+// What the grid of one side shows against the bill: every SKU (each batch) in exactly one row,
+// every row but the last one of a SKU, the entry row last, quantities, prices and amounts as
+// the model holds them. Empty when they match.
+QString gridMatchesBill(GoodsBillForm *form, FormGridController *ctrl)
+{
+    const bool expand = ctrl == form->secondGridCtrl;
+    const auto rows = ctrl->rows();
+    const bool draft = form->bm->status == 0;
+    if (draft && (rows.empty() || gbfInt(rows.back(), "auto_id") != 0 || gbfInt(rows.back(), "id") != 0))
+        return QStringLiteral("the last row is not the entry row");
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    QSet<QString> seen;
+    for (size_t i = 0; i + (draft ? 1 : 0) < rows.size(); ++i) {
+        const LatticeRowPtr &r = rows[i];
+        GoodsSku *sku = form->bm->findSkuFromId(gbfInt(r, "auto_id"), gbfInt(r, "sku_auto_id"));
+        if (!sku || !sku->goods || sku->goods->expand != expand)
+            return QStringLiteral("row %1 shows no SKU of the bill").arg(i);
+        const QVariant batchId = r->value(QStringLiteral("batch_id"));
+        const bool batchRow = batchId.isValid() && !batchId.isNull() && !batchId.toString().isEmpty();
+        const GoodsBatch *batch = batchRow ? sku->findBatchFromId(batchId.toLongLong()) : nullptr;
+        if (batchRow != !sku->batchs.isEmpty() || (batchRow && !batch))
+            return QStringLiteral("row %1 shows no batch of its SKU").arg(i);
+        const QString key = QStringLiteral("%1/%2/%3").arg(sku->goods->autoId).arg(sku->autoId).arg(batch ? batch->id : -1);
+        if (seen.contains(key))
+            return QStringLiteral("row %1 shows a SKU a second time").arg(i);
+        seen.insert(key);
+        const double qty = batch ? batch->qty() : sku->qty();
+        const double total = batch ? batch->cartTotal() : sku->cartTotal;
+        if (!near(r->value(QStringLiteral("sku_qty")).toDouble(), qty) ||
+            !near(r->value(QStringLiteral("sku_cart_price")).toDouble(), sku->cartPrice) ||
+            !near(r->value(QStringLiteral("sku_cart_total")).toDouble(), total))
+            return QStringLiteral("row %1 shows %2 × %3 = %4, the bill %5 × %6 = %7")
+                .arg(i)
+                .arg(r->value(QStringLiteral("sku_qty")).toDouble())
+                .arg(r->value(QStringLiteral("sku_cart_price")).toDouble())
+                .arg(r->value(QStringLiteral("sku_cart_total")).toDouble())
+                .arg(qty)
+                .arg(sku->cartPrice)
+                .arg(total);
+    }
+    qsizetype expected = 0;
+    for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+        if (line->expand == expand)
+            for (const auto &sku : line->itemList)
+                expected += sku->batchs.isEmpty() ? 1 : sku->batchs.size();
+    if (expected != seen.size())
+        return QStringLiteral("%1 SKU rows shown, the bill holds %2").arg(seen.size()).arg(expected);
+    return {};
 }
 
 class TstGoodsBillForm : public QObject {
@@ -266,31 +327,35 @@ private Q_SLOTS:
         QCOMPARE(gbfRowKeys(form->firstGridCtrl).last(), QStringLiteral("0/entry"));
     }
 
-    // Two specs go through the SKU picker: confirmed, the rows of both stand above the entry
-    // row; cancelled, no line is left behind.
+    // Two specs go through the SKU picker, which edits the line as it goes: whatever it
+    // answers, the rows of both SKUs stand above the entry row; a picker left with no SKU
+    // leaves no line behind.
     void twoSpecGoods_data()
     {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("confirmed") << "true" << true;
+        QTest::newRow("cancelled after changes") << "false" << true;
+        QTest::newRow("cancelled, nothing picked") << "false" << false;
     }
     void twoSpecGoods()
     {
-        QFETCH(bool, confirm);
+        QFETCH(QString, answer);
+        QFETCH(bool, picked);
         int opened = 0;
         GoodsBillForm::pickers.selectSku = [&](CartGoods *line, BM *, Json) -> QCoro::Task<std::optional<bool>> {
             ++opened;
-            if (confirm) {
+            if (picked) {
                 line->findAddSku({{SkuKey::spec, 62}}, {{SkuKey::spec, QStringLiteral("盒")}})->setQty(2);
                 line->findAddSku({{SkuKey::spec, 61}}, {{SkuKey::spec, QStringLiteral("件")}})->setQty(1);
             }
-            co_return confirm;
+            co_return answer == QLatin1String("true");
         };
         GoodsBillForm *form = open(4, 7);
         QVERIFY(form);
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(601, "衬衫", 61, 2)));
         QTRY_COMPARE(opened, 1);
-        if (confirm) {
+        if (picked) {
             QTRY_COMPARE(form->firstGridCtrl->rows().size(), size_t(3));
             QCOMPARE(gbfRowKeys(form->firstGridCtrl),
                      (QStringList{QStringLiteral("601/line"), QStringLiteral("601/line"), QStringLiteral("0/entry")}));
@@ -299,6 +364,92 @@ private Q_SLOTS:
             QTRY_VERIFY(form->bm->cartGoodsList.isEmpty());
             QCOMPARE(gbfRowKeys(form->firstGridCtrl), QStringList{QStringLiteral("0/entry")});
         }
+        const QString mismatch = gridMatchesBill(form, form->firstGridCtrl);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The SKU picker opened again on a line by a scan of its barcode, changed, then left by Esc
+    // at its first step (false), by its close button (none) or confirmed: the grid shows the
+    // line's SKUs whatever the answer, and a later pass over the line's SKUs (a price typed
+    // on its row while another goods' row is current) writes no SKU into another row.
+    void skuPickerLeftWithoutConfirming_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("change");
+        for (const char *answer : {"false", "none", "true"})
+            for (const char *change : {"new SKU"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(answer), QLatin1String(change))))
+                    << QString::fromLatin1(answer) << QString::fromLatin1(change);
+    }
+    void skuPickerLeftWithoutConfirming()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, change);
+        int opened = 0;
+        GoodsBillForm::pickers.selectSku = [&](CartGoods *line, BM *, Json) -> QCoro::Task<std::optional<bool>> {
+            ++opened;
+            if (opened == 1) {
+                line->findAddSku({{SkuKey::spec, 61}}, {{SkuKey::spec, QStringLiteral("件")}})->setQty(1);
+                co_return true;
+            }
+            // As the picker's quantity keys do: each change lands in the line at once.
+            if (change == QLatin1String("new SKU"))
+                line->findAddSku({{SkuKey::spec, 62}}, {{SkuKey::spec, QStringLiteral("箱")}})->setQty(1);
+            else if (change == QLatin1String("3 over 1"))
+                line->itemList.first()->setQty(3);
+            else
+                line->removeSku(line->itemList.first().get());
+            if (answer == QLatin1String("none"))
+                co_return std::nullopt;
+            co_return answer == QLatin1String("true");
+        };
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        testenv::wait(form->_addSelectGoods(ctrl, gbfPicked(801, "茶杯", 91)));
+        ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back()); // typed into the entry row
+        testenv::wait(form->_addSelectGoods(ctrl, gbfPicked(601, "衬衫", 61, 2)));
+        QTRY_COMPARE(ctrl->rows().size(), size_t(3));
+        ctrl->stateManager()->setEditing(false);
+        QMap<LatticeKey, qint64> skuOfRow;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            skuOfRow.insert(r->key(), gbfInt(r, "sku_auto_id"));
+
+        TextEditor *scan = form->scanField(1);
+        QVERIFY(scan && scan->lineEdit());
+        scan->lineEdit()->setFocus();
+        QTest::keyClicks(scan->lineEdit(), QStringLiteral("690601"), Qt::NoModifier, 2);
+        QTest::keyClick(scan->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(opened, 2);
+        QTest::qWait(50);
+        QString mismatch = gridMatchesBill(form, ctrl);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        form->bm->refreshTotal();
+        double shown = 0;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            shown += r->value(QStringLiteral("sku_cart_total")).toDouble();
+        QVERIFY(std::abs(shown - form->bm->cartTotal) < 1e-9);
+
+        // A price typed on the line's remaining row, with the other goods' row current.
+        LatticeRowPtr lineRow;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            if (gbfInt(r, "id") == 601)
+                lineRow = r;
+        if (lineRow) {
+            ctrl->setFocusCell(QStringLiteral("name"), ctrl->rows().front());
+            const LatticeColumnPtr price =
+                LatticeColumn::create(QStringLiteral("sku_cart_price"), QString(), LatticeColumnType::text());
+            lineRow->setCell(QStringLiteral("sku_cart_price"), QStringLiteral("8"));
+            ctrl->stateManager()->callbacks().onCellSubmitted(LatticeGridOnCellSubmittedEvent{
+                price.get(), lineRow, lineRow->cell(QStringLiteral("sku_cart_price")), QStringLiteral("8")});
+            QTest::qWait(20);
+        }
+        mismatch = gridMatchesBill(form, ctrl);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        for (const LatticeRowPtr &r : ctrl->rows())
+            if (skuOfRow.contains(r->key()))
+                QCOMPARE(gbfInt(r, "sku_auto_id"), skuOfRow.value(r->key()));
+        QCOMPARE(gbfInt(ctrl->rows().front(), "id"), 801);
     }
 
     // The colour and size picker's width: 0.8 of the window, at most 500 + 80 per size.
@@ -621,6 +772,21 @@ private Q_SLOTS:
         form->dragGridHandle(-5000);
         QCOMPARE(form->gridHeight(), body - 200);
         QTRY_COMPARE(form->findChild<QWidget *>(QStringLiteral("finishedGoodsPanel"))->height(), body - 200);
+
+        // In a body too low for two grids the height kept is never below 200; a kept height
+        // below it opens the next production bill at 200.
+        QWidget *bodyHost = form->findChild<QWidget *>(QStringLiteral("goodsBillBody"));
+        bodyHost->setFixedHeight(150);
+        QTRY_COMPARE(bodyHost->height(), 150);
+        form->dragGridHandle(-10);
+        QVERIFY2(form->gridHeight() >= 200, qPrintable(QString::number(form->gridHeight())));
+        closeAll();
+        QVERIFY(SpUtil::getDouble(QStringLiteral("goodsBillGridHeight"), 0) >= 200);
+        SpUtil::putDouble(QStringLiteral("goodsBillGridHeight"), -200);
+        GoodsBillForm *next = open(11);
+        QVERIFY(next);
+        QTRY_COMPARE(next->findChild<QWidget *>(QStringLiteral("finishedGoodsPanel"))->height(), 200);
+        SpUtil::remove(QStringLiteral("goodsBillGridHeight"));
     }
 
     // A cell button reaches the form whose columns drew it, after a tab to its left closed.

@@ -19,6 +19,7 @@
 #include "standin_staff_routes.h"
 #include "standin_tp_routes.h"
 #include "test_env.h"
+#include "ui/util/toast_widget.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
@@ -33,9 +34,12 @@
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QtTest>
+#include <cmath>
 
 namespace tst_goods_bill_keys {
 using Json = nlohmann::ordered_json;
@@ -71,6 +75,63 @@ BillGoodsData gbkPicked(qint64 id, qint64 specId, qint64 specCount = 1)
     g.defaultSpecName = QStringLiteral("个");
     g.specCount = specCount;
     return g;
+}
+
+qint64 gbkInt(const LatticeRowPtr &row, const char *field)
+{
+    const QVariant v = row->value(QString::fromLatin1(field));
+    return v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? v.toLongLong()
+                                                                                                        : 0;
+}
+
+// What the grid of one side shows against the bill: every SKU (each batch) in exactly one row,
+// every row but the last one of a SKU, the entry row last, quantities, prices and amounts as
+// the model holds them. Empty when they match.
+QString gridMatchesBill(GoodsBillForm *form, FormGridController *ctrl)
+{
+    const bool expand = ctrl == form->secondGridCtrl;
+    const auto rows = ctrl->rows();
+    const bool draft = form->bm->status == 0;
+    if (draft && (rows.empty() || gbkInt(rows.back(), "auto_id") != 0 || gbkInt(rows.back(), "id") != 0))
+        return QStringLiteral("the last row is not the entry row");
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    QSet<QString> seen;
+    for (size_t i = 0; i + (draft ? 1 : 0) < rows.size(); ++i) {
+        const LatticeRowPtr &r = rows[i];
+        GoodsSku *sku = form->bm->findSkuFromId(gbkInt(r, "auto_id"), gbkInt(r, "sku_auto_id"));
+        if (!sku || !sku->goods || sku->goods->expand != expand)
+            return QStringLiteral("row %1 shows no SKU of the bill").arg(i);
+        const QVariant batchId = r->value(QStringLiteral("batch_id"));
+        const bool batchRow = batchId.isValid() && !batchId.isNull() && !batchId.toString().isEmpty();
+        const GoodsBatch *batch = batchRow ? sku->findBatchFromId(batchId.toLongLong()) : nullptr;
+        if (batchRow != !sku->batchs.isEmpty() || (batchRow && !batch))
+            return QStringLiteral("row %1 shows no batch of its SKU").arg(i);
+        const QString key = QStringLiteral("%1/%2/%3").arg(sku->goods->autoId).arg(sku->autoId).arg(batch ? batch->id : -1);
+        if (seen.contains(key))
+            return QStringLiteral("row %1 shows a SKU a second time").arg(i);
+        seen.insert(key);
+        const double qty = batch ? batch->qty() : sku->qty();
+        const double total = batch ? batch->cartTotal() : sku->cartTotal;
+        if (!near(r->value(QStringLiteral("sku_qty")).toDouble(), qty) ||
+            !near(r->value(QStringLiteral("sku_cart_price")).toDouble(), sku->cartPrice) ||
+            !near(r->value(QStringLiteral("sku_cart_total")).toDouble(), total))
+            return QStringLiteral("row %1 shows %2 × %3 = %4, the bill %5 × %6 = %7")
+                .arg(i)
+                .arg(r->value(QStringLiteral("sku_qty")).toDouble())
+                .arg(r->value(QStringLiteral("sku_cart_price")).toDouble())
+                .arg(r->value(QStringLiteral("sku_cart_total")).toDouble())
+                .arg(qty)
+                .arg(sku->cartPrice)
+                .arg(total);
+    }
+    qsizetype expected = 0;
+    for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+        if (line->expand == expand)
+            for (const auto &sku : line->itemList)
+                expected += sku->batchs.isEmpty() ? 1 : sku->batchs.size();
+    if (expected != seen.size())
+        return QStringLiteral("%1 SKU rows shown, the bill holds %2").arg(seen.size()).arg(expected);
+    return {};
 }
 
 class GbkAudio : public AudioPlayerService {
@@ -180,6 +241,43 @@ class TstGoodsBillKeys : public QObject {
         typed.offset = QPointF(120, 160);
         ctrl->stateManager()->callbacks().onChanged(typed);
     }
+    // Keys through the window system: each press and release goes to whatever has the focus.
+    static void press(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *to = QApplication::focusWidget();
+        QVERIFY(to);
+        QTest::keyPress(to, k, mods, 2);
+        to = QApplication::focusWidget();
+        QVERIFY(to);
+        QTest::keyRelease(to, k, mods);
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *to = QApplication::focusWidget();
+            QVERIFY(to);
+            QTest::keyPress(to, c.toLatin1(), Qt::NoModifier, 2);
+            to = QApplication::focusWidget();
+            QVERIFY(to);
+            QTest::keyRelease(to, c.toLatin1(), Qt::NoModifier);
+        }
+    }
+    LatticeGrid *focusGrid(GoodsBillForm *form, const QString &field, const LatticeRowPtr &row)
+    {
+        m_frame->app->activateWindow();
+        LatticeGrid *lattice = form->grid(1)->findChild<LatticeGrid *>();
+        if (!lattice)
+            return nullptr;
+        form->firstGridCtrl->setFocusCell(field, row);
+        lattice->setFocus();
+        return lattice;
+    }
+    static QString rowTextOf(const LatticeRowPtr &row, const char *field)
+    {
+        const QVariant v = row->value(QString::fromLatin1(field));
+        return v.isValid() && !v.isNull() ? v.toString() : QString();
+    }
+    static QString mismatchOf(GoodsBillForm *form) { return gridMatchesBill(form, form->firstGridCtrl); }
     static double qtyOf(GoodsBillForm *form, qint64 goods)
     {
         double sum = 0;
@@ -540,6 +638,152 @@ private Q_SLOTS:
         QVERIFY(!form->overlay());
     }
 
+    // "K815", the one goods listed, a pick (Enter in the code cell, or ↓ and Enter in the
+    // list), then at once "3" and Enter: the keys typed before the goods is on its row wait
+    // for it, whatever the service's delay, and give line 815 with quantity 3. A failing look-up
+    // drops them and leaves the cursor on the entry row's code cell.
+    void keysTypedBeforeTheGoodsLands_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<QString>("service");
+        for (const bool fromList : {false, true})
+            for (const char *service : {"at once", "late", "failing"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(fromList ? QStringLiteral("list") : QStringLiteral("code cell"),
+                                                                    QLatin1String(service))))
+                    << fromList << QString::fromLatin1(service);
+    }
+    void keysTypedBeforeTheGoodsLands()
+    {
+        QFETCH(bool, fromList);
+        QFETCH(QString, service);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        LatticeGridStateManager *state = ctrl->stateManager();
+        QVERIFY(focusGrid(form, QStringLiteral("code"), ctrl->rows().back()));
+        type(QStringLiteral("K815"));
+        QTRY_VERIFY(form->overlay() && !form->overlay()->model()->loading() &&
+                    form->overlay()->model()->searchText() == QLatin1String("K815") &&
+                    form->overlay()->model()->goodsList().size() == 1);
+        if (fromList) {
+            press(Qt::Key_Down);
+            QTRY_VERIFY(form->overlay() && form->overlay()->model()->selectedIndex() == 0);
+        }
+        standin::Fault fault;
+        fault.path = QStringLiteral("bill/goods/info");
+        if (service == QLatin1String("late")) {
+            fault.kind = standin::Fault::Kind::Stall;
+            fault.delayMs = 300;
+        } else if (service == QLatin1String("failing")) {
+            fault.kind = standin::Fault::Kind::NegativeCode;
+            fault.message = QStringLiteral("货品信息加载失败");
+        }
+        if (service != QLatin1String("at once"))
+            server().addFault(fault);
+        const qsizetype codeNameAsked = server().requestsTo(QStringLiteral("base/goods/code_name")).size();
+        press(Qt::Key_Return);
+        type(QStringLiteral("3"));
+        press(Qt::Key_Return);
+        if (service == QLatin1String("failing")) {
+            QTRY_VERIFY(!m_dialogs->toasts.isEmpty());
+            QTest::qWait(400);
+            QVERIFY(form->bm->cartGoodsList.isEmpty());
+            QCOMPARE(state->currentColumnField(), std::optional<QString>(QStringLiteral("code")));
+            QCOMPARE(state->currentRowIdx(), std::optional<int>(int(ctrl->rows().size()) - 1));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(qtyOf(form, 815), 3.0, 3000);
+            QTest::qWait(400);
+            QCOMPARE(form->bm->cartGoodsList.size(), 1);
+            QCOMPARE(qtyOf(form, 815), 3.0);
+        }
+        for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+            QVERIFY(!line->newGoods);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/code_name")).size(), codeNameAsked);
+        const LatticeRowPtr entry = ctrl->rows().back();
+        QCOMPARE(gbkInt(entry, "auto_id"), 0);
+        QCOMPARE(rowTextOf(entry, "code"), QString());
+        QCOMPARE(rowTextOf(entry, "name"), QString());
+        const QString mismatch = mismatchOf(form);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A text typed while the list of the text before still loads: the list shown at Enter is
+    // the newest text's, so Enter on "K8156" does not add the 815 listed for "K815".
+    void enterAfterASlowList()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("bill/goods/list");
+        slow.times = -1;
+        slow.delayMs = 400;
+        server().addFault(slow);
+        QVERIFY(focusGrid(form, QStringLiteral("code"), ctrl->rows().back()));
+        type(QStringLiteral("K815"));
+        QTRY_VERIFY(form->overlay() && form->overlay()->model()->loading() &&
+                    form->overlay()->model()->searchText() == QLatin1String("K815"));
+        type(QStringLiteral("6"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                     form->overlay()->model()->listText() == QLatin1String("K8156"),
+                                 5000);
+        press(Qt::Key_Return);
+        QTest::qWait(300);
+        QVERIFY(form->bm->cartGoodsList.isEmpty());
+        server().clearFaults();
+    }
+
+    // A toast raised by the grid's own handlers while the user types (the real toast) leaves
+    // the keyboard focus in the grid: the next digit lands in the current cell.
+    void toastsKeepTheCursor_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("lostBatch");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("amount on a row without quantity") << "sku_cart_total" << false << "必须输入数量";
+        QTest::newRow("quantity of a removed batch") << "sku_qty" << true << "请重新输入批次";
+    }
+    void toastsKeepTheCursor()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, lostBatch);
+        QFETCH(QString, toast);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        GoodsSku *sku = add(form, 811, 71);
+        QVERIFY(sku);
+        if (lostBatch) {
+            sku->goods->batchState = true;
+            GoodsBatch *batch = sku->findAddBatch(QStringLiteral("B1"));
+            batch->setQty(1);
+            form->bm->refreshTotal();
+            rewrite(ctrl, sku, ctrl->rows().front(), batch);
+            sku->batchs.clear();
+        } else {
+            sku->setQty(0);
+            form->bm->refreshTotal();
+            rewrite(ctrl, sku, ctrl->rows().front());
+        }
+        ToastWidget::setHost(m_frame->app.get());
+        ToastWidget::install();
+        LatticeGrid *lattice = focusGrid(form, field, ctrl->rows().front());
+        QVERIFY(lattice);
+        QTRY_VERIFY(QApplication::focusWidget());
+        type(QStringLiteral("5"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == toast);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == lattice || lattice->isAncestorOf(focus)), focus ? focus->metaObject()->className() : "none");
+        type(QStringLiteral("7"));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
+                    qobject_cast<QLineEdit *>(QApplication::focusWidget())->text() == QLatin1String("7"));
+        QVERIFY(lattice->isAncestorOf(QApplication::focusWidget()));
+        ToastWidget::dismissAll();
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+    }
+
     // Scans: without a customer the toast and an empty field; one barcode twice gives 2, a
     // quantity of 5 scanned once more 6; a serial number twice is refused with error.wav; a
     // batch code raises its batch row.
@@ -593,26 +837,182 @@ private Q_SLOTS:
         QCOMPARE(ctrl->rows().size(), size_t(5));
     }
 
-    // Two codes scanned while the service answers 500 ms late: each is handled whole and both
-    // lines come right.
-    void scansWhileTheServiceIsSlow()
+    // After a scan, Enter walked through the rows of the lines (editing) leaves every line as
+    // it was: the scanned goods is not taken for the code cell Enter passes through. A code
+    // typed over a line's code shows the line's own code again.
+    void enterThroughRowsAfterAScan()
     {
         GoodsBillForm *form = open(4, 7);
         QVERIFY(form);
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("bill/goods/list");
-        slow.times = 2;
-        slow.delayMs = 500;
-        server().addFault(slow);
+        FormGridController *ctrl = form->firstGridCtrl;
+        GoodsSku *a = add(form, 815, 75);
+        GoodsSku *b = add(form, 816, 76);
+        QVERIFY(a && b);
+        submit(ctrl, ctrl->rows().at(0), QStringLiteral("sku_qty"), QStringLiteral("2"));
+        submit(ctrl, ctrl->rows().at(1), QStringLiteral("sku_qty"), QStringLiteral("3"));
+        QTRY_VERIFY(a->qty() == 2 && b->qty() == 3);
         scan(form, QStringLiteral("6900000000011"));
-        scan(form, QStringLiteral("SN002"));
+        QTRY_COMPARE(qtyOf(form, 811), 1.0);
+        QCOMPARE(ctrl->rows().size(), size_t(4));
+        const LatticeRowPtr row816 = ctrl->rows().at(1);
+        QVERIFY(focusGrid(form, QStringLiteral("sku_qty"), ctrl->rows().at(0)));
+        LatticeGridStateManager *state = ctrl->stateManager();
+        state->setEditing(true);
+        QTRY_VERIFY(QApplication::focusWidget());
+        for (int i = 0; i < 80 && state->currentRowIdx().value_or(0) < 2; ++i) {
+            press(Qt::Key_Return);
+            QTest::qWait(5);
+        }
+        QCOMPARE(state->currentRowIdx(), std::optional<int>(2));
+        QTest::qWait(100);
+        QCOMPARE(form->bm->cartGoodsList.size(), 3);
+        QCOMPARE(a->goods->itemList.size(), 1);
+        QCOMPARE(b->goods->itemList.size(), 1);
+        QCOMPARE(qtyOf(form, 815), 2.0);
+        QCOMPARE(qtyOf(form, 816), 3.0);
+        QCOMPARE(qtyOf(form, 811), 1.0);
+        QVERIFY2(!m_dialogs->toasts.contains(QStringLiteral("规格查找失败！")), qPrintable(m_dialogs->toasts.join('|')));
+        QString mismatch = mismatchOf(form);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        state->setEditing(false);
+        QVERIFY(focusGrid(form, QStringLiteral("code"), row816));
+        type(QStringLiteral("K817"));
+        press(Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(form->bm->cartGoodsList.size(), 3);
+        QCOMPARE(qtyOf(form, 816), 3.0);
+        QCOMPARE(qtyOf(form, 817), 0.0);
+        QCOMPARE(row816->value(QStringLiteral("code")).toString(), QStringLiteral("K816"));
+        mismatch = mismatchOf(form);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Ctrl+V over the grid's cells reaches the bill as typed cells do; values the column's
+    // editor would refuse leave their cell alone; the entry row takes no quantity.
+    void pasteIntoTheGrid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("row"); // -1: the entry row
+        QTest::addColumn<QString>("expect");
+        QTest::newRow("one quantity") << "5" << "sku_qty" << 0 << "815=5;816=1";
+        QTest::newRow("a column of quantities") << "4\n6\n" << "sku_qty" << 0 << "815=4;816=6";
+        QTest::newRow("quantity and price") << "3\t9.5" << "sku_qty" << 0 << "815=3;price=9.5;total=28.5";
+        QTest::newRow("quantity on the entry row") << "5" << "sku_qty" << -1 << "815=1;816=1;lines=3";
+        QTest::newRow("letters") << "abc" << "sku_qty" << 0 << "815=1";
+        QTest::newRow("too many decimals") << "1.2345" << "sku_qty" << 0 << "815=1";
+        QTest::newRow("serial numbers") << "A1,A2" << "sku_sn_list" << 2 << "813=2";
+        QTest::newRow("amount without quantity") << "100" << "sku_cart_total" << 2 << "813=0;toast";
+    }
+    void pasteIntoTheGrid()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(int, row);
+        QFETCH(QString, expect);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        QVERIFY(add(form, 815, 75) && add(form, 816, 76) && add(form, 813, 73));
+        submit(ctrl, ctrl->rows().at(0), QStringLiteral("sku_qty"), QStringLiteral("1"));
+        submit(ctrl, ctrl->rows().at(1), QStringLiteral("sku_qty"), QStringLiteral("1"));
+        QTRY_VERIFY(qtyOf(form, 815) == 1 && qtyOf(form, 816) == 1);
+        const LatticeRowPtr target = row < 0 ? ctrl->rows().back() : ctrl->rows().at(size_t(row));
+        QVERIFY(focusGrid(form, field, target));
+        LatticeGridStateManager *state = ctrl->stateManager();
+        state->setEditing(false);
+        QCOMPARE(state->currentColumnField(), std::optional<QString>(field));
+        if (text.contains(QLatin1Char('\t'))) {
+            // The field after the quantity is the price the text means.
+            const auto shown = state->columns();
+            const auto at = std::find_if(shown.begin(), shown.end(), [](const LatticeColumnPtr &c) {
+                return c->field == QLatin1String("sku_qty");
+            });
+            QVERIFY(at != shown.end() && at + 1 != shown.end());
+            QVERIFY2((*(at + 1))->field == QLatin1String("sku_price") || (*(at + 1))->field == QLatin1String("sku_cart_price"),
+                     qPrintable((*(at + 1))->field));
+        }
+        QGuiApplication::clipboard()->setText(text);
+        QTRY_VERIFY(QApplication::focusWidget());
+        press(Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(50);
+        for (const QString &pair : expect.split(QLatin1Char(';'))) {
+            const QString k = pair.section(QLatin1Char('='), 0, 0);
+            const double v = pair.section(QLatin1Char('='), 1).toDouble();
+            if (k == QLatin1String("toast"))
+                QVERIFY2(m_dialogs->toasts.contains(QStringLiteral("必须输入数量")), qPrintable(m_dialogs->toasts.join('|')));
+            else if (k == QLatin1String("lines"))
+                QCOMPARE(form->bm->cartGoodsList.size(), int(v));
+            else if (k == QLatin1String("price"))
+                QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartPrice, v);
+            else if (k == QLatin1String("total"))
+                QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartTotal, v);
+            else
+                QCOMPARE(qtyOf(form, k.toLongLong()), v);
+        }
+        if (row < 0)
+            QVERIFY(target->value(field).isNull() || target->value(field).toString().isEmpty());
+        const QString mismatch = mismatchOf(form);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Two codes scanned at scanner speed while the goods list and the goods record answer
+    // 500 ms late: the field adds them in the order they came, so a serial number read twice is
+    // refused the second time, a barcode read twice gives one line of 2, two codes two lines.
+    void scansWhileTheServiceIsSlow_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("expect");
+        QTest::newRow("same serial twice") << "SN002" << "SN002" << "813=1;rows=2;duplicate";
+        QTest::newRow("same barcode twice") << "6900000000011" << "6900000000011" << "811=2;rows=2";
+        QTest::newRow("two codes") << "6900000000011" << "SN002" << "811=1;813=1;rows=3";
+    }
+    void scansWhileTheServiceIsSlow()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, expect);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        for (const char *path : {"bill/goods/list", "bill/goods/info"}) {
+            standin::Fault slow;
+            slow.kind = standin::Fault::Kind::Stall;
+            slow.path = QString::fromLatin1(path);
+            slow.times = 4;
+            slow.delayMs = 500;
+            server().addFault(slow);
+        }
+        scan(form, first);
         QCOMPARE(form->scanField(1)->lineEdit()->text(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(qtyOf(form, 811) == 1.0 && qtyOf(form, 813) == 1.0, 5000);
-        QCOMPARE(form->bm->cartGoodsList.size(), 2);
+        scan(form, second);
+        QCOMPARE(form->scanField(1)->lineEdit()->text(), QString());
+        const QStringList checks = expect.split(QLatin1Char(';'));
+        for (const QString &pair : checks) {
+            const QString k = pair.section(QLatin1Char('='), 0, 0);
+            const double v = pair.section(QLatin1Char('='), 1).toDouble();
+            if (k == QLatin1String("rows"))
+                QTRY_COMPARE_WITH_TIMEOUT(form->firstGridCtrl->rows().size(), size_t(v), 5000);
+            else if (k == QLatin1String("duplicate"))
+                QTRY_VERIFY_WITH_TIMEOUT(m_dialogs->toasts.contains(QStringLiteral("已经添加序列号为SN002的货品！不能重复添加")), 5000);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(qtyOf(form, k.toLongLong()), v, 5000);
+        }
+        QTest::qWait(600); // nothing more lands after the second answer
+        for (const QString &pair : checks) {
+            const QString k = pair.section(QLatin1Char('='), 0, 0);
+            if (k != QLatin1String("rows") && k != QLatin1String("duplicate"))
+                QCOMPARE(qtyOf(form, k.toLongLong()), pair.section(QLatin1Char('='), 1).toDouble());
+        }
+        if (expect.contains(QLatin1String("duplicate")))
+            QCOMPARE(m_audio->played.last(), QStringLiteral("error.wav"));
         for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
             if (line->id == 813)
                 QCOMPARE(line->itemList.first()->snList, QStringList{QStringLiteral("SN002")});
+        const QString mismatch = mismatchOf(form);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->scanField(1)->lineEdit()));
     }
 
     // Enter on the delete cell of a line with two SKUs removes that SKU's row only, the other

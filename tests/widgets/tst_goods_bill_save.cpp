@@ -8,6 +8,7 @@
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
@@ -298,6 +299,45 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->bm->id != 0 && form->loadsDone() > 1, 10000);
         QTRY_VERIFY(gbsButtonTexts(form->buttonRow()).contains(QStringLiteral("下单")));
         QVERIFY(!gbsButtonTexts(form->buttonRow()).contains(QStringLiteral("删除单据")));
+    }
+
+    // Opened by its route: an id of 0 is a new bill and offers no "删除单据"; a stored draft's
+    // id offers it.
+    void buttonsByRoute()
+    {
+        const auto byRoute = [&](qint64 billId) -> GoodsBillForm * {
+            BillFormArgs args;
+            args.typeId = 4;
+            args.billId = billId; // as the route hands it over: {"typeId": 4, "billId": …}
+            auto *form = new GoodsBillForm(args, {}, m_frame->app.get());
+            FormRoutes::formTabController().append(form, QStringLiteral("route"));
+            FormRoutes::formTabController().select(FormRoutes::formTabController().count() - 1);
+            form->show();
+            QPointer<GoodsBillForm> guard(form);
+            if (!QTest::qWaitFor([&] { return guard && guard->loadsDone() > 0; }, 10000))
+                return nullptr;
+            return guard;
+        };
+        GoodsBillForm *fresh = byRoute(0);
+        QVERIFY(fresh);
+        QCOMPARE(fresh->bm->id, qint64(0));
+        QVERIFY(!gbsButtonTexts(fresh->buttonRow()).isEmpty());
+        QVERIFY(!gbsButtonTexts(fresh->buttonRow()).contains(QStringLiteral("删除单据")));
+        closeAll();
+
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 5);
+        m_dialogs->confirmAnswers << true << true << true;
+        form->saveBill(0);
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
+        DialogRoute::top()->pop(1); // 查看单据
+        QTRY_VERIFY_WITH_TIMEOUT(form->bm->id != 0 && form->loadsDone() > 1, 10000);
+        const qint64 draft = form->bm->id;
+        closeAll();
+        GoodsBillForm *stored = byRoute(draft);
+        QVERIFY(stored);
+        QTRY_VERIFY(gbsButtonTexts(stored->buttonRow()).contains(QStringLiteral("删除单据")));
     }
 
     void labels_data()

@@ -8,6 +8,7 @@
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "model/money_bill_rules.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
@@ -19,13 +20,17 @@
 #include "standin_tp_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/time_utils.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/text/super_rich_text.h"
 #include "widget_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -210,6 +215,22 @@ private Q_SLOTS:
         testenv::wait(form->save(0));
         QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("没有录入收款金额，确认继续吗？"));
         QVERIFY(mbfSentBills(server()).isEmpty());
+
+        // Select-all sets every balance as a single tick does, both ways.
+        form->toggleSelectAll();
+        for (const TpAcntBillData &b : std::as_const(form->bm->writeOffBills)) {
+            QCOMPARE(b.writeMoney, moneybill::openAmount(b));
+            QCOMPARE(b.unTotal, 0.0);
+        }
+        QTRY_COMPARE(mbfCell(form->secondGridCtrl, QStringLiteral("id"), 903, QStringLiteral("un_total"))->value().toDouble(),
+                     0.0);
+        form->toggleSelectAll();
+        for (const TpAcntBillData &b : std::as_const(form->bm->writeOffBills)) {
+            QCOMPARE(b.writeMoney, 0.0);
+            QCOMPARE(b.unTotal, moneybill::openAmount(b));
+        }
+        QTRY_COMPARE(mbfCell(form->secondGridCtrl, QStringLiteral("id"), 903, QStringLiteral("un_total"))->value().toDouble(),
+                     800.0);
         closeAll();
 
         MoneyBillForm *plain = open<MoneyBillForm>(13);
@@ -222,6 +243,63 @@ private Q_SLOTS:
         for (const QPushButton *b : plain->buttonRow()->findChildren<QPushButton *>())
             buttons << b->objectName();
         QCOMPARE(buttons, (QStringList{"printButton", "draftButton", "saveButton"}));
+    }
+
+    // "继续开单" after a receipt with a ticked bill: the bar shows the new bill's own write-off
+    // summary, not the saved one's.
+    void continueStartsAFreshWriteOff() {
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        form->bm->cash.setMoney(0, 100);
+        LatticeCell *tick = mbfCell(form->secondGridCtrl, QStringLiteral("id"), 903, QStringLiteral("select"));
+        QVERIFY(tick);
+        form->selectTap(tick);
+        QCOMPARE(form->writeTotal().writeCount, 2);
+        m_dialogs->confirmAnswers = {true, true, true};
+        const qsizetype before = mbfSentBills(server()).size();
+        form->save(0);
+        QTRY_VERIFY2_WITH_TIMEOUT(mbfSentBills(server()).size() == before + 1, qPrintable(said()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
+        DialogRoute::top()->pop(3); // 继续开单
+        QTRY_VERIFY_WITH_TIMEOUT(!form->bm->cash.itemList.isEmpty() && form->bm->cash.itemList[0]->money == 0 &&
+                                     !form->bm->writeOffBills.isEmpty(),
+                                 10000);
+        QTest::qWait(200);
+        const moneybill::WriteTotal fresh = moneybill::calcWriteTotal(form->bm->writeOffBills, TimeUtils::now());
+        QCOMPARE(form->writeTotal().writeCount, fresh.writeCount);
+        QCOMPARE(form->writeTotal().writeTotal, fresh.writeTotal);
+        QCOMPARE(form->writeTotal().unWriteTotal, fresh.unWriteTotal);
+    }
+
+    // "300" pasted with Ctrl+V into a line's "本次核销": the bill writes off 300 of it, the
+    // balance and the bar follow.
+    void pasteAWriteOff() {
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->secondGridCtrl;
+        LatticeRowPtr row;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            if (r->value(QStringLiteral("id")).toLongLong() == 901)
+                row = r;
+        QVERIFY(row);
+        TpAcntBillData *bill = nullptr;
+        for (TpAcntBillData &b : form->bm->writeOffBills)
+            if (b.id.value_or(0) == 901)
+                bill = &b;
+        QVERIFY(bill);
+        const double open = moneybill::openAmount(*bill);
+        QVERIFY(open > 300);
+        m_frame->app->activateWindow();
+        LatticeGrid *lattice = form->writeGrid()->grid();
+        ctrl->setFocusCell(QStringLiteral("write_money"), row);
+        lattice->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QGuiApplication::clipboard()->setText(QStringLiteral("300"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(bill->writeMoney, 300.0);
+        QCOMPARE(bill->unTotal, open - 300);
+        QCOMPARE(row->value(QStringLiteral("un_total")).toDouble(), open - 300);
+        QCOMPARE(form->writeTotal().writeTotal, 300.0);
     }
 
     // An expense of 100 with 30 on one account: "填充" on another fills 70; two quick presses

@@ -331,6 +331,7 @@ QWidget *AccountBillForm::billBody(QSize) {
             }
         co_return moneyform::pageOf(rows, page, size);
     };
+    p.pasteSubmitsCells = true;
     p.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
         if (self)
             self->cellSubmitted(e);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -242,12 +243,13 @@ QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
 
 bool GoodsBillForm::checkPartner() const
 {
+    // Raised from the grid while the user types: the focus stays in the grid.
     if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
-        Toast::show(tt("请先选择客户！"), 2000);
+        Toast::showInPlace(tt("请先选择客户！"), 2000);
         return false;
     }
     if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
-        Toast::show(tt("请先选择供应商！"), 2000);
+        Toast::showInPlace(tt("请先选择供应商！"), 2000);
         return false;
     }
     return true;
@@ -427,7 +429,7 @@ void GoodsBillForm::buildGrids()
         row->addWidget(sideColumn(2));
         m_grid2 = buildGrid(secondGridCtrl, true);
         row->addWidget(m_grid2, 1);
-        m_secondPanel->setFixedHeight(_gridHeight);
+        m_secondPanel->setFixedHeight(std::max(_gridHeight, kGoodsBillFormMinGrid)); // a stored height below it reads as it
         col->addWidget(m_secondPanel);
     }
     m_bodyContent = content;
@@ -494,10 +496,12 @@ void GoodsBillForm::paintSideLabels()
 void GoodsBillForm::dragGridHandle(int dy)
 {
     const int available = m_bodyHost ? m_bodyHost->height() : 0;
-    _gridHeight = std::max(_gridHeight - dy, kGoodsBillFormMinGrid);
-    _gridHeight = std::min(_gridHeight, available - kGoodsBillFormMinGrid);
+    // The kept height never goes below the least one, however small this window's body;
+    // only the height shown follows the body.
+    const int room = available - kGoodsBillFormMinGrid;
+    _gridHeight = std::max(std::min(std::max(_gridHeight, kGoodsBillFormMinGrid) - dy, room), kGoodsBillFormMinGrid);
     if (m_secondPanel)
-        m_secondPanel->setFixedHeight(std::max(_gridHeight, 0));
+        m_secondPanel->setFixedHeight(std::clamp(room, 0, _gridHeight));
 }
 
 FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
@@ -540,6 +544,7 @@ FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
         if (self && guard)
             self->onChangeCell(guard, e);
     };
+    p.pasteSubmitsCells = edit;
     p.onCellSubmitted = [self, guard](const LatticeGridOnCellSubmittedEvent &e) {
         if (self && guard)
             self->onSubmitted(guard, e);
@@ -709,12 +714,33 @@ void GoodsBillForm::_updateSkuRows(FormGridController *ctrl, const GoodsSku &sku
     if (!ctrl || !sku.goods)
         return;
     const Json lineMap = sku.goods->toJson();
+    // Only the SKU's own row is written; one without a row gets it after its line's rows.
+    const auto write = [&](const GoodsBatch *batch) {
+        const Json data = sku.goods->buildRowData(sku, batch, lineMap);
+        if (const LatticeRowPtr own = findSkuRow(ctrl, sku, batch ? std::optional<qint64>(batch->id) : std::nullopt))
+            ctrl->updateRow(data, own);
+        else
+            ctrl->insertRows({data}, lineRowsEnd(ctrl, sku.goods->autoId));
+    };
     if (sku.batchs.isEmpty()) {
-        ctrl->updateRow(sku.goods->buildRowData(sku, nullptr, lineMap), findSkuRow(ctrl, sku));
+        write(nullptr);
         return;
     }
     for (const auto &batch : sku.batchs)
-        ctrl->updateRow(sku.goods->buildRowData(sku, batch.get(), lineMap), findSkuRow(ctrl, sku, batch->id));
+        write(batch.get());
+}
+
+int GoodsBillForm::lineRowsEnd(FormGridController *ctrl, qint64 autoId) const
+{
+    const auto rows = ctrl->rows();
+    int end = -1;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (goodsBillFormInt(*rows[size_t(i)], "auto_id") == autoId)
+            end = i + 1;
+    if (end >= 0)
+        return end;
+    const int n = int(rows.size());
+    return bm->status == 0 ? std::max(n - 1, 0) : n;
 }
 
 void GoodsBillForm::_updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line)
@@ -799,6 +825,14 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
     LatticeGridStateManager *state = ctrl ? ctrl->stateManager() : nullptr;
     if (!state)
         co_return;
+    // What the user types before the goods is on its row goes to the row's cell, not the
+    // entry row; a pick that ends without its row drops it.
+    keyHold().begin({grid(1), grid(2)});
+    QPointer<GoodsBillKeyHold> hold(m_keyHold);
+    auto holdEnd = qScopeGuard([hold] {
+        if (hold)
+            hold->drop();
+    });
     LatticeRowPtr target = state->currentRow();
     if (!target) {
         const auto rows = ctrl->rows();
@@ -817,10 +851,12 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
 
     if (goods.isNewGoods) {
         _insertNewGoods(goods.code, ctrl, goods.name, target, goods.defaultSpecName, goods.unitName.value_or(QString()));
+        keyHold().deliver();
         co_return;
     }
     if (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0) {
-        _selectGoodsSku(ctrl, target, goods.id.value_or(0)); // runs on its own
+        holdEnd.dismiss();
+        _selectGoodsSku(ctrl, target, goods.id.value_or(0)); // runs on its own; it ends the hold
         pushRecent(goods);
         co_return;
     }
@@ -832,6 +868,9 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
     if (!made) {
         if (!made.error.isEmpty())
             Toast::show(made.error);
+        keyHold().drop();
+        if (const auto rows = ctrl->rows(); !rows.empty() && bm->status == 0)
+            ctrl->setFocusCell(QStringLiteral("code"), rows.back());
         co_return;
     }
     CartGoods *line = made.line;
@@ -851,6 +890,7 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
         if (!self || !ctrl || !lineGuard)
             co_return;
         if (BT::isSelectBatch(bm->typeId, side)) {
+            keyHold().deliver(); // a picker opens: it takes what was typed
             batch = co_await _onSelectBatch(line, target, sku);
             if (!self || !ctrl || !lineGuard)
                 co_return;
@@ -864,6 +904,7 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
     else
         ctrl->insertRows({line->buildRowData(*sku, batch)}, insertAt);
     startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(insertAt));
+    keyHold().deliver();
     pushRecent(goods);
 }
 
@@ -873,6 +914,12 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
     QPointer<FormGridController> ctrl(ctrlArg);
     if (!ctrl || !ctrl->stateManager())
         co_return;
+    // A pick that held the keys and ends here without a picker lets them go.
+    QPointer<GoodsBillKeyHold> hold(&keyHold());
+    const auto holdEnd = qScopeGuard([hold] {
+        if (hold)
+            hold->drop();
+    });
     const qint64 autoId = row ? goodsBillFormInt(*row, "auto_id") : 0;
     int insertAt = row ? ctrl->stateManager()->rowIdxByKey(row->key()) : -1;
     if (insertAt < 0)
@@ -884,11 +931,14 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
     if (!made) {
         if (!made.error.isEmpty())
             Toast::show(made.error);
+        keyHold().drop();
         co_return;
     }
     CartGoods *line = made.line;
     QPointer<CartGoods> lineGuard(line);
     bool confirmed = false;
+    // The picker opens now: what was typed meanwhile goes to it.
+    keyHold().deliver();
     if (bm->typeId == 12 && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
         line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
         confirmed = true;
@@ -917,26 +967,37 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
             co_return;
         confirmed = answer.value_or(false);
     }
-    if (confirmed && bm->hasLine(line)) {
+    // The picker edits the line as it goes: whatever it answered, the rows show the line's
+    // SKUs; only a confirmed answer moves the cursor on.
+    bm->refreshTotal(); // the rows show the amounts as they now stand
+    if (bm->hasLine(line)) {
         _refreshGridColumnHideGoods(ctrl, *line);
-        if (autoId != 0) {
-            std::vector<LatticeRowPtr> old;
-            for (const LatticeRowPtr &r : ctrl->rows())
-                if (goodsBillFormInt(*r, "auto_id") == autoId)
-                    old.push_back(r);
-            if (!old.empty()) {
-                insertAt = ctrl->stateManager()->rowIdxByKey(old.front()->key());
-                ctrl->deleteRow(old);
-            }
+        LatticeGridStateManager *state = ctrl->stateManager();
+        const std::optional<int> cursorRow = state->currentRowIdx();
+        const std::optional<QString> cursorField = state->currentColumnField();
+        std::vector<LatticeRowPtr> old;
+        for (const LatticeRowPtr &r : ctrl->rows())
+            if (goodsBillFormInt(*r, "auto_id") == line->autoId)
+                old.push_back(r);
+        if (!old.empty()) {
+            insertAt = state->rowIdxByKey(old.front()->key());
+            ctrl->deleteRow(old);
         }
         line->sortSkuList();
         QList<Json> rows;
         for (const auto &sku : line->itemList)
             rows.append(_buildSkuRowList(*sku));
-        ctrl->insertRows(rows, std::max(insertAt, 0));
-        if (line->batchState || line->expState)
-            line->fillStockBatchList(); // not awaited: the batch cells read it later
-        startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(std::max(insertAt, 0)));
+        if (!rows.isEmpty())
+            ctrl->insertRows(rows, std::max(insertAt, 0));
+        // Left without confirming: the cursor stays where it was, on the row now there.
+        if (!confirmed && !state->currentCell() && cursorRow && cursorField && !ctrl->rows().empty())
+            ctrl->setFocusCell(*cursorField,
+                               ctrl->rows()[size_t(std::clamp(*cursorRow, 0, int(ctrl->rows().size()) - 1))]);
+        if (confirmed) {
+            if (line->batchState || line->expState)
+                line->fillStockBatchList(); // not awaited: the batch cells read it later
+            startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(std::max(insertAt, 0)));
+        }
     }
     bm->refreshTotal();
     footerProvider->refresh();

@@ -13,15 +13,19 @@
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 #include "widgets/state_page/bill_form_state.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CartGoods;
 class FormGrid;
 class GoodsBillOverlay;
+class QKeyEvent;
 class TextEditingController;
 class TextEditor;
 class GoodsBatch;
@@ -58,6 +62,32 @@ struct GoodsBillActions {
     static GoodsBillActions real();
 };
 
+// Holds the keys typed into the form's grids while a picked goods is being put on its row,
+// then hands them in order to whatever has the focus once the row is there.
+class GoodsBillKeyHold : public QObject {
+public:
+    explicit GoodsBillKeyHold(QObject *parent);
+    ~GoodsBillKeyHold() override;
+    void begin(const QList<QPointer<QWidget>> &scopes);
+    // The row is in place (or a picker opened): the held keys go on, in order.
+    void deliver();
+    // The pick failed: the held keys are forgotten.
+    void drop();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void replayNext();
+    void setFiltering(bool on);
+    QList<QPointer<QWidget>> m_scopes;
+    std::deque<std::unique_ptr<QKeyEvent>> m_keys;
+    bool m_holding = false;
+    bool m_delivering = false;
+    bool m_replaying = false;
+    bool m_filtering = false;
+};
+
 class GoodsBillForm : public BillFormState, public TabCloseGuard {
     Q_OBJECT
 public:
@@ -83,6 +113,8 @@ public:
     QList<Json> _buildSkuRowList(const GoodsSku &sku) const;
     // The first row of the SKU (and batch) in grid order, or null.
     LatticeRowPtr findSkuRow(FormGridController *ctrl, const GoodsSku &sku, std::optional<qint64> batchId = {}) const;
+    // Where a row of the line goes: after its last row, else above the entry row.
+    int lineRowsEnd(FormGridController *ctrl, qint64 autoId) const;
     void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku);
     void _updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line);
     // Shows (never hides) the columns the line and SKU need.
@@ -142,6 +174,10 @@ public:
     QCoro::Task<void> submitScan(FormGridController *ctrl, QString code);
     void _refreshGridColumnHide(FormGridController *ctrl);
     void _updateCustomFromCalcField(FormGridController *ctrl);
+
+Q_SIGNALS:
+    // A scan field's adding step ended: the next scan of that field may add.
+    void scanTurnEnded();
 
 protected:
     QCoro::Task<void> initData() override;
@@ -244,6 +280,14 @@ private:
                                 QStringLiteral("comment"),   QStringLiteral("custom1"),
                                 QStringLiteral("custom2"),   QStringLiteral("custom3")};
     int _pendingTyping = 0;
+    // Keys typed into a grid while a picked goods is being put on its row wait for the row.
+    GoodsBillKeyHold *m_keyHold = nullptr;
+    GoodsBillKeyHold &keyHold();
+    // The scans of each field in the order they were submitted: the next to take and the one
+    // whose adding step may run.
+    quint64 m_scanTurnNext[2]{};
+    quint64 m_scanTurnServing[2]{};
+    void endScanTurn(int slot);
     bool _saving = false;
     std::vector<LatticeColumnPtr> _goodsCols;
     std::vector<LatticeColumnPtr> _expandCols;

@@ -31,11 +31,14 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QCoroSignal>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
 
@@ -191,6 +194,102 @@ QCoro::Task<QStringList> goodsBillSnInput(QStringList list, QStringList inStock,
     co_return *working;
 }
 
+// ---- keys typed while a pick lands ----
+
+GoodsBillKeyHold::GoodsBillKeyHold(QObject *parent) : QObject(parent) {}
+
+GoodsBillKeyHold::~GoodsBillKeyHold() { setFiltering(false); }
+
+void GoodsBillKeyHold::setFiltering(bool on)
+{
+    if (on == m_filtering || !qApp)
+        return;
+    m_filtering = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void GoodsBillKeyHold::begin(const QList<QPointer<QWidget>> &scopes)
+{
+    m_scopes = scopes;
+    m_holding = true;
+    m_delivering = false; // keys still to hand over wait behind this pick too
+    setFiltering(true);
+}
+
+void GoodsBillKeyHold::deliver()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_delivering = true;
+    QTimer::singleShot(0, this, [this] { replayNext(); });
+}
+
+void GoodsBillKeyHold::drop()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_delivering = false;
+    m_keys.clear();
+    setFiltering(false);
+}
+
+void GoodsBillKeyHold::replayNext()
+{
+    if (!m_delivering)
+        return;
+    if (m_keys.empty()) {
+        m_delivering = false;
+        setFiltering(false);
+        return;
+    }
+    const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+    m_keys.pop_front();
+    if (QWidget *to = QApplication::focusWidget()) {
+        m_replaying = true;
+        QApplication::sendEvent(to, key.get());
+        m_replaying = false;
+    }
+    // One key a turn: the cell editor a key opens is there for the next one.
+    QTimer::singleShot(0, this, [this] { replayNext(); });
+}
+
+bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_replaying || (!m_holding && !m_delivering))
+        return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || std::none_of(m_scopes.begin(), m_scopes.end(), [widget](const QPointer<QWidget> &scope) {
+            return scope && (scope == widget || scope->isAncestorOf(widget));
+        }))
+        return false;
+    auto *k = static_cast<QKeyEvent *>(event);
+    switch (k->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: break;
+    default:
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
+            !k->text().front().isPrint())
+            return false;
+    }
+    m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                                                 k->count()));
+    return true;
+}
+
+GoodsBillKeyHold &GoodsBillForm::keyHold()
+{
+    if (!m_keyHold)
+        m_keyHold = new GoodsBillKeyHold(this);
+    return *m_keyHold;
+}
+
 GoodsBillOverlay *GoodsBillForm::overlay() const { return _overlayEntry.data(); }
 
 TextEditor *GoodsBillForm::scanField(int ctrlId) const { return ctrlId == 1 ? m_scan1.data() : m_scan2.data(); }
@@ -334,7 +433,8 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
     } else if (f == QLatin1String("sku_cart_total") || f == QLatin1String("sku_total")) {
         if (!goods_bill_edit::sameNumber(n, sku->cartTotal)) {
             if (goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_qty"))) == 0) {
-                Toast::show(tt("必须输入数量"));
+                Toast::showInPlace(tt("必须输入数量"));
+                _updateSkuRows(ctrl, *sku); // the cell shows the amount the SKU keeps
             } else {
                 sku->updateTotal(true, n);
                 lineRefresh(ctrl, line);
@@ -379,7 +479,7 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
     if (_overlayEntry && autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool()) {
         work().drop("typing");
         GoodsBillOverlayModel *model = _overlayEntry->model();
-        if (model->searchText() != text || model->loading() || _pendingTyping > 0) {
+        if (model->listText() != text || model->searchText() != text || model->loading() || _pendingTyping > 0) {
             QPointer<GoodsBillOverlayModel> guard(model);
             co_await model->searchNow(text);
             if (!self || !ctrl)
@@ -388,7 +488,9 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
                 _overlayGoods = guard->goodsList();
         }
     }
-    if (_overlayGoods.size() == 1 && !_overlayGoods.first().isNewGoods) {
+    // Only the entry row takes the listed goods: edits of a line's code or name never change it.
+    const bool entryRow = autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool();
+    if (entryRow && _overlayGoods.size() == 1 && !_overlayGoods.first().isNewGoods) {
         co_await _addSelectGoods(ctrl, _overlayGoods.first());
         co_return;
     }
@@ -429,7 +531,7 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
     } else {
         GoodsBatch *batch = sku->findBatchFromId(*batchId);
         if (!batch) {
-            Toast::show(tt("请重新输入批次"));
+            Toast::showInPlace(tt("请重新输入批次"));
             return;
         }
         batch->setQty(state2 ? -std::abs(qty) : qty);
@@ -761,6 +863,8 @@ void GoodsBillForm::_showGoodsListOverlay(QPointF offset, const QString &text, F
 void GoodsBillForm::_closeOverlay()
 {
     m_overlayOpen = false;
+    // The listed goods stand for the open list only.
+    _overlayGoods.clear();
     if (!_overlayEntry)
         return;
     GoodsBillOverlay *entry = _overlayEntry;
@@ -1150,13 +1254,26 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
         refocus();
         co_return;
     }
+    // Look-ups may overlap, but the field adds its scans in the order they came: a code read
+    // twice finds the row the first read made.
+    const int turnSlot = ctrlId - 1;
+    const quint64 turn = m_scanTurnNext[turnSlot]++;
+    const auto turnEnd = qScopeGuard([self, turnSlot] {
+        if (self)
+            self->endScanTurn(turnSlot);
+    });
     SelectGoodsQuery query;
     query.barcode = code;
     query.expand = isSecond(ctrl);
     const QList<BillGoodsData> found = co_await bm->loadSelectGoodsList(1, 1, query);
     if (!self || !ctrl)
         co_return;
-    _overlayGoods = found;
+    while (m_scanTurnServing[turnSlot] != turn) {
+        co_await qCoro(this, &GoodsBillForm::scanTurnEnded);
+        if (!self || !ctrl)
+            co_return;
+    }
+    // The scan keeps its answer to itself: the type-ahead's list is not this one.
     std::optional<BillGoodsData> goods;
     if (found.isEmpty())
         goods = co_await appendDesktopBarcodeGoodsDialog(code, bm->typeId, bm->tpLevelId());
@@ -1171,6 +1288,13 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
         paintScanField(ctrlId);
     }
     refocus();
+}
+
+void GoodsBillForm::endScanTurn(int slot)
+{
+    ++m_scanTurnServing[slot];
+    // Queued: the next scan goes on once this one has left its frame.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT scanTurnEnded(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, BillGoodsData goods)

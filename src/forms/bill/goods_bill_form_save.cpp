@@ -26,6 +26,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 
@@ -125,6 +126,8 @@ void GoodsBillForm::applyBillDiscount(const QVariantMap &values)
         if (!line->expand)
             for (const auto &sku : std::as_const(line->itemList))
                 _updateSkuRows(firstGridCtrl, *sku);
+    // Custom columns worked out from a price or an amount: printing and saving read the SKUs.
+    _updateCustomFromCalcField(_focusCtrl);
 }
 
 // ---- buttons ----
@@ -135,7 +138,8 @@ QList<QWidget *> GoodsBillForm::billButton()
     state.typeId = bm->typeId;
     state.status = bm->status;
     state.printBillControl = Firm::config ? Firm::config->printBillControl : 0;
-    state.openedWithId = formArgs().billId.has_value();
+    // Opened on a stored bill: an id of 0 is a new bill.
+    state.openedWithId = formArgs().billId.value_or(0) > 0;
     state.hasForceEnd = bm->hasForceEnd();
     if (const BillConfigData *sales = Firm::billConfigList.find(4))
         state.showSendOfSales = sales->showSend;
@@ -237,7 +241,13 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
     maps.reserve(qsizetype(rows.size()));
     for (const LatticeRowPtr &row : rows)
         maps << gridRowMap(*row);
-    const GoodsBillSideCheck side = GoodsBillChecks::checkRows(bm->typeId, second, maps, [](int n) {
+    // The notice follows the rows at most every 100 ms: a toast per row would hold a large
+    // bill's screen for seconds, and none of them is drawn before the check ends anyway.
+    QElapsedTimer lastNotice;
+    const GoodsBillSideCheck side = GoodsBillChecks::checkRows(bm->typeId, second, maps, [&lastNotice](int n) {
+        if (lastNotice.isValid() && lastNotice.elapsed() < 100)
+            return;
+        lastNotice.start();
         Toast::show(ttArgs(QStringLiteral("正在检查第 %s 行数据..."), {QString::number(n)}));
     });
     QPointer<GoodsBillForm> self(this);
@@ -378,7 +388,7 @@ QCoro::Task<void> GoodsBillForm::deleteBill()
 {
     QPointer<GoodsBillForm> self(this);
     const std::optional<qint64> billId = formArgs().billId;
-    if (!billId)
+    if (!billId || *billId <= 0)
         co_return;
     if (!co_await goodsBillAsk(tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"))) || !self)
         co_return;

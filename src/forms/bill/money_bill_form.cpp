@@ -97,6 +97,8 @@ void MoneyBillForm::_calcWriteTotal() {
     rebuildWriteBar();
 }
 
+void MoneyBillForm::newBillStarted() { _calcWriteTotal(); }
+
 // ---- head ----
 
 QList<QWidget *> MoneyBillForm::billHeaders() {
@@ -307,6 +309,7 @@ QWidget *MoneyBillForm::billBody(QSize) {
         if (self)
             self->selectTap(c);
     });
+    wp.pasteSubmitsCells = true;
     wp.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
         if (self)
             self->writeMoneyEdited(e);
@@ -460,7 +463,10 @@ void MoneyBillForm::toggleSelectAll() {
     _selectAll = !_selectAll;
     for (TpAcntBillData &b : bm->writeOffBills) {
         b.select = _selectAll;
-        b.writeMoney = _selectAll ? moneybill::openAmount(b) : 0;
+        // As a single tick: the balance follows what is written off.
+        const double open = moneybill::openAmount(b);
+        b.writeMoney = _selectAll ? open : 0;
+        b.unTotal = _selectAll ? 0 : open;
     }
     _calcWriteTotal();
     secondGridCtrl->buildGridData();

@@ -47,6 +47,8 @@ protected:
     QWidget *billBody(QSize available) override;
     QList<QWidget *> billFooter() override;
     QList<QWidget *> billButton() override;
+    // The write-off summary of the new bill's own list.
+    void newBillStarted() override;
 
 private:
     bool editable() const { return bm->status == 0; }

@@ -83,10 +83,11 @@ void ToastWidget::dismissAll() {
     }
 }
 
-void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position) {
+void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position,
+                       bool keepFocus) {
     if (!text || !g_host)
         return;
-    if (QWidget *focused = QApplication::focusWidget())
+    if (QWidget *focused = QApplication::focusWidget(); focused && !keepFocus)
         focused->clearFocus();
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
@@ -151,6 +152,6 @@ QWidget *ToastWidget::showWidget(QWidget *widget, int duration, bool dismissOthe
 }
 
 void ToastWidget::install() {
-    DialogHooks::showToast = [](ToastRequest r) { show(r.text, r.durationMs, r.position); };
+    DialogHooks::showToast = [](ToastRequest r) { show(r.text, r.durationMs, r.position, r.keepFocus); };
     DialogHooks::dismissToasts = [] { dismissAll(); };
 }

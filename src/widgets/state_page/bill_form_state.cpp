@@ -584,6 +584,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         co_await rebuildGrid(secondGridCtrl);
         if (!self)
             co_return;
+        newBillStarted();
         redraw();
         break;
     }

@@ -94,6 +94,8 @@ protected:
     virtual QList<QWidget *> billButton() = 0;
     // Reloads a grid's rows (the form's grid loader builds them from the bill).
     virtual QCoro::Task<void> rebuildGrid(FormGridController *ctrl);
+    // A new bill was started in this form after a save ("继续开单"), before it is redrawn.
+    virtual void newBillStarted() {}
 
 private:
     ScreenWork m_work;

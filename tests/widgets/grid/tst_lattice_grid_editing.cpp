@@ -271,6 +271,8 @@ private Q_SLOTS:
         QTest::newRow("letters into int, bad time") << "z\t12:75" << "n,1" << "" << QStringList{"n", "t"} << "1,09:00|2,09:00";
         QTest::newRow("header line over int") << "N\n7" << "n,1" << "" << QStringList{"n"} << "1|7";
         QTest::newRow("empty into int") << "\n5" << "n,1" << "" << QStringList{"n"} << "0|5";
+        // More decimals than the editor takes leave the cell as it was.
+        QTest::newRow("decimals into int") << "1.5" << "n,1" << "" << QStringList{"n"} << "1|2";
     }
     void paste() {
         QFETCH(QString, text);
@@ -288,6 +290,54 @@ private Q_SLOTS:
         QCOMPARE(grid(*m, fields).section('|', 1, 2), want);
         if (cur == "a,3")
             QCOMPARE(m->refRows()[3]->value("a"), QVariant("x"));
+    }
+
+    // With pasted cells reported as submitted: a 2×2 block gives one submission per cell in
+    // reading order, each with the value written, after its own cell was written and before
+    // the next one is; nothing is reported as changed. A read-only cell and a grid in select
+    // mode report nothing.
+    void pasteReportsEachCell_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("want");
+        QTest::newRow("all four") << "plain"
+                                  << QStringList{"a0=p [p,b0,a1,b1]", "b0=q [p,q,a1,b1]", "a1=r [p,q,r,b1]",
+                                                 "b1=s [p,q,r,s]"};
+        QTest::newRow("one read-only") << "readOnly"
+                                       << QStringList{"a0=p [p,b0,a1,b1]", "b0=q [p,q,a1,b1]", "a1=r [p,q,r,b1]"};
+        QTest::newRow("select mode") << "select" << QStringList{};
+    }
+    void pasteReportsEachCell() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, want);
+        std::vector<LatticeColumnPtr> columns{LatticeColumn::create("a", "A", LatticeColumnType::text()),
+                                              LatticeColumn::create("b", "B", LatticeColumnType::text())};
+        if (kind == QLatin1String("readOnly"))
+            columns[1]->checkReadOnly = [](const LatticeRow &r, const LatticeCell &) { return r.value("b") == "b1"; };
+        std::vector<LatticeRowPtr> list;
+        for (int r = 0; r < 2; ++r)
+            list.push_back(LatticeRow::create({{"a", QString("a%1").arg(r)}, {"b", QString("b%1").arg(r)}}));
+        const std::vector<LatticeRowPtr> rows = list;
+        QStringList seen;
+        int changes = 0;
+        LatticeGridSetup setup;
+        setup.columns = std::move(columns);
+        setup.rows = std::move(list);
+        setup.configuration.pasteSubmitsCells = true;
+        if (kind == QLatin1String("select"))
+            setup.mode = LatticeGridMode::select;
+        setup.callbacks.onChanged = [&](const LatticeGridOnChangedEvent &) { ++changes; };
+        setup.callbacks.onCellSubmitted = [&](const LatticeGridOnCellSubmittedEvent &e) {
+            const int idx = e.row == rows[0] ? 0 : 1;
+            QStringList now;
+            for (const auto &r : rows)
+                now << r->value("a").toString() << r->value("b").toString();
+            seen << QStringLiteral("%1%2=%3 [%4]").arg(e.column->field).arg(idx).arg(e.value.toString(), now.join(','));
+        };
+        LatticeGridStateManager m(std::move(setup));
+        setCurrent(m, "a", 0);
+        m.pasteCellValue(LatticeClipboardTransformation::stringToList(QStringLiteral("p\tq\nr\ts")));
+        QCOMPARE(seen, want);
+        QCOMPARE(changes, 0);
     }
 
     void pasteIntoSelectedRowsSkipsReadOnly() {

@@ -236,6 +236,7 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
                                    std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         co_return self ? self->pageOf(which, page, size) : QList<nlohmann::ordered_json>{};
     };
+    p.pasteSubmitsCells = true;
     p.onCellSubmitted = [self, which](const LatticeGridOnCellSubmittedEvent &e) {
         if (self && e.row && e.column)
             self->cellSubmitted(which, *e.row, e.column->field, e.value);

@@ -306,6 +306,7 @@ void MultiSelectGoodsForm::buildKitsGrid()
         if (e.cell && e.cell->row() && e.cell->column())
             onKitTap(*e.cell->row(), e.cell->column()->field);
     };
+    p.pasteSubmitsCells = true;
     p.onCellSubmitted = [this](const LatticeGridOnCellSubmittedEvent &e) {
         if (e.row && e.column && e.column->field == QLatin1String("input_qty"))
             onKitSubmitted(*e.row, e.value);

@@ -175,6 +175,7 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
     gp.setup.columnGroups = m_p.columnGroups;
     gp.setup.mode = m_p.mode;
     gp.setup.configuration = configuration(m_p.showSumFooter, m_p.cellTextStyle);
+    gp.setup.configuration.pasteSubmitsCells = m_p.pasteSubmitsCells;
     gp.noRowsWidget = m_p.noRowsWidget;
     gp.sumLabel = m_p.sumLabel.value_or(tt(QStringLiteral("合计：")));
     auto &cb = gp.setup.callbacks;

@@ -23,6 +23,8 @@ struct FormGridParams {
     QList<ActionColumn> actionColumns;
     LatticeGridMode mode = LatticeGridMode::select;
     bool showSumFooter = false;
+    // A grid that edits a record by its submitted cells: a paste reaches it as typed cells do.
+    bool pasteSubmitsCells = false;
     std::optional<LatticeTextStyle> cellTextStyle;
     std::optional<QString> sumLabel; // none: "合计："
     QWidget *noRowsWidget = nullptr;

@@ -115,6 +115,9 @@ struct LatticeGridConfiguration {
     LatticeGridColumnSizeConfig columnSize;
     LatticeGridLocaleText localeText;
     bool showSumFooter = false;
+    // A pasted cell is reported as submitted (cell by cell, right after it is written), for
+    // screens that act on submitted cells only; otherwise as changed.
+    bool pasteSubmitsCells = false;
 
     // Gives every visible column the "contains" filter kind as its default filter.
     void applyColumnFilter(const FilteredList<LatticeColumnPtr> &columns) const;
@@ -126,6 +129,7 @@ struct LatticeGridConfiguration {
         c.style = newStyle;
         c.scrollbar = scrollbar;
         c.localeText = localeText;
+        c.pasteSubmitsCells = pasteSubmitsCells;
         return c;
     }
 };

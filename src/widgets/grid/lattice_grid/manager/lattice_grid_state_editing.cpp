@@ -95,7 +95,12 @@ bool LatticeGridStateManager::pastedTextFits(const QString &text, const LatticeC
     if (text.trimmed().isEmpty())
         return true; // an empty field is 0
     const auto *d = column.type->asDouble();
-    return TypedNumber::parse(text, !d || d->negative).isValid();
+    const Decimal value = TypedNumber::parse(text, !d || d->negative);
+    if (!value.isValid())
+        return false;
+    // More decimals than the editor takes: refused as the editor would refuse them.
+    const int places = d ? d->decimalPoint : 0;
+    return value.rounded(places) == value;
 }
 
 void LatticeGridStateManager::changeCellValue(LatticeCell *cell, const QVariant &value, std::optional<QPointF> offset) {
@@ -192,9 +197,14 @@ void LatticeGridStateManager::pasteCellValueInOrder(const std::vector<QStringLis
                 continue;
             row->state = LatticeRowState::updated;
             cell->setValue(newValue);
-            if (m_callbacks.onChanged)
+            if (m_configuration.pasteSubmitsCells) {
+                // As if typed and submitted, before the next cell is written.
+                if (m_callbacks.onCellSubmitted)
+                    m_callbacks.onCellSubmitted(LatticeGridOnCellSubmittedEvent{&column, row, cell, newValue});
+            } else if (m_callbacks.onChanged) {
                 m_callbacks.onChanged(LatticeGridOnChangedEvent{order[size_t(d)], &column, rowIdx, row, newValue, oldValue,
                                                                 std::nullopt});
+            }
         }
         ++line;
     }
