@@ -84,6 +84,7 @@ public:
     // The first row of the SKU (and batch) in grid order, or null.
     LatticeRowPtr findSkuRow(FormGridController *ctrl, const GoodsSku &sku, std::optional<qint64> batchId = {}) const;
     void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku);
+    void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku, const Json &lineMap);
     void _updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line);
     // Shows (never hides) the columns the line and SKU need.
     void _refreshGridColumnHideGoods(FormGridController *ctrl, const CartGoods &line, const GoodsSku *sku = nullptr);
@@ -220,6 +221,7 @@ private:
     void pushRecent(const BillGoodsData &goods);
     // The last write of the lost-bill cache (the tab is closing or the form goes).
     void writeLostCache();
+    void lostCacheWriting(bool on) override;
     QCoro::Task<void> onCustomer(TpData tp);
     QCoro::Task<void> onSupplier(TpData tp);
     QCoro::Task<void> onWarehouse(WhseData whse);

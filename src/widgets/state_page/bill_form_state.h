@@ -94,6 +94,9 @@ protected:
     virtual QList<QWidget *> billButton() = 0;
     // Reloads a grid's rows (the form's grid loader builds them from the bill).
     virtual QCoro::Task<void> rebuildGrid(FormGridController *ctrl);
+    // A save went through (off) or "继续开单" began a new bill (on): a form that keeps a
+    // lost-bill record stops or starts writing it.
+    virtual void lostCacheWriting(bool /*on*/) {}
 
 private:
     ScreenWork m_work;
