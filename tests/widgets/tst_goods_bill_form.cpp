@@ -916,7 +916,7 @@ private Q_SLOTS:
         TpData other;
         other.id = 9;
         other.name = QStringLiteral("赵六");
-        testenv::wait(form->onCustomer(other));
+        testenv::wait(form->bm->changeTp(other)); // what the customer picker runs
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().content,
                  QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？"));
