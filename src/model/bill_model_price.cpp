@@ -210,7 +210,7 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
             if (!self)
                 break;
             DialogHooks::showProgressBar(
-                {ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i + 1)}), i + 1, count});
+                {ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}), i, count});
             if (lines.at(i) && hasLine(lines.at(i)))
                 co_await lines.at(i)->setsPriceType(levelId);
         }

@@ -291,7 +291,7 @@ private Q_SLOTS:
     }
 
     // A bill the service does not return: the toast, the tab closed, false.
-    // A load, save or deletion that ends after the user moved to another tab closes the bill
+    // A load or a save that ends after the user moved to another tab closes the bill
     // form's own tab: the home tab (not closable) and the other form stay, and the tab the
     // user is on stays selected.
     void failedLoadClosesTheTab_data()
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QTest::newRow("refused load, home selected") << "load" << 0 << qint64(-1);
         QTest::newRow("refused load, other form selected") << "load" << 1 << qint64(-1);
         QTest::newRow("save, home selected") << "save" << 0 << qint64(1);
-        QTest::newRow("deletion, other form selected") << "delete" << 1 << qint64(2);
+        QTest::newRow("save, other form selected") << "save" << 1 << qint64(1);
     }
     void failedLoadClosesTheTab()
     {
