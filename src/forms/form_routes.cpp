@@ -325,6 +325,30 @@ void FormRoutes::closeTab() {
         tabs.select(i - 1);
 }
 
+void FormRoutes::closeTab(QWidget *content) {
+    FormTabController &tabs = formTabController();
+    int i = -1;
+    for (int k = 0; content && k < tabs.count() && i < 0; ++k) {
+        const QWidget *held = tabs.tabs()[k].content.data();
+        if (held && (held == content || held->isAncestorOf(content)))
+            i = k;
+    }
+    if (i < 0 || !tabs.tabs()[i].closable)
+        return;
+    if (i != tabs.selectedIndex()) {
+        // The user is on another tab by now: it stays the selected one.
+        const QPointer<QWidget> shown = tabs.selectedContent();
+        tabs.removeAt(i);
+        for (int k = 0; shown && k < tabs.count(); ++k)
+            if (tabs.tabs()[k].content == shown)
+                tabs.select(k);
+        return;
+    }
+    tabs.removeAt(i);
+    if (i - 1 >= 0)
+        tabs.select(i - 1);
+}
+
 QString FormRoutes::billFormName(qint64 typeId) {
     static const QList<std::pair<QList<qint64>, QString>> table = {
         {{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}, QStringLiteral("GoodsBillForm")},

@@ -215,6 +215,9 @@ public:
                        const RouteArgs &arguments = RouteArgs());
     static void toTab(QWidget *form, const QString &moduleName);
     static void closeTab();
+    // Closes the tab that holds the widget, never another one and never a tab that is not
+    // closable; the selection moves as for the current tab only when that tab was selected.
+    static void closeTab(QWidget *content);
     static void goBillForm(qint64 typeId, BillFormOptions options = {});
     // The form name and the form that a bill type opens ("" / none for types without a form).
     static QString billFormName(qint64 typeId);

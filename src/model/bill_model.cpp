@@ -32,6 +32,7 @@ BM *BM::newBill(QObject *owner) { return new BM(owner); }
 
 BM::~BM()
 {
+    dropLostCacheToken();
     // The lines are children; they go first, while the bill they point to still exists.
     const QList<CartGoods *> lines = cartGoodsList;
     cartGoodsList.clear();
@@ -54,6 +55,9 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     typeId = type;
     status = 0;
     drawLostCacheToken(); // a new bill: its record is not the previous bill's
+    // Emptied before the partner loads (not in clearData, which runs after them): a failed
+    // look-up must not leave the previous bill's open bills to be written off again.
+    writeOffBills.clear();
     date = options.newDate.value_or(TimeUtils::now());
 
     if (type == 4 || type == 5 || type == 1 || type == 2) {
@@ -130,6 +134,8 @@ void BM::clearData()
     sumTotal = sumQty = autoBillRound = discountTotal = cartTotal = finalTotal = sumSpecQty = orderMoney = 0;
     // The next bill is not the one the order was executed into, nor invoiced.
     orderIdList.clear();
+    m_orderAdvanceTaken.clear();
+    m_ordersTakenWhole.clear();
     m_invoice.reset();
     setBillDebt(0);
     courierNo.clear();
@@ -151,7 +157,7 @@ void BM::clearData()
     sendTime.clear();
     sendName.clear();
     createTime = timeToDateTime(TimeUtils::now());
-    headJson = Json::object();
+    headJson = billHeadToJson(); // the snapshot of the cleared bill
     oldAttachList.clear();
     writeOff.clear();
     refreshTotal();

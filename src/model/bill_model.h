@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -439,16 +440,19 @@ public:
     // bill's record; false (bill unchanged, record kept, the user told) when a part does not read.
     bool restoreBillLostCache();
     // The form's lost-bill button: a goods-bill draft, this account's record of the same type,
-    // written by another bill than this one.
+    // written by a bill that is no longer open in this program.
     bool lostBillOffer() const;
-    // "放弃": the record is emptied.
+    // "放弃": the record is emptied, unless another open bill has written it meanwhile.
     void discardBillLostCache();
     // After a save: the stored record is emptied only when this bill wrote it.
     void clearOwnBillLostCache() { clearOwnBillLostCache(lostCacheKey()); }
     // The same under a key taken earlier (the account the save was made for).
     void clearOwnBillLostCache(const QString &key);
-    // Drawn when a bill starts; marks the record this bill writes.
+    // Drawn when a bill starts; marks the record this bill writes. Empty after a successful
+    // save until the next new bill: a saved bill has no claim to the cache.
     const QString &lostCacheToken() const { return m_lostToken; }
+    // The bill that wrote the record is open in this program (a tab of its own, or this bill).
+    static bool lostCacheTokenOpen(const QString &token);
 
     // --- saving ---
     // Checks, questions, then "bill/info" (POST for a new bill, PUT for a stored one) with the
@@ -500,14 +504,21 @@ private:
     QCoro::Task<void> loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId);
     void applyBillHead(const BillHeadFields &fields);
     void drawLostCacheToken();
-    // A draft with at least one SKU line: what the lost-bill cache keeps.
+    void dropLostCacheToken();
+    // A new, unsaved draft with at least one SKU line: what the lost-bill cache keeps.
     bool lostCacheWorthy() const;
+    // A restored money group: its lines' values go onto this bill's own lines of the group.
+    static void takeLostMoneyLines(BillSubject &own, const BillSubject &restored);
 
     struct SaveLoopState;
     QCoro::Task<bool> runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads);
     QCoro::Task<std::optional<bool>> handleSaveRefusal(qint64 saveStatus, SaveLoopState &state);
 
     bool m_saving = false;
+    // The advance taken from each order; a restored bill's orders count as taken whole (the
+    // record does not say how much each gave).
+    QHash<qint64, double> m_orderAdvanceTaken;
+    QSet<qint64> m_ordersTakenWhole;
     ScreenWork m_work; // the partner's loads: only the latest pick's answers are kept
     QString m_lostToken;
     bool m_lostWritten = false;

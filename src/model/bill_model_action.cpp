@@ -172,6 +172,7 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
         co_return;
     // A later partner pick makes every answer of this one stale.
     const auto self = m_work.latest("partner");
+    m_work.drop("price"); // a re-price at the previous partner's level stops
     tp = std::move(newTp);
     const bool customer = typeId == 4 || typeId == 5 || typeId == 6;
     const bool supplier = typeId == 1 || typeId == 2 || typeId == 3;
@@ -180,6 +181,7 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
         ask.content = customer
                           ? tt(QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？"))
                           : tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？"));
+        ask.defOk = false; // Enter keeps the prices the user typed
         const bool reprice = co_await DialogHooks::showConfirm(ask);
         if (!self)
             co_return;
@@ -215,8 +217,9 @@ void BM::clearTp()
 QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addressId)
 {
     const auto self = m_work.latest("address"); // of the partner asked last
+    const std::optional<qint64> askedFor = tp.id;
     const QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(tp.id);
-    if (!self)
+    if (!self || tp.id != askedFor)
         co_return;
     custAddressList = list;
     if (list.isEmpty()) {
@@ -238,8 +241,9 @@ QCoro::Task<void> BM::refreshTpAccount()
     if (!hasPartner(tp) || !kTypes.contains(typeId))
         co_return;
     const auto self = m_work.latest("account"); // of the partner asked last
+    const std::optional<qint64> askedFor = tp.id;
     const std::optional<AcntTotalData> totals = co_await TpModel::loadAccountTotal(*tp.id);
-    if (!self)
+    if (!self || tp.id != askedFor)
         co_return;
     tpAccount = totals;
     if (status == 0) {

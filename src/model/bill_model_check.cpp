@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <cmath>
 
 namespace {
 QString checkSkuName(const GoodsSku &sku, int key) { return sku.nameMap.value(key); }
@@ -54,7 +55,8 @@ QCoro::Task<bool> BM::mobileCheckData()
             if (sku->cartPrice == 0 && sku->unitRate != 0 && sku->cartState() != CartState::gift && type != 19)
                 zeroPrice << line->code + line->name + QStringLiteral("/") + spec + QStringLiteral("/") + colour + size;
             if (line->snState && type != 3 && type != 6 && type != 12) {
-                if (double(sku->snList.size()) != sku->qty()) {
+                // A returned line counts negative; its serial numbers do not.
+                if (double(sku->snList.size()) != std::abs(sku->qty())) {
                     const QStringList args{line->name};
                     const QString text = ttArgs(QStringLiteral("%s 序列号个数和货品数量不一致，输入序列号调整"), args);
                     co_await checkTips(text);

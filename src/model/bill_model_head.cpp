@@ -12,6 +12,7 @@
 #include "util/toast.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QUuid>
 
 // What the head reader takes, read completely before any of it is applied.
@@ -31,6 +32,38 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char *const kLostTokenKey = "bill_token";
+const char *const kLostOrdersKey = "order_id_list";
+
+// The tokens of the bills open in this program: their records are live, never offered.
+QSet<QString> &lostBillOpenTokens()
+{
+    static QSet<QString> tokens;
+    return tokens;
+}
+
+QString lostRecordToken(const nlohmann::ordered_json &record)
+{
+    const auto token = record.is_object() ? record.find(kLostTokenKey) : record.end();
+    return token != record.end() && token->is_string() ? QString::fromStdString(token->get<std::string>()) : QString();
+}
+
+// The order ids of a record; none when the key is missing, false when it is not a list of ids.
+bool readLostOrders(const nlohmann::ordered_json &record, std::optional<QList<qint64>> &orders)
+{
+    const auto it = record.find(kLostOrdersKey);
+    if (it == record.end() || it->is_null())
+        return true;
+    if (!it->is_array())
+        return false;
+    QList<qint64> ids;
+    for (const auto &id : *it) {
+        if (!id.is_number_integer())
+            return false;
+        ids << id.get<qint64>();
+    }
+    orders = ids;
+    return true;
+}
 
 Json lostHeadText(const QString &v) { return Json(v.toStdString()); }
 
@@ -93,6 +126,7 @@ struct LostBillParts {
     std::optional<BillSubject> expenses, cash, expCash;
     std::optional<QList<CartGoods *>> goods;
     std::optional<QList<ImgData>> images;
+    std::optional<QList<qint64>> orders;
 };
 } // namespace
 
@@ -203,7 +237,21 @@ void BM::applyBillHead(const BillHeadFields &f)
 
 // ---- lost-bill cache --------------------------------------------------------------------
 
-void BM::drawLostCacheToken() { m_lostToken = QUuid::createUuid().toString(QUuid::WithoutBraces); }
+void BM::drawLostCacheToken()
+{
+    dropLostCacheToken();
+    m_lostToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    lostBillOpenTokens().insert(m_lostToken);
+}
+
+void BM::dropLostCacheToken()
+{
+    if (!m_lostToken.isEmpty())
+        lostBillOpenTokens().remove(m_lostToken);
+    m_lostToken.clear();
+}
+
+bool BM::lostCacheTokenOpen(const QString &token) { return !token.isEmpty() && lostBillOpenTokens().contains(token); }
 
 QString BM::lostCacheKey()
 {
@@ -216,7 +264,11 @@ void BM::readBillLostCache() { lostCache = SpUtil::getObject(lostCacheKey()).val
 
 bool BM::lostCacheWorthy() const
 {
-    return status == 0 && std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
+    // A saved bill (also one whose saved copy is still loading) or a stored bill is not kept:
+    // restored, it would be sent a second time.
+    if (m_lostToken.isEmpty() || isSaved || id != 0 || status != 0)
+        return false;
+    return std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
                                        [](const CartGoods *line) { return !line->itemList.isEmpty(); });
 }
 
@@ -243,6 +295,10 @@ void BM::saveBillLostCache()
         images.push_back(image.toJson());
     lostCache["image_files"] = std::move(images);
     lostCache[kLostTokenKey] = m_lostToken.toStdString();
+    Json orders = Json::array();
+    for (qint64 order : std::as_const(orderIdList))
+        orders.push_back(order);
+    lostCache[kLostOrdersKey] = std::move(orders); // the advance comes back with its orders
 
     // The preferences file is replaced whole (QSaveFile): the disk holds the previous record
     // or this one, never a broken one.
@@ -313,6 +369,8 @@ bool BM::restoreBillLostCache()
             if (ok)
                 parts.images = images;
         }
+        if (ok)
+            ok = readLostOrders(record, parts.orders);
     }
     if (!ok) {
         if (parts.goods)
@@ -332,12 +390,18 @@ bool BM::restoreBillLostCache()
         setWarehouse(*parts.warehouse);
     if (parts.warehouseEx)
         setWarehouseEx(*parts.warehouseEx);
+    // An advance without the orders it came from belongs to no order (an older record).
+    orderIdList = parts.orders.value_or(QList<qint64>());
+    m_orderAdvanceTaken.clear();
+    m_ordersTakenWhole = QSet<qint64>(orderIdList.begin(), orderIdList.end());
+    if (orderIdList.isEmpty() && !BT::isOrder(typeId))
+        orderMoney = 0;
+    // Goods bills hold only their non-zero expense lines: that group is taken whole. The money
+    // accounts keep the bill's own list, so unpaid accounts (and the default one) stay offered.
     if (parts.expenses)
         setExpenses(*parts.expenses);
-    if (parts.cash)
-        setCash(*parts.cash);
-    if (parts.expCash)
-        expCash = *parts.expCash;
+    takeLostMoneyLines(cash, parts.cash.value_or(BillSubject(this)));
+    takeLostMoneyLines(expCash, parts.expCash.value_or(BillSubject(this)));
     if (parts.goods) {
         const QList<CartGoods *> old = cartGoodsList;
         cartGoodsList = *parts.goods;
@@ -346,7 +410,11 @@ bool BM::restoreBillLostCache()
     }
     if (parts.images)
         attachList = *parts.images;
-    // The head carries no deal total and the groups no effect: recompute all of it.
+    // The head carries no deal total and a group read from JSON no effect: recompute the
+    // groups, then the totals, so the amount due holds the expense and income lines.
+    expenses.refreshMoney();
+    cash.refreshMoney();
+    expCash.refreshMoney();
     refreshTotal();
 
     // Stored again at once as this bill's record, so a crash before the next tick keeps it;
@@ -359,6 +427,30 @@ bool BM::restoreBillLostCache()
     return true;
 }
 
+void BM::takeLostMoneyLines(BillSubject &own, const BillSubject &restored)
+{
+    for (const auto &item : std::as_const(own.itemList)) {
+        item->money = 0;
+        item->isSelect = false;
+    }
+    for (const auto &line : restored.itemList) {
+        const auto same = std::find_if(own.itemList.begin(), own.itemList.end(), [&line](const BillSubject::Item &item) {
+            return item->code == line->code && item->linkId == line->linkId;
+        });
+        if (same == own.itemList.end()) {
+            own.itemList.append(std::make_shared<SubjectItem>(*line));
+            continue;
+        }
+        SubjectItem &item = **same;
+        item.money = line->money;
+        item.isSelect = line->isSelect;
+        item.type = line->type;
+        item.comment = line->comment;
+        item.balance = line->balance;
+    }
+    own.refreshMoney();
+}
+
 bool BM::lostBillOffer() const
 {
     if (!BT::isGoodsBill(typeId) || status != 0 || !lostCache.is_object() || lostCache.empty())
@@ -369,14 +461,19 @@ bool BM::lostBillOffer() const
     const auto type = bill->find("type_id");
     if (type == bill->end() || !type->is_number_integer() || type->get<qint64>() != typeId)
         return false;
-    const auto token = lostCache.find(kLostTokenKey);
-    return token == lostCache.end() || !token->is_string() || token->get<std::string>() != m_lostToken.toStdString();
+    // This bill's own record, or the live bill of another tab: offering it would duplicate it.
+    const QString token = lostRecordToken(lostCache);
+    return token.isEmpty() || (!lostCacheTokenOpen(token) && token != m_lostToken);
 }
 
 void BM::discardBillLostCache()
 {
     lostCache = Json::object();
     m_lostWritten = false;
+    // Read again: the record may be another open bill's by now, and that one is not ours to drop.
+    const QString stored = lostRecordToken(SpUtil::getObject(lostCacheKey()).value_or(Json::object()));
+    if (stored != m_lostToken && lostCacheTokenOpen(stored))
+        return;
     SpUtil::putObject(lostCacheKey(), Json::object());
     SpUtil::flush();
 }

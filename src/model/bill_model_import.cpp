@@ -126,10 +126,21 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> bills, ImportCallback re
             const qint64 type = bill.typeId.value_or(0);
             if (imported && (type == 3 || type == 6)) {
                 refreshTotal();
-                double advance = billmath::diff(bill.cashMoney, bill.orderMoney);
-                if (finalTotal < advance)
-                    advance = finalTotal;
-                orderMoney = billmath::sum(orderMoney, advance);
+                // Each order's advance is taken once, and never above what the bill still has
+                // open (the same rule as the payment list's).
+                const qint64 orderId = bill.id.value_or(0);
+                Decimal left = billmath::dec(bill.cashMoney) - billmath::dec(bill.orderMoney) -
+                               billmath::dec(m_orderAdvanceTaken.value(orderId, 0));
+                if (m_ordersTakenWhole.contains(orderId))
+                    left = Decimal();
+                const Decimal open =
+                    billmath::dec(finalTotal) - billmath::dec(orderMoney) - billmath::dec(cash.sumMoney);
+                Decimal take = left < open ? left : open;
+                if (take.signum() < 0)
+                    take = Decimal();
+                const double taken = billmath::total(take);
+                orderMoney = billmath::sum(orderMoney, taken);
+                m_orderAdvanceTaken[orderId] = billmath::sum(m_orderAdvanceTaken.value(orderId, 0), taken);
                 if (bill.id && !orderIdList.contains(*bill.id))
                     orderIdList.append(*bill.id);
             }

@@ -190,7 +190,10 @@ QCoro::Task<bool> BM::saveNewGoods()
             auto same = std::find_if(collected.begin(), collected.end(),
                                      [&](const std::unique_ptr<CartGoods> &c) { return sameNewGoods(*c, *line); });
             if (same == collected.end()) {
+                // Owned by this list alone: a copy left a child of the bill would be freed
+                // twice when the bill closes during a request.
                 collected.emplace_back(line->clone());
+                collected.back()->setParent(nullptr);
                 continue;
             }
             CartGoods &target = **same;

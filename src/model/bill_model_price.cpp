@@ -200,19 +200,21 @@ double CartGoods::getGoodsSkuDiscount(qint64 specId, qint64 colorId, qint64 size
 
 QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 {
-    QPointer<BM> self(this);
-    // The indicator shows one title; each step replaces it with the line being priced.
-    DialogHooks::showProgress(tt(QStringLiteral("正在刷更新货品价格...")));
+    // Another partner chosen meanwhile (or a newer re-price) ends this one: its level is stale.
+    const auto self = m_work.latest("price");
     const QList<QPointer<CartGoods>> lines(cartGoodsList.begin(), cartGoodsList.end());
+    const int count = int(lines.size());
+    DialogHooks::showProgressBar({tt(QStringLiteral("正在刷更新货品价格...")), 0, count});
     try {
-        for (int i = 0; i < lines.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             if (!self)
                 break;
-            DialogHooks::showProgress(ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}));
+            DialogHooks::showProgressBar(
+                {ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}), i, count});
             if (lines.at(i) && hasLine(lines.at(i)))
                 co_await lines.at(i)->setsPriceType(levelId);
         }
-        if (self)
+        if (self.ownerAlive())
             refreshTotal();
     } catch (...) {
         DialogHooks::hideProgress();

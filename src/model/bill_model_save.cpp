@@ -258,30 +258,30 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             askFinal = false;
         }
     }
-    // 12. the default receipt account takes what is due, from the lines as they stand
+    // 12. the default receipt account takes what is still due after the order advances; every
+    // other account is asked about first, and one "no" ends the save with the lines as typed
     if (!defaultCash.isEmpty() && saveIsSalesType(type) && status == 0) {
         refreshTotal();
         QString defaultName;
         for (const auto &item : std::as_const(cash.itemList))
             if (item->code == defaultCash)
                 defaultName = item->name;
-        for (int i = 0; self && i < cash.itemList.size(); ++i) {
-            const BillSubject::Item item = cash.itemList.at(i);
-            if (item->code != defaultCash && item->money != 0) {
-                const QStringList args{defaultName, item->name};
-                const QString text = ttArgs(
-                    QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
-                const bool clear = co_await saveAsk(text);
-                if (!self)
-                    co_return false;
-                if (clear && i < cash.itemList.size() && cash.itemList.at(i) == item)
-                    cash.setMoney(i, 0);
-            } else if (item->code == defaultCash) {
-                cash.setMoney(i, finalTotal);
-            }
+        const QList<BillSubject::Item> accounts = cash.itemList;
+        for (const BillSubject::Item &item : accounts) {
+            if (item->code == defaultCash || item->money == 0)
+                continue;
+            const QStringList args{defaultName, item->name};
+            const QString text = ttArgs(
+                QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
+            const bool clear = co_await saveAsk(text);
+            if (!clear || !self)
+                co_return false;
         }
-        if (!self)
-            co_return false;
+        const Decimal open = billmath::dec(finalTotal) - billmath::dec(orderMoney) - billmath::dec(otherWriteMoney);
+        const double due = open.signum() < 0 ? 0.0 : billmath::total(open);
+        for (const BillSubject::Item &item : accounts)
+            if (cash.itemList.contains(item))
+                cash.setItemMoney(*item, item->code == defaultCash ? due : 0.0);
     }
     // 13. recompute
     refreshTotal();
@@ -472,6 +472,9 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             b.isSaved = true;
             b.id = 0;
             b.clearOwnBillLostCache(cacheKey);
+            // Saved: no tick, close or quit writes this bill again; the next new bill draws
+            // its own token.
+            b.dropLostCacheToken();
             state.result = true;
         };
         ErrorCallback<Json> onErr = [&state](std::optional<qint64> code, std::optional<QString> message,
@@ -506,8 +509,15 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         co_return false;
     if (!deleteKeys.isEmpty())
         TencentCos::instance().deleteKeys(deleteKeys);
-    if (!uploads.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploads)); // the bill stays saved either way
+    if (!uploads.isEmpty()) {
+        // The bill stays saved either way; the after-save panel tells of the missing pictures.
+        const bool uploaded = co_await TencentCos::instance().uploadList(std::move(uploads));
+        if (!uploaded && self) {
+            const QString failed = tt(QStringLiteral("图片上传失败！"));
+            QString &warns = self->effectBill.warns;
+            warns = warns.isEmpty() ? failed : warns + QLatin1Char('\n') + failed;
+        }
+    }
     co_return true;
 }
 

@@ -85,7 +85,8 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool side)
     }
     if (items.empty())
         co_return;
-    QPointer<BM> self(this);
+    // A newer refresh of the side (another warehouse) makes this answer stale.
+    const auto self = m_work.latest(side ? "stockEx" : "stock");
     const QList<BillGoodsStockPriceData> answer = co_await getBillGoodsStockInfo(std::move(items));
     if (!self)
         co_return;
@@ -121,7 +122,7 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
                                                       stockSpec));
         }
     }
-    QPointer<CartGoods> self(this);
+    const auto self = m_work.latest("stock"); // only the line's latest stock answer counts
     const QList<BillGoodsStockPriceData> answer = co_await owner->getBillGoodsStockInfo(std::move(items));
     // An answer for a line removed meanwhile is dropped.
     if (!self || !owner || !owner->hasLine(this))

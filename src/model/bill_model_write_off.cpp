@@ -48,8 +48,9 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
             writeOffBills.append(bill);
         }
     } else {
+        const std::optional<qint64> askedFor = tp.id;
         QList<TpAcntBillData> open = co_await TpModel::loadAccountBill(*tp.id, typeId == 14 ? 0 : 1, endTime, startTime);
-        if (!self) {
+        if (!self || tp.id != askedFor) {
             // A newer load shows its own loading toast; only a closed bill takes it away.
             if (!self.ownerAlive())
                 Toast::dismissAll();

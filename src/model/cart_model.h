@@ -374,12 +374,15 @@ public:
     // --- JSON, copies and grid rows ---
     // The line map: every key in the writer's order, reals as reals, its SKUs under "item_list".
     Json toJson() const;
+    // The line map without its SKUs: what every grid row of the line starts from.
+    Json rowLineMap() const;
     // Strict; a line of the bill (a child, not yet in its list), or none when any key fails.
     static CartGoods *fromJson(BM *bill, const Json &json);
     // A copy in the same bill with a new auto id (not yet in its list); SKUs keep their ids.
     CartGoods *clone() const;
-    // The grid row of the SKU, or of one of its batches. The line map is built once per line:
-    // pass it when building several rows.
+    // The grid row of the SKU, or of one of its batches: the line map's keys except
+    // "item_list", then the SKU's. The line map is built once per line: pass it (rowLineMap)
+    // when building several rows.
     Json buildRowData(const GoodsSku &sku, const GoodsBatch *batch = nullptr) const;
     Json buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const Json &lineMap) const;
     // Every row of the line in SKU order (one per batch for SKUs with batches).
@@ -393,6 +396,7 @@ Q_SIGNALS:
 
 private:
     void clearPromoteTips();
+    Json lineJson(bool withSkus) const;
     qint64 m_cartState = 0;
     ScreenWork m_work; // the batch stock answers: only the latest is kept
 };

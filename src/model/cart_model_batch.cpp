@@ -15,6 +15,12 @@ using billmath::dec;
 using billmath::stored;
 bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == 10; }
 
+// The last of several batches takes what the SKU's rounded amount leaves: the rows add up.
+bool batchTakesRemainder(const GoodsSku *sku, const GoodsBatch *batch)
+{
+    return sku->batchs.size() > 1 && sku->batchs.last().get() == batch;
+}
+
 } // namespace
 
 std::optional<QDateTime> readBatchDate(const QString &text, const QString &format)
@@ -89,17 +95,41 @@ double GoodsBatch::round() const
 {
     if (sku->qty() == 0)
         return 0;
+    if (batchTakesRemainder(sku, this)) {
+        Decimal rest = dec(sku->round);
+        for (const auto &other : sku->batchs)
+            if (other.get() != this)
+                rest = rest - dec(other->round());
+        return rest.toDouble();
+    }
     // One share, rounded once.
     return (dec(sku->round) * dec(m_qty)).divided(dec(sku->qty()), cartmath::totalPlaces().value_or(12)).toDouble();
 }
 
 double GoodsBatch::total() const
 {
+    if (batchTakesRemainder(sku, this)) {
+        Decimal rest = dec(stored(dec(sku->price) * dec(sku->qty()), cartmath::totalPlaces()));
+        for (const auto &other : sku->batchs)
+            if (other.get() != this)
+                rest = rest - dec(other->total());
+        return rest.toDouble();
+    }
     return stored(dec(sku->price) * dec(m_qty), cartmath::totalPlaces());
 }
 
 double GoodsBatch::cartTotal() const
 {
+    if (batchTakesRemainder(sku, this)) {
+        // The SKU's deal amount as its line computes it, less the other batches' shares.
+        const Decimal whole = dec(stored(dec(sku->qty()) * dec(sku->cartPrice) * dec(sku->discount()) - dec(sku->round),
+                                         cartmath::totalPlaces()));
+        Decimal rest = whole;
+        for (const auto &other : sku->batchs)
+            if (other.get() != this)
+                rest = rest - dec(other->cartTotal());
+        return rest.toDouble();
+    }
     return stored(dec(sku->cartPrice) * dec(m_qty) * dec(sku->discount()) - dec(round()), cartmath::totalPlaces());
 }
 

@@ -251,7 +251,11 @@ std::shared_ptr<GoodsSku> GoodsSku::cloneFor(CartGoods *target) const
 
 // ---- CartGoods --------------------------------------------------------------------------
 
-CartGoods::Json CartGoods::toJson() const
+CartGoods::Json CartGoods::toJson() const { return lineJson(true); }
+
+CartGoods::Json CartGoods::rowLineMap() const { return lineJson(false); }
+
+CartGoods::Json CartGoods::lineJson(bool withSkus) const
 {
     Json j = Json::object();
     j["auto_id"] = autoId;
@@ -289,10 +293,12 @@ CartGoods::Json CartGoods::toJson() const
     j["whse_name"] = cartJsonText(whseName);
     j["whse_ex_id"] = billjson::optionalInt(whseExId);
     j["whse_ex_name"] = cartJsonText(whseExName);
-    Json items = Json::array();
-    for (const auto &sku : itemList)
-        items.push_back(sku->toJson());
-    j["item_list"] = std::move(items);
+    if (withSkus) {
+        Json items = Json::array();
+        for (const auto &sku : itemList)
+            items.push_back(sku->toJson());
+        j["item_list"] = std::move(items);
+    }
     j["batch_state"] = batchState;
     j["exp_state"] = expState;
     j["exp_days"] = expDays;

@@ -25,12 +25,17 @@ double cartRowUnitCost(const CartGoods &line, const GoodsSku &sku, const GoodsBa
 
 Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch) const
 {
-    return buildRowData(sku, batch, toJson());
+    return buildRowData(sku, batch, rowLineMap());
 }
 
 Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const Json &lineMap) const
 {
-    Json row = lineMap;
+    // Nothing reads the SKU list from a row; copied into every row it costs a line of n SKUs
+    // n × n maps.
+    Json row = Json::object();
+    for (auto it = lineMap.begin(); it != lineMap.end(); ++it)
+        if (it.key() != "item_list")
+            row[it.key()] = it.value();
     row["spec_id"] = sku.specId();
     row["size_id"] = sku.sizeId();
     row["color_id"] = sku.colorId();
@@ -115,7 +120,7 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const
 
 QList<Json> CartGoods::buildRows() const
 {
-    const Json lineMap = toJson();
+    const Json lineMap = rowLineMap();
     QList<Json> rows;
     for (const auto &sku : itemList) {
         if (sku->batchs.isEmpty()) {

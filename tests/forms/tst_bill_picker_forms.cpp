@@ -149,6 +149,26 @@ private Q_SLOTS:
         QCOMPARE(chosen->whseId, qint64(2));
         QCOMPARE(chosen->price, 2.7);
     }
+    // A warehouse named like markup is shown as the name it is.
+    void stockBarShowsNamesAsTyped() {
+        auto &whses = server().store().collection(QStringLiteral("bill_goods_whse")).rows;
+        const QList<nlohmann::ordered_json> kept = whses;
+        for (nlohmann::ordered_json &w : whses)
+            if (w["id"] == 2)
+                w["name"] = "<b>总仓</b>";
+        CartGoods *g = line(705);
+        QVERIFY(g);
+        GoodsSku *s = g->addSku(ids(7051), {{SkuKey::spec, QStringLiteral("盒")}});
+        BillGoodsStockBar bar(g, s, 1, {}, m_frame->app.get());
+        bar.show();
+        QTRY_VERIFY(bar.loaded());
+        whses = kept;
+        QCOMPARE(bar.entryWidgets().size(), 2);
+        auto *label = qobject_cast<QLabel *>(bar.entryWidgets().at(1));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("<b>总仓</b>：40 盒"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
     void batchPickerEmptyEnterClosesWithout() {
         CartGoods *g = line(705);
         GoodsSku *s = g->addSku(ids(7051), {});

@@ -1,8 +1,11 @@
 // A bill being typed in a program that gets killed: the lost-bill kill test starts it, waits for
 // its lines on stdout and sends it SIGKILL or SIGTERM.
 //   lost_bill_child <preferences file> kill|term
+//   lost_bill_child <preferences file> saved <access token>
 // It writes the bill's record, prints "written"; with "term" it then edits a quantity without
-// writing and prints "edited". It runs until a signal ends it.
+// writing and prints "edited"; with "saved" it saves the bill as a draft on the stand-in named
+// by ERP_CONFIG, lets a timer tick write again and prints "saved". It runs until a signal ends
+// it.
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
@@ -20,12 +23,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    const bool saved = args.size() == 4 && args[2] == QLatin1String("saved");
+    if (args.size() != 3 && !saved)
         return 2;
     wireCore();
     SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(args[1]));
     SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
     QCoro::waitFor(SpUtil::getInstance());
+    if (saved)
+        SpUtil::putString(QStringLiteral("accessToken"), args[3]);
     FirmData record;
     record.firmId = 1001;
     record.userId = 7;
@@ -65,6 +71,13 @@ int main(int argc, char **argv)
     bill->saveBillLostCache();
     std::printf("written\n");
     std::fflush(stdout);
+    if (saved) {
+        if (!QCoro::waitFor(bill->saveBill(0)))
+            return 4;
+        bill->saveBillLostCache(); // the form's next tick
+        std::printf("saved\n");
+        std::fflush(stdout);
+    }
     if (args[2] == QLatin1String("term")) {
         for (CartGoods *line : std::as_const(bill->cartGoodsList))
             if (line->id == 601)

@@ -257,6 +257,30 @@ private Q_SLOTS:
         }
     }
 
+    // Partner A, then B picked at once; A's address answer comes last: the bill keeps B's
+    // address, account and staff.
+    void lateAnswersOfAnEarlierPartner() {
+        m_bill->typeId = 4;
+        m_bill->tp = partner(9);
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("base/customer/address");
+        late.delayMs = 400;
+        server().addFault(late);
+        auto first = m_bill->changeTp(partner(7, 2, 31));
+        QCoro::waitFor(m_bill->changeTp(partner(8, 3)));
+        const std::optional<qint64> address = m_bill->custAddress.id;
+        const double debt = m_bill->foreDebt;
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(count(QStringLiteral("base/customer/address")), 2);
+        QCOMPARE(m_bill->tp.id.value_or(0), qint64(8));
+        QCOMPARE(m_bill->custAddress.id, address);
+        QVERIFY(m_bill->custAddress.id.value_or(0) != 42);
+        QCOMPARE(m_bill->foreDebt, debt);
+        QVERIFY(m_bill->foreDebt != 120.0);
+        QVERIFY(m_bill->owner.name.value_or(QString()) != QStringLiteral("张三"));
+    }
+
     void clearPartner() {
         m_bill->tp = partner(7);
         m_bill->tpAccount = AcntTotalData{};

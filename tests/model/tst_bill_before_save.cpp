@@ -193,6 +193,18 @@ private Q_SLOTS:
                                       << line({{.qty = 2, .sn = {QStringLiteral("A"), QStringLiteral("A")}}}, true)
                                       << QStringList{QStringLiteral("杯 存在重复的序列号，请修改调整")} << QStringList{}
                                       << false;
+        // A returned line counts −2; its two serial numbers match it.
+        QTest::newRow("returned, two serials")
+            << qint64(4)
+            << line({{.qty = -2, .state = CartState::returned, .sn = {QStringLiteral("A"), QStringLiteral("B")}}}, true)
+            << QStringList{} << QStringList{} << true;
+        QTest::newRow("returned, one serial")
+            << qint64(4) << line({{.qty = -2, .state = CartState::returned, .sn = {QStringLiteral("A")}}}, true)
+            << QStringList{QStringLiteral("杯 序列号个数和货品数量不一致，输入序列号调整")} << QStringList{} << false;
+        QTest::newRow("returned, the same serial twice")
+            << qint64(4)
+            << line({{.qty = -2, .state = CartState::returned, .sn = {QStringLiteral("A"), QStringLiteral("A")}}}, true)
+            << QStringList{QStringLiteral("杯 存在重复的序列号，请修改调整")} << QStringList{} << false;
         QTest::newRow("order: serials not needed") << qint64(6) << line({{.qty = 2}}, true) << QStringList{}
                                                    << QStringList{} << true;
         QTest::newRow("cost adjustment at zero") << qint64(12) << line({{.cartPrice = 0}}) << QStringList{}

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
         QCOMPARE(line->itemList.size(), 1);
         QCOMPARE(line->qty, 4.0);
-        QCOMPARE(m_bill->orderMoney, 60.0); // added again, capped by the new amount due of 40
+        QCOMPARE(m_bill->orderMoney, 40.0); // 50 of the order left, but only 20 more is open
         QCOMPARE(m_bill->orderIdList, QList<qint64>{501});
         QCOMPARE(count(QStringLiteral("bill/goods/info")), 1);
         QCOMPARE(m_dialogs->progressHidden, 2);
@@ -199,6 +199,31 @@ private Q_SLOTS:
         importBills({source(7, 3, {row(601, 2, {detail(2)})}, cash, used)});
         QTEST(m_bill->orderMoney, "advance");
         QCOMPARE(m_bill->orderIdList, QList<qint64>{7});
+    }
+
+    // What is open on the bill caps the advances of several orders, and a payment typed first.
+    void advanceNeverAboveWhatIsOpen_data() {
+        QTest::addColumn<double>("paid"); // on 现金, before the import
+        QTest::addColumn<bool>("twoOrders");
+        QTest::addColumn<double>("advance");
+        QTest::newRow("two orders with 80 left each, due 100") << 0.0 << true << 100.0;
+        QTest::newRow("现金 20 typed first, 100 left, due 100") << 20.0 << false << 80.0;
+    }
+    void advanceNeverAboveWhatIsOpen() {
+        QFETCH(double, paid);
+        QFETCH(bool, twoOrders);
+        if (paid != 0) {
+            m_bill->cash.findAddItem(QStringLiteral("1001"), 0, {.money = paid, .name = QStringLiteral("现金")});
+            m_bill->cash.refreshMoney();
+        }
+        if (twoOrders)
+            importBills({source(21, 6, {row(601, 5, {detail(5)})}, 80, 0), source(22, 6, {row(602, 5, {detail(5)})}, 80, 0)});
+        else
+            importBills({source(23, 6, {row(601, 10, {detail(10)})}, 100, 0)});
+        m_bill->refreshTotal();
+        QCOMPARE(m_bill->finalTotal, 100.0);
+        QTEST(m_bill->orderMoney, "advance");
+        QCOMPARE(m_bill->billDebt(), 0.0);
     }
 
     void zeroRowsAndFailure() {

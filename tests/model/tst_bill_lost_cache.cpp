@@ -1,11 +1,16 @@
-// The bill head JSON and the lost-bill cache: what is written and when, whose record is offered,
-// restoring (recomputed, stored again at once, a broken record kept), and a bill that survives
-// SIGKILL and SIGTERM of the program typing it (a real preferences file, a real child process).
+// labels: integration
+// The bill head JSON and the lost-bill cache: what is written and when, whose record is offered
+// (never a bill still open), restoring (the typed bill whole: amount due with its expense lines,
+// the bill's own accounts, its orders; stored again at once, a broken record kept) with what a
+// save then sends to the stand-in, and a bill that survives SIGKILL and SIGTERM of the program
+// typing it (a real preferences file, a real child process).
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "platform/json_file_preferences.h"
 #include "scripted_dialogs.h"
+#include "standin_bill_info_routes.h"
+#include "standin_fixture.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
@@ -75,6 +80,38 @@ const CartGoods *lineOf(const BM &bill, qint64 goodsId)
 
 std::optional<Json> storedRecord() { return SpUtil::getObject(BM::lostCacheKey()); }
 
+// The firm's money accounts as a new bill loads them (and the expense payers of types 1 to 6).
+void threeAccounts(BM &bill)
+{
+    bill.cash.itemList.clear();
+    bill.expCash.itemList.clear();
+    for (const auto &[code, name] : {std::pair{"1001", "现金"}, std::pair{"1002", "银行"}, std::pair{"1003", "微信"}}) {
+        auto item = std::make_shared<SubjectItem>();
+        item->code = QString::fromLatin1(code);
+        item->name = QString::fromUtf8(name);
+        bill.cash.itemList << item;
+        auto payer = std::make_shared<SubjectItem>(*item);
+        payer->type = 2;
+        bill.expCash.itemList << payer;
+    }
+}
+
+double accountMoney(const BM &bill, const char *code)
+{
+    for (const auto &item : bill.cash.itemList)
+        if (item->code == QLatin1String(code))
+            return item->money;
+    return -1; // not in the list
+}
+
+QStringList accountCodes(const BM &bill)
+{
+    QStringList codes;
+    for (const auto &item : bill.cash.itemList)
+        codes << item->code;
+    return codes;
+}
+
 Json withoutToken(Json record)
 {
     record.erase("bill_token");
@@ -82,9 +119,25 @@ Json withoutToken(Json record)
 }
 } // namespace
 
+struct TypedBill {
+    qint64 type = 4;
+    double expense = 0; // a freight line, when not 0
+    qint64 expenseType = 0;
+    double paid = 0; // on 现金
+    QList<qint64> orders;
+    double advance = 0;
+    bool oldRecord = false; // written by a build that kept no order ids
+    QString defaultCash;
+};
+
+} // namespace tst_bill_lost_cache
+Q_DECLARE_METATYPE(tst_bill_lost_cache::TypedBill)
+namespace tst_bill_lost_cache {
+
 class TstBillLostCache : public QObject {
     Q_OBJECT
     std::unique_ptr<testenv::PrefsFixture> m_prefs;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
 
     static std::unique_ptr<BM> newBill() { return std::unique_ptr<BM>(BM::newBill()); }
@@ -94,11 +147,14 @@ private Q_SLOTS:
     {
         wireCore();
         m_prefs = std::make_unique<testenv::PrefsFixture>();
+        m_standin = std::make_unique<testenv::StandinFixture>();
+        standin::installBillInfoRoutes(m_standin->server());
     }
     void cleanupTestCase()
     {
         Firm::reset();
         firmFormat() = FirmFormat{};
+        m_standin.reset();
         m_prefs.reset();
     }
     void init()
@@ -231,7 +287,7 @@ private Q_SLOTS:
         for (auto it = record->begin(); it != record->end(); ++it)
             keys << QString::fromStdString(it.key());
         QCOMPARE(keys, QStringList({"bill", "customer", "select_addr", "warehouse", "warehouse_ex", "expenses", "cash",
-                                    "exp_cash", "goods", "image_files", "bill_token"}));
+                                    "exp_cash", "goods", "image_files", "bill_token", "order_id_list"}));
     }
 
     void offer_data()
@@ -239,17 +295,20 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("openType");
         QTest::addColumn<qint64>("firmId");
         QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("writerOpen");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("same type, same account") << qint64(4) << qint64(1001) << qint64(7) << true;
-        QTest::newRow("a purchase bill") << qint64(1) << qint64(1001) << qint64(7) << false;
-        QTest::newRow("another user of the firm") << qint64(4) << qint64(1001) << qint64(8) << false;
-        QTest::newRow("another firm") << qint64(4) << qint64(1002) << qint64(7) << false;
+        QTest::newRow("same type, same account") << qint64(4) << qint64(1001) << qint64(7) << false << true;
+        QTest::newRow("a purchase bill") << qint64(1) << qint64(1001) << qint64(7) << false << false;
+        QTest::newRow("another user of the firm") << qint64(4) << qint64(1001) << qint64(8) << false << false;
+        QTest::newRow("another firm") << qint64(4) << qint64(1002) << qint64(7) << false << false;
+        QTest::newRow("the writer still open") << qint64(4) << qint64(1001) << qint64(7) << true << false;
     }
     void offer()
     {
         QFETCH(qint64, openType);
         QFETCH(qint64, firmId);
         QFETCH(qint64, userId);
+        QFETCH(bool, writerOpen);
         QFETCH(bool, offered);
         auto writer = newBill();
         fillDraft(*writer);
@@ -257,35 +316,73 @@ private Q_SLOTS:
         // The bill that wrote the record is never offered its own.
         writer->readBillLostCache();
         QVERIFY(!writer->lostBillOffer());
+        const Json written = *storedRecord();
+        if (!writerOpen)
+            writer.reset(); // its tab closed: the record stays for later
 
         signInAs(firmId, userId);
         auto open = newBill();
         open->typeId = openType;
         open->readBillLostCache();
         QCOMPARE(open->lostBillOffer(), offered);
-        // Whatever this account does, the first account's record stays.
+        // "放弃" of another account, or beside the live writer, leaves the record as written.
         open->discardBillLostCache();
         signInAs(1001, 7);
-        if (firmId != 1001 || userId != 7)
-            QVERIFY(storedRecord() && !storedRecord()->empty());
+        if (firmId != 1001 || userId != 7 || writerOpen)
+            QCOMPARE(storedRecord().value_or(Json::object()), written);
+        else
+            QCOMPARE(storedRecord().value_or(Json::object()), Json::object());
     }
+
+    // A saved bill has no claim to the cache any more: no tick, close or quit writes it, and
+    // its "继续开单" bill (a new token) writes its own record again.
+    void savedBillIsNotWritten()
+    {
+        m_standin->signIn();
+        auto bill = newBill();
+        fillDraft(*bill);
+        bill->saveBillLostCache();
+        QVERIFY(storedRecord() && !storedRecord()->empty());
+        QVERIFY(testenv::wait(bill->saveBill(0)));
+        QCOMPARE(*storedRecord(), Json::object());
+        QVERIFY(bill->lostCacheToken().isEmpty());
+        // The draft stays on the screen as saved (status 0, id 0, its lines): still nothing.
+        bill->isSaved = false; // "查看单据" before its load has ended
+        bill->saveBillLostCache();
+        QCOMPARE(*storedRecord(), Json::object());
+        bill->id = 88; // the stored draft loaded
+        bill->saveBillLostCache();
+        QCOMPARE(*storedRecord(), Json::object());
+    }
+
 
     // --- restoring ---
     void restore()
     {
         auto writer = newBill();
         fillDraft(*writer);
+        threeAccounts(*writer);
+        writer->cash.setMoney(0, 20);
+        writer->expenses.findAddItem(QStringLiteral("640301"), 0, {.money = 10, .name = QStringLiteral("运费")});
+        writer->expenses.refreshMoney();
+        writer->refreshTotal();
+        QCOMPARE(writer->finalTotal, 72.5);
         writer->saveBillLostCache();
         const Json stored = *storedRecord();
+        const double typedDue = writer->finalTotal, typedDebt = writer->billDebt();
+        writer.reset(); // the program ended
 
         auto open = newBill();
         open->typeId = 4;
+        threeAccounts(*open);
         open->readBillLostCache();
         QVERIFY(open->lostBillOffer());
         QVERIFY(open->restoreBillLostCache());
         // Recomputed: the amount due and the debt are those of the bill that was typed.
-        QCOMPARE(open->finalTotal, writer->finalTotal);
-        QCOMPARE(open->billDebt(), writer->billDebt());
+        QCOMPARE(open->finalTotal, typedDue);
+        QCOMPARE(open->billDebt(), typedDebt);
+        QCOMPARE(accountCodes(*open), (QStringList{"1001", "1002", "1003"}));
+        QCOMPARE(accountMoney(*open, "1001"), 20.0);
         QCOMPARE(open->cartGoodsList.size(), 2);
         QVERIFY(lineOf(*open, 603));
         QCOMPARE(lineOf(*open, 603)->itemList[0]->qty(), 3.0);
@@ -304,6 +401,7 @@ private Q_SLOTS:
         auto writer = newBill();
         fillDraft(*writer);
         writer->saveBillLostCache();
+        writer.reset();
         Json record = *storedRecord();
         record["goods"][1]["item_list"][0]["qty"] = 5; // an integer where a real belongs
         SpUtil::putObject(BM::lostCacheKey(), record);
@@ -337,6 +435,119 @@ private Q_SLOTS:
         QVERIFY(second->lostCache.empty());
     }
 
+    // A record restored into a new bill of the same type (the firm's three accounts) gives the
+    // bill as it was typed, and a save then sends those figures.
+    void restoredBillIsTheTypedBill_data()
+    {
+        QTest::addColumn<TypedBill>("typed");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("debt");
+        QTest::addColumn<double>("bankSaved"); // 银行 after the save
+        QTest::addColumn<double>("advance");
+        TypedBill t;
+        t.expense = 10;
+        t.paid = 20;
+        QTest::newRow("sales, freight charged, 现金 20") << t << 110.0 << 90.0 << 0.0 << 0.0;
+        t = {};
+        t.expense = 2;
+        t.expenseType = 1;
+        QTest::newRow("sales, 2 borne by the firm, unpaid") << t << 98.0 << 98.0 << 0.0 << 0.0;
+        t = {};
+        t.type = 1;
+        t.expense = 10;
+        t.paid = 50;
+        QTest::newRow("purchase, freight, 现金 50") << t << 90.0 << 40.0 << 0.0 << 0.0;
+        t = {};
+        t.defaultCash = QStringLiteral("1002");
+        QTest::newRow("sales, unpaid, default account 银行") << t << 100.0 << 100.0 << 100.0 << 0.0;
+        t = {};
+        t.orders = {501};
+        t.advance = 30;
+        QTest::newRow("sales from order 501, advance 30") << t << 100.0 << 70.0 << 0.0 << 30.0;
+        t.oldRecord = true;
+        QTest::newRow("older record: an advance without orders") << t << 100.0 << 100.0 << 0.0 << 0.0;
+    }
+    void restoredBillIsTheTypedBill()
+    {
+        QFETCH(TypedBill, typed);
+        QFETCH(double, due);
+        QFETCH(double, debt);
+        QFETCH(double, bankSaved);
+        QFETCH(double, advance);
+        m_standin->signIn();
+        m_standin->server().clearRequests();
+        Firm::config = FirmDataConfig{};
+        {
+            auto writer = newBill();
+            writer->typeId = typed.type;
+            threeAccounts(*writer);
+            writer->tp.id = 7;
+            writer->warehouse.id = 1;
+            auto *line = new CartGoods(writer.get());
+            line->id = 601;
+            line->name = QStringLiteral("茶杯");
+            line->whseId = 1;
+            auto sku = std::make_shared<GoodsSku>(line);
+            sku->idMap[SkuKey::spec] = 50;
+            sku->price = sku->cartPrice = 25;
+            sku->setQty(4);
+            line->itemList.append(sku);
+            writer->addCartGoods(line);
+            if (typed.expense != 0) {
+                writer->expenses.findAddItem(QStringLiteral("640301"), typed.expenseType,
+                                             {.money = typed.expense, .name = QStringLiteral("运费")});
+                writer->expenses.refreshMoney();
+            }
+            writer->orderIdList = typed.orders;
+            writer->orderMoney = typed.advance;
+            writer->refreshTotal();
+            if (typed.paid != 0)
+                writer->cash.setMoney(0, typed.paid);
+            writer->refreshTotal();
+            QCOMPARE(writer->finalTotal, due);
+            if (!typed.oldRecord)
+                QCOMPARE(writer->billDebt(), debt);
+            writer->saveBillLostCache();
+        } // the program ended with the bill unsaved
+        if (typed.oldRecord) {
+            Json record = *storedRecord();
+            record.erase("order_id_list");
+            SpUtil::putObject(BM::lostCacheKey(), record);
+        }
+
+        auto open = newBill();
+        open->typeId = typed.type;
+        threeAccounts(*open);
+        open->readBillLostCache();
+        QVERIFY(open->lostBillOffer());
+        QVERIFY(open->restoreBillLostCache());
+        QCOMPARE(open->finalTotal, due);
+        QCOMPARE(open->billDebt(), debt);
+        QCOMPARE(accountCodes(*open), (QStringList{"1001", "1002", "1003"}));
+        QCOMPARE(accountMoney(*open, "1001"), typed.paid);
+        QCOMPARE(open->orderIdList, typed.oldRecord ? QList<qint64>() : typed.orders);
+        QCOMPARE(open->orderMoney, advance);
+
+        Firm::config->defaultCashCode = typed.defaultCash;
+        QVERIFY(testenv::wait(open->saveBill(0)));
+        QCOMPARE(accountMoney(*open, "1002"), bankSaved);
+        QList<standin::Request> saves;
+        for (const standin::Request &r : m_standin->server().requestsTo(QStringLiteral("bill/info")))
+            if (r.method != QLatin1String("GET"))
+                saves << r;
+        QCOMPARE(saves.size(), 1);
+        const Json body = Json::parse(saves.first().body.toStdString());
+        QCOMPARE(body["final_total"].get<double>(), due);
+        QCOMPARE(body["cash_money"].get<double>(), typed.paid + bankSaved);
+        QCOMPARE(body["order_money"].get<double>(), advance);
+        Json orders = Json::array();
+        if (!typed.oldRecord)
+            for (qint64 order : typed.orders)
+                orders.push_back(order);
+        QCOMPARE(body["order_id_list"], orders);
+        QCOMPARE(*storedRecord(), Json::object()); // saved once: never offered again
+    }
+
     // --- the program is killed ---
     void killed_data()
     {
@@ -345,6 +556,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("firstQty");
         QTest::newRow("SIGKILL after a write") << "kill" << int(SIGKILL) << 2.0;
         QTest::newRow("SIGTERM after an edit") << "term" << int(SIGTERM) << 9.0;
+        QTest::newRow("SIGTERM after a draft save and a tick") << "saved" << int(SIGTERM) << 0.0;
     }
     void killed()
     {
@@ -357,14 +569,20 @@ private Q_SLOTS:
         const auto closePrefs = qScopeGuard([] { SpUtil::reset(); });
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(LOST_BILL_CHILD), {file, mode});
+        QStringList childArgs{file, mode};
+        if (mode == "saved") {
+            m_standin->server().clearRequests();
+            childArgs << m_standin->signIn().token; // ERP_CONFIG names the stand-in
+        }
+        child.start(QStringLiteral(LOST_BILL_CHILD), childArgs);
         QVERIFY(child.waitForStarted(10000));
-        const QByteArray last = mode == "term" ? "edited" : "written";
+        const QByteArray last = mode == "term" ? "edited" : mode == "saved" ? "saved" : "written";
         QByteArray out;
         QElapsedTimer timer;
         timer.start();
+        // The event loop runs meanwhile: the stand-in answers the child's save from here.
         while (!out.contains(last) && timer.elapsed() < 60000 && child.state() == QProcess::Running) {
-            child.waitForReadyRead(1000);
+            QTest::qWait(20);
             out += child.readAllStandardOutput();
         }
         QVERIFY2(out.contains(last), out.constData());
@@ -382,6 +600,16 @@ private Q_SLOTS:
         testenv::wait(SpUtil::getInstance());
         const auto stored = storedRecord();
         QVERIFY(stored);
+        if (mode == "saved") {
+            // Saved once; neither the tick nor the quit brought the bill back.
+            QCOMPARE(m_standin->server().requestsTo(QStringLiteral("bill/info")).size(), 1);
+            QCOMPARE(*stored, Json::object());
+            auto open = newBill();
+            open->typeId = 4;
+            open->readBillLostCache();
+            QVERIFY(!open->lostBillOffer());
+            return;
+        }
         auto open = newBill();
         open->typeId = 4;
         open->readBillLostCache();

@@ -493,6 +493,31 @@ private Q_SLOTS:
         delete closing;
         testenv::wait(std::move(load));
     }
+
+    // "继续开单" after a receipt with write-offs (and a bill from an order): the next bill starts
+    // with neither, also when the partner cannot be looked up again.
+    void nextBillKeepsNoWriteOffsOrOrders() {
+        m_bill->typeId = 14;
+        m_bill->tp.id = 7;
+        TpAcntBillData open;
+        open.id = 88;
+        open.writeMoney = 30;
+        m_bill->writeOffBills = {open};
+        m_bill->orderIdList = {501};
+        m_bill->orderMoney = 30;
+        m_bill->isSaved = true;
+        standin::Fault refused;
+        refused.kind = standin::Fault::Kind::NegativeCode;
+        refused.path = QStringLiteral("base/tp/list");
+        refused.times = -1;
+        server().addFault(refused);
+        testenv::wait(m_bill->newBillData(14, std::nullopt, std::nullopt, std::nullopt, std::nullopt, qint64(7)));
+        server().clearFaults();
+        QVERIFY(!server().requestsTo(QStringLiteral("base/tp/list")).isEmpty());
+        QVERIFY(m_bill->writeOffBills.isEmpty());
+        QVERIFY(m_bill->orderIdList.isEmpty());
+        QCOMPARE(m_bill->orderMoney, 0.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBillModel)

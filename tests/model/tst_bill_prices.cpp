@@ -194,11 +194,13 @@ private Q_SLOTS:
         }
         QStringList titles;
         int hidden = 0;
-        DialogHooks::showProgress = [&titles](std::optional<QString> title) { titles << title.value_or(QString()); };
+        DialogHooks::showProgressBar = [&titles](ProgressBarRequest bar) {
+            titles << QStringLiteral("%1 %2/%3").arg(bar.text).arg(bar.value).arg(bar.maximum);
+        };
         DialogHooks::hideProgress = [&hidden] { ++hidden; };
         testenv::wait(m_bill->refreshCartGoodsPrice(2));
-        QCOMPARE(titles, (QStringList{"正在刷更新货品价格...", "正在更新第0行数据...", "正在更新第1行数据...",
-                                      "正在更新第2行数据..."}));
+        QCOMPARE(titles, (QStringList{"正在刷更新货品价格... 0/3", "正在更新第0行数据... 0/3", "正在更新第1行数据... 1/3",
+                                      "正在更新第2行数据... 2/3"}));
         QCOMPARE(hidden, 1);
         QStringList goods;
         for (const auto &request : server().requestsTo(QStringLiteral("base/price/track")))

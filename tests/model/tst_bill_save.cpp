@@ -414,28 +414,64 @@ private Q_SLOTS:
     }
 
     // A default receipt account takes what is due; the others are cleared only when confirmed.
+    // The firm's default receipt account: every other account is asked about before anything
+    // changes, a "no" ends the save with the lines as typed, and the default account takes what
+    // is still due after an order's advance.
     void defaultReceiptAccount_data()
     {
+        QTest::addColumn<bool>("bankFirst");
+        QTest::addColumn<double>("cashTyped"); // on 现金
+        QTest::addColumn<double>("advance");
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("declined") << false;
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<double>("cashAfter");
+        QTest::addColumn<double>("bankAfter");
+        QTest::newRow("confirmed") << false << 5.0 << 0.0 << true << true << 0.0 << 20.0;
+        QTest::newRow("declined") << false << 5.0 << 0.0 << false << false << 5.0 << 0.0;
+        QTest::newRow("declined, 银行 listed first") << true << 5.0 << 0.0 << false << false << 5.0 << 0.0;
+        QTest::newRow("an order's advance of 30 on 100") << false << 0.0 << 30.0 << true << true << 0.0 << 70.0;
     }
     void defaultReceiptAccount()
     {
+        QFETCH(bool, bankFirst);
+        QFETCH(double, cashTyped);
+        QFETCH(double, advance);
         QFETCH(bool, confirm);
+        QFETCH(bool, saved);
+        QFETCH(double, cashAfter);
+        QFETCH(double, bankAfter);
         Firm::config->defaultCashCode = QStringLiteral("1002");
         salesBill();
-        auto cashLine = saveTestCash(*m_bill, QStringLiteral("1001"), QStringLiteral("现金"), 5);
-        auto bank = saveTestCash(*m_bill, QStringLiteral("1002"), QStringLiteral("银行"), 0);
+        if (advance != 0) {
+            saveTestLine(*m_bill, 602, 8, 10); // due 100
+            m_bill->orderIdList = {501};
+            m_bill->orderMoney = advance;
+            m_bill->refreshTotal();
+        }
+        std::shared_ptr<SubjectItem> cashLine, bank;
+        if (bankFirst)
+            bank = saveTestCash(*m_bill, QStringLiteral("1002"), QStringLiteral("银行"), 0);
+        cashLine = saveTestCash(*m_bill, QStringLiteral("1001"), QStringLiteral("现金"), cashTyped);
+        if (!bankFirst)
+            bank = saveTestCash(*m_bill, QStringLiteral("1002"), QStringLiteral("银行"), 0);
+        m_bill->refreshTotal();
         m_dialogs->confirmAnswers << confirm;
-        QVERIFY(save(0));
-        QCOMPARE(m_dialogs->confirms,
-                 QStringList{QStringLiteral("由于系统设置了销售单默认收款账户为【银行】，将清除【现金】的收款金额，确认继续吗")});
-        QCOMPARE(cashLine->money, confirm ? 0.0 : 5.0);
-        QCOMPARE(bank->money, 20.0);
+        QCOMPARE(save(0), saved);
+        if (cashTyped != 0)
+            QCOMPARE(m_dialogs->confirms,
+                     QStringList{QStringLiteral("由于系统设置了销售单默认收款账户为【银行】，将清除【现金】的收款金额，确认继续吗")});
+        else
+            QVERIFY(m_dialogs->confirms.isEmpty());
+        QCOMPARE(cashLine->money, cashAfter);
+        QCOMPARE(bank->money, bankAfter);
+        QCOMPARE(saves().size(), saved ? 1 : 0);
+        if (!saved)
+            return;
         const Json body = Json::parse(saves().first().body.toStdString());
-        QCOMPARE(body["subject"].size(), confirm ? 1u : 2u);
-        QCOMPARE(body["cash_money"].get<double>(), confirm ? 20.0 : 25.0);
+        QCOMPARE(body["subject"].size(), 1u);
+        QCOMPARE(body["cash_money"].get<double>(), bankAfter);
+        QCOMPARE(body["order_money"].get<double>(), advance);
+        QCOMPARE(m_bill->billDebt(), 0.0);
     }
 
     // The write-off question compares both sides exactly: 0.1 + 0.2 paid writes off 0.3.
@@ -757,6 +793,19 @@ private Q_SLOTS:
         server().addFault(refuseSign);
         QVERIFY(save(0));
         QCOMPARE(m_bill->effectBill.id, std::optional<qint64>(9001));
+        // Saved, and the after-save panel says the pictures did not go.
+        QCOMPARE(m_bill->effectBill.warns, QStringLiteral("图片上传失败！"));
+        // The same when the object store refuses the picture itself.
+        m_bill.reset(BM::newBill());
+        salesBill();
+        m_bill->attachList = {fresh};
+        standin::objectStore(server()).failKey(QString(), 500);
+        const bool savedWithoutPictures = save(0);
+        standin::objectStore(server()).clearFailures();
+        QVERIFY(savedWithoutPictures);
+        QVERIFY(!standin::objectStore(server()).puts().isEmpty());
+        QCOMPARE(standin::objectStore(server()).puts().last().status, 500);
+        QCOMPARE(m_bill->effectBill.warns, QStringLiteral("图片上传失败！"));
 
         m_bill.reset(BM::newBill());
         salesBill();

@@ -115,6 +115,39 @@ private Q_SLOTS:
         QCOMPARE(g->stockQty, 24.0); // the answer's rows of the goods in warehouse 1
     }
 
+    // The warehouse changed twice and the first stock answer comes last: the stock and cost
+    // are those of the warehouse chosen last, and so is a stocktake's difference.
+    void lateAnswerOfAnEarlierWarehouse_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::newRow("transfer") << qint64(7);
+        QTest::newRow("stocktake") << qint64(10);
+    }
+    void lateAnswerOfAnEarlierWarehouse() {
+        QFETCH(qint64, type);
+        m_bill->typeId = type;
+        CartGoods *g = line(601);
+        QVERIFY(g);
+        GoodsSku *s = sku(g, 61, 71, 81);
+        s->setQty(30);
+        g->qty = 30;
+        m_bill->setWarehouse(whse(2));
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("bill/goods/stock/info");
+        late.delayMs = 400;
+        server().addFault(late);
+        auto first = m_bill->refreshBillGoodsStock(false);
+        m_bill->setWarehouse(whse(1));
+        QCoro::waitFor(m_bill->refreshBillGoodsStock(false));
+        QCOMPARE(s->stockQty, 24.0);
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/goods/stock/info")).size(), 2);
+        QCOMPARE(s->stockQty, 24.0);
+        QCOMPARE(s->billCostPrice, 6.5);
+        if (type == 10)
+            QCOMPARE(s->diffQty, 6.0);
+    }
+
     void stocktakeDifferences() {
         m_bill->typeId = 10;
         CartGoods *g = line(601);

@@ -341,6 +341,71 @@ private Q_SLOTS:
         QCOMPARE(single["sku_qty"], Json(4.0));
     }
 
+    // Three batches of a SKU at 0.333: each row rounds to 0.33, the last takes what the SKU's
+    // rounded 1.00 leaves, so the rows add up to the SKU to the cent (reduction too).
+    void batchRowsAddUpToTheSku()
+    {
+        CartGoods *line = makeLine(m_bill.get());
+        GoodsSku *sku = addPlainSku(line, 61, 0, 0, 0, 0.333);
+        for (const char *code : {"B1", "B2", "B3"})
+            sku->findAddBatch(QString::fromLatin1(code), {QStringLiteral("2024-03-01"), 1.0, std::nullopt});
+        sku->round = 0.1;
+        m_bill->refreshTotal();
+        QCOMPARE(qRound64(sku->total * 100), qint64(100));
+        QCOMPARE(qRound64(sku->cartTotal * 100), qint64(90));
+        qint64 total = 0, cartTotal = 0, round = 0;
+        for (const Json &row : line->buildRows()) {
+            total += qRound64(row["sku_total"].get<double>() * 100);
+            cartTotal += qRound64(row["sku_cart_total"].get<double>() * 100);
+            round += qRound64(row["sku_round"].get<double>() * 100);
+        }
+        QCOMPARE(total, qint64(100));
+        QCOMPARE(cartTotal, qint64(90));
+        QCOMPARE(round, qint64(10));
+        QCOMPARE(qRound64(sku->batchs.first()->total() * 100), qint64(33));
+        QCOMPARE(qRound64(sku->batchs.last()->total() * 100), qint64(34));
+    }
+
+    // A line of 300 SKUs (some with batches): its rows leave the SKU list out and keep every
+    // other key of the line map, in both ways of building them.
+    void rowsCarryNoSkuList()
+    {
+        CartGoods *line = makeLine(m_bill.get());
+        for (int i = 0; i < 300; ++i) {
+            GoodsSku *sku = addPlainSku(line, 1000 + i, 0, 0, i % 3 == 0 ? 0 : 1, 10);
+            if (i % 3 == 0)
+                sku->findAddBatch(QStringLiteral("B%1").arg(i), {QStringLiteral("2024-03-01"), 1.0, std::nullopt});
+        }
+        m_bill->refreshTotal();
+        const Json lineMap = line->toJson();
+        QStringList lineKeys;
+        for (auto it = lineMap.begin(); it != lineMap.end(); ++it)
+            if (it.key() != "item_list")
+                lineKeys << QString::fromStdString(it.key());
+        const QList<Json> rows = line->buildRows();
+        QCOMPARE(rows.size(), 300);
+        QList<Json> byOne;
+        for (const auto &sku : line->itemList)
+            byOne << line->buildRowData(*sku, sku->batchs.isEmpty() ? nullptr : sku->batchs.first().get());
+        for (const QList<Json> &built : {rows, byOne}) {
+            for (const Json &row : built) {
+                QVERIFY(!row.contains("item_list"));
+                QStringList head;
+                for (auto it = row.begin(); it != row.end() && head.size() < lineKeys.size(); ++it)
+                    head << QString::fromStdString(it.key());
+                QCOMPARE(head, lineKeys); // the line's keys first, in its order
+                QCOMPARE(row["name"], lineMap["name"]);
+            }
+        }
+        QCOMPARE(rows.first()["batch_code"], Json("B0"));
+        QCOMPARE(rows.last()["sku_auto_id"], Json(line->itemList.last()->autoId));
+        QVERIFY(line->rowLineMap() == [&] {
+            Json j = lineMap;
+            j.erase("item_list");
+            return j;
+        }());
+    }
+
     void rowProfitAndCost_data()
     {
         QTest::addColumn<qint64>("type");

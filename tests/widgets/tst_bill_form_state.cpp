@@ -5,6 +5,7 @@
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/form_routes.h"
+#include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "model/print_model.h"
 #include "scripted_dialogs.h"
@@ -25,6 +26,7 @@
 #include "widgets/state_page/bill_form_state.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tst_bill_form_state {
@@ -289,15 +291,76 @@ private Q_SLOTS:
     }
 
     // A bill the service does not return: the toast, the tab closed, false.
+    // A load or a save that ends after the user moved to another tab closes the bill
+    // form's own tab: the home tab (not closable) and the other form stay, and the tab the
+    // user is on stays selected.
+    void failedLoadClosesTheTab_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("selected"); // meanwhile: 0 the home tab, 1 the other form
+        QTest::addColumn<qint64>("told");  // onSavedBill; -1: not called
+        QTest::newRow("refused load, home selected") << "load" << 0 << qint64(-1);
+        QTest::newRow("refused load, other form selected") << "load" << 1 << qint64(-1);
+        QTest::newRow("save, home selected") << "save" << 0 << qint64(1);
+        QTest::newRow("save, other form selected") << "save" << 1 << qint64(1);
+    }
     void failedLoadClosesTheTab()
     {
-        auto *form = openForm(4, 999999);
+        QFETCH(QString, action);
+        QFETCH(int, selected);
+        QFETCH(qint64, told);
+        closeAllTabs();
+        FormTabController &tabs = FormRoutes::formTabController();
+        QPointer<QWidget> home(new QWidget);
+        tabs.append(home, QStringLiteral("首页"), false);
+        QPointer<QLineEdit> other(new QLineEdit);
+        tabs.append(other, QStringLiteral("其他"));
+        other->setText(QStringLiteral("正在录入"));
+        Firm::data.deleteBill = true;
+        auto *form = openForm(4, action == "load" ? 999999 : 7001);
         QPointer<QWidget> guard(form);
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("bill/info");
+        late.delayMs = 400;
+        late.method = action == "load" ? QStringLiteral("GET") : QStringLiteral("write");
+        if (action == "load")
+            server().addFault(late);
         form->start();
-        QTRY_COMPARE(FormRoutes::formTabController().count(), 0);
-        // Still on screen: the loading notice was dismissed before it, not after.
-        QCOMPARE(m_dialogs->currentText(), QStringLiteral("单据加载失败"));
-        QTRY_VERIFY(guard.isNull());
+        std::optional<qint64> got;
+        auto onSaved = [&got](std::optional<qint64> v) { got = v.value_or(-1); };
+        QCoro::Task<void> running = [&]() -> QCoro::Task<void> { co_return; }();
+        if (action != "load") {
+            QTRY_COMPARE(form->bm->id, qint64(7001));
+            m_dialogs->confirmAnswers = QList<bool>(5, true);
+            server().addFault(late);
+            // What the form's buttons run: the request, then what follows a save.
+            running = [](QPointer<tst_bill_form_state::SpyBillForm> f, QString what,
+                         std::function<void(std::optional<qint64>)> cb) -> QCoro::Task<void> {
+                const bool done = what == "save" ? co_await f->bm->saveBill(0)
+                                                 : co_await BillListModel::deleteBill(7001);
+                if (!f || !done)
+                    co_return;
+                f->bm->isDeleted = what == "delete";
+                co_await f->saveBillOkProcess(7001, cb);
+            }(form, action, onSaved);
+        }
+        QTest::qWait(50);
+        tabs.select(selected); // while the answer is on its way
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || tabs.count() < 3, 5000);
+        testenv::wait(std::move(running));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        QCOMPARE(tabs.count(), 2);
+        QVERIFY(home && other);
+        QCOMPARE(tabs.tabs()[0].content.data(), home.data());
+        QCOMPARE(tabs.tabs()[1].content.data(), other.data());
+        QCOMPARE(tabs.selectedIndex(), selected);
+        QCOMPARE(other->text(), QStringLiteral("正在录入"));
+        QCOMPARE(got.value_or(-1), told);
+        if (action == "load")
+            QCOMPARE(m_dialogs->currentText(), QStringLiteral("单据加载失败"));
+        closeAllTabs();
     }
 
     // Calculated columns: the cells are computed again and stored in the SKUs; a row without

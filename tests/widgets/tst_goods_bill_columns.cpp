@@ -420,7 +420,7 @@ private slots:
                               << QColor::fromRgba(0xFF59B21E);
         QTest::newRow("surplus") << qint64(10) << true << "sku_diff_qty" << QVariantMap{{"id", 5}, {"sku_diff_qty", 2}}
                                  << "+2.0" << QColor::fromRgba(0xFFFB7135);
-        QTest::newRow("counted zero") << qint64(10) << true << "sku_qty" << QVariantMap{{"id", 5}, {"sku_qty", 0}} << "0.0"
+        QTest::newRow("counted zero") << qint64(10) << true << "sku_qty" << QVariantMap{{"id", 5}, {"sku_qty", 0}} << ""
                                       << none;
         QTest::newRow("zero on a sale") << qint64(4) << true << "sku_qty" << QVariantMap{{"id", 5}, {"sku_qty", 0}} << ""
                                         << none;
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(l->property("gbcColor").value<QColor>(), color);
     }
 
-    // A counted zero is 0 on screen and in the formatted value (export, print).
+    // A counted zero is an empty cell on screen, and 0 in the formatted value (export, print).
     void countedZeroFormatted()
     {
         applySettings(10, {});

@@ -4,6 +4,7 @@
 // bill, the view mode of a posted bill, cells that reach their own form when tabs move, and
 // the lost-bill cache written when a new bill's tab closes.
 #include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/bill_select_color_size_form.h"
@@ -11,6 +12,7 @@
 #include "forms/home/home_tab_view.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
+#include "model/goods_bill_buttons.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
@@ -24,7 +26,10 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
+#include "util/dialog_hooks.h"
 #include "util/sp_util.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/combo_selector.h"
 #include "widget_test_main.h"
@@ -36,6 +41,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSet>
+#include <QScopeGuard>
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QtTest>
@@ -151,6 +157,23 @@ QString gridMatchesBill(GoodsBillForm *form, FormGridController *ctrl)
         return QStringLiteral("%1 SKU rows shown, the bill holds %2").arg(seen.size()).arg(expected);
     return {};
 }
+// The bill centre, recorded instead of opened.
+class GbfPages : public BillPages::Factory {
+public:
+    int billLists = 0;
+    void openBillList(std::optional<qint64>) override { ++billLists; }
+};
+
+// The after-save panel on screen.
+BillSaveOkWidget *gbfSavePanel()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *panel = qobject_cast<BillSaveOkWidget *>(w); panel && panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+Json gbfStoredRecord() { return SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object()); }
 
 class TstGoodsBillForm : public QObject {
     Q_OBJECT
@@ -512,6 +535,52 @@ private Q_SLOTS:
         QCOMPARE(form->recentGoods().size(), 1);
     }
 
+    // The tab of a bill with a new goods line closes while the goods is being created: the
+    // late answer finds the bill gone, frees its copy once and sends no bill.
+    void closedWhileNewGoodsAreCreated()
+    {
+        QSKIP("open: the draft press does not reach the new-goods creation in this harness yet");
+        QPointer<GoodsBillForm> form = open(4, 7);
+        QVERIFY(form);
+        BillGoodsData fresh;
+        fresh.code = QStringLiteral("N1");
+        fresh.name = QStringLiteral("新茶壶");
+        fresh.isNewGoods = true;
+        fresh.defaultSpecName = QStringLiteral("大号");
+        fresh.unitName = QStringLiteral("个");
+        form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, fresh));
+        form->firstGridCtrl->stateManager()->setEditing(false);
+        CartGoods *line = form->bm->cartGoodsList.last();
+        GoodsSku *sku = line->itemList.isEmpty()
+                            ? line->addSku({{SkuKey::spec, 0}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
+                                           {{SkuKey::spec, QStringLiteral("大号")}})
+                            : line->itemList.first().get();
+        sku->setQty(2);
+        sku->price = sku->cartPrice = 5;
+        form->bm->refreshTotal();
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("base/unit/search_add_unit");
+        late.delayMs = 600;
+        server().addFault(late);
+        server().clearRequests();
+        m_dialogs->confirmAnswers = QList<bool>(5, true);
+        auto *draft = form->buttonRow()->findChild<ExIconButton *>(
+            QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));
+        QVERIFY(draft);
+        QTest::mouseClick(draft, Qt::LeftButton);
+        // The creation's progress shows; its unit request is then on its way.
+        QTRY_VERIFY(!m_dialogs->progressBars.isEmpty());
+        QTest::qWait(200);
+        QVERIFY(server().requestsTo(QStringLiteral("base/unit/search_add_unit")).isEmpty()); // not answered yet
+        FormRoutes::formTabController().removeAt(gbfTabIndex(form));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
+        QTest::qWait(900); // the answer comes, to a closed bill
+        QVERIFY(server().requestsTo(QStringLiteral("bill/info")).isEmpty());
+    }
+
     // The recent list: stored entries without a spec id or name are dropped, the service's
     // answer narrows it, a goods picked again moves to the front, and 50 is the most kept.
     void recentGoods()
@@ -698,6 +767,57 @@ private Q_SLOTS:
         QCOMPARE(total->amountLabel()->text(), QStringLiteral("153.8"));
     }
 
+    // "改为草稿" pressed again while its request runs asks and sends nothing more.
+    void secondPressWhileWriting_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("改为草稿") << int(GoodsBillButton::Rollback) << "bill/rollback" << "POST";
+    }
+    void secondPressWhileWriting()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        Firm::data.deleteBill = true;
+        Firm::data.modifyBill = true;
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        form->bm->cartGoodsList.first()->itemList.first()->setQty(2);
+        form->bm->refreshTotal();
+        m_dialogs->confirmAnswers = QList<bool>(5, true);
+        m_dialogs->warningAnswers = QList<bool>(5, true);
+        QVERIFY(testenv::wait(form->bm->saveBill(1)));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        closeAll();
+        QPointer<GoodsBillForm> view = open(4, std::nullopt, saved);
+        QVERIFY(view);
+        QPointer<ExIconButton> press =
+            view->buttonRow()->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(button));
+        QVERIFY(press);
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = path;
+        late.method = method;
+        late.delayMs = 500;
+        server().addFault(late);
+        server().clearRequests();
+        m_dialogs->confirms.clear();
+        m_dialogs->confirmAnswers = {true, true};
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(press && press->isVisible());
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::qWait(900);
+        int sent = 0;
+        for (const standin::Request &r : server().requestsTo(path))
+            sent += r.method == method;
+        QCOMPARE(sent, 1);
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+    }
+
     // A posted bill: select mode, row numbers only, no entry row, "合计：", stock hidden,
     // columns sort.
     void postedBillViewMode()
@@ -852,7 +972,8 @@ private Q_SLOTS:
         QVERIFY(!form);
         const Json cache = SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object());
         QVERIFY2(cache.contains("goods") && cache["goods"].size() == 1, cache.dump().c_str());
-        // A saved bill that opens does not write the cache when it closes.
+        // A new bill without lines writes nothing when it closes (a saved bill: see
+        // savedBillIsNotOfferedAgain).
         SpUtil::remove(BM::lostCacheKey());
         QPointer<GoodsBillForm> draft = open(4, 7);
         QVERIFY(draft);
@@ -860,6 +981,151 @@ private Q_SLOTS:
         closeAll();
         QVERIFY(!SpUtil::getObject(BM::lostCacheKey()) ||
                 !SpUtil::getObject(BM::lostCacheKey())->contains("goods")); // no line: nothing worth keeping
+    }
+
+    // A draft saved with the draft button never comes back as a lost bill, whatever is chosen
+    // after the save, although a tick falls while the after-save panel is open.
+    void savedBillIsNotOfferedAgain_data()
+    {
+        QTest::addColumn<int>("choice"); // of the after-save panel
+        QTest::newRow("退出") << 5;
+        QTest::newRow("单据中心") << 4;
+        QTest::newRow("继续开单") << 3;
+        QTest::newRow("查看单据") << 1;
+    }
+    void savedBillIsNotOfferedAgain()
+    {
+        QSKIP("open: the draft press does not reach the after-save panel in this harness yet");
+        QFETCH(int, choice);
+        GbfPages pages;
+        BillPages::installFactory(&pages);
+        const auto restorePages = qScopeGuard([] { BillPages::installFactory(nullptr); });
+        server().clearRequests();
+        QPointer<GoodsBillForm> form = open(4, 7);
+        QVERIFY(form);
+        form->lostCacheTimer()->setInterval(100);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        form->bm->cartGoodsList.first()->itemList.first()->setQty(3);
+        QTRY_VERIFY(gbfStoredRecord().contains("goods")); // the timer keeps the typed bill
+        auto *draft = form->buttonRow()->findChild<ExIconButton *>(
+            QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));
+        QVERIFY(draft);
+        m_dialogs->confirmAnswers = QList<bool>(5, true);
+        QTest::mouseClick(draft, Qt::LeftButton);
+        BillSaveOkWidget *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = gbfSavePanel()), 10000);
+        QTest::qWait(400); // past ticks, the panel still open
+        QCOMPARE(gbfStoredRecord(), Json::object());
+        auto *button = panel->findChild<ExIconButton *>(QStringLiteral("saveOk%1").arg(choice));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!gbfSavePanel());
+        const auto posts = [this] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("bill/info")))
+                n += r.method == QLatin1String("POST");
+            return n;
+        };
+        if (choice == 5 || choice == 4) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY(!form);
+            QCOMPARE(pages.billLists, choice == 4 ? 1 : 0);
+        } else if (choice == 3) {
+            QTRY_VERIFY(form->bm->cartGoodsList.isEmpty());
+            QTest::qWait(300);
+            QVERIFY(!form->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
+            QCOMPARE(gbfStoredRecord(), Json::object());
+            // The next bill is kept again, under its own token.
+            testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(802, "茶盘", 92)));
+            QTRY_VERIFY(gbfStoredRecord().contains("goods"));
+            const Json record = gbfStoredRecord();
+            QCOMPARE(record["goods"].size(), size_t(1));
+            QCOMPARE(record["goods"][0]["id"], Json(802));
+            QCOMPARE(QString::fromStdString(record["bill_token"].get<std::string>()), form->bm->lostCacheToken());
+            QCOMPARE(posts(), 1);
+            return;
+        } else {
+            QTRY_VERIFY(form->bm->id > 0); // the saved draft, loaded
+            QTest::qWait(300);
+            QCOMPARE(gbfStoredRecord(), Json::object());
+            FormRoutes::formTabController().removeAt(gbfTabIndex(form));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!form);
+        }
+        QCOMPARE(gbfStoredRecord(), Json::object());
+        QCOMPARE(posts(), 1);
+        QPointer<GoodsBillForm> next = open(4, 7);
+        QVERIFY(next);
+        QTest::qWait(50);
+        QVERIFY(!next->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
+    }
+
+    // Another customer on a bill whose price was typed: Enter at the question (its default
+    // button) keeps the prices and asks for none; "confirm" re-prices the line.
+    void enterKeepsTypedPrices_data()
+    {
+        QTest::addColumn<bool>("enter"); // else the confirm button
+        QTest::newRow("Enter") << true;
+        QTest::newRow("confirm") << false;
+    }
+    void enterKeepsTypedPrices()
+    {
+        QFETCH(bool, enter);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        GoodsSku *sku = form->bm->cartGoodsList.first()->itemList.first().get();
+        sku->price = sku->cartPrice = 9.99;
+        QList<ConfirmRequest> asked;
+        const auto scripted = DialogHooks::showConfirm;
+        const auto restoreConfirm = qScopeGuard([scripted] { DialogHooks::showConfirm = scripted; });
+        DialogHooks::showConfirm = [&asked, enter](ConfirmRequest r) -> QCoro::Task<bool> {
+            asked << r;
+            co_return enter ? r.defOk : true;
+        };
+        server().clearRequests();
+        TpData other;
+        other.id = 9;
+        other.name = QStringLiteral("赵六");
+        testenv::wait(form->bm->changeTp(other)); // what the customer picker runs
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().content,
+                 QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？"));
+        QCOMPARE(server().requestsTo(QStringLiteral("base/price/track")).size(), enter ? 0 : 1);
+        if (enter)
+            QCOMPARE(sku->cartPrice, 9.99);
+    }
+
+    // Two new sales bills in two tabs: the second never offers the first's live record, and its
+    // "放弃" leaves that record; once the first tab is closed, its record is offered.
+    void liveBillOfAnotherTabIsNotOffered()
+    {
+        QPointer<GoodsBillForm> a = open(4, 7);
+        QVERIFY(a);
+        a->lostCacheTimer()->setInterval(100);
+        testenv::wait(a->_addSelectGoods(a->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QTRY_VERIFY(gbfStoredRecord().contains("goods"));
+        a->lostCacheTimer()->stop();
+        const Json written = gbfStoredRecord();
+        QPointer<GoodsBillForm> b = open(4, 7);
+        QVERIFY(b);
+        QTest::qWait(50);
+        QVERIFY(!b->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
+        // Even asked directly, "放弃" leaves the live record alone.
+        b->bm->lostCache = written;
+        m_dialogs->confirmAnswers = {false};
+        testenv::wait(b->reloadLostBill());
+        QCOMPARE(gbfStoredRecord(), written);
+        // A's tab closes without "放弃" (the record stays): a new bill now offers it.
+        const QString tokenA = a->bm->lostCacheToken();
+        FormRoutes::formTabController().removeAt(gbfTabIndex(a));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!a);
+        QCOMPARE(QString::fromStdString(gbfStoredRecord().value("bill_token", std::string())), tokenA);
+        QVERIFY(gbfStoredRecord().contains("goods"));
+        QPointer<GoodsBillForm> c = open(4, 7);
+        QVERIFY(c);
+        QTRY_VERIFY(c->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
     }
 
     // A right click on the tab of a new bill with a line asks first, as its close button does:

@@ -651,6 +651,43 @@ private Q_SLOTS:
         delete panel;
     }
 
+    // A fee that falls to 0 (the service lines deleted, or both sides made equal) leaves no
+    // payment on the account that carried it when the footer is built again.
+    void serviceFeeFallsToZero_data()
+    {
+        QTest::addColumn<bool>("deleted"); // else made equal
+        QTest::newRow("service lines deleted") << true;
+        QTest::newRow("both sides equal") << false;
+    }
+    void serviceFeeFallsToZero()
+    {
+        QFETCH(bool, deleted);
+        SpUtil::remove(QStringLiteral("defaultServiceCashCode"));
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 11;
+        bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
+        for (const auto &[total, expand] : {std::pair{300.0, true}, std::pair{500.0, false}}) {
+            auto *line = new CartGoods(bill.get());
+            line->type = 1;
+            line->expand = expand;
+            line->cartTotal = total;
+            bill->cartGoodsList.append(line);
+        }
+        auto panel = std::make_unique<BillServiceCashWidget>(bill.get(), m_frame->app.get());
+        QCOMPARE(bill->cash.itemList.at(0)->money, -200.0);
+        if (deleted) {
+            qDeleteAll(bill->cartGoodsList);
+            bill->cartGoodsList.clear();
+        } else {
+            bill->cartGoodsList.first()->cartTotal = 500;
+        }
+        panel = std::make_unique<BillServiceCashWidget>(bill.get(), m_frame->app.get()); // the footer's rebuild
+        QVERIFY(panel->isHidden());
+        QCOMPARE(bill->cash.itemList.at(0)->money, 0.0);
+        QCOMPARE(bill->cash.sumMoney, 0.0);
+        QVERIFY(!bill->cash.firstCashItem()); // nothing of it goes out in "subject"
+    }
+
     // The reduction typed on Enter: "-5" shows -5 and lowers what is due; an empty answer clears it.
     void preferentialPanel()
     {

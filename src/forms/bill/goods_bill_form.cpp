@@ -139,6 +139,17 @@ void GoodsBillForm::writeLostCache()
     }
 }
 
+void GoodsBillForm::lostCacheWriting(bool on)
+{
+    if (!_lostCacheTimer)
+        return; // a stored bill keeps no record
+    m_lostWritten = !on;
+    if (on)
+        _lostCacheTimer->start();
+    else
+        _lostCacheTimer->stop();
+}
+
 QCoro::Task<bool> GoodsBillForm::mayCloseTab()
 {
     QPointer<GoodsBillForm> self(this);
@@ -275,8 +286,7 @@ void GoodsBillForm::updateSideRows(FormGridController *ctrl, bool expand)
 {
     for (const CartGoods *line : std::as_const(bm->cartGoodsList))
         if (line->expand == expand)
-            for (const auto &sku : line->itemList)
-                _updateSkuRows(ctrl, *sku);
+            _updateCartGoodsRow(ctrl, *line);
 }
 
 QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
@@ -683,7 +693,7 @@ QList<GoodsBillForm::Json> GoodsBillForm::_getGridList(FormGridController *ctrl,
 QList<GoodsBillForm::Json> GoodsBillForm::_buildSkuRowList(const GoodsSku &sku) const
 {
     QList<Json> rows;
-    const Json lineMap = sku.goods->toJson();
+    const Json lineMap = sku.goods->rowLineMap();
     if (sku.batchs.isEmpty()) {
         rows.append(sku.goods->buildRowData(sku, nullptr, lineMap));
         return rows;
@@ -713,7 +723,13 @@ void GoodsBillForm::_updateSkuRows(FormGridController *ctrl, const GoodsSku &sku
 {
     if (!ctrl || !sku.goods)
         return;
-    const Json lineMap = sku.goods->toJson();
+    _updateSkuRows(ctrl, sku, sku.goods->rowLineMap());
+}
+
+void GoodsBillForm::_updateSkuRows(FormGridController *ctrl, const GoodsSku &sku, const Json &lineMap)
+{
+    if (!ctrl || !sku.goods)
+        return;
     // Only the SKU's own row is written; one without a row gets it after its line's rows.
     const auto write = [&](const GoodsBatch *batch) {
         const Json data = sku.goods->buildRowData(sku, batch, lineMap);
@@ -745,8 +761,9 @@ int GoodsBillForm::lineRowsEnd(FormGridController *ctrl, qint64 autoId) const
 
 void GoodsBillForm::_updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line)
 {
+    const Json lineMap = line.rowLineMap(); // once per line, not once per SKU
     for (const auto &sku : line.itemList)
-        _updateSkuRows(ctrl, *sku);
+        _updateSkuRows(ctrl, *sku, lineMap);
 }
 
 void GoodsBillForm::_refreshGridColumnHideGoods(FormGridController *ctrl, const CartGoods &line, const GoodsSku *sku)

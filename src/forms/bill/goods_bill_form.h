@@ -116,6 +116,7 @@ public:
     // Where a row of the line goes: after its last row, else above the entry row.
     int lineRowsEnd(FormGridController *ctrl, qint64 autoId) const;
     void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku);
+    void _updateSkuRows(FormGridController *ctrl, const GoodsSku &sku, const Json &lineMap);
     void _updateCartGoodsRow(FormGridController *ctrl, const CartGoods &line);
     // Shows (never hides) the columns the line and SKU need.
     void _refreshGridColumnHideGoods(FormGridController *ctrl, const CartGoods &line, const GoodsSku *sku = nullptr);
@@ -256,6 +257,7 @@ private:
     void pushRecent(const BillGoodsData &goods);
     // The last write of the lost-bill cache (the tab is closing or the form goes).
     void writeLostCache();
+    void lostCacheWriting(bool on) override;
     QCoro::Task<void> onCustomer(TpData tp);
     QCoro::Task<void> onSupplier(TpData tp);
     QCoro::Task<void> onWarehouse(WhseData whse);

@@ -370,6 +370,10 @@ QCoro::Task<void> GoodsBillForm::importExcel()
 
 QCoro::Task<void> GoodsBillForm::rollbackBill()
 {
+    // A second press while the question or the request runs asks and sends nothing again.
+    auto busy = work().once("write");
+    if (!busy)
+        co_return;
     QPointer<GoodsBillForm> self(this);
     if ((bm->typeId == 3 || bm->typeId == 6) && bm->status == 2 && bm->hasForceEnd()) {
         co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
@@ -386,6 +390,10 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
 
 QCoro::Task<void> GoodsBillForm::deleteBill()
 {
+    // A second press while the question or the request runs asks and sends nothing again.
+    auto busy = work().once("write");
+    if (!busy)
+        co_return;
     QPointer<GoodsBillForm> self(this);
     const std::optional<qint64> billId = formArgs().billId;
     if (!billId || *billId <= 0)
@@ -435,6 +443,10 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
 
 QCoro::Task<void> GoodsBillForm::forceEndBill()
 {
+    // A second press while the question or the request runs asks and sends nothing again.
+    auto busy = work().once("write");
+    if (!busy)
+        co_return;
     QPointer<GoodsBillForm> self(this);
     if (!co_await goodsBillAsk(
             tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false) ||
@@ -450,6 +462,10 @@ QCoro::Task<void> GoodsBillForm::forceEndBill()
 
 QCoro::Task<void> GoodsBillForm::restoreEndBill()
 {
+    // A second press while the question or the request runs asks and sends nothing again.
+    auto busy = work().once("write");
+    if (!busy)
+        co_return;
     QPointer<GoodsBillForm> self(this);
     if (!co_await goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))) || !self)
         co_return;

@@ -359,7 +359,7 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
             // The loading notice goes first: dismissed after it, the failure would never be seen.
             Toast::dismissAll();
             Toast::show(tt("单据加载失败"));
-            FormRoutes::closeTab();
+            FormRoutes::closeTab(this);
             co_return false;
         }
     }
@@ -483,12 +483,16 @@ void BillFormState::openNextBill(std::optional<qint64> billId, qint64 typeId)
     BillFormOptions o;
     o.billId = billId;
     o.nextBillList = custreport::billListJson(nextBillList);
-    FormRoutes::closeTab();
+    FormRoutes::closeTab(this);
     FormRoutes::goBillForm(typeId, std::move(o));
 }
 
 QCoro::Task<void> BillFormState::reloadLostBill()
 {
+    // A second press while the first reload runs would restore the bill again.
+    auto busy = m_work.once("lostBill");
+    if (!busy)
+        co_return;
     if (!bm->lostCache.is_object() || bm->lostCache.empty()) {
         headProvider->refresh();
         co_return;
@@ -533,9 +537,10 @@ QCoro::Task<void> BillFormState::viewSavedBill(qint64 billId, qint64 typeId) { c
 QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
                                                    std::function<void(std::optional<qint64>)> onSavedBill)
 {
+    lostCacheWriting(false);
     const auto step = BillFormRules::afterSave(bm->isSaved, bm->isDeleted, billId);
     if (step.closeTab) {
-        FormRoutes::closeTab();
+        FormRoutes::closeTab(this);
         if (onSavedBill && step.savedCallback)
             onSavedBill(*step.savedCallback);
         co_return;
@@ -577,6 +582,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         co_await bm->newBillData(type, owner, shopId, shopName, warehouse, tpId, nb);
         if (!self)
             co_return;
+        lostCacheWriting(true);
         bm->goodsDataList.clear();
         co_await rebuildGrid(firstGridCtrl);
         if (!self)
@@ -589,11 +595,11 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         break;
     }
     case BillFormRules::SaveChoice::BillCentre:
-        FormRoutes::closeTab();
+        FormRoutes::closeTab(this);
         BillPages::factory().openBillList(std::nullopt);
         break;
     case BillFormRules::SaveChoice::Exit:
-        FormRoutes::closeTab();
+        FormRoutes::closeTab(this);
         if (onSavedBill)
             onSavedBill(0);
         break;

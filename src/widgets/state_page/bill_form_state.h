@@ -96,6 +96,9 @@ protected:
     virtual QCoro::Task<void> rebuildGrid(FormGridController *ctrl);
     // A new bill was started in this form after a save ("继续开单"), before it is redrawn.
     virtual void newBillStarted() {}
+    // A save went through (off) or "继续开单" began a new bill (on): a form that keeps a
+    // lost-bill record stops or starts writing it.
+    virtual void lostCacheWriting(bool /*on*/) {}
 
 private:
     ScreenWork m_work;

@@ -17,8 +17,10 @@ const QColor kStockBarAmber = QColor::fromRgba(0xFFEEA300);
 class StockBarEntryLabel : public QLabel {
 public:
     StockBarEntryLabel(const QString &text, std::function<void()> onPick, QWidget *parent = nullptr)
-        : QLabel(text, parent), m_onPick(std::move(onPick))
+        : QLabel(parent), m_onPick(std::move(onPick))
     {
+        setTextFormat(Qt::PlainText); // warehouse and spec names are the firm's data, not markup
+        setText(text);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setContentsMargins(6, 2, 6, 2);

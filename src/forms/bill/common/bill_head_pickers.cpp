@@ -367,7 +367,7 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
                 onChanged(tp);
         };
     }
-    m_selector = billHeadPicker(field, *bill, customer ? QStringLiteral("客　户") : tt("供应商"), std::move(p));
+    m_selector = billHeadPicker(field, *bill, customer ? tt("客　户") : tt("供应商"), std::move(p));
     setFocusProxy(field);
     row->addWidget(field);
     buildSummary(bill, customer, std::move(onImport));

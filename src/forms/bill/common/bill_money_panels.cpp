@@ -156,6 +156,22 @@ QCoro::Task<void> BillExpenseWidget::open()
                 item->money = line->money;
                 break;
             }
+    // A list that did not load (or no longer holds a subject) must not cost the bill its
+    // lines: they are shown, and saved back, in the group of their code.
+    const auto listed = [&expense, &income](const QString &code) {
+        for (const BillSubject *group : {&expense, &income})
+            for (const BillSubject::Item &item : group->itemList)
+                if (item->code == code)
+                    return true;
+        return false;
+    };
+    for (const BillSubject::Item &line : std::as_const(bill->expenses.itemList)) {
+        if (line->money == 0 || line->code == QLatin1String("640300") || listed(line->code))
+            continue;
+        BillSubject &group = line->code.startsWith(QLatin1String("60")) ? income : expense;
+        group.itemList.append(std::make_shared<SubjectItem>(*line));
+    }
+    expense.refreshMoney();
     income.refreshMoney();
     _expense = expense;
     _income = income;
@@ -231,6 +247,10 @@ void BillServiceCashWidget::rebuild()
     BM &bill = *m_bill;
     const double fee = BillMoneyRules::serviceFee(bill);
     if (fee == 0) {
+        // The account that carried the fee gives it back: no payment stays behind.
+        const BillSubject::Item held = m_chosen ? m_chosen : bill.cash.firstCashItem();
+        if (held && held->money != 0 && bill.status == 0)
+            bill.cash.setItemMoney(*held, 0);
         hide();
         return;
     }

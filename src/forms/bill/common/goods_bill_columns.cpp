@@ -507,7 +507,8 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
     QString qtyTip = tt("输入数量后，按住Shift点击本列其它行，可复制填充多行");
     if (t == 19)
         qtyTip += QStringLiteral("，") + tt("可输入负数") + QStringLiteral("。");
-    // A counted zero on a stocktake is a count: shown, exported and printed as 0.
+    // A counted zero on a stocktake is a count: exported and printed as 0; the cell stays
+    // empty for 0 as on every type.
     const bool qtyEmptyZero = t != 10;
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_qty"), qtyTitle, gbcNumber(s.qty, t == 19, t == 19, qtyEmptyZero),
@@ -516,9 +517,9 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          .checkReadOnly = [o = s.order()](const LatticeRow &row, const LatticeCell &) {
              return gbcFlag(&row, "sn_state") && !o;
          },
-         .renderer = [t, qtyEmptyZero](const LatticeRenderContext &ctx) -> QWidget * {
+         .renderer = [t](const LatticeRenderContext &ctx) -> QWidget * {
              const bool back = gbcInt(ctx.row, "sku_cart_state") == 2;
-             QLabel *l = gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = qtyEmptyZero, .sign = t == 19}),
+             QLabel *l = gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true, .sign = t == 19}),
                                   back ? std::optional<quint32>(kGbcPink) : std::nullopt);
              if (!back)
                  return l;
