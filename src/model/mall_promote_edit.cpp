@@ -316,9 +316,9 @@ QCoro::Task<std::optional<PointsInfoData>> PromoteModel::loadPointsConfig(bool *
 QCoro::Task<PromoteModel::SaveAnswer> PromoteModel::save(QString path, bool isNew, Json body) {
     SaveAnswer answer;
     SuccessCallback<Json> onSuccess = [&answer](const Json &map, std::optional<qint64> code) {
-        answer.done = code == 0 && map.is_object();
-        if (answer.done && map.contains("data"))
-            answer.id = mallpromote::intOf(map["data"]);
+        answer.accepted = code == 0 && map.is_object();
+        if (answer.accepted && map.contains("data"))
+            answer.record = mallpromote::intOf(map["data"]);
     };
     co_await DioUtils::requestNetwork<Json>(isNew ? Method::POST : Method::PUT, path, Json::object(), std::move(body),
                                             onSuccess);

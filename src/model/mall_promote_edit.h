@@ -10,6 +10,7 @@
 #include "entity/mall/reach_info_entity.h"
 #include "entity/mall/special_goods_entity.h"
 #include "entity/mall/special_info_entity.h"
+#include "model/save_answer.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -121,10 +122,8 @@ struct PromoteCustomers {
 class PromoteModel {
 public:
     using Json = nlohmann::ordered_json;
-    struct SaveAnswer {
-        bool done = false;            // "retCode" 0
-        std::optional<qint64> id;     // the answer's "data"
-    };
+    // Accepted on "retCode" 0; the record is the answer's "data", the new id.
+    using SaveAnswer = ::SaveAnswer<qint64>;
     // GET "mall/<kind>/id_list" with "id" (none: an empty query, the points rules).
     // *ok false when the request failed (an empty list is then no answer).
     static QCoro::Task<QList<qint64>> loadIdList(QString kind, std::optional<qint64> id, bool *ok = nullptr);

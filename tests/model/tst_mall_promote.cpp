@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(body["goods_id_list"], Json::array());
         QVERIFY(body["id"].is_null());
         const auto answer = testenv::wait(PromoteModel::save(QStringLiteral("mall/coupon/info"), e.isNew(), body));
-        QVERIFY(answer.done);
+        QVERIFY(answer.accepted);
         QCOMPARE(server().requestsTo(QStringLiteral("mall/coupon/info")).last().method, QStringLiteral("POST"));
         QCOMPARE(rows("mall_coupon").size(), 1);
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         e.setReach(QStringLiteral("1"));
         e.setReduce(QStringLiteral("1"));
         e.complete();
-        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/coupon/info"), e.isNew(), e.body())).done);
+        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/coupon/info"), e.isNew(), e.body())).accepted);
         const Json body = lastBody(QStringLiteral("mall/coupon/info"));
         QCOMPARE(body["goods_id_list"], Json({3, 4}));
         QCOMPARE(body["coupon"]["stock"], Json(38));
@@ -315,7 +315,7 @@ private Q_SLOTS:
         e.orderPoints = QStringLiteral("10");
         e.goodsIds = {4, 5, 6, 7};
         e.readFields();
-        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/points/config"), true, e.body())).done);
+        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/points/config"), true, e.body())).accepted);
         const auto loaded = testenv::wait(PromoteModel::loadPointsConfig());
         QVERIFY(loaded);
         QCOMPARE(loaded->bonusTotal, 3);
@@ -437,17 +437,17 @@ private Q_SLOTS:
         QVERIFY(!e.saveProblem());
         QVERIFY(!e.complete());
         auto answer = testenv::wait(PromoteModel::save(QStringLiteral("mall/limit/info"), !e.rec.id, e.body()));
-        QVERIFY(answer.done);
-        QVERIFY(answer.id);
-        e.rec.id = answer.id;
+        QVERIFY(answer.accepted);
+        QVERIFY(answer.record);
+        e.rec.id = answer.record;
         QCOMPARE(server().requestsTo(QStringLiteral("mall/limit/info")).last().method, QStringLiteral("POST"));
-        QCOMPARE(testenv::wait(PromoteModel::loadIdList(QStringLiteral("limit"), *answer.id)), (QList<qint64>{5, 6}));
-        const auto loaded = testenv::wait(PromoteModel::loadLimitInfo(*answer.id));
+        QCOMPARE(testenv::wait(PromoteModel::loadIdList(QStringLiteral("limit"), *answer.record)), (QList<qint64>{5, 6}));
+        const auto loaded = testenv::wait(PromoteModel::loadLimitInfo(*answer.record));
         QVERIFY(loaded);
         QCOMPARE(loaded->name, QStringLiteral("春"));
         e.rec.selectGoodsType = 0; // the ids stay kept but are not sent
         answer = testenv::wait(PromoteModel::save(QStringLiteral("mall/limit/info"), !e.rec.id, e.body()));
-        QVERIFY(answer.done);
+        QVERIFY(answer.accepted);
         QCOMPARE(server().requestsTo(QStringLiteral("mall/limit/info")).last().method, QStringLiteral("PUT"));
         QCOMPARE(lastBody(QStringLiteral("mall/limit/info"))["goods_id_list"], Json::array());
         QCOMPARE(e.goodsIds.size(), 2);
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(body["reach"]["reach"][1]["reduce_type"], Json("d"));
         QCOMPARE(body["reach"]["begin_date"], Json("2026-03-14 00:00:00"));
         QCOMPARE(body["reach"]["end_date"], Json("2026-04-13 23:59:59"));
-        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/reach/info"), true, body)).done);
+        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/reach/info"), true, body)).accepted);
     }
 
     // ---- special price ----
@@ -562,13 +562,13 @@ private Q_SLOTS:
         QVERIFY(e.unloadedIds().isEmpty());
         QVERIFY(!e.saveProblem());
         QVERIFY(!e.complete());
-        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/special/info"), false, e.body())).done);
+        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/special/info"), false, e.body())).accepted);
         QCOMPARE(lastBody(QStringLiteral("mall/special/info"))["goods_list"].size(), size_t(90));
         QCOMPARE(rows("mall_special_price").size(), 90);
         // Dropping a goods removes its stored prices at the next save.
         e.removeGoods(45);
         QVERIFY(!e.complete());
-        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/special/info"), false, e.body())).done);
+        QVERIFY(testenv::wait(PromoteModel::save(QStringLiteral("mall/special/info"), false, e.body())).accepted);
         QCOMPARE(rows("mall_special_price").size(), 88);
     }
 
@@ -579,7 +579,7 @@ private Q_SLOTS:
         standin::scriptAnswer(server(), QStringLiteral("POST"), QStringLiteral("mall/limit/info"), 2,
                               QStringLiteral("scripted"));
         const auto answer = testenv::wait(PromoteModel::save(QStringLiteral("mall/limit/info"), true, Json::object()));
-        QVERIFY(!answer.done);
+        QVERIFY(!answer.accepted);
     }
 };
 

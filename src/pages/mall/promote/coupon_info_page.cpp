@@ -100,7 +100,7 @@ QCoro::Task<void> CouponInfoPage::onSaveInfo() {
     m_edit.complete();
     QPointer<CouponInfoPage> self(this);
     const auto answer = co_await PromoteModel::save(QStringLiteral("mall/coupon/info"), m_edit.isNew(), m_edit.body());
-    if (!self || !answer.done)
+    if (!self || !answer.accepted)
         co_return;
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);

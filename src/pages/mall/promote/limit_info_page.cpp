@@ -157,9 +157,9 @@ QCoro::Task<void> LimitInfoPage::onSaveInfo() {
     }
     QPointer<LimitInfoPage> self(this);
     const auto answer = co_await PromoteModel::save(QStringLiteral("mall/limit/info"), !m_edit.rec.id, m_edit.body());
-    if (!self || !answer.done)
+    if (!self || !answer.accepted)
         co_return;
     Toast::show(tt("保存成功！"));
-    m_edit.rec.id = answer.id;
+    m_edit.rec.id = answer.record;
     Routes::inst().back(QVariant::fromValue(m_edit.rec));
 }

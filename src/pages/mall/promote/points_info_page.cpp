@@ -304,6 +304,6 @@ QCoro::Task<void> PointsInfoPage::onSaveInfo() {
     auto sending = PromoteModel::save(QStringLiteral("mall/points/config"), true, m_edit.body());
     Routes::inst().back(true);
     const auto answer = co_await std::move(sending);
-    if (answer.done)
+    if (answer.accepted)
         Toast::show(tt("保存成功！"));
 }
