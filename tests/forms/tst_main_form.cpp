@@ -616,6 +616,57 @@ private Q_SLOTS:
         QVERIFY(!list->inputs().typeList);
     }
 
+    // On the demo firm as scripts/run serves it, every entry of every group that the signed-in
+    // administrator may open opens a real screen by its menu text, as a tab or a window: no
+    // placeholder, no "not open" toast.
+    void everyMenuEntryOpensARealScreen() {
+        signInToTheWholeDemo();
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        HomeTabView *view = m_form->tabView();
+        const QStringList refusals = {QStringLiteral("功能暂未开放"), QStringLiteral("模块没有找到或不支持在此处使用")};
+        int opened = 0;
+        for (int g = 0; g < LeftMenuWidget::groups().size(); ++g) {
+            menu->showGroup(g);
+            QStringList texts;
+            for (MenuEntry *e : menu->panelEntries())
+                if (e->active() && e->text() != QStringLiteral("分享商城"))
+                    texts << e->text();
+            menu->closePanel();
+            for (const QString &text : texts) {
+                const QString where = LeftMenuWidget::groups()[g].label + QStringLiteral(" → ") + text;
+                Toast::dismissAll();
+                const int tabsBefore = tabs->count();
+                menu->showGroup(g);
+                click(menu, text);
+                QTRY_VERIFY2(tabs->count() > tabsBefore || !FormRoutes::windows().isEmpty() || ToastWidget::current(),
+                             qPrintable(where));
+                if (ToastWidget::current())
+                    QVERIFY2(!refusals.contains(ToastWidget::current()->text()),
+                             qPrintable(where + QStringLiteral(": ") + ToastWidget::current()->text()));
+                if (tabs->count() > tabsBefore) {
+                    QWidget *content = tabs->selectedContent();
+                    QVERIFY2(content && !qobject_cast<PlaceholderForm *>(content), qPrintable(where));
+                    ++opened;
+                }
+                while (!FormRoutes::windows().isEmpty()) {
+                    WindowFrame *frame = FormRoutes::windows().last();
+                    QVERIFY2(frame->page() && !qobject_cast<PlaceholderForm *>(frame->page()), qPrintable(where));
+                    ++opened;
+                    delete frame->route();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (tabs->count() > 1) {
+                auto task = view->closeAll();
+                answer(true);
+                QTRY_VERIFY(task.isReady());
+            }
+        }
+        QVERIFY(opened > 40);
+    }
+
     void signOutForgetsTheSessionAndShowsTheSignInForm() {
         LoginModel::setRememberedPassword(kCode, kPassword);
         SpUtil::putBool(QStringLiteral("rememberState"), true);
