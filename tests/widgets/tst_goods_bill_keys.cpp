@@ -21,6 +21,7 @@
 #include "test_env.h"
 #include "ui/util/toast_widget.h"
 #include "util/firm_format.h"
+#include "util/env.h"
 #include "util/sp_util.h"
 #include "util/state_notify.h"
 #include "widget_fixture.h"
@@ -1212,6 +1213,59 @@ private Q_SLOTS:
         QVERIFY(!key(ctrl, Qt::Key_F10, LatticeKeyManagerEvent::Kind::down, Qt::ShiftModifier));
         QTRY_VERIFY(!entries().isEmpty());
         QCOMPARE(entries(), (QStringList{QStringLiteral("货品详情"), QStringLiteral("库存详情"), QStringLiteral("价格跟踪")}));
+    }
+
+    // "货品详情" of a line opens the record page of its kind, through the real route table: a
+    // service line the service goods page, any other line the goods page.
+    void detailsOpenThePageOfTheLinesKind_data()
+    {
+        QTest::addColumn<qint64>("goods");
+        QTest::addColumn<qint64>("spec");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("goods") << qint64(811) << qint64(71) << "GoodsInfoPage";
+        QTest::newRow("service") << qint64(818) << qint64(78) << "ServiceGoodsInfoPage";
+    }
+    void detailsOpenThePageOfTheLinesKind()
+    {
+        QFETCH(qint64, goods);
+        QFETCH(qint64, spec);
+        QFETCH(QString, page);
+        auto &rows = server().store().collection(QStringLiteral("bill_goods")).rows;
+        if (std::none_of(rows.begin(), rows.end(), [](const Json &g) { return g.value("id", 0) == 818; }))
+            rows.push_back(gbkGoods(818, "安装服务", 78, {{"type", 1}}));
+        const RouteTable before = Routes::routesList;
+        Routes::routesList = FormRouteList::pageRoutes();
+        const bool desktop = ENV::isDesktop;
+        ENV::isDesktop = true; // the goods-bill form is the desktop's
+        const auto restore = qScopeGuard([&] {
+            ENV::isDesktop = desktop;
+            while (!FormRoutes::windows().isEmpty())
+                delete FormRoutes::windows().last()->route();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Routes::routesList = before;
+        });
+        // The pages' rights are known only with the firm's module list.
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        QVERIFY(add(form, goods, spec));
+        ctrl->setFocusCell(QStringLiteral("name"), ctrl->rows().front());
+        QVERIFY(!key(ctrl, Qt::Key_Menu));
+        QLabel *entry = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *l : m_frame->app->findChildren<QLabel *>(QStringLiteral("goodsBillMenuEntry")))
+                if (l->isVisible() && l->text() == QStringLiteral("货品详情"))
+                    entry = l;
+            return entry != nullptr;
+        }());
+        QTest::mouseRelease(entry, Qt::LeftButton);
+        QTRY_COMPARE(FormRoutes::windows().size(), 1);
+        QWidget *shown = FormRoutes::windows().first()->page();
+        QVERIFY(shown && !qobject_cast<PlaceholderForm *>(shown));
+        QCOMPARE(Routes::pageName(shown), page);
     }
 };
 
