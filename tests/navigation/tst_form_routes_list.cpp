@@ -62,7 +62,7 @@ private Q_SLOTS:
     // A sample names only keys its route reads (the callers' keys that a screen ignores aside),
     // so the declared keys keep up with the builders.
     void samplesUseDeclaredKeys() {
-        const QSet<QString> ignored = {"WxCustomerApplyPage.apply", "CustomerListPage.source", "CustomerListPage.deal"};
+        const QSet<QString> ignored = {"WxCustomerApplyPage.apply"};
         for (const RouteName *r : route::all) {
             const Json args = route_samples::of(*r);
             if (!args.is_object())
