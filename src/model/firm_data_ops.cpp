@@ -8,6 +8,8 @@
 #include "util/language.h"
 #include "util/toast.h"
 
+#include <QScopeGuard>
+
 namespace {
 // Holds the one-at-a-time flag for as long as an operation runs.
 class FirmDataOpsHold {
@@ -94,11 +96,14 @@ QCoro::Task<bool> FirmDataOps::mainAccountMatches(QString typed) {
 }
 
 QCoro::Task<void> FirmDataOps::reloadSession() {
-    if (DialogHooks::showProgress)
-        DialogHooks::showProgress(std::nullopt);
+    // Modal: until the session is whole again no click may open a bill on half of it.
+    if (DialogHooks::showBlockingProgress)
+        DialogHooks::showBlockingProgress();
+    const auto hide = qScopeGuard([] {
+        if (DialogHooks::hideBlockingProgress)
+            DialogHooks::hideBlockingProgress();
+    });
     co_await Firm::initConfigData();
-    if (DialogHooks::hideProgress)
-        DialogHooks::hideProgress();
 }
 
 QCoro::Task<FirmDataOps::Outcome> FirmDataOps::resetFirm(FirmInitOptions options) {

@@ -26,6 +26,8 @@ std::function<QCoro::Task<bool>(ConfirmRequest)> DialogHooks::showConfirm = noCo
 std::function<QCoro::Task<std::optional<QString>>(InputRequest)> DialogHooks::showInput = noInput;
 std::function<void(std::optional<QString>)> DialogHooks::showProgress = [](std::optional<QString>) {};
 std::function<void()> DialogHooks::hideProgress = [] {};
+std::function<void()> DialogHooks::showBlockingProgress = [] {};
+std::function<void()> DialogHooks::hideBlockingProgress = [] {};
 std::function<void(ProgressBarRequest)> DialogHooks::showProgressBar = [](ProgressBarRequest) {};
 std::function<QCoro::Task<std::optional<int>>(ChoiceRequest)> DialogHooks::showChoice = noChoice;
 std::function<void(ToastRequest)> DialogHooks::showToast = [](ToastRequest) {};
@@ -43,6 +45,8 @@ void DialogHooks::reset() {
     showInput = noInput;
     showProgress = [](std::optional<QString>) {};
     hideProgress = [] {};
+    showBlockingProgress = [] {};
+    hideBlockingProgress = [] {};
     showProgressBar = [](ProgressBarRequest) {};
     showChoice = noChoice;
     showToast = [](ToastRequest) {};

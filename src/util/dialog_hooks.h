@@ -132,6 +132,10 @@ public:
     // A busy indicator with an optional title, until hideProgress (or the next toast dismissal).
     static std::function<void(std::optional<QString> title)> showProgress;
     static std::function<void()> hideProgress;
+    // A modal spinner that takes every click until hideBlockingProgress: for work after which
+    // the screens' data is not valid yet (the firm's session reload).
+    static std::function<void()> showBlockingProgress;
+    static std::function<void()> hideBlockingProgress;
     // Shows or updates the bar; closed by hideProgress.
     static std::function<void(ProgressBarRequest)> showProgressBar;
     // The index of the button pressed, none when closed otherwise.

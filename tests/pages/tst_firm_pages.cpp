@@ -22,6 +22,7 @@
 #include "widgets/button/f_switch.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/editor/text_editor.h"
 #include "util/dialog_hooks.h"
 #include "widgets/list/list_sheet.h"
@@ -94,7 +95,7 @@ class TstFirmPages : public QObject {
     // Types (or pastes) the account into the prompt and presses Enter; the field's text.
     QString answerAccount(const QString &account, bool paste) {
         TextEditor *editor = nullptr;
-        for (int i = 0; i < 300 && !editor; ++i) {
+        for (int i = 0; i < 1000 && !editor; ++i) { // the prompt comes after a request
             QTest::qWait(10);
             editor = DialogRoute::top() ? DialogRoute::top()->findChild<TextEditor *>() : nullptr;
         }
@@ -220,6 +221,50 @@ private Q_SLOTS:
         QCOMPARE(openedPage<SysBackupPage>(), page);
     }
 
+    // After a restore the session reloads under a modal spinner: a click meanwhile lands on the
+    // spinner's barrier, not on the page below, and the spinner goes when the reload ends.
+    void sessionReloadTakesEveryClick() {
+        m_dialogs.reset();
+        installDialogHooks();
+        const auto show = DialogHooks::showBlockingProgress;
+        const auto hide = DialogHooks::hideBlockingProgress;
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
+        DialogHooks::showBlockingProgress = show;
+        DialogHooks::hideBlockingProgress = hide;
+        Routes::inst().to(new SysBackupPage);
+        SysBackupPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<SysBackupPage>()));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/firm/get_backup")).size(), 1);
+        if (page->restoreButtons().isEmpty()) {
+            dialogs().confirmAnswers = {true};
+            QTest::mouseClick(page->backupButton(), Qt::LeftButton);
+            QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/firm/get_backup")).size(), 2);
+            QTRY_VERIFY(!page->restoreButtons().isEmpty());
+        }
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = QStringLiteral("sys/firm/info");
+        slow.delayMs = 1500;
+        server().addFault(slow);
+        const int confirmsBefore = int(dialogs().confirms.size());
+        dialogs().inputAnswers = {kMain, kMain};
+        dialogs().confirmAnswers = {true, true};
+        QTest::mouseClick(page->restoreButtons().first(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(SimpleProgressDialog::shown(), 15000);
+        QWidget *button = page->backupButton();
+        QWidget *top = button->window();
+        const QPoint at = button->mapTo(top, button->rect().center());
+        QWidget *hit = top->childAt(at);
+        QVERIFY(hit);
+        QVERIFY(hit != button && !button->isAncestorOf(hit));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
+        QTRY_VERIFY_WITH_TIMEOUT(!SimpleProgressDialog::shown(), 15000);
+        QVERIFY(!server().requestsTo(QStringLiteral("sys/firm/info")).isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(int(dialogs().confirms.size()), confirmsBefore); // the backup below never asked
+        QVERIFY(dialogs().toasts.contains(QStringLiteral("帐套还原成功！")));
+    }
+
     // A firm whose main account is an e-mail address types it into the reset and restore
     // prompts, and both run; another letter case is refused.
     void emailMainAccount_data() {
@@ -245,11 +290,16 @@ private Q_SLOTS:
             Routes::inst().to(new SysBackupPage);
             SysBackupPage *page = nullptr;
             QTRY_VERIFY((page = openedPage<SysBackupPage>()));
+            // A restore pressed while the backup runs is refused: wait until the backup has
+            // listed its file.
             if (page->restoreButtons().isEmpty()) {
+                const qsizetype lists = server().requestsTo(QStringLiteral("sys/firm/get_backup")).size();
                 dialogs().confirmAnswers = {true};
                 QTest::mouseClick(page->backupButton(), Qt::LeftButton);
+                QTRY_VERIFY(server().requestsTo(QStringLiteral("sys/firm/get_backup")).size() > lists);
             }
             QTRY_VERIFY(!page->restoreButtons().isEmpty());
+            QTRY_VERIFY(!FirmDataOps::busy());
             dialogs().confirmAnswers = {true};
             server().clearRequests();
             const QString name = page->names().value(0);

@@ -63,6 +63,8 @@ ScriptedDialogs::ScriptedDialogs() {
     DialogHooks::showProgressBar = [this](ProgressBarRequest r) { progressBars << r; };
     DialogHooks::showProgress = [this](std::optional<QString>) { ++progressShown; };
     DialogHooks::hideProgress = [this] { ++progressHidden; };
+    DialogHooks::showBlockingProgress = [this] { ++blockingShown; };
+    DialogHooks::hideBlockingProgress = [this] { ++blockingHidden; };
     DialogHooks::hasScreen = [this] { return screenShown; };
 }
 

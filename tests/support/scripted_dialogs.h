@@ -42,6 +42,8 @@ public:
     QList<ProgressBarRequest> progressBars;
     int progressShown = 0;
     int progressHidden = 0;
+    int blockingShown = 0;
+    int blockingHidden = 0;
     bool screenShown = true; // what DialogHooks::hasScreen answers
 
     QString currentText() const { return current.value_or(QString()); }

@@ -12,6 +12,7 @@
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/text/wrap_label.h"
 #include "widgets/widget_theme.h"
@@ -749,6 +750,8 @@ void installDialogHooks() {
         ToastWidget::dismissAll();
     };
     DialogHooks::showProgressBar = [](ProgressBarRequest r) { showProgressBarBox(r.text, r.value, r.maximum); };
+    DialogHooks::showBlockingProgress = [] { SimpleProgressDialog::showProgress(nullptr); };
+    DialogHooks::hideBlockingProgress = [] { SimpleProgressDialog::dismiss(nullptr); };
     DialogHooks::showChoice = [](ChoiceRequest r) { return showChoiceForRequest(std::move(r)); };
     DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };
 }
