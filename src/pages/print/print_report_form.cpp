@@ -12,10 +12,13 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_theme.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 const QString kReportPrinterKey = QStringLiteral("desktopReportPrinter");
@@ -100,7 +103,10 @@ PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *par
     _loadData();
 }
 
-PrintReportForm::~PrintReportForm() = default;
+PrintReportForm::~PrintReportForm() {
+    if (m_cancelLayout)
+        m_cancelLayout->store(true);
+}
 
 void PrintReportForm::onWindowClose() { close(); }
 
@@ -117,25 +123,110 @@ void PrintReportForm::_initTableList() {
     m_table = m_controller ? printTableOfGrid(*m_controller, m_request.printRows) : PrintTableModel{};
 }
 
-std::optional<PrintDocument> PrintReportForm::_generatePdf() {
+PrintReportInput PrintReportForm::reportInput() const {
     PrintReportInput input;
     input.title = m_request.title;
     input.subtitles = m_request.subtitles.value_or(QStringList());
     input.table = m_table;
     input.userName = Firm::data.userName;
-    return PrintReportPdf::buildDocument(input, *m_currPageType);
+    return input;
+}
+
+std::optional<PrintDocument> PrintReportForm::_generatePdf() {
+    return PrintReportPdf::buildDocument(reportInput(), *m_currPageType);
+}
+
+QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
+    const auto t = work().alive();
+    // A paper or font change while waiting starts a newer layout: that one is the document.
+    while (!m_layoutDone) {
+        if (m_layoutRun) {
+            const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
+            co_await run;
+        } else {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the run starts in this turn
+        }
+        if (!t)
+            co_return std::nullopt;
+        if (!m_layoutDone)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the layout's owner takes it first
+        if (!t)
+            co_return std::nullopt;
+    }
+    if (m_document)
+        co_return m_document;
+    co_return _generatePdf(); // no layout could run: the font toast again
 }
 
 QCoro::Task<void> PrintReportForm::_loadData() {
-    QPointer<PrintReportForm> self(this);
     ++m_generations;
+    const auto t = work().latest("layout");
+    // A running layout of the former paper or font is stopped at its next page.
+    if (m_cancelLayout)
+        m_cancelLayout->store(true);
+    const auto cancelled = std::make_shared<std::atomic_bool>(false);
+    m_cancelLayout = cancelled;
+    m_layoutRun.reset();
+    m_layoutDone = false;
+    m_laidOut = 0;
+    showPageCount();
     // A turn of the event loop first, so that the screen is drawn before a long table.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
+    if (!t)
         co_return;
-    const std::optional<PrintDocument> doc = _generatePdf();
-    m_pdf = doc ? doc->toPdf() : std::nullopt;
+    const PrintReportInput input = reportInput();
+    PrintReportRunControl control;
+    control.cancelled = cancelled;
+    const QString title = input.title;
+    const QString user = input.userName;
+    control.onPages = [this, t, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
+        if (!t || m_layoutDone)
+            return;
+        m_laidOut = pages;
+        showPageCount();
+        if (first) {
+            // The first page is shown as soon as it is laid out; the rest follow with the whole document.
+            m_pdf = PrintReportPdf::documentOf(std::move(first), title, user).toPdf();
+            showPdf();
+        }
+    };
+    m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
+    std::shared_ptr<const PrintReportLayout> layout;
+    if (m_layoutRun) {
+        const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
+        layout = co_await run;
+        if (!t)
+            co_return;
+    }
+    if (!layout) {
+        m_document.reset();
+        m_pdf.reset();
+        m_layoutDone = true;
+        showPageCount();
+        showPdf();
+        co_return;
+    }
+    m_document = PrintReportPdf::documentOf(layout, input.title, input.userName);
+    m_laidOut = m_document->pageCount();
+    m_layoutDone = true;
+    showPageCount();
+    // The preview's bytes are written off this thread too; print, PDF and e-mail take the document.
+    const PrintDocument doc = *m_document;
+    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
+    const std::optional<QByteArray> bytes = co_await writing;
+    if (!t)
+        co_return;
+    m_pdf = bytes;
     showPdf();
+}
+
+void PrintReportForm::showPageCount() {
+    if (!m_pageCount)
+        return;
+    if (m_layoutDone)
+        m_pageCount->setText(m_document ? ttArgs(QStringLiteral("共%s页"), {QString::number(m_laidOut)}) : QString());
+    else
+        m_pageCount->setText(ttArgs(QStringLiteral("正在排版，已排%s页..."), {QString::number(m_laidOut)}));
 }
 
 void PrintReportForm::showPdf() {
@@ -240,13 +331,20 @@ QWidget *PrintReportForm::body() {
     DesktopPrintButtonParams p;
     p.printer = [self] { return self ? self->m_printer : std::nullopt; };
     p.buildPdf = [self]() -> QCoro::Task<std::optional<PrintDocument>> {
-        co_return self ? self->_generatePdf() : std::nullopt;
+        if (!self)
+            co_return std::nullopt;
+        QCoro::Task<std::optional<PrintDocument>> finished = self->finishedDocument();
+        co_return co_await std::move(finished);
     };
     p.landscape = [self] { return self && self->m_currPageType->landscape; };
     p.pageFormat = [self] { return self ? self->m_currPageType->getFormat() : PrintPageFormat{}; };
     p.docName = [self] { return self ? self->m_request.title : QString(); };
     p.email = [self] { return self ? self->m_request.email : std::nullopt; };
     m_printButtons = new DesktopPrintButton(p);
+    m_pageCount = new QLabel;
+    m_pageCount->setObjectName(QStringLiteral("reportPageCount"));
+    leftCol->addWidget(m_pageCount);
+    showPageCount();
     leftCol->addWidget(m_printButtons);
     row->addWidget(left);
 

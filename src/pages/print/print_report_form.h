@@ -10,7 +10,10 @@
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QPointer>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class FormGridController;
@@ -19,6 +22,7 @@ class SelectPrintPaper;
 class SelectDeskTopPrinter;
 class DesktopOtherPrintSet;
 class DesktopPrintButton;
+class QLabel;
 class QVBoxLayout;
 
 // The grid's columns, groups and rows as the report table takes them.
@@ -38,6 +42,8 @@ public:
     QCoro::Task<void> _loadData();
     // The document as it prints now; none without a print font.
     std::optional<PrintDocument> _generatePdf();
+    // The document of the finished layout, waiting for a layout that runs; none without a print font.
+    QCoro::Task<std::optional<PrintDocument>> finishedDocument();
     void onPageChanged(PrintPageType *paper);
     void onPrinterChanged(const PrinterDescription &printer);
     QCoro::Task<void> editColumns();
@@ -47,6 +53,10 @@ public:
     PrintPageType *currPageType() const { return m_currPageType; }
     const std::optional<PrinterDescription> &printer() const { return m_printer; }
     int generations() const { return m_generations; }
+    // Pages laid out by the running or last layout, and whether it has finished.
+    int laidOutPages() const { return m_laidOut; }
+    bool layoutFinished() const { return m_layoutDone; }
+    QLabel *pageCountLabel() const { return m_pageCount; }
     PdfPreviewCustom *preview() const { return m_preview; }
     SelectPrintPaper *paperPanel() const { return m_paperPanel; }
     SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
@@ -59,6 +69,8 @@ protected:
 
 private:
     void showPdf();
+    void showPageCount();
+    PrintReportInput reportInput() const;
 
     PrintReportRequest m_request;
     QPointer<FormGridController> m_controller;
@@ -67,6 +79,13 @@ private:
     PrintTableModel m_table;
     std::optional<QByteArray> m_pdf;
     int m_generations = 0;
+    // The running layout: stopped by the next start or the window's end.
+    std::shared_ptr<std::atomic_bool> m_cancelLayout;
+    std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>> m_layoutRun;
+    std::optional<PrintDocument> m_document;
+    int m_laidOut = 0;
+    bool m_layoutDone = false;
+    QLabel *m_pageCount = nullptr;
     QWidget *m_previewHost = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
     PdfPreviewCustom *m_preview = nullptr;
