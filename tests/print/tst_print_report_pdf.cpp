@@ -524,14 +524,14 @@ private Q_SLOTS:
         form->onPageChanged(&PAGE_TYPES()[3]);
         PrintReportInput in;
         in.title = bp.title;
-        in.table = form->table();
+        in.table = printTableOfGrid(*controller, std::nullopt);
         const int a5Pages =
             int(PrintReportPdf::layout(in, PAGE_TYPES()[3], 10, PrintFontSource::families()).pages.size());
         QVERIFY(a5Pages > 20);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished(), 60000);
         QCOMPARE(form->laidOutPages(), a5Pages);
         QCOMPARE(form->pageCountLabel()->text(), QStringLiteral("共%1页").arg(a5Pages));
-        QTRY_VERIFY(form->pdf());
+        QTRY_COMPARE_WITH_TIMEOUT(form->pdfPages(), a5Pages, 60000);
         QTRY_VERIFY(form->preview());
         QTRY_COMPARE_WITH_TIMEOUT(form->preview()->state().pages().size(), qsizetype(a5Pages), 60000);
         // Print takes the finished document: A5 pages, as many as shown.

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
+#include <limits>
 
 namespace {
 const QString kReportPrinterKey = QStringLiteral("desktopReportPrinter");
@@ -47,11 +49,10 @@ PrintPageFormat reportFormPreviewFormat(const PrintPageType &paper) {
 }
 } // namespace
 
-PrintTableModel printTableOfGrid(const FormGridController &controller,
-                                 const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows) {
-    const std::vector<LatticeColumnPtr> gridColumns = controller.columns();
-    QList<PrintTableColumn> columns;
-    for (const LatticeColumnPtr &c : gridColumns) {
+GridPrintTable::GridPrintTable(const FormGridController &controller,
+                               const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows)
+    : m_gridColumns(controller.columns()), m_source(printRows ? *printRows : controller.rows()) {
+    for (const LatticeColumnPtr &c : m_gridColumns) {
         PrintTableColumn p;
         p.field = c->field;
         p.title = c->title;
@@ -66,22 +67,25 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
         LatticeColumnPtr column = c;
         p.formatValue = [column](const QVariant &v) { return column->formattedValueForType(v); };
         p.formatTotal = [column](double total) { return LatticeSumFooter::textOfTotal(*column, total); };
-        columns << p;
+        m_columns << p;
     }
-    QList<PrintTableGroup> groups;
-    bool sumFooter = false;
     if (LatticeGridStateManager *state = controller.stateManager()) {
         for (const LatticeColumnGroupPtr &g : state->columnGroups())
-            groups << PrintTableGroup{g->title, g->fields};
-        sumFooter = state->configuration().showSumFooter;
+            m_groups << PrintTableGroup{g->title, g->fields};
+        m_sumFooter = state->configuration().showSumFooter;
     }
-    const std::vector<LatticeRowPtr> source = printRows ? *printRows : controller.rows();
+    m_table = buildPrintTable(m_columns, m_groups, {}, false);
+}
+
+bool GridPrintTable::step(int count) {
+    const size_t end = std::min(m_source.size(), m_next + size_t(qMax(1, count)));
     QList<PrintTableSourceRow> rows;
-    rows.reserve(qsizetype(source.size()));
-    for (const LatticeRowPtr &row : source) {
+    rows.reserve(qsizetype(end - m_next));
+    for (; m_next < end; ++m_next) {
+        const LatticeRowPtr &row = m_source[m_next];
         PrintTableSourceRow values;
         if (row)
-            for (const LatticeColumnPtr &c : gridColumns) {
+            for (const LatticeColumnPtr &c : m_gridColumns) {
                 const LatticeCell *cell = row->cell(c->field);
                 if (!cell)
                     continue;
@@ -92,7 +96,28 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
             }
         rows << values;
     }
-    return buildPrintTable(columns, groups, rows, sumFooter);
+    if (!rows.isEmpty()) {
+        const PrintTableModel part = buildPrintTable(m_columns, m_groups, rows, false);
+        m_table.rows << part.rows;
+        m_table.aligns.insert(part.aligns);
+    }
+    return m_next >= m_source.size();
+}
+
+PrintTableModel GridPrintTable::finish() {
+    if (m_sumFooter) {
+        const PrintTableModel total = buildPrintTable(m_columns, m_groups, {}, true);
+        m_table.rows << total.rows;
+        m_table.hasTotalRow = true;
+    }
+    return m_table;
+}
+
+PrintTableModel printTableOfGrid(const FormGridController &controller,
+                                 const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows) {
+    GridPrintTable table(controller, printRows);
+    table.step(std::numeric_limits<int>::max());
+    return table.finish();
 }
 
 PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *parent)
@@ -120,7 +145,17 @@ void PrintReportForm::close() {
 }
 
 void PrintReportForm::_initTableList() {
-    m_table = m_controller ? printTableOfGrid(*m_controller, m_request.printRows) : PrintTableModel{};
+    m_tableRun.reset();
+    if (!m_controller) {
+        m_table = PrintTableModel{};
+        return;
+    }
+    // The rows are taken now; a long grid's texts are made a batch per turn of the event loop.
+    auto run = std::make_unique<GridPrintTable>(*m_controller, m_request.printRows);
+    if (run->step(kTableBatch))
+        m_table = run->finish();
+    else
+        m_tableRun = std::move(run);
 }
 
 PrintReportInput PrintReportForm::reportInput() const {
@@ -174,6 +209,16 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!t)
         co_return;
+    while (m_tableRun) {
+        if (m_tableRun->step(kTableBatch)) {
+            m_table = m_tableRun->finish();
+            m_tableRun.reset();
+            break;
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!t)
+            co_return;
+    }
     const PrintReportInput input = reportInput();
     PrintReportRunControl control;
     control.cancelled = cancelled;
@@ -187,6 +232,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
         if (first) {
             // The first page is shown as soon as it is laid out; the rest follow with the whole document.
             m_pdf = PrintReportPdf::documentOf(std::move(first), title, user).toPdf();
+            m_pdfPages = 1;
             showPdf();
         }
     };
@@ -217,6 +263,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     if (!t)
         co_return;
     m_pdf = bytes;
+    m_pdfPages = doc.pageCount();
     showPdf();
 }
 
