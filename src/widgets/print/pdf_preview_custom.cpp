@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <chrono>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 
