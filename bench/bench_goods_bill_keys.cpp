@@ -2,6 +2,7 @@
 // system's key delivery: a character typed into the entry row's code cell, Enter on a quantity
 // mid-bill (the edit, its one recompute and its rows), and a scanned goods raising an existing
 // line. Prints the key-to-updated-screen time of each (best of several, the grid repainted).
+// The goods look-ups are answered by the stand-in on loopback, which holds the bills' goods.
 // Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_goods_bill_keys
 //   QT_QPA_PLATFORM=offscreen build/release/bin/bench_goods_bill_keys
@@ -10,6 +11,8 @@
 #include "forms/bill/goods_bill_form.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
+#include "standin_bench.h"
+#include "standin_bill_goods_routes.h"
 #include "util/firm_format.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
@@ -134,6 +138,16 @@ BenchKeysFigures benchKeysRun(int lines)
     return f;
 }
 
+// The goods of the bills as the stand-in's goods records, so the form's look-ups are answered.
+QList<Json> benchKeysGoods(int lines)
+{
+    QList<Json> goods;
+    for (int l = 0; l < lines; ++l)
+        goods << Json{{"id", 1000 + l}, {"name", "货品"}, {"code", "G"}, {"default_spec_id", 1},
+                      {"spec_list", Json::array({Json{{"id", 1}, {"name", "件"}, {"unit_rate", 1.0}}})}};
+    return goods;
+}
+
 bool benchKeysCheck(const char *what, double small, double large)
 {
     const double ratio = large / std::max(small, 1e-6);
@@ -146,6 +160,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    QTemporaryDir dir;
+    standin::Server server;
+    standin::installBillGoodsRoutes(server);
+    server.store().seed(QStringLiteral("bill_goods"), benchKeysGoods(1000));
+    if (!startStandinBenchSession(server, dir)) {
+        std::fprintf(stderr, "the stand-in does not start\n");
+        return 2;
+    }
     FirmData firm;
     firm.firmId = 1;
     firm.userId = 1;
@@ -162,5 +184,12 @@ int main(int argc, char **argv)
     bool ok = benchKeysCheck("character into the code cell", small.typed, large.typed);
     ok = benchKeysCheck("Enter on a quantity mid-bill", small.enterQty, large.enterQty) && ok;
     ok = benchKeysCheck("scan raising an existing line", small.scan, large.scan) && ok;
+    int answered = 0, asked = 0;
+    for (const standin::Request &r : server.requestsTo(QStringLiteral("bill/goods/info"))) {
+        ++asked;
+        answered += r.verdict == QLatin1String("ok") ? 1 : 0;
+    }
+    std::printf("goods look-ups: %d asked, %d answered by the stand-in\n", asked, answered);
+    ok = answered == asked && ok;
     return ok ? 0 : 1;
 }

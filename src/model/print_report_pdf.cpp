@@ -6,11 +6,14 @@
 #include "util/time_utils.h"
 #include "util/toast.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
+#include <QtConcurrent>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -115,6 +118,11 @@ QString PrintReportPdf::footerPageText(int page, int count) {
 
 PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
                                          const QStringList &families) {
+    return layout(input, paper, fontSize, families, {});
+}
+
+PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
+                                         const QStringList &families, const PageSink &pageDone) {
     PrintReportLayout L;
     const PrintPageFormat f = paper.getFormat();
     L.pageSize = pageSize(paper);
@@ -131,13 +139,24 @@ PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const Pr
     const double top = L.marginTop;
     const double bottom = L.pageSize.height() - L.marginBottom - body.lineHeight - kReportFooterGap;
 
-    L.pages << PrintReportPage{};
+    // With a sink each finished page leaves at once and only the page being laid out is held.
+    PrintReportPage current;
+    int done = 0;
+    bool stopped = false;
+    const auto flush = [&] {
+        ++done;
+        if (!pageDone)
+            L.pages << std::move(current);
+        else if (!pageDone(L, current, done))
+            stopped = true;
+        current = PrintReportPage{};
+    };
     double y = top;
     const auto newPage = [&] {
-        L.pages << PrintReportPage{};
+        flush();
         y = top;
     };
-    const auto place = [&](PrintReportBlock b) { L.pages.last().blocks << std::move(b); };
+    const auto place = [&](PrintReportBlock b) { current.blocks << std::move(b); };
 
     if (!input.title.isEmpty()) {
         const ReportMeasure big(families, 2 * fontSize);
@@ -167,8 +186,10 @@ PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const Pr
     y += kGap;
 
     const PrintTableModel &t = input.table;
-    if (t.columns.isEmpty())
+    if (t.columns.isEmpty()) {
+        flush();
         return L;
+    }
     const QList<double> widths = columnWidths(t.widths, width);
     QList<double> xs;
     double x = left;
@@ -207,7 +228,7 @@ PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const Pr
     const double freshRoom = bottom - top - headHeight;
     bool rowsOnPage = false;
     bool full = false;
-    for (int r = 0; r < t.rows.size(); ++r) {
+    for (int r = 0; r < t.rows.size() && !stopped; ++r) {
         double rowHeight = 0;
         const QList<QStringList> lines = cellLines(t.rows[r], &rowHeight);
         bool clipped = false;
@@ -242,6 +263,8 @@ PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const Pr
         if (clipped)
             full = true; // the next row starts a page
     }
+    if (!stopped)
+        flush();
     return L;
 }
 
@@ -309,12 +332,61 @@ std::optional<PrintDocument> PrintReportPdf::buildDocument(const PrintReportInpu
         return std::nullopt;
     }
     const QStringList families = PrintFontSource::families ? PrintFontSource::families() : QStringList();
-    auto L = std::make_shared<const PrintReportLayout>(layout(input, paper, PrintSettings::printFontSize, families));
+    return documentOf(
+        std::make_shared<const PrintReportLayout>(layout(input, paper, PrintSettings::printFontSize, families)),
+        input.title, input.userName);
+}
+
+PrintDocument PrintReportPdf::documentOf(std::shared_ptr<const PrintReportLayout> L, const QString &title,
+                                         const QString &userName) {
     PrintDocument doc;
-    doc.title = input.title;
+    doc.title = title;
     for (int i = 0; i < L->pages.size(); ++i)
         doc.pageSizes << L->pageSize;
-    const QString user = input.userName;
-    doc.paintPage = [L, user](QPainter &p, int page) { paintPage(p, *L, page, user); };
+    doc.paintPage = [L, userName](QPainter &p, int page) { paintPage(p, *L, page, userName); };
     return doc;
+}
+
+std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>>
+PrintReportPdf::startLayout(PrintReportInput input, const PrintPageType &paper, PrintReportRunControl control) {
+    if (!PrintFontSource::loaded || !PrintFontSource::loaded()) {
+        Toast::show(tt(QStringLiteral("打印字体加载失败！请选择正确的ttf字体文件")));
+        return std::nullopt;
+    }
+    // Fonts and settings are read here, on the caller's thread; the worker only measures.
+    const QStringList families = PrintFontSource::families ? PrintFontSource::families() : QStringList();
+    const double fontSize = PrintSettings::printFontSize;
+    const auto cancelled = control.cancelled ? control.cancelled : std::make_shared<std::atomic_bool>(false);
+    // The worker takes texts only: the columns' formatters hold the grid's own columns.
+    for (PrintTableColumn &c : input.table.columns) {
+        c.formatValue = nullptr;
+        c.formatTotal = nullptr;
+    }
+    QPointer<QObject> receiver(QCoreApplication::instance());
+    const auto onPages = control.onPages;
+    return QtConcurrent::run([input = std::move(input), paper, fontSize, families, cancelled, receiver, onPages] {
+        QList<PrintReportPage> pages;
+        const auto sink = [&](const PrintReportLayout &frame, PrintReportPage &page, int count) {
+            if (cancelled->load())
+                return false;
+            pages << std::move(page);
+            if (onPages && receiver) {
+                // The first page travels once, as a layout of its own, so the caller can show it.
+                std::shared_ptr<const PrintReportLayout> first;
+                if (count == 1) {
+                    auto one = std::make_shared<PrintReportLayout>(frame);
+                    one->pages = pages;
+                    first = std::move(one);
+                }
+                QMetaObject::invokeMethod(
+                    receiver, [onPages, count, first] { onPages(count, first); }, Qt::QueuedConnection);
+            }
+            return true;
+        };
+        PrintReportLayout sized = layout(input, paper, fontSize, families, sink);
+        if (cancelled->load())
+            return std::shared_ptr<const PrintReportLayout>();
+        sized.pages = std::move(pages);
+        return std::shared_ptr<const PrintReportLayout>(std::make_shared<PrintReportLayout>(std::move(sized)));
+    });
 }

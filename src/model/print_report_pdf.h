@@ -8,10 +8,13 @@
 #include "model/print_report_table.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -49,8 +52,20 @@ struct PrintReportLayout {
     QList<PrintReportPage> pages;
 };
 
+// A layout run on a worker: `cancelled` stops it at its next page; `onPages` is told on the
+// caller's thread how many pages are laid out, and once, with the count 1, the first page as a
+// layout of its own.
+struct PrintReportRunControl {
+    std::shared_ptr<std::atomic_bool> cancelled;
+    std::function<void(int pages, std::shared_ptr<const PrintReportLayout> firstPage)> onPages;
+};
+
 class PrintReportPdf {
 public:
+    // Told of each finished page (the layout's sizes, the page to keep, how many so far);
+    // false stops the layout.
+    using PageSink = std::function<bool(const PrintReportLayout &frame, PrintReportPage &page, int count)>;
+
     static constexpr double kCellPadding = 3;
     static constexpr double kGap = 5;
 
@@ -63,8 +78,18 @@ public:
     static QSizeF pageSize(const PrintPageType &paper);
     static PrintReportLayout layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
                                     const QStringList &families);
+    // The same layout handing each finished page to `pageDone` instead of keeping it.
+    static PrintReportLayout layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
+                                    const QStringList &families, const PageSink &pageDone);
     static void paintPage(QPainter &painter, const PrintReportLayout &layout, int page, const QString &userName);
     static QString footerPageText(int page, int count);
     // No print font: the toast and none.
     static std::optional<PrintDocument> buildDocument(const PrintReportInput &input, const PrintPageType &paper);
+    // The document that paints a finished layout.
+    static PrintDocument documentOf(std::shared_ptr<const PrintReportLayout> layout, const QString &title,
+                                    const QString &userName);
+    // The layout started off the caller's thread with the print font settings of now; no run
+    // without a print font (the toast). The run's layout is null when it was cancelled.
+    static std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>>
+    startLayout(PrintReportInput input, const PrintPageType &paper, PrintReportRunControl control);
 };

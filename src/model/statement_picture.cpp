@@ -9,9 +9,11 @@
 #include "util/time_utils.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
 
@@ -290,6 +292,18 @@ std::optional<QImage> StatementPicture::render(QString *error) const {
     paint(p);
     p.end();
     return image;
+}
+
+QCoro::Task<StatementPicture::Png> StatementPicture::pngBytesInBackground() const {
+    // The worker draws its own copy: the caller's page may go while it runs.
+    const StatementPicture picture = *this;
+    QFuture<Png> job = QtConcurrent::run([picture] {
+        Png out;
+        out.bytes = picture.pngBytes(&out.error);
+        return out;
+    });
+    Png done = co_await job;
+    co_return done;
 }
 
 QByteArray StatementPicture::pngBytes(QString *error) const {

@@ -7,6 +7,7 @@
 #include "model/statement_model.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -97,6 +98,12 @@ public:
     std::optional<QImage> render(QString *error = nullptr) const;
     // The same as PNG bytes; empty (with the reason) on failure.
     QByteArray pngBytes(QString *error = nullptr) const;
+    // pngBytes drawn and encoded off the caller's thread: the bytes, or none and the reason.
+    struct Png {
+        QByteArray bytes;
+        QString error;
+    };
+    QCoro::Task<Png> pngBytesInBackground() const;
 
 private:
     double tableRowsHeight() const;

@@ -200,6 +200,15 @@ private Q_SLOTS:
         QCOMPARE(to, QStringLiteral("buyer@example.com"));
         QCOMPARE(subject, QStringLiteral("张三 全部时间 对账单"));
         QVERIFY(png);
+
+        // The picture is made off the window's thread: a page closed meanwhile sends nothing.
+        auto *closing = new StatementPreviewPage(&model);
+        QTRY_VERIFY_WITH_TIMEOUT(closing->loaded(), 5000);
+        QCoro::Task<void> mailing = closing->mailPicture();
+        QVERIFY(!mailing.isReady());
+        delete closing;
+        testenv::wait(std::move(mailing));
+        QCOMPARE(sent, 1);
     }
 
     // Closing the dialog stores nothing; the page keeps the edit until it is saved.

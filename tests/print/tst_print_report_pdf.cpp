@@ -6,6 +6,7 @@
 // regenerates on paper changes but not on a printer change.
 //
 // Golden pictures live in tests/print/golden/; ERP_UPDATE_GOLDEN=1 rewrites them.
+#include "fake_services.h"
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/print_bill_pdf.h"
@@ -18,14 +19,18 @@
 #include "ui/util/font_util.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
+#include "widgets/button/print_report_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/print/pdf_preview_custom.h"
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +100,11 @@ QString pageText(const QString &file, int page) {
                          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
                           file, QStringLiteral("-")})
         .normalized(QString::NormalizationForm_KC);
+}
+
+QCoro::Task<std::shared_ptr<const PrintReportLayout>>
+reportAwait(QFuture<std::shared_ptr<const PrintReportLayout>> run) {
+    co_return co_await run;
 }
 
 double reportDifferingShare(const QImage &a, const QImage &b) {
@@ -349,6 +359,51 @@ private Q_SLOTS:
         QVERIFY2(share < 0.002, qPrintable(QStringLiteral("%1 % of the pixels differ").arg(share * 100, 0, 'f', 3)));
     }
 
+    // ---- the layout off the window's thread
+
+    void pagesInTheBackground() {
+        const PrintReportInput in = reportInput(300);
+        const PrintReportLayout whole = PrintReportPdf::layout(in, PAGE_TYPES()[4], 10, PrintFontSource::families());
+        QVERIFY(whole.pages.size() > 3);
+        QList<int> counts;
+        int firstPages = 0;
+        std::shared_ptr<const PrintReportLayout> first;
+        PrintReportRunControl control;
+        control.onPages = [&](int pages, std::shared_ptr<const PrintReportLayout> one) {
+            counts << pages;
+            if (one) {
+                ++firstPages;
+                first = one;
+            }
+        };
+        auto run = PrintReportPdf::startLayout(in, PAGE_TYPES()[4], control);
+        QVERIFY(run);
+        const std::shared_ptr<const PrintReportLayout> done = testenv::wait(reportAwait(*run));
+        QVERIFY(done);
+        QCOMPARE(done->pages.size(), whole.pages.size());
+        QCOMPARE(done->pages.last().blocks.size(), whole.pages.last().blocks.size());
+        QCOMPARE(done->pageSize, whole.pageSize);
+        // Every page was told as it was laid out, the first page once and on its own.
+        QTRY_COMPARE(counts.size(), int(whole.pages.size()));
+        for (int i = 0; i < counts.size(); ++i)
+            QCOMPARE(counts[i], i + 1);
+        QCOMPARE(firstPages, 1);
+        QCOMPARE(first->pages.size(), qsizetype(1));
+        QCOMPARE(first->pages[0].blocks.size(), whole.pages[0].blocks.size());
+        QCOMPARE(PrintReportPdf::documentOf(done, in.title, in.userName).pageCount(), int(whole.pages.size()));
+
+        // A cancelled run stops at its first page and gives no layout.
+        PrintReportRunControl stopped;
+        stopped.cancelled = std::make_shared<std::atomic_bool>(true);
+        int told = 0;
+        stopped.onPages = [&](int, std::shared_ptr<const PrintReportLayout>) { ++told; };
+        auto gone = PrintReportPdf::startLayout(in, PAGE_TYPES()[4], stopped);
+        QVERIFY(gone);
+        QVERIFY(!testenv::wait(reportAwait(*gone)));
+        QCoreApplication::processEvents();
+        QCOMPARE(told, 0);
+    }
+
     // ---- the window over a grid
 
     void reportWindow() {
@@ -417,6 +472,96 @@ private Q_SLOTS:
         QCOMPARE(financeForm.table().rows.size(), qsizetype(5));
         QCOMPARE(financeForm.table().rows[0], (QStringList{"收入", ""}));
         QCOMPARE(financeForm.table().rows[3].value(0), QStringLiteral("利润"));
+        delete grid;
+    }
+
+    // A long report opened by the grid's print button: laid out off the window's thread with its
+    // page count shown, a paper change while it runs starts over, print takes that layout.
+    void longReportWindow() {
+        auto print = std::make_shared<testenv::FakePrintService>();
+        print->installed = {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
+        PlatformServices::instance().registerService(print);
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *controller = new FormGridController(m_frame->app.get());
+        FormGridParams p;
+        p.controller = controller;
+        p.pageSize = 0;
+        p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
+                     LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
+        p.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+            QList<Json> rows;
+            for (int i = 0; i < 1500; ++i)
+                rows << Json{{"code", QStringLiteral("G%1").arg(i).toStdString()}, {"name", "货品名称"}};
+            co_return rows;
+        };
+        auto *grid = new FormGrid(std::move(p), m_frame->app.get());
+        grid->setGeometry(10, 10, 600, 300);
+        grid->show();
+        QTRY_COMPARE(controller->rows().size(), size_t(1500));
+        PrintReportButtonParams bp;
+        bp.controller = controller;
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+
+        const auto openForm = [&]() -> PrintReportForm * {
+            QTest::mouseClick(button.get(), Qt::LeftButton);
+            PrintReportForm *form = nullptr;
+            [&] {
+                QTRY_VERIFY(([&] {
+                    for (WindowFrame *w : FormRoutes::windows())
+                        if ((form = qobject_cast<PrintReportForm *>(w->page())))
+                            return true;
+                    return false;
+                }()));
+            }();
+            return form;
+        };
+        PrintReportForm *form = openForm();
+        QVERIFY(form);
+        // The user picks A5 before the A4 layout is through: that one stops, A5 is laid out.
+        form->onPageChanged(&PAGE_TYPES()[3]);
+        PrintReportInput in;
+        in.title = bp.title;
+        in.table = printTableOfGrid(*controller, std::nullopt);
+        const int a5Pages =
+            int(PrintReportPdf::layout(in, PAGE_TYPES()[3], 10, PrintFontSource::families()).pages.size());
+        QVERIFY(a5Pages > 20);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished(), 60000);
+        QCOMPARE(form->laidOutPages(), a5Pages);
+        QCOMPARE(form->pageCountLabel()->text(), QStringLiteral("共%1页").arg(a5Pages));
+        QTRY_COMPARE_WITH_TIMEOUT(form->pdfPages(), a5Pages, 60000);
+        QTRY_VERIFY(form->preview());
+        QTRY_COMPARE_WITH_TIMEOUT(form->preview()->state().pages().size(), qsizetype(a5Pages), 60000);
+        // Print takes the finished document: A5 pages, as many as shown.
+        testenv::wait(form->printButtons()->printNow());
+        QCOMPARE(print->jobs.size(), qsizetype(1));
+        QCOMPARE(print->jobs[0].document.pageCount(), a5Pages);
+        QCOMPARE(print->jobs[0].document.pageSizes[0], PrintReportPdf::pageSize(PAGE_TYPES()[3]));
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+
+        // A print pressed while the layout runs waits for it and prints it once.
+        form = openForm();
+        QVERIFY(form);
+        QVERIFY(!form->layoutFinished());
+        QVERIFY(form->printButtons());
+        testenv::wait(form->printButtons()->printNow());
+        QVERIFY(form->layoutFinished());
+        QCOMPARE(print->jobs.size(), qsizetype(2));
+        QCOMPARE(print->jobs[1].document.pageCount(), form->laidOutPages());
+        QCOMPARE(print->jobs[1].document.pageSizes[0], PrintReportPdf::pageSize(PAGE_TYPES()[4]));
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+
+        // Closed while the layout runs: the run ends with nothing shown.
+        form = openForm();
+        QVERIFY(form);
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QCoreApplication::processEvents();
+        PrintReport::buildForm = savedForm;
         delete grid;
     }
 };

@@ -12,10 +12,15 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_theme.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+#include <algorithm>
+#include <limits>
 
 namespace {
 const QString kReportPrinterKey = QStringLiteral("desktopReportPrinter");
@@ -44,11 +49,10 @@ PrintPageFormat reportFormPreviewFormat(const PrintPageType &paper) {
 }
 } // namespace
 
-PrintTableModel printTableOfGrid(const FormGridController &controller,
-                                 const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows) {
-    const std::vector<LatticeColumnPtr> gridColumns = controller.columns();
-    QList<PrintTableColumn> columns;
-    for (const LatticeColumnPtr &c : gridColumns) {
+GridPrintTable::GridPrintTable(const FormGridController &controller,
+                               const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows)
+    : m_gridColumns(controller.columns()), m_source(printRows ? *printRows : controller.rows()) {
+    for (const LatticeColumnPtr &c : m_gridColumns) {
         PrintTableColumn p;
         p.field = c->field;
         p.title = c->title;
@@ -63,22 +67,25 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
         LatticeColumnPtr column = c;
         p.formatValue = [column](const QVariant &v) { return column->formattedValueForType(v); };
         p.formatTotal = [column](double total) { return LatticeSumFooter::textOfTotal(*column, total); };
-        columns << p;
+        m_columns << p;
     }
-    QList<PrintTableGroup> groups;
-    bool sumFooter = false;
     if (LatticeGridStateManager *state = controller.stateManager()) {
         for (const LatticeColumnGroupPtr &g : state->columnGroups())
-            groups << PrintTableGroup{g->title, g->fields};
-        sumFooter = state->configuration().showSumFooter;
+            m_groups << PrintTableGroup{g->title, g->fields};
+        m_sumFooter = state->configuration().showSumFooter;
     }
-    const std::vector<LatticeRowPtr> source = printRows ? *printRows : controller.rows();
+    m_table = buildPrintTable(m_columns, m_groups, {}, false);
+}
+
+bool GridPrintTable::step(int count) {
+    const size_t end = std::min(m_source.size(), m_next + size_t(qMax(1, count)));
     QList<PrintTableSourceRow> rows;
-    rows.reserve(qsizetype(source.size()));
-    for (const LatticeRowPtr &row : source) {
+    rows.reserve(qsizetype(end - m_next));
+    for (; m_next < end; ++m_next) {
+        const LatticeRowPtr &row = m_source[m_next];
         PrintTableSourceRow values;
         if (row)
-            for (const LatticeColumnPtr &c : gridColumns) {
+            for (const LatticeColumnPtr &c : m_gridColumns) {
                 const LatticeCell *cell = row->cell(c->field);
                 if (!cell)
                     continue;
@@ -89,7 +96,28 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
             }
         rows << values;
     }
-    return buildPrintTable(columns, groups, rows, sumFooter);
+    if (!rows.isEmpty()) {
+        const PrintTableModel part = buildPrintTable(m_columns, m_groups, rows, false);
+        m_table.rows << part.rows;
+        m_table.aligns.insert(part.aligns);
+    }
+    return m_next >= m_source.size();
+}
+
+PrintTableModel GridPrintTable::finish() {
+    if (m_sumFooter) {
+        const PrintTableModel total = buildPrintTable(m_columns, m_groups, {}, true);
+        m_table.rows << total.rows;
+        m_table.hasTotalRow = true;
+    }
+    return m_table;
+}
+
+PrintTableModel printTableOfGrid(const FormGridController &controller,
+                                 const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows) {
+    GridPrintTable table(controller, printRows);
+    table.step(std::numeric_limits<int>::max());
+    return table.finish();
 }
 
 PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *parent)
@@ -100,7 +128,10 @@ PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *par
     _loadData();
 }
 
-PrintReportForm::~PrintReportForm() = default;
+PrintReportForm::~PrintReportForm() {
+    if (m_cancelLayout)
+        m_cancelLayout->store(true);
+}
 
 void PrintReportForm::onWindowClose() { close(); }
 
@@ -114,28 +145,135 @@ void PrintReportForm::close() {
 }
 
 void PrintReportForm::_initTableList() {
-    m_table = m_controller ? printTableOfGrid(*m_controller, m_request.printRows) : PrintTableModel{};
+    m_tableRun.reset();
+    if (!m_controller) {
+        m_table = PrintTableModel{};
+        return;
+    }
+    // The rows are taken now; a long grid's texts are made a batch per turn of the event loop.
+    auto run = std::make_unique<GridPrintTable>(*m_controller, m_request.printRows);
+    if (run->step(kTableBatch))
+        m_table = run->finish();
+    else
+        m_tableRun = std::move(run);
 }
 
-std::optional<PrintDocument> PrintReportForm::_generatePdf() {
+PrintReportInput PrintReportForm::reportInput() const {
     PrintReportInput input;
     input.title = m_request.title;
     input.subtitles = m_request.subtitles.value_or(QStringList());
     input.table = m_table;
     input.userName = Firm::data.userName;
-    return PrintReportPdf::buildDocument(input, *m_currPageType);
+    return input;
+}
+
+std::optional<PrintDocument> PrintReportForm::_generatePdf() {
+    return PrintReportPdf::buildDocument(reportInput(), *m_currPageType);
+}
+
+QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
+    const auto t = work().alive();
+    // A paper or font change while waiting starts a newer layout: that one is the document.
+    while (!m_layoutDone) {
+        if (m_layoutRun) {
+            const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
+            co_await run;
+        } else {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the run starts in this turn
+        }
+        if (!t)
+            co_return std::nullopt;
+        if (!m_layoutDone)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the layout's owner takes it first
+        if (!t)
+            co_return std::nullopt;
+    }
+    if (m_document)
+        co_return m_document;
+    co_return _generatePdf(); // no layout could run: the font toast again
 }
 
 QCoro::Task<void> PrintReportForm::_loadData() {
-    QPointer<PrintReportForm> self(this);
     ++m_generations;
+    const auto t = work().latest("layout");
+    // A running layout of the former paper or font is stopped at its next page.
+    if (m_cancelLayout)
+        m_cancelLayout->store(true);
+    const auto cancelled = std::make_shared<std::atomic_bool>(false);
+    m_cancelLayout = cancelled;
+    m_layoutRun.reset();
+    m_layoutDone = false;
+    m_laidOut = 0;
+    showPageCount();
     // A turn of the event loop first, so that the screen is drawn before a long table.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
+    if (!t)
         co_return;
-    const std::optional<PrintDocument> doc = _generatePdf();
-    m_pdf = doc ? doc->toPdf() : std::nullopt;
+    while (m_tableRun) {
+        if (m_tableRun->step(kTableBatch)) {
+            m_table = m_tableRun->finish();
+            m_tableRun.reset();
+            break;
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!t)
+            co_return;
+    }
+    const PrintReportInput input = reportInput();
+    PrintReportRunControl control;
+    control.cancelled = cancelled;
+    const QString title = input.title;
+    const QString user = input.userName;
+    control.onPages = [this, t, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
+        if (!t || m_layoutDone)
+            return;
+        m_laidOut = pages;
+        showPageCount();
+        if (first) {
+            // The first page is shown as soon as it is laid out; the rest follow with the whole document.
+            m_pdf = PrintReportPdf::documentOf(std::move(first), title, user).toPdf();
+            m_pdfPages = 1;
+            showPdf();
+        }
+    };
+    m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
+    std::shared_ptr<const PrintReportLayout> layout;
+    if (m_layoutRun) {
+        const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
+        layout = co_await run;
+        if (!t)
+            co_return;
+    }
+    if (!layout) {
+        m_document.reset();
+        m_pdf.reset();
+        m_layoutDone = true;
+        showPageCount();
+        showPdf();
+        co_return;
+    }
+    m_document = PrintReportPdf::documentOf(layout, input.title, input.userName);
+    m_laidOut = m_document->pageCount();
+    m_layoutDone = true;
+    showPageCount();
+    // The preview's bytes are written off this thread too; print, PDF and e-mail take the document.
+    const PrintDocument doc = *m_document;
+    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
+    const std::optional<QByteArray> bytes = co_await writing;
+    if (!t)
+        co_return;
+    m_pdf = bytes;
+    m_pdfPages = doc.pageCount();
     showPdf();
+}
+
+void PrintReportForm::showPageCount() {
+    if (!m_pageCount)
+        return;
+    if (m_layoutDone)
+        m_pageCount->setText(m_document ? ttArgs(QStringLiteral("共%s页"), {QString::number(m_laidOut)}) : QString());
+    else
+        m_pageCount->setText(ttArgs(QStringLiteral("正在排版，已排%s页..."), {QString::number(m_laidOut)}));
 }
 
 void PrintReportForm::showPdf() {
@@ -240,13 +378,20 @@ QWidget *PrintReportForm::body() {
     DesktopPrintButtonParams p;
     p.printer = [self] { return self ? self->m_printer : std::nullopt; };
     p.buildPdf = [self]() -> QCoro::Task<std::optional<PrintDocument>> {
-        co_return self ? self->_generatePdf() : std::nullopt;
+        if (!self)
+            co_return std::nullopt;
+        QCoro::Task<std::optional<PrintDocument>> finished = self->finishedDocument();
+        co_return co_await std::move(finished);
     };
     p.landscape = [self] { return self && self->m_currPageType->landscape; };
     p.pageFormat = [self] { return self ? self->m_currPageType->getFormat() : PrintPageFormat{}; };
     p.docName = [self] { return self ? self->m_request.title : QString(); };
     p.email = [self] { return self ? self->m_request.email : std::nullopt; };
     m_printButtons = new DesktopPrintButton(p);
+    m_pageCount = new QLabel;
+    m_pageCount->setObjectName(QStringLiteral("reportPageCount"));
+    leftCol->addWidget(m_pageCount);
+    showPageCount();
     leftCol->addWidget(m_printButtons);
     row->addWidget(left);
 

@@ -10,20 +10,46 @@
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QPointer>
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class FormGridController;
+class LatticeColumn;
 class PdfPreviewCustom;
 class SelectPrintPaper;
 class SelectDeskTopPrinter;
 class DesktopOtherPrintSet;
 class DesktopPrintButton;
+class QLabel;
 class QVBoxLayout;
 
 // The grid's columns, groups and rows as the report table takes them.
 PrintTableModel printTableOfGrid(const FormGridController &controller,
                                  const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows);
+
+// The same table made in steps: the rows are taken when it is made, their texts a batch a step.
+class GridPrintTable {
+public:
+    GridPrintTable(const FormGridController &controller,
+                   const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows);
+    // The texts of the next `count` rows; true when every row has its texts.
+    bool step(int count);
+    // The table, with its total row when the grid shows its sums.
+    PrintTableModel finish();
+
+private:
+    std::vector<std::shared_ptr<LatticeColumn>> m_gridColumns;
+    std::vector<std::shared_ptr<LatticeRow>> m_source;
+    QList<PrintTableColumn> m_columns;
+    QList<PrintTableGroup> m_groups;
+    bool m_sumFooter = false;
+    size_t m_next = 0;
+    PrintTableModel m_table;
+};
 
 class PrintReportForm : public WindowState {
     Q_OBJECT
@@ -38,6 +64,8 @@ public:
     QCoro::Task<void> _loadData();
     // The document as it prints now; none without a print font.
     std::optional<PrintDocument> _generatePdf();
+    // The document of the finished layout, waiting for a layout that runs; none without a print font.
+    QCoro::Task<std::optional<PrintDocument>> finishedDocument();
     void onPageChanged(PrintPageType *paper);
     void onPrinterChanged(const PrinterDescription &printer);
     QCoro::Task<void> editColumns();
@@ -47,6 +75,12 @@ public:
     PrintPageType *currPageType() const { return m_currPageType; }
     const std::optional<PrinterDescription> &printer() const { return m_printer; }
     int generations() const { return m_generations; }
+    // Pages laid out by the running or last layout, and whether it has finished.
+    int laidOutPages() const { return m_laidOut; }
+    bool layoutFinished() const { return m_layoutDone; }
+    // Pages in the preview's PDF: the first alone while the layout runs, then all.
+    int pdfPages() const { return m_pdf ? m_pdfPages : 0; }
+    QLabel *pageCountLabel() const { return m_pageCount; }
     PdfPreviewCustom *preview() const { return m_preview; }
     SelectPrintPaper *paperPanel() const { return m_paperPanel; }
     SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
@@ -59,14 +93,27 @@ protected:
 
 private:
     void showPdf();
+    void showPageCount();
+    PrintReportInput reportInput() const;
+
+    static constexpr int kTableBatch = 500;
 
     PrintReportRequest m_request;
+    std::unique_ptr<GridPrintTable> m_tableRun; // a long grid's texts still being made
     QPointer<FormGridController> m_controller;
     PrintPageType *m_currPageType;
     std::optional<PrinterDescription> m_printer;
     PrintTableModel m_table;
     std::optional<QByteArray> m_pdf;
     int m_generations = 0;
+    // The running layout: stopped by the next start or the window's end.
+    std::shared_ptr<std::atomic_bool> m_cancelLayout;
+    std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>> m_layoutRun;
+    std::optional<PrintDocument> m_document;
+    int m_laidOut = 0;
+    int m_pdfPages = 0;
+    bool m_layoutDone = false;
+    QLabel *m_pageCount = nullptr;
     QWidget *m_previewHost = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
     PdfPreviewCustom *m_preview = nullptr;

@@ -8,7 +8,7 @@
 #include "widgets/common_widget/mouse_pan_scroll.h"
 
 #include <QBuffer>
-#include <QCoroTimer>
+#include <QCoroFuture>
 #include <QEvent>
 #include <QLabel>
 #include <QPdfDocument>
@@ -18,8 +18,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -158,11 +160,20 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
     const int count = m_rasteriser->pageCount();
     int i = 0;
     for (; i < count; ++i) {
-        // One page per turn of the event loop, so the window stays live.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        // One page at a time on a worker, so the window stays live; the rasteriser is not
+        // touched here meanwhile and lives until the page is drawn.
+        const std::shared_ptr<PdfPageRasteriser> rasteriser = m_rasteriser;
+        const double dpi = m_resolution;
+        const QFuture<std::pair<QImage, QString>> drawing = QtConcurrent::run([rasteriser, i, dpi] {
+            QString error;
+            QImage page = rasteriser->render(i, dpi, &error);
+            return std::make_pair(std::move(page), std::move(error));
+        });
+        const std::pair<QImage, QString> drawn = co_await drawing;
         if (!self)
             co_return; // gone with its control: nothing is touched any more
-        const QImage img = m_rasteriser->render(i, m_resolution, &why);
+        const QImage &img = drawn.first;
+        why = drawn.second;
         if (img.isNull()) {
             m_rasteriser->close();
             qWarning("while rastering a PDF: %s", qPrintable(why));

@@ -1,7 +1,8 @@
 #pragma once
 // The PDF preview: a finished document as a scrolling column of page images on a dark ground,
 // with close, zoom and edit buttons. Pages are rasterised one per event-loop turn at the
-// resolution that makes them as wide as the window; requests within 300 ms make one pass.
+// resolution that makes them as wide as the window, each drawn off the window's thread;
+// requests within 300 ms make one pass.
 #include "model/print_page_type.h"
 
 #include <QByteArray>
@@ -75,7 +76,7 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
-    std::unique_ptr<PdfPageRasteriser> m_rasteriser;
+    std::shared_ptr<PdfPageRasteriser> m_rasteriser; // shared with the worker drawing a page
     std::unique_ptr<PdfPreviewTimer> m_timer;
     QList<QImage> m_pages;
     std::optional<QString> m_error;

@@ -250,10 +250,13 @@ private Q_SLOTS:
         f.m->setSelectingMode(LatticeGridSelectingMode::row);
         f.at("a", 0);
         f.m->setCurrentSelectingRows({f.m->refRows()[0], f.m->refRows()[2]});
+        int changes = 0;
+        QObject::connect(f.m.get(), &LatticeGridStateManager::changed, f.m.get(), [&] { ++changes; });
         f.key(Qt::Key_Space);
         QVERIFY(f.m->refRows()[0]->checked);
         QVERIFY(f.m->refRows()[1]->checked); // not selected: left alone
         QVERIFY(f.m->refRows()[2]->checked);
+        QCOMPARE(changes, 1); // the selected rows checked in one change
     }
 
     void altPageChangesPage() {

@@ -188,11 +188,14 @@ QCoro::Task<void> StatementPreviewPage::sharePicture() {
         co_return;
     QPointer<StatementPreviewPage> self(this);
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
-    QString error;
-    const QByteArray bytes = capture(&error);
+    QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
+    const StatementPicture::Png png = co_await std::move(building);
     Toast::dismissAll();
+    if (!self || !m_model)
+        co_return;
+    const QByteArray &bytes = png.bytes;
     if (bytes.isEmpty()) {
-        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + error);
+        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png.error);
         co_return;
     }
     // The partner's name may hold a path separator: the proposed name stays a plain file name.
@@ -229,11 +232,14 @@ QCoro::Task<void> StatementPreviewPage::mailPicture() {
     if (!self)
         co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
-    QString error;
-    const QByteArray bytes = capture(&error);
+    QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
+    const StatementPicture::Png png = co_await std::move(building);
     Toast::dismissAll();
+    if (!self || !model)
+        co_return;
+    const QByteArray &bytes = png.bytes;
     if (bytes.isEmpty()) {
-        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + error);
+        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png.error);
         co_return;
     }
     const QString subject =

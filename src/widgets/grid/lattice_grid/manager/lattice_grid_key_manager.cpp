@@ -255,10 +255,12 @@ void LatticeGridKeyManager::handleSpace() {
     const auto &all = m_state.refColumns().original();
     if (std::none_of(all.begin(), all.end(), [](const LatticeColumnPtr &c) { return c->enableRowChecked; }))
         return;
-    const auto selected = m_state.currentSelectingRows(); // a copy: checking notifies
+    const auto selected = m_state.currentSelectingRows();
     if (!selected.empty()) {
+        // One pass and one change however many rows are selected (Ctrl+A on a long list).
         for (const auto &row : selected)
-            m_state.setRowChecked(row, !row->checked);
+            m_state.setRowChecked(row, !row->checked, false);
+        m_state.notifyListeners();
         return;
     }
     if (const LatticeRowPtr row = m_state.currentRow())

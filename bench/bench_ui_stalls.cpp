@@ -1,0 +1,229 @@
+// The longest stall of the window's thread while long work runs, measured by a UI-thread timer
+// that records the longest gap between its ticks. Run by hand:
+//   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_ui_stalls
+//   QT_QPA_PLATFORM=offscreen build/release/bin/bench_ui_stalls
+// The works driven here directly, at the sizes of the figures they are known by:
+// 1. the report print window over a grid of 10,000 rows and 20 columns, opened until its
+//    document is laid out and the preview's PDF written;
+// 2. an 80 mm receipt of 500 goods lines in picture mode: the preview sheet captured at pixel
+//    ratio 10 and prepared for the printer, as a print press does;
+// 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
+//    and mail do.
+// Target: no stall over 100 ms. Exits 1 above it.
+#include "../tests/support/stall_probe.h"
+#include "model/firm.h"
+#include "model/print_model.h"
+#include "model/statement_picture.h"
+#include "pages/print/print_report_form.h"
+#include "util/firm_format.h"
+#include "util/image_utils.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/print/print_font_wiring.h"
+#include "widgets/print/print_preview_sheets.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace {
+using StallJson = nlohmann::ordered_json;
+constexpr qint64 kStallLimitMs = 100;
+
+struct StallFigure {
+    qint64 longestMs = 0;
+    double totalMs = 0;
+    bool ok = false;
+};
+
+// Starts `work` from the event loop with the probe ticking and turns the loop until `done`.
+StallFigure stallRun(const std::function<void()> &work, const std::function<bool()> &done, int timeoutMs = 300000) {
+    testenv::StallProbe probe;
+    QElapsedTimer clock;
+    probe.start();
+    clock.start();
+    QTimer::singleShot(0, work);
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    probe.stop();
+    return {probe.longestMs(), double(clock.nsecsElapsed()) / 1e6, done()};
+}
+
+void stallPrint(const char *work, const StallFigure &f) {
+    std::printf("%-58s longest stall %6lld ms in %8.1f ms%s\n", work, static_cast<long long>(f.longestMs), f.totalMs,
+                f.ok ? (f.longestMs > kStallLimitMs ? "  (over 100 ms)" : "") : "  (failed or did not finish)");
+}
+
+StallFigure reportWindowStall(int rows, int columns) {
+    auto *controller = new FormGridController;
+    FormGridParams p;
+    p.controller = controller;
+    p.pageSize = 0;
+    for (int c = 0; c < columns; ++c)
+        p.columns.push_back(LatticeColumn::create(QStringLiteral("f%1").arg(c), QStringLiteral("列%1").arg(c),
+                                                  LatticeColumnType::text(), {.width = double(60 + (c % 4) * 20)}));
+    p.loadGridData = [rows, columns](int, int, std::optional<QString>,
+                                     std::optional<bool>) -> QCoro::Task<QList<StallJson>> {
+        QList<StallJson> out;
+        out.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            StallJson row = StallJson::object();
+            for (int c = 0; c < columns; ++c)
+                row["f" + std::to_string(c)] = "货品" + std::to_string(r) + "-" + std::to_string(c);
+            out << row;
+        }
+        co_return out;
+    };
+    auto *grid = new FormGrid(std::move(p));
+    grid->resize(800, 400);
+    grid->show();
+    QElapsedTimer wait;
+    wait.start();
+    while (controller->rows().size() < size_t(rows) && wait.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    PrintReportRequest r;
+    r.controller = controller;
+    r.title = QStringLiteral("经营综合统计");
+    PrintReportForm *form = nullptr;
+    const StallFigure f = stallRun(
+        [&] {
+            form = new PrintReportForm(r);
+            form->resize(1300, 900);
+            form->show();
+        },
+        [&] { return form && form->layoutFinished() && form->pdfPages() == form->laidOutPages(); });
+    delete form;
+    delete grid;
+    delete controller;
+    return f;
+}
+
+// A print press in picture mode: the preview sheet captured at pixel ratio 10, made the
+// printer's width and black and white.
+QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished) {
+    QCoro::Task<PrintPreviewColumn *> building =
+        PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), &PAGE_TYPES()[1], 1);
+    PrintPreviewColumn *column = co_await std::move(building);
+    bool printed = false;
+    if (column && !column->sheets().isEmpty()) {
+        QCoro::Task<std::optional<QByteArray>> capturing = column->sheets().first()->controller().capture(10);
+        const std::optional<QByteArray> png = co_await std::move(capturing);
+        try {
+            printed = png && !png->isEmpty() && !ImageUtils::optimizeForReceiptPrint(*png, 576, 128).isNull();
+        } catch (const std::exception &) {
+            // a picture past the reader's limit: the print fails
+        }
+    }
+    delete column;
+    *finished = printed ? 1 : -1;
+}
+
+StallFigure receiptPictureStall(int lines) {
+    PrintModel &m = PrintModel::instance();
+    PrtTemplateData t;
+    t.id = 1;
+    t.pageType = 1;
+    t.printType = 2;
+    t.pageDiv = 1;
+    t.pageWidth = PAGE_TYPES()[1].widthMm;
+    PrtTemplateDataRow table;
+    table.rowType = QStringLiteral("table");
+    table.rowTableStyle = 1;
+    table.rowTableBorder = 3;
+    for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
+        PrtTemplateDataRowField f;
+        f.type = QStringLiteral("field");
+        f.key = QString::fromUtf8(key);
+        f.title = QString::fromUtf8(title);
+        f.style = QStringLiteral("一级明细");
+        f.entity = QStringLiteral("goods");
+        f.colOrder = int(table.field.size());
+        table.field << f;
+    }
+    t.row = {table};
+    m.initTemplate(t);
+    StallJson goods = StallJson::array();
+    for (int l = 0; l < lines; ++l)
+        goods.push_back(StallJson{{"name", "货品" + std::to_string(l)}, {"qty", 3}, {"total", 31.5}});
+    m.moduleData = StallJson{{"bill", {{"code", "XS-1"}}}, {"goods", goods}};
+    QCoro::waitFor(m.buildPrintRowList());
+    m.billRowMap[1] = m.printRowList;
+    auto finished = std::make_shared<int>(0);
+    StallFigure f = stallRun([finished] { receiptCapture(finished); }, [finished] { return *finished != 0; });
+    f.ok = f.ok && *finished > 0;
+    return f;
+}
+
+// The share's road: drawn and encoded off the window's thread.
+QCoro::Task<void> statementEncode(std::shared_ptr<StatementPicture> picture,
+                                  std::shared_ptr<std::optional<QByteArray>> png) {
+    QCoro::Task<StatementPicture::Png> encoding = picture->pngBytesInBackground();
+    const StatementPicture::Png done = co_await std::move(encoding);
+    *png = done.bytes;
+}
+
+StallFigure statementPictureStall(int bills, int lines) {
+    StatementPictureData d;
+    d.tpName = QStringLiteral("张三");
+    d.timeScope = QStringLiteral("全部时间");
+    d.moneyTitle = QStringLiteral("收款");
+    d.totalTitle = QStringLiteral("销售");
+    for (int i = 0; i < bills; ++i) {
+        StatementDetailDataBillList b;
+        b.typeId = 1;
+        b.code = QStringLiteral("XS%1").arg(i, 4, 10, QLatin1Char('0'));
+        b.date = QStringLiteral("2026-03-05");
+        b.finalTotal = 100;
+        b.cashMoney = 40;
+        b.qty = 3;
+        b.price = 12.5;
+        for (int l = 0; l < lines; ++l) {
+            StatementDetailDataBillListDetail line;
+            line.code = QStringLiteral("G%1").arg(l);
+            line.name = QStringLiteral("货品%1").arg(l);
+            line.qty = 1;
+            line.total = 12.5;
+            b.detail << line;
+        }
+        d.rows << b;
+    }
+    const auto picture =
+        std::make_shared<StatementPicture>(d, StatementPicture::defaultColumns(false, d.moneyTitle), StatementOtherConfig{});
+    auto png = std::make_shared<std::optional<QByteArray>>();
+    const StallFigure f = stallRun([picture, png] { statementEncode(picture, png); },
+                                   [png] { return png->has_value(); });
+    return {f.longestMs, f.totalMs, f.ok && !png->value_or(QByteArray()).isEmpty()};
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    installPrintFontSource();
+    PrintSettings::printFontSize = 10;
+    firmFormat().decimalTotal = 2;
+    firmFormat().decimalQty = 2;
+    BillConfigData sale;
+    sale.typeName = QStringLiteral("销售单");
+    Firm::billConfigList.insert(1, sale);
+
+    const StallFigure report = reportWindowStall(10000, 20);
+    stallPrint("report print window, 10,000 rows x 20 columns:", report);
+    const StallFigure receipt = receiptPictureStall(500);
+    stallPrint("80 mm receipt in picture mode, 500 lines:", receipt);
+    const StallFigure statement = statementPictureStall(100, 3);
+    stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
+    std::printf("not driven here yet: the end-to-end roads, goods import, goods list selection, bill keys\n");
+    bool over = false;
+    for (const StallFigure &f : {report, receipt, statement})
+        over = over || !f.ok || f.longestMs > kStallLimitMs;
+    return over ? 1 : 0;
+}
