@@ -177,8 +177,14 @@ QString shownText(const QWidget *w) {
         return l->text();
     if (auto *e = qobject_cast<const QLineEdit *>(w))
         return e->text();
-    if (auto *b = qobject_cast<const QAbstractButton *>(w))
-        return b->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (!b->text().isEmpty())
+            return b->text();
+        for (const QLabel *caption : b->findChildren<QLabel *>())
+            if (!caption->text().isEmpty())
+                return caption->text();
+        return QString();
+    }
     if (auto *c = qobject_cast<const QComboBox *>(w))
         return c->currentText();
     if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
@@ -242,9 +248,11 @@ void clickText(const QString &text, const QWidget *root) {
 QWidget *focused() { return QApplication::focusWidget(); }
 
 void press(Qt::Key key, Qt::KeyboardModifiers mods) {
+    // The pause first (a key's delay would hold a widget that its wait may delete).
+    QTest::qWait(2);
     QWidget *w = focused();
     QVERIFY2(w, "no widget has the focus");
-    QTest::keyPress(w, key, mods, 2);
+    QTest::keyPress(w, key, mods);
     // The press may have moved the focus or closed the widget: the release goes where it is now.
     if (QWidget *now = focused())
         QTest::keyRelease(now, key, mods);
@@ -252,12 +260,20 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods) {
 
 void type(const QString &text, int delayMs) {
     for (const QChar c : text) {
+        // The wait first: the focus may move while the last key's work runs.
+        QTest::qWait(delayMs);
         QWidget *w = focused();
         QVERIFY2(w, "no widget has the focus");
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier, delayMs);
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier, delayMs);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier);
+            continue;
+        }
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &down);
+        if (QWidget *now = focused()) {
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(now, &up);
+        }
     }
 }
 
@@ -400,5 +416,27 @@ GridCells gridCells(const LatticeGrid *grid) {
 LatticeGrid *findGrid(const QWidget *root) {
     return static_cast<LatticeGrid *>(roadFind(root, [](QWidget *w) { return qobject_cast<LatticeGrid *>(w) != nullptr; }));
 }
+
+} // namespace roads
+
+namespace roads {
+
+void clickCell(LatticeGrid *grid, int row, const QString &field, Qt::MouseButton button) {
+    QVERIFY(grid);
+    LatticeColumnPtr column;
+    for (const LatticeColumnPtr &c : grid->stateManager().columns())
+        if (c && c->field == field)
+            column = c;
+    QVERIFY2(column, qPrintable(field));
+    std::optional<QRectF> at = grid->cellRect(row, *column);
+    QVERIFY2(at, qPrintable(QStringLiteral("row %1 of %2 is not shown").arg(row).arg(field)));
+    QTest::mouseClick(grid, button, Qt::NoModifier, at->center().toPoint());
+}
+
+QString currentField(const LatticeGrid *grid) {
+    return grid ? grid->stateManager().currentColumnField().value_or(QString()) : QString();
+}
+
+int currentRow(const LatticeGrid *grid) { return grid ? grid->stateManager().currentRowIdx().value_or(-1) : -1; }
 
 } // namespace roads

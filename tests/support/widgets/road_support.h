@@ -78,7 +78,8 @@ private:
 
 // ---- finding what the user sees ----
 
-// The text a widget shows: a label's, a button's caption, an edit's content (else empty).
+// The text a widget shows: a label's, a button's caption (an icon button's is its first label with a text),
+// an edit's or a combo box's content (else empty).
 QString shownText(const QWidget *w);
 // What the user reads under root, in widget order: every visible label and edit, and the
 // buttons' captions that are not empty (the caption of an icon button is its label).
@@ -158,5 +159,12 @@ struct GridCells {
 GridCells gridCells(const LatticeGrid *grid);
 // The first visible lattice grid under root.
 LatticeGrid *findGrid(const QWidget *root);
+// Clicks the cell of a row (index among the grid's rows) in the column of field, scrolled into
+// view first as a user would; QVERIFY that it is shown.
+void clickCell(LatticeGrid *grid, int row, const QString &field, Qt::MouseButton button = Qt::LeftButton);
+// The field of the grid's current cell, or empty.
+QString currentField(const LatticeGrid *grid);
+// The index of the grid's current row, or -1.
+int currentRow(const LatticeGrid *grid);
 
 } // namespace roads
