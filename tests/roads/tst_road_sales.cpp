@@ -2,6 +2,7 @@
 // The sales roads, driven through the whole program by keys against the stand-in with the demo
 // firm, signed in once through the sign-in form: a sale typed by keyboard, saved and found again
 // in the bill centre.
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
 #include "forms/home/left_menu_widget.h"
@@ -17,6 +18,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include <QtTest>
 
 namespace tst_road_sales {
+
+using Json = nlohmann::ordered_json;
 
 class TstRoadSales : public QObject {
     Q_OBJECT
@@ -162,6 +166,44 @@ class TstRoadSales : public QObject {
         return nullptr;
     }
 
+    // Road 1's sale as the screen shows it once saved: lines, quantities, prices, the discount
+    // and the totals.
+    void checkShownSale(GoodsBillForm *form) {
+        const roads::GridCells shown = roads::gridCells(goodsGrid(form));
+        QCOMPARE(shown.column(QStringLiteral("code")), (QStringList{"G2001", "G2003", "G2002"}));
+        QCOMPARE(shown.column(QStringLiteral("name")), (QStringList{"矿泉水", "洗衣粉", "方便面"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_qty")), (QStringList{"6", "5", "2"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_price")), (QStringList{"3", "18", "4.5"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_discount")), (QStringList{"0.9", "0.9", "0.9"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_total")), (QStringList{"16.2", "81", "8.1"}));
+        QCOMPARE(roads::shownText(roads::findByName(QStringLiteral("billTotalAmount"), form)), QStringLiteral("¥105.3"));
+    }
+    // The same sale as the service stored it.
+    static void checkStoredSale(const Json &bill) {
+        QCOMPARE(bill.value("type_id", 0), 4);
+        QCOMPARE(bill.value("status", 0), 1);
+        QCOMPARE(bill.value("tp_name", std::string()), std::string("李氏批发"));
+        QCOMPARE(qRound64(bill.value("discount", 0.0) * 100), 90);
+        const Json &rows = bill["rows"];
+        QCOMPARE(rows.size(), 3u);
+        const struct {
+            const char *code;
+            double qty, price, cartTotal;
+        } want[] = {{"G2001", 6, 3, 16.2}, {"G2003", 5, 18, 81}, {"G2002", 2, 4.5, 8.1}};
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i].value("goods_code", std::string()), std::string(want[i].code));
+            QCOMPARE(rows[i].value("qty", 0.0), want[i].qty);
+            const Json &detail = rows[i]["details"][0];
+            QCOMPARE(qRound64(detail.value("cart_price", 0.0) * 100), qRound64(want[i].price * 100));
+            QCOMPARE(qRound64(detail.value("discount", 0.0) * 100), 90);
+            QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(want[i].cartTotal * 100));
+        }
+        double paid = 0;
+        for (const Json &m : bill["subject"])
+            paid += m.value("money", 0.0);
+        QCOMPARE(qRound64(paid * 100), 10530);
+    }
+
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
@@ -214,7 +256,42 @@ private Q_SLOTS:
         QVERIFY(roads::pressUntil([](QWidget *w) { return roads::shownText(w) == u"查看单据"; }));
         roads::press(Qt::Key_Return);
         QTRY_VERIFY(!roads::topDialog());
-        qWarning() << "saved" << code << asked;
+        if (QTest::currentTestFailed())
+            return;
+        // What the service stored, line by line, to the cent.
+        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
+        QCOMPARE(bills.size(), 1);
+        checkStoredSale(bills.first());
+
+        // "查看单据" shows the saved bill: no entry row, the same lines and totals.
+        QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(goodsGrid(form)).rows.size(), 3, 15000);
+        checkShownSale(form);
+
+        // Found again in the bill centre by its code, opened with Enter.
+        openFromMenu(QStringLiteral("单据"), QStringLiteral("全部"));
+        BillListForm *centre = nullptr;
+        QTRY_VERIFY((centre = qobject_cast<BillListForm *>(FormRoutes::formTabController().selectedContent())));
+        auto *search = qobject_cast<SearchEditor *>(roads::waitForName(QStringLiteral("billListSearch"), centre));
+        QVERIFY(search);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(search->editor()->field());
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(search->editor()->field()));
+        roads::type(code);
+        roads::press(Qt::Key_Return);
+        LatticeGrid *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = roads::findGrid(centre)) && roads::gridCells(list).rows.size() == 1 &&
+                                     roads::gridCells(list).rows.first().contains(code),
+                                 15000);
+        roads::clickCell(list, 0, roads::gridCells(list).fields.value(roads::gridCells(list).rows.first().indexOf(code)));
+        QTRY_COMPARE(roads::currentRow(list), 0);
+        const int tabsBefore = tabs.count();
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs.count(), tabsBefore + 1, 15000);
+        GoodsBillForm *opened = shownSale();
+        QVERIFY(opened);
+        QVERIFY(opened != form);
+        QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(goodsGrid(opened)).rows.size(), 3, 15000);
+        checkShownSale(opened);
     }
 };
 
