@@ -139,9 +139,7 @@ void App::signIn(const QString &account, const QString &password) {
     settle(server());
 }
 
-void App::stop() {
-    if (!m_window)
-        return;
+void App::closeScreens() {
     for (int i = 0; i < 20 && DialogRoute::top(); ++i) {
         DialogRoute::top()->pop();
         QCoreApplication::processEvents();
@@ -150,6 +148,13 @@ void App::stop() {
         while (FormRoutes::formTabController().count() > 1)
             FormRoutes::formTabController().removeAt(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void App::stop() {
+    if (!m_window)
+        return;
+    closeScreens();
     endHostRun(std::move(m_window));
     Firm::reset();
     SpUtil::reset();

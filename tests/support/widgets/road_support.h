@@ -53,6 +53,9 @@ public:
 
     // Starts the stand-in and the program; signs in by keys unless options.account is empty.
     void start(const AppOptions &options = {});
+    // Closes every dialog and every tab but the home tab, without their questions (between two
+    // roads of one unit).
+    void closeScreens();
     // Closes every dialog and tab and ends the program (the stand-in stays until destruction).
     void stop();
     // Types account and password into the sign-in form on screen and presses Enter; waits for
