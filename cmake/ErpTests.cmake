@@ -55,7 +55,9 @@ endif()
 add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.cpp
             ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h
             ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.cpp
-            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.h)
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.h
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_bill_support.cpp
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_bill_support.h)
 target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
 target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
 target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>

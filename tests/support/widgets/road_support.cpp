@@ -1,6 +1,7 @@
 #include "road_support.h"
 
 #include "forms/form_routes.h"
+#include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "main/app_main.h"
@@ -160,6 +161,24 @@ void App::stop() {
     SpUtil::reset();
     SpUtil::setSecretStoreOpener({});
     PlatformServices::instance().clear();
+}
+
+void App::openFromMenu(const QString &group, const QString &entry) {
+    MainForm *main = mainForm();
+    QVERIFY(main);
+    activate();
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QVERIFY(waitForFocusIn(main->menu()));
+    QVERIFY2(pressUntil([&](QWidget *w) { return w->toolTip() == group; }), qPrintable(group));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(main->menu()->panel() && main->menu()->panel()->isAncestorOf(focused()));
+    QTest::qWait(200); // the panel's grow-in
+    QVERIFY2(pressUntil([&](QWidget *w) {
+                 auto *e = qobject_cast<MenuEntry *>(w);
+                 return e && e->text() == entry;
+             }),
+             qPrintable(entry));
+    press(Qt::Key_Return);
 }
 
 void App::activate() {

@@ -64,6 +64,9 @@ public:
 
     standin::Server &server() { return m_standin->server(); }
     MainHostWindow *window() const { return m_window.get(); }
+    // Opens an entry of the module menu by keys: F10 to the menu, Tab to the group (its tooltip),
+    // Enter, Tab to the entry (its text), Enter.
+    void openFromMenu(const QString &group, const QString &entry);
     // Makes the program's window the active one, so that keys reach it.
     void activate();
     // The screen on top of the navigator (the sign-in form, the main form, a page).
