@@ -258,6 +258,11 @@ QWidget *waitForName(const QString &name, const QWidget *root, int timeoutMs) {
 void click(QWidget *w) {
     QVERIFY(w);
     QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    // A click into another window makes it the active one, as the window manager does.
+    if (QWidget *win = w->window(); !win->isActiveWindow()) {
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+    }
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
