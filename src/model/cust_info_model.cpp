@@ -31,6 +31,10 @@ QString joinedNames(const QList<CustomerLabelData> &labels) {
         names << l.name.value_or(QString());
     return names.join(QLatin1Char(','));
 }
+
+// What the fields show of a stored record: the firm's decimals may show fewer digits than it has.
+QString custInfoDiscountText(double discount) { return discount == 1.0 ? QString() : roundToDiscount(discount); }
+QString custInfoDebtText(const std::optional<double> &debt) { return debt ? roundToTotal(*debt) : QString(); }
 } // namespace
 
 CustInfoModel::CustInfoModel() : level(Firm::defaultPriceLevel) {}
@@ -68,8 +72,8 @@ void CustInfoModel::fillFrom(const CustomerData &r) {
     name = r.name;
     email = r.email;
     tel = r.tel;
-    iniDebt = r.iniDebt ? roundToTotal(*r.iniDebt) : QString();
-    discount = r.discount == 1.0 ? QString() : roundToDiscount(r.discount);
+    iniDebt = custInfoDebtText(r.iniDebt);
+    discount = custInfoDiscountText(r.discount);
     settleDays = toIntStr(r.settleDays);
     comment = r.comment;
     birthday = r.birthday.value_or(QString());
@@ -133,8 +137,13 @@ std::optional<Json> CustInfoModel::saveBody(std::optional<qint64> customerId, co
     body["id"] = customerId ? Json(*customerId) : Json();
     body["name"] = name.trimmed().toStdString();
     body["tel"] = tel.trimmed().toStdString();
-    body["ini_debt"] = strToDouble(iniDebt);
-    body["discount"] = discount.isEmpty() ? Json(1) : Json(strToDouble(discount));
+    // A number left as it was shown goes back as stored (a discount of 0.95 shown with one
+    // decimal is not saved as 1).
+    const bool stored = record && record->id;
+    const bool debtAsShown = stored && record->iniDebt && iniDebt == custInfoDebtText(record->iniDebt);
+    body["ini_debt"] = debtAsShown ? *record->iniDebt : strToDouble(iniDebt);
+    const bool discountAsShown = stored && discount == custInfoDiscountText(record->discount);
+    body["discount"] = discountAsShown ? Json(record->discount) : discount.isEmpty() ? Json(1) : Json(strToDouble(discount));
     body["level_id"] = level && level->id ? Json(*level->id) : Json();
     body["comment"] = comment.trimmed().toStdString();
     body["birthday"] = birthday.toStdString();

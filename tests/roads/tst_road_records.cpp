@@ -1,0 +1,105 @@
+// labels: integration gui
+// The edit round trip, driven through the whole program against the stand-in with the demo firm,
+// signed in once through the sign-in form: a customer opened from its list, one field changed
+// and saved by Alt+S; the stored record changed in that field only.
+#include "forms/form_routes.h"
+#include "road_support.h"
+#include "widget_test_main.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace tst_road_records {
+
+using Json = nlohmann::ordered_json;
+
+// The keys whose values differ between two stored records (either side may lack a key).
+QStringList changedKeys(const Json &before, const Json &after) {
+    QStringList out;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()) || after[it.key()] != it.value())
+            out << QString::fromStdString(it.key());
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()))
+            out << QString::fromStdString(it.key());
+    return out;
+}
+
+class TstRoadRecords : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+
+    // Opens the row of a list screen that shows text, by a click on it and Enter.
+    void openRow(const QString &text) {
+        QWidget *screen = FormRoutes::formTabController().selectedContent();
+        QVERIFY(screen);
+        LatticeGrid *grid = nullptr;
+        int row = -1;
+        QString field;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                grid = roads::findGrid(screen);
+                const roads::GridCells cells = roads::gridCells(grid);
+                for (int r = 0; r < cells.rows.size(); ++r)
+                    if (const qsizetype c = cells.rows[r].indexOf(text); c >= 0) {
+                        row = r;
+                        field = cells.fields[c];
+                        return true;
+                    }
+                return false;
+            }(),
+            15000);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::clickCell(grid, row, field);
+        QTRY_COMPARE(roads::currentRow(grid), row);
+        roads::press(Qt::Key_Return);
+    }
+
+    // Types over the text of a page's editor (an ItemEditor of that object name) and saves the
+    // page with Alt+S; waits until the page has gone.
+    void changeAndSave(const QString &editor, const QString &text) {
+        QVERIFY2(roads::waitForName(editor), qPrintable(editor));
+        // The page is built again once its record has loaded: the field is taken after that.
+        QVERIFY(roads::settle(m_app.server()));
+        auto *item = qobject_cast<ItemEditor *>(roads::findByName(editor));
+        QVERIFY2(item && item->editor() && item->editor()->field(), qPrintable(editor));
+        QWidget *field = item->editor()->field();
+        roads::click(field);
+        QTRY_COMPARE(roads::focused(), field);
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        roads::type(text);
+        QTRY_COMPARE(roads::shownText(field), text);
+        roads::press(Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::findByName(editor), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_app.start(); }
+    void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { m_app.closeScreens(); }
+
+    // Road 6, the customer: its comment changed; every other stored field as it was (its
+    // discount of 0.95, shown with the firm's one decimal, was saved as 1).
+    void customerKeepsItsOtherFields() {
+        const std::optional<Json> before = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
+        QVERIFY(before);
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("客户"));
+        openRow(QStringLiteral("张记便利店"));
+        changeAndSave(QStringLiteral("comment"), QStringLiteral("周三送货"));
+        const std::optional<Json> after = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
+        QVERIFY(after);
+        QCOMPARE(after->value("comment", std::string()), std::string("周三送货"));
+        QCOMPARE(changedKeys(*before, *after).join(QLatin1Char(',')), QStringLiteral("comment"));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadRecords)
+#include "tst_road_records.moc"
+
+} // namespace tst_road_records

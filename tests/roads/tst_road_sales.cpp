@@ -1,0 +1,211 @@
+// labels: integration gui
+// The sales roads, driven through the whole program by keys against the stand-in with the demo
+// firm, signed in once through the sign-in form: a sale typed by keyboard, saved and found again
+// in the bill centre; quantities and prices pasted into the goods grid.
+#include "forms/bill/bill_list_form.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/form_routes.h"
+#include "road_bill_support.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QtTest>
+
+namespace tst_road_sales {
+
+using Json = nlohmann::ordered_json;
+
+class TstRoadSales : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+
+    // Road 1's sale as the screen shows it once saved: lines, quantities, prices, the discount
+    // and the totals.
+    void checkShownSale(GoodsBillForm *form) {
+        const roads::GridCells shown = roads::gridCells(roads::goodsGrid(form));
+        QCOMPARE(shown.column(QStringLiteral("code")), (QStringList{"G2001", "G2003", "G2002"}));
+        QCOMPARE(shown.column(QStringLiteral("name")), (QStringList{"矿泉水", "洗衣粉", "方便面"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_qty")), (QStringList{"6", "5", "2"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_price")), (QStringList{"3", "18", "4.5"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_discount")), (QStringList{"0.9", "0.9", "0.9"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_total")), (QStringList{"16.2", "81", "8.1"}));
+        QCOMPARE(roads::billTotalShown(form), QStringLiteral("¥105.3"));
+    }
+    // The same sale as the service stored it.
+    static void checkStoredSale(const Json &bill) {
+        QCOMPARE(bill.value("type_id", 0), 4);
+        QCOMPARE(bill.value("status", 0), 1);
+        QCOMPARE(bill.value("tp_name", std::string()), std::string("李氏批发"));
+        QCOMPARE(qRound64(bill.value("discount", 0.0) * 100), 90);
+        const Json &rows = bill["rows"];
+        QCOMPARE(rows.size(), 3u);
+        const struct {
+            const char *code;
+            double qty, price, cartTotal;
+        } want[] = {{"G2001", 6, 3, 16.2}, {"G2003", 5, 18, 81}, {"G2002", 2, 4.5, 8.1}};
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i].value("goods_code", std::string()), std::string(want[i].code));
+            QCOMPARE(rows[i].value("qty", 0.0), want[i].qty);
+            const Json &detail = rows[i]["details"][0];
+            QCOMPARE(qRound64(detail.value("cart_price", 0.0) * 100), qRound64(want[i].price * 100));
+            QCOMPARE(qRound64(detail.value("discount", 0.0) * 100), 90);
+            QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(want[i].cartTotal * 100));
+        }
+        double paid = 0;
+        for (const Json &m : bill["subject"])
+            paid += m.value("money", 0.0);
+        QCOMPARE(qRound64(paid * 100), 10530);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_app.start(); }
+    void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { m_app.closeScreens(); }
+
+    // Road 1: a sale by keyboard, from the menu to the bill centre.
+    void salesByKeyboard() {
+        FormTabController &tabs = FormRoutes::formTabController();
+        const int before = tabs.count();
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        QTRY_COMPARE(tabs.count(), before + 1);
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::pickPartner(m_app, form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("name"), QStringLiteral("方便面"), QStringLiteral("2"));
+        if (QTest::currentTestFailed())
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        // One quantity changed after the lines are in.
+        roads::retypeCell(m_app, grid, 1, QStringLiteral("sku_qty"), QStringLiteral("5"));
+        roads::GridCells shown = roads::gridCells(grid);
+        QCOMPARE(shown.column(QStringLiteral("name")).mid(0, 3), (QStringList{"矿泉水", "洗衣粉", "方便面"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_qty")).mid(0, 3), (QStringList{"6", "5", "2"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_price")).mid(0, 3), (QStringList{"3", "18", "4.5"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_total")).mid(0, 3), (QStringList{"18", "90", "9"}));
+        // The footer is built again as the bill changes: its amount is read where it is now.
+        const auto total = [form] { return roads::billTotalShown(form); };
+        QTRY_COMPARE(total(), QStringLiteral("¥117"));
+
+        // A whole-bill discount of 0.9 through its dialog.
+        roads::click(roads::findByName(QStringLiteral("billDiscountButton"), form));
+        DialogRoute *discount = roads::waitForDialog();
+        QVERIFY(discount);
+        QTRY_VERIFY(roads::waitForFocusIn(discount->findChild<QWidget *>(QStringLiteral("rateRow"))));
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        roads::type(QStringLiteral("0.9"));
+        QVERIFY(roads::pressUntil([](QWidget *w) { return roads::shownText(w) == u"保存"; }));
+        roads::press(Qt::Key_Return);
+        QTRY_VERIFY(!roads::topDialog());
+        QTRY_COMPARE(total(), QStringLiteral("¥105.3"));
+
+        // Saved by the keyboard; the saved-bill dialog's "查看单据" by keys.
+        QStringList asked;
+        roads::postBill(form);
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
+        const QString code = qobject_cast<QLabel *>(roads::findByName(QStringLiteral("savedCode"), saved))->text();
+        QVERIFY(!code.isEmpty());
+        roads::chooseAfterSave(QStringLiteral("查看单据"));
+        if (QTest::currentTestFailed())
+            return;
+        // What the service stored, line by line, to the cent.
+        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
+        QCOMPARE(bills.size(), 1);
+        checkStoredSale(bills.first());
+
+        // "查看单据" shows the saved bill: no entry row, the same lines and totals.
+        QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(roads::goodsGrid(form)).rows.size(), 3, 15000);
+        checkShownSale(form);
+
+        // Found again in the bill centre by its code, opened with Enter.
+        m_app.openFromMenu(QStringLiteral("单据"), QStringLiteral("全部"));
+        BillListForm *centre = nullptr;
+        QTRY_VERIFY((centre = qobject_cast<BillListForm *>(FormRoutes::formTabController().selectedContent())));
+        auto *search = qobject_cast<SearchEditor *>(roads::waitForName(QStringLiteral("billListSearch"), centre));
+        QVERIFY(search);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(search->editor()->field());
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(search->editor()->field()));
+        roads::type(code);
+        roads::press(Qt::Key_Return);
+        LatticeGrid *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = roads::findGrid(centre)) && roads::gridCells(list).rows.size() == 1 &&
+                                     roads::gridCells(list).rows.first().contains(code),
+                                 15000);
+        roads::clickCell(list, 0, roads::gridCells(list).fields.value(roads::gridCells(list).rows.first().indexOf(code)));
+        QTRY_COMPARE(roads::currentRow(list), 0);
+        const int tabsBefore = tabs.count();
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs.count(), tabsBefore + 1, 15000);
+        GoodsBillForm *opened = roads::shownGoodsBill();
+        QVERIFY(opened);
+        QVERIFY(opened != form);
+        QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(roads::goodsGrid(opened)).rows.size(), 3, 15000);
+        checkShownSale(opened);
+    }
+
+    // Road 4: quantities and prices of three rows pasted from the clipboard (as copied from a
+    // spreadsheet) with Ctrl+V; the totals and the saved bill follow them.
+    void pasteQuantitiesAndPrices() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::pickPartner(m_app, form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("1"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2002"), QStringLiteral("1"));
+        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2004"), QStringLiteral("1"));
+        if (QTest::currentTestFailed())
+            return;
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\t2.5\r\n3\t4\r\n10\t11.8\r\n"));
+        LatticeGrid *grid = roads::goodsGrid(form);
+        roads::clickCell(grid, 0, QStringLiteral("sku_qty"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
+        QTRY_COMPARE(roads::currentRow(grid), 0);
+        if (grid->stateManager().isEditing())
+            roads::press(Qt::Key_Escape);
+        roads::press(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(roads::settle(m_app.server(), 200));
+        const roads::GridCells shown = roads::gridCells(roads::goodsGrid(form));
+        QCOMPARE(shown.column(QStringLiteral("sku_qty")).mid(0, 3), (QStringList{"7", "3", "10"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_price")).mid(0, 3), (QStringList{"2.5", "4", "11.8"}));
+        QCOMPARE(shown.column(QStringLiteral("sku_cart_total")).mid(0, 3), (QStringList{"17.5", "12", "118"}));
+        // 17.5 + 12 + 118
+        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥147.5"));
+
+        QStringList asked;
+        roads::postBill(form);
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
+        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
+        // "退出" closes the saved bill's tab.
+        roads::chooseAfterSave(QStringLiteral("退出"));
+        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
+        QCOMPARE(bills.size(), 1);
+        const Json &rows = bills.first()["rows"];
+        QCOMPARE(rows.size(), 3u);
+        const double qty[] = {7, 3, 10}, price[] = {2.5, 4, 11.8}, amount[] = {17.5, 12, 118};
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i].value("qty", 0.0), qty[i]);
+            QCOMPARE(qRound64(rows[i]["details"][0].value("cart_price", 0.0) * 100), qRound64(price[i] * 100));
+            QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(amount[i] * 100));
+        }
+        double paid = 0;
+        for (const Json &m : bills.first()["subject"])
+            paid += m.value("money", 0.0);
+        QCOMPARE(qRound64(paid * 100), 14750);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadSales)
+#include "tst_road_sales.moc"
+
+} // namespace tst_road_sales

@@ -1,0 +1,140 @@
+#include "road_bill_support.h"
+
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "forms/form_routes.h"
+#include "model/goods_bill_buttons.h"
+#include "model/goods_bill_overlay_model.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/list/combo_selector.h"
+
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace roads {
+
+GoodsBillForm *shownGoodsBill(int timeoutMs) {
+    QPointer<GoodsBillForm> form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
+    if (!form || !QTest::qWaitFor([&] { return form && form->loadsDone() > 0 && goodsGrid(form); }, timeoutMs))
+        return nullptr;
+    return form;
+}
+
+LatticeGrid *goodsGrid(GoodsBillForm *form) { return form && form->grid(1) ? findGrid(form->grid(1)) : nullptr; }
+
+QString billTotalShown(GoodsBillForm *form) { return shownText(findByName(QStringLiteral("billTotalAmount"), form)); }
+
+void pickPartner(App &app, GoodsBillForm *form, const QString &typed, const QString &name) {
+    QVERIFY(form);
+    // Looked up each time: the head is built again when the bill changes.
+    const auto selector = [form]() -> ComboSelector * {
+        auto *c = form->findChild<PartnerSelector *>();
+        return c && c->isVisible() ? c->selector() : nullptr;
+    };
+    QTRY_VERIFY(selector());
+    // The form builds its head once more when its opening requests end: the user starts once the
+    // screen is still.
+    QVERIFY(settle(app.server()));
+    click(selector()->editor()->field());
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(selector()->editor()->field()));
+    type(typed);
+    QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->popupOpen() && !selector()->loading() &&
+                                 !selector()->rowWidgets().isEmpty() && selector()->searchText() == typed,
+                             10000);
+    press(Qt::Key_Down);
+    QTRY_VERIFY(selector() && selector()->rowWidgets().contains(focused()));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->editor()->text() == name, 10000);
+}
+
+void typeGoodsLine(App &app, GoodsBillForm *form, const QString &field, const QString &typed, const QString &qty,
+                   const QString &price) {
+    LatticeGrid *grid = goodsGrid(form);
+    QVERIFY(grid);
+    const int entry = int(grid->stateManager().rows().size()) - 1;
+    QVERIFY(settle(app.server(), 150));
+    clickCell(grid, entry, field);
+    QTRY_COMPARE(currentField(grid), field);
+    type(typed);
+    QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                 form->overlay()->model()->searchText() == typed &&
+                                 !form->overlay()->model()->goodsList().isEmpty(),
+                             15000);
+    press(Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(int(grid->stateManager().rows().size()), entry + 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentField(grid), QStringLiteral("sku_qty"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
+    type(qty);
+    press(Qt::Key_Return);
+    // Enter moves on to the next cell once the quantity is in the line.
+    QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_qty"), 10000);
+    if (price.isEmpty())
+        return;
+    QVERIFY(pressUntil([&](QWidget *) { return currentField(grid) == QLatin1String("sku_cart_price"); }));
+    if (grid->stateManager().isEditing())
+        press(Qt::Key_A, Qt::ControlModifier);
+    type(price);
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_cart_price"), 10000);
+}
+
+void retypeCell(App &app, LatticeGrid *grid, int row, const QString &field, const QString &text) {
+    clickCell(grid, row, field);
+    QTRY_COMPARE(currentField(grid), field);
+    QTRY_COMPARE(currentRow(grid), row);
+    type(text);
+    press(Qt::Key_Return);
+    QVERIFY(settle(app.server(), 200));
+}
+
+void postBill(GoodsBillForm *form) {
+    QVERIFY(form);
+    auto *post = form->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)));
+    QVERIFY(post);
+    static const QRegularExpression bracket(QStringLiteral("【([^】]+)】"));
+    const QRegularExpressionMatch m = bracket.match(post->toolTip());
+    const QKeySequence keys = m.hasMatch() ? QKeySequence::fromString(m.captured(1)) : QKeySequence();
+    if (keys.isEmpty())
+        QEXPECT_FAIL("", "issue 124 (bill form keyboard): no keyboard shortcut runs the bill's post yet", Continue);
+    QVERIFY2(!keys.isEmpty(), qPrintable(post->toolTip()));
+    if (keys.isEmpty()) {
+        click(post);
+        return;
+    }
+    const QKeyCombination k = keys[0];
+    press(k.key(), k.keyboardModifiers());
+}
+
+DialogRoute *answerUntilSaved(QStringList *asked) {
+    const DialogRoute *last = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        DialogRoute *d = waitForDialog(15000, last);
+        if (!d)
+            return nullptr;
+        if (d->findChild<QWidget *>(QStringLiteral("billSaveOkWidget")))
+            return d;
+        if (asked)
+            *asked << shownTexts(d).join(QLatin1Char(' '));
+        last = d;
+        answerDialog(Qt::Key_Return);
+    }
+    return nullptr;
+}
+
+void chooseAfterSave(const QString &caption) {
+    QPointer<DialogRoute> saved = topDialog();
+    QVERIFY(saved && saved->findChild<QWidget *>(QStringLiteral("billSaveOkWidget")));
+    QVERIFY2(pressUntil([&](QWidget *w) { return shownText(w) == caption; }), qPrintable(caption));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!saved || saved->isClosed(), 10000);
+}
+
+} // namespace roads
