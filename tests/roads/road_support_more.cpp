@@ -1,0 +1,186 @@
+#include "road_support_more.h"
+
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "forms/form_routes.h"
+#include "forms/home/left_menu_widget.h"
+#include "forms/home/main_form.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/list/combo_selector.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+namespace roads {
+
+namespace {
+
+QString roadMoreField(FormGridController *ctrl)
+{
+    return ctrl->stateManager()->currentColumnField().value_or(QString());
+}
+
+// Clicks the cell of `field` in the grid's last row (the entry row), where the user puts the
+// next goods.
+void roadMoreClickEntryCell(LatticeGrid *lattice, FormGridController *ctrl, const QString &field)
+{
+    const auto rows = ctrl->rows();
+    QVERIFY(!rows.empty());
+    LatticeColumnPtr column;
+    for (const LatticeColumnPtr &c : ctrl->stateManager()->columns())
+        if (c && c->field == field)
+            column = c;
+    QVERIFY2(column, qPrintable(field));
+    const int last = int(rows.size()) - 1;
+    const std::optional<QRectF> rect = lattice->cellRect(last, *column);
+    QVERIFY2(rect, qPrintable(field));
+    QTest::mouseClick(lattice, Qt::LeftButton, Qt::NoModifier, rect->center().toPoint());
+}
+
+} // namespace
+
+void clickMenu(const QString &group, const QString &entry)
+{
+    QWidget *rail = findByName(QStringLiteral("LeftMenuWidget"));
+    QVERIFY(rail);
+    QWidget *groupButton = nullptr;
+    for (QWidget *w : rail->findChildren<QWidget *>(QStringLiteral("menuGroup")))
+        if (w->isVisible() && w->toolTip() == group)
+            groupButton = w;
+    QVERIFY2(groupButton, qPrintable(group));
+    click(groupButton);
+    QWidget *found = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        found = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *e = qobject_cast<MenuEntry *>(w); e && e->isVisible() && e->text() == entry)
+                found = e;
+        return found != nullptr;
+    }(), 10000);
+    QTest::qWait(200); // the panel's grow-in
+    click(found);
+}
+
+GoodsBillForm *waitForGoodsBill(int timeoutMs)
+{
+    QPointer<GoodsBillForm> form;
+    const bool loaded = QTest::qWaitFor([&] {
+        form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
+        return form && form->loadsDone() > 0 && form->firstGridCtrl && form->firstGridCtrl->initialized() &&
+               !form->firstGridCtrl->isLoading();
+    }, timeoutMs);
+    if (!loaded || !form)
+        return nullptr;
+    QTest::qWait(100); // its first frame reads the unsaved-bill record
+    return form;
+}
+
+void pickCustomer(GoodsBillForm *form, const QString &typed, const QString &name)
+{
+    QPointer<GoodsBillForm> guard(form);
+    QWidget *partner = findByName(QStringLiteral("comboCustomer"), form);
+    QVERIFY(partner);
+    auto *combo = partner->findChild<ComboSelector *>();
+    QVERIFY(combo);
+    click(combo->editor()->field());
+    QTRY_VERIFY(combo->editor()->field()->hasFocus() || combo->editor()->field()->isAncestorOf(focused()));
+    type(typed, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->popupOpen() && !combo->loading() && combo->searchText() == typed &&
+                                 combo->rows().size() == 1,
+                             15000);
+    press(Qt::Key_Down);
+    QTRY_VERIFY(combo->popupOpen() && !combo->editor()->field()->isAncestorOf(focused()) &&
+                focused() != combo->editor()->field());
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(guard && guard->bm->tp.name == name, 15000);
+    QTRY_VERIFY(!combo->popupOpen());
+}
+
+void typeGoodsLine(GoodsBillForm *form, const QString &code, const QString &qty, const QString &price)
+{
+    QPointer<GoodsBillForm> guard(form);
+    QVERIFY(guard);
+    FormGridController *ctrl = form->firstGridCtrl;
+    LatticeGrid *lattice = form->grid(1)->grid();
+    QVERIFY(lattice);
+    const qsizetype before = form->bm->cartGoodsList.size();
+    if (roadMoreField(ctrl) != QLatin1String("code") || !lattice->isAncestorOf(focused()))
+        roadMoreClickEntryCell(lattice, ctrl, QStringLiteral("code"));
+    QTRY_COMPARE_WITH_TIMEOUT(roadMoreField(ctrl), QStringLiteral("code"), 15000);
+    type(code, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(guard && guard->overlay() && !guard->overlay()->model()->loading() &&
+                                 guard->overlay()->model()->searchText() == code &&
+                                 guard->overlay()->model()->goodsList().size() == 1,
+                             20000);
+    press(Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(guard->overlay() && guard->overlay()->model()->selectedIndex() == 0, 15000);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(guard->bm->cartGoodsList.size(), before + 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(roadMoreField(ctrl), QStringLiteral("sku_qty"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ctrl->stateManager()->isEditing(), 15000);
+    type(qty, 20);
+    press(Qt::Key_Return);
+    if (price.isEmpty())
+        return;
+    for (int i = 0; i < 12 && roadMoreField(ctrl) != QLatin1String("sku_cart_price"); ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(roadMoreField(ctrl), QStringLiteral("sku_cart_price"));
+    if (ctrl->stateManager()->isEditing())
+        press(Qt::Key_A, Qt::ControlModifier);
+    type(price, 20);
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!ctrl->stateManager()->isEditing() || roadMoreField(ctrl) != QLatin1String("sku_cart_price"), 10000);
+}
+
+GridCells goodsRows(GoodsBillForm *form)
+{
+    GridCells all = gridCells(form->grid(1)->grid());
+    GridCells out;
+    out.fields = all.fields;
+    out.titles = all.titles;
+    const auto rows = form->firstGridCtrl->rows();
+    for (int i = 0; i < all.rows.size() && i < int(rows.size()); ++i)
+        if (rows[size_t(i)]->value(QStringLiteral("id")).toLongLong() != 0)
+            out.rows << all.rows[i];
+    return out;
+}
+
+QStringList footerTexts(GoodsBillForm *form)
+{
+    QStringList out;
+    for (const char *name : {"billTotalWidget", "billDiscountWidget", "BillExpenseWidget", "BillCashWidget"})
+        if (QWidget *panel = findByName(QString::fromLatin1(name), form))
+            out << QString::fromLatin1(name) + QLatin1Char('=') + shownTexts(panel).join(QLatin1Char('|'));
+    return out;
+}
+
+void answerFileDialog(const QString &path)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name || !name->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        name->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start();
+}
+
+} // namespace roads
