@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <memory>
 #include <QtTest>
 
 namespace roads {
@@ -166,18 +167,30 @@ void answerFileDialog(const QString &path)
 {
     auto *poll = new QTimer(qApp);
     poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+    auto answered = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, answered] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            if (*answered) {
+                poll->stop();
+                poll->deleteLater();
+            }
             return;
+        }
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!name || !name->isVisible())
             return;
-        poll->stop();
-        poll->deleteLater();
+        if (++*answered > 40) {
+            // Still open two seconds after the answer: closed, so that the road fails rather than hangs.
+            qWarning("the file dialog did not take %s", qPrintable(path));
+            dialog->reject();
+            return;
+        }
+        if (*answered > 1)
+            return;
+        // The whole path at once, as pasted: typed key by key, its completer takes the Enter.
         name->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(name, path);
+        name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });
     poll->start();
