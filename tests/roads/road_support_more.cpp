@@ -22,32 +22,6 @@
 
 namespace roads {
 
-namespace {
-
-QString roadMoreField(FormGridController *ctrl)
-{
-    return ctrl->stateManager()->currentColumnField().value_or(QString());
-}
-
-// Clicks the cell of `field` in the grid's last row (the entry row), where the user puts the
-// next goods.
-void roadMoreClickEntryCell(LatticeGrid *lattice, FormGridController *ctrl, const QString &field)
-{
-    const auto rows = ctrl->rows();
-    QVERIFY(!rows.empty());
-    LatticeColumnPtr column;
-    for (const LatticeColumnPtr &c : ctrl->stateManager()->columns())
-        if (c && c->field == field)
-            column = c;
-    QVERIFY2(column, qPrintable(field));
-    const int last = int(rows.size()) - 1;
-    const std::optional<QRectF> rect = lattice->cellRect(last, *column);
-    QVERIFY2(rect, qPrintable(field));
-    QTest::mouseClick(lattice, Qt::LeftButton, Qt::NoModifier, rect->center().toPoint());
-}
-
-} // namespace
-
 void clickMenu(const QString &group, const QString &entry)
 {
     QWidget *rail = findByName(QStringLiteral("LeftMenuWidget"));
@@ -113,9 +87,9 @@ void typeGoodsLine(GoodsBillForm *form, const QString &code, const QString &qty,
     LatticeGrid *lattice = form->grid(1)->grid();
     QVERIFY(lattice);
     const qsizetype before = form->bm->cartGoodsList.size();
-    if (roadMoreField(ctrl) != QLatin1String("code") || !lattice->isAncestorOf(focused()))
-        roadMoreClickEntryCell(lattice, ctrl, QStringLiteral("code"));
-    QTRY_COMPARE_WITH_TIMEOUT(roadMoreField(ctrl), QStringLiteral("code"), 15000);
+    if (currentField(lattice) != QLatin1String("code") || !lattice->isAncestorOf(focused()))
+        clickCell(lattice, int(ctrl->rows().size()) - 1, QStringLiteral("code")); // the entry row
+    QTRY_COMPARE_WITH_TIMEOUT(currentField(lattice), QStringLiteral("code"), 15000);
     type(code, 20);
     QTRY_VERIFY_WITH_TIMEOUT(guard && guard->overlay() && !guard->overlay()->model()->loading() &&
                                  guard->overlay()->model()->searchText() == code &&
@@ -125,20 +99,22 @@ void typeGoodsLine(GoodsBillForm *form, const QString &code, const QString &qty,
     QTRY_VERIFY_WITH_TIMEOUT(guard->overlay() && guard->overlay()->model()->selectedIndex() == 0, 15000);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(guard->bm->cartGoodsList.size(), before + 1, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(roadMoreField(ctrl), QStringLiteral("sku_qty"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentField(lattice), QStringLiteral("sku_qty"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(ctrl->stateManager()->isEditing(), 15000);
     type(qty, 20);
     press(Qt::Key_Return);
+    // Enter moves on once the quantity is in the line; a Tab before it would go one cell too far.
+    QTRY_VERIFY_WITH_TIMEOUT(currentField(lattice) != QLatin1String("sku_qty"), 10000);
     if (price.isEmpty())
         return;
-    for (int i = 0; i < 12 && roadMoreField(ctrl) != QLatin1String("sku_cart_price"); ++i)
+    for (int i = 0; i < 12 && currentField(lattice) != QLatin1String("sku_cart_price"); ++i)
         press(Qt::Key_Tab);
-    QCOMPARE(roadMoreField(ctrl), QStringLiteral("sku_cart_price"));
+    QCOMPARE(currentField(lattice), QStringLiteral("sku_cart_price"));
     if (ctrl->stateManager()->isEditing())
         press(Qt::Key_A, Qt::ControlModifier);
     type(price, 20);
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!ctrl->stateManager()->isEditing() || roadMoreField(ctrl) != QLatin1String("sku_cart_price"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ctrl->stateManager()->isEditing() || currentField(lattice) != QLatin1String("sku_cart_price"), 10000);
 }
 
 GridCells goodsRows(GoodsBillForm *form)
