@@ -1,6 +1,9 @@
 // labels: integration gui
 // The spreadsheet roads: the goods list exported through its button and the system save dialog,
-// the file read back with the program's xlsx reader and compared with the rows the grid shows.
+// the file read back with the program's xlsx reader and compared with the rows the grid shows; the
+// goods template downloaded from the import screen, filled with two goods and one bad row and
+// uploaded: the good rows are stored, the bad one is reported with its row number in the list of
+// rows not imported.
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
 #include "model/xlsx_reader.h"
@@ -10,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +27,23 @@ QWidget *roadSheetsExportButton(QWidget *screen)
         if (b->isVisible() && b->toolTip() == QStringLiteral("导出excel"))
             return b;
     return nullptr;
+}
+
+// A workbook once it reads whole (written off the screen's thread), else none after 30 s.
+std::optional<XlsxSheet> roadSheetsRead(const QString &file)
+{
+    XlsxResult read;
+    if (!QTest::qWaitFor([&] { return std::holds_alternative<XlsxSheet>(read = XlsxReader::readNow(file)); }, 30000))
+        return std::nullopt;
+    return std::get<XlsxSheet>(read);
+}
+
+QStringList roadSheetsRow(const XlsxSheet &sheet, int row)
+{
+    QStringList out;
+    for (int c = 1; c <= sheet.width(row); ++c)
+        out << sheet.text(row, c);
+    return out;
 }
 } // namespace
 
@@ -61,10 +82,7 @@ private Q_SLOTS:
         if (roads::waitForDialog(3000))
             roads::answerDialog(Qt::Key_Return);
 
-        // Written off the screen's thread: read once the whole workbook is there.
-        XlsxResult read;
-        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<XlsxSheet>(read = XlsxReader::readNow(file)), 30000);
-        const auto *sheet = std::get_if<XlsxSheet>(&read);
+        const std::optional<XlsxSheet> sheet = roadSheetsRead(file);
         QVERIFY(sheet);
         // The file's columns are the grid's printed columns in their order (the grid also shows
         // its number, edit and picture columns and a few it does not export).
@@ -93,6 +111,69 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(goods.first().value("name", std::string())),
                      row.value(int(shown.fields.indexOf(QStringLiteral("name")))));
         }
+    }
+
+    // The goods template filled with two goods and a row with neither code nor name (row 12).
+    void goodsTemplateImported()
+    {
+        QWidget *list = qobject_cast<GoodsListForm *>(FormRoutes::formTabController().selectedContent());
+        QVERIFY2(list, "the goods list of goodsListExported");
+        roads::click(roads::findByName(QStringLiteral("goodsListImport"), list));
+        QWidget *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = roads::findByName(QStringLiteral("ExcelGoodsForm"))), 15000);
+
+        QTemporaryDir dir;
+        const QString blank = dir.filePath(QStringLiteral("template.xlsx"));
+        roads::answerFileDialog(blank);
+        roads::click(roads::findByName(QStringLiteral("downloadButton"), form));
+        const std::optional<XlsxSheet> downloaded = roadSheetsRead(blank);
+        QVERIFY(downloaded);
+        QCOMPARE(roadSheetsRow(*downloaded, 10).mid(0, 2), (QStringList{"编号", "品名"}));
+        if (roads::waitForDialog(3000))
+            roads::answerDialog(Qt::Key_Return); // "导出成功…"
+        QVERIFY(!roads::topDialog());
+
+        // Filled as the user does in a spreadsheet program (openpyxl here): the ten rows of notes
+        // and header kept, the samples replaced by two goods and a row without code and name.
+        const QString filled = dir.filePath(QStringLiteral("filled.xlsx"));
+        static const char *fill = "import sys,openpyxl\n"
+                                  "wb=openpyxl.load_workbook(sys.argv[1]);ws=wb.active\n"
+                                  "ws.delete_rows(11,ws.max_row)\n"
+                                  "for r in [['R1001','导入货品甲','','个','个',1],['','','','个','个',1],['R1002','导入货品乙','','件','件',1]]:ws.append(r)\n"
+                                  "wb.save(sys.argv[2])\n";
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(fill), blank, filled});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const qsizetype goodsBefore = roads::stored(m_app.server(), QStringLiteral("goods")).size();
+
+        roads::answerFileDialog(filled);
+        roads::click(roads::findByName(QStringLiteral("uploadButton"), form));
+        QWidget *answer = roads::waitForName(QStringLiteral("excelImportAnswer"), nullptr, 30000);
+        QVERIFY2(answer, "the upload gave no answer");
+        const QStringList texts = roads::shownTexts(answer);
+        QVERIFY2(texts.join('|').contains(QStringLiteral("有1个货品导入失败")), qPrintable(texts.join('|')));
+
+        // The good rows are stored, the bad one is not.
+        QCOMPARE(roads::stored(m_app.server(), QStringLiteral("goods")).size(), goodsBefore + 2);
+        for (const auto &[code, name, unit] : {std::tuple{"R1001", "导入货品甲", "个"}, std::tuple{"R1002", "导入货品乙", "件"}}) {
+            const QList<nlohmann::ordered_json> found =
+                roads::storedWhere(m_app.server(), QStringLiteral("goods"), QStringLiteral("code"), QString::fromUtf8(code));
+            QCOMPARE(found.size(), qsizetype(1));
+            QCOMPARE(QString::fromStdString(found.first().value("name", std::string())), QString::fromUtf8(name));
+            QCOMPARE(QString::fromStdString(found.first().value("unit_name", std::string())), QString::fromUtf8(unit));
+        }
+
+        // The list of rows not imported names the bad row by its number.
+        const QString failures = dir.filePath(QStringLiteral("failures.xlsx"));
+        roads::answerFileDialog(failures);
+        roads::clickText(QStringLiteral("查看未导入货品列表"), answer);
+        const std::optional<XlsxSheet> report = roadSheetsRead(failures);
+        QVERIFY(report);
+        roads::answerDialog(Qt::Key_Return); // "导出成功，文件存放到：…"
+        QCOMPARE(report->rowCount, qint64(2));
+        QCOMPARE(roadSheetsRow(*report, 1), (QStringList{"行号", "失败原因"}));
+        QCOMPARE(roadSheetsRow(*report, 2), (QStringList{"12", "编号和品名不能都为空"}));
     }
 };
 
