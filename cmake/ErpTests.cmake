@@ -176,3 +176,10 @@ file(GLOB_RECURSE TEST_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/extr
 foreach(extra ${TEST_EXTRAS})
   include(${extra})
 endforeach()
+
+# More of the roads' helpers (typing a goods bill, a system file dialog answered), beside them.
+if(TARGET TestSupportUi AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.h)
+  target_sources(TestSupportUi PRIVATE ${CMAKE_SOURCE_DIR}/tests/roads/road_support_more.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/roads/road_support_more.h)
+  target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/roads)
+endif()

@@ -1,8 +1,12 @@
 #include "standin_excel_routes.h"
 
 #include "standin_server.h"
+#include "standin_sheet_reader.h"
 
+#include <QSet>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace standin {
 
@@ -78,6 +82,69 @@ bool mayImport(const Request &req, Server &s) {
     return it == account->firm.end() || !(it->is_boolean() && !it->get<bool>());
 }
 
+// The goods template as the service reads it: from the row under the header ("编号", "品名", …)
+// each row is a goods line; a row without code and name, or without unit and spec, is not
+// imported, nor one whose code and name the firm already holds. Good rows become goods (their
+// further rows add specs). None when the file holds no goods template.
+std::optional<Reply> importGoodsSheet(const QByteArray &file, Server &s) {
+    const auto rows = readFirstSheet(file);
+    if (!rows)
+        return std::nullopt;
+    int header = 0;
+    for (auto it = rows->begin(); it != rows->end() && !header; ++it)
+        if (it->value(0) == QStringLiteral("编号") && it->value(1) == QStringLiteral("品名"))
+            header = it.key();
+    if (!header)
+        return std::nullopt;
+    Collection &goods = s.store().collection(QStringLiteral("goods"));
+    const auto held = [&goods](const QString &code, const QString &name) -> Json * {
+        for (Json &g : goods.rows)
+            if (Store::text(g.value("code", Json(""))) == code && Store::text(g.value("name", Json(""))) == name)
+                return &g;
+        return nullptr;
+    };
+    QList<QStringList> failures{{QStringLiteral("行号"), QStringLiteral("失败原因")}};
+    QSet<QString> added;
+    for (auto it = rows->find(header + 1); it != rows->end(); ++it) {
+        const QStringList &c = *it;
+        if (std::all_of(c.begin(), c.end(), [](const QString &t) { return t.trimmed().isEmpty(); }))
+            continue;
+        const QString code = c.value(0).trimmed(), name = c.value(1).trimmed();
+        const QString unit = c.value(3).trimmed(), spec = c.value(4).trimmed();
+        const QString key = code + QLatin1Char('\n') + name;
+        QString reason;
+        if (code.isEmpty() && name.isEmpty())
+            reason = QStringLiteral("编号和品名不能都为空");
+        else if (unit.isEmpty() && spec.isEmpty())
+            reason = QStringLiteral("单位和规格不能都为空");
+        else if (!added.contains(key) && held(code, name))
+            reason = QStringLiteral("货品已存在");
+        if (!reason.isEmpty()) {
+            failures << QStringList{QString::number(it.key()), reason};
+            continue;
+        }
+        const QString specName = spec.isEmpty() ? unit : spec;
+        if (Json *known = added.contains(key) ? held(code, name) : nullptr) {
+            (*known)["spec_name"] = Store::text((*known)["spec_name"]).toStdString() + "," + specName.toStdString();
+            continue;
+        }
+        added.insert(key);
+        Json record = Json::object();
+        record["code"] = code.toStdString();
+        record["name"] = name.toStdString();
+        record["class_name"] = c.value(2).trimmed().toStdString();
+        record["unit_name"] = (unit.isEmpty() ? spec : unit).toStdString();
+        record["spec_name"] = specName.toStdString();
+        record["barcode"] = c.value(8).trimmed().toStdString();
+        record["status"] = 1;
+        s.store().create(QStringLiteral("goods"), record);
+    }
+    const int failed = int(failures.size()) - 1;
+    if (failed == 0)
+        return Reply::envelope(0, QStringLiteral("导入成功"));
+    return Reply::envelope(failed, QStringLiteral("部分导入成功"), Json(simpleWorkbook(failures).toBase64().toStdString()));
+}
+
 Handler uploadHandler(bool goods) {
     return [goods](const Request &req, Server &s) {
         if (!mayImport(req, s))
@@ -100,6 +167,9 @@ Handler uploadHandler(bool goods) {
             return Reply::envelope(-1, QStringLiteral("没有上传文件"));
         if (!file->body.startsWith("PK\x03\x04"))
             return Reply::envelope(-1, QStringLiteral("文件格式错误，请上传xlsx格式的文件"));
+        if (goods && !s.property("excelFailedRows").isValid())
+            if (auto answer = importGoodsSheet(file->body, s))
+                return *answer;
         const int failed = s.property("excelFailedRows").toInt();
         if (failed <= 0)
             return Reply::envelope(0, QStringLiteral("导入成功"));

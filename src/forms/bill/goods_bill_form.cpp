@@ -206,7 +206,7 @@ QCoro::Task<void> GoodsBillForm::initData()
         });
         _lostCacheTimer = new QTimer(this);
         _lostCacheTimer->setObjectName(QStringLiteral("lostCacheTimer"));
-        _lostCacheTimer->setInterval(10000);
+        _lostCacheTimer->setInterval(lostCacheIntervalMs);
         connect(_lostCacheTimer, &QTimer::timeout, this, [this] { bm->saveBillLostCache(); });
         _lostCacheTimer->start();
     }

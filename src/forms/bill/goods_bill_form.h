@@ -97,6 +97,8 @@ public:
     static inline GoodsBillActions actions = GoodsBillActions::real();
     // Goods kept in the recent list.
     static constexpr int kRecentGoodsMax = 50;
+    // The unsaved-bill timer's period; a test that kills the program shortens it.
+    static inline int lostCacheIntervalMs = 10000;
 
     // presets: the warehouse, staff, shop, comment, partner address and lines of a new bill.
     explicit GoodsBillForm(BillFormArgs args, LoadBillOptions presets = {}, QWidget *parent = nullptr);

@@ -31,6 +31,7 @@
 #include "standin_staff_routes.h"
 #include "standin_stock_routes.h"
 #include "standin_tp_routes.h"
+#include "road_support_more.h"
 #include "test_env.h"
 #include "ui/util/toast_widget.h"
 #include "util/server_area.h"
@@ -137,40 +138,8 @@ class TstShopDaySale : public QObject {
     // Types the goods, its quantity and its price into the entry row, as the keyboard does.
     void typeLine(GoodsBillForm *form, const SdsTyped &t)
     {
-        FormGridController *ctrl = form->firstGridCtrl;
-        LatticeGrid *lattice = form->grid(1)->findChild<LatticeGrid *>();
-        QVERIFY(lattice);
-        const qsizetype before = form->bm->cartGoodsList.size();
-        QTest::qWait(300); // the last Enter's work ends first
-        ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().back());
-        lattice->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(field(ctrl), QStringLiteral("code"), 15000);
-        type(QString::fromLatin1(t.code));
-        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
-                                     form->overlay()->model()->searchText() == QLatin1String(t.code) &&
-                                     form->overlay()->model()->goodsList().size() == 1,
-                                 20000);
-        press(Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 15000);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), before + 1, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(field(ctrl), QStringLiteral("sku_qty"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(ctrl->stateManager()->isEditing(), 15000);
-        type(QString::fromLatin1(t.qty));
-        press(Qt::Key_Return);
-        if (!t.price)
-            return;
-        QTest::qWait(30);
-        for (int i = 0; i < 12 && field(ctrl) != QLatin1String("sku_cart_price"); ++i) {
-            press(Qt::Key_Tab);
-            QTest::qWait(5);
-        }
-        QCOMPARE(field(ctrl), QStringLiteral("sku_cart_price"));
-        if (ctrl->stateManager()->isEditing() && ctrl->stateManager()->textEditingController())
-            press(Qt::Key_A, Qt::ControlModifier);
-        type(QString::fromLatin1(t.price));
-        press(Qt::Key_Return);
-        QTest::qWait(30);
+        roads::typeGoodsLine(form, QString::fromLatin1(t.code), QString::fromLatin1(t.qty),
+                             t.price ? QString::fromLatin1(t.price) : QString());
     }
     // What the rows show in a column, goods rows only, in order.
     static QStringList shown(FormGridController *ctrl, const QString &column)

@@ -1,0 +1,123 @@
+// labels: integration gui
+// The print road: a sale typed and posted in the program, "打印" chosen in the after-save dialog,
+// the print form's "PDF" button, the system's save dialog answered with a path; the file's text
+// (pdftotext) holds the firm's name, the customer, each goods name and the bill's total.
+#include "forms/bill/goods_bill_form.h"
+#include "model/goods_bill_buttons.h"
+#include "pages/print/print_bill_form.h"
+#include "road_support_more.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tst_road_print {
+
+namespace {
+QString roadPrintText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    // The CJK fonts map some ideographs to the look-alike radicals of their compatibility block
+    // (水 read back as U+2F54): the text is compared in its compatibility form.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+PrintBillForm *roadPrintForm()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *form = qobject_cast<PrintBillForm *>(w); form && form->isVisible())
+            return form;
+    return nullptr;
+}
+} // namespace
+
+class TstRoadPrint : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        m_app.start();
+    }
+    void cleanupTestCase() { m_app.stop(); }
+
+    void savedSalePrintedToPdf()
+    {
+        roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::waitForGoodsBill();
+        QVERIFY(form);
+        roads::pickCustomer(form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
+        QVERIFY(!QTest::currentTestFailed());
+        roads::typeGoodsLine(form, QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
+        QVERIFY(!QTest::currentTestFailed());
+        roads::typeGoodsLine(form, QStringLiteral("G2003"), QStringLiteral("4"), QStringLiteral("5.5"));
+        QVERIFY(!QTest::currentTestFailed());
+        QWidget *total = roads::findByName(QStringLiteral("billTotalAmount"), form);
+        QVERIFY(total);
+        QTRY_COMPARE(roads::shownText(total), QStringLiteral("¥40"));
+
+        // Posted; the after-save dialog's "打印" opens the print form.
+        const QString post = QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post));
+        roads::click(roads::findByName(post, form->buttonRow()));
+        QWidget *print = nullptr;
+        for (int i = 0; i < 6 && !print; ++i) {
+            DialogRoute *dialog = roads::waitForDialog(15000);
+            QVERIFY2(dialog, "the save showed no dialog");
+            print = roads::findByName(QStringLiteral("saveOk2"), dialog);
+            if (!print)
+                roads::answerDialog(Qt::Key_Return);
+        }
+        QVERIFY2(print, "the after-save dialog offers no 打印");
+        roads::click(print);
+        PrintBillForm *printForm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((printForm = roadPrintForm()) != nullptr, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!printForm->previewMessageLabel()->isVisible(), 20000);
+        QVERIFY(roads::settle(m_app.server()));
+
+        // The bill the page prints is the one the service stored.
+        const QList<nlohmann::ordered_json> bills = roads::stored(m_app.server(), QStringLiteral("bill_info"));
+        QVERIFY(!bills.isEmpty());
+        const nlohmann::ordered_json &bill = bills.last();
+        QCOMPARE(QString::fromStdString(bill.value("tp_name", std::string())), QStringLiteral("张记便利店"));
+        QStringList stored;
+        for (const auto &row : bill.value("rows", nlohmann::ordered_json::array()))
+            stored << QStringLiteral("%1 %2").arg(QString::fromStdString(row.value("goods_name", std::string())))
+                                             .arg(row.value("cart_total", 0.0));
+        QCOMPARE(stored, (QStringList{QStringLiteral("矿泉水 18"), QStringLiteral("洗衣粉 22")}));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sale.pdf"));
+        roads::answerFileDialog(file);
+        roads::clickText(QStringLiteral("PDF"), printForm);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 30000);
+        roads::answerDialog(Qt::Key_Return); // "导出成功，文件存放到：…"
+
+        const QString text = roadPrintText(file);
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+        // The firm's default sales template: the firm, the customer, each goods with its amount, and
+        // the total in capital money numerals (its table's sum row and the line under it).
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const char *shown : {"测试商贸销售单", "张记便利店", "矿泉水", "洗衣粉", "18", "22", "肆拾元",
+                                  "合计大写:肆拾元"})
+            QVERIFY2(lines.filter(QString::fromUtf8(shown).normalized(QString::NormalizationForm_KC)).size() > 0,
+                     qPrintable(QString::fromUtf8(shown) + QStringLiteral(" is not printed:\n") + text));
+        QVERIFY(lines.contains(QStringLiteral("18")) && lines.contains(QStringLiteral("22")));
+        QVERIFY(lines.indexOf(QStringLiteral("洗衣粉")) > lines.indexOf(QStringLiteral("矿泉水")));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadPrint)
+#include "tst_road_print.moc"
+
+} // namespace tst_road_print
