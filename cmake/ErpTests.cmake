@@ -13,13 +13,16 @@
 #
 # Tests of the core (tests/{json,entity,network,model,util,standin}) link only AppCore and run
 # without a GUI application: the proof that the core needs no widgets. The rest link AppUi.
-set(ERP_TEST_PROGRAMS tests_model tests_core tests_widgets tests_forms tests_pages tests_ui)
+set(ERP_TEST_PROGRAMS tests_model tests_core tests_widgets tests_forms tests_pages tests_ui tests_roads)
 set(ERP_TEST_FOLDERS_tests_model model)
 set(ERP_TEST_FOLDERS_tests_core json entity network util standin)
 set(ERP_TEST_FOLDERS_tests_widgets widgets)
 set(ERP_TEST_FOLDERS_tests_forms forms)
 set(ERP_TEST_FOLDERS_tests_pages pages)
 set(ERP_TEST_FOLDERS_tests_ui ui print main navigation host)
+# The end-to-end roads: each signs in once and drives the whole program, so they share no
+# program with the quick units (a road's run is the program's start-up plus its own).
+set(ERP_TEST_FOLDERS_tests_roads roads)
 set(ERP_CORE_TEST_PROGRAMS tests_model tests_core)
 
 file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
@@ -47,9 +50,12 @@ if(ERP_SANITIZE)
   target_compile_options(TestSupport PUBLIC -fno-sanitize=all)
 endif()
 
-# The widget tests share one precompiled header of their own.
+# The widget tests share one precompiled header of their own, and the helpers that drive the
+# program as a user does (road_support).
 add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.cpp
-            ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.cpp
+            ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.h)
 target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
 target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
 target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>

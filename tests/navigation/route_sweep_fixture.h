@@ -15,6 +15,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/state_page/info_page_state.h"
 #include "widgets/widget_fixture.h"
+#include "road_support.h"
 #include "route_samples.h"
 
 #include <QAbstractButton>
@@ -41,23 +42,11 @@ inline void settle(int ms = 150) {
     }
 }
 
-// What the user reads on a screen: its visible texts, in widget order (the clock's time of day
-// masked: it moves between two openings).
+// What the user reads on a screen (roads::shownTexts), the clock's time of day masked: it
+// moves between two openings.
 inline QStringList shownTexts(QWidget *root) {
     static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
-    QStringList out;
-    if (!root)
-        return out;
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(root))
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(w))
-            out << l->text();
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            out << e->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
-            out << b->text();
-    }
+    QStringList out = roads::shownTexts(root);
     for (QString &text : out)
         text.replace(clock, QStringLiteral("hh:mm"));
     return out;

@@ -1,0 +1,442 @@
+#include "road_support.h"
+
+#include "forms/form_routes.h"
+#include "forms/home/main_form.h"
+#include "forms/login/login_form.h"
+#include "main/app_main.h"
+#include "model/firm.h"
+#include "platform/platform_services.h"
+#include "standin_all_routes.h"
+#include "ui/util/toast_widget.h"
+#include "util/secret_store.h"
+#include "util/sp_util.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace roads {
+
+namespace {
+
+QList<QWidget *> roadRoots(const QWidget *root) {
+    QList<QWidget *> out;
+    if (root) {
+        out << const_cast<QWidget *>(root);
+        return out;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+
+template <class Match> QWidget *roadFind(const QWidget *root, Match match) {
+    for (QWidget *top : roadRoots(root)) {
+        if (top != root && match(top))
+            return top;
+        for (QWidget *w : top->findChildren<QWidget *>())
+            if (w->isVisible() && match(w))
+                return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- the program ----
+
+App::App() = default;
+
+App::~App() {
+    stop();
+    m_standin.reset();
+}
+
+void App::start(const AppOptions &options) {
+    // As main names the application: the preferences live under these names.
+    QApplication::setOrganizationName(QStringLiteral("Quenlo"));
+    QApplication::setApplicationName(QStringLiteral("QuenloErp"));
+    if (options.home.isEmpty()) {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_homePath = m_home->path();
+    } else {
+        m_homePath = options.home;
+    }
+    QVERIFY(QDir().mkpath(m_homePath + QStringLiteral("/config")));
+    QVERIFY(QDir().mkpath(m_homePath + QStringLiteral("/cache")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_homePath + QStringLiteral("/config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_homePath + QStringLiteral("/cache")));
+    SpUtil::reset();
+    Firm::reset();
+    PlatformServices::instance().clear();
+    // The test machine has no keychain service: the secrets stay in memory, as the program
+    // keeps them when none answers (without waiting for one that never does).
+    SpUtil::setSecretStoreOpener([](QStringList) -> QCoro::Task<std::shared_ptr<SecretStore>> {
+        co_return std::make_shared<MemorySecretStore>();
+    });
+
+    if (!m_standin) {
+        standin::Config demo;
+        demo.demo = true;
+        m_standin = std::make_unique<testenv::StandinFixture>(demo);
+        standin::installAllRoutes(server());
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+    }
+
+    m_window = std::make_unique<MainHostWindow>();
+    m_window->resize(options.windowSize);
+    m_window->awakeFromNib();
+    m_window->show();
+    auto started = appMain();
+    QTRY_VERIFY_WITH_TIMEOUT(started.isReady() && m_window->isVisible(), 20000);
+    m_window->resize(options.windowSize);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    activate();
+    if (!options.account.isEmpty())
+        signIn(options.account, options.password);
+}
+
+void App::signIn(const QString &account, const QString &password) {
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginForm *>(screen()), 20000);
+    QPointer<LoginForm> form = qobject_cast<LoginForm *>(screen());
+    // A first start asks for the region: the user picks the first one.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !form || (form->ready() && form->accountField()->isVisible()) || findByName(QStringLiteral("area_china")), 20000);
+    if (QWidget *area = findByName(QStringLiteral("area_china"))) {
+        QTest::qWait(250); // the sheet's slide-in
+        click(area);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(form && form->ready() && form->accountField()->isVisible(), 20000);
+    QTRY_VERIFY(waitForFocusIn(form));
+    if (focused() != form->accountField()) {
+        // The account field first, as a click into it puts the cursor there.
+        click(form->accountField());
+    }
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(form->accountField()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(account);
+    // Once the service knows the account, the password row shows.
+    QTRY_VERIFY_WITH_TIMEOUT(form && form->passwordField()->isVisible(), 10000);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(form->passwordField()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(password);
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(mainForm() && mainForm()->isVisible(), 20000);
+    settle(server());
+}
+
+void App::stop() {
+    if (!m_window)
+        return;
+    for (int i = 0; i < 20 && DialogRoute::top(); ++i) {
+        DialogRoute::top()->pop();
+        QCoreApplication::processEvents();
+    }
+    if (mainForm())
+        while (FormRoutes::formTabController().count() > 1)
+            FormRoutes::formTabController().removeAt(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endHostRun(std::move(m_window));
+    Firm::reset();
+    SpUtil::reset();
+    SpUtil::setSecretStoreOpener({});
+    PlatformServices::instance().clear();
+}
+
+void App::activate() {
+    QVERIFY(m_window);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+QWidget *App::screen() const {
+    QStackedWidget *nav = Routes::navigator();
+    return nav ? nav->currentWidget() : nullptr;
+}
+
+MainForm *App::mainForm() const { return qobject_cast<MainForm *>(screen()); }
+
+// ---- finding what the user sees ----
+
+QString shownText(const QWidget *w) {
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (!b->text().isEmpty())
+            return b->text();
+        for (const QLabel *caption : b->findChildren<QLabel *>())
+            if (!caption->text().isEmpty())
+                return caption->text();
+        return QString();
+    }
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    return QString();
+}
+
+QStringList shownTexts(const QWidget *root) {
+    QStringList out;
+    if (!root)
+        return out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            out << l->text();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            out << e->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
+            out << b->text();
+    }
+    return out;
+}
+
+QWidget *findByText(const QString &text, const QWidget *root) {
+    return roadFind(root, [&](QWidget *w) { return shownText(w) == text; });
+}
+
+QWidget *findByName(const QString &name, const QWidget *root) {
+    return roadFind(root, [&](QWidget *w) { return w->objectName() == name; });
+}
+
+QWidget *waitForText(const QString &text, const QWidget *root, int timeoutMs) {
+    QWidget *found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = findByText(text, root)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+QWidget *waitForName(const QString &name, const QWidget *root, int timeoutMs) {
+    QWidget *found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = findByName(name, root)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+void click(QWidget *w) {
+    QVERIFY(w);
+    QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void clickText(const QString &text, const QWidget *root) {
+    QWidget *w = waitForText(text, root);
+    QVERIFY2(w, qPrintable(QStringLiteral("nothing shows \"%1\"").arg(text)));
+    click(w);
+}
+
+// ---- the keyboard ----
+
+QWidget *focused() { return QApplication::focusWidget(); }
+
+void press(Qt::Key key, Qt::KeyboardModifiers mods) {
+    // The pause first (a key's delay would hold a widget that its wait may delete).
+    QTest::qWait(2);
+    QWidget *w = focused();
+    QVERIFY2(w, "no widget has the focus");
+    QTest::keyPress(w, key, mods);
+    // The press may have moved the focus or closed the widget: the release goes where it is now.
+    if (QWidget *now = focused())
+        QTest::keyRelease(now, key, mods);
+}
+
+void type(const QString &text, int delayMs) {
+    for (const QChar c : text) {
+        // The wait first: the focus may move while the last key's work runs.
+        QTest::qWait(delayMs);
+        QWidget *w = focused();
+        QVERIFY2(w, "no widget has the focus");
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier);
+            continue;
+        }
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &down);
+        if (QWidget *now = focused()) {
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(now, &up);
+        }
+    }
+}
+
+bool pressUntil(const std::function<bool(QWidget *)> &match, Qt::Key key, Qt::KeyboardModifiers mods, int maxPresses) {
+    for (int i = 0; i <= maxPresses; ++i) {
+        if (QWidget *w = focused(); w && match(w))
+            return true;
+        if (i == maxPresses || !focused())
+            break;
+        QTest::keyClick(focused(), key, mods);
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+bool waitForFocus(const char *className, int timeoutMs) {
+    return QTest::qWaitFor([&] { return focused() && focused()->inherits(className); }, timeoutMs);
+}
+
+bool waitForFocusIn(const QWidget *root, int timeoutMs) {
+    return QTest::qWaitFor([&] { return root && focused() && (focused() == root || root->isAncestorOf(focused())); },
+                           timeoutMs);
+}
+
+// ---- dialogs and toasts ----
+
+DialogRoute *topDialog() {
+    DialogRoute *top = DialogRoute::top();
+    return top && !top->isClosed() ? top : nullptr;
+}
+
+DialogRoute *waitForDialog(int timeoutMs, const DialogRoute *previous) {
+    DialogRoute *found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = topDialog()) != nullptr && found != previous; }, timeoutMs);
+    return found != previous ? found : nullptr;
+}
+
+void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods) {
+    QPointer<DialogRoute> dialog = waitForDialog();
+    QVERIFY2(dialog, "no dialog to answer");
+    QTest::qWait(100); // its fade-in: keys before it are the previous screen's
+    QWidget *target = focused();
+    if (!target || !dialog->isAncestorOf(target))
+        target = dialog->content() ? dialog->content() : dialog.data();
+    QTest::keyClick(target, key, mods);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog || dialog->isClosed(), 10000);
+}
+
+QString shownToast() {
+    QLabel *l = ToastWidget::current();
+    return l && l->isVisible() ? l->text() : QString();
+}
+
+bool waitForToast(const QString &text, int timeoutMs) {
+    return QTest::qWaitFor([&] { return shownToast() == text; }, timeoutMs);
+}
+
+// ---- the service ----
+
+bool settle(standin::Server &server, int quietMs, int timeoutMs, qsizetype atLeast) {
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype seen = server.requests().size();
+    while (total.elapsed() < timeoutMs) {
+        QTest::qWait(20);
+        const qsizetype now = server.requests().size();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs && now >= atLeast) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<Json> stored(standin::Server &server, const QString &collection) {
+    return server.store().collection(collection).rows;
+}
+
+std::optional<Json> storedRow(standin::Server &server, const QString &collection, const QString &id) {
+    return server.store().find(collection, id);
+}
+
+QList<Json> storedWhere(standin::Server &server, const QString &collection, const QString &field, const QString &value) {
+    QList<Json> out;
+    const std::string key = field.toStdString();
+    for (const Json &row : stored(server, collection))
+        if (row.contains(key) && standin::Store::text(row[key]) == value)
+            out << row;
+    return out;
+}
+
+QList<Json> sentBodies(standin::Server &server, const QString &path, const QStringList &methods) {
+    QList<Json> out;
+    for (const standin::Request &r : server.requestsTo(path))
+        if (methods.isEmpty() || methods.contains(r.method))
+            out << r.json();
+    return out;
+}
+
+// ---- grids ----
+
+QString GridCells::cell(int row, const QString &field) const {
+    const qsizetype at = fields.indexOf(field);
+    return at < 0 || row < 0 || row >= rows.size() ? QString() : rows[row].value(at);
+}
+
+QStringList GridCells::column(const QString &field) const {
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i)
+        out << cell(i, field);
+    return out;
+}
+
+GridCells gridCells(const LatticeGrid *grid) {
+    GridCells out;
+    if (!grid)
+        return out;
+    std::vector<LatticeColumnPtr> columns;
+    for (const LatticeColumnPtr &c : grid->stateManager().columns())
+        if (c && !c->hide) {
+            columns.push_back(c);
+            out.fields << c->field;
+            out.titles << c->title;
+        }
+    for (const LatticeRowPtr &row : grid->stateManager().rows()) {
+        QStringList texts;
+        for (const LatticeColumnPtr &c : columns) {
+            const LatticeCell *cell = row->cell(c->field);
+            texts << (cell ? c->formattedValueForDisplay(cell) : QString());
+        }
+        out.rows << texts;
+    }
+    return out;
+}
+
+LatticeGrid *findGrid(const QWidget *root) {
+    return static_cast<LatticeGrid *>(roadFind(root, [](QWidget *w) { return qobject_cast<LatticeGrid *>(w) != nullptr; }));
+}
+
+} // namespace roads
+
+namespace roads {
+
+void clickCell(LatticeGrid *grid, int row, const QString &field, Qt::MouseButton button) {
+    QVERIFY(grid);
+    LatticeColumnPtr column;
+    for (const LatticeColumnPtr &c : grid->stateManager().columns())
+        if (c && c->field == field)
+            column = c;
+    QVERIFY2(column, qPrintable(field));
+    std::optional<QRectF> at = grid->cellRect(row, *column);
+    QVERIFY2(at, qPrintable(QStringLiteral("row %1 of %2 is not shown").arg(row).arg(field)));
+    QTest::mouseClick(grid, button, Qt::NoModifier, at->center().toPoint());
+}
+
+QString currentField(const LatticeGrid *grid) {
+    return grid ? grid->stateManager().currentColumnField().value_or(QString()) : QString();
+}
+
+int currentRow(const LatticeGrid *grid) { return grid ? grid->stateManager().currentRowIdx().value_or(-1) : -1; }
+
+} // namespace roads

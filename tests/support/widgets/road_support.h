@@ -1,0 +1,170 @@
+#pragma once
+// Driving the program as a user does, for the end-to-end roads (tests/roads/) and any GUI test
+// that wants it: the program started as main starts it against the stand-in with the demo firm,
+// signed in through the sign-in form; widgets found by what they show; keys to the focused widget;
+// dialogs answered by keys; the request log waited on; grids and the stand-in's records read.
+// Functions that check something report through QTest (QVERIFY): callers test
+// QTest::currentTestFailed() when they must stop.
+#include "main_host_window.h"
+#include "standin_fixture.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DialogRoute;
+class LatticeGrid;
+class MainForm;
+
+namespace roads {
+
+using Json = nlohmann::ordered_json;
+
+// The demo firm's administrator (every right), as scripts/run offers it.
+inline const QString kDemoAccount = QStringLiteral("13800000001");
+inline const QString kDemoPassword = QStringLiteral("test123");
+
+// ---- the program ----
+
+struct AppOptions {
+    // Folder of the preferences and caches (kept across a restart); empty: a fresh one.
+    QString home;
+    // Signed in through the sign-in form with this account; empty: left on the sign-in form.
+    QString account = kDemoAccount;
+    QString password = kDemoPassword;
+    QSize windowSize = QSize(1400, 900);
+};
+
+// The stand-in with every route and the demo data on 127.0.0.1, and the program on it as main
+// starts it (the host window, the start-up routine, the wiring the test program made).
+class App {
+public:
+    App();
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    // Starts the stand-in and the program; signs in by keys unless options.account is empty.
+    void start(const AppOptions &options = {});
+    // Closes every dialog and tab and ends the program (the stand-in stays until destruction).
+    void stop();
+    // Types account and password into the sign-in form on screen and presses Enter; waits for
+    // the main form.
+    void signIn(const QString &account, const QString &password);
+
+    standin::Server &server() { return m_standin->server(); }
+    MainHostWindow *window() const { return m_window.get(); }
+    // Makes the program's window the active one, so that keys reach it.
+    void activate();
+    // The screen on top of the navigator (the sign-in form, the main form, a page).
+    QWidget *screen() const;
+    // The main form once signed in, else null.
+    MainForm *mainForm() const;
+    QString home() const { return m_homePath; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_homePath;
+    std::unique_ptr<testenv::StandinFixture> m_standin;
+    std::unique_ptr<MainHostWindow> m_window;
+};
+
+// ---- finding what the user sees ----
+
+// The text a widget shows: a label's, a button's caption (an icon button's is its first label with a text),
+// an edit's or a combo box's content (else empty).
+QString shownText(const QWidget *w);
+// What the user reads under root, in widget order: every visible label and edit, and the
+// buttons' captions that are not empty (the caption of an icon button is its label).
+QStringList shownTexts(const QWidget *root);
+// The first visible widget under root (every top-level window when null) showing exactly text.
+QWidget *findByText(const QString &text, const QWidget *root = nullptr);
+// The first visible widget under root (every top-level window when null) of that object name.
+QWidget *findByName(const QString &name, const QWidget *root = nullptr);
+// Waits until a visible widget shows text (findByText), up to timeoutMs; null if none came.
+QWidget *waitForText(const QString &text, const QWidget *root = nullptr, int timeoutMs = 10000);
+// Waits until a visible widget of that object name is there, up to timeoutMs; null if none came.
+QWidget *waitForName(const QString &name, const QWidget *root = nullptr, int timeoutMs = 10000);
+// Clicks a widget with the left button at its centre (QVERIFY that it is there and visible).
+void click(QWidget *w);
+// Clicks the visible widget showing text (waiting for it).
+void clickText(const QString &text, const QWidget *root = nullptr);
+
+// ---- the keyboard ----
+
+// The widget that has the keyboard focus.
+QWidget *focused();
+// Presses and releases a key on the focused widget (the release goes where the focus went).
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Types text into the focused widget, key by key (characters beyond Latin-1 as keys with text,
+// as an input method hands them over); delayMs between keys.
+void type(const QString &text, int delayMs = 10);
+// Presses key (Tab by default) until the focused widget matches, at most maxPresses times;
+// false when it never did.
+bool pressUntil(const std::function<bool(QWidget *)> &match, Qt::Key key = Qt::Key_Tab,
+                Qt::KeyboardModifiers mods = Qt::NoModifier, int maxPresses = 60);
+// Waits until the focus is on a widget of that class (QWidget::inherits), up to timeoutMs.
+bool waitForFocus(const char *className, int timeoutMs = 10000);
+// Waits until the focus is inside root, up to timeoutMs.
+bool waitForFocusIn(const QWidget *root, int timeoutMs = 10000);
+
+// ---- dialogs and toasts ----
+
+// The dialog on top, open and not closing, or null.
+DialogRoute *topDialog();
+// Waits for a dialog on top (other than `previous`) and returns it, or null after timeoutMs.
+DialogRoute *waitForDialog(int timeoutMs = 10000, const DialogRoute *previous = nullptr);
+// Answers the top dialog by a key given where its focus is (the dialog itself when the focus is
+// outside it) and waits until it is gone; QVERIFY that one was there and it went.
+void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The text of the toast on screen, or empty.
+QString shownToast();
+// Waits until a toast shows text, up to timeoutMs.
+bool waitForToast(const QString &text, int timeoutMs = 10000);
+
+// ---- the service ----
+
+// Waits until the stand-in has received no request for quietMs (and at least `atLeast` requests
+// in all); false when it did not settle within timeoutMs.
+bool settle(standin::Server &server, int quietMs = 300, int timeoutMs = 20000, qsizetype atLeast = 0);
+// The rows the stand-in stores in a collection ("bill_info", "bill_goods", "tp", ...).
+QList<Json> stored(standin::Server &server, const QString &collection);
+// The stored row of that id, or nothing.
+std::optional<Json> storedRow(standin::Server &server, const QString &collection, const QString &id);
+// The stored rows whose `field` holds value (compared as text).
+QList<Json> storedWhere(standin::Server &server, const QString &collection, const QString &field, const QString &value);
+// The bodies (parsed) the program sent to a path with one of the methods, in order.
+QList<Json> sentBodies(standin::Server &server, const QString &path, const QStringList &methods = {QStringLiteral("POST"), QStringLiteral("PUT")});
+
+// ---- grids ----
+
+// What a grid shows: its columns that are not hidden and every row's cell texts in them, as
+// drawn (formatted for display).
+struct GridCells {
+    QStringList fields;
+    QStringList titles;
+    QList<QStringList> rows;
+    // The text of a row's cell in the column of field (empty when there is none).
+    QString cell(int row, const QString &field) const;
+    // A column's texts, row by row.
+    QStringList column(const QString &field) const;
+};
+GridCells gridCells(const LatticeGrid *grid);
+// The first visible lattice grid under root.
+LatticeGrid *findGrid(const QWidget *root);
+// Clicks the cell of a row (index among the grid's rows) in the column of field, scrolled into
+// view first as a user would; QVERIFY that it is shown.
+void clickCell(LatticeGrid *grid, int row, const QString &field, Qt::MouseButton button = Qt::LeftButton);
+// The field of the grid's current cell, or empty.
+QString currentField(const LatticeGrid *grid);
+// The index of the grid's current row, or -1.
+int currentRow(const LatticeGrid *grid);
+
+} // namespace roads
