@@ -134,8 +134,6 @@ class TstRoadSales : public QObject {
         static const QRegularExpression bracket(QStringLiteral("【([^】]+)】"));
         const QRegularExpressionMatch m = bracket.match(post->toolTip());
         const QKeySequence keys = m.hasMatch() ? QKeySequence::fromString(m.captured(1)) : QKeySequence();
-        if (keys.isEmpty())
-            QEXPECT_FAIL("", "issue 124 (bill form keyboard): no keyboard shortcut runs the bill's post yet", Continue);
         QVERIFY2(!keys.isEmpty(), qPrintable(post->toolTip()));
         if (keys.isEmpty()) {
             roads::click(post);
