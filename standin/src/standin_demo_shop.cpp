@@ -597,9 +597,40 @@ void shopSeedHistory(Server &s)
     s.store().seed(kShopBills, bills);
 }
 
+// A goods made on the way (typed into a bill, or the editor's new goods) joins the catalogue
+// the bills offer.
+void shopAddMadeGoods(Server &s, const Json &answer)
+{
+    Json data = answer.value("data", Json());
+    if (data.is_array() && !data.empty())
+        data = data[0];
+    const qint64 id = data.is_object() ? shopInt(data, "id") : 0;
+    const auto made = s.store().find(QStringLiteral("goods_info"), QString::number(id));
+    if (id <= 0 || !made || s.store().find(kShopGoods, QString::number(id)))
+        return;
+    const Json specs = made->value("spec", Json::array());
+    const Json spec = specs.is_array() && !specs.empty() ? specs[0] : Json::object();
+    const qint64 unitId = shopInt(*made, "unit_id");
+    const QString unitName = shopNameOf(s, QStringLiteral("unit"), unitId);
+    const double price = shopNum(*made, "def_price");
+    s.store().seed(kShopGoods, {Json{{"id", id}, {"code", made->value("code", Json(""))},
+                                     {"name", made->value("name", Json(""))}, {"barcode", made->value("barcode", Json(""))},
+                                     {"unit_id", unitId}, {"unit_name", unitName.toStdString()}, {"unit_type", 0},
+                                     {"type", 0}, {"default_spec_id", spec.value("id", Json(0))},
+                                     {"default_spec_name", spec.value("name", Json(unitName.toStdString()))},
+                                     {"price", price}, {"def_price", price}, {"discount", 1.0}, {"top", false}}});
+}
+
 // A save the service accepted keeps the figures the bill list reads, then the books follow.
 void shopAfterRequest(Server &s, const Request &req)
 {
+    if (req.path == QLatin1String("base/goods/info") && req.method == QLatin1String("POST") &&
+        req.verdict == QLatin1String("ok")) {
+        const Json made = Json::parse(req.answer.toStdString(), nullptr, false);
+        if (made.is_object() && shopInt(made, "retCode", -1) == 0)
+            shopAddMadeGoods(s, made);
+        return;
+    }
     static const QStringList paths = {QStringLiteral("bill/info"), QStringLiteral("bill/batch_process"),
                                       QStringLiteral("bill/batch_merge"), QStringLiteral("bill/force_end"),
                                       QStringLiteral("bill/restore_end")};
