@@ -139,11 +139,20 @@ QList<ShopMove> shopMoves(Server &s)
     return moves;
 }
 
-// The money a posted bill adds to its partner's debt (total less cash), and its parts.
+// The money a posted bill adds to its partner's debt: its total less its cash and what
+// receipts or payments wrote off against it. A money bill's cash is what it took beyond its
+// write-offs (the written part is counted on the bills it settled).
 struct ShopDebt {
     double total = 0, cash = 0, write = 0;
 };
-ShopDebt shopDebtOf(const Json &bill)
+double shopWrittenBy(const Json &moneyBill)
+{
+    double sum = 0;
+    for (const Json &w : moneyBill.value("write_off_list", Json::array()))
+        sum += shopNum(w, "money");
+    return sum;
+}
+ShopDebt shopDebtOf(const Json &bill, const QMap<qint64, double> &writtenOn)
 {
     const qint64 type = shopInt(bill, "type_id", -1);
     ShopDebt d;
@@ -152,13 +161,13 @@ ShopDebt shopDebtOf(const Json &bill)
         double money = 0;
         for (const Json &item : bill.value("subject", Json::array()))
             money += shopNum(item, "money");
-        d.cash = bill.contains("final_total") ? finalTotal : money;
+        d.cash = (money != 0 ? money : finalTotal) - shopWrittenBy(bill);
     } else if (shopTradeType(type)) {
         const int sign = shopReturnType(type) ? -1 : 1;
         d.total = sign * finalTotal;
         d.cash = sign * shopNum(bill, "cash_money");
+        d.write = writtenOn.value(shopInt(bill, "id"));
     }
-    d.write = shopNum(bill, "write_money");
     return d;
 }
 
@@ -271,13 +280,25 @@ void shopRebuildDebts(Server &s)
 {
     QMap<qint64, ShopDebt> sums;
     QMap<qint64, int> counts;
-    QList<Json> statement;
+    QList<Json> statement, open;
+    QMap<qint64, double> writtenOn;
+    for (const Json &bill : rows(s, kShopBills))
+        if (shopPosted(bill) && shopMoneyType(shopInt(bill, "type_id", -1)))
+            for (const Json &w : bill.value("write_off_list", Json::array()))
+                writtenOn[shopInt(w, "id")] += shopNum(w, "money");
     for (const Json &bill : rows(s, kShopBills)) {
         const qint64 type = shopInt(bill, "type_id", -1);
         const qint64 tp = shopInt(bill, "tp_id");
         if (!shopPosted(bill) || tp <= 0 || !(shopTradeType(type) || shopMoneyType(type)))
             continue;
-        const ShopDebt d = shopDebtOf(bill);
+        const ShopDebt d = shopDebtOf(bill, writtenOn);
+        // A sale or purchase not settled yet is one a receipt or payment may write off.
+        if (shopTradeType(type) && !shopReturnType(type) && d.total - d.cash - d.write > 0.005)
+            open.append(Json{{"tp_id", tp}, {"cash_or_pay", type == 4 ? 0 : 1}, {"id", bill.value("id", Json())},
+                             {"code", bill.value("code", Json(""))}, {"date", bill.value("date", Json(""))},
+                             {"type_id", type}, {"settle", d.cash + d.write > 0 ? 1 : 0},
+                             {"shop_name", bill.value("shop_name", Json(""))}, {"final_total", d.total},
+                             {"cash_money", d.cash + d.write}, {"order_money", 0.0}, {"write_money", 0.0}});
         sums[tp].total += d.total;
         sums[tp].cash += d.cash;
         sums[tp].write += d.write;
@@ -301,6 +322,7 @@ void shopRebuildDebts(Server &s)
         statement.append(row);
     }
     rows(s, QStringLiteral("statement_bills")) = statement;
+    rows(s, QStringLiteral("tp_acnt_bill")) = open;
     QList<Json> partners, debtBlock;
     for (Json &tp : rows(s, kShopTp)) {
         const qint64 id = shopInt(tp, "id");
@@ -648,10 +670,7 @@ void shopAfterRequest(Server &s, const Request &req)
                 for (const char *k : {"qty", "total", "cart_total", "final_total", "cash_money"})
                     if (body.contains(k))
                         bill[k] = body[k];
-                double write = 0;
-                for (const Json &w : body.value("write_off_list", Json::array()))
-                    write += shopNum(w, "money");
-                bill["write_money"] = write;
+                bill["write_off_list"] = body.value("write_off_list", Json::array());
             }
     }
     rebuildDemoBooks(s);

@@ -277,6 +277,52 @@ private Q_SLOTS:
         QCOMPARE(shownStock().value(water), postedMovements().value(water));
     }
 
+    // A receipt that writes off part of an open sale: the customer's debt drops by the money,
+    // the statement shows the sale with its write-off and the receipt with the rest, and the
+    // sale stays open for what is left.
+    void aReceiptWithWriteOffShowsInTheStatement()
+    {
+        const qint64 customer = 2;
+        const Json sale = data(Method::POST, QStringLiteral("bill/info"), Json::object(),
+                               saveBody(4, customer, 2001, 20010, 50, 2, 0));
+        const qint64 saleId = sale.value("id", qint64(0));
+        QVERIFY(saleId > 0);
+        const auto openOf = [this, customer](qint64 id) -> std::optional<double> {
+            for (const Json &b : data(Method::GET, QStringLiteral("report/account/bill"),
+                                      {{"tp_id", customer}, {"cash_or_pay", 0}}))
+                if (b.value("id", qint64(0)) == id)
+                    return b.value("final_total", 0.0) - b.value("cash_money", 0.0);
+            return std::nullopt;
+        };
+        QCOMPARE(openOf(saleId), std::optional<double>(100));
+        const double debt = debtOf(customer);
+
+        Json receipt = saveBody(14, customer, 0, 0, 0, 0, 100);
+        receipt["goods"] = Json::array();
+        receipt["total"] = receipt["cart_total"] = receipt["final_total"] = 0;
+        receipt["write_off_list"] = Json::array({{{"id", saleId}, {"money", 60}}});
+        const Json saved = data(Method::POST, QStringLiteral("bill/info"), Json::object(), receipt);
+        QVERIFY(saved.value("id", qint64(0)) > 0);
+
+        QCOMPARE(debtOf(customer), debt - 100);
+        QCOMPARE(openOf(saleId), std::optional<double>(40));
+        const Json shown = statement(customer);
+        bool saleShown = false, receiptShown = false;
+        for (const Json &b : shown["bill_list"]) {
+            if (b.value("id", qint64(0)) == saleId) {
+                saleShown = true;
+                QCOMPARE(b.value("write_money", 0.0), 60.0);
+                QCOMPARE(b.value("debt_money", 0.0), 40.0);
+            }
+            if (b.value("id", qint64(0)) == saved["id"].get<qint64>()) {
+                receiptShown = true;
+                QCOMPARE(b.value("cash_money", 0.0), 40.0);
+            }
+        }
+        QVERIFY(saleShown && receiptShown);
+        QCOMPARE(shown.value("curr_debt", 0.0), debtOf(customer) - server().store().find(QStringLiteral("tp"), QStringLiteral("2"))->value("ini_debt", 0.0));
+    }
+
     // The home search answers what is typed: a bill by its code, goods by name or code,
     // partners by name, and nothing for a text nothing holds.
     void theHomeSearchFindsWhatIsTyped()
