@@ -16,12 +16,11 @@
 #include "standin_all_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -92,6 +91,8 @@ int quitChildRun(QApplication &app) {
     demo.demo = true;
     testenv::StandinFixture standin(demo);
     standin::installAllRoutes(standin.server());
+    // The region chosen before, so the start asks nothing.
+    SpUtil::putString(QStringLiteral("serverAreaKey"), QStringLiteral("china"));
     auto window = std::make_unique<MainHostWindow>();
     window->awakeFromNib();
     window->show();
@@ -130,12 +131,6 @@ class TstQuitAfterWork : public QObject {
 private Q_SLOTS:
     void quitAfterASessionOfWork() {
         QVERIFY(m_home.isValid());
-        const QString folder = m_home.filePath(QStringLiteral("config/Quenlo/QuenloErp"));
-        QVERIFY(QDir().mkpath(folder));
-        QFile prefs(folder + QStringLiteral("/preferences.json"));
-        QVERIFY(prefs.open(QIODevice::WriteOnly));
-        prefs.write(R"({"serverAreaKey": "china"})");
-        prefs.close();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kQuitChildVar), QStringLiteral("1"));

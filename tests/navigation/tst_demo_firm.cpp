@@ -7,7 +7,7 @@
 #include "widget_test_main.h"
 #include "forms/form_routes_list.h"
 #include "model/core_wiring.h"
-#include "network/dio_utils.h"
+#include "service_call.h"
 #include "standin_all_routes.h"
 #include "standin_fixture.h"
 #include "widgets/tovana/module_icon.h"
@@ -29,22 +29,9 @@ class TstDemoFirm : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
 
-    // The answer object, or {"retCode": code, "msg"} of a refusal.
-    Json call(Method m, const QString &path, Json query, std::optional<Json> body = std::nullopt)
-    {
-        Json out;
-        QCoro::waitFor(DioUtils::requestNetwork<Json>(
-            m, path, std::move(query), std::move(body), [&out](const Json &d, std::optional<qint64>) { out = d; },
-            [&out](std::optional<qint64> c, std::optional<QString> msg, const std::optional<Json> &d) {
-                out = d.value_or(Json{{"retCode", c ? Json(*c) : Json()}});
-                if (msg)
-                    out["msg"] = msg->toStdString();
-            }));
-        return out;
-    }
     Json data(Method m, const QString &path, Json query, std::optional<Json> body = std::nullopt)
     {
-        const Json answer = call(m, path, std::move(query), std::move(body));
+        const Json answer = testenv::callService(m, path, std::move(query), std::move(body));
         if (answer.value("retCode", -1) != 0)
             qWarning("%s: %s", qPrintable(path), answer.dump().c_str());
         return answer.value("data", Json());
