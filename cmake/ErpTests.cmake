@@ -171,6 +171,13 @@ foreach(program ${ERP_TEST_PROGRAMS})
   endif()
 endforeach()
 
+# Helpers of the roads beyond the shared road support (tests/roads/road_support_*.cpp).
+file(GLOB ERP_ROAD_HELPERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/roads/road_support_*.cpp
+     ${CMAKE_SOURCE_DIR}/tests/roads/road_support_*.h)
+if(ERP_ROAD_HELPERS)
+  target_sources(tests_roads PRIVATE ${ERP_ROAD_HELPERS})
+endif()
+
 # Test registrations kept beside their tests (tests/<unit>/extra_tests.cmake), e.g. fuzz targets.
 file(GLOB_RECURSE TEST_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/extra_tests.cmake)
 foreach(extra ${TEST_EXTRAS})

@@ -4,6 +4,7 @@
 #include "standin_cloud_print_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_cust_report_routes.h"
+#include "standin_demo_shop.h"
 #include "standin_goods_report_routes.h"
 #include "standin_config_routes.h"
 #include "standin_excel_routes.h"
@@ -59,4 +60,6 @@ void standin::installAllRoutes(Server &server) {
     installCustReportRoutes(server); // after the admin routes, whose customer reports it replaces
     installGoodsReportRoutes(server);
     cloudPrint(server);
+    if (server.config().demo)
+        installDemoShop(server); // last: its figures come from what the others seeded
 }

@@ -11,6 +11,7 @@
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "model/goods_bill_buttons.h"
 #include "model/goods_list_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -19,6 +20,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -112,6 +115,30 @@ GoodsBillForm::GoodsBillForm(BillFormArgs args, LoadBillOptions presets, QWidget
     setObjectName(QStringLiteral("GoodsBillForm"));
     _gridHeight = int(SpUtil::getDouble(QStringLiteral("goodsBillGridHeight"), kGoodsBillFormMinGrid));
     _focusCtrl = firstGridCtrl;
+    // The form's main save from the keyboard: the button that posts the bill, as pressed.
+    auto *post = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    post->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(post, &QShortcut::activated, this, [this] {
+        auto *b = buttonRow() ? buttonRow()->findChild<ExIconButton *>(
+                                    QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)))
+                              : nullptr;
+        if (b && b->isVisible() && b->reacts())
+            b->click();
+    });
+}
+
+void GoodsBillForm::focusFirstField()
+{
+    // A new bill starts at its partner; a bill without one at the goods entry row.
+    if (auto *partner = headerRow() ? headerRow()->findChild<PartnerSelector *>() : nullptr) {
+        partner->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto *lattice = grid(1) ? grid(1)->findChild<LatticeGrid *>() : nullptr;
+    if (!lattice || !firstGridCtrl || firstGridCtrl->rows().empty())
+        return;
+    firstGridCtrl->setFocusCell(QStringLiteral("code"), firstGridCtrl->rows().back());
+    lattice->setFocus(Qt::OtherFocusReason);
 }
 
 GoodsBillForm::~GoodsBillForm()
@@ -203,6 +230,7 @@ QCoro::Task<void> GoodsBillForm::initData()
         QTimer::singleShot(0, this, [this] {
             bm->readBillLostCache();
             headProvider->refresh();
+            focusFirstField();
         });
         _lostCacheTimer = new QTimer(this);
         _lostCacheTimer->setObjectName(QStringLiteral("lostCacheTimer"));

@@ -259,6 +259,8 @@ private:
     void pushRecent(const BillGoodsData &goods);
     // The last write of the lost-bill cache (the tab is closing or the form goes).
     void writeLostCache();
+    // Puts the keyboard where a new bill starts.
+    void focusFirstField();
     void lostCacheWriting(bool on) override;
     QCoro::Task<void> onCustomer(TpData tp);
     QCoro::Task<void> onSupplier(TpData tp);

@@ -39,6 +39,8 @@ ExIconButton *goodsBillActionButton(const GoodsBillButton &b, std::function<void
     p.text = b.text;
     if (!b.tooltip.isEmpty())
         p.tooltip = b.tooltip;
+    if (b.kind == GoodsBillButton::Post) // the form's Alt+S presses it
+        p.tooltip = b.tooltip + QLatin1Char('\n') + tt(QStringLiteral("热键【Alt+S】快速保存"));
     p.width = 120;
     p.height = 33;
     p.borderColor = WidgetTheme::primary();

@@ -82,6 +82,9 @@ ComboSelector::ComboSelector(ComboSelectorParams params, QWidget *parent) : QWid
     dp.skipTraversal = true;
     dp.onPressed = [this] {
         m_searchStr.clear();
+        // The arrow takes no focus of its own: the keyboard follows the click into this field.
+        if (QWidget *f = m_editor->field())
+            f->setFocus(Qt::MouseFocusReason);
         showComboList();
     };
     m_drop = new ExIconButton(dp);

@@ -19,6 +19,7 @@
 #include "widgets/editor/date_selector.h"
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
@@ -178,6 +179,29 @@ void BillFormState::rebuildHead()
         head->show(); // at once, so that the focus can move into it
     if (focused >= 0 && focused < headers.size())
         billFormFocusInto(headers[focused]);
+    orderTabChain();
+}
+
+void BillFormState::orderTabChain()
+{
+    // Rebuilt bands join the end of the window's chain; Tab follows the reading order instead:
+    // head, body (a grid is one stop: it moves between its cells itself), foot and buttons.
+    QList<QWidget *> stops;
+    for (QWidget *band : {m_head.data(), m_body.data(), m_foot.data()}) {
+        if (!band)
+            continue;
+        for (QWidget *w : band->findChildren<QWidget *>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            bool inGrid = false;
+            for (QWidget *p = w->parentWidget(); p && p != band && !inGrid; p = p->parentWidget())
+                inGrid = qobject_cast<LatticeGrid *>(p) != nullptr;
+            if (!inGrid)
+                stops << w;
+        }
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void BillFormState::rebuildFooter()
@@ -203,6 +227,7 @@ void BillFormState::rebuildFooter()
     m_layout->addWidget(foot);
     if (isVisible())
         foot->show();
+    orderTabChain();
 }
 
 QWidget *BillFormState::buildHeadBar()

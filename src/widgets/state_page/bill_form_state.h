@@ -104,6 +104,8 @@ private:
     ScreenWork m_work;
     void rebuildHead();
     void rebuildFooter();
+    // Tab and Shift+Tab in reading order through the bands as built now.
+    void orderTabChain();
     QWidget *buildHeadBar();
     QCoro::Task<void> runInitData();
     QCoro::Task<void> viewSavedBill(qint64 billId, qint64 typeId);

@@ -6,6 +6,7 @@
 // what is typed; the administrator holds the rights the answer leaves out; the home blocks are
 // asked for the signed-in user.
 #include "fake_services.h"
+#include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/form_routes.h"
@@ -250,6 +251,70 @@ private Q_SLOTS:
             cash += s.value("money", 0.0);
         QVERIFY(cash <= 47.0);
         QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join('|')));
+    }
+
+    // A sale finished by keyboard: it opens in the customer field, Tab runs through the head
+    // into the grid, Ctrl+Tab leaves the grid without switching tabs, Tab from a row's last
+    // cell leaves the grid for its scan field and the foot (Shift+Tab comes back), and Alt+S
+    // posts, as the post button's tooltip says.
+    void aSaleIsFinishedByKeyboard()
+    {
+        signInAndOpen(kAdmin);
+        GoodsBillForm *form = openSale();
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        auto *partner = form->headerRow()->findChild<PartnerSelector *>();
+        QVERIFY(partner);
+        QTRY_VERIFY(focused() && partner->isAncestorOf(focused()));
+        LatticeGrid *lattice = form->grid(1)->findChild<LatticeGrid *>();
+        QVERIFY(lattice);
+        const auto inGrid = [lattice] {
+            QWidget *f = focused();
+            return f && (f == lattice || lattice->isAncestorOf(f));
+        };
+        for (int i = 0; i < 15 && !inGrid(); ++i) {
+            QVERIFY(form->headerRow()->isAncestorOf(focused()));
+            press(Qt::Key_Tab);
+            QTest::qWait(5);
+        }
+        QVERIFY(inGrid());
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(!inGrid());
+        QCOMPARE(FormRoutes::formTabController().selectedContent(), static_cast<QWidget *>(form));
+        QVERIFY(form->isAncestorOf(focused()));
+
+        typeLine(form, {"G2001", "3", nullptr});
+        FormGridController *ctrl = form->firstGridCtrl;
+        QTest::qWait(300);
+        ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().front());
+        lattice->setFocus();
+        QTRY_VERIFY(inGrid());
+        for (int i = 0; i < 40 && inGrid(); ++i) {
+            press(Qt::Key_Tab);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(!inGrid());
+        // Below the grid its scan field, then the foot.
+        QWidget *scan = form->findChild<QWidget *>(QStringLiteral("scanField1"));
+        QVERIFY(scan && scan->isAncestorOf(focused()));
+        press(Qt::Key_Tab);
+        QString chain;
+        for (QWidget *w = focused(); w && w != form; w = w->parentWidget())
+            chain += QStringLiteral(" < %1(%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        QVERIFY2(form->footerRow()->isAncestorOf(focused()) || form->buttonRow()->isAncestorOf(focused()),
+                 qPrintable(chain));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(scan->isAncestorOf(focused()));
+
+        const QString name = QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post));
+        auto *post = form->buttonRow()->findChild<ExIconButton *>(name);
+        QVERIFY(post);
+        QVERIFY2(post->toolTip().contains(QStringLiteral("Alt+S")), qPrintable(post->toolTip()));
+        answerEverything();
+        press(Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!savedBodies().isEmpty(), 10000);
+        QCOMPARE(savedBodies().last().value("status", -1), 1);
+        QCOMPARE(savedBodies().last()["goods"].size(), 1u);
     }
 
     // A line whose goods has no unit cannot be sent: the save stops, names it, sends nothing,

@@ -190,7 +190,14 @@ void LatticeGridKeyManager::handleEnter(const LatticeKeyManagerEvent &event) {
 
 void LatticeGridKeyManager::handleTab(const LatticeKeyManagerEvent &event) {
     const bool wasEditing = m_state.isEditing();
+    const auto before = m_state.currentCellPosition();
     m_state.moveCurrentCell(event.isShiftPressed() ? LatticeMoveDirection::left : LatticeMoveDirection::right, true);
+    // No cell further that way: the keyboard goes on to the next control of the screen.
+    if (before && m_state.currentCellPosition() == before && onTabOut) {
+        m_state.setEditing(false);
+        onTabOut(!event.isShiftPressed());
+        return;
+    }
     m_state.setEditing(m_state.autoEditing() || wasEditing);
 }
 

@@ -58,6 +58,8 @@ public:
     void dispose();
     // Adds a key to the key stream.
     void addEvent(const LatticeKeyManagerEvent &event);
+    // Tab at the last cell (Shift+Tab at the first) hands the focus on: forward or back.
+    std::function<void(bool forward)> onTabOut;
 
 private:
     void handler(const LatticeKeyManagerEvent &event);

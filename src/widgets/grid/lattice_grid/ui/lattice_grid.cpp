@@ -127,6 +127,7 @@ void LatticeGrid::initState(LatticeGridParams &params) {
     m_footer->updateState();
     m_checkAll = m_state->tristateCheckedRow();
     m_keys = new LatticeGridKeyManager(*m_state, this);
+    m_keys->onTabOut = [this](bool forward) { focusOutOfGrid(forward); };
     m_keys->init();
     m_state->setKeyManager(m_keys);
     m_state->setFocusRequester([this](QObject *node) {
@@ -1377,7 +1378,15 @@ void latticeGridFocusOut(QWidget *grid, bool forward) {
 }
 } // namespace
 
+void LatticeGrid::focusOutOfGrid(bool forward) { latticeGridFocusOut(this, forward); }
+
 bool LatticeGrid::event(QEvent *e) {
+    // Ctrl+Tab belongs to the grid while it has the focus (also from its editor): the window's
+    // tab shortcuts must not take the way out.
+    if (e->type() == QEvent::ShortcutOverride && latticeGridLeavingKey(*static_cast<QKeyEvent *>(e))) {
+        e->accept();
+        return true;
+    }
     // Tab and Shift+Tab move between cells, not between widgets; with Ctrl they leave the grid.
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);

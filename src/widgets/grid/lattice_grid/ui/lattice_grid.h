@@ -110,6 +110,8 @@ public:
     QWidget *addRowButton() const { return m_addRowButton; }
     // The filter field under a column's title while the filter row is shown.
     LatticeColumnFilter *columnFilter(const LatticeColumn &column) const;
+    // The focus goes to the next (previous) control of the window's Tab chain outside the grid.
+    void focusOutOfGrid(bool forward);
 
     static constexpr int kDoubleTapMs = 300;
     static constexpr int kLongPressMs = 500;

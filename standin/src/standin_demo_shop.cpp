@@ -1,0 +1,748 @@
+#include "standin_demo_shop.h"
+
+#include "standin_query.h"
+#include "standin_server.h"
+#include "standin_statement_list_routes.h"
+#include "standin_statement_routes.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace standin {
+
+namespace {
+const QString kShopBills = QStringLiteral("bill_info");
+const QString kShopGoods = QStringLiteral("bill_goods");
+const QString kShopStock = QStringLiteral("bill_goods_stock");
+const QString kShopWhse = QStringLiteral("bill_goods_whse");
+const QString kShopTp = QStringLiteral("tp");
+constexpr qint64 kShopOwner = 4001;
+
+qint64 shopInt(const Json &row, const char *key, qint64 fallback = 0)
+{
+    const auto it = row.find(key);
+    return it == row.end() ? fallback : intOf(*it).value_or(fallback);
+}
+double shopNum(const Json &row, const char *key, double fallback = 0)
+{
+    const auto it = row.find(key);
+    return it != row.end() && it->is_number() ? it->get<double>() : fallback;
+}
+QString shopText(const Json &row, const char *key) { return textOf(row.value(key, Json())); }
+std::string shopDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
+
+bool shopPosted(const Json &bill)
+{
+    const qint64 status = shopInt(bill, "status");
+    return status == 1 || status == 2;
+}
+// How a posted bill of the type moves the stock of its warehouse (a transfer also moves the
+// same quantity into "whse_ex_id").
+int shopStockSign(qint64 type)
+{
+    switch (type) {
+    case 0: case 1: case 5: return 1;
+    case 2: case 4: case 7: return -1;
+    default: return 0;
+    }
+}
+bool shopMoneyType(qint64 type) { return type == 13 || type == 14; }
+bool shopReturnType(qint64 type) { return type == 2 || type == 5; }
+bool shopTradeType(qint64 type) { return type == 1 || type == 2 || type == 4 || type == 5; }
+QString shopTypeName(qint64 type)
+{
+    switch (type) {
+    case 0: return QStringLiteral("期初");
+    case 1: return QStringLiteral("采购单");
+    case 2: return QStringLiteral("采购退货单");
+    case 4: return QStringLiteral("销售单");
+    case 5: return QStringLiteral("销售退货单");
+    case 7: return QStringLiteral("调拨单");
+    case 13: return QStringLiteral("付款单");
+    case 14: return QStringLiteral("收款单");
+    default: return QStringLiteral("单据");
+    }
+}
+QString shopPrefix(qint64 type)
+{
+    static const QMap<qint64, QString> prefixes = {{0, QStringLiteral("QC")}, {1, QStringLiteral("JH")},
+                                                   {2, QStringLiteral("JT")}, {4, QStringLiteral("XS")},
+                                                   {5, QStringLiteral("XT")}, {7, QStringLiteral("DB")},
+                                                   {13, QStringLiteral("FK")}, {14, QStringLiteral("SK")}};
+    return prefixes.value(type, QStringLiteral("DJ"));
+}
+
+QString shopNameOf(Server &s, const QString &store, qint64 id)
+{
+    const auto row = s.store().find(store, QString::number(id));
+    return row ? shopText(*row, "name") : QString();
+}
+
+// One stock movement of a posted bill, in the goods' base unit.
+struct ShopMove {
+    qint64 goods = 0, whse = 0, spec = 0, color = 0, size = 0;
+    double qty = 0, total = 0;
+    qint64 billId = 0, billType = 0;
+    QString billCode, billDate;
+};
+QString shopSkuKey(qint64 goods, qint64 whse, qint64 spec, qint64 color, qint64 size)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(goods).arg(whse).arg(spec).arg(color).arg(size);
+}
+QString shopSkuKey(const ShopMove &m) { return shopSkuKey(m.goods, m.whse, m.spec, m.color, m.size); }
+
+QList<ShopMove> shopMoves(Server &s)
+{
+    QList<ShopMove> moves;
+    for (const Json &bill : rows(s, kShopBills)) {
+        const qint64 type = shopInt(bill, "type_id", -1);
+        const int sign = shopStockSign(type);
+        if (!shopPosted(bill) || sign == 0)
+            continue;
+        const qint64 billWhse = shopInt(bill, "whse_id");
+        const qint64 exWhse = shopInt(bill, "whse_ex_id");
+        for (const Json &row : bill.value("rows", Json::array())) {
+            const qint64 goodsId = shopInt(row, "goods_id");
+            const auto goods = s.store().find(kShopGoods, QString::number(goodsId));
+            // A goods of several units keeps its stock in the base unit (a dual unit's rate is 0:
+            // it moves the second quantity only).
+            const bool units = goods && goods->value("spec", Json()).is_array();
+            for (const Json &d : row.value("details", Json::array())) {
+                ShopMove m;
+                m.goods = goodsId;
+                m.whse = shopInt(row, "whse_id", billWhse);
+                m.spec = units ? shopInt(*goods, "default_spec_id") : shopInt(d, "spec_id");
+                m.color = shopInt(d, "color_id");
+                m.size = shopInt(d, "size_id");
+                m.qty = sign * shopNum(d, "qty") * shopNum(d, "unit_rate", 1);
+                m.total = sign * shopNum(d, "total", shopNum(d, "cart_total"));
+                m.billId = shopInt(bill, "id");
+                m.billType = type;
+                m.billCode = shopText(bill, "code");
+                m.billDate = shopText(bill, "date");
+                moves.append(m);
+                if (type == 7 && exWhse > 0) {
+                    ShopMove in = m;
+                    in.whse = exWhse;
+                    in.qty = -m.qty;
+                    in.total = -m.total;
+                    moves.append(in);
+                }
+            }
+        }
+    }
+    return moves;
+}
+
+// The money a posted bill adds to its partner's debt: its total less its cash and what
+// receipts or payments wrote off against it. A money bill's cash is what it took beyond its
+// write-offs (the written part is counted on the bills it settled).
+struct ShopDebt {
+    double total = 0, cash = 0, write = 0;
+};
+double shopWrittenBy(const Json &moneyBill)
+{
+    double sum = 0;
+    for (const Json &w : moneyBill.value("write_off_list", Json::array()))
+        sum += shopNum(w, "money");
+    return sum;
+}
+ShopDebt shopDebtOf(const Json &bill, const QMap<qint64, double> &writtenOn)
+{
+    const qint64 type = shopInt(bill, "type_id", -1);
+    ShopDebt d;
+    const double finalTotal = shopNum(bill, "final_total", shopNum(bill, "total"));
+    if (shopMoneyType(type)) {
+        double money = 0;
+        for (const Json &item : bill.value("subject", Json::array()))
+            money += shopNum(item, "money");
+        d.cash = (money != 0 ? money : finalTotal) - shopWrittenBy(bill);
+    } else if (shopTradeType(type)) {
+        const int sign = shopReturnType(type) ? -1 : 1;
+        d.total = sign * finalTotal;
+        d.cash = sign * shopNum(bill, "cash_money");
+        d.write = writtenOn.value(shopInt(bill, "id"));
+    }
+    return d;
+}
+
+void shopRebuildStock(Server &s, const QList<ShopMove> &moves)
+{
+    QMap<QString, double> bySku;
+    QMap<qint64, QMap<qint64, double>> byGoodsWhse;
+    for (const ShopMove &m : moves) {
+        bySku[shopSkuKey(m)] += m.qty;
+        byGoodsWhse[m.goods][m.whse] += m.qty;
+    }
+    const QList<Json> whses = rows(s, kShopWhse);
+    // The picker's stock, one row per SKU and warehouse.
+    QSet<QString> seen;
+    for (Json &r : rows(s, kShopStock)) {
+        const QString key = shopSkuKey(shopInt(r, "goods_id"), shopInt(r, "whse_id"), shopInt(r, "spec_id"),
+                                       shopInt(r, "color_id"), shopInt(r, "size_id"));
+        r["qty"] = bySku.value(key);
+        seen.insert(key);
+    }
+    for (auto it = bySku.cbegin(); it != bySku.cend(); ++it) {
+        if (seen.contains(it.key()))
+            continue;
+        const QStringList parts = it.key().split(QLatin1Char('|'));
+        const auto goods = s.store().find(kShopGoods, parts[0]);
+        Json row{{"goods_id", parts[0].toLongLong()}, {"whse_id", parts[1].toLongLong()},
+                 {"spec_id", parts[2].toLongLong()}, {"color_id", parts[3].toLongLong()},
+                 {"size_id", parts[4].toLongLong()}, {"qty", it.value()}, {"dual_qty", 0.0},
+                 {"order_qty", 0.0}, {"price", goods ? shopNum(*goods, "price") * 0.6 : 0.0}};
+        s.store().create(kShopStock, row);
+    }
+    // The cost price of a goods: that of its first stock row.
+    QMap<qint64, double> cost;
+    for (const Json &r : rows(s, kShopStock))
+        if (!cost.contains(shopInt(r, "goods_id")))
+            cost[shopInt(r, "goods_id")] = shopNum(r, "price");
+    Json detailRows = Json::array();
+    qint64 detailId = 0;
+    for (auto it = bySku.cbegin(); it != bySku.cend(); ++it) {
+        const QStringList p = it.key().split(QLatin1Char('|'));
+        const double price = cost.value(p[0].toLongLong());
+        detailRows.push_back(Json{{"id", ++detailId}, {"firm_id", 1001}, {"goods_id", p[0].toLongLong()},
+                                  {"whse_id", p[1].toLongLong()}, {"spec_id", p[2].toLongLong()},
+                                  {"color_id", p[3].toLongLong()}, {"size_id", p[4].toLongLong()},
+                                  {"qty", it.value()}, {"dual_qty", 0.0}, {"price", price},
+                                  {"total", it.value() * price}});
+    }
+    rows(s, QStringLiteral("stock_detail")) = QList<Json>(detailRows.begin(), detailRows.end());
+
+    // The stock query, the stock record of a goods and the totals by class: every stocked goods.
+    QList<Json> list, info;
+    QList<Json> &classRows = rows(s, QStringLiteral("report/stock/class"));
+    for (const Json &g : rows(s, kShopGoods)) {
+        if (shopInt(g, "type") != 0)
+            continue;
+        const qint64 id = shopInt(g, "id");
+        const double price = cost.value(id);
+        double sum = 0;
+        Json whseList = Json::array(), infoWhse = Json::array();
+        for (const Json &w : whses) {
+            const qint64 wid = shopInt(w, "id");
+            const double qty = byGoodsWhse.value(id).value(wid);
+            sum += qty;
+            whseList.push_back(Json{{"whse_id", wid}, {"whse_name", w.value("name", Json(""))}, {"whse_qty", qty}});
+            Json detail = Json::array();
+            for (auto it = bySku.cbegin(); it != bySku.cend(); ++it) {
+                const QStringList p = it.key().split(QLatin1Char('|'));
+                if (p[0].toLongLong() == id && p[1].toLongLong() == wid)
+                    detail.push_back(Json{{"spec_id", p[2].toLongLong()}, {"color_id", p[3].toLongLong()},
+                                          {"size_id", p[4].toLongLong()}, {"qty", it.value()}, {"price", price},
+                                          {"total", it.value() * price}, {"order_qty", 0.0}});
+            }
+            infoWhse.push_back(Json{{"whse_id", wid}, {"whse_name", w.value("name", Json(""))}, {"qty", qty},
+                                    {"order_qty", 0.0}, {"price", price}, {"total", qty * price},
+                                    {"detail", detail}});
+        }
+        list.append(Json{{"id", id}, {"code", g.value("code", Json(""))}, {"name", g.value("name", Json(""))},
+                         {"barcode", g.value("barcode", Json(""))}, {"unit_name", g.value("unit_name", Json(""))},
+                         {"stock_qty", sum}, {"stock_price", price}, {"stock_total", sum * price},
+                         {"sum_qty", sum}, {"order_qty", 0.0}, {"whse_list", whseList}});
+        info.append(Json{{"id", id}, {"goods_id", id}, {"goods_code", g.value("code", Json(""))},
+                         {"goods_name", g.value("name", Json(""))}, {"unit_name", g.value("unit_name", Json(""))},
+                         {"unit_type", g.value("unit_type", Json(0))}, {"sum_qty", sum}, {"sum_order_qty", 0.0},
+                         {"sum_total", sum * price}, {"org_price", price}, {"whse_list", infoWhse}});
+        for (Json &c : classRows)
+            if (!c.value("cls", false) && shopInt(c, "id") == id) {
+                c["qty"] = sum;
+                c["price"] = price;
+                c["total"] = sum * price;
+            }
+    }
+    rows(s, QStringLiteral("report/stock/list")) = list;
+    rows(s, QStringLiteral("stock_info")) = info;
+
+    // The movements of a goods, newest first.
+    QList<Json> history;
+    qint64 historyId = 0;
+    for (auto it = moves.crbegin(); it != moves.crend(); ++it)
+        history.append(Json{{"id", ++historyId}, {"goods_id", it->goods}, {"whse_id", it->whse},
+                            {"whse_name", shopNameOf(s, kShopWhse, it->whse).toStdString()},
+                            {"bill_id", it->billId}, {"bill_type_id", it->billType},
+                            {"bill_date", it->billDate.toStdString()}, {"bill_code", it->billCode.toStdString()},
+                            {"type_id", it->billType}, {"bill_type_name", shopTypeName(it->billType).toStdString()},
+                            {"qty", it->qty}, {"price", it->qty != 0 ? it->total / it->qty : 0.0},
+                            {"total", it->total}, {"time", (it->billDate + QStringLiteral(" 10:00:00")).toStdString()}});
+    rows(s, QStringLiteral("stock_history")) = history;
+}
+
+void shopRebuildDebts(Server &s)
+{
+    QMap<qint64, ShopDebt> sums;
+    QMap<qint64, int> counts;
+    QList<Json> statement, open;
+    QMap<qint64, double> writtenOn;
+    for (const Json &bill : rows(s, kShopBills))
+        if (shopPosted(bill) && shopMoneyType(shopInt(bill, "type_id", -1)))
+            for (const Json &w : bill.value("write_off_list", Json::array()))
+                writtenOn[shopInt(w, "id")] += shopNum(w, "money");
+    for (const Json &bill : rows(s, kShopBills)) {
+        const qint64 type = shopInt(bill, "type_id", -1);
+        const qint64 tp = shopInt(bill, "tp_id");
+        if (!shopPosted(bill) || tp <= 0 || !(shopTradeType(type) || shopMoneyType(type)))
+            continue;
+        const ShopDebt d = shopDebtOf(bill, writtenOn);
+        // A sale or purchase not settled yet is one a receipt or payment may write off.
+        if (shopTradeType(type) && !shopReturnType(type) && d.total - d.cash - d.write > 0.005)
+            open.append(Json{{"tp_id", tp}, {"cash_or_pay", type == 4 ? 0 : 1}, {"id", bill.value("id", Json())},
+                             {"code", bill.value("code", Json(""))}, {"date", bill.value("date", Json(""))},
+                             {"type_id", type}, {"settle", d.cash + d.write > 0 ? 1 : 0},
+                             {"shop_name", bill.value("shop_name", Json(""))}, {"final_total", d.total},
+                             {"cash_money", d.cash + d.write}, {"order_money", 0.0}, {"write_money", 0.0}});
+        sums[tp].total += d.total;
+        sums[tp].cash += d.cash;
+        sums[tp].write += d.write;
+        ++counts[tp];
+        Json row = statementBill(shopInt(bill, "id"), tp, type, shopText(bill, "date"), d.total, d.cash, 0, d.write);
+        row["code"] = bill.value("code", Json(""));
+        row["summary"] = bill.value("summary", Json(""));
+        row["account_time"] = bill.value("account_time", row["account_time"]);
+        double qty = 0;
+        Json detail = Json::array();
+        for (const Json &r : bill.value("rows", Json::array())) {
+            qty += shopNum(r, "qty");
+            detail.push_back(Json{{"code", r.value("goods_code", Json(""))}, {"name", r.value("goods_name", Json(""))},
+                                  {"unit_name", r.value("goods_unit_name", Json(""))}, {"spec_name", ""},
+                                  {"qty", shopNum(r, "qty")}, {"price", shopNum(r, "qty") != 0 ? shopNum(r, "total") / shopNum(r, "qty") : 0.0},
+                                  {"total", shopNum(r, "total")}, {"cash", 0.0}});
+        }
+        if (!shopMoneyType(type))
+            row["qty"] = qty;
+        row["detail"] = detail;
+        statement.append(row);
+    }
+    rows(s, QStringLiteral("statement_bills")) = statement;
+    rows(s, QStringLiteral("tp_acnt_bill")) = open;
+    QList<Json> partners, debtBlock;
+    for (Json &tp : rows(s, kShopTp)) {
+        const qint64 id = shopInt(tp, "id");
+        const ShopDebt d = sums.value(id);
+        const double debt = shopNum(tp, "ini_debt") + d.total - d.cash - d.write;
+        tp["debt"] = debt;
+        Json p = statementPartner(id, shopInt(tp, "type"), shopText(tp, "name"), shopNum(tp, "ini_debt"), d.total, 0,
+                                  d.cash + d.write);
+        p["bill_count"] = counts.value(id);
+        p["tel"] = tp.value("tel", Json(""));
+        p["sys"] = tp.value("sys", Json(false));
+        partners.append(p);
+        if (shopInt(tp, "type") == 1 && debt > 0)
+            debtBlock.append(Json{{"id", id}, {"name", tp.value("name", Json(""))}, {"tel", tp.value("tel", Json(""))},
+                                  {"debt", debt}});
+    }
+    rows(s, QStringLiteral("statement_partners")) = partners;
+    rows(s, QStringLiteral("customer_debt")) = debtBlock;
+}
+
+// The report centre's lines and the dashboard's sales figures.
+void shopRebuildReports(Server &s)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+    QList<Json> lines;
+    double count = 0, qty = 0, total = 0, backCount = 0, backTotal = 0;
+    QMap<QString, std::pair<double, double>> byDay, byMonth;
+    QMap<qint64, std::pair<double, double>> byGoods;
+    QMap<qint64, double> cost;
+    for (const Json &r : rows(s, kShopStock))
+        if (!cost.contains(shopInt(r, "goods_id")))
+            cost[shopInt(r, "goods_id")] = shopNum(r, "price");
+    for (const Json &bill : rows(s, kShopBills)) {
+        const qint64 type = shopInt(bill, "type_id", -1);
+        if (!shopPosted(bill) || !shopTradeType(type))
+            continue;
+        const QString dayText = shopText(bill, "date");
+        const QDate day = QDate::fromString(dayText, QStringLiteral("yyyy-MM-dd"));
+        const double billTotal = shopNum(bill, "final_total", shopNum(bill, "total"));
+        if (type == 4 || type == 5) {
+            const double sign = type == 4 ? 1 : -1;
+            byDay[dayText].first += sign * billTotal;
+            byDay[dayText].second += sign * shopNum(bill, "cash_money");
+            byMonth[dayText.left(7)].first += sign * billTotal;
+            byMonth[dayText.left(7)].second += sign * shopNum(bill, "cash_money");
+            if (day == today && type == 4) {
+                ++count;
+                total += billTotal;
+            } else if (day == today) {
+                ++backCount;
+                backTotal += billTotal;
+            }
+        }
+        for (const Json &r : bill.value("rows", Json::array())) {
+            const qint64 goodsId = shopInt(r, "goods_id");
+            const double lineQty = shopNum(r, "qty"), lineTotal = shopNum(r, "total", shopNum(r, "cart_total"));
+            const auto goods = s.store().find(kShopGoods, QString::number(goodsId));
+            lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_code", bill.value("code", Json(""))},
+                              {"date", (dayText + QStringLiteral("T10:00:00")).toStdString()}, {"type_id", type},
+                              {"tp_id", bill.value("tp_id", Json())}, {"tp_name", bill.value("tp_name", Json(""))},
+                              {"goods_id", goodsId}, {"goods_name", r.value("goods_name", Json(""))},
+                              {"class_id", goods ? goods->value("class_id", Json(0)) : Json(0)},
+                              {"whse_id", shopInt(r, "whse_id", shopInt(bill, "whse_id"))},
+                              {"owner_id", bill.value("owner_id", Json())}, {"shop_id", bill.value("shop_id", Json())},
+                              {"status", bill.value("status", Json())}, {"settle", bill.value("settle", Json(0))},
+                              {"source", bill.value("source", Json(0))}, {"qty", lineQty}, {"cart_total", lineTotal},
+                              {"profit", lineTotal - lineQty * cost.value(goodsId)}});
+            if (type == 4 && day.daysTo(today) < 30) {
+                byGoods[goodsId].first += lineQty;
+                byGoods[goodsId].second += lineTotal;
+                if (day == today)
+                    qty += lineQty;
+            }
+        }
+    }
+    rows(s, QStringLiteral("report_bill_lines")) = lines;
+    QList<Json> goodsRows;
+    for (const Json &g : rows(s, kShopGoods))
+        goodsRows.append(Json{{"id", g.value("id", Json())}, {"name", g.value("name", Json(""))},
+                              {"code", g.value("code", Json(""))}, {"barcode", g.value("barcode", Json(""))},
+                              {"status", 1}});
+    rows(s, QStringLiteral("report_goods")) = goodsRows;
+
+    rows(s, QStringLiteral("block_sale")) = {Json{{"id", 1}, {"count", count}, {"qty", qty}, {"total", total},
+                                                  {"back_count", backCount}, {"back_total", backTotal}}};
+    QList<Json> trend;
+    qint64 trendId = 0;
+    for (int i = 0; i < 30; ++i) {
+        const QString d = today.addDays(-i).toString(QStringLiteral("yyyy-MM-dd"));
+        trend.append(Json{{"id", ++trendId}, {"date_type", "day"}, {"date", d.toStdString()},
+                          {"sale_total", byDay.value(d).first}, {"cash_money", byDay.value(d).second}});
+    }
+    for (int i = 0; i < 12; ++i) {
+        const QString m = today.addMonths(-i).toString(QStringLiteral("yyyy-MM"));
+        trend.append(Json{{"id", ++trendId}, {"date_type", "month"}, {"date", m.toStdString()},
+                          {"sale_total", byMonth.value(m).first}, {"cash_money", byMonth.value(m).second}});
+    }
+    rows(s, QStringLiteral("sale_trend")) = trend;
+    QList<Json> rank;
+    for (auto it = byGoods.cbegin(); it != byGoods.cend(); ++it) {
+        const auto g = s.store().find(kShopGoods, QString::number(it.key()));
+        rank.append(Json{{"id", it.key()}, {"code", g ? g->value("code", Json("")) : Json("")},
+                         {"name", g ? g->value("name", Json("")) : Json("")}, {"photo", ""},
+                         {"qty", it.value().first}, {"total", it.value().second}});
+    }
+    rows(s, QStringLiteral("goods_rank")) = rank;
+}
+
+// The goods list shows the goods the bills offer: one catalogue for the picker, the list,
+// the stock and the reports.
+void shopRebuildGoodsList(Server &s)
+{
+    QMap<qint64, double> stock;
+    QMap<qint64, QMap<qint64, double>> whseStock;
+    for (const Json &r : rows(s, kShopStock)) {
+        stock[shopInt(r, "goods_id")] += shopNum(r, "qty");
+        whseStock[shopInt(r, "goods_id")][shopInt(r, "whse_id")] += shopNum(r, "qty");
+    }
+    QList<Json> list;
+    for (const Json &g : rows(s, kShopGoods)) {
+        const qint64 id = shopInt(g, "id");
+        const auto old = s.store().find(QStringLiteral("goods"), QString::number(id));
+        Json row = old ? *old : Json::object();
+        for (const char *k : {"id", "name", "code", "barcode", "unit_name", "def_price", "type"})
+            row[k] = g.value(k, Json(""));
+        for (const auto &[k, v] : {std::pair<const char *, Json>{"photo", ""}, {"class_id", 0}, {"class_name", ""},
+                                   {"status", 1}, {"on_shelves", false}, {"moq", 1.0},
+                                   {"create_time", "2026-01-01 09:00:00"}, {"attr_list", Json::array()}})
+            if (!row.contains(k))
+                row[k] = v;
+        const double price = shopNum(g, "price");
+        row["price"] = Json::array({{{"price", price}, {"price_id", 1}, {"price_name", "零售价"}},
+                                    {{"price", price * 0.8}, {"price_id", 2}, {"price_name", "批发价"}}});
+        row["stock_qty"] = stock.value(id);
+        Json whseList = Json::array();
+        for (const Json &w : rows(s, kShopWhse))
+            whseList.push_back(Json{{"qty", whseStock.value(id).value(shopInt(w, "id"))}, {"whse_id", w.value("id", Json())},
+                                    {"whse_name", w.value("name", Json(""))}});
+        row["whse_list"] = whseList;
+        list.append(row);
+    }
+    rows(s, QStringLiteral("goods")) = list;
+}
+
+// ---- the bills of the last 60 days ----
+
+struct ShopLine {
+    qint64 goods = 0, whse = 1, spec = 0;
+    double qty = 0, price = 0;
+};
+
+Json shopBill(Server &s, qint64 id, qint64 type, const QDate &date, qint64 tp, qint64 whse, qint64 whseEx,
+              const QList<ShopLine> &lines, double cash, double money)
+{
+    const QString code = shopPrefix(type) + QStringLiteral("-%1").arg(id);
+    const std::string at = shopDay(date) + " 10:00:00";
+    Json rowsJson = Json::array();
+    double qty = 0, total = 0;
+    QStringList summary;
+    qint64 serial = id * 100;
+    for (const ShopLine &l : lines) {
+        const auto g = s.store().find(kShopGoods, QString::number(l.goods));
+        if (!g)
+            continue;
+        const double lineTotal = l.qty * l.price;
+        qty += l.qty;
+        total += lineTotal;
+        summary << shopText(*g, "name") + QString::number(l.qty) + shopText(*g, "unit_name");
+        Json detail{{"id", ++serial}, {"spec_id", l.spec}, {"spec_name", g->value("default_spec_name", Json(""))},
+                    {"color_id", 0}, {"size_id", 0}, {"unit_rate", 1.0}, {"qty", l.qty}, {"price", l.price},
+                    {"cart_price", l.price}, {"total", lineTotal}, {"cart_total", lineTotal}, {"round", 0.0},
+                    {"discount", 1.0}, {"bill_cost_price", l.price}, {"cart_state", 0}, {"sn_list", ""},
+                    {"batchs", Json::array()}};
+        rowsJson.push_back(Json{{"id", ++serial}, {"goods_id", l.goods}, {"goods_name", g->value("name", Json(""))},
+                                {"goods_code", g->value("code", Json(""))},
+                                {"goods_unit_name", g->value("unit_name", Json(""))},
+                                {"default_spec_id", g->value("default_spec_id", Json(0))},
+                                {"default_spec_name", g->value("default_spec_name", Json(""))}, {"whse_id", l.whse},
+                                {"whse_name", shopNameOf(s, kShopWhse, l.whse).toStdString()}, {"qty", l.qty},
+                                {"total", lineTotal}, {"cart_total", lineTotal}, {"type", 0}, {"comment", ""},
+                                {"details", Json::array({detail})}});
+    }
+    Json subject = Json::array();
+    if (money > 0)
+        subject.push_back(Json{{"name", "现金"}, {"code", "1001"}, {"money", money}, {"type", 0}, {"link_id", nullptr},
+                               {"comment", ""}});
+    const double finalTotal = shopMoneyType(type) ? money : total;
+    Json bill{{"id", id}, {"type_id", type}, {"code", code.toStdString()}, {"date", shopDay(date)}, {"status", 1},
+              {"settle", shopTradeType(type) && cash >= total ? 2 : 0}, {"source", 1},
+              {"tp_id", tp > 0 ? Json(tp) : Json()}, {"tp_name", shopNameOf(s, kShopTp, tp).toStdString()},
+              {"whse_id", whse > 0 ? Json(whse) : Json()},
+              {"whse_name", shopNameOf(s, kShopWhse, whse).toStdString()},
+              {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()}, {"owner_id", kShopOwner},
+              {"owner_name", "演示用户"}, {"maker_name", "演示用户"}, {"create_time", at}, {"account_time", at},
+              {"shop_id", 1}, {"shop_name", "总店"}, {"discount", 1.0}, {"comment", ""},
+              {"summary", summary.join(QStringLiteral("，")).toStdString()}, {"cash_money", cash},
+              {"order_money", 0.0}, {"rows", rowsJson}, {"subject", subject}, {"write_off", Json::array()},
+              {"qty", qty}, {"total", total}, {"cart_total", total}, {"final_total", finalTotal}};
+    return bill;
+}
+
+void shopSeedHistory(Server &s)
+{
+    if (s.store().find(kShopBills, QString::number(kDemoOpeningBillId)))
+        return;
+    const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+    // Plain goods in one unit: the goods the generated days trade.
+    QList<ShopLine> plain;
+    // The opening stock: one line per stock row, colour and size rows keeping their SKU.
+    Json open = shopBill(s, kDemoOpeningBillId, 0, today.addDays(-61), 0, 1, 0, {}, 0, 0);
+    qint64 serial = kDemoOpeningBillId * 100;
+    for (const Json &r : rows(s, kShopStock)) {
+        const auto g = s.store().find(kShopGoods, QString::number(shopInt(r, "goods_id")));
+        if (!g)
+            continue;
+        const bool simple = shopInt(*g, "type") == 0 && shopInt(*g, "unit_type") == 0 && !g->value("batch_state", false) &&
+                            !g->value("sn_state", false);
+        ShopLine l{shopInt(r, "goods_id"), shopInt(r, "whse_id"), shopInt(r, "spec_id"), shopNum(r, "qty"),
+                   shopNum(r, "price")};
+        if (simple)
+            l.qty += 150; // what the generated days sell
+        if (simple && l.whse == 1)
+            plain.append(l);
+        Json detail{{"id", ++serial}, {"spec_id", l.spec}, {"color_id", shopInt(r, "color_id")},
+                    {"size_id", shopInt(r, "size_id")}, {"unit_rate", 1.0}, {"qty", l.qty}, {"price", l.price},
+                    {"cart_price", l.price}, {"total", l.qty * l.price}, {"cart_total", l.qty * l.price},
+                    {"bill_cost_price", l.price}, {"batchs", Json::array()}, {"sn_list", ""}};
+        open["rows"].push_back(Json{{"id", ++serial}, {"goods_id", l.goods}, {"goods_name", g->value("name", Json(""))},
+                                    {"goods_code", g->value("code", Json(""))},
+                                    {"goods_unit_name", g->value("unit_name", Json(""))}, {"whse_id", l.whse},
+                                    {"qty", l.qty}, {"total", l.qty * l.price}, {"type", 0},
+                                    {"details", Json::array({detail})}});
+    }
+    QList<Json> bills;
+    open["summary"] = "期初库存";
+    bills.append(open);
+    if (plain.isEmpty()) {
+        s.store().seed(kShopBills, bills);
+        return;
+    }
+    qint64 id = kDemoOpeningBillId;
+    const auto pick = [&plain](int n) { return plain[n % plain.size()]; };
+    const auto salePrice = [&s](const ShopLine &l) {
+        const auto g = s.store().find(kShopGoods, QString::number(l.goods));
+        return g ? shopNum(*g, "price") : l.price;
+    };
+    for (int i = 60; i >= 0; --i) {
+        const QDate day = today.addDays(-i);
+        const qint64 customer = QList<qint64>{2, 3, 1}[i % 3];
+        ShopLine a = pick(i * 3), b = pick(i * 5 + 1);
+        a.qty = 1 + i % 5;
+        a.price = salePrice(a);
+        b.qty = 2 + i % 3;
+        b.price = salePrice(b);
+        QList<ShopLine> sale{a};
+        if (b.goods != a.goods)
+            sale << b;
+        double saleTotal = 0;
+        for (const ShopLine &l : sale)
+            saleTotal += l.qty * l.price;
+        const double cash = customer == 1 || i % 2 == 0 ? saleTotal : 0;
+        bills.append(shopBill(s, ++id, 4, day, customer, 1, 0, sale, cash, cash));
+        if (i % 5 == 0) {
+            QList<ShopLine> buy;
+            for (int k = 0; k < 3; ++k) {
+                ShopLine l = pick(i + k * 2);
+                l.qty = 20 + (i + k) % 7;
+                if (std::none_of(buy.cbegin(), buy.cend(), [&l](const ShopLine &x) { return x.goods == l.goods; }))
+                    buy << l;
+            }
+            bills.append(shopBill(s, ++id, 1, day, 4, 1, 0, buy, 0, 0));
+        }
+        if (i % 12 == 6) {
+            ShopLine back = pick(i);
+            back.qty = 1;
+            back.price = salePrice(back);
+            bills.append(shopBill(s, ++id, 5, day, 2, 1, 0, {back}, 0, 0));
+        }
+        if (i % 15 == 7) {
+            ShopLine back = pick(i + 1);
+            back.qty = 2;
+            bills.append(shopBill(s, ++id, 2, day, 4, 1, 0, {back}, 0, 0));
+        }
+        if (i % 7 == 3)
+            bills.append(shopBill(s, ++id, 14, day, 2, 0, 0, {}, 0, 100 + 10 * (i % 4)));
+        if (i % 10 == 4)
+            bills.append(shopBill(s, ++id, 13, day, 4, 0, 0, {}, 0, 500));
+        if (i % 20 == 9) {
+            ShopLine move = pick(i);
+            move.qty = 5;
+            bills.append(shopBill(s, ++id, 7, day, 0, 1, 2, {move}, 0, 0));
+        }
+    }
+    s.store().seed(kShopBills, bills);
+}
+
+// A goods made on the way (typed into a bill, or the editor's new goods) joins the catalogue
+// the bills offer.
+void shopAddMadeGoods(Server &s, const Json &answer)
+{
+    Json data = answer.value("data", Json());
+    if (data.is_array() && !data.empty())
+        data = data[0];
+    const qint64 id = data.is_object() ? shopInt(data, "id") : 0;
+    const auto made = s.store().find(QStringLiteral("goods_info"), QString::number(id));
+    if (id <= 0 || !made || s.store().find(kShopGoods, QString::number(id)))
+        return;
+    const Json specs = made->value("spec", Json::array());
+    const Json spec = specs.is_array() && !specs.empty() ? specs[0] : Json::object();
+    const qint64 unitId = shopInt(*made, "unit_id");
+    const QString unitName = shopNameOf(s, QStringLiteral("unit"), unitId);
+    const double price = shopNum(*made, "def_price");
+    s.store().seed(kShopGoods, {Json{{"id", id}, {"code", made->value("code", Json(""))},
+                                     {"name", made->value("name", Json(""))}, {"barcode", made->value("barcode", Json(""))},
+                                     {"unit_id", unitId}, {"unit_name", unitName.toStdString()}, {"unit_type", 0},
+                                     {"type", 0}, {"default_spec_id", spec.value("id", Json(0))},
+                                     {"default_spec_name", spec.value("name", Json(unitName.toStdString()))},
+                                     {"price", price}, {"def_price", price}, {"discount", 1.0}, {"top", false}}});
+}
+
+// A save the service accepted keeps the figures the bill list reads, then the books follow.
+void shopAfterRequest(Server &s, const Request &req)
+{
+    if (req.path == QLatin1String("base/goods/info") && req.method == QLatin1String("POST") &&
+        req.verdict == QLatin1String("ok")) {
+        const Json made = Json::parse(req.answer.toStdString(), nullptr, false);
+        if (made.is_object() && shopInt(made, "retCode", -1) == 0)
+            shopAddMadeGoods(s, made);
+        return;
+    }
+    static const QStringList paths = {QStringLiteral("bill/info"), QStringLiteral("bill/batch_process"),
+                                      QStringLiteral("bill/batch_merge"), QStringLiteral("bill/force_end"),
+                                      QStringLiteral("bill/restore_end")};
+    if (req.verdict != QLatin1String("ok") || req.method == QLatin1String("GET") || !paths.contains(req.path))
+        return;
+    const Json answer = Json::parse(req.answer.toStdString(), nullptr, false);
+    if (!answer.is_object() || shopInt(answer, "retCode", -1) != 0)
+        return;
+    if (req.path == QLatin1String("bill/info") && req.method != QLatin1String("DELETE")) {
+        const Json body = req.json();
+        const Json data = answer.value("data", Json::object());
+        const qint64 id = data.is_object() ? shopInt(data, "id") : 0;
+        for (Json &bill : rows(s, kShopBills))
+            if (shopInt(bill, "id") == id && body.is_object()) {
+                for (const char *k : {"qty", "total", "cart_total", "final_total", "cash_money"})
+                    if (body.contains(k))
+                        bill[k] = body[k];
+                bill["write_off_list"] = body.value("write_off_list", Json::array());
+            }
+    }
+    rebuildDemoBooks(s);
+}
+
+// ---- the home search ----
+
+Reply shopSearch(const Request &req, Server &s)
+{
+    const QString q = query(req, "str").value_or(QString()).trimmed();
+    if (q.isEmpty())
+        return refused(QStringLiteral("请输入搜索内容"));
+    const auto has = [&q](const Json &row, std::initializer_list<const char *> keys) {
+        for (const char *k : keys)
+            if (shopText(row, k).contains(q, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    Json bills = Json::array(), goods = Json::array(), partners = Json::array(), whses = Json::array();
+    for (const Json &b : rows(s, kShopBills))
+        if (has(b, {"code"}))
+            bills.push_back(Json{{"id", b.value("id", Json())}, {"code", b.value("code", Json(""))},
+                                 {"name", shopTypeName(shopInt(b, "type_id", -1)).toStdString()},
+                                 {"type_id", b.value("type_id", Json())}});
+    for (const Json &g : rows(s, kShopGoods))
+        if (has(g, {"code", "name", "barcode"}))
+            goods.push_back(Json{{"id", g.value("id", Json())}, {"code", g.value("code", Json(""))},
+                                 {"name", g.value("name", Json(""))}});
+    for (const Json &p : rows(s, kShopTp))
+        if (has(p, {"name", "tel"}))
+            partners.push_back(Json{{"id", p.value("id", Json())}, {"name", p.value("name", Json(""))},
+                                    {"type", p.value("type", Json(1))}});
+    for (const Json &w : rows(s, kShopWhse))
+        if (has(w, {"name"}))
+            whses.push_back(Json{{"id", w.value("id", Json())}, {"name", w.value("name", Json(""))}});
+    Json data = Json::object();
+    const auto put = [&data](const char *kind, const Json &found) {
+        if (!found.empty())
+            data[kind] = found;
+    };
+    put("单据", bills);
+    put("库存", goods);
+    put("货品", goods);
+    put("往来单位", partners);
+    put("仓库", whses);
+    return ok(data);
+}
+} // namespace
+
+void rebuildDemoBooks(Server &server)
+{
+    shopRebuildStock(server, shopMoves(server));
+    shopRebuildDebts(server);
+    shopRebuildReports(server);
+    shopRebuildGoodsList(server);
+}
+
+void installDemoShop(Server &server)
+{
+    if (server.property("standinDemoShop").toBool())
+        return;
+    server.setProperty("standinDemoShop", true);
+    // Partners the older demo bills name.
+    for (const auto &[id, type, name] : {std::tuple<qint64, qint64, const char *>{5, 1, "李氏超市"}, {11, 0, "华北粮油"}})
+        if (!server.store().find(kShopTp, QString::number(id)))
+            server.store().seed(kShopTp, {Json{{"id", id}, {"name", name}, {"tel", ""}, {"type", type}, {"sys", false},
+                                               {"status", 1}, {"debt", 0}, {"ini_debt", 0}, {"label_list", Json::array()}}});
+    shopSeedHistory(server);
+    rebuildDemoBooks(server);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("home/search/list"), shopSearch);
+    QObject::connect(&server, &Server::requestHandled, &server,
+                     [&server](const Request &req) { shopAfterRequest(server, req); });
+}
+
+} // namespace standin
