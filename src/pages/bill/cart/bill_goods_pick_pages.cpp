@@ -497,7 +497,7 @@ QCoro::Task<void> BillSearchGoodsPage::addGoods()
     co_await m_model.reload();
     if (!self)
         co_return;
-    co_await m_model.openSheet(goodsId);
+    co_await m_model.pickTile(goodsId);
 }
 
 QCoro::Task<void> BillSearchGoodsPage::clearRecent()
