@@ -120,6 +120,32 @@ class TstBillGoodsPickPages : public QObject {
             QTest::qWait(5);
     }
 
+    // Goods the scanner tests read: 630 ("B630"), 631 ("B631") and 632 (EAN "6901234567892").
+    QScopeGuard<std::function<void()>> scanGoods() {
+        auto &store = server().store().collection(QStringLiteral("bill_goods")).rows;
+        const auto goods = [](int id, const char *barcode) {
+            const QString code = QStringLiteral("G%1").arg(id);
+            return Json{{"id", id}, {"code", code.toStdString()}, {"name", QStringLiteral("货品%1").arg(id).toStdString()},
+                        {"barcode", barcode}, {"unit_name", "个"}, {"unit_type", 0}, {"type", 0},
+                        {"default_spec_id", id * 10}, {"default_spec_name", "个"}, {"price", 2.0},
+                        {"spec", {{{"id", id * 10}, {"name", "个"}, {"price", 2.0}, {"discount", 1.0}, {"unit_rate", 1.0}}}}};
+        };
+        store << goods(630, "B630") << goods(631, "B631") << goods(632, "6901234567892");
+        return QScopeGuard<std::function<void()>>([this] {
+            auto &rows = server().store().collection(QStringLiteral("bill_goods")).rows;
+            rows.removeIf([](const Json &g) { const int id = g.value("id", 0); return id >= 630 && id <= 632; });
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
+        });
+    }
+    static QtyEditor *scanRowQty(QWidget *page, int row) {
+        auto *w = page->findChild<QWidget *>(QStringLiteral("scanRow_%1").arg(row));
+        return w ? w->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
+    }
+    static void typeCode(BillScannerPage &page, const QString &code) {
+        QTest::keyClicks(page.field(), code);
+        QTest::keyClick(page.field(), Qt::Key_Return);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         wireCore();
@@ -276,32 +302,6 @@ private Q_SLOTS:
         QVERIFY(!page.listener()->isListening());
         page.didPopNext();
         QVERIFY(page.listener()->isListening());
-    }
-
-    // Goods the scanner tests read: 630 ("B630"), 631 ("B631") and 632 (EAN "6901234567892").
-    QScopeGuard<std::function<void()>> scanGoods() {
-        auto &store = server().store().collection(QStringLiteral("bill_goods")).rows;
-        const auto goods = [](int id, const char *barcode) {
-            const QString code = QStringLiteral("G%1").arg(id);
-            return Json{{"id", id}, {"code", code.toStdString()}, {"name", QStringLiteral("货品%1").arg(id).toStdString()},
-                        {"barcode", barcode}, {"unit_name", "个"}, {"unit_type", 0}, {"type", 0},
-                        {"default_spec_id", id * 10}, {"default_spec_name", "个"}, {"price", 2.0},
-                        {"spec", {{{"id", id * 10}, {"name", "个"}, {"price", 2.0}, {"discount", 1.0}, {"unit_rate", 1.0}}}}};
-        };
-        store << goods(630, "B630") << goods(631, "B631") << goods(632, "6901234567892");
-        return QScopeGuard<std::function<void()>>([this] {
-            auto &rows = server().store().collection(QStringLiteral("bill_goods")).rows;
-            rows.removeIf([](const Json &g) { const int id = g.value("id", 0); return id >= 630 && id <= 632; });
-            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
-        });
-    }
-    static QtyEditor *scanRowQty(QWidget *page, int row) {
-        auto *w = page->findChild<QWidget *>(QStringLiteral("scanRow_%1").arg(row));
-        return w ? w->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
-    }
-    static void typeCode(BillScannerPage &page, const QString &code) {
-        QTest::keyClicks(page.field(), code);
-        QTest::keyClick(page.field(), Qt::Key_Return);
     }
 
     // No camera on this machine: the view says so and points to the field, which has the focus
