@@ -4,6 +4,9 @@
 // The page edits the caller's list in place.
 #include "model/cart_sheet_model.h"
 
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 class QGridLayout;
@@ -18,15 +21,21 @@ public:
     CartSnInputState state;
     QLineEdit *field() const { return m_field; }
     void submit();
+    // Every button made anew; an entry or a tap only updates the buttons that changed.
     void rebuild();
+    void refreshButtons();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void close();
+    void saveAndClose();
+    QPushButton *makeButton(const CartSnInputState::Button &b);
     QLineEdit *m_field;
     QWidget *m_list;
     QGridLayout *m_grid;
     QPushButton *m_ok;
+    QList<CartSnInputState::Button> m_shown;
+    QHash<QString, QPushButton *> m_buttonOf;
 };

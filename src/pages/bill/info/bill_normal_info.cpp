@@ -622,19 +622,24 @@ QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *ba
 
 QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
 {
-    if (!m_bill->warehouse.id) {
+    // The serials in stock of the line's own warehouse.
+    const std::optional<qint64> whse = m_goods->sideWhseId();
+    if (!whse) {
         Toast::show(tt(QStringLiteral("必须先选择仓库")));
         co_return;
     }
     QPointer<BillGoodsCard> self(this);
-    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, m_bill->warehouse.id);
-    if (!self)
+    QPointer<CartGoods> goods(m_goods);
+    // The SKU may go while the stock loads or the page is open: it is found again by its id.
+    const qint64 skuId = sku->autoId;
+    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, whse);
+    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     auto list = std::make_shared<QStringList>(sku->snList);
     auto *page = new CartSnInputPage(list.get(), stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
                                      editable());
     co_await showScaffoldDialog(page, {});
-    if (!self)
+    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     sku->snList = *list;
     BillDetailGrid::finishSnEntry(*sku);
