@@ -126,7 +126,7 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
     const QList<BillGoodsStockPriceData> answer = co_await owner->getBillGoodsStockInfo(std::move(items));
     // An answer for a line gone meanwhile is dropped; a line still on a picking page's cart
     // belongs to the bill too.
-    if (!self || !owner || self->bill != owner)
+    if (!self || !owner || bill != owner)
         co_return;
     updateStockInfo(answer, expand);
 }

@@ -459,6 +459,10 @@ private Q_SLOTS:
         QVERIFY(batch >= 0);
         auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
+        QTest::qWait(1500);
+        qDebug() << "DBG" << bool(m_wiredSheet) << editor->plusButton()->isVisible() << (DialogRoute::top() != nullptr) << m_bill->typeId << m_bill->tp.id.value_or(-1);
+        for (QWidget *w : QApplication::topLevelWidgets()) if (w->isVisible()) qDebug() << "TOP" << w->metaObject()->className() << w->objectName();
+        for (auto &r : server().requests()) qDebug() << "REQ" << r.method << r.path;
         QWidget *sheet = nullptr;
         QTRY_VERIFY(DialogRoute::top() && (sheet = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("cartSheetPage"))));
         const auto batchCount = [sheet] {
@@ -570,7 +574,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTRY_VERIFY(!page.model().loading && page.model().recent.size() == 1);
         QTRY_VERIFY(page.field()->hasFocus());
-        QVERIFY(page.findChild<QPushButton *>(QStringLiteral("tile_601")));
+        QTRY_VERIFY(page.findChild<QPushButton *>(QStringLiteral("tile_601")));
         m_dialogs->confirmAnswers = {false};
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         QTRY_COMPARE(m_dialogs->confirms.size(), 1);

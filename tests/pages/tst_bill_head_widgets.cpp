@@ -212,8 +212,8 @@ private Q_SLOTS:
         QLineEdit *edit = customer->field()->editor()->editor()->lineEdit();
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/tp/list"), .times = 2,
                            .delayMs = 300, .method = QStringLiteral("GET")});
-        edit->setText(QStringLiteral("王"));
-        edit->setText(QStringLiteral("王五"));
+        QTest::keyClicks(edit, QStringLiteral("王"));
+        QTest::keyClicks(edit, QStringLiteral("五"));
         QTRY_VERIFY(!customer->candidates().loading);
         QTest::qWait(400);
         const auto names = [&customer] {
