@@ -460,6 +460,7 @@ private Q_SLOTS:
         auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
         QTest::qWait(1500);
+        qDebug() << "DBG3" << editor->isVisible() << page->rowWidgets().at(batch)->isVisible() << page->rowWidgets().at(batch)->geometry() << batch << page->rowWidgets().size();
         qDebug() << "DBG" << bool(m_wiredSheet) << editor->plusButton()->isVisible() << (DialogRoute::top() != nullptr) << m_bill->typeId << m_bill->tp.id.value_or(-1);
         for (QWidget *w : QApplication::topLevelWidgets()) if (w->isVisible()) qDebug() << "TOP" << w->metaObject()->className() << w->objectName();
         for (auto &r : server().requests()) qDebug() << "REQ" << r.method << r.path;
@@ -576,6 +577,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.field()->hasFocus());
         QTRY_VERIFY(page.findChild<QPushButton *>(QStringLiteral("tile_601")));
         m_dialogs->confirmAnswers = {false};
+        { auto *b = page.findChild<QPushButton *>(QStringLiteral("recentClear")); qDebug() << "DBG2" << b->isVisible() << b->geometry() << page.size() << b->isEnabled() << (QApplication::widgetAt(b->mapToGlobal(b->rect().center())) ? QApplication::widgetAt(b->mapToGlobal(b->rect().center()))->objectName() : QString("none")); }
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         QTRY_COMPARE(m_dialogs->confirms.size(), 1);
         QCOMPARE(m_dialogs->confirms.first(), QStringLiteral("确认清空此前搜索记录?"));

@@ -212,8 +212,9 @@ private Q_SLOTS:
         QLineEdit *edit = customer->field()->editor()->editor()->lineEdit();
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/tp/list"), .times = 2,
                            .delayMs = 300, .method = QStringLiteral("GET")});
-        QTest::keyClicks(edit, QStringLiteral("王"));
-        QTest::keyClicks(edit, QStringLiteral("五"));
+        // Typed as the input method hands the field a character; QTest's key table is ASCII only.
+        for (const QString &ch : {QStringLiteral("王"), QStringLiteral("五")})
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, ch, Qt::NoModifier);
         QTRY_VERIFY(!customer->candidates().loading);
         QTest::qWait(400);
         const auto names = [&customer] {
