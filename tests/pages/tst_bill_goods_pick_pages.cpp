@@ -444,6 +444,12 @@ private Q_SLOTS:
     // A batch goods picked on "选货" opens the batch-out cart with its batches (the line is not
     // the bill's yet); the batch taken reaches the bill with "保存".
     void pickedBatchGoodsShowsBatches() {
+        // A sales bill picks batches when the firm tracks batch flow.
+        const std::optional<FirmDataConfig> kept = Firm::config;
+        const auto restore = qScopeGuard([kept] { Firm::config = kept; });
+        FirmDataConfig config = Firm::config.value_or(FirmDataConfig{});
+        config.batchGoodsFlow = 1;
+        Firm::config = config;
         CartGoods::cartSheet = m_wiredSheet;
         auto holder = std::make_unique<BillSelectGoodsPage>(m_bill.get(), false);
         BillSelectGoodsPage *page = holder.get();
@@ -459,11 +465,6 @@ private Q_SLOTS:
         QVERIFY(batch >= 0);
         auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
-        QTest::qWait(1500);
-        qDebug() << "DBG3" << editor->isVisible() << page->rowWidgets().at(batch)->isVisible() << page->rowWidgets().at(batch)->geometry() << batch << page->rowWidgets().size();
-        qDebug() << "DBG" << bool(m_wiredSheet) << editor->plusButton()->isVisible() << (DialogRoute::top() != nullptr) << m_bill->typeId << m_bill->tp.id.value_or(-1);
-        for (QWidget *w : QApplication::topLevelWidgets()) if (w->isVisible()) qDebug() << "TOP" << w->metaObject()->className() << w->objectName();
-        for (auto &r : server().requests()) qDebug() << "REQ" << r.method << r.path;
         QWidget *sheet = nullptr;
         QTRY_VERIFY(DialogRoute::top() && (sheet = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("cartSheetPage"))));
         const auto batchCount = [sheet] {
@@ -577,7 +578,6 @@ private Q_SLOTS:
         QTRY_VERIFY(page.field()->hasFocus());
         QTRY_VERIFY(page.findChild<QPushButton *>(QStringLiteral("tile_601")));
         m_dialogs->confirmAnswers = {false};
-        { auto *b = page.findChild<QPushButton *>(QStringLiteral("recentClear")); qDebug() << "DBG2" << b->isVisible() << b->geometry() << page.size() << b->isEnabled() << (QApplication::widgetAt(b->mapToGlobal(b->rect().center())) ? QApplication::widgetAt(b->mapToGlobal(b->rect().center()))->objectName() : QString("none")); }
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         QTRY_COMPARE(m_dialogs->confirms.size(), 1);
         QCOMPARE(m_dialogs->confirms.first(), QStringLiteral("确认清空此前搜索记录?"));
