@@ -211,12 +211,22 @@ private Q_SLOTS:
         testenv::wait(customer->tapField());
         QLineEdit *edit = customer->field()->editor()->editor()->lineEdit();
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/tp/list"), .times = 2,
-                           .delayMs = 300, .method = QStringLiteral("GET")});
+                           .delayMs = 1500, .method = QStringLiteral("GET")});
         // Typed as the input method hands the field a character; QTest's key table is ASCII only.
-        for (const QString &ch : {QStringLiteral("王"), QStringLiteral("五")})
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, ch, Qt::NoModifier);
-        QTRY_VERIFY(!customer->candidates().loading);
-        QTest::qWait(400);
+        // The field searches after a pause in typing: "五" comes while the page for "王" is late.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("王"), Qt::NoModifier);
+        QTRY_VERIFY(customer->candidates().loading && customer->candidates().searchText == QStringLiteral("王"));
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("五"), Qt::NoModifier);
+        const auto lastAsked = [this] {
+            QString q;
+            for (const auto &r : server().requestsTo(QStringLiteral("base/tp/list")))
+                if (r.method == QLatin1String("GET"))
+                    q = r.queryValue(QStringLiteral("q")).value_or(QString());
+            return q;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(customer->candidates().searchText == QStringLiteral("王五") &&
+                                     lastAsked() == QStringLiteral("王五") && !customer->candidates().loading,
+                                 10000);
         const auto names = [&customer] {
             QStringList out;
             for (const TpData &c : customer->candidates().candidates)
