@@ -156,6 +156,7 @@ private Q_SLOTS:
         standin::installGoodsRoutes(server());
         standin::installBillListRoutes(server());
         standin::installTpRoutes(server());
+        standin::installStockBatchRoute(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_goods.json")));
         // One combo of two members: 601 (piece, red S) twice and 602 once.
         auto &combos = server().store().collection(QStringLiteral("goods_combo")).rows;
@@ -571,12 +572,23 @@ private Q_SLOTS:
         SpUtil::putObjectList(QStringLiteral("SearchGoods"),
                               {Json{{"id", 601}, {"code", "T601"}, {"name", "衬衫"}, {"unit_name", "件"}, {"default_spec_id", 61},
                                      {"default_spec_name", "件"}, {"price", 10.0}}});
+        // The user may see 601: the recent list keeps it once the rights answer is in.
+        auto &goods = server().store().collection(QStringLiteral("goods")).rows;
+        goods << Json{{"id", 601}, {"code", "T601"}, {"name", "衬衫"}};
+        const auto dropGoods = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("goods")).rows.removeIf(
+                [](const Json &g) { return g.value("id", 0) == 601; });
+        });
         BillSearchGoodsPage page(m_bill.get(), false);
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(!page.model().loading && page.model().recent.size() == 1);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/power")).isEmpty());
+        const auto recentTile = [&page] {
+            auto *box = page.findChild<QWidget *>(QStringLiteral("recentTiles"));
+            return box ? box->findChild<QPushButton *>(QStringLiteral("tile_601")) : nullptr;
+        };
+        QTRY_VERIFY(!page.model().loading && page.model().recent.size() == 1 && recentTile());
         QTRY_VERIFY(page.field()->hasFocus());
-        QTRY_VERIFY(page.findChild<QPushButton *>(QStringLiteral("tile_601")));
         m_dialogs->confirmAnswers = {false};
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         QTRY_COMPARE(m_dialogs->confirms.size(), 1);
@@ -585,7 +597,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = {true};
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         QTRY_VERIFY(page.model().recent.isEmpty());
-        QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("tile_601")));
+        QVERIFY(!recentTile());
         QCOMPARE(SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>()).size(), 0);
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
         settle();
