@@ -210,7 +210,12 @@ private Q_SLOTS:
         standin::installStaffRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installStockRoutes(server());
+        standin::installStockBatchRoute(server());
         standin::installBillMoneyRoutes(server());
+        // No module is barred: the stock page and the pickers open.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
         const auto stockRow = [](qint64 whse, double qty) {
             return Json{{"goods_id", 601}, {"whse_id", whse}, {"spec_id", 61}, {"color_id", 0}, {"size_id", 0},
                         {"qty", qty}, {"dual_qty", 0.0}, {"order_qty", 0.0}, {"price", 6.0}};
@@ -233,6 +238,7 @@ private Q_SLOTS:
         record.modifySalePrice = true;
         Firm::signIn(record);
         m_standin->signIn();
+        testenv::wait(Firm::loadModuleList());
         firmFormat().decimalQty = 2;
         firmFormat().decimalPrice = 2;
         firmFormat().decimalTotal = 2;
