@@ -375,7 +375,9 @@ private Q_SLOTS:
         CartSheetPage *sheet = openFromCard(l);
         auto *stock = sheet->findChild<QLabel *>(QStringLiteral("sheetStock"));
         QVERIFY(stock && stock->isVisible());
-        QTest::mouseClick(stock, Qt::LeftButton);
+        // Clicked on screen where the text is drawn: the window finds what lies under it.
+        QWidget *window = stock->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, stock->mapTo(window, stock->rect().center()));
         StockQueryInfoPage *page = nullptr;
         QTRY_VERIFY((page = [] {
             for (QWidget *w : QApplication::allWidgets())

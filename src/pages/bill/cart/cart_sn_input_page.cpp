@@ -84,6 +84,9 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     connect(save, &QShortcut::activated, this, &CartSnInputPage::saveAndClose);
     if (editable) {
         setFocusProxy(m_field);
+        // The field leads the focus chain: the dialog focuses its first control, and a
+        // scanner gun's Enter must never land on "✕".
+        setTabOrder(m_field, closeButton);
     } else {
         // The field is off: the page holds the focus so that Alt+S still closes it.
         setFocusPolicy(Qt::StrongFocus);
