@@ -216,6 +216,10 @@ public:
     void removeTpGoods(qint64 goodsId);
     QCoro::Task<void> sortTpByCode();
     QCoro::Task<void> restoreTpDefaults();
+    // "置顶" on a result row: pins the goods on the server; only success is said.
+    static QCoro::Task<bool> pinOnServer(qint64 goodsId, QString name);
+    // The price a result row shows: its cart line's when the page's cart holds it.
+    QString rowPrice(const BillGoodsData &goods) const;
     QCoro::Task<void> pickRow(const BillGoodsData &goods); // tap, choose: the cart sheet
     QCoro::Task<void> pickTile(qint64 goodsId);            // a recent tile: not remembered
     QCoro::Task<void> plus(BillGoodsData &goods, double change);

@@ -25,11 +25,13 @@
 #include "test_env.h"
 #include "util/sp_util.h"
 #include "util/firm_format.h"
+#include "widgets/common_widget/label_card.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -612,6 +614,67 @@ private Q_SLOTS:
         page.field()->clearFocus();
         page.field()->setFocus();
         QTRY_COMPARE(page.field()->selectedText(), QStringLiteral("衬"));
+    }
+
+    // A result row shows its photo and goods-type label, the price of its cart line once the
+    // page's cart holds it, and pins the goods on the server from its menu ("置顶"): the name
+    // and "置顶成功！" on success, no success toast on failure.
+    void searchResultRowsAndPin() {
+        const auto cleanup = scanGoods();
+        for (Json &g : server().store().collection(QStringLiteral("bill_goods")).rows) {
+            if (g.value("id", 0) == 630) {
+                g["photo"] = "p630.jpg";
+                g["price"] = 3.0; // the list's price; the cart line prices the spec at 2
+            }
+            if (g.value("id", 0) == 631)
+                g["type"] = 1;
+        }
+        BillSearchGoodsPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!page.model().loading);
+        QTest::keyClicks(page.field(), QStringLiteral("G63"));
+        QTRY_VERIFY(!page.model().loading && page.model().rows.size() == 3 && page.findChild<QWidget *>(QStringLiteral("resultRow_2")));
+        const auto rowOf = [&page](qint64 id) -> QWidget * {
+            for (int i = 0; i < page.model().rows.size(); ++i)
+                if (page.model().rows.at(i).id == id)
+                    return page.findChild<QWidget *>(QStringLiteral("resultRow_%1").arg(i));
+            return nullptr;
+        };
+        const auto labelled = [](QWidget *row, const QString &text) {
+            for (auto *l : row->findChildren<QLabel *>())
+                if (l->text() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(rowOf(630)->findChild<QWidget *>(QStringLiteral("rowPhoto")));
+        QVERIFY(!rowOf(631)->findChild<QWidget *>(QStringLiteral("rowPhoto")));
+        QVERIFY(labelled(rowOf(631), goodsTypeTip(1)));
+        QVERIFY(!labelled(rowOf(630), goodsTypeTip(1)));
+        QCOMPARE(rowOf(630)->findChild<QLabel *>(QStringLiteral("rowPrice"))->text(), QStringLiteral("单价：3"));
+        QTest::mouseClick(rowOf(630)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->plusButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.model().cart->getCartQty(630), 1.0);
+        QTRY_COMPARE(rowOf(630)->findChild<QLabel *>(QStringLiteral("rowPrice"))->text(), QStringLiteral("单价：2"));
+
+        auto pin = [&rowOf](qint64 id) {
+            QAction *action = rowOf(id)->findChild<QAction *>(QStringLiteral("pinTop"));
+            QVERIFY(action && rowOf(id)->actions().contains(action));
+            action->trigger();
+        };
+        pin(631);
+        QTRY_COMPARE(count(QStringLiteral("base/goods/top")), 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/top")).last().queryValue(QStringLiteral("id")),
+                 std::optional<QString>(QStringLiteral("631")));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("货品631置顶成功！")));
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("base/goods/top")});
+        m_dialogs->toasts.clear();
+        pin(632);
+        QTRY_COMPARE(count(QStringLiteral("base/goods/top")), 2);
+        settle();
+        for (const QString &t : std::as_const(m_dialogs->toasts))
+            QVERIFY(!t.endsWith(QStringLiteral("置顶成功！")));
+        server().clearFaults();
     }
 
     // The partner's orders as cards; nothing chosen refuses to save; the bill toggle fills.

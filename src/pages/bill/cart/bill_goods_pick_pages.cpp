@@ -20,6 +20,7 @@
 #include "widgets/editor/qty_editor.h"
 #include "widgets/widget_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -599,15 +600,32 @@ void BillSearchGoodsPage::refresh()
         const qint64 id = g.id.value_or(0);
         QWidget *row = billpickui::newPickRow([this, g] { m_model.pickRow(g); });
         row->setObjectName(QStringLiteral("resultRow_%1").arg(i));
+        // Pinned on the server from the row's menu.
+        row->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *pinTop = new QAction(tt("置顶"), row);
+        pinTop->setObjectName(QStringLiteral("pinTop"));
+        connect(pinTop, &QAction::triggered, this, [id, name = g.name] { BillSearchGoodsModel::pinOnServer(id, name); });
+        row->addAction(pinTop);
         auto *lay = new QHBoxLayout(row);
+        if (!g.photo.isEmpty()) {
+            GoodsImageParams img;
+            img.photo = g.photo;
+            img.size = 45;
+            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+            auto *photo = new GoodsImageWidget(img);
+            photo->setObjectName(QStringLiteral("rowPhoto"));
+            lay->addWidget(photo, 0, Qt::AlignTop);
+        }
         auto *texts = new QVBoxLayout();
         QString title = g.code + g.name;
         if (!m_model.fieldText.isEmpty())
             title.replace(m_model.fieldText, QStringLiteral("┋") + m_model.fieldText + QStringLiteral("┋"));
-        texts->addWidget(billpickui::markedText(title, QStringLiteral("rowTitle"), 14));
-        const bool hide = CartSheet::maskPrice(type) && type >= 1 && type <= 3;
-        texts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + (hide ? QStringLiteral("***") : roundToPrice(g.price)),
-                                    textStyle(12), QStringLiteral("rowPrice")));
+        auto *titleLine = new QHBoxLayout();
+        if (QWidget *label = goodsTypeLabel(g.type))
+            titleLine->addWidget(label);
+        titleLine->addWidget(billpickui::markedText(title, QStringLiteral("rowTitle"), 14), 1);
+        texts->addLayout(titleLine);
+        texts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + m_model.rowPrice(g), textStyle(12), QStringLiteral("rowPrice")));
         texts->addWidget(plainLabel(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("：") +
                                         roundToQty(g.stockQty, {.def = QStringLiteral("0")}),
                                     textStyle(12, g.stockQty < 0 ? QColor(Qt::red) : QColor()), QStringLiteral("rowStock")));
