@@ -27,6 +27,8 @@
 #include "util/firm_format.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/editor/qty_editor.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
@@ -117,6 +119,17 @@ class TstBillGoodsPickPages : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
     int count(const QString &path) { return int(server().requestsTo(path).size()); }
+    // One order of the partner: 10 boxes of 2 ordered, 6 pieces arrived.
+    void seedOrder() {
+        auto &bills = server().store().collection(QStringLiteral("bill_info")).rows;
+        bills.clear();
+        bills << Json{{"id", 801}, {"type_id", 6}, {"code", "XD-801"}, {"tp_id", 7}, {"cash_money", 0.0},
+                      {"rows", {{{"id", 1}, {"goods_id", 601}, {"goods_name", "衬衫"}, {"goods_code", "T601"},
+                                 {"goods_unit_name", "件"}, {"qty", 20.0}, {"cart_total", 200.0},
+                                 {"details", {{{"spec_id", 62}, {"spec_name", "箱"}, {"color_id", 71}, {"size_id", 81},
+                                               {"unit_rate", 2.0}, {"qty", 10.0}, {"arrive_qty", 6.0},
+                                               {"price", 10.0}}}}}}}};
+    }
     static void settle() {
         for (int i = 0; i < 20; ++i)
             QTest::qWait(5);
@@ -679,15 +692,7 @@ private Q_SLOTS:
 
     // The partner's orders as cards; nothing chosen refuses to save; the bill toggle fills.
     void importCardsToggleAndSave() {
-        // One order of the partner: 10 boxes of 2 ordered, 6 pieces arrived.
-        auto &bills = server().store().collection(QStringLiteral("bill_info")).rows;
-        bills.clear();
-        bills << Json{{"id", 801}, {"type_id", 6}, {"code", "XD-801"}, {"tp_id", 7}, {"cash_money", 0.0},
-                      {"rows", {{{"id", 1}, {"goods_id", 601}, {"goods_name", "衬衫"}, {"goods_code", "T601"},
-                                 {"goods_unit_name", "件"}, {"qty", 20.0}, {"cart_total", 200.0},
-                                 {"details", {{{"spec_id", 62}, {"spec_name", "箱"}, {"color_id", 71}, {"size_id", 81},
-                                               {"unit_rate", 2.0}, {"qty", 10.0}, {"arrive_qty", 6.0},
-                                               {"price", 10.0}}}}}}}};
+        seedOrder();
         ImportBillPage page(m_bill.get(), false);
         page.show();
         QTRY_VERIFY(!page.model().loading && page.model().noMore);
@@ -701,6 +706,37 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
         // What is still outstanding: 10 − 6 ÷ 2.
         QTRY_COMPARE(page.model().list.first().row.first().detail.first().orderQty, 7.0);
+    }
+
+    // A detail's quantity typed in its dialog takes no sign; the search field searches once
+    // typing pauses, and Enter on the same text sends nothing more.
+    void importUnsignedDetailAndSearchPause() {
+        seedOrder();
+        m_dialogs.reset(); // the real quantity dialog: the keys are typed into it
+        ImportBillPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!page.model().loading && page.model().noMore && page.findChild<QtyEditor *>(QStringLiteral("detailQty_0")));
+        QTest::mouseClick(page.findChild<QtyEditor *>(QStringLiteral("detailQty_0"))->numberButton(), Qt::LeftButton);
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")) &&
+                    (field = DialogRoute::top()->findChild<QLineEdit *>()));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("-3"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(page.model().list.first().row.first().detail.first().orderQty, 3.0);
+
+        const int asked = count(QStringLiteral("bill/rebuy/import"));
+        QLineEdit *search = page.findChild<SearchEditor *>(QStringLiteral("importSearch"))->editor()->lineEdit();
+        QTest::keyClicks(search, QStringLiteral("T601"));
+        QTRY_COMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("q")),
+                 std::optional<QString>(QStringLiteral("T601")));
+        QTRY_VERIFY(!page.model().loading);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTest::qWait(SearchEditor::kDelayMs + 100);
+        QCOMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
     }
 
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.

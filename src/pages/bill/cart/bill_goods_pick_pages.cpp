@@ -18,6 +18,8 @@
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/widget_theme.h"
 
 #include <QAction>
@@ -697,19 +699,26 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     auto *head = new QHBoxLayout();
     m_partner = plainLabel(QString(), textStyle(13), QStringLiteral("partnerTotals"));
     head->addWidget(m_partner, 1);
-    auto *search = new QLineEdit(this);
-    search->setObjectName(QStringLiteral("importSearch"));
-    search->setPlaceholderText(tt("输入货品找"));
-    search->setFixedWidth(200);
-    connect(search, &QLineEdit::returnPressed, this, [this, search] {
+    // A new text searches once typing pauses, or at once on Enter; the same text again sends nothing.
+    const auto searchFor = [this](const QString &text) {
+        if (text == m_model.search)
+            return;
         [](ImportBillPage *self, QString text) -> QCoro::Task<void> {
             QPointer<ImportBillPage> guard(self);
             self->refresh();
             co_await self->m_model.setSearch(text);
             if (guard)
                 guard->refresh();
-        }(this, search->text());
-    });
+        }(this, text);
+    };
+    SearchEditorParams sp;
+    sp.hint = tt("输入货品找");
+    sp.width = 200;
+    sp.onSearch = searchFor;
+    auto *search = new SearchEditor(sp, this);
+    search->setObjectName(QStringLiteral("importSearch"));
+    QLineEdit *searchLine = search->editor()->lineEdit();
+    connect(searchLine, &QLineEdit::returnPressed, this, [searchFor, searchLine] { searchFor(searchLine->text()); });
     head->addWidget(search);
     head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
         [](ImportBillPage *self) -> QCoro::Task<void> {
@@ -845,7 +854,6 @@ QWidget *ImportBillPage::buildCard(int index)
             QtyEditorParams q;
             q.qty = detail.orderQty;
             q.emptyText = tt("数量");
-            q.signed_ = true;
             q.onPlus = [this, index, r, d] {
                 m_model.list[index].row[r].detail[d].orderQty += 1;
                 refresh();
