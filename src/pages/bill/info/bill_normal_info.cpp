@@ -162,6 +162,17 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
         stockLabel = tapLabel(QStringLiteral("stockLine"), tt(QStringLiteral("服务")), head);
     else if (!stock.empty())
         stockLabel = tapLabel(QStringLiteral("stockLine"), stock.whse + QLatin1Char(' ') + stock.stock + stock.arrow, head);
+    if (stockLabel && stock.stockLow && !stock.stock.isEmpty()) {
+        // The stock figure (the one marked span) in red when nothing is left.
+        QString html = stockLabel->text();
+        const qsizetype from = html.indexOf(QStringLiteral("<b>"));
+        const qsizetype to = from < 0 ? -1 : html.indexOf(QStringLiteral("</b>"), from);
+        if (to >= 0) {
+            html.insert(to + 4, QStringLiteral("</span>"));
+            html.insert(from, QStringLiteral("<span style=\"color:#FF0000\">"));
+            stockLabel->setText(html);
+        }
+    }
     if (stockLabel) {
         stockLabel->onTap = [this] { openStock(); };
         headCol->addWidget(stockLabel);
