@@ -20,6 +20,7 @@
 #include "standin_stock_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/time_utils.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
@@ -541,6 +542,41 @@ private Q_SLOTS:
         QVERIFY(diff->text().contains(QStringLiteral("盈")));
         QVERIFY(diff->styleSheet().contains(QStringLiteral("#FB7135")));
         QCOMPARE(sheet->findChild<QPushButton *>(QStringLiteral("price_0")), nullptr);
+    }
+
+    // The batch form's production date is typed through the firm's date mask: digits only,
+    // the note asks for a date while none is typed and shows the expiry once one is.
+    void batchFormDateMask() {
+        testenv::wait(TimeUtils::init());
+        m_bill->typeId = 1;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        CartGoods *l = line();
+        l->expState = true;
+        l->expDays = 30;
+        cache(l);
+        CartSheetPage *sheet = openFromCard(l);
+        QPushButton *more = nullptr;
+        QTRY_VERIFY((more = sheet->findChild<QPushButton *>(QStringLiteral("moreBatch"))));
+        QTest::mouseClick(more, Qt::LeftButton);
+        CartBatchInput *form = nullptr;
+        QTRY_VERIFY((form = sheetShown<CartBatchInput>()));
+        auto *date = form->findChild<QLineEdit *>(QStringLiteral("prodDate"));
+        QVERIFY(date);
+        QVERIFY(date->inputMask().startsWith(QStringLiteral("9999-99-99")));
+        const auto note = [form](const QString &start) {
+            for (auto *lab : form->findChildren<QLabel *>())
+                if (lab->text().startsWith(start))
+                    return true;
+            return false;
+        };
+        QVERIFY(note(QStringLiteral("输入类似")));
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, QStringLiteral("20x26a0105"));
+        QCOMPARE(date->text(), QStringLiteral("2026-01-05"));
+        QCOMPARE(form->state.dateText, QStringLiteral("2026-01-05"));
+        QVERIFY(!form->state.dateNotValid);
+        QVERIFY(note(QStringLiteral("有效期")));
     }
 
     // Alt+S pressed in the field adds what is typed and closes the page; it never types "s".

@@ -27,6 +27,8 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_theme.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -733,8 +735,12 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
     auto *code = new QLineEdit(state.codeText);
     code->setObjectName(QStringLiteral("batchCode"));
     code->setPlaceholderText(tt(QStringLiteral("批号")));
-    auto *date = new QLineEdit(state.dateText);
+    auto *date = new QLineEdit;
     date->setObjectName(QStringLiteral("prodDate"));
+    // Typed through the firm's date mask: digits only, the separators stand.
+    if (const QString mask = TimeUtils::dateInputMask(); !mask.isEmpty())
+        date->setInputMask(mask);
+    date->setText(state.dateText);
     date->setPlaceholderText(tt(QStringLiteral("生产日期")));
     auto *qty = new QLineEdit(state.qtyText);
     qty->setObjectName(QStringLiteral("batchQty"));
@@ -749,7 +755,9 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
     connect(code, &QLineEdit::textChanged, this, [this](const QString &t) { state.codeText = t; });
     connect(qty, &QLineEdit::textChanged, this, [this](const QString &t) { state.qtyText = t; });
     connect(date, &QLineEdit::textChanged, this, [this](const QString &t) {
-        state.setDateText(t);
+        // A mask without a digit typed in is an empty date.
+        const bool blank = std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        state.setDateText(blank ? QString() : t);
         refreshNote();
     });
     connect(qty, &QLineEdit::returnPressed, this, [this, code, qty, date, line] {
