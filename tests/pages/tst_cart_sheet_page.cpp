@@ -35,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace tst_cart_sheet_page {
@@ -641,6 +643,29 @@ private Q_SLOTS:
         QCOMPARE(list.size(), 3000);
         QCOMPARE(list.last(), serials.last());
         QCOMPARE(list, serials);
+    }
+
+    // Each serial added shows at the end of a list longer than the page.
+    void addedSerialScrolledIntoView() {
+        QStringList list;
+        for (int i = 0; i < 300; ++i)
+            list << QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+        CartSnInputPage page(&list, {}, false, true);
+        page.resize(400, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *scroll = page.findChild<QScrollArea *>(QStringLiteral("snScroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        for (const QString &sn : {QStringLiteral("Z0001"), QStringLiteral("Z0002")}) {
+            QTest::keyClicks(page.field(), sn);
+            QTest::keyClick(page.field(), Qt::Key_Return);
+            QCOMPARE(list.last(), sn);
+            QTRY_COMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+            QPushButton *added = page.findChild<QPushButton *>(QStringLiteral("sn_") + sn);
+            QVERIFY(added);
+            QTRY_VERIFY(!added->visibleRegion().isEmpty());
+        }
     }
 
     // A scan among thousands of stock serials touches only its own button.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QKeySequence>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -36,19 +37,25 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     m_field->setMaxLength(std::numeric_limits<int>::max());
     // Enter adds and keeps the focus, so a scanner gun can go on.
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        state.submitSnCode(m_field->text());
-        m_field->setText(state.fieldText);
+        submit();
         m_field->setFocus();
-        refreshButtons();
     });
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &t) { state.fieldText = t; });
     entry->addWidget(closeButton);
     entry->addWidget(m_field, 1);
     col->addLayout(entry);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_list);
-    col->addWidget(scroll, 1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("snScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_list);
+    col->addWidget(m_scroll, 1);
+    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, [this, scrollBar](int, int max) {
+        if (!m_toEnd)
+            return;
+        m_toEnd = false;
+        scrollBar->setValue(max);
+    });
     auto *bar = new QHBoxLayout;
     auto *clear = new QPushButton(tt(QStringLiteral("清空")));
     clear->setObjectName(QStringLiteral("snClear"));
@@ -102,9 +109,15 @@ void CartSnInputPage::showEvent(QShowEvent *event)
 
 void CartSnInputPage::submit()
 {
+    const qsizetype before = state.snList->size();
     state.submitSnCode(m_field->text());
     m_field->setText(state.fieldText);
     refreshButtons();
+    if (state.snList->size() > before) {
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        m_toEnd = true;
+        bar->setValue(bar->maximum());
+    }
 }
 
 void CartSnInputPage::saveAndClose()

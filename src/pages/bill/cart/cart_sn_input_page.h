@@ -12,6 +12,7 @@
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class CartSnInputPage : public QWidget {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
                     QWidget *parent = nullptr);
     CartSnInputState state;
     QLineEdit *field() const { return m_field; }
+    // Submits the field's text; a serial added shows at the end of the list.
     void submit();
     // Every button made anew; an entry or a tap only updates the buttons that changed.
     void rebuild();
@@ -33,6 +35,8 @@ private:
     void saveAndClose();
     QPushButton *makeButton(const CartSnInputState::Button &b);
     QLineEdit *m_field;
+    QScrollArea *m_scroll = nullptr;
+    bool m_toEnd = false; // scroll to the end once the grown list is laid out
     QWidget *m_list;
     QGridLayout *m_grid;
     QPushButton *m_ok;
