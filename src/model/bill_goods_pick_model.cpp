@@ -391,51 +391,82 @@ QCoro::Task<bool> BillSelectComboModel::save()
         Toast::show(tt(QStringLiteral("没有添加任何货品及数量，无法下单")));
         co_return false;
     }
-    const auto alive = work.alive();
+    // A second press while the members load adds nothing.
+    const auto busy = work.once("save");
+    if (!busy)
+        co_return false;
+    QPointer<BM> owner(bill);
     Toast::show(tt(QStringLiteral("正在添加套件商品...")), 4000, ToastPosition::Center);
     const qint64 type = bill->typeId;
+    const bool side = expand;
     const QList<GoodsComboData> entries = picked;
+    // Every member is loaded first; the bill takes them in one step, or nothing when the page
+    // is left meanwhile.
+    struct Member {
+        double qty = 0;
+        ComboGoodsDetailData detail;
+        QPointer<CartGoods> line;
+    };
+    QList<Member> plan;
+    QList<QPointer<CartGoods>> made;
+    const auto abandon = [&made] {
+        for (const QPointer<CartGoods> &line : std::as_const(made))
+            if (line)
+                line->deleteLater();
+        Toast::dismissAll();
+    };
     for (const auto &entry : entries) {
         if (entry.inputQty == 0)
             continue;
         const QList<ComboGoodsDetailData> members = co_await GoodsInfoModel::loadComboDetail(entry.id.value_or(0));
-        if (!alive)
+        if (!busy || !owner) {
+            abandon();
             co_return false;
+        }
         QPointer<CartGoods> line;
         std::optional<qint64> lastGoods;
         for (const auto &m : members) {
             const qint64 goodsId = m.id.value_or(0);
             if (!lastGoods || *lastGoods != goodsId) {
                 lastGoods = goodsId;
-                const GoodsLineResult made = co_await bill->newCartGoods(expand, goodsId);
-                if (!alive)
-                    co_return false;
-                line = made.line;
+                const GoodsLineResult result = co_await owner->newCartGoods(side, goodsId);
+                line = result.line;
                 if (line)
-                    bill->addCartGoods(line);
+                    made << line;
+                if (!busy || !owner) {
+                    abandon();
+                    co_return false;
+                }
             }
-            if (!line)
-                continue;
-            line->type = m.type == 1 ? 1 : 2;
-            const SkuIdMap ids{{SkuKey::spec, m.specId.value_or(0)},
-                               {SkuKey::size, m.sizeId.value_or(0)},
-                               {SkuKey::colour, m.colorId.value_or(0)}};
-            GoodsSku *sku = line->findSku(ids);
-            if (!sku)
-                sku = line->addSku(ids, SkuNameMap{{SkuKey::spec, m.specName},
-                                                   {SkuKey::size, m.sizeName},
-                                                   {SkuKey::colour, m.colorName}});
-            if (!sku)
-                continue;
-            const double qty = entry.inputQty * m.qty;
-            const bool batchSide = QList<qint64>{1, 5, 8, 10, 3, 19, 0, 12}.contains(type) || (type == 11 && expand);
-            if ((line->batchState || line->expState) && batchSide)
-                sku->findAddBatch(QString(), {.qty = qty});
-            else
-                sku->setQty(qty); // a stocktake's difference follows from the stock
+            plan << Member{entry.inputQty * m.qty, m, line};
         }
     }
-    bill->refreshTotal();
+    for (const QPointer<CartGoods> &line : std::as_const(made))
+        if (line)
+            owner->addCartGoods(line);
+    for (const Member &p : std::as_const(plan)) {
+        CartGoods *line = p.line;
+        if (!line)
+            continue;
+        const ComboGoodsDetailData &m = p.detail;
+        line->type = m.type == 1 ? 1 : 2;
+        const SkuIdMap ids{{SkuKey::spec, m.specId.value_or(0)},
+                           {SkuKey::size, m.sizeId.value_or(0)},
+                           {SkuKey::colour, m.colorId.value_or(0)}};
+        GoodsSku *sku = line->findSku(ids);
+        if (!sku)
+            sku = line->addSku(ids, SkuNameMap{{SkuKey::spec, m.specName},
+                                               {SkuKey::size, m.sizeName},
+                                               {SkuKey::colour, m.colorName}});
+        if (!sku)
+            continue;
+        const bool batchSide = QList<qint64>{1, 5, 8, 10, 3, 19, 0, 12}.contains(type) || (type == 11 && side);
+        if ((line->batchState || line->expState) && batchSide)
+            sku->findAddBatch(QString(), {.qty = p.qty});
+        else
+            sku->setQty(p.qty); // a stocktake's difference follows from the stock
+    }
+    owner->refreshTotal();
     Toast::dismissAll();
     co_return true;
 }
@@ -468,13 +499,32 @@ BillGoodsData BillScannerModel::recordOf(const CartGoods *line) const
     return g;
 }
 
-QCoro::Task<void> BillScannerModel::addScanBarcode(QString code)
+QCoro::Task<void> BillScannerModel::onScanResult(QString code, bool fromCamera)
+{
+    code = code.trimmed();
+    if (code.isEmpty())
+        co_return;
+    m_pending.append(PendingCode{code, fromCamera});
+    if (m_handling)
+        co_return;
+    m_handling = true;
+    const auto alive = work.alive();
+    while (!m_pending.isEmpty()) {
+        const PendingCode next = m_pending.takeFirst();
+        co_await addScanBarcode(next.code, next.fromCamera);
+        if (!alive)
+            co_return;
+    }
+    m_handling = false;
+}
+
+QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera)
 {
     code = code.trimmed();
     if (code.isEmpty())
         co_return;
     const auto alive = work.alive();
-    QPointer<BarcodeScannerService> service(scanner);
+    QPointer<BarcodeScannerService> service(fromCamera ? scanner : nullptr);
     if (service)
         service->pause();
     CartGoods *local = nullptr;

@@ -148,8 +148,13 @@ public:
     // Newest first.
     QList<QPointer<CartGoods>> lines() const;
 
-    // One read code: paused, matched locally or asked of the service, resumed 1 s after.
-    QCoro::Task<void> addScanBarcode(QString code);
+    // A code from the camera or typed into the field (a scanner gun): handled one at a time in
+    // the order they came, so two quick scans of a new code never make two lines.
+    QCoro::Task<void> onScanResult(QString code, bool fromCamera);
+    // One code: matched locally or asked of the service; a camera code pauses the camera,
+    // which resumes 1 s after.
+    QCoro::Task<void> addScanBarcode(QString code, bool fromCamera = true);
+    bool handling() const { return m_handling; }
     QCoro::Task<void> plus(CartGoods *line, double change);
     void typeQty(CartGoods *line, const QString &text);
     QCoro::Task<void> choose(CartGoods *line);
@@ -158,6 +163,12 @@ public:
 private:
     QCoro::Task<void> addGoods(BillGoodsData goods);
     BillGoodsData recordOf(const CartGoods *line) const;
+    struct PendingCode {
+        QString code;
+        bool fromCamera = true;
+    };
+    QList<PendingCode> m_pending;
+    bool m_handling = false;
 };
 
 // ---- goods search ---------------------------------------------------------------------
@@ -205,6 +216,10 @@ public:
     void removeTpGoods(qint64 goodsId);
     QCoro::Task<void> sortTpByCode();
     QCoro::Task<void> restoreTpDefaults();
+    // "置顶" on a result row: pins the goods on the server; only success is said.
+    static QCoro::Task<bool> pinOnServer(qint64 goodsId, QString name);
+    // The price a result row shows: its cart line's when the page's cart holds it.
+    QString rowPrice(const BillGoodsData &goods) const;
     QCoro::Task<void> pickRow(const BillGoodsData &goods); // tap, choose: the cart sheet
     QCoro::Task<void> pickTile(qint64 goodsId);            // a recent tile: not remembered
     QCoro::Task<void> plus(BillGoodsData &goods, double change);

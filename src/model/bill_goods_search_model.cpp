@@ -3,6 +3,7 @@
 #include "entity/report/acnt_total_entity.h"
 #include "model/bill_list_model.h"
 #include "model/bill_model.h"
+#include "model/cart_sheet_model.h"
 #include "model/goods_list_model.h"
 #include "model/tp_model.h"
 #include "util/dialog_hooks.h"
@@ -256,6 +257,25 @@ void BillSearchGoodsModel::removeTpGoods(qint64 goodsId)
     buildTpHistoryList(tpRecent, topIds);
     if (onChanged)
         onChanged();
+}
+
+QCoro::Task<bool> BillSearchGoodsModel::pinOnServer(qint64 goodsId, QString name)
+{
+    const bool done = co_await GoodsListModel::setTopGoods(goodsId);
+    if (done)
+        Toast::show(name + tt(QStringLiteral("置顶成功！")));
+    co_return done;
+}
+
+QString BillSearchGoodsModel::rowPrice(const BillGoodsData &goods) const
+{
+    for (const QPointer<CartGoods> &line : std::as_const(cart->cartGoodsList))
+        if (line && line->id == goods.id.value_or(0))
+            return line->price();
+    const qint64 type = bill->typeId;
+    if (CartSheet::maskPrice(type) && type >= 1 && type <= 3)
+        return QStringLiteral("***");
+    return roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
 }
 
 QCoro::Task<void> BillSearchGoodsModel::sortTpByCode()

@@ -212,23 +212,37 @@ bool TpCandidateList::isPinned(const TpData &tp) const
 
 QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
 {
-    if (loading || (allLoaded && !reBuild))
+    // A reload for a newer text overtakes a running one: the text in the field wins. A further
+    // page waits for the load that runs.
+    if (!reBuild && (loading || allLoaded))
         co_return;
+    const auto ticket = m_work.latest("list");
     loading = true;
+    const QString text = searchText;
+    const int asked = reBuild ? 1 : page;
+    QList<TpData> top = pinned;
+    QList<TpData> lead;
     if (reBuild) {
-        page = 1;
-        allLoaded = false;
-        candidates.clear();
-        pinned = co_await TpModel::loadTopList(1);
-        const QString key = searchText.toUpper();
-        for (const TpData &p : std::as_const(pinned)) {
+        top = co_await TpModel::loadTopList(1);
+        if (!ticket)
+            co_return;
+        const QString key = text.toUpper();
+        for (const TpData &p : std::as_const(top)) {
             if (p.name.value_or(QString()).toUpper().contains(key) || p.tel.value_or(QString()).toUpper().contains(key))
-                candidates << p;
+                lead << p;
         }
     }
     const QList<qint64> customers{1};
-    const QList<TpData> rows = co_await TpModel::loadPageList(page, pageSize, searchText, customers);
+    const QList<TpData> rows = co_await TpModel::loadPageList(asked, pageSize, text, customers);
+    if (!ticket)
+        co_return;
     loading = false;
+    if (reBuild) {
+        pinned = top;
+        candidates = lead;
+        page = 1;
+        allLoaded = false;
+    }
     if (rows.isEmpty()) {
         allLoaded = true;
         co_return;
@@ -240,14 +254,19 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
     }
     if (rows.size() < pageSize)
         allLoaded = true;
-    ++page;
+    page = asked + 1;
     candidates << kept;
 }
 
 QCoro::Task<void> TpCandidateList::typed(QString text)
 {
+    const auto mine = m_work.latest("typed");
     searchText = text;
     co_await loadTpList();
+    // A later text decides the list; the "新增" row is only ever the field's own text.
+    if (!mine)
+        co_return;
+    candidates.removeIf([](const TpData &c) { return !c.id; });
     if (text.isEmpty())
         co_return;
     const bool known = std::any_of(candidates.begin(), candidates.end(),

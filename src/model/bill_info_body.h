@@ -7,6 +7,7 @@
 #include "entity/base/whse_entity.h"
 #include "entity/report/tp_acnt_bill_entity.h"
 #include "model/cart_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -121,6 +122,7 @@ public:
 
 private:
     BM *m_bill;
+    ScreenWork m_work; // the loads of the typed texts: the latest wins
 };
 
 namespace BillCardText {

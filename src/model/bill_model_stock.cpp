@@ -124,8 +124,9 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
     }
     const auto self = m_work.latest("stock"); // only the line's latest stock answer counts
     const QList<BillGoodsStockPriceData> answer = co_await owner->getBillGoodsStockInfo(std::move(items));
-    // An answer for a line removed meanwhile is dropped.
-    if (!self || !owner || !owner->hasLine(this))
+    // An answer for a line gone meanwhile is dropped; a line still on a picking page's cart
+    // belongs to the bill too.
+    if (!self || !owner || bill != owner)
         co_return;
     updateStockInfo(answer, expand);
 }

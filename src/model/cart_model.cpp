@@ -173,7 +173,7 @@ void CartGoods::deleteSku(GoodsSku *sku)
     keep->batchs.clear();
     keep->snList.clear();
     itemList.removeAll(keep);
-    if (itemList.isEmpty() && bill)
+    if (itemList.isEmpty() && bill && !inSheet)
         bill->deleteCartGoods(this);
 }
 

@@ -258,6 +258,9 @@ public:
     std::optional<qint64> promoteLimitId, promoteSpecialId, promoteReachId;
     bool newGoods = false;
     bool expand = false; // the second side: finished goods of a production bill
+    // Its cart sheet is open: a line without SKUs stays in the bill until the sheet closes,
+    // as the sheet's rows still edit it.
+    bool inSheet = false;
     bool skuSortAsc = true;
     qint64 maxSpecId = 0, maxColorId = 0, maxSizeId = 0;
     QList<StockGoodsBatchData> stockBatchList;
@@ -287,7 +290,7 @@ public:
     GoodsSku *findSkuFromAutoId(qint64 autoId) const;
     std::shared_ptr<GoodsSku> skuPtr(const GoodsSku *sku) const;
     // Empties the SKU's batches and serial numbers and removes it; the last one takes the line
-    // out of the bill.
+    // out of the bill, unless its sheet is open.
     void deleteSku(GoodsSku *sku);
     // Removes it only; the line stays even when empty.
     void removeSku(GoodsSku *sku);
@@ -322,6 +325,9 @@ public:
     static QString getSkuTypeName(int dimension);
 
     // --- stock look-ups ---
+    // The warehouse of the line's side ("whse_ex_id" on a finished-goods line), else the bill's
+    // warehouse of that side.
+    std::optional<qint64> sideWhseId() const;
     // GET "report/stock/goods_batch" for batch- or expiry-managed goods; fills stockBatchList.
     QCoro::Task<void> fillStockBatchList(SkuIdMap idMap = {}, std::optional<qint64> inputWhseId = std::nullopt);
     const StockGoodsBatchData *getBatchStock(SkuIdMap idMap, const QString &code,

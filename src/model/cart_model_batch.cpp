@@ -239,15 +239,22 @@ void GoodsSku::updateSnListStr(const QString &text)
 
 // ---- CartGoods: stock look-ups ----------------------------------------------------------
 
+std::optional<qint64> CartGoods::sideWhseId() const
+{
+    const std::optional<qint64> own = expand ? whseExId : whseId;
+    if (own || !bill)
+        return own;
+    return expand ? bill->warehouseEx.id : bill->warehouse.id;
+}
+
 QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qint64> inputWhseId)
 {
     if (!batchState && !expState)
         co_return;
     DioUtils::Json query = DioUtils::Json::object();
     query["goods_id"] = id;
-    std::optional<qint64> whse = inputWhseId ? inputWhseId : whseId;
-    if (!whse && bill)
-        whse = bill->warehouse.id;
+    // A finished-goods line stands in the second warehouse.
+    const std::optional<qint64> whse = inputWhseId ? inputWhseId : sideWhseId();
     if (whse)
         query["whse_id"] = *whse;
     const auto put = [&](const char *key, int mapKey) {
@@ -269,7 +276,9 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
     };
     co_await DioUtils::requestNetwork<StockGoodsBatchEntity>(Method::GET, QStringLiteral("report/stock/goods_batch"),
                                                              query, std::nullopt, onSuccess);
-    if (!ticket || !owner || !owner->hasLine(this))
+    // A line picked on a page is not in the bill's list yet, but it is the bill's line all the
+    // same; the ticket ends with the line.
+    if (!ticket || !owner || bill != owner)
         co_return;
     if (*received)
         stockBatchList = **received;

@@ -175,9 +175,11 @@ QCoro::Task<void> CartGoods::selectSku(bool expandSide) {
         goodsRecord = record;
     expand = expandSide;
     if (cartSheet) {
+        inSheet = true;
         co_await cartSheet(expandSide, this, owner);
         if (!self || !owner)
             co_return;
+        inSheet = false;
     }
     if (itemList.isEmpty())
         owner->deleteCartGoodsFromAutoId(autoId);

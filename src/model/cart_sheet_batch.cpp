@@ -166,6 +166,8 @@ void CartBatchOutState::setStockSpecBatchInfo()
 
 bool CartBatchOutState::addBatchQty(int shownIndex, double delta)
 {
+    if (!line)
+        return false;
     if (shownIndex < 0 || shownIndex >= shown.size())
         return false;
     StockGoodsBatchData &r = row(shownIndex);
@@ -199,6 +201,8 @@ bool CartBatchOutState::addBatchQty(int shownIndex, double delta)
 
 bool CartBatchOutState::typeQty(int shownIndex, const QString &text)
 {
+    if (!line)
+        return false;
     if (shownIndex < 0 || shownIndex >= shown.size())
         return false;
     const double typed = std::abs(CartSheet::typedNumber(text));
@@ -222,10 +226,12 @@ QCoro::Task<void> CartBatchInState::changeSku(SkuIdMap ids, SkuNameMap names)
     co_await line->fillStockBatchList(idMap);
 }
 
-GoodsSku *CartBatchInState::sku() const { return line->findSku(idMap); }
+GoodsSku *CartBatchInState::sku() const { return line ? line->findSku(idMap) : nullptr; }
 
 bool CartBatchInState::addBatchQty(GoodsBatch *batch, double delta)
 {
+    if (!line)
+        return false;
     if (!batch)
         return false;
     const bool returned = batch->sku->cartState() == CartState::returned;
@@ -240,6 +246,8 @@ bool CartBatchInState::addBatchQty(GoodsBatch *batch, double delta)
 
 void CartBatchInState::editBatchQty(GoodsBatch *batch, double qty)
 {
+    if (!line)
+        return;
     GoodsSku *chosen = sku();
     if (!chosen || !batch)
         return;
@@ -256,12 +264,16 @@ void CartBatchInState::editBatchQty(GoodsBatch *batch, double qty)
 
 void CartBatchInState::typeBatchQty(GoodsBatch *batch, const QString &text)
 {
+    if (!line)
+        return;
     editBatchQty(batch, CartSheet::typedNumber(text));
     refreshSkuQty();
 }
 
 QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
 {
+    if (!line)
+        co_return false;
     if (!sku() || !DialogHooks::showConfirm)
         co_return false;
     QPointer<CartGoods> guard(line);
@@ -280,6 +292,8 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
 
 void CartBatchInState::addMultiItemQty(double delta)
 {
+    if (!line)
+        return;
     if (GoodsSku *chosen = sku()) {
         const auto batches = chosen->batchs;
         for (const auto &b : batches)
@@ -291,6 +305,8 @@ void CartBatchInState::addMultiItemQty(double delta)
 
 void CartBatchInState::updateMultiItemQty(double qty)
 {
+    if (!line)
+        return;
     if (GoodsSku *chosen = sku(); chosen && qty >= 0) {
         const auto keep = line->skuPtr(chosen);
         const auto batches = chosen->batchs;
@@ -303,6 +319,8 @@ void CartBatchInState::updateMultiItemQty(double qty)
 
 void CartBatchInState::delMultiItemQty()
 {
+    if (!line)
+        return;
     if (GoodsSku *chosen = sku())
         chosen->batchs.clear();
     refreshSkuQty();
@@ -310,6 +328,8 @@ void CartBatchInState::delMultiItemQty()
 
 void CartBatchInState::typeMultiQty(const QString &text)
 {
+    if (!line)
+        return;
     const double typed = CartSheet::typedNumber(text);
     if (typed != 0)
         updateMultiItemQty(typed);
@@ -319,6 +339,8 @@ void CartBatchInState::typeMultiQty(const QString &text)
 
 void CartBatchInState::refreshSkuQty()
 {
+    if (!line)
+        return;
     if (GoodsSku *chosen = sku())
         chosen->setQty(chosen->sumBatchQty());
     CartLineOps::notify(*line);
@@ -326,6 +348,8 @@ void CartBatchInState::refreshSkuQty()
 
 void CartBatchInState::setCartGoodsPrice(const QString &text)
 {
+    if (!line)
+        return;
     const double price = CartSheet::typedNumber(text);
     if (GoodsSku *chosen = sku()) {
         chosen->price = price;
@@ -339,6 +363,8 @@ void CartBatchInState::setCartGoodsPrice(const QString &text)
 
 void CartBatchInState::afterBatchInput(GoodsSku *)
 {
+    if (!line)
+        return;
     // Edits hand nothing back but change the SKU all the same: recount in both cases.
     refreshSkuQty();
 }

@@ -252,6 +252,8 @@ const QList<HSelectItem> *CartSkuHeadState::chips(int dimension) const
 
 bool CartSkuHeadState::choose(int dimension, int index)
 {
+    if (!line)
+        return false;
     const auto *list = chips(dimension);
     if (!list || index < 0 || index >= list->size())
         return false;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -66,7 +67,7 @@ public:
 
     CartSkuHeadState(CartGoods *line, GoodsItemType rowKind, BM *bill);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     GoodsItemType rowKind;
     BM *bill;
     IdMapPtr selectIdMap = std::make_shared<SkuIdMap>(SkuIdMap{{0, 0}, {1, 0}, {2, 0}});
@@ -105,7 +106,7 @@ class CartNormalState {
 public:
     CartNormalState(CartGoods *line, BM *bill, bool expand);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     BM *bill;
     bool expand;
     QList<VSelectItem> vList;
@@ -127,8 +128,8 @@ public:
     void typeItemQty(int row, const QString &text);
     void typeMultiQty(const QString &text);
     // Buttons, then recompute and notify.
-    void plus(int row) { addItemQty(row, 1); CartLineOps::notify(*line); }
-    void minus(int row) { addItemQty(row, -1); CartLineOps::notify(*line); }
+    void plus(int row) { step(row, 1); }
+    void minus(int row) { step(row, -1); }
 
     // Serial numbers: whether only stock serials may be picked, and the row after the page.
     bool snCheckStock() const;
@@ -136,9 +137,12 @@ public:
     // The id map of the row's SKU (for the stock serial look-up).
     SkuIdMap rowIdMap(int row);
     void setRowPrice(int row, double price);
+    // After a price level was chosen: every row takes the price of its spec (no colour or size).
+    void repriceRows();
 
 private:
     int key() const;
+    void step(int row, double delta);
 };
 
 // ---- Colour and size cart -------------------------------------------------------------
@@ -171,7 +175,7 @@ class CartDressState {
 public:
     CartDressState(CartGoods *line, BM *bill);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     BM *bill;
     QList<DressSpecItem> specs;
     int selectSpec = 0;
@@ -214,7 +218,7 @@ class CartBatchOutState {
 public:
     CartBatchOutState(CartGoods *line, BM *bill);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     BM *bill;
     SkuIdMap idMap{{0, 0}, {1, 0}, {2, 0}};
     SkuNameMap nameMap{{0, {}}, {1, {}}, {2, {}}};
@@ -238,7 +242,7 @@ class CartBatchInState {
 public:
     CartBatchInState(CartGoods *line, BM *bill);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     BM *bill;
     ScreenWork work; // ends with the page that holds this state
     SkuIdMap idMap{{0, 0}, {1, 0}, {2, 0}};
@@ -268,7 +272,7 @@ class CartBatchInputState {
 public:
     CartBatchInputState(CartGoods *line, GoodsBatch *batch, SkuIdMap idMap, SkuNameMap nameMap);
 
-    CartGoods *line;
+    QPointer<CartGoods> line; // the sheet may outlive it: every operation checks it first
     GoodsBatch *batch; // none for a new batch
     SkuIdMap idMap;
     SkuNameMap nameMap;

@@ -26,6 +26,25 @@ CartNormalState::CartNormalState(CartGoods *line_, BM *bill_, bool expand_) : li
 {
 }
 
+void CartNormalState::repriceRows()
+{
+    if (!line)
+        return;
+    const int k = key();
+    for (VSelectItem &row : vList) {
+        (*idMap)[k] = row.isDual() ? line->defaultSpecId : row.id;
+        row.price = CartLineOps::getSpecPrice(*line, idMap->value(SkuKey::spec));
+    }
+}
+
+void CartNormalState::step(int row, double delta)
+{
+    if (!line)
+        return;
+    addItemQty(row, delta);
+    CartLineOps::notify(*line);
+}
+
 int CartNormalState::key() const { return skuKeyOf(itemType).value_or(SkuKey::spec); }
 
 void CartNormalState::initList()
@@ -119,6 +138,8 @@ SkuIdMap CartNormalState::rowIdMap(int row)
 
 void CartNormalState::addItemQty(int rowIndex, double delta)
 {
+    if (!line)
+        return;
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     VSelectItem &row = vList[rowIndex];
@@ -149,6 +170,8 @@ void CartNormalState::addItemQty(int rowIndex, double delta)
 
 void CartNormalState::delItemQty(int rowIndex)
 {
+    if (!line)
+        return;
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     VSelectItem &row = vList[rowIndex];
@@ -160,6 +183,8 @@ void CartNormalState::delItemQty(int rowIndex)
 
 void CartNormalState::addMultiItemQty(double delta)
 {
+    if (!line)
+        return;
     for (int i = 0; i < vList.size(); ++i)
         if (sum(vList.at(i).qty, delta) >= 0)
             addItemQty(i, delta);
@@ -168,6 +193,8 @@ void CartNormalState::addMultiItemQty(double delta)
 
 void CartNormalState::updateMultiItemQty(double qty)
 {
+    if (!line)
+        return;
     for (int i = 0; i < vList.size(); ++i)
         addItemQty(i, (dec(qty) - dec(vList.at(i).qty)).toDouble());
     CartLineOps::notify(*line);
@@ -175,6 +202,8 @@ void CartNormalState::updateMultiItemQty(double qty)
 
 void CartNormalState::delMultiItemQty()
 {
+    if (!line)
+        return;
     for (int i = 0; i < vList.size(); ++i)
         delItemQty(i);
     CartLineOps::notify(*line);
@@ -182,6 +211,8 @@ void CartNormalState::delMultiItemQty()
 
 void CartNormalState::typeItemQty(int rowIndex, const QString &text)
 {
+    if (!line)
+        return;
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     const VSelectItem row = vList.at(rowIndex);
@@ -211,6 +242,8 @@ void CartNormalState::typeItemQty(int rowIndex, const QString &text)
 
 void CartNormalState::typeMultiQty(const QString &text)
 {
+    if (!line)
+        return;
     const double typed = CartSheet::typedNumber(text);
     const bool set = billType(bill) == 10 ? !text.trimmed().isEmpty() : typed != 0;
     if (set && typed >= 0)
@@ -229,6 +262,8 @@ bool CartNormalState::snCheckStock() const
 
 void CartNormalState::finishSnEntry(int rowIndex, const QStringList &snList)
 {
+    if (!line)
+        return;
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     VSelectItem &row = vList[rowIndex];
@@ -245,6 +280,8 @@ void CartNormalState::finishSnEntry(int rowIndex, const QStringList &snList)
 
 void CartNormalState::setRowPrice(int rowIndex, double price)
 {
+    if (!line)
+        return;
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     VSelectItem &row = vList[rowIndex];
@@ -332,6 +369,8 @@ double CartDressState::getHListQty(qint64 specId) const
 
 void CartDressState::chooseSpec(int index)
 {
+    if (!line)
+        return;
     if (index < 0 || index >= specs.size())
         return;
     selectSpec = index;
@@ -342,6 +381,8 @@ void CartDressState::chooseSpec(int index)
 
 void CartDressState::updateSizeQty(int colorIndex, int sizeIndex, double delta, bool notify)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
     VColorItem &colour = colors[colorIndex];
@@ -381,6 +422,8 @@ void CartDressState::updateSizeQty(int colorIndex, int sizeIndex, double delta, 
 
 void CartDressState::updateColorQty(int colorIndex, double delta)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
     idMap[SkuKey::colour] = colors.at(colorIndex).id;
@@ -392,6 +435,8 @@ void CartDressState::updateColorQty(int colorIndex, double delta)
 
 void CartDressState::colorPlus(int colorIndex)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
     if (!colors.at(colorIndex).opened) {
@@ -404,6 +449,8 @@ void CartDressState::colorPlus(int colorIndex)
 
 void CartDressState::typeSizeQty(int colorIndex, int sizeIndex, const QString &text)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size() || sizeIndex < 0 ||
         sizeIndex >= colors.at(colorIndex).sizes.size())
         return;
@@ -416,6 +463,8 @@ void CartDressState::typeSizeQty(int colorIndex, int sizeIndex, const QString &t
 
 void CartDressState::typeColorQty(int colorIndex, const QString &text)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
     const double average = colors.at(colorIndex).average;
@@ -426,12 +475,16 @@ void CartDressState::typeColorQty(int colorIndex, const QString &text)
 
 void CartDressState::toggleOpened(int colorIndex)
 {
+    if (!line)
+        return;
     if (colorIndex >= 0 && colorIndex < colors.size())
         colors[colorIndex].opened = !colors.at(colorIndex).opened;
 }
 
 void CartDressState::longPressColor(int colorIndex)
 {
+    if (!line)
+        return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
     const bool open = !colors.at(colorIndex).opened;

@@ -1,9 +1,10 @@
 #pragma once
-// The camera barcode scanner as the scanner page sees it. This desktop has no camera scanner:
-// its registry slot holds an unavailable service, so platform<BarcodeScannerService>() is none
-// and the page says so; tests register a fake that feeds codes.
+// The barcode scanner as the scanner page sees it: on the desktop a camera service (it reads
+// the frames of the first camera, when there is one); tests register a fake that feeds codes
+// or still pictures.
 #include "platform/platform_services.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +12,9 @@ class BarcodeScannerService : public QObject, public PlatformService {
     Q_OBJECT
 public:
     QString key() const override { return QStringLiteral("BarcodeScannerPlugin"); }
+    // A camera to read from exists; without one the page takes typed codes only.
+    virtual bool available() const { return true; }
+    // Each may be called twice.
     virtual void start() = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
@@ -18,6 +22,10 @@ public:
     virtual void stop() = 0;
 
 Q_SIGNALS:
-    void ready();
+    void ready(); // the camera runs
+    // On the UI thread, never while paused.
     void codeRead(const QString &code);
+    // What the camera sees, for the preview; and its error (a busy device, for example).
+    void previewFrame(const QImage &frame);
+    void cameraError(const QString &message);
 };

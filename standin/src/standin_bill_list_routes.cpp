@@ -691,7 +691,7 @@ Json billImportRecord(const Json &bill) {
         for (const Json &d : row.value("details", Json::array())) {
             Json detail = Json::object();
             for (const char *k : {"spec_id", "spec_name", "color_id", "color_name", "size_id", "size_name", "unit_rate",
-                                  "discount", "round", "cart_state", "custom1", "custom2", "custom3", "sn_list"})
+                                  "discount", "round", "cart_state", "custom1", "custom2", "custom3", "sn_list", "arrive_qty"})
                 if (d.contains(k) && !d[k].is_null())
                     detail[k] = d[k];
             detail["price"] = billListNumber(d.value("cart_price", d.value("price", Json())));
@@ -727,7 +727,8 @@ Reply billRebuyImport(const Request &req, Server &s) {
     const auto desc = req.queryValue(QStringLiteral("desc"));
     if (desc && *desc != QLatin1String("true"))
         return refused(QStringLiteral("参数错误：desc"));
-    const QString skip = req.queryValue(QStringLiteral("bill_id")).value_or(QString());
+    // "bill_id" is sent for an order on show that a bill is made from: that order alone.
+    const QString only = req.queryValue(QStringLiteral("bill_id")).value_or(QString());
     const QString q = req.queryValue(QStringLiteral("q")).value_or(QString());
     const Json firm = requestFirm(req, s);
     QList<Json> found;
@@ -735,7 +736,7 @@ Reply billRebuyImport(const Request &req, Server &s) {
         if (billListText(bill.value("type_id", Json())) != QString::number(*type) ||
             billListText(bill.value("tp_id", Json())) != QString::number(*tp) || !billListVisible(bill, firm))
             continue;
-        if (!skip.isEmpty() && billListText(bill.value("id", Json())) == skip)
+        if (!only.isEmpty() && billListText(bill.value("id", Json())) != only)
             continue;
         if (!q.isEmpty() && !billListText(bill.value("code", Json())).contains(q, Qt::CaseInsensitive))
             continue;

@@ -309,12 +309,22 @@ void installStockRoutes(Server &server) {
     stockCheckedList(server, "report/stock/trend", {"page", "page_size", "asc", "desc", "only_order", "whse_id", "q"}, {},
                      {"whse_id"});
     stockCheckedList(server, "bill/goods/sn_track", {"page", "page_size", "sn_code"}, {"sn_code"}, {});
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), [](const Request &req, Server &) {
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), [](const Request &req, Server &s) {
         const QStringList keys = {"whse_id", "goods_id", "spec_id", "color_id", "size_id"};
         const QString fault = stockQueryFault(req, keys, {"goods_id"}, keys);
         if (!fault.isEmpty())
             return stockRefused(fault);
         Json codes = Json::array();
+        // Seeded serials ("stock_sn": goods_id, whse_id, sn) are those of one warehouse.
+        if (s.store().has(QStringLiteral("stock_sn"))) {
+            const QString goods = req.queryValue(QStringLiteral("goods_id")).value_or(QString());
+            const auto whse = req.queryValue(QStringLiteral("whse_id"));
+            for (const Json &row : s.store().collection(QStringLiteral("stock_sn")).rows)
+                if (Store::text(row.value("goods_id", Json())) == goods &&
+                    (!whse || Store::text(row.value("whse_id", Json())) == *whse))
+                    codes.push_back(row.value("sn", Json("")));
+            return stockOk(codes);
+        }
         for (const char *code : {"SN001", "SN002", "SN003", "SN004", "SN005"})
             codes.push_back(code);
         return stockOk(codes);

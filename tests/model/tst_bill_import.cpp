@@ -251,10 +251,15 @@ private Q_SLOTS:
         for (int i = 1; i <= 8; ++i)
             bills << Json{{"id", i}, {"type_id", 6}, {"code", QStringLiteral("XD-%1").arg(i).toStdString()}, {"tp_id", 7},
                           {"cash_money", 10.0}, {"rows", Json::array()}};
+        // The order on show that a bill is made from comes alone.
         QList<BillImportData> page = testenv::wait(BillListModel::importBill(3, true, 1, QString(), 7, 6));
+        QCOMPARE(page.size(), 1);
+        QCOMPARE(page.first().id, std::optional<qint64>(3));
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("bill_id")),
+                 std::optional<QString>(QStringLiteral("3")));
+        page = testenv::wait(BillListModel::importBill(std::nullopt, true, 1, QString(), 7, 6));
         QCOMPARE(page.size(), 6);
         QCOMPARE(page.first().id, std::optional<qint64>(8));
-        QVERIFY(std::none_of(page.cbegin(), page.cend(), [](const BillImportData &b) { return b.id == 3; }));
         const auto sent = server().requestsTo(QStringLiteral("bill/rebuy/import")).last();
         QCOMPARE(sent.queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("6")));
         QCOMPARE(sent.queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("true")));

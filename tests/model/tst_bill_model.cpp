@@ -464,6 +464,21 @@ private Q_SLOTS:
         QTEST(got, "codes");
     }
 
+    // A line picked on a page is not in the bill's list until "保存": its batches are kept all
+    // the same.
+    void stockBatchOfAPickedLine() {
+        m_bill->warehouse = whse(1, QStringLiteral("主仓"));
+        std::unique_ptr<CartGoods> picked(new CartGoods(m_bill.get()));
+        picked->id = 501;
+        picked->expState = true;
+        QVERIFY(!m_bill->hasLine(picked.get()));
+        testenv::wait(picked->fillStockBatchList({{0, 11}}));
+        QStringList got;
+        for (const auto &row : picked->stockBatchList)
+            got << row.code;
+        QCOMPARE(got, QStringList({"B1", "B2"}));
+    }
+
     void stockBatchFailureAndRemovedLine() {
         m_bill->warehouse = whse(1, QStringLiteral("主仓"));
         auto *goodsLine = new CartGoods(m_bill.get());

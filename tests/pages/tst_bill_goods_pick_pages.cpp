@@ -12,6 +12,7 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "platform/barcode_scanner_service.h"
+#include "ui/platform/camera_barcode_scanner.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
 #include "scripted_dialogs.h"
@@ -24,14 +25,25 @@
 #include "test_env.h"
 #include "util/sp_util.h"
 #include "util/firm_format.h"
+#include "widgets/common_widget/label_card.h"
 #include "widgets/editor/qty_editor.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 
 namespace tst_bill_goods_pick_pages {
 
@@ -41,11 +53,36 @@ namespace {
 class PagesFakeScanner : public BarcodeScannerService {
 public:
     QStringList calls;
+    bool available() const override { return true; }
     void start() override { calls << QStringLiteral("start"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void resume() override { calls << QStringLiteral("resume"); }
     void stop() override { calls << QStringLiteral("stop"); }
 };
+
+// The desktop scanner with a camera that is only pretended: its frames are pictures made here,
+// decoded by the real reader.
+class PagesStillCamera : public CameraBarcodeScanner {
+public:
+    QStringList calls;
+    bool available() const override { return true; }
+    void start() override { calls << QStringLiteral("start"); }
+    void stop() override { calls << QStringLiteral("stop"); }
+};
+
+QImage pagesEanPicture(const QString &text)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::EAN13);
+    writer.setMargin(10);
+    const ZXing::BitMatrix m = writer.encode(text.toStdWString(), 400, 120);
+    QImage img(m.width() + 40, m.height() + 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.get(x, y))
+                img.setPixel(x + 20, y + 20, qRgb(0, 0, 0));
+    return img;
+}
 
 class PagesFakeAudio : public AudioPlayerService {
 public:
@@ -78,12 +115,50 @@ class TstBillGoodsPickPages : public QObject {
     std::shared_ptr<PagesFakeAudio> m_audio = std::make_shared<PagesFakeAudio>();
     std::unique_ptr<BM> m_bill;
     int m_sheets = 0;
+    std::function<QCoro::Task<void>(bool, CartGoods *, BM *)> m_wiredSheet;
 
     standin::Server &server() { return m_standin->server(); }
     int count(const QString &path) { return int(server().requestsTo(path).size()); }
+    // One order of the partner: 10 boxes of 2 ordered, 6 pieces arrived.
+    void seedOrder() {
+        auto &bills = server().store().collection(QStringLiteral("bill_info")).rows;
+        bills.clear();
+        bills << Json{{"id", 801}, {"type_id", 6}, {"code", "XD-801"}, {"tp_id", 7}, {"cash_money", 0.0},
+                      {"rows", {{{"id", 1}, {"goods_id", 601}, {"goods_name", "衬衫"}, {"goods_code", "T601"},
+                                 {"goods_unit_name", "件"}, {"qty", 20.0}, {"cart_total", 200.0},
+                                 {"details", {{{"spec_id", 62}, {"spec_name", "箱"}, {"color_id", 71}, {"size_id", 81},
+                                               {"unit_rate", 2.0}, {"qty", 10.0}, {"arrive_qty", 6.0},
+                                               {"price", 10.0}}}}}}}};
+    }
     static void settle() {
         for (int i = 0; i < 20; ++i)
             QTest::qWait(5);
+    }
+
+    // Goods the scanner tests read: 630 ("B630"), 631 ("B631") and 632 (EAN "6901234567892").
+    QScopeGuard<std::function<void()>> scanGoods() {
+        auto &store = server().store().collection(QStringLiteral("bill_goods")).rows;
+        const auto goods = [](int id, const char *barcode) {
+            const QString code = QStringLiteral("G%1").arg(id);
+            return Json{{"id", id}, {"code", code.toStdString()}, {"name", QStringLiteral("货品%1").arg(id).toStdString()},
+                        {"barcode", barcode}, {"unit_name", "个"}, {"unit_type", 0}, {"type", 0},
+                        {"default_spec_id", id * 10}, {"default_spec_name", "个"}, {"price", 2.0},
+                        {"spec", {{{"id", id * 10}, {"name", "个"}, {"price", 2.0}, {"discount", 1.0}, {"unit_rate", 1.0}}}}};
+        };
+        store << goods(630, "B630") << goods(631, "B631") << goods(632, "6901234567892");
+        return QScopeGuard<std::function<void()>>([this] {
+            auto &rows = server().store().collection(QStringLiteral("bill_goods")).rows;
+            rows.removeIf([](const Json &g) { const int id = g.value("id", 0); return id >= 630 && id <= 632; });
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
+        });
+    }
+    static QtyEditor *scanRowQty(QWidget *page, int row) {
+        auto *w = page->findChild<QWidget *>(QStringLiteral("scanRow_%1").arg(row));
+        return w ? w->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
+    }
+    static void typeCode(BillScannerPage &page, const QString &code) {
+        QTest::keyClicks(page.field(), code);
+        QTest::keyClick(page.field(), Qt::Key_Return);
     }
 
 private Q_SLOTS:
@@ -96,8 +171,29 @@ private Q_SLOTS:
         standin::installGoodsRoutes(server());
         standin::installBillListRoutes(server());
         standin::installTpRoutes(server());
+        standin::installStockBatchRoute(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_goods.json")));
+        // One combo of two members: 601 (piece, red S) twice and 602 once.
+        auto &combos = server().store().collection(QStringLiteral("goods_combo")).rows;
+        combos.clear();
+        combos << Json{{"id", 5}, {"code", "ZH-05"}, {"name", "衬衫螺丝套装"}, {"photo", ""}, {"status", 1}, {"comment", ""},
+                       {"create_time", "2026-05-01 09:00:00"}, {"combo_names", "衬衫,螺丝"}, {"combo_count", 2}, {"qty", 3.0}};
+        auto &members = server().store().collection(QStringLiteral("goods_combo_detail")).rows;
+        members.clear();
+        members << Json{{"combo_id", 5}, {"id", 601}, {"code", "T601"}, {"name", "衬衫"}, {"qty", 2.0}, {"spec_id", 61},
+                        {"spec_name", "件"}, {"color_id", 71}, {"color_name", "红"}, {"size_id", 81}, {"size_name", "S"},
+                        {"unit_rate", 1.0}, {"type", 0}}
+                << Json{{"combo_id", 5}, {"id", 602}, {"code", "T602"}, {"name", "螺丝"}, {"qty", 1.0}, {"spec_id", 63},
+                        {"spec_name", "个"}, {"color_id", 0}, {"color_name", ""}, {"size_id", 0}, {"size_name", ""},
+                        {"unit_rate", 1.0}, {"type", 0}};
         PlatformServices::instance().registerService(m_audio);
+        // The batches of 603 in the bill's warehouse.
+        auto &batches = server().store().collection(QStringLiteral("stock_batch")).rows;
+        batches << Json{{"goods_id", 603}, {"whse_id", 1}, {"spec_id", 65}, {"code", "A"}, {"prod_date", "2026-01-05"},
+                        {"qty", 4.0}, {"price", 7.5}}
+                << Json{{"goods_id", 603}, {"whse_id", 1}, {"spec_id", 65}, {"code", "B"}, {"prod_date", "2026-02-05"},
+                        {"qty", 2.0}, {"price", 8.0}};
+        m_wiredSheet = CartGoods::cartSheet;
     }
     void cleanupTestCase() {
         m_bill.reset();
@@ -224,42 +320,93 @@ private Q_SLOTS:
         QVERIFY(page.listener()->isListening());
     }
 
-    // Without a camera scanner the page says so; with one, a code read three times is one line
-    // of quantity 3, and the page stops the camera when it goes.
-    void scannerUnavailableAndFake() {
-        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
-        {
-            BillScannerPage page(m_bill.get(), false);
-            page.show();
-            auto *text = page.findChild<QLabel *>(QStringLiteral("scannerUnavailable"));
-            QVERIFY(text && text->isVisibleTo(&page));
-            QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("scannerRestart"))->isEnabled());
+    // No camera on this machine: the view says so and points to the field, which has the focus
+    // and takes codes; "重新扫描" is off and nothing says the scanner is unavailable.
+    void scannerWithoutCamera() {
+        const auto restore = scanGoods();
+        auto camera = std::make_shared<CameraBarcodeScanner>();
+        if (camera->available())
+            QSKIP("this machine has a camera");
+        PlatformServices::instance().registerService(camera);
+        BillScannerPage page(m_bill.get(), false);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *hint = page.findChild<QLabel *>(QStringLiteral("scannerNoCamera"));
+        QVERIFY(hint && hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("未检测到摄像头，请用扫码枪扫码或输入条码"));
+        QVERIFY(!page.findChild<QLabel *>(QStringLiteral("scannerUnavailable")));
+        QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("scannerRestart"))->isEnabled());
+        QTRY_VERIFY(page.field()->hasFocus());
+        // The same code typed three times is one row of 3, asked of the service once.
+        for (int i = 0; i < 3; ++i) {
+            typeCode(page, QStringLiteral("B630"));
+            QTRY_VERIFY(!page.model().handling());
         }
-        auto &store = server().store().collection(QStringLiteral("bill_goods")).rows;
-        store << Json{{"id", 630}, {"code", "G630"}, {"name", "货品630"}, {"barcode", "B630"}, {"unit_name", "个"},
-                      {"unit_type", 0}, {"type", 0}, {"default_spec_id", 6300}, {"default_spec_name", "个"}, {"price", 2.0},
-                      {"spec", {{{"id", 6300}, {"name", "个"}, {"price", 2.0}, {"discount", 1.0}, {"unit_rate", 1.0}}}}};
-        auto fake = std::make_shared<PagesFakeScanner>();
-        PlatformServices::instance().registerService(fake);
+        QTRY_VERIFY(scanRowQty(&page, 0) && scanRowQty(&page, 0)->qty() == 3.0);
+        QVERIFY(!scanRowQty(&page, 1));
+        QCOMPARE(count(QStringLiteral("bill/goods/list")), 1);
+        QCOMPARE(m_audio->played.count(QStringLiteral("ok.wav")), 3);
+        QVERIFY(page.field()->text().isEmpty());
+        QTRY_VERIFY(page.field()->hasFocus());
+    }
+
+    // Codes typed while the first one's answer is late wait their turn: two rows, in order.
+    void scannerQueuesCodes() {
+        const auto restore = scanGoods();
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
+        BillScannerPage page(m_bill.get(), false);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/list"), .delayMs = 300});
+        typeCode(page, QStringLiteral("B630"));
+        typeCode(page, QStringLiteral("B630"));
+        typeCode(page, QStringLiteral("B631"));
+        QTRY_VERIFY(!page.model().handling());
+        const auto lines = page.model().lines();
+        QCOMPARE(lines.size(), 2);
+        // Newest first.
+        QCOMPARE(lines.at(0)->id, qint64(631));
+        QCOMPARE(lines.at(1)->id, qint64(630));
+        QCOMPARE(lines.at(1)->qty, 2.0);
+        QCOMPARE(lines.at(0)->qty, 1.0);
+    }
+
+    // With a camera the view is shown; a frame with an EAN adds its row; closing stops it.
+    void scannerCameraFrames() {
+        const auto restore = scanGoods();
+        auto camera = std::make_shared<PagesStillCamera>();
+        PlatformServices::instance().registerService(camera);
         {
             BillScannerPage page(m_bill.get(), false);
             page.model().resumeDelayMs = 0;
             page.show();
-            QVERIFY(!page.findChild<QLabel *>(QStringLiteral("scannerUnavailable")));
-            for (int i = 0; i < 3; ++i) {
-                Q_EMIT fake->codeRead(QStringLiteral("B630"));
-                QTRY_VERIFY(fake->calls.count(QStringLiteral("resume")) == i + 1);
-            }
-            QTRY_VERIFY(page.findChild<QWidget *>(QStringLiteral("scanRow_0")) &&
-                        page.findChild<QWidget *>(QStringLiteral("scanRow_0"))->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty() == 3.0);
-            QCOMPARE(count(QStringLiteral("bill/goods/list")), 1);
-            QVERIFY(!page.findChild<QWidget *>(QStringLiteral("scanRow_1")));
-            QCOMPARE(page.findChild<QWidget *>(QStringLiteral("scanRow_0"))->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), 3.0);
-            QCOMPARE(m_audio->played.count(QStringLiteral("ok.wav")), 3);
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QVERIFY(page.findChild<QLabel *>(QStringLiteral("scannerView"))->isVisible());
+            QVERIFY(!page.findChild<QLabel *>(QStringLiteral("scannerNoCamera")));
+            QVERIFY(page.findChild<QPushButton *>(QStringLiteral("scannerRestart"))->isEnabled());
+            QVERIFY(camera->calls.contains(QStringLiteral("start")));
+            camera->takeFrame(pagesEanPicture(QStringLiteral("6901234567892")));
+            QTRY_VERIFY(scanRowQty(&page, 0) && scanRowQty(&page, 0)->qty() == 1.0);
+            QCOMPARE(page.model().lines().first()->id, qint64(632));
         }
-        store.removeLast();
+        QVERIFY(camera->calls.contains(QStringLiteral("stop")));
+    }
+
+    // Closing the page while a code's answer is late: nothing breaks, the camera stops.
+    void scannerClosedMidRequest() {
+        const auto restore = scanGoods();
+        auto fake = std::make_shared<PagesFakeScanner>();
+        PlatformServices::instance().registerService(fake);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/list"), .delayMs = 300});
+        {
+            BillScannerPage page(m_bill.get(), false);
+            page.show();
+            Q_EMIT fake->codeRead(QStringLiteral("B630"));
+            QTRY_COMPARE(count(QStringLiteral("bill/goods/list")), 1);
+        }
         QVERIFY(fake->calls.contains(QStringLiteral("stop")));
-        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(fake->key()));
+        QTest::qWait(500);
+        QVERIFY(m_bill->cartGoodsList.isEmpty());
     }
 
     // The combos listed; "+" counts the combo in the footer; an empty pick refuses to save.
@@ -269,11 +416,145 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.model().loading);
         testenv::wait(page.save());
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有添加任何货品及数量，无法下单"));
-        if (page.model().rows.isEmpty())
-            QSKIP("no combos in the stand-in's store");
+        QCOMPARE(page.model().rows.size(), 1);
         auto *row = page.findChild<QWidget *>(QStringLiteral("comboRow_0"));
         QTest::mouseClick(row->findChild<QtyEditor *>(QStringLiteral("rowQty"))->plusButton(), Qt::LeftButton);
         QTRY_VERIFY(page.findChild<QLabel *>(QStringLiteral("comboFooter"))->text().contains(QStringLiteral("套件款数：1")));
+    }
+
+    // Leaving the combo page while its members load adds nothing to the bill and takes the
+    // toast away; a second "保存" while the first runs adds the members once.
+    void comboSaveLeftOrPressedTwice_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("left midway") << true;
+        QTest::newRow("pressed twice") << false;
+    }
+    void comboSaveLeftOrPressedTwice() {
+        QFETCH(bool, leave);
+        auto page = std::make_unique<BillSelectComboPage>(false, m_bill.get());
+        page->show();
+        QTRY_VERIFY(!page->model().loading && page->model().rows.size() == 1);
+        auto *row = page->findChild<QWidget *>(QStringLiteral("comboRow_0"));
+        for (int i = 0; i < (leave ? 2 : 1); ++i)
+            QTest::mouseClick(row->findChild<QtyEditor *>(QStringLiteral("rowQty"))->plusButton(), Qt::LeftButton);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/combo/detail"),
+                           .delayMs = 300});
+        page->save();
+        if (leave) {
+            QTRY_COMPARE(count(QStringLiteral("base/goods/combo/detail")), 1);
+            page.reset(); // back
+            QTest::qWait(500);
+            QVERIFY(m_bill->cartGoodsList.isEmpty());
+            QCOMPARE(m_bill->sumQty, 0.0);
+            QVERIFY(!m_dialogs->current);
+            return;
+        }
+        page->save();
+        QTRY_VERIFY(m_bill->cartGoodsList.size() == 2);
+        QTest::qWait(400);
+        QCOMPARE(m_bill->cartGoodsList.size(), 2);
+        QCOMPARE(count(QStringLiteral("base/goods/combo/detail")), 1);
+        QCOMPARE(m_bill->sumQty, 3.0);
+    }
+
+    // A batch goods picked on "选货" opens the batch-out cart with its batches (the line is not
+    // the bill's yet); the batch taken reaches the bill with "保存".
+    void pickedBatchGoodsShowsBatches() {
+        // A sales bill picks batches when the firm tracks batch flow.
+        const std::optional<FirmDataConfig> kept = Firm::config;
+        const auto restore = qScopeGuard([kept] { Firm::config = kept; });
+        FirmDataConfig config = Firm::config.value_or(FirmDataConfig{});
+        config.batchGoodsFlow = 1;
+        Firm::config = config;
+        CartGoods::cartSheet = m_wiredSheet;
+        auto holder = std::make_unique<BillSelectGoodsPage>(m_bill.get(), false);
+        BillSelectGoodsPage *page = holder.get();
+        page->resize(800, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QTRY_VERIFY(!page->model().rows.isEmpty() && !page->model().loading);
+        settle();
+        int batch = -1;
+        for (int i = 0; i < page->model().rows.size(); ++i)
+            if (page->model().rows.at(i).id == 603)
+                batch = i;
+        QVERIFY(batch >= 0);
+        auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
+        QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
+        QWidget *sheet = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (sheet = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("cartSheetPage"))));
+        const auto batchCount = [sheet] {
+            for (auto *l : sheet->findChildren<QLabel *>())
+                if (l->text().startsWith(QStringLiteral("当前共")))
+                    return l->text();
+            return QString();
+        };
+        QTRY_COMPARE(batchCount(), QStringLiteral("当前共2个批次"));
+        QtyEditor *first = nullptr;
+        QTRY_VERIFY((first = sheet->findChild<QtyEditor *>(QStringLiteral("batchQty_0"))));
+        QTest::mouseClick(first->plusButton(), Qt::LeftButton);
+        QTRY_VERIFY(sheet->findChild<QtyEditor *>(QStringLiteral("batchQty_0")) &&
+                    sheet->findChild<QtyEditor *>(QStringLiteral("batchQty_0"))->qty() == 1.0);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
+        QTRY_VERIFY(!DialogRoute::top() || DialogRoute::top()->isClosed());
+        testenv::wait(page->save());
+        QCOMPARE(m_bill->cartGoodsList.size(), 1);
+        const CartGoods *line = m_bill->cartGoodsList.first();
+        QCOMPARE(line->id, qint64(603));
+        QCOMPARE(line->itemList.size(), 1);
+        QCOMPARE(line->itemList.first()->batchs.size(), 1);
+        QCOMPARE(line->itemList.first()->batchs.first()->code, QStringLiteral("A"));
+        QCOMPARE(line->itemList.first()->batchs.first()->qty(), 1.0);
+    }
+
+    // Keys typed into a row's quantity dialog are no scan: however quick, no barcode search,
+    // no banner; a slow quantity redraws only its own row.
+    void quantityDialogKeysNoScan_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("quick keys") << 10;
+        QTest::newRow("slow keys") << 150;
+    }
+    void quantityDialogKeysNoScan() {
+        QFETCH(int, gapMs);
+        m_dialogs.reset(); // the real quantity dialog: the keys are typed into it
+        auto holder = std::make_unique<BillSelectGoodsPage>(m_bill.get(), false);
+        BillSelectGoodsPage *page = holder.get();
+        page->resize(800, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QTRY_VERIFY(!page->model().rows.isEmpty() && !page->model().loading);
+        settle();
+        int plain = -1;
+        for (int i = 0; i < page->model().rows.size(); ++i)
+            if (!page->model().rows.at(i).needSelectSku(4, false)) {
+                plain = i;
+                break;
+            }
+        QVERIFY(plain >= 0);
+        const QList<QWidget *> before = page->rowWidgets();
+        server().clearRequests();
+        auto *editor = before.at(plain)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
+        QTest::mouseClick(editor->numberButton(), Qt::LeftButton);
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")) &&
+                    (field = DialogRoute::top()->findChild<QLineEdit *>()));
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"), Qt::NoModifier, gapMs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        QTRY_COMPARE(page->model().cart->getCartQty(page->model().rows.at(plain).id.value_or(0)), 12.0);
+        for (const auto &r : server().requestsTo(QStringLiteral("bill/goods/list")))
+            QVERIFY(!r.queryValue(QStringLiteral("barcode")));
+        QVERIFY(!page->findChild<QPushButton *>(QStringLiteral("scanBanner")));
+        QVERIFY(!m_audio->played.contains(QStringLiteral("error.wav")));
+        // The other rows are the same widgets: only the typed row was redrawn.
+        const QList<QWidget *> after = page->rowWidgets();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            if (i != plain)
+                QCOMPARE(after.at(i), before.at(i));
+        m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
     }
 
     // With an empty field the page offers recent searches ("无" when none) and, on a sales bill,
@@ -300,8 +581,118 @@ private Q_SLOTS:
             QCOMPARE(page.findChild<QLabel *>(QStringLiteral("tpTitle"))->text(), QStringLiteral("最近交易（王五）"));
     }
 
+    // "清空" beside the recent searches asks first and empties them for good; with none it asks
+    // nothing. The field has the focus and its text is chosen whole when it takes it.
+    void searchRecentClear() {
+        SpUtil::putObjectList(QStringLiteral("SearchGoods"),
+                              {Json{{"id", 601}, {"code", "T601"}, {"name", "衬衫"}, {"unit_name", "件"}, {"default_spec_id", 61},
+                                     {"default_spec_name", "件"}, {"price", 10.0}}});
+        // The user may see 601: the recent list keeps it once the rights answer is in.
+        auto &goods = server().store().collection(QStringLiteral("goods")).rows;
+        goods << Json{{"id", 601}, {"code", "T601"}, {"name", "衬衫"}};
+        const auto dropGoods = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("goods")).rows.removeIf(
+                [](const Json &g) { return g.value("id", 0) == 601; });
+        });
+        BillSearchGoodsPage page(m_bill.get(), false);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/goods/power")).isEmpty());
+        const auto recentTile = [&page] {
+            auto *box = page.findChild<QWidget *>(QStringLiteral("recentTiles"));
+            return box ? box->findChild<QPushButton *>(QStringLiteral("tile_601")) : nullptr;
+        };
+        QTRY_VERIFY(!page.model().loading && page.model().recent.size() == 1 && recentTile());
+        QTRY_VERIFY(page.field()->hasFocus());
+        m_dialogs->confirmAnswers = {false};
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
+        QTRY_COMPARE(m_dialogs->confirms.size(), 1);
+        QCOMPARE(m_dialogs->confirms.first(), QStringLiteral("确认清空此前搜索记录?"));
+        QCOMPARE(page.model().recent.size(), 1);
+        m_dialogs->confirmAnswers = {true};
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
+        QTRY_VERIFY(page.model().recent.isEmpty());
+        QVERIFY(!recentTile());
+        QCOMPARE(SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>()).size(), 0);
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("recentClear")), Qt::LeftButton);
+        settle();
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+        // Restore with nothing pinned or removed asks nothing.
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("tpRestore")), Qt::LeftButton);
+        settle();
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("tpSort"))->toolTip(),
+                 QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"));
+        page.field()->setText(QStringLiteral("衬"));
+        page.field()->clearFocus();
+        page.field()->setFocus();
+        QTRY_COMPARE(page.field()->selectedText(), QStringLiteral("衬"));
+    }
+
+    // A result row shows its photo and goods-type label, the price of its cart line once the
+    // page's cart holds it, and pins the goods on the server from its menu ("置顶"): the name
+    // and "置顶成功！" on success, no success toast on failure.
+    void searchResultRowsAndPin() {
+        const auto cleanup = scanGoods();
+        for (Json &g : server().store().collection(QStringLiteral("bill_goods")).rows) {
+            if (g.value("id", 0) == 630) {
+                g["photo"] = "p630.jpg";
+                g["price"] = 3.0; // the list's price; the cart line prices the spec at 2
+            }
+            if (g.value("id", 0) == 631)
+                g["type"] = 1;
+        }
+        BillSearchGoodsPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!page.model().loading);
+        QTest::keyClicks(page.field(), QStringLiteral("G63"));
+        QTRY_VERIFY(!page.model().loading && page.model().rows.size() == 3 && page.findChild<QWidget *>(QStringLiteral("resultRow_2")));
+        const auto rowOf = [&page](qint64 id) -> QWidget * {
+            for (int i = 0; i < page.model().rows.size(); ++i)
+                if (page.model().rows.at(i).id == id)
+                    return page.findChild<QWidget *>(QStringLiteral("resultRow_%1").arg(i));
+            return nullptr;
+        };
+        const auto labelled = [](QWidget *row, const QString &text) {
+            for (auto *l : row->findChildren<QLabel *>())
+                if (l->text() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(rowOf(630)->findChild<QWidget *>(QStringLiteral("rowPhoto")));
+        QVERIFY(!rowOf(631)->findChild<QWidget *>(QStringLiteral("rowPhoto")));
+        QVERIFY(labelled(rowOf(631), goodsTypeTip(1)));
+        QVERIFY(!labelled(rowOf(630), goodsTypeTip(1)));
+        QCOMPARE(rowOf(630)->findChild<QLabel *>(QStringLiteral("rowPrice"))->text(), QStringLiteral("单价：3"));
+        QTest::mouseClick(rowOf(630)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->plusButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.model().cart->getCartQty(630), 1.0);
+        QTRY_COMPARE(rowOf(630)->findChild<QLabel *>(QStringLiteral("rowPrice"))->text(), QStringLiteral("单价：2"));
+
+        auto pin = [&rowOf](qint64 id) {
+            QAction *action = rowOf(id)->findChild<QAction *>(QStringLiteral("pinTop"));
+            QVERIFY(action && rowOf(id)->actions().contains(action));
+            action->trigger();
+        };
+        pin(631);
+        QTRY_COMPARE(count(QStringLiteral("base/goods/top")), 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/top")).last().queryValue(QStringLiteral("id")),
+                 std::optional<QString>(QStringLiteral("631")));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("货品631置顶成功！")));
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("base/goods/top")});
+        m_dialogs->toasts.clear();
+        pin(632);
+        QTRY_COMPARE(count(QStringLiteral("base/goods/top")), 2);
+        settle();
+        for (const QString &t : std::as_const(m_dialogs->toasts))
+            QVERIFY(!t.endsWith(QStringLiteral("置顶成功！")));
+        server().clearFaults();
+    }
+
     // The partner's orders as cards; nothing chosen refuses to save; the bill toggle fills.
     void importCardsToggleAndSave() {
+        seedOrder();
         ImportBillPage page(m_bill.get(), false);
         page.show();
         QTRY_VERIFY(!page.model().loading && page.model().noMore);
@@ -309,14 +700,43 @@ private Q_SLOTS:
         page.save();
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("请勾选或者添加明细，再保存处理"));
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("partnerTotals"))->text().startsWith(QStringLiteral("王五\n历史交易")));
-        if (page.model().list.isEmpty()) {
-            QVERIFY(page.findChild<QLabel *>(QStringLiteral("emptyText")));
-            return;
-        }
+        QCOMPARE(page.model().list.size(), 1);
         auto *card = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
         QVERIFY(card);
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
-        QTRY_VERIFY(page.model().list.first().orderQty != 0 || page.model().list.first().qty == 0);
+        // What is still outstanding: 10 − 6 ÷ 2.
+        QTRY_COMPARE(page.model().list.first().row.first().detail.first().orderQty, 7.0);
+    }
+
+    // A detail's quantity typed in its dialog takes no sign; the search field searches once
+    // typing pauses, and Enter on the same text sends nothing more.
+    void importUnsignedDetailAndSearchPause() {
+        seedOrder();
+        m_dialogs.reset(); // the real quantity dialog: the keys are typed into it
+        ImportBillPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!page.model().loading && page.model().noMore && page.findChild<QtyEditor *>(QStringLiteral("detailQty_0")));
+        QTest::mouseClick(page.findChild<QtyEditor *>(QStringLiteral("detailQty_0"))->numberButton(), Qt::LeftButton);
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")) &&
+                    (field = DialogRoute::top()->findChild<QLineEdit *>()));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("-3"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(page.model().list.first().row.first().detail.first().orderQty, 3.0);
+
+        const int asked = count(QStringLiteral("bill/rebuy/import"));
+        QLineEdit *search = page.findChild<SearchEditor *>(QStringLiteral("importSearch"))->editor()->lineEdit();
+        QTest::keyClicks(search, QStringLiteral("T601"));
+        QTRY_COMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("q")),
+                 std::optional<QString>(QStringLiteral("T601")));
+        QTRY_VERIFY(!page.model().loading);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTest::qWait(SearchEditor::kDelayMs + 100);
+        QCOMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
     }
 
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.

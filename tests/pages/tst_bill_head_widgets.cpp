@@ -19,11 +19,13 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/select_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -194,6 +196,65 @@ private Q_SLOTS:
         QVERIFY(!m_bill->tpExpanded);
         QCOMPARE(customer->controller()->text(), QStringLiteral("五金店"));
         QTRY_VERIFY(page.findChild<BillHeadWarehouse *>());
+    }
+
+    // Typing on while the first page of candidates is late: the field's text decides the list,
+    // an existing name is offered once and no "新增" row for it; a new name has one "新增" row
+    // and picking it (twice, while the POST is late) creates the partner once.
+    void customerTypedDuringLoad() {
+        rows(QStringLiteral("tp")).clear();
+        rows(QStringLiteral("tp_top")).clear();
+        rows(QStringLiteral("tp")) << partner(5, QStringLiteral("王五")) << partner(6, QStringLiteral("王二"));
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        BillHeadCustomer *customer = page.customer();
+        testenv::wait(customer->tapField());
+        QLineEdit *edit = customer->field()->editor()->editor()->lineEdit();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/tp/list"), .times = 2,
+                           .delayMs = 1500, .method = QStringLiteral("GET")});
+        // Typed as the input method hands the field a character; QTest's key table is ASCII only.
+        // The field searches after a pause in typing: "五" comes while the page for "王" is late.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("王"), Qt::NoModifier);
+        QTRY_VERIFY(customer->candidates().loading && customer->candidates().searchText == QStringLiteral("王"));
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("五"), Qt::NoModifier);
+        const auto lastAsked = [this] {
+            QString q;
+            for (const auto &r : server().requestsTo(QStringLiteral("base/tp/list")))
+                if (r.method == QLatin1String("GET"))
+                    q = r.queryValue(QStringLiteral("q")).value_or(QString());
+            return q;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(customer->candidates().searchText == QStringLiteral("王五") &&
+                                     lastAsked() == QStringLiteral("王五") && !customer->candidates().loading,
+                                 10000);
+        const auto names = [&customer] {
+            QStringList out;
+            for (const TpData &c : customer->candidates().candidates)
+                out << (c.id ? QString() : QStringLiteral("新增 ")) + c.name.value_or(QString());
+            return out;
+        };
+        QCOMPARE(names(), QStringList{QStringLiteral("王五")});
+        const int before = int(server().requestsTo(QStringLiteral("base/tp/list")).size());
+        testenv::wait(customer->pickRow(0));
+        for (const auto &r : server().requestsTo(QStringLiteral("base/tp/list")).mid(before))
+            QVERIFY(r.method != QLatin1String("POST"));
+        QCOMPARE(m_bill->tp.id, std::optional<qint64>(5));
+
+        // A name nobody has: one "新增" row; two quick taps while the POST is late add it once.
+        testenv::wait(customer->tapField());
+        testenv::wait(customer->typed(QStringLiteral("赵六")));
+        QCOMPARE(names().count(QStringLiteral("新增 赵六")), 1);
+        QCOMPARE(names().first(), QStringLiteral("新增 赵六"));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/tp/list"), .delayMs = 300,
+                           .method = QStringLiteral("POST")});
+        customer->pickRow(0);
+        customer->pickRow(0);
+        QTRY_COMPARE(m_bill->tp.name, std::optional<QString>(QStringLiteral("赵六")));
+        QTest::qWait(100);
+        int posts = 0;
+        for (const auto &r : server().requestsTo(QStringLiteral("base/tp/list")))
+            posts += r.method == QLatin1String("POST");
+        QCOMPARE(posts, 1);
     }
 
     void warehousePickAndNewShop() {

@@ -171,6 +171,27 @@ private Q_SLOTS:
         QVERIFY(page.findChild<QWidget *>(QStringLiteral("NormalComment")));
     }
 
+    // The card's stock figure is red while the line's stock is not above zero.
+    void stockFigureRedWhenNoneLeft() {
+        m_bill->cartGoodsList.at(0)->stockQty = 5;
+        m_bill->cartGoodsList.at(1)->stockQty = 0;
+        m_bill->cartGoodsList.at(2)->stockQty = -2;
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        page.resize(480, 800);
+        page.show();
+        const auto cards = page.findChildren<BillGoodsCard *>();
+        QCOMPARE(cards.size(), 3);
+        QList<bool> red;
+        for (BillGoodsCard *card : cards) {
+            auto *stock = card->findChild<QLabel *>(QStringLiteral("stockLine"));
+            QVERIFY(stock);
+            QVERIFY(QTextDocumentFragment::fromHtml(stock->text()).toPlainText().contains(QStringLiteral("余")));
+            red << stock->text().contains(QStringLiteral("color:#FF0000"));
+        }
+        QCOMPARE(red, (QList<bool>{false, true, true}));
+    }
+
     void purchaseDebtMasked() {
         m_bill->typeId = 1;
         Firm::data.viewCostPrice = false;

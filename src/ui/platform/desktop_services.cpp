@@ -1,4 +1,5 @@
 #include "ui/platform/desktop_services.h"
+#include "ui/platform/camera_barcode_scanner.h"
 
 #include "platform/qt_bluetooth_printer_service.h"
 #include "ui/platform/desktop_file_services.h"
@@ -69,6 +70,8 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
         return std::make_shared<QtPrintService>();
     if (key == QLatin1String("BluetoothPrintPlugin"))
         return std::make_shared<QtBluetoothPrinterService>();
+    if (key == QLatin1String("BarcodeScannerPlugin"))
+        return std::make_shared<CameraBarcodeScanner>();
     return std::make_shared<UnavailableService>(key);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/editor/barcode_listener.h"
 
+#include "widgets/dialog/dialog_route.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -93,9 +95,19 @@ int BarcodeKeyboardListener::codeOf(const QKeyEvent *event) {
     return key;
 }
 
+bool BarcodeKeyboardListener::coveredByDialog() const {
+    // Keys typed into a dialog or window over the listener's own route are not a scan.
+    const QList<DialogRoute *> routes = DialogRoute::stack();
+    const qsizetype own = routes.indexOf(DialogRoute::of(this));
+    for (qsizetype i = own + 1; i < routes.size(); ++i)
+        if (!routes.at(i)->isClosed())
+            return true;
+    return false;
+}
+
 bool BarcodeKeyboardListener::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !coveredByDialog())
         keyBoardCallback(static_cast<const QKeyEvent *>(event));
     // Never handled here: the key goes on to the focused control.
     return QWidget::eventFilter(watched, event);

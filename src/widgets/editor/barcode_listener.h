@@ -43,6 +43,8 @@ public:
     static qint64 steadyNow();
 
 protected:
+    // A dialog route lies over the listener's own.
+    bool coveredByDialog() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *) override;
 

@@ -1,5 +1,7 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 
+#include "entity/base/goods_list_entity.h"
+#include "pages/base/goods/goods_edit_page.h"
 #include "entity/report/acnt_total_entity.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -12,18 +14,27 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "util/sp_util.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/widget_theme.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace billpickpages {
@@ -193,20 +204,32 @@ void BillSelectComboPage::refresh()
 // ---- scanner --------------------------------------------------------------------------
 
 BarcodeScannerWidget::BarcodeScannerWidget(BarcodeScannerService *scanner, QWidget *parent)
-    : QWidget(parent), m_scanner(scanner)
+    : QWidget(parent), m_scanner(scanner && scanner->available() ? scanner : nullptr)
 {
     setObjectName(QStringLiteral("BarcodeScannerWidget"));
     setFixedHeight(260);
     auto *lay = new QVBoxLayout(this);
     setStyleSheet(QStringLiteral("#BarcodeScannerWidget { background: #202020; border-radius: 10px; }"));
-    if (!scanner) {
-        // No camera scanner on this machine: say so where the camera view would be.
-        QLabel *text = plainLabel(tt("扫码功能不可用：本机没有摄像头扫码服务"), textStyle(14, Qt::white),
-                                  QStringLiteral("scannerUnavailable"));
+    if (!m_scanner) {
+        // No camera here: the field above takes a scanner gun's or typed codes.
+        QLabel *text = plainLabel(tt("未检测到摄像头，请用扫码枪扫码或输入条码"), textStyle(14, Qt::white),
+                                  QStringLiteral("scannerNoCamera"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         lay->addWidget(text);
+        return;
     }
+    m_view = plainLabel(QString(), textStyle(14, Qt::white), QStringLiteral("scannerView"));
+    m_view->setAlignment(Qt::AlignCenter);
+    m_view->setWordWrap(true);
+    lay->addWidget(m_view);
+    connect(m_scanner, &BarcodeScannerService::previewFrame, this, [this](const QImage &frame) {
+        m_view->setPixmap(QPixmap::fromImage(frame.scaled(m_view->size(), Qt::KeepAspectRatio)));
+    });
+    connect(m_scanner, &BarcodeScannerService::cameraError, this, [this](const QString &message) {
+        m_view->setPixmap(QPixmap());
+        m_view->setText(message);
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &BarcodeScannerWidget::appStateChanged);
 }
 
@@ -214,6 +237,14 @@ BarcodeScannerWidget::~BarcodeScannerWidget()
 {
     if (m_scanner)
         m_scanner->stop();
+}
+
+void BarcodeScannerWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The view is there: the camera starts (again after a stop; a running one goes on).
+    if (m_scanner)
+        m_scanner->start();
 }
 
 void BarcodeScannerWidget::appStateChanged(Qt::ApplicationState state)
@@ -230,6 +261,7 @@ BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
     : QWidget(parent), m_scanner(platform<BarcodeScannerService>()), m_model(bill, expand, m_scanner.data())
 {
     setObjectName(QStringLiteral("BillScannerPage"));
+    const bool camera = m_scanner && m_scanner->available();
     auto *col = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout();
     bar->addStretch();
@@ -240,9 +272,20 @@ BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
         if (m_scanner)
             m_scanner->start();
     });
-    restart->setEnabled(m_scanner != nullptr);
+    restart->setEnabled(camera);
     bar->addWidget(restart);
     col->addLayout(bar);
+    // A scanner gun types its code and Enter; a code typed by hand goes the same way.
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("scannerField"));
+    m_field->setPlaceholderText(tt("扫码枪扫码或输入条码，回车添加"));
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        const QString code = m_field->text().trimmed();
+        m_field->clear();
+        if (!code.isEmpty())
+            onScanResult(code, false);
+    });
+    col->addWidget(m_field);
     col->addWidget(new BarcodeScannerWidget(m_scanner.data(), this));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -256,10 +299,8 @@ BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
     footer->addWidget(m_footer, 1);
     footer->addWidget(billpickpages::button(this, tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
     col->addLayout(footer);
-    if (m_scanner) {
+    if (camera)
         connect(m_scanner, &BarcodeScannerService::codeRead, this, [this](const QString &code) { onScanResult(code); });
-        connect(m_scanner, &BarcodeScannerService::ready, this, [this] { m_scanner->start(); });
-    }
     connect(m_model.cart.get(), &CartModel::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -271,12 +312,31 @@ BillScannerPage::~BillScannerPage()
         m_scanner->stop();
 }
 
-QCoro::Task<void> BillScannerPage::onScanResult(QString code)
+void BillScannerPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    focusField();
+}
+
+void BillScannerPage::focusField()
+{
+    // Only while nothing lies over the page: a dialog keeps its own keys.
+    const QList<DialogRoute *> routes = DialogRoute::stack();
+    const qsizetype own = routes.indexOf(DialogRoute::of(this));
+    for (qsizetype i = own + 1; i < routes.size(); ++i)
+        if (!routes.at(i)->isClosed())
+            return;
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 {
     QPointer<BillScannerPage> self(this);
-    co_await m_model.addScanBarcode(std::move(code));
-    if (self)
-        refresh();
+    co_await m_model.onScanResult(std::move(code), fromCamera);
+    if (!self)
+        co_return;
+    refresh();
+    focusField();
 }
 
 QCoro::Task<void> BillScannerPage::save()
@@ -375,10 +435,9 @@ BillSearchGoodsPage::BillSearchGoodsPage(BM *bill, bool expand, QWidget *parent)
     m_field->setPlaceholderText(ttArgs(QStringLiteral("输入%s%s等找"), {tt("货号"), tt("品名")}));
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &t) { m_model.onTextChanged(t); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_model.submit(); });
+    m_field->installEventFilter(this);
     top->addWidget(m_field, 1);
-    top->addWidget(billpickpages::button(this, tt("新增"), QStringLiteral("addGoods"), [] {
-        Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
-    }));
+    top->addWidget(billpickpages::button(this, tt("新增"), QStringLiteral("addGoods"), [this] { addGoods(); }));
     col->addLayout(top);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -410,10 +469,53 @@ BillSearchGoodsPage::~BillSearchGoodsPage()
 void BillSearchGoodsPage::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    m_field->setFocus(Qt::OtherFocusReason);
     if (!m_started) {
         m_started = true;
         start();
     }
+}
+
+bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The field's text is chosen whole when it takes the focus: the next search replaces it.
+    if (watched == m_field && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_field, [field = QPointer<QLineEdit>(m_field)] {
+            if (field)
+                field->selectAll();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> BillSearchGoodsPage::addGoods()
+{
+    QPointer<BillSearchGoodsPage> self(this);
+    const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
+    if (!self || !saved.canConvert<GoodsListData>())
+        co_return;
+    const qint64 goodsId = saved.value<GoodsListData>().id.value_or(0);
+    if (!goodsId)
+        co_return;
+    // The new goods is found on page 1 and goes into the cart through its sheet.
+    co_await m_model.reload();
+    if (!self)
+        co_return;
+    co_await m_model.pickTile(goodsId);
+}
+
+QCoro::Task<void> BillSearchGoodsPage::clearRecent()
+{
+    if (m_model.recent.isEmpty() || !DialogHooks::showConfirm)
+        co_return;
+    QPointer<BillSearchGoodsPage> self(this);
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认清空此前搜索记录?"));
+    const bool yes = co_await DialogHooks::showConfirm(ask);
+    if (!self || !yes)
+        co_return;
+    SpUtil::clearRecentObject(QStringLiteral("SearchGoods"));
+    m_model.recent.clear();
+    refresh();
 }
 
 QCoro::Task<void> BillSearchGoodsPage::start()
@@ -471,14 +573,23 @@ void BillSearchGoodsPage::refresh()
         return box;
     };
     if (m_model.fieldText.isEmpty() && m_model.rows.isEmpty()) {
-        m_body->addWidget(plainLabel(tt("最近搜索"), textStyle(14, {}, true)));
+        auto *recentHead = new QHBoxLayout();
+        recentHead->addWidget(plainLabel(tt("最近搜索"), textStyle(14, {}, true)), 1);
+        recentHead->addWidget(billpickpages::button(this, tt("清空"), QStringLiteral("recentClear"), [this] { clearRecent(); }));
+        m_body->addLayout(recentHead);
         QList<std::tuple<qint64, QString>> recent;
         for (const auto &g : std::as_const(m_model.recent))
             recent.append({g.id.value_or(0), g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) + QStringLiteral(")")});
         m_body->addWidget(tiles(QStringLiteral("recentTiles"), recent, false));
         if (m_model.salesSide()) {
-            m_body->addWidget(plainLabel(tt("最近交易") + QStringLiteral("（") + m_model.bill->tp.name.value_or(QString()) + QStringLiteral("）"),
-                                         textStyle(14, {}, true), QStringLiteral("tpTitle")));
+            auto *tpHead = new QHBoxLayout();
+            tpHead->addWidget(plainLabel(tt("最近交易") + QStringLiteral("（") + m_model.bill->tp.name.value_or(QString()) + QStringLiteral("）"),
+                                         textStyle(14, {}, true), QStringLiteral("tpTitle")), 1);
+            QPushButton *sortButton = billpickpages::button(this, tt("排序"), QStringLiteral("tpSort"), [this] { m_model.sortTpByCode(); });
+            sortButton->setToolTip(tt("按货号排，注意字符串排序规则：7>11，07<11"));
+            tpHead->addWidget(sortButton);
+            tpHead->addWidget(billpickpages::button(this, tt("还原"), QStringLiteral("tpRestore"), [this] { m_model.restoreTpDefaults(); }));
+            m_body->addLayout(tpHead);
             m_body->addWidget(plainLabel(tt("货品长按可置顶或删除"), textStyle(11, WidgetTheme::grey())));
             QList<std::tuple<qint64, QString>> trades;
             for (const auto &g : std::as_const(m_model.tpRecent))
@@ -491,15 +602,32 @@ void BillSearchGoodsPage::refresh()
         const qint64 id = g.id.value_or(0);
         QWidget *row = billpickui::newPickRow([this, g] { m_model.pickRow(g); });
         row->setObjectName(QStringLiteral("resultRow_%1").arg(i));
+        // Pinned on the server from the row's menu.
+        row->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *pinTop = new QAction(tt("置顶"), row);
+        pinTop->setObjectName(QStringLiteral("pinTop"));
+        connect(pinTop, &QAction::triggered, this, [id, name = g.name] { BillSearchGoodsModel::pinOnServer(id, name); });
+        row->addAction(pinTop);
         auto *lay = new QHBoxLayout(row);
+        if (!g.photo.isEmpty()) {
+            GoodsImageParams img;
+            img.photo = g.photo;
+            img.size = 45;
+            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+            auto *photo = new GoodsImageWidget(img);
+            photo->setObjectName(QStringLiteral("rowPhoto"));
+            lay->addWidget(photo, 0, Qt::AlignTop);
+        }
         auto *texts = new QVBoxLayout();
         QString title = g.code + g.name;
         if (!m_model.fieldText.isEmpty())
             title.replace(m_model.fieldText, QStringLiteral("┋") + m_model.fieldText + QStringLiteral("┋"));
-        texts->addWidget(billpickui::markedText(title, QStringLiteral("rowTitle"), 14));
-        const bool hide = CartSheet::maskPrice(type) && type >= 1 && type <= 3;
-        texts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + (hide ? QStringLiteral("***") : roundToPrice(g.price)),
-                                    textStyle(12), QStringLiteral("rowPrice")));
+        auto *titleLine = new QHBoxLayout();
+        if (QWidget *label = goodsTypeLabel(g.type))
+            titleLine->addWidget(label);
+        titleLine->addWidget(billpickui::markedText(title, QStringLiteral("rowTitle"), 14), 1);
+        texts->addLayout(titleLine);
+        texts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + m_model.rowPrice(g), textStyle(12), QStringLiteral("rowPrice")));
         texts->addWidget(plainLabel(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("：") +
                                         roundToQty(g.stockQty, {.def = QStringLiteral("0")}),
                                     textStyle(12, g.stockQty < 0 ? QColor(Qt::red) : QColor()), QStringLiteral("rowStock")));
@@ -571,19 +699,26 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     auto *head = new QHBoxLayout();
     m_partner = plainLabel(QString(), textStyle(13), QStringLiteral("partnerTotals"));
     head->addWidget(m_partner, 1);
-    auto *search = new QLineEdit(this);
-    search->setObjectName(QStringLiteral("importSearch"));
-    search->setPlaceholderText(tt("输入货品找"));
-    search->setFixedWidth(200);
-    connect(search, &QLineEdit::returnPressed, this, [this, search] {
+    // A new text searches once typing pauses, or at once on Enter; the same text again sends nothing.
+    const auto searchFor = [this](const QString &text) {
+        if (text == m_model.search)
+            return;
         [](ImportBillPage *self, QString text) -> QCoro::Task<void> {
             QPointer<ImportBillPage> guard(self);
             self->refresh();
             co_await self->m_model.setSearch(text);
             if (guard)
                 guard->refresh();
-        }(this, search->text());
-    });
+        }(this, text);
+    };
+    SearchEditorParams sp;
+    sp.hint = tt("输入货品找");
+    sp.width = 200;
+    sp.onSearch = searchFor;
+    auto *search = new SearchEditor(sp, this);
+    search->setObjectName(QStringLiteral("importSearch"));
+    QLineEdit *searchLine = search->editor()->lineEdit();
+    connect(searchLine, &QLineEdit::returnPressed, this, [searchFor, searchLine] { searchFor(searchLine->text()); });
     head->addWidget(search);
     head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
         [](ImportBillPage *self) -> QCoro::Task<void> {
@@ -719,7 +854,6 @@ QWidget *ImportBillPage::buildCard(int index)
             QtyEditorParams q;
             q.qty = detail.orderQty;
             q.emptyText = tt("数量");
-            q.signed_ = true;
             q.onPlus = [this, index, r, d] {
                 m_model.list[index].row[r].detail[d].orderQty += 1;
                 refresh();

@@ -118,8 +118,12 @@ public:
     // The application's state: resumed starts scanning again, paused stops it.
     void appStateChanged(Qt::ApplicationState state);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
-    QPointer<BarcodeScannerService> m_scanner;
+    QPointer<BarcodeScannerService> m_scanner; // none without a camera
+    QLabel *m_view = nullptr;
 };
 
 class BillScannerPage : public QWidget {
@@ -128,13 +132,19 @@ public:
     BillScannerPage(BM *bill, bool expand, QWidget *parent = nullptr);
     ~BillScannerPage() override;
     BillScannerModel &model() { return m_model; }
-    QCoro::Task<void> onScanResult(QString code);
+    QLineEdit *field() const { return m_field; }
+    QCoro::Task<void> onScanResult(QString code, bool fromCamera = true);
     QCoro::Task<void> save();
     void refresh();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void focusField();
     QPointer<BarcodeScannerService> m_scanner;
     BillScannerModel m_model;
+    QLineEdit *m_field = nullptr;
     QVBoxLayout *m_list = nullptr;
     QLabel *m_footer = nullptr;
 };
@@ -149,12 +159,17 @@ public:
     QCoro::Task<void> start();
     QCoro::Task<void> back();
     QCoro::Task<void> save();
+    // "新增": the goods editor; a goods made there is put in the cart through its sheet.
+    QCoro::Task<void> addGoods();
     void refresh();
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After "确认清空此前搜索记录?".
+    QCoro::Task<void> clearRecent();
     BillSearchGoodsModel m_model;
     bool m_started = false;
     QLineEdit *m_field = nullptr;

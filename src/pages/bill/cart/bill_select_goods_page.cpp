@@ -627,6 +627,9 @@ QCoro::Task<void> BillSelectGoodsPage::save()
 
 QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
 {
+    // An Enter with nothing scanned before it (a typed quantity confirmed) is no scan.
+    if (code.isEmpty())
+        co_return;
     QPointer<BillSelectGoodsPage> self(this);
     didPushNext();
     co_await m_model.barcodeScanned(std::move(code));

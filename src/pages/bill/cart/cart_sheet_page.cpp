@@ -1,5 +1,6 @@
 #include "pages/bill/cart/cart_sheet_page.h"
 
+#include "entity/base/price_level_entity.h"
 #include "entity/bill/bt.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
@@ -18,9 +19,17 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/input_dialog.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/menu_button.h"
+#include "widgets/common_widget/label_card.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/widget_theme.h"
 
+#include <algorithm>
+
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,9 +62,11 @@ QLabel *richLabel(const QString &text, const QString &name = {})
     return l;
 }
 QtyEditor *qtyEditor(std::optional<double> qty, std::function<void()> plus, std::function<void()> minus,
-                     std::function<void(const QString &)> typed, bool showZero = false, const QString &empty = {})
+                     std::function<void(const QString &)> typed, bool showZero = false, const QString &empty = {},
+                     bool allowNegative = false)
 {
     QtyEditorParams p;
+    p.signed_ = allowNegative;
     p.qty = qty;
     p.onPlus = std::move(plus);
     p.onMinus = std::move(minus);
@@ -64,6 +75,49 @@ QtyEditor *qtyEditor(std::optional<double> qty, std::function<void()> plus, std:
     if (!empty.isEmpty())
         p.emptyText = empty;
     return new QtyEditor(p);
+}
+// The line's price level on sales bills, without the purchase levels; a choice prices the
+// line from the partner's track, then `after` runs and the line notifies. None without levels.
+MenuButton *priceLevelMenu(CartGoods *line, bool salesSide, std::function<void()> after)
+{
+    if (!salesSide || line->cartState() != CartState::normal)
+        return nullptr;
+    QList<PriceLevelData> levels;
+    for (const PriceLevelData &level : std::as_const(Firm::priceLevelList))
+        if (level.type.value_or(QString()) != QLatin1String("P"))
+            levels << level;
+    if (levels.isEmpty())
+        return nullptr;
+    MenuButtonParams mp;
+    for (const PriceLevelData &level : std::as_const(levels)) {
+        mp.texts << level.name.value_or(QString());
+        if (level.id && level.id == line->levelId)
+            mp.selectedIndex = int(mp.texts.size() - 1);
+    }
+    QPointer<CartGoods> guard(line);
+    mp.onSelected = [guard, levels, after](int index) {
+        if (!guard || index < 0 || index >= levels.size())
+            return;
+        [](QPointer<CartGoods> l, qint64 levelId, std::function<void()> then) -> QCoro::Task<void> {
+            co_await l->setsPriceType(levelId);
+            if (!l)
+                co_return;
+            CartLineOps::refreshTotal(*l);
+            if (then)
+                then();
+            CartLineOps::notify(*l);
+        }(guard, levels.at(index).id.value_or(0), after);
+    };
+    auto *menu = new MenuButton(mp);
+    menu->setObjectName(QStringLiteral("priceLevel"));
+    return menu;
+}
+
+// The line's state colour as a style sheet colour; none: the text's own.
+QString cartStateCss(const CartGoods &line)
+{
+    const std::optional<QColor> c = line.stateColor(WidgetTheme::primary());
+    return c ? QStringLiteral("color: %1;").arg(c->name(QColor::HexArgb)) : QString();
 }
 } // namespace
 
@@ -173,7 +227,14 @@ void CartNormal::rebuild()
         priceHead = type == 10 ? tt(QStringLiteral("盘盈盘亏"))
                                : (line->cartState() == CartState::returned ? tt(QStringLiteral("换入价"))
                                                                             : tt(QStringLiteral("价格")));
-    hl->addWidget(label(priceHead), 3);
+    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = QPointer<CartNormal>(this)] {
+            if (self)
+                self->state.repriceRows();
+        })) {
+        hl->addWidget(menu, 3);
+    } else {
+        hl->addWidget(label(priceHead), 3);
+    }
     const bool serials = line->snState && type != 3 && type != 6;
     if (state.vList.size() < 2 || serials) {
         hl->addWidget(label(tt(QStringLiteral("数量"))), 5);
@@ -204,22 +265,38 @@ void CartNormal::rebuild()
             auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(row.price));
             b->setObjectName(QStringLiteral("price_%1").arg(i));
             b->setFlat(true);
+            b->setStyleSheet(QStringLiteral("font-weight: bold; ") + cartStateCss(*line));
+            // The edit mark where a typed price is taken.
+            if (!QList<qint64>{8, 9, 10, 19}.contains(type)) {
+                auto *bl = new QHBoxLayout(b);
+                bl->setContentsMargins(0, 0, 2, 0);
+                bl->addStretch();
+                auto *icon = new ExIcon(58945, WidgetTheme::grey(), 14);
+                icon->setObjectName(QStringLiteral("priceEdit"));
+                icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+                bl->addWidget(icon);
+            }
             connect(b, &QPushButton::clicked, this, [this, i] { editPrice(i); });
             price = b;
         } else if (type == 10 && row.inCart) {
-            QString text = QStringLiteral("✓");
-            if (row.diffQty > 0)
-                text = tt(QStringLiteral("盈")) + QStringLiteral("：┋") + roundToQty(row.diffQty) + QStringLiteral("┋");
-            else if (row.diffQty < 0)
-                text = tt(QStringLiteral("亏")) + QStringLiteral("：┋") + roundToQty(-row.diffQty) + QStringLiteral("┋");
-            price = richLabel(text);
+            if (row.diffQty == 0) {
+                price = label(QStringLiteral("✓"));
+            } else {
+                const bool surplus = row.diffQty > 0;
+                QLabel *diff = richLabel(tt(surplus ? QStringLiteral("盈") : QStringLiteral("亏")) + QStringLiteral("：┋") +
+                                         roundToQty(std::abs(row.diffQty)) + QStringLiteral("┋"));
+                diff->setObjectName(QStringLiteral("diff_%1").arg(i));
+                diff->setStyleSheet(QStringLiteral("font-weight: bold; color: %1")
+                                        .arg(surplus ? QStringLiteral("#FB7135") : QStringLiteral("#59B21E")));
+                price = diff;
+            }
         }
         rl->addWidget(price ? price : new QWidget, 0, 1);
         const bool editor = !line->snState || type == 3 || type == 6 || type == 12;
         if (editor) {
             auto *q = qtyEditor(
                 row.qty, [this, i] { state.plus(i); }, [this, i] { state.minus(i); },
-                [this, i](const QString &t) { state.typeItemQty(i, t); }, type == 10 && row.inCart);
+                [this, i](const QString &t) { state.typeItemQty(i, t); }, type == 10 && row.inCart, {}, type == 19);
             q->setObjectName(QStringLiteral("qty_%1").arg(i));
             rl->addWidget(q, 0, 2);
         } else {
@@ -264,14 +341,16 @@ QCoro::Task<void> CartNormal::editPrice(int row)
 QCoro::Task<void> CartNormal::openSn(int row)
 {
     BM *bill = state.bill;
-    if (!bill || !bill->warehouse.id) {
+    // The serials in stock of the line's own warehouse (a line moved in the sheet has its own).
+    const std::optional<qint64> whse = state.line ? state.line->sideWhseId() : std::nullopt;
+    if (!bill || !whse) {
         Toast::show(tt(QStringLiteral("必须先选择仓库")));
         co_return;
     }
     QPointer<CartNormal> self(this);
     QPointer<CartGoods> line(state.line);
     const SkuIdMap ids = state.rowIdMap(row);
-    const QStringList stock = co_await StockModel::loadSnStock(line->id, ids, bill->warehouse.id);
+    const QStringList stock = co_await StockModel::loadSnStock(line->id, ids, whse);
     if (!self || !line)
         co_return;
     auto list = std::make_shared<QStringList>(state.vList.at(row).snList);
@@ -404,25 +483,56 @@ void CartBatchOut::rebuild()
     const qint64 type = state.bill ? state.bill->typeId : 0;
     body()->addWidget(head);
     head->rebuild();
-    body()->addWidget(label(ttArgs(QStringLiteral("当前共%s个批次"), {QString::number(state.shown.size())})));
+    // Title row: the count, the price head and the quantity head.
+    auto *title = new QWidget;
+    auto *tl = new QHBoxLayout(title);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(label(ttArgs(QStringLiteral("当前共%s个批次"), {QString::number(state.shown.size())})), 1);
+    if (MenuButton *menu = priceLevelMenu(line, type == 4 || type == 5, {}))
+        tl->addWidget(menu);
+    else if (line->cartState() == CartState::returned)
+        tl->addWidget(label(tt(QStringLiteral("换入价格"))));
+    else if (line->cartState() != CartState::gift)
+        tl->addWidget(label(tt(QStringLiteral("价格"))));
+    tl->addWidget(label(tt(QStringLiteral("数量"))));
+    body()->addWidget(title);
     for (int i = 0; i < state.shown.size(); ++i) {
         const StockGoodsBatchData &r = state.row(i);
         auto *w = new QWidget;
         w->setObjectName(QStringLiteral("batch_%1").arg(i));
         auto *rl = new QHBoxLayout(w);
         rl->setContentsMargins(0, 0, 0, 0);
-        QString text = tt(QStringLiteral("批号")) + QStringLiteral("：") + r.code;
+        auto *texts = new QVBoxLayout;
+        QLabel *code = label(tt(QStringLiteral("批号")) + QStringLiteral("：") + r.code, nullptr,
+                             QStringLiteral("batchCode_%1").arg(i));
+        // A batch a quantity is taken from stands out; more than its stock, as a warning.
+        const double taken = state.enteredQty(i);
+        if (taken > r.stockQty().value_or(0))
+            code->setStyleSheet(QStringLiteral("color: #FB7135; font-weight: bold"));
+        else if (taken != 0)
+            code->setStyleSheet(QStringLiteral("font-weight: bold; ") + cartStateCss(*line));
+        texts->addWidget(code);
         if (line->expState) {
             const auto end = BatchExpiry::expiry(r.prodDate, line->expDays);
-            text += QStringLiteral("\n") + tt(QStringLiteral("到期")) + QStringLiteral("：") +
-                    (end ? timeToDate(*end) : QString()) + QStringLiteral("\n") +
-                    BatchExpiry::daysText(BatchExpiry::remainDays(r.prodDate, line->expDays));
+            texts->addWidget(label(tt(QStringLiteral("到期")) + QStringLiteral("：") + (end ? timeToDate(*end) : QString())));
+            const qint64 days = BatchExpiry::remainDays(r.prodDate, line->expDays);
+            QLabel *daysLabel = label(BatchExpiry::daysText(days), nullptr, QStringLiteral("batchDays_%1").arg(i));
+            switch (BatchExpiry::daysStyle(days, line->warnDays)) {
+            case BatchExpiry::Style::Warning: daysLabel->setStyleSheet(QStringLiteral("color: #FB7135")); break;
+            case BatchExpiry::Style::Expired: daysLabel->setStyleSheet(QStringLiteral("color: red")); break;
+            case BatchExpiry::Style::Plain: break;
+            }
+            texts->addWidget(daysLabel);
         }
-        rl->addWidget(label(text), 1);
+        rl->addLayout(texts, 1);
         if (line->cartState() != CartState::gift) {
             const double price = CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec),
                                                            state.idMap.value(SkuKey::colour), state.idMap.value(SkuKey::size));
-            rl->addWidget(label(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(price)));
+            auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(price));
+            b->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
+            b->setFlat(true);
+            connect(b, &QPushButton::clicked, this, [this] { editPrice(); });
+            rl->addWidget(b);
         }
         const double entered = state.enteredQty(i);
         auto *q = qtyEditor(
@@ -435,6 +545,30 @@ void CartBatchOut::rebuild()
         rl->addWidget(q);
         body()->addWidget(w);
     }
+}
+
+QCoro::Task<void> CartBatchOut::editPrice()
+{
+    const qint64 type = state.bill ? state.bill->typeId : 0;
+    if (!state.line || QList<qint64>{8, 9, 10, 19}.contains(type))
+        co_return;
+    if (type == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+        Toast::show(tt(QStringLiteral("你没有权限修改单价！")));
+        co_return;
+    }
+    QPointer<CartBatchOut> self(this);
+    const qint64 spec = state.idMap.value(SkuKey::spec), colour = state.idMap.value(SkuKey::colour),
+                 size = state.idMap.value(SkuKey::size);
+    InputDialogOptions o;
+    o.decimalPlaces = firmFormat().decimalPrice;
+    o.maxLength = 7;
+    o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, spec, colour, size)));
+    const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入单价"))), o);
+    if (!self || !state.line || !text)
+        co_return;
+    CartLineOps::updateGoodsCartPrice(*state.line, spec, CartSheet::typedNumber(*text), colour, size);
+    CartLineOps::refreshTotal(*state.line);
+    CartLineOps::notify(*state.line);
 }
 
 CartBatchIn::CartBatchIn(CartGoods *line, BM *bill, QWidget *parent) : CartPage(parent), state(line, bill)
@@ -485,21 +619,36 @@ void CartBatchIn::rebuild()
                 text += QStringLiteral("\n") + tt(QStringLiteral("库存数")) + QLatin1Char(' ') + roundToQty(b->stockQty());
             else if (line->expState)
                 text += QStringLiteral("\n") + tt(QStringLiteral("到期")) + QLatin1Char(' ') + b->expDate();
-            auto *code = new QPushButton(text);
-            connect(code, &QPushButton::clicked, this, [this, b] { openGoodsBatchInput(b); });
+            // A tap edits the batch; a long press deletes it.
+            ExButtonParams cp;
+            cp.text = text;
+            cp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+            if (line->expState && type != 10 && b->isExpire())
+                cp.textStyle = textStyle(13, Qt::red);
+            cp.onPressed = [this, b] { openGoodsBatchInput(b); };
+            cp.onLongPress = [this, batchId] { deleteBatch(batchId); };
+            auto *code = new ExButton(cp);
+            code->setObjectName(QStringLiteral("batchCode_%1").arg(i));
             rl->addWidget(code, 1);
-            QString middle;
             if (type == 10) {
+                QString middle;
                 if (b->qty() != 0)
                     middle = b->diffQty > 0   ? tt(QStringLiteral("盈")) + QStringLiteral(": ") + roundToQty(b->diffQty)
                              : b->diffQty < 0 ? tt(QStringLiteral("亏")) + QStringLiteral(": ") + roundToQty(-b->diffQty)
                                               : QStringLiteral("✓");
+                rl->addWidget(label(middle));
             } else if (line->cartState() == CartState::normal) {
-                middle = CartSheet::maskPrice(type) && QList<qint64>{1, 2, 3}.contains(type)
-                             ? QStringLiteral("***")
-                             : roundToPrice(CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec)));
+                // One price for every batch of the SKU.
+                auto *price = new QPushButton(CartSheet::maskPrice(type) && QList<qint64>{1, 2, 3}.contains(type)
+                                                  ? QStringLiteral("***")
+                                                  : roundToPrice(CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec))));
+                price->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
+                price->setFlat(true);
+                connect(price, &QPushButton::clicked, this, [this] { editPrice(); });
+                rl->addWidget(price);
+            } else {
+                rl->addWidget(label(QString()));
             }
-            rl->addWidget(label(middle));
             auto *q = qtyEditor(
                 std::abs(b->qty()),
                 [this, batchId] {
@@ -526,6 +675,7 @@ void CartBatchIn::rebuild()
                         if (GoodsBatch *x = s->findBatchFromId(batchId))
                             state.typeBatchQty(x, t);
                 });
+            q->setObjectName(QStringLiteral("batchQty_%1").arg(i));
             rl->addWidget(q);
             body()->addWidget(w);
         }
@@ -534,6 +684,32 @@ void CartBatchIn::rebuild()
     more->setObjectName(QStringLiteral("moreBatch"));
     connect(more, &QPushButton::clicked, this, [this] { openGoodsBatchInput(nullptr); });
     body()->addWidget(more);
+}
+
+QCoro::Task<void> CartBatchIn::editPrice()
+{
+    if (!state.line)
+        co_return;
+    QPointer<CartBatchIn> self(this);
+    InputDialogOptions o;
+    o.decimalPlaces = firmFormat().decimalPrice;
+    o.maxLength = 8;
+    o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, state.idMap.value(SkuKey::spec))));
+    o.subTitle = label(tt(QStringLiteral("提示：手机版多批次入库只能统一改价, 电脑版可支持不同价格。")));
+    const auto text = co_await showInputDialog(label(tt(QStringLiteral("修改单价"))), o);
+    if (!self || !state.line || !text)
+        co_return;
+    state.setCartGoodsPrice(*text);
+    CartLineOps::refreshTotal(*state.line);
+    CartLineOps::notify(*state.line);
+}
+
+QCoro::Task<void> CartBatchIn::deleteBatch(qint64 batchId)
+{
+    QPointer<CartBatchIn> self(this);
+    co_await state.delBatchInfo(batchId);
+    if (self)
+        rebuild();
 }
 
 QCoro::Task<void> CartBatchIn::openGoodsBatchInput(GoodsBatch *batch)
@@ -559,8 +735,12 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
     auto *code = new QLineEdit(state.codeText);
     code->setObjectName(QStringLiteral("batchCode"));
     code->setPlaceholderText(tt(QStringLiteral("批号")));
-    auto *date = new QLineEdit(state.dateText);
+    auto *date = new QLineEdit;
     date->setObjectName(QStringLiteral("prodDate"));
+    // Typed through the firm's date mask: digits only, the separators stand.
+    if (const QString mask = TimeUtils::dateInputMask(); !mask.isEmpty())
+        date->setInputMask(mask);
+    date->setText(state.dateText);
     date->setPlaceholderText(tt(QStringLiteral("生产日期")));
     auto *qty = new QLineEdit(state.qtyText);
     qty->setObjectName(QStringLiteral("batchQty"));
@@ -575,7 +755,9 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
     connect(code, &QLineEdit::textChanged, this, [this](const QString &t) { state.codeText = t; });
     connect(qty, &QLineEdit::textChanged, this, [this](const QString &t) { state.qtyText = t; });
     connect(date, &QLineEdit::textChanged, this, [this](const QString &t) {
-        state.setDateText(t);
+        // A mask without a digit typed in is an empty date.
+        const bool blank = std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        state.setDateText(blank ? QString() : t);
         refreshNote();
     });
     connect(qty, &QLineEdit::returnPressed, this, [this, code, qty, date, line] {
@@ -599,6 +781,19 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
                 r->pop();
     });
     buttons->addWidget(quit);
+    // An existing batch without a code: stored, and the form goes on with the next batch.
+    if (batch && batch->code.isEmpty()) {
+        auto *next = new QPushButton(tt(QStringLiteral("保存并继续")));
+        next->setObjectName(QStringLiteral("saveContinue"));
+        connect(next, &QPushButton::clicked, this, [this, code, qty, date, line] {
+            if (!state.addAndContinue())
+                return;
+            qty->clear();
+            code->clear();
+            (line->batchState ? code : date)->setFocus();
+        });
+        buttons->addWidget(next);
+    }
     buttons->addWidget(save);
     col->addLayout(buttons);
     refreshNote();
@@ -624,24 +819,47 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
 {
     setObjectName(QStringLiteral("cartSheetPage"));
     auto *col = new QVBoxLayout(this);
-    // Head: title, stock, shelf life.
-    col->addWidget(richLabel(QStringLiteral("┋") + line->code + QStringLiteral("┋ ") + line->name,
-                             QStringLiteral("sheetTitle")));
+    // Head: photo, title, stock, shelf life.
+    auto *head = new QHBoxLayout;
+    if (!line->photo.isEmpty()) {
+        GoodsImageParams img;
+        img.photo = line->photo;
+        img.size = 80;
+        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+        img.name = line->code + line->name;
+        auto *photo = new GoodsImageWidget(img);
+        photo->setObjectName(QStringLiteral("sheetPhoto"));
+        head->addWidget(photo, 0, Qt::AlignTop);
+    }
+    auto *headText = new QVBoxLayout;
+    head->addLayout(headText, 1);
+    col->addLayout(head);
+    headText->addWidget(richLabel(QStringLiteral("┋") + line->code + QStringLiteral("┋ ") + line->name,
+                                  QStringLiteral("sheetTitle")));
     auto *stockRow = new QHBoxLayout;
+    // The icon and the stock text are the button: clicks on them reach it.
     auto *stockButton = new QPushButton;
+    stockButton->setObjectName(QStringLiteral("sheetStockButton"));
     stockButton->setFlat(true);
-    m_stock = label(QString(), stockButton, QStringLiteral("sheetStock"));
+    auto *stockLay = new QHBoxLayout(stockButton);
+    stockLay->setContentsMargins(0, 0, 0, 0);
+    auto *stockIcon = new ExIcon(59148, WidgetTheme::grey(), 14);
+    stockIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_stock = label(QString(), nullptr, QStringLiteral("sheetStock"));
+    m_stock->setTextFormat(Qt::RichText);
+    m_stock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stockLay->addWidget(stockIcon);
+    stockLay->addWidget(m_stock, 1);
     // The stock of every warehouse (0: none chosen).
     connect(stockButton, &QPushButton::clicked, this, [this] {
         if (m_line)
             Routes::inst().to(new StockQueryInfoPage(m_line->id, 0));
     });
-    stockRow->addWidget(m_stock, 1);
-    stockRow->addWidget(stockButton);
+    stockRow->addWidget(stockButton, 1);
     if (line->expState)
         stockRow->addWidget(richLabel(tt(QStringLiteral("保质期")) + QStringLiteral("：┋") + QString::number(line->expDays) +
                                       QStringLiteral("┋ ") + tt(QStringLiteral("天"))));
-    col->addLayout(stockRow);
+    headText->addLayout(stockRow);
     const QString note = (line->goodsComment + QLatin1Char(' ') + line->goodsDescription.value_or(QString())).trimmed();
     if (!note.isEmpty())
         col->addWidget(label(note));
@@ -652,10 +870,15 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     auto *ml = new QVBoxLayout(middle);
     m_page = goCartGoodsPage(bill->typeId);
     ml->addWidget(m_page);
+    m_divider = new QFrame;
+    m_divider->setObjectName(QStringLiteral("sheetDivider"));
+    m_divider->setFixedHeight(1);
+    ml->addWidget(m_divider);
     m_kinds = new QWidget;
     new QHBoxLayout(m_kinds);
     ml->addWidget(m_kinds);
     m_kinds->setVisible(QList<qint64>{4, 5, 6, 1, 2, 3}.contains(bill->typeId));
+    m_divider->setVisible(QList<qint64>{4, 5, 6, 1, 2, 3}.contains(bill->typeId));
     m_comment = new QPushButton;
     m_comment->setObjectName(QStringLiteral("sheetComment"));
     connect(m_comment, &QPushButton::clicked, this, [this] { editComment(); });
@@ -701,6 +924,13 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     };
     cell(m_qty, tt(QStringLiteral("数量")), QStringLiteral("sheetQty"), 2);
     auto *price = cell(m_price, tt(QStringLiteral("价格跟踪")), QStringLiteral("sheetPrice"), 3);
+    if (bill->tp.id.value_or(0) != 0) {
+        // The price history opens from here only with a partner.
+        auto *trackIcon = new ExIcon(59148, WidgetTheme::grey(), 12);
+        trackIcon->setObjectName(QStringLiteral("sheetPriceTrackIcon"));
+        trackIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        static_cast<QVBoxLayout *>(price->layout())->addWidget(trackIcon, 0, Qt::AlignHCenter);
+    }
     connect(price, &QPushButton::clicked, this, [this] {
         if (m_bill->tp.id.value_or(0) != 0)
             Routes::inst().to(new PriceTrackPage(m_line ? m_line->id : 0, m_bill->tp.id, false));
@@ -744,7 +974,10 @@ void CartSheetPage::refresh()
                             roundToQty(line->stockQty) + QStringLiteral("┋ ") + line->unitName));
     if (m_page)
         m_page->rebuild();
-    // Line kinds.
+    // Line kinds, under a divider in the line's state colour.
+    const std::optional<QColor> state = line->stateColor(WidgetTheme::primary());
+    m_divider->setStyleSheet(QStringLiteral("background: %1")
+                                 .arg(state ? state->name(QColor::HexArgb) : WidgetTheme::outline().name(QColor::HexArgb)));
     auto *kl = static_cast<QHBoxLayout *>(m_kinds->layout());
     while (QLayoutItem *item = kl->takeAt(0)) {
         if (item->widget())
@@ -756,7 +989,9 @@ void CartSheetPage::refresh()
         b->setObjectName(QStringLiteral("kind_%1").arg(i));
         b->setFlat(true);
         if (i == line->cartState())
-            b->setStyleSheet(QStringLiteral("font-weight: bold"));
+            b->setStyleSheet(QStringLiteral("font-weight: bold; ") + cartStateCss(*line));
+        else
+            b->setStyleSheet(QStringLiteral("color: grey"));
         connect(b, &QPushButton::clicked, this, [this, i] {
             if (m_line)
                 m_line->setCartState(i);
@@ -835,30 +1070,18 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
             Q_EMIT line->changed();
             return;
         }
-        [](QPointer<CartGoods> l) -> QCoro::Task<void> {
+        // The stock of the chosen warehouse; a failed request leaves it at 0.
+        [](QPointer<CartGoods> l, std::optional<qint64> chosen) -> QCoro::Task<void> {
+            if (!l)
+                co_return;
+            co_await l->refreshStock();
             if (l && (l->batchState || l->expState))
-                co_await l->fillStockBatchList();
+                co_await l->fillStockBatchList({}, chosen);
             if (l)
                 Q_EMIT l->changed();
-        }(QPointer<CartGoods>(line));
+        }(QPointer<CartGoods>(line), whse.id);
     };
     selectBottomList<WhseData>(loader, picked, ex ? m_bill->warehouseEx : m_bill->warehouse, tt(QStringLiteral("请选择")),
                                {.isAdd = false, .isEdit = false});
     co_return;
-}
-
-QCoro::Task<void> CartSheetPage::showSheet(bool expand, CartGoods *line, BM *bill)
-{
-    QPointer<CartGoods> guard(line);
-    QPointer<BM> owner(bill);
-    co_await showBottomWidget(new CartSheetPage(expand, line, bill));
-    if (guard && owner)
-        afterClose(guard, owner);
-}
-
-void CartSheetPage::afterClose(CartGoods *line, BM *bill)
-{
-    if (line->itemList.isEmpty())
-        bill->deleteCartGoods(line);
-    bill->refreshTotal();
 }

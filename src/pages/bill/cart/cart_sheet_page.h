@@ -11,6 +11,7 @@
 #include <memory>
 
 class BM;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -79,6 +80,10 @@ public:
     CartBatchOutState state;
     CartSelectSkuHead *head;
     void rebuild() override;
+
+private:
+    // The batch price: one price for the SKU, typed.
+    QCoro::Task<void> editPrice();
 };
 
 class CartBatchIn : public CartPage {
@@ -89,6 +94,10 @@ public:
     CartSelectSkuHead *head;
     void rebuild() override;
     QCoro::Task<void> openGoodsBatchInput(GoodsBatch *batch);
+    // One price for every batch of the SKU, typed.
+    QCoro::Task<void> editPrice();
+    // After "确认删除当前批次吗？".
+    QCoro::Task<void> deleteBatch(qint64 batchId);
 };
 
 // The batch form: code, production date and quantity of one batch.
@@ -108,10 +117,6 @@ class CartSheetPage : public QWidget {
 public:
     CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *parent = nullptr);
 
-    // Shows the sheet for the line and waits; afterwards a line without SKUs leaves the bill.
-    static QCoro::Task<void> showSheet(bool expand, CartGoods *line, BM *bill);
-    static void afterClose(CartGoods *line, BM *bill);
-
     // The page for the middle area, made once per sheet.
     CartPage *goCartGoodsPage(qint64 billType);
     CartPage *cartPage() const { return m_page; }
@@ -127,6 +132,7 @@ private:
     BM *m_bill;
     CartPage *m_page = nullptr;
     QLabel *m_stock;
+    QFrame *m_divider;
     QWidget *m_kinds;
     QPushButton *m_comment;
     QList<QPushButton *> m_whse;

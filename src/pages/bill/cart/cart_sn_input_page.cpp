@@ -6,14 +6,18 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QKeySequence>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <limits>
 
 CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, bool checkStock, bool editable,
                                  QWidget *parent)
@@ -29,21 +33,29 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     m_field->setObjectName(QStringLiteral("snField"));
     m_field->setPlaceholderText(tt(QStringLiteral("键盘输入或扫码枪扫入序列号")));
     m_field->setEnabled(editable);
+    // A pasted list of thousands of serials is taken whole, never cut at the default limit.
+    m_field->setMaxLength(std::numeric_limits<int>::max());
     // Enter adds and keeps the focus, so a scanner gun can go on.
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        state.submitSnCode(m_field->text());
-        m_field->setText(state.fieldText);
+        submit();
         m_field->setFocus();
-        rebuild();
     });
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &t) { state.fieldText = t; });
     entry->addWidget(closeButton);
     entry->addWidget(m_field, 1);
     col->addLayout(entry);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_list);
-    col->addWidget(scroll, 1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("snScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_list);
+    col->addWidget(m_scroll, 1);
+    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, [this, scrollBar](int, int max) {
+        if (!m_toEnd)
+            return;
+        m_toEnd = false;
+        scrollBar->setValue(max);
+    });
     auto *bar = new QHBoxLayout;
     auto *clear = new QPushButton(tt(QStringLiteral("清空")));
     clear->setObjectName(QStringLiteral("snClear"));
@@ -73,26 +85,46 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     });
     bar->addWidget(m_ok);
     col->addLayout(bar);
-    setFocusProxy(m_field);
-    m_field->setFocus();
+    // Alt+S wherever the focus is on the page: the field never sees it as a letter.
+    auto *save = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &CartSnInputPage::saveAndClose);
+    if (editable) {
+        setFocusProxy(m_field);
+        // The field leads the focus chain: the dialog focuses its first control, and a
+        // scanner gun's Enter must never land on "✕".
+        setTabOrder(m_field, closeButton);
+    } else {
+        // The field is off: the page holds the focus so that Alt+S still closes it.
+        setFocusPolicy(Qt::StrongFocus);
+    }
     rebuild();
+}
+
+void CartSnInputPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CartSnInputPage::submit()
 {
+    const qsizetype before = state.snList->size();
     state.submitSnCode(m_field->text());
     m_field->setText(state.fieldText);
-    rebuild();
+    refreshButtons();
+    if (state.snList->size() > before) {
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        m_toEnd = true;
+        bar->setValue(bar->maximum());
+    }
 }
 
-void CartSnInputPage::keyPressEvent(QKeyEvent *event)
+void CartSnInputPage::saveAndClose()
 {
-    if (event->key() == Qt::Key_S && event->modifiers() == Qt::AltModifier) {
-        if (!m_field->text().isEmpty())
-            submit();
-        close();
-    }
-    QWidget::keyPressEvent(event);
+    if (!m_field->text().isEmpty())
+        submit();
+    close();
 }
 
 void CartSnInputPage::close()
@@ -103,6 +135,37 @@ void CartSnInputPage::close()
         hide();
 }
 
+QPushButton *CartSnInputPage::makeButton(const CartSnInputState::Button &b)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(QStringLiteral("sn_") + b.sn);
+    button->setEnabled(state.editable);
+    const QString sn = b.sn;
+    connect(button, &QPushButton::clicked, this, [this, sn] {
+        state.tap(sn);
+        refreshButtons();
+    });
+    return button;
+}
+
+namespace {
+void showSnButton(QPushButton *button, const CartSnInputState::Button &b)
+{
+    QString text = b.sn;
+    if (b.kind == CartSnInputState::Kind::NotInStock)
+        text += QStringLiteral("（") + tt(QStringLiteral("无库存")) + QStringLiteral("）");
+    if (b.kind == CartSnInputState::Kind::Chosen)
+        text = QStringLiteral("✓ ") + text;
+    button->setText(text);
+    if (b.kind == CartSnInputState::Kind::NotInStock)
+        button->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    else if (b.kind == CartSnInputState::Kind::Chosen)
+        button->setStyleSheet(QStringLiteral("font-weight: bold"));
+    else
+        button->setStyleSheet(QString());
+}
+} // namespace
+
 void CartSnInputPage::rebuild()
 {
     while (QLayoutItem *item = m_grid->takeAt(0)) {
@@ -110,27 +173,55 @@ void CartSnInputPage::rebuild()
             item->widget()->deleteLater();
         delete item;
     }
-    const auto buttons = state.buttons();
-    for (int i = 0; i < buttons.size(); ++i) {
-        const auto &b = buttons.at(i);
-        QString text = b.sn;
-        if (b.kind == CartSnInputState::Kind::NotInStock)
-            text += QStringLiteral("（") + tt(QStringLiteral("无库存")) + QStringLiteral("）");
-        if (b.kind == CartSnInputState::Kind::Chosen)
-            text = QStringLiteral("✓ ") + text;
-        auto *button = new QPushButton(text);
-        button->setObjectName(QStringLiteral("sn_") + b.sn);
-        button->setEnabled(state.editable);
-        if (b.kind == CartSnInputState::Kind::NotInStock)
-            button->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        else if (b.kind == CartSnInputState::Kind::Chosen)
-            button->setStyleSheet(QStringLiteral("font-weight: bold"));
-        const QString sn = b.sn;
-        connect(button, &QPushButton::clicked, this, [this, sn] {
-            state.tap(sn);
-            rebuild();
-        });
+    m_buttonOf.clear();
+    m_shown = state.buttons();
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const auto &b = m_shown.at(i);
+        QPushButton *button = makeButton(b);
+        showSnButton(button, b);
+        m_buttonOf.insert(b.sn, button);
         m_grid->addWidget(button, i / 3, i % 3);
     }
+    m_ok->setText(QStringLiteral("✓ ") + QString::number(state.snList->size()));
+}
+
+void CartSnInputPage::refreshButtons()
+{
+    // With a stock list of thousands, a scan changes one button: only that one is touched.
+    const QList<CartSnInputState::Button> next = state.buttons();
+    qsizetype common = 0;
+    while (common < m_shown.size() && common < next.size() && m_shown.at(common).sn == next.at(common).sn)
+        ++common;
+    if (common < m_shown.size()) {
+        // A serial left the list: the buttons after it move up, the same objects.
+        QSet<QString> kept;
+        for (const auto &b : next)
+            kept.insert(b.sn);
+        for (qsizetype i = common; i < m_shown.size(); ++i) {
+            const QString &sn = m_shown.at(i).sn;
+            if (kept.contains(sn))
+                continue;
+            if (QPushButton *gone = m_buttonOf.take(sn)) {
+                m_grid->removeWidget(gone);
+                gone->deleteLater();
+            }
+        }
+    }
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        const auto &b = next.at(i);
+        QPushButton *button = m_buttonOf.value(b.sn);
+        const bool fresh = !button;
+        if (fresh) {
+            button = makeButton(b);
+            m_buttonOf.insert(b.sn, button);
+        }
+        if (fresh || i >= m_shown.size() || m_shown.at(i).kind != b.kind || m_shown.at(i).sn != b.sn)
+            showSnButton(button, b);
+        if (fresh || i >= common) {
+            m_grid->removeWidget(button);
+            m_grid->addWidget(button, int(i / 3), int(i % 3));
+        }
+    }
+    m_shown = next;
     m_ok->setText(QStringLiteral("✓ ") + QString::number(state.snList->size()));
 }

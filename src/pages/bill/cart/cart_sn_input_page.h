@@ -4,11 +4,15 @@
 // The page edits the caller's list in place.
 #include "model/cart_sheet_model.h"
 
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class CartSnInputPage : public QWidget {
     Q_OBJECT
@@ -17,16 +21,25 @@ public:
                     QWidget *parent = nullptr);
     CartSnInputState state;
     QLineEdit *field() const { return m_field; }
+    // Submits the field's text; a serial added shows at the end of the list.
     void submit();
+    // Every button made anew; an entry or a tap only updates the buttons that changed.
     void rebuild();
+    void refreshButtons();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void close();
+    void saveAndClose();
+    QPushButton *makeButton(const CartSnInputState::Button &b);
     QLineEdit *m_field;
+    QScrollArea *m_scroll = nullptr;
+    bool m_toEnd = false; // scroll to the end once the grown list is laid out
     QWidget *m_list;
     QGridLayout *m_grid;
     QPushButton *m_ok;
+    QList<CartSnInputState::Button> m_shown;
+    QHash<QString, QPushButton *> m_buttonOf;
 };

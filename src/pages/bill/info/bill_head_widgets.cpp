@@ -288,6 +288,10 @@ QCoro::Task<void> BillHeadCustomer::typed(QString text)
 
 QCoro::Task<void> BillHeadCustomer::pickRow(int index)
 {
+    // The list stays clickable while a new partner is posted: a second tap adds nothing.
+    const auto busy = m_work.once("pick");
+    if (!busy)
+        co_return;
     m_bill->tpExpanded = false;
     m_field->editor()->editor()->clearFocus();
     QPointer<BillHeadCustomer> self(this);

@@ -8,6 +8,7 @@
 #include "json/json_value.h"
 #include "model/bill_info_body.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "widgets/list/bottom_data_sheet.h"
 
 #include <QCoroTask>
@@ -140,6 +141,7 @@ private:
     QVBoxLayout *m_below = nullptr;
     QWidget *m_listBox = nullptr;
     QScrollArea *m_listScroll = nullptr;
+    ScreenWork m_work; // a pick that creates a partner runs once
 };
 
 // A warehouse of the head (the second one with `second`).

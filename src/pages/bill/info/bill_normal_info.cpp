@@ -162,6 +162,17 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
         stockLabel = tapLabel(QStringLiteral("stockLine"), tt(QStringLiteral("服务")), head);
     else if (!stock.empty())
         stockLabel = tapLabel(QStringLiteral("stockLine"), stock.whse + QLatin1Char(' ') + stock.stock + stock.arrow, head);
+    if (stockLabel && stock.stockLow && !stock.stock.isEmpty()) {
+        // The stock figure (the one marked span) in red when nothing is left.
+        QString html = stockLabel->text();
+        const qsizetype from = html.indexOf(QStringLiteral("<b>"));
+        const qsizetype to = from < 0 ? -1 : html.indexOf(QStringLiteral("</b>"), from);
+        if (to >= 0) {
+            html.insert(to + 4, QStringLiteral("</span>"));
+            html.insert(from, QStringLiteral("<span style=\"color:#FF0000\">"));
+            stockLabel->setText(html);
+        }
+    }
     if (stockLabel) {
         stockLabel->onTap = [this] { openStock(); };
         headCol->addWidget(stockLabel);
@@ -622,19 +633,24 @@ QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *ba
 
 QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
 {
-    if (!m_bill->warehouse.id) {
+    // The serials in stock of the line's own warehouse.
+    const std::optional<qint64> whse = m_goods->sideWhseId();
+    if (!whse) {
         Toast::show(tt(QStringLiteral("必须先选择仓库")));
         co_return;
     }
     QPointer<BillGoodsCard> self(this);
-    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, m_bill->warehouse.id);
-    if (!self)
+    QPointer<CartGoods> goods(m_goods);
+    // The SKU may go while the stock loads or the page is open: it is found again by its id.
+    const qint64 skuId = sku->autoId;
+    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, whse);
+    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     auto list = std::make_shared<QStringList>(sku->snList);
     auto *page = new CartSnInputPage(list.get(), stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
                                      editable());
     co_await showScaffoldDialog(page, {});
-    if (!self)
+    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     sku->snList = *list;
     BillDetailGrid::finishSnEntry(*sku);

@@ -1,0 +1,48 @@
+#pragma once
+// The desktop's barcode scanner: the frames of the first camera (Qt Multimedia) go through the
+// frame reader off the UI thread, one at a time; frames that come while one is read are
+// dropped, never queued, so a slow decode never builds a backlog.
+#include "platform/barcode_scanner_service.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+
+class QCamera;
+class QMediaCaptureSession;
+class QVideoFrame;
+class QVideoSink;
+
+class CameraBarcodeScanner : public BarcodeScannerService {
+    Q_OBJECT
+public:
+    CameraBarcodeScanner();
+    ~CameraBarcodeScanner() override;
+
+    // A camera device exists.
+    bool available() const override;
+    void start() override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+
+    // One frame picture (the video sink calls it; tests feed still pictures): decoded unless
+    // another is being decoded, then it is dropped.
+    void takeFrame(const QImage &frame);
+    bool running() const { return m_camera != nullptr; }
+    bool paused() const { return m_paused; }
+    bool decoding() const { return m_decoding; }
+    int decodesStarted() const { return m_decodes; }
+
+private:
+    void frameArrived(const QVideoFrame &frame);
+    void decoded();
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<QCamera> m_camera;
+    QFutureWatcher<QStringList> m_watcher;
+    bool m_paused = false;
+    bool m_decoding = false;
+    int m_decodes = 0;
+};
