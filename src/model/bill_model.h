@@ -459,7 +459,7 @@ public:
     // service's answers and the user's retries; true when the service stored the bill. A save
     // (or saveNewGoods) already running on this bill makes it false at once.
     QCoro::Task<bool> saveBill(qint64 saveStatus, std::optional<QString> acName = std::nullopt);
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const { return m_work.isBusy("save"); }
     // The body of "bill/info" (33 keys in order) from the bill as it is now.
     Json billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const;
     // The compact pages' extra checks before posting or shipping.
@@ -514,12 +514,12 @@ private:
     QCoro::Task<bool> runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads);
     QCoro::Task<std::optional<bool>> handleSaveRefusal(qint64 saveStatus, SaveLoopState &state);
 
-    bool m_saving = false;
     // The advance taken from each order; a restored bill's orders count as taken whole (the
     // record does not say how much each gave).
     QHash<qint64, double> m_orderAdvanceTaken;
     QSet<qint64> m_ordersTakenWhole;
-    ScreenWork m_work; // the partner's loads: only the latest pick's answers are kept
+    // The partner's loads (only the latest pick's answers are kept) and the save's slot.
+    ScreenWork m_work;
     QString m_lostToken;
     bool m_lostWritten = false;
     bool m_quitHooked = false;

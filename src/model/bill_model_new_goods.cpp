@@ -136,18 +136,10 @@ QCoro::Task<QList<BillImportGoodsData>> BM::prepareImportGoodsList(Json rows)
 
 QCoro::Task<bool> BM::saveNewGoods()
 {
-    if (m_saving)
-        co_return false; // a second press while the first run creates goods
-    m_saving = true;
-    QPointer<BM> self(this);
-    struct SavingFlag {
-        QPointer<BM> bill;
-        ~SavingFlag()
-        {
-            if (bill)
-                bill->m_saving = false;
-        }
-    } flag{self};
+    // The save's slot: a second press while goods are created creates nothing twice.
+    const ScreenWork::Busy busy = m_work.once("save");
+    if (!busy)
+        co_return false;
 
     const int lineCount = int(cartGoodsList.size());
     newGoodsProgress(tt(QStringLiteral("正在检查构建新商品资料...")), 0, lineCount);
@@ -224,7 +216,7 @@ QCoro::Task<bool> BM::saveNewGoods()
             const QString sizeName = sku->nameMap.value(SkuKey::size);
             if (sku->specId() < 1) {
                 const auto added = co_await UnitModel::appendSpec(specName, *line->unitId, sku->unitRate);
-                if (!self)
+                if (!busy)
                     co_return false;
                 if (!line)
                     break;
@@ -243,7 +235,7 @@ QCoro::Task<bool> BM::saveNewGoods()
                 if (!failure.isEmpty() || !line || sku->idMap.value(key) >= 1 || name.isEmpty())
                     continue;
                 const auto record = co_await SkuModel::searchAddSkuName(type, name, line ? line->id : 0);
-                if (!self)
+                if (!busy)
                     co_return false;
                 if (!line)
                     break;
@@ -321,7 +313,7 @@ QCoro::Task<bool> BM::saveNewGoods()
         // 4. the unit
         const auto unit = co_await UnitModel::searchAddUnit(specNameList.join(QLatin1Char(',')), unitName, goods.dualName,
                                                            rates.join(QLatin1Char(',')));
-        if (!self)
+        if (!busy)
             co_return false;
         if (!unit || !unit->id || unit->specList.isEmpty()) {
             failure = ttArgs(QStringLiteral("新商品【%s】单位规格添加失败，请删除后重新添加。"), {name});
@@ -360,7 +352,7 @@ QCoro::Task<bool> BM::saveNewGoods()
             }
             for (const QString &n : std::as_const(names)) {
                 const auto record = co_await SkuModel::searchAddSkuName(type, n);
-                if (!self)
+                if (!busy)
                     co_return false;
                 if (!record || !record->id)
                     continue;
@@ -403,7 +395,7 @@ QCoro::Task<bool> BM::saveNewGoods()
                                                const std::optional<Json> &) { refusal = message.value_or(QString()); };
         co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/info"), std::nullopt, body,
                                                 onSuccess, onErr);
-        if (!self)
+        if (!busy)
             co_return false;
         // 9. the lines become lines of the stored goods
         if (goodsId) {
@@ -415,7 +407,7 @@ QCoro::Task<bool> BM::saveNewGoods()
             DialogHooks::hideProgress();
             const QString text = refusal.value_or(tt(QStringLiteral("保存失败")));
             co_await newGoodsTips(text);
-            if (!self)
+            if (!busy)
                 co_return false;
             result = false;
         }

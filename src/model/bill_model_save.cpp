@@ -152,18 +152,10 @@ struct BM::SaveLoopState {
 
 QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
 {
-    if (m_saving)
-        co_return false; // a second press while the first save runs
-    m_saving = true;
-    QPointer<BM> self(this);
-    struct SavingFlag {
-        QPointer<BM> bill;
-        ~SavingFlag()
-        {
-            if (bill)
-                bill->m_saving = false;
-        }
-    } flag{self};
+    // A second press while the first save (or the new goods' creation) runs sends nothing.
+    const ScreenWork::Busy busy = m_work.once("save");
+    if (!busy)
+        co_return false;
 
     const qint64 type = typeId;
     // 1. right to post
@@ -225,7 +217,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QStringList args{saveMoneyWord(type)};
             const QString text = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), args);
             const bool go = co_await saveAsk(text);
-            if (!go || !self)
+            if (!go || !busy)
                 co_return false;
         }
     }
@@ -234,7 +226,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     if (BT::isOrder(type)) {
         if (saveStatus == 1) {
             const bool go = co_await saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？")));
-            if (!go || !self)
+            if (!go || !busy)
                 co_return false;
         }
         askFinal = false;
@@ -246,12 +238,12 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QString text = ttArgs(
                 QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), args);
             const bool go = co_await saveAsk(text, true);
-            if (!go || !self)
+            if (!go || !busy)
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && !custAddress.id) {
             const bool go = co_await saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？")));
-            if (!go || !self)
+            if (!go || !busy)
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && status == 1) {
@@ -274,7 +266,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QString text = ttArgs(
                 QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
             const bool clear = co_await saveAsk(text);
-            if (!clear || !self)
+            if (!clear || !busy)
                 co_return false;
         }
         const Decimal open = billmath::dec(finalTotal) - billmath::dec(orderMoney) - billmath::dec(otherWriteMoney);
@@ -324,7 +316,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         }
         for (const QString &question : std::as_const(asks)) {
             const bool go = co_await saveAsk(question);
-            if (!go || !self)
+            if (!go || !busy)
                 co_return false;
         }
     }
@@ -340,7 +332,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             text = ttArgs(QStringLiteral("%s后%s"), QStringList{*acName, effect});
         text += ttArgs(QStringLiteral("确认%s吗？"), QStringList{*acName});
         const bool go = co_await saveAsk(text);
-        if (!go || !self)
+        if (!go || !busy)
             co_return false;
     }
     // 20. attachments: what goes and what comes after a successful save

@@ -217,6 +217,45 @@ private Q_SLOTS:
         QCOMPARE(h.paging.count, std::optional<int>(7));
     }
 
+    // Two quick reloads (a filter changed twice): the first one's page 1 comes in after the
+    // second one's and is dropped, and a reload started from a slot of the list's own change
+    // keeps the loading state of the newer load.
+    void olderReloadAnswersLast() {
+        Harness h;
+        h.hold = true;
+        h.load(true);
+        h.load(true);
+        QCOMPARE(h.requested, (QList<int>{1, 1}));
+        h.pending[1]->answer(pageOf(2, 5));
+        QCoreApplication::processEvents();
+        QCOMPARE(h.paging.rows, pageOf(2, 5));
+        QVERIFY(!h.paging.loading);
+        h.pending[0]->answer(pageOf(1, 20));
+        QCoreApplication::processEvents();
+        QCOMPARE(h.paging.rows, pageOf(2, 5));
+        QCOMPARE(h.paging.page, 2);
+        QVERIFY(h.paging.finished);
+        QCOMPARE(h.paging.count, std::optional<int>(5));
+
+        bool reloaded = false;
+        QObject::connect(&h.paging, &ListPaging::listChanged, [&h, &reloaded](int) {
+            if (reloaded)
+                return;
+            reloaded = true;
+            h.load(true);
+        });
+        h.load(true);
+        QCOMPARE(h.pending.size(), size_t(3));
+        h.pending[2]->answer(pageOf(3, 20)); // its list change reloads
+        QCoreApplication::processEvents();
+        QCOMPARE(h.requested, (QList<int>{1, 1, 1, 1}));
+        QVERIFY(h.paging.loading); // the newer load is still on its way
+        h.pending[3]->answer(pageOf(4, 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(h.paging.rows, pageOf(4, 3));
+        QVERIFY(!h.paging.loading);
+    }
+
     void refreshAfterTheEndStartsAgain() {
         Harness h;
         h.script = {5, 20};

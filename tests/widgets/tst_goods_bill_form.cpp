@@ -13,6 +13,7 @@
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_bill_buttons.h"
+#include "network/http_transport.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
@@ -36,6 +37,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widget_fixture.h"
 
 #include <QApplication>
@@ -174,6 +176,17 @@ BillSaveOkWidget *gbfSavePanel()
 }
 
 Json gbfStoredRecord() { return SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object()); }
+
+// Types into the cell the cursor waits in, as the user does once the form has moved it there
+// (keys typed while a pick lands are held and handed on in order): the text, then Enter.
+void gbfTypeHere(GoodsBillForm *form, const QString &field, const QString &text)
+{
+    LatticeGridStateManager *state = form->firstGridCtrl->stateManager();
+    QTRY_VERIFY(state->currentColumnField() == field && state->isEditing() &&
+                qobject_cast<LatticeTextCell *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
 
 class TstGoodsBillForm : public QObject {
     Q_OBJECT
@@ -539,7 +552,6 @@ private Q_SLOTS:
     // late answer finds the bill gone, frees its copy once and sends no bill.
     void closedWhileNewGoodsAreCreated()
     {
-        QSKIP("open: the draft press does not reach the new-goods creation in this harness yet");
         QPointer<GoodsBillForm> form = open(4, 7);
         QVERIFY(form);
         BillGoodsData fresh;
@@ -550,19 +562,18 @@ private Q_SLOTS:
         fresh.unitName = QStringLiteral("个");
         form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, fresh));
-        form->firstGridCtrl->stateManager()->setEditing(false);
+        // The cursor waits in the spec cell with the typed name: Enter takes it, then the
+        // quantity is typed (no price: the question is answered yes).
+        gbfTypeHere(form, QStringLiteral("spec_name"), QString());
+        gbfTypeHere(form, QStringLiteral("sku_qty"), QStringLiteral("2"));
         CartGoods *line = form->bm->cartGoodsList.last();
-        GoodsSku *sku = line->itemList.isEmpty()
-                            ? line->addSku({{SkuKey::spec, 0}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
-                                           {{SkuKey::spec, QStringLiteral("大号")}})
-                            : line->itemList.first().get();
-        sku->setQty(2);
-        sku->price = sku->cartPrice = 5;
-        form->bm->refreshTotal();
+        QCOMPARE(line->itemList.size(), 1);
+        GoodsSku *sku = line->itemList.first().get();
+        QTRY_COMPARE(sku->qty(), 2.0);
         standin::Fault late;
         late.kind = standin::Fault::Kind::Stall;
         late.path = QStringLiteral("base/unit/search_add_unit");
-        late.delayMs = 600;
+        late.delayMs = 0; // held until released
         server().addFault(late);
         server().clearRequests();
         m_dialogs->confirmAnswers = QList<bool>(5, true);
@@ -570,14 +581,15 @@ private Q_SLOTS:
             QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));
         QVERIFY(draft);
         QTest::mouseClick(draft, Qt::LeftButton);
-        // The creation's progress shows; its unit request is then on its way.
+        // The creation's progress shows and its unit request waits for its answer.
         QTRY_VERIFY(!m_dialogs->progressBars.isEmpty());
-        QTest::qWait(200);
-        QVERIFY(server().requestsTo(QStringLiteral("base/unit/search_add_unit")).isEmpty()); // not answered yet
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("base/unit/search_add_unit")).size(), 1);
         FormRoutes::formTabController().removeAt(gbfTabIndex(form));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!form);
-        QTest::qWait(900); // the answer comes, to a closed bill
+        server().releaseStalled(); // the answer comes, to a closed bill
+        QTRY_COMPARE(HttpTransport::inFlight(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(server().requestsTo(QStringLiteral("bill/info")).isEmpty());
     }
 
@@ -995,7 +1007,6 @@ private Q_SLOTS:
     }
     void savedBillIsNotOfferedAgain()
     {
-        QSKIP("open: the draft press does not reach the after-save panel in this harness yet");
         QFETCH(int, choice);
         GbfPages pages;
         BillPages::installFactory(&pages);
@@ -1005,7 +1016,7 @@ private Q_SLOTS:
         QVERIFY(form);
         form->lostCacheTimer()->setInterval(100);
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
-        form->bm->cartGoodsList.first()->itemList.first()->setQty(3);
+        gbfTypeHere(form, QStringLiteral("sku_qty"), QStringLiteral("3"));
         QTRY_VERIFY(gbfStoredRecord().contains("goods")); // the timer keeps the typed bill
         auto *draft = form->buttonRow()->findChild<ExIconButton *>(
             QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));

@@ -11,6 +11,7 @@
 #include "forms/form_routes_list.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
+#include "model/goods_bill_buttons.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
@@ -275,6 +276,65 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
         QCOMPARE(int(server().requestsTo(QStringLiteral("bill/info")).size()) - before, 1);
         QVERIFY(!form->saving());
+    }
+
+    // The post button pressed with the mouse, then Enter and Space on it while "bill/info" is
+    // unanswered: one request, the draft and post buttons disabled until the answer. A refused
+    // save ends the busy state as well: the next press sends again.
+    void pressesWhileTheSaveRuns_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("answered late") << false;
+        QTest::newRow("refused") << true;
+    }
+    void pressesWhileTheSaveRuns()
+    {
+        QFETCH(bool, refused);
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 5);
+        m_dialogs->confirmAnswers = QList<bool>(10, true);
+        m_dialogs->warningAnswers = QList<bool>(10, true);
+        standin::Fault fault;
+        fault.kind = refused ? standin::Fault::Kind::NegativeCode : standin::Fault::Kind::Stall;
+        fault.path = QStringLiteral("bill/info");
+        fault.method = QStringLiteral("write");
+        fault.code = -1;
+        fault.message = QStringLiteral("单据保存失败");
+        server().addFault(fault);
+        server().clearRequests();
+        const auto button = [form](GoodsBillButton::Kind kind) {
+            return form->buttonRow()->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(kind)));
+        };
+        QPointer<ExIconButton> post = button(GoodsBillButton::Post);
+        QPointer<ExIconButton> draft = button(GoodsBillButton::Draft);
+        QVERIFY(post && draft);
+        const auto writes = [this] { return int(server().requestsTo(QStringLiteral("bill/info")).size()); };
+        post->setFocus();
+        QTest::mouseClick(post, Qt::LeftButton);
+        QTRY_COMPARE(writes(), 1);
+        if (!refused) {
+            QVERIFY(form->saving());
+            QVERIFY(!post->isEnabled() && !draft->isEnabled());
+            QTest::keyClick(post, Qt::Key_Return);
+            QTest::keyClick(post, Qt::Key_Space);
+            QTest::mouseClick(draft, Qt::LeftButton);
+            form->saveBill(1); // reached another way: refused as well
+            QCOMPARE(writes(), 1);
+            server().releaseStalled();
+            QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000); // the after-save panel
+            QVERIFY(!form->saving());
+            QCOMPARE(writes(), 1);
+            return;
+        }
+        // The refusal may have drawn the buttons anew.
+        QTRY_VERIFY(!form->saving());
+        QTRY_VERIFY(button(GoodsBillButton::Post) && button(GoodsBillButton::Post)->isEnabled() &&
+                    button(GoodsBillButton::Draft)->isEnabled());
+        QCOMPARE(form->bm->id, 0);
+        QTest::keyClick(button(GoodsBillButton::Post), Qt::Key_Return);
+        QTRY_COMPARE(writes(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
     }
 
     // A refused check clears the busy flag and sends nothing; the draft of a new bill viewed

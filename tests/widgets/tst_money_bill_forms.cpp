@@ -51,6 +51,16 @@ LatticeCell *mbfCell(FormGridController *ctrl, const QString &keyField, const QV
             return row->cell(field);
     return nullptr;
 }
+// The expense form's freight line (640301) set to an amount; false when it has none.
+bool mbfFreight(ExpenseBillForm *form, double money) {
+    for (int i = 0; i < form->bm->expenses.itemList.size(); ++i)
+        if (form->bm->expenses.itemList[i]->code == QLatin1String("640301")) {
+            form->bm->expenses.setMoney(i, money);
+            form->bm->refreshTotal();
+            return true;
+        }
+    return false;
+}
 QList<Json> mbfSentBills(standin::Server &server) {
     QList<Json> out;
     for (const standin::Request &r : server.requests())
@@ -308,13 +318,7 @@ private Q_SLOTS:
         ExpenseBillForm *form = open<ExpenseBillForm>(15);
         QVERIFY(form);
         QCOMPARE(form->bm->expenses.itemList.size(), 3);
-        int freight = -1;
-        for (int i = 0; i < form->bm->expenses.itemList.size(); ++i)
-            if (form->bm->expenses.itemList[i]->code == QLatin1String("640301"))
-                freight = i;
-        QVERIFY(freight >= 0);
-        form->bm->expenses.setMoney(freight, 100);
-        form->bm->refreshTotal();
+        QVERIFY(mbfFreight(form, 100));
         form->bm->cash.setMoney(0, 30);
         LatticeCell *fill = mbfCell(form->secondGridCtrl, QStringLiteral("code"), QStringLiteral("1002"),
                                     QStringLiteral("is_select"));
@@ -334,6 +338,38 @@ private Q_SLOTS:
         QCOMPARE(mbfSentBills(server()).size(), 1);
         QVERIFY2(m_dialogs->confirms.value(0).startsWith(QStringLiteral("入账后，将更新财务收支信息")),
                  qPrintable(m_dialogs->confirms.value(0)));
+    }
+
+    // The save of an expense pressed with the mouse, then Space on it and a press of the draft
+    // button while "bill/info" is unanswered: one bill sent, both buttons disabled until the
+    // answer.
+    void expensePressesWhileTheSaveRuns() {
+        ExpenseBillForm *form = open<ExpenseBillForm>(15);
+        QVERIFY(form);
+        QVERIFY(mbfFreight(form, 100));
+        form->bm->cash.setMoney(0, 100);
+        m_dialogs->confirmAnswers = {true, true, true, true};
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall;
+        stall.path = QStringLiteral("bill/info");
+        stall.method = QStringLiteral("write");
+        server().addFault(stall);
+        auto *save = form->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        auto *draft = form->findChild<QPushButton *>(QStringLiteral("draftButton"));
+        QVERIFY(save && draft);
+        save->setFocus();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
+        QVERIFY(form->saving());
+        QVERIFY(!save->isEnabled() && !draft->isEnabled());
+        QTest::keyClick(save, Qt::Key_Space);
+        QTest::mouseClick(draft, Qt::LeftButton);
+        form->save(1); // reached another way: refused as well
+        QCOMPARE(mbfSentBills(server()).size(), 1);
+        server().releaseStalled();
+        QTRY_VERIFY(!form->saving());
+        QTRY_VERIFY(DialogRoute::top() != nullptr); // the after-save panel
+        QCOMPARE(mbfSentBills(server()).size(), 1);
     }
 
     // An adjustment opens with one empty row; a shop and account chosen for it add a second

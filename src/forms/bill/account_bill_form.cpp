@@ -556,20 +556,21 @@ QCoro::Task<bool> AccountBillForm::_saveBillPrepare() {
 }
 
 QCoro::Task<void> AccountBillForm::save(int state) {
-    QPointer<AccountBillForm> self(this);
-    if (!co_await _saveBillPrepare() || !self)
+    // Taken before the checks: a second press while they ask is ignored as well.
+    ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
-    if (m_saving)
+    if (!co_await _saveBillPrepare() || !busy)
         co_return;
-    m_saving = true;
     const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!self)
+    if (!busy)
         co_return;
-    m_saving = false;
+    busy.release();
     if (!ok)
         co_return;
+    const auto alive = work().alive();
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
-    if (self && state == 1)
+    if (alive && state == 1)
         redraw();
 }
 
@@ -597,6 +598,7 @@ QList<QWidget *> AccountBillForm::billButton() {
             if (self)
                 moneyform::rollbackToDraft(self);
         });
+        moneyform::bindActionButtons(this, buttons);
         return buttons;
     }
     buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
@@ -607,5 +609,6 @@ QList<QWidget *> AccountBillForm::billButton() {
         if (self)
             self->save(1);
     });
+    moneyform::bindActionButtons(this, buttons);
     return buttons;
 }

@@ -29,7 +29,7 @@ public:
 
     const QList<SubjectAccountData> &accounts() const { return m_accounts; }
     const QList<ShopListData> &shops() const { return m_shops; }
-    bool saving() const { return m_saving; }
+    bool saving() const { return work().isBusy("save"); }
     FormGrid *grid() const { return m_grid; }
 
     // The cell buttons of a row's shop and account cells.
@@ -64,7 +64,6 @@ private:
 
     QList<SubjectAccountData> m_accounts;
     QList<ShopListData> m_shops;
-    bool m_saving = false;
     QPointer<QWidget> m_body;
     QPointer<FormGrid> m_grid;
 };

@@ -235,6 +235,7 @@ QList<QWidget *> ExpenseBillForm::billButton() {
             if (self)
                 moneyform::rollbackToDraft(self);
         });
+        moneyform::bindActionButtons(this, buttons);
         return buttons;
     }
     buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
@@ -245,6 +246,7 @@ QList<QWidget *> ExpenseBillForm::billButton() {
         if (self)
             self->save(1);
     });
+    moneyform::bindActionButtons(this, buttons);
     return buttons;
 }
 
@@ -256,25 +258,21 @@ QCoro::Task<bool> ExpenseBillForm::_saveBillPrepare(int state) {
 }
 
 QCoro::Task<void> ExpenseBillForm::save(int state) {
-    if (_saving)
+    // Taken before the checks: a second press while they ask is ignored as well.
+    ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
-    QPointer<ExpenseBillForm> self(this);
-    // Set before the checks: a second press while they ask is ignored as well.
-    _saving = true;
     const bool go = co_await _saveBillPrepare(state);
-    if (!self)
+    if (!busy || !go)
         co_return;
-    if (!go) {
-        _saving = false;
-        co_return;
-    }
     const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!self)
+    if (!busy)
         co_return;
-    _saving = false;
+    busy.release();
     if (!ok)
         co_return;
+    const auto alive = work().alive();
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
-    if (self && state == 1)
+    if (alive && state == 1)
         redraw();
 }

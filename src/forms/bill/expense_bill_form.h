@@ -22,7 +22,7 @@ public:
     QString cashTypeName() const;
     QString expenseTypeName() const;
     int leftWidth() const { return _leftWidth; }
-    bool saving() const { return _saving; }
+    bool saving() const { return work().isBusy("save"); }
     FormGrid *subjectGrid() const { return m_subjectGrid; }
     FormGrid *moneyGrid() const { return m_moneyGrid; }
     // The handle's drag: at least 200, then at most the available width less 200.
@@ -45,7 +45,6 @@ private:
     QCoro::Task<void> addLine(bool account);
     QCoro::Task<bool> _saveBillPrepare(int state);
 
-    bool _saving = false;
     int _leftWidth = 460;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_left;

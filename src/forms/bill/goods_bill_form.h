@@ -150,7 +150,7 @@ public:
     QCoro::Task<void> executeOrder();
     QCoro::Task<void> forceEndBill();
     QCoro::Task<void> restoreEndBill();
-    bool saving() const { return _saving; }
+    bool saving() const { return work().isBusy("save"); }
 
     // ---- seen from outside (tests, the footer) ----
     const QList<BillGoodsData> &recentGoods() const { return _recentGoods; }
@@ -294,7 +294,6 @@ private:
     quint64 m_scanTurnNext[2]{};
     quint64 m_scanTurnServing[2]{};
     void endScanTurn(int slot);
-    bool _saving = false;
     std::vector<LatticeColumnPtr> _goodsCols;
     std::vector<LatticeColumnPtr> _expandCols;
     int _gridHeight = 200;

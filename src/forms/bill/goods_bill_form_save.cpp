@@ -16,6 +16,7 @@
 #include "model/firm.h"
 #include "model/goods_bill_buttons.h"
 #include "model/goods_bill_checks.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -164,7 +165,20 @@ QList<QWidget *> GoodsBillForm::billButton()
         case GoodsBillButton::RestoreEnd: run = [idle, self] { if (idle()) self->restoreEndBill(); }; break;
         case GoodsBillButton::Ship: run = [idle, self] { if (idle()) self->saveBill(2); }; break;
         }
-        out << goodsBillActionButton(b, std::move(run));
+        ExIconButton *button = goodsBillActionButton(b, std::move(run));
+        // Disabled while its action runs, whichever way it was started.
+        switch (b.kind) {
+        case GoodsBillButton::Draft:
+        case GoodsBillButton::Post:
+        case GoodsBillButton::Ship: bindBusy(work(), "save", button); break;
+        case GoodsBillButton::Rollback:
+        case GoodsBillButton::Delete:
+        case GoodsBillButton::ForceEnd:
+        case GoodsBillButton::RestoreEnd: bindBusy(work(), "write", button); break;
+        case GoodsBillButton::Excel: bindBusy(work(), "import", button); break;
+        default: break;
+        }
+        out << button;
     }
     return out;
 }
@@ -177,15 +191,14 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
         co_return;
     // Taken before the checks: their last step creates goods on the service, so a second
     // press while they run would create them twice.
-    if (_saving)
+    ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
-    _saving = true;
-    QPointer<GoodsBillForm> self(this);
     const bool checked = co_await _desktopCheckData();
-    if (!self)
+    if (!busy)
         co_return;
     if (!checked) {
-        _saving = false;
+        busy.release();
         co_await showBillAfterSave();
         co_return;
     }
@@ -193,9 +206,9 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
     if (status > 0)
         action = BS::getActionName(bm->typeId, status);
     const bool saved = co_await bm->saveBill(status, action);
-    if (!self)
+    if (!busy)
         co_return;
-    _saving = false;
+    busy.release();
     if (saved)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
     else

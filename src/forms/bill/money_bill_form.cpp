@@ -564,26 +564,31 @@ QList<QWidget *> MoneyBillForm::billButton() {
             if (self)
                 self->save(1);
         });
+    moneyform::bindActionButtons(this, buttons);
     return buttons;
 }
 
 QCoro::Task<void> MoneyBillForm::deleteBill() {
-    QPointer<MoneyBillForm> self(this);
+    // A second press while the question or the request runs asks and sends nothing again.
+    const ScreenWork::Busy busy = work().once("write");
+    if (!busy)
+        co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (!co_await DialogHooks::showConfirm(ask) || !busy)
         co_return;
     const qint64 id = formArgs().billId.value_or(0);
-    if (!co_await BillListModel::deleteBill(id) || !self)
+    if (!co_await BillListModel::deleteBill(id) || !busy)
         co_return;
     bm->isDeleted = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
 }
 
 QCoro::Task<void> MoneyBillForm::save(int state) {
-    if (m_saving)
+    // Taken before the question: a second press while it asks is ignored as well.
+    ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
-    QPointer<MoneyBillForm> self(this);
     bool anyCash = false;
     for (const auto &item : std::as_const(bm->cash.itemList))
         anyCash = anyCash || (item && item->money != 0);
@@ -595,14 +600,13 @@ QCoro::Task<void> MoneyBillForm::save(int state) {
         }
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()});
-        if (!co_await DialogHooks::showConfirm(ask) || !self)
+        if (!co_await DialogHooks::showConfirm(ask) || !busy)
             co_return;
     }
-    m_saving = true;
     const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!self)
+    if (!busy)
         co_return;
-    m_saving = false;
+    busy.release();
     if (ok)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
 }

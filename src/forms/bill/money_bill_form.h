@@ -67,7 +67,6 @@ private:
     std::optional<QDateTime> _pickStart;
     std::optional<QDateTime> _pickEnd;
     bool _selectAll = false;
-    bool m_saving = false;
     moneybill::WriteTotal m_write;
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_body;

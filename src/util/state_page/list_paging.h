@@ -2,10 +2,11 @@
 // Page-by-page loading of a list, apart from any screen: which page comes next, when the list
 // has ended, and a reload that supersedes a page still on its way, so rows of an old filter
 // never reach the list.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -43,7 +44,8 @@ Q_SIGNALS:
     void exceptChanged();
 
 protected:
-    quint64 m_generation = 0; // goes up with every reload
+    // Every load takes the "page" slot: a reload makes the page still on its way stale.
+    ScreenWork m_work;
 };
 
 template <class T> class ListPagingOf : public ListPaging {
@@ -64,31 +66,29 @@ public:
     QCoro::Task<void> load(bool refresh) {
         if (!refresh && (loading || finished))
             co_return;
+        const ScreenWork::Ticket ticket = m_work.latest("page");
         if (refresh) {
-            ++m_generation;
             rows.clear();
             page = 1;
             finished = false;
             if (onBeforeRebuild)
                 onBeforeRebuild();
         }
-        const quint64 generation = m_generation;
         loading = true;
         Q_EMIT loadingChanged();
-        QPointer<ListPaging> self(this);
         std::optional<QList<T>> got;
         if (fetch) {
             auto task = fetch(page);
             got = co_await std::move(task);
         }
-        if (!self || generation != m_generation)
+        if (!ticket)
             co_return;
         // Grouped lists end the loading state before they look at the rows.
         const bool earlyEnd = endRule == EndRule::twenty;
         if (earlyEnd) {
             loading = false;
             Q_EMIT loadingChanged();
-            if (!self)
+            if (!ticket) // gone, or reloaded from a slot: the newer load goes on
                 co_return;
         }
         if (got) {
@@ -100,11 +100,11 @@ public:
             rows.append(*got);
             count = int(rows.size());
             Q_EMIT listChanged(from);
-            if (!self)
+            if (!ticket)
                 co_return;
             if (!earlyEnd) {
                 Q_EMIT exceptChanged();
-                if (!self)
+                if (!ticket)
                     co_return;
             }
         }

@@ -41,6 +41,7 @@ class BillFormState : public QWidget {
 public:
     // The work this screen starts (closed: its continuations do nothing).
     ScreenWork &work() { return m_work; }
+    const ScreenWork &work() const { return m_work; }
     explicit BillFormState(BillFormArgs args, QWidget *parent = nullptr);
     ~BillFormState() override;
 

@@ -5,6 +5,7 @@
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -130,18 +131,31 @@ std::optional<BillConfigData> billConfig(qint64 typeId) {
 }
 
 QCoro::Task<void> rollbackToDraft(BillFormState *form) {
-    QPointer<BillFormState> self(form);
+    // A second press while the question or the request runs asks and sends nothing again.
+    const ScreenWork::Busy busy = form->work().once("write");
+    if (!busy)
+        co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
     const bool go = co_await DialogHooks::showConfirm(ask);
-    if (!go || !self)
+    if (!go || !busy)
         co_return;
-    BM *bm = self->bm;
+    BM *bm = form->bm;
     const bool done = co_await bm->rollbackBill(bm->id);
-    if (!done || !self)
+    if (!done || !busy)
         co_return;
-    self->bm->isSaved = true;
-    co_await self->saveBillOkProcess(self->formArgs().billId, self->formArgs().onSavedBill);
+    form->bm->isSaved = true;
+    co_await form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);
+}
+
+void bindActionButtons(BillFormState *form, const QList<QWidget *> &buttons) {
+    for (QWidget *b : buttons) {
+        const QString name = b ? b->objectName() : QString();
+        if (name == QLatin1String("draftButton") || name == QLatin1String("saveButton"))
+            bindBusy(form->work(), "save", b);
+        else if (name == QLatin1String("rollbackButton") || name == QLatin1String("deleteButton"))
+            bindBusy(form->work(), "write", b);
+    }
 }
 
 QCoro::Task<void> printBill(BillFormState *form) {

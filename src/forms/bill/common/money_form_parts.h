@@ -51,6 +51,9 @@ std::optional<BillConfigData> billConfig(qint64 typeId);
 
 // "改为草稿": the question, the roll-back and the follow-up of a saved bill.
 QCoro::Task<void> rollbackToDraft(BillFormState *form);
+// The draft and save buttons held disabled while a save runs, roll-back and delete while
+// their request runs.
+void bindActionButtons(BillFormState *form, const QList<QWidget *> &buttons);
 // "打印": the print form over the whole area.
 QCoro::Task<void> printBill(BillFormState *form);
 
