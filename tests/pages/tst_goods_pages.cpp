@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
@@ -557,6 +558,36 @@ private Q_SLOTS:
         }
         QVERIFY(server().requestsTo(QStringLiteral("base/goods/info")).isEmpty() ||
                 lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info")).is_null());
+    }
+
+    // A new goods shows its code, name and barcode rows, and what is typed there is the record's.
+    void newGoodsShowsItsTextRows_data() {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("code") << "货号";
+        QTest::newRow("name") << "品名";
+        QTest::newRow("barcode") << "条码";
+    }
+    void newGoodsShowsItsTextRows() {
+        QFETCH(QString, label);
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(GoodsEditParams{}), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        ItemEditor *row = nullptr;
+        QTRY_VERIFY([&] {
+            for (ItemEditor *e : page->findChildren<ItemEditor *>())
+                for (QLabel *l : e->findChildren<QLabel *>())
+                    if (l->text() == label && e->isVisibleTo(page))
+                        row = e;
+            return row != nullptr;
+        }());
+        QLineEdit *line = row->editor()->lineEdit();
+        line->setFocus();
+        QTest::keyClicks(line, QStringLiteral("AB-7"));
+        TextEditingController *ctrl = label == QStringLiteral("货号")   ? page->codeCtrl()
+                                      : label == QStringLiteral("品名") ? page->nameCtrl()
+                                                                         : page->barcodeCtrl();
+        QVERIFY(ctrl->text().endsWith(QStringLiteral("AB-7")));
     }
 
     // A name is required even where the basic card does not show the field.

@@ -249,7 +249,7 @@ QWidget *GoodsEditPage::buildBasicCard() {
         QWidget *row = nullptr;
         ItemEditorParams p;
         p.label = plainLabel(tt(key), textStyle(14));
-        if (key == QLatin1String("主图")) {
+        if (key == QStringLiteral("主图")) {
             SelectImageParams ip;
             ip.image = &m_model->mainImage;
             ip.label = plainLabel(tt(key), textStyle(14));
@@ -258,11 +258,11 @@ QWidget *GoodsEditPage::buildBasicCard() {
             ip.height = 70;
             ip.viewName = m_model->codeController + m_model->nameController + QStringLiteral(".png");
             row = new SelectImage(ip);
-        } else if (key == QLatin1String("货号")) {
+        } else if (key == QStringLiteral("货号")) {
             p.controller = m_code;
             p.maxLength = 100;
             p.autofocus = adding && BaseField::codeBeforeName;
-        } else if (key == QLatin1String("品名")) {
+        } else if (key == QStringLiteral("品名")) {
             auto *label = new QWidget;
             auto *lr = new QHBoxLayout(label);
             lr->setContentsMargins(0, 0, 0, 0);
@@ -276,7 +276,7 @@ QWidget *GoodsEditPage::buildBasicCard() {
             p.maxLength = 200;
             p.maxLines = GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1;
             p.autofocus = adding && (m_goOn || !BaseField::codeBeforeName);
-        } else if (key == QLatin1String("条码")) {
+        } else if (key == QStringLiteral("条码")) {
             p.controller = m_barcode;
             p.maxLength = 250;
             p.hintText = tt(QStringLiteral("可输入或直接扫码带入"));
@@ -284,10 +284,10 @@ QWidget *GoodsEditPage::buildBasicCard() {
             p.trailing = goodsSectionButton({.icon = 0xE60E, .name = QStringLiteral("scanBarcode"), .onPressed = [] {
                 [] () -> QCoro::Task<void> { co_await Utils::scan(); }();
             }});
-        } else if (key == QLatin1String("备注")) {
+        } else if (key == QStringLiteral("备注")) {
             p.controller = m_comment;
             p.maxLength = 500;
-        } else if (key == QLatin1String("说明")) {
+        } else if (key == QStringLiteral("说明")) {
             p.controller = m_description;
             p.maxLength = 500;
         } else {

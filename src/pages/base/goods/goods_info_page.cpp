@@ -261,7 +261,7 @@ QWidget *GoodsInfoPage::buildBasicCard() {
     const GoodsInfoData &r = m_model->goodsInfo;
     bool showPicture = true;
     for (const BaseFieldConfigData &f : BaseField::goodsFieldList())
-        if (f.fieldKey == QLatin1String("主图"))
+        if (f.fieldKey == QStringLiteral("主图"))
             showPicture = f.state == 1;
     if (showPicture && m_model->mainImage.path && !m_model->mainImage.path->isEmpty()) {
         LoadImageParams ip;
@@ -280,15 +280,15 @@ QWidget *GoodsInfoPage::buildBasicCard() {
         if (f.state != 1)
             continue;
         const QString *value = nullptr;
-        if (f.fieldKey == QLatin1String("货号"))
+        if (f.fieldKey == QStringLiteral("货号"))
             value = &m_model->codeController;
-        else if (f.fieldKey == QLatin1String("品名"))
+        else if (f.fieldKey == QStringLiteral("品名"))
             value = &m_model->nameController;
-        else if (f.fieldKey == QLatin1String("条码"))
+        else if (f.fieldKey == QStringLiteral("条码"))
             value = &m_model->barcodeController;
-        else if (f.fieldKey == QLatin1String("备注"))
+        else if (f.fieldKey == QStringLiteral("备注"))
             value = &m_model->commentController;
-        else if (f.fieldKey == QLatin1String("说明"))
+        else if (f.fieldKey == QStringLiteral("说明"))
             value = &m_model->descriptionController;
         if (value)
             inner->addLayout(infoPageLine(tt(f.fieldKey), *value));
