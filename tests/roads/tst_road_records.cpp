@@ -74,6 +74,13 @@ class TstRoadRecords : public QObject {
         roads::press(Qt::Key_A, Qt::ControlModifier);
         roads::type(text);
         QTRY_COMPARE(roads::shownText(field), text);
+        // The user pauses after typing; Alt+S then saves what the field shows.
+        QVERIFY(roads::settle(m_app.server(), 300));
+        // The page is a window of its own: if another took the focus meanwhile, the user clicks
+        // back into the field first.
+        if (roads::focused() != field)
+            roads::click(field);
+        QTRY_COMPARE(roads::focused(), field);
         roads::press(Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!roads::findByName(editor), 15000);
         QVERIFY(roads::settle(m_app.server()));
@@ -92,9 +99,14 @@ private Q_SLOTS:
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("客户"));
         openRow(QStringLiteral("张记便利店"));
         changeAndSave(QStringLiteral("comment"), QStringLiteral("周三送货"));
+        // The save may reach the service after the page has gone.
+        const auto storedComment = [this] {
+            const std::optional<Json> row = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
+            return row ? row->value("comment", std::string()) : std::string();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedComment(), std::string("周三送货"), 15000);
         const std::optional<Json> after = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
         QVERIFY(after);
-        QCOMPARE(after->value("comment", std::string()), std::string("周三送货"));
         QCOMPARE(changedKeys(*before, *after).join(QLatin1Char(',')), QStringLiteral("comment"));
     }
 };

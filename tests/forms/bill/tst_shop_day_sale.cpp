@@ -16,7 +16,6 @@
 #include "model/goods_bill_buttons.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
-#include "road_support.h"
 #include "platform/platform_services.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
@@ -125,9 +124,23 @@ class TstShopDaySale : public QObject {
         QTest::qWait(50);
         return guard;
     }
-    static QWidget *focused() { return roads::focused(); }
-    static void press(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { roads::press(k, mods); }
-    static void type(const QString &text) { roads::type(text, 20); }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static void press(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *w = focused();
+        QVERIFY(w);
+        QTest::keyPress(w, k, mods, 2);
+        QVERIFY(focused());
+        QTest::keyRelease(focused(), k, mods);
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *w = focused();
+            QVERIFY(w);
+            QTest::keyClick(w, c.toLatin1(), Qt::NoModifier, 20);
+        }
+    }
     static LatticeColumnPtr columnOf(FormGridController *ctrl, const QString &field)
     {
         for (const LatticeColumnPtr &c : ctrl->stateManager()->columns())

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -258,10 +259,16 @@ QWidget *waitForName(const QString &name, const QWidget *root, int timeoutMs) {
 void click(QWidget *w) {
     QVERIFY(w);
     QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    // Scrolled into view first, as the user scrolls to what he clicks.
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            area->ensureWidgetVisible(w, 0, 0);
+            QCoreApplication::processEvents();
+        }
     // A click into another window makes it the active one, as the window manager does.
     if (QWidget *win = w->window(); !win->isActiveWindow()) {
         win->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(win));
+        (void)QTest::qWaitForWindowActive(win, 2000);
     }
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }

@@ -98,8 +98,8 @@ QWidget *findByName(const QString &name, const QWidget *root = nullptr);
 QWidget *waitForText(const QString &text, const QWidget *root = nullptr, int timeoutMs = 10000);
 // Waits until a visible widget of that object name is there, up to timeoutMs; null if none came.
 QWidget *waitForName(const QString &name, const QWidget *root = nullptr, int timeoutMs = 10000);
-// Clicks a widget with the left button at its centre, its window made the active one first
-// (QVERIFY that it is there and visible).
+// Clicks a widget with the left button at its centre, scrolled into view and its window made
+// the active one first (QVERIFY that it is there and visible).
 void click(QWidget *w);
 // Clicks the visible widget showing text (waiting for it).
 void clickText(const QString &text, const QWidget *root = nullptr);
