@@ -13,6 +13,7 @@
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -224,8 +225,13 @@ private Q_SLOTS:
         lostBillSave(form, GoodsBillButton::Draft, QStringLiteral("saveOk1")); // 查看单据
         QVERIFY(roads::settle(m_app.server()));
         QCOMPARE(roads::stored(m_app.server(), QStringLiteral("bill_info")).size(), billsBefore + 1);
+        // The stored draft on screen, then its tab closed by the keyboard.
+        QPointer<GoodsBillForm> shown(form);
+        QTRY_VERIFY_WITH_TIMEOUT(shown && shown->bm->id != 0 && !shown->firstGridCtrl->isLoading(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.activate();
         roads::press(Qt::Key_W, Qt::ControlModifier);
-        QTRY_VERIFY(!qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent()));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), 10000);
         m_app.stop();
 
         m_app.start(options);
