@@ -51,6 +51,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/context_menu.h"
 #include "pages/home/about_page.h"
 #include <QtTest>
@@ -532,7 +533,7 @@ private Q_SLOTS:
 
     // The keyboard reaches the work area: F10 goes to the module menu, Enter opens a group and
     // goes into it, Enter on an entry opens it, Ctrl+Tab moves between tabs and Ctrl+W closes
-    // the shown one (never the home tab).
+    // the shown one (never the home tab); from a focused grid Ctrl+Tab first leaves the grid.
     void keyboardReachesTheMenuAndTheTabs() {
         LeftMenuWidget *menu = m_form->menu();
         FormTabController *tabs = m_form->tabController();
@@ -570,11 +571,21 @@ private Q_SLOTS:
         click(menu, QStringLiteral("计量单位"));
         QTRY_COMPARE(tabs->count(), 3);
         QCOMPARE(tabs->selectedIndex(), 2);
-        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        // Ctrl+Tab from a focused grid first leaves the grid; from outside one it steps the tabs.
+        const auto nextTab = [win, tabs] {
+            const int before = tabs->selectedIndex();
+            QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+            if (tabs->selectedIndex() != before)
+                return;
+            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+                QVERIFY(!qobject_cast<LatticeGrid *>(w));
+            QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        };
+        nextTab();
         QCOMPARE(tabs->selectedIndex(), 0);
         QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(tabs->count(), 3); // the home tab stays
-        QTest::keyClick(win, Qt::Key_Tab, Qt::ControlModifier);
+        nextTab();
         QCOMPARE(tabs->selectedIndex(), 1);
         QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(tabs->count(), 2);

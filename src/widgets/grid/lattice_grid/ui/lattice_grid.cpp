@@ -1382,8 +1382,10 @@ void LatticeGrid::focusOutOfGrid(bool forward) { latticeGridFocusOut(this, forwa
 
 bool LatticeGrid::event(QEvent *e) {
     // Ctrl+Tab belongs to the grid while it has the focus (also from its editor): the window's
-    // tab shortcuts must not take the way out.
-    if (e->type() == QEvent::ShortcutOverride && latticeGridLeavingKey(*static_cast<QKeyEvent *>(e))) {
+    // tab shortcuts must not take the way out. A grid the window only remembers as its last
+    // focus leaves the keys to them.
+    if (e->type() == QEvent::ShortcutOverride && latticeGridLeavingKey(*static_cast<QKeyEvent *>(e)) &&
+        focusWithin()) {
         e->accept();
         return true;
     }
