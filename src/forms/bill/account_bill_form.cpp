@@ -132,7 +132,7 @@ AccountBillForm::AccountBillForm(BillFormArgs args, QWidget *parent) : BillFormS
 AccountBillForm::~AccountBillForm() { delete m_body; }
 
 QCoro::Task<void> AccountBillForm::initData() {
-    QPointer<AccountBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Every page of both lists: a firm with more than one page of accounts or shops can
     // choose them all, and their lines show their balances.
     m_accounts.clear();
@@ -386,7 +386,7 @@ bool AccountBillForm::_findRepeatAcnt(std::optional<qint64> shopId, std::optiona
 }
 
 QCoro::Task<void> AccountBillForm::shopButton(LatticeRowPtr row) {
-    QPointer<AccountBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
     const std::optional<ShopListData> shop = co_await pickers.shop(m_shops);
     if (!self || !shop)
@@ -404,7 +404,7 @@ QCoro::Task<void> AccountBillForm::shopButton(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> AccountBillForm::accountButton(LatticeRowPtr row) {
-    QPointer<AccountBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
     if (!abfShopId(row.get())) {
         const std::optional<ShopListData> shop = co_await pickers.shop(m_shops);

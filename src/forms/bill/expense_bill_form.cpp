@@ -34,7 +34,7 @@ QString ExpenseBillForm::cashTypeName() const { return moneybill::cashTypeName(t
 QString ExpenseBillForm::expenseTypeName() const { return moneybill::expenseTypeName(type()); }
 
 QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
-    QPointer<ExpenseBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
     if (!ok || !self)
         co_return false;
@@ -97,7 +97,7 @@ void ExpenseBillForm::fillTap(LatticeCell *cell) {
 }
 
 QCoro::Task<void> ExpenseBillForm::addLine(bool account) {
-    QPointer<ExpenseBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString parCode = account ? QStringLiteral("10") : (type() == 15 ? QStringLiteral("6403") : QStringLiteral("6003"));
     ToOptions o;
     o.width = account ? 420 : 400;

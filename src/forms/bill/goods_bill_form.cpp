@@ -179,7 +179,7 @@ void GoodsBillForm::lostCacheWriting(bool on)
 
 QCoro::Task<bool> GoodsBillForm::mayCloseTab()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!bm || bm->status != 0 || bm->isSaved || bm->id)
         co_return true;
     const bool lines = std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(),
@@ -203,7 +203,7 @@ QCoro::Task<bool> GoodsBillForm::mayCloseTab()
 
 QCoro::Task<void> GoodsBillForm::initData()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     _recentGoods.clear();
     if (const auto stored = SpUtil::getObjectList(QStringLiteral("SearchGoods")))
         for (const Json &entry : *stored) {
@@ -243,7 +243,7 @@ QCoro::Task<void> GoodsBillForm::initData()
 
 QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<qint64> ids;
     for (const BillGoodsData &goods : std::as_const(_recentGoods))
         if (goods.id)
@@ -257,7 +257,7 @@ QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
 
 QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool loaded = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
     if (self)
         ++m_loadsDone;
@@ -321,7 +321,7 @@ QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
 {
     if (tp.id == bm->tp.id)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await bm->changeTp(tp);
     if (!self)
         co_return;
@@ -337,7 +337,7 @@ QCoro::Task<void> GoodsBillForm::onSupplier(TpData tp)
 {
     if (tp.id == bm->tp.id)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await bm->changeTp(tp);
     if (!self)
         co_return;
@@ -353,7 +353,7 @@ QCoro::Task<void> GoodsBillForm::onWarehouse(WhseData whse)
 {
     if (whse.id == bm->warehouse.id)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bm->setWarehouse(whse);
     co_await bm->refreshBillGoodsStock(false);
     if (!self)
@@ -366,7 +366,7 @@ QCoro::Task<void> GoodsBillForm::onWarehouseEx(WhseData whse)
 {
     if (whse.id == bm->warehouseEx.id)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bm->setWarehouseEx(whse);
     if (bm->typeId == 11) {
         co_await bm->refreshBillGoodsStock(true);
@@ -865,7 +865,7 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
 {
     if (!checkPartner())
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     LatticeGridStateManager *state = ctrl ? ctrl->stateManager() : nullptr;
     if (!state)
@@ -955,7 +955,7 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
 
 QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, LatticeRowPtr row, qint64 goodsId)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     if (!ctrl || !ctrl->stateManager())
         co_return;
@@ -1057,7 +1057,7 @@ QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, Lattice
         Toast::show(tt("必须先选择仓库"));
         co_return nullptr;
     }
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> lineGuard(line);
     const std::optional<BillGoodsItem> picked = co_await pickers.selectBatch(line, sku, bm, format);
     if (!self || !lineGuard || !picked || !(line->batchState || line->expState))
@@ -1166,7 +1166,7 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
 {
     if (!checkPartner())
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const std::optional<MultiSelectResult> result = co_await pickers.multiSelect(bm);
     if (!self || !ctrl)

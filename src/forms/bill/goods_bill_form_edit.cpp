@@ -469,7 +469,7 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
 
 QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, QString field, LatticeRowPtr row)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const QString text = rowText(*row, field);
     const qint64 autoId = rowInt(*row, "auto_id");
@@ -700,7 +700,7 @@ QCoro::Task<void> GoodsBillForm::_updateMultiWarehouse(QString field, FormGridCo
 {
     if (!sku)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     QPointer<CartGoods> line(lineArg);
     const bool second = field == QLatin1String("whse_ex_name");
@@ -893,7 +893,7 @@ void GoodsBillForm::onOpenRow(FormGridController *ctrl, const LatticeRowPtr &row
 
 QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, LatticeRowPtr row, EditCell col)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const qint64 goodsId = rowInt(*row, "id");
     if (goodsId == 0)
@@ -1100,7 +1100,7 @@ void GoodsBillForm::openRowMenu(FormGridController *ctrl)
 
 QCoro::Task<void> GoodsBillForm::confirmDeleteRow(FormGridController *ctrlArg, LatticeRowPtr row, QString field)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     ConfirmRequest ask;
     ask.content = tt("确认删除当前行？");
@@ -1118,7 +1118,7 @@ QCoro::Task<void> GoodsBillForm::confirmDeleteRow(FormGridController *ctrlArg, L
 
 QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg, LatticeRowPtr row, QString field)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     LatticeCell *cell = ctrl->stateManager()->currentCell();
     GoodsSku *sku = row ? bm->findSkuFromId(rowInt(*row, "auto_id"), rowInt(*row, "sku_auto_id")) : nullptr;
@@ -1299,7 +1299,7 @@ void GoodsBillForm::endScanTurn(int slot)
 
 QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, BillGoodsData goods)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     if (!ctrl)
         co_return;
@@ -1500,7 +1500,7 @@ void GoodsBillForm::_onSelectSn(FormGridController *ctrl, const LatticeRowPtr &r
 
 QCoro::Task<void> GoodsBillForm::selectSnTask(FormGridController *ctrlArg, LatticeRowPtr row)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     CartGoods *lineArg = _findCartGoods(*row);
     if (!lineArg)

@@ -217,7 +217,7 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
 
 QCoro::Task<void> GoodsBillForm::showBillAfterSave()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bm->refreshTotal();
     footerProvider->refresh();
     for (FormGridController *ctrl : {firstGridCtrl, secondGridCtrl}) {
@@ -265,7 +265,7 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
         lastNotice.start();
         Toast::show(ttArgs(QStringLiteral("正在检查第 %s 行数据..."), {QString::number(n)}));
     });
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> grid(ctrl);
     if (side.failure) {
         const GoodsBillCheckFailure &f = *side.failure;
@@ -300,7 +300,7 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
 
 QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool two = bm->typeId == 11;
     if (firstGridCtrl)
         firstGridCtrl->forceCurrentCellSubmit();
@@ -318,7 +318,7 @@ QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
 
 QCoro::Task<void> GoodsBillForm::printLabels()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (bm->cartGoodsList.isEmpty()) {
         Toast::show(tt(QStringLiteral("没有单据明细")));
         co_return;
@@ -389,7 +389,7 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
     auto busy = work().once("write");
     if (!busy)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if ((bm->typeId == 3 || bm->typeId == 6) && bm->status == 2 && bm->hasForceEnd()) {
         co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
         co_return;
@@ -409,7 +409,7 @@ QCoro::Task<void> GoodsBillForm::deleteBill()
     auto busy = work().once("write");
     if (!busy)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> billId = formArgs().billId;
     if (!billId || *billId <= 0)
         co_return;
@@ -424,7 +424,7 @@ QCoro::Task<void> GoodsBillForm::deleteBill()
 
 QCoro::Task<void> GoodsBillForm::executeOrder()
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!bm->tp.id || *bm->tp.id == 0) {
         co_await goodsBillTips(tt(QStringLiteral("必须选择客户才能调入单据")));
         co_return;
@@ -462,7 +462,7 @@ QCoro::Task<void> GoodsBillForm::forceEndBill()
     auto busy = work().once("write");
     if (!busy)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await goodsBillAsk(
             tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false) ||
         !self)
@@ -481,7 +481,7 @@ QCoro::Task<void> GoodsBillForm::restoreEndBill()
     auto busy = work().once("write");
     if (!busy)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))) || !self)
         co_return;
     const bool done = co_await BM::restoreEnd(bm->id);

@@ -69,7 +69,7 @@ MoneyBillForm::~MoneyBillForm() {
 QString MoneyBillForm::cashTypeName() const { return moneybill::cashTypeName(type()); }
 
 QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
     if (!ok || !self)
         co_return false;
@@ -115,7 +115,7 @@ QList<QWidget *> MoneyBillForm::billHeaders() {
 QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     if (tp.id == bm->tp.id)
         co_return;
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await bm->changeTp(tp);
     if (!self)
         co_return;
@@ -387,7 +387,7 @@ void MoneyBillForm::rebuildWriteBar() {
 QCoro::Task<void> MoneyBillForm::fillTap(LatticeCell *cell) {
     if (!editable() || !cell || !cell->row())
         co_return;
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     LatticeRow *row = cell->row();
     Decimal written;
     for (const TpAcntBillData &b : std::as_const(bm->writeOffBills))
@@ -494,7 +494,7 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
         _pickStart = QDateTime(start->date(), QTime(0, 0, 0));
     if (end)
         _pickEnd = QDateTime(end->date(), QTime(23, 59, 59));
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await bm->refreshWriteOffBill(_pickStart, _pickEnd);
     if (!self)
         co_return;
@@ -505,7 +505,7 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
 }
 
 QCoro::Task<void> MoneyBillForm::addAccount() {
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
     if (!self || !added)
         co_return;

@@ -326,7 +326,7 @@ QWidget *BillFormState::buildHeadBar()
 
 QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
 {
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     bm->typeId = typeId;
     bool result = false;
     if (!billId || *billId == 0) {
@@ -397,7 +397,7 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
 
 QCoro::Task<bool> BillFormState::rebuildGrids(qint64 typeId)
 {
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (BillFormRules::hasSecondGrid(typeId)) {
         co_await rebuildGrid(secondGridCtrl);
         if (!self)
@@ -449,7 +449,7 @@ QCoro::Task<void> BillFormState::editBillCode()
 {
     if (!DialogHooks::showInput)
         co_return;
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     InputRequest r;
     r.title = tt("请输入单据编号");
     r.initial = bm->code;
@@ -475,7 +475,7 @@ QCoro::Task<void> BillFormState::openBillSettings()
     const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
     if (!config)
         co_return;
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await BillPages::factory().openBillConfig(*config);
     if (self)
         redraw();
@@ -522,7 +522,7 @@ QCoro::Task<void> BillFormState::reloadLostBill()
         headProvider->refresh();
         co_return;
     }
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     bool load = false;
     if (DialogHooks::showConfirm) {
         ConfirmRequest r;
@@ -572,7 +572,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
     }
     if (!step.showChoice)
         co_return;
-    QPointer<BillFormState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     TipsDialogOptions o;
     o.title = tt("提示");
     o.barrierDismissible = false;

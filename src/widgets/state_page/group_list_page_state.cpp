@@ -56,7 +56,7 @@ void GroupListPageStateBase::initState() {
 }
 
 QCoro::Task<void> GroupListPageStateBase::initData() {
-    QPointer<GroupListPageStateBase> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     auto init = initialData();
     co_await std::move(init);
     if (!self)

@@ -372,7 +372,7 @@ void ListPageStateBase::initState() {
 }
 
 QCoro::Task<void> ListPageStateBase::initData() {
-    QPointer<ListPageStateBase> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     auto init = initialData();
     co_await std::move(init);
     if (!self)
@@ -503,7 +503,7 @@ QWidget *ListPageStateBase::buildItem(int index) {
 }
 
 QCoro::Task<void> ListPageStateBase::longPress(int index) {
-    QPointer<ListPageStateBase> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Q_EMIT m_paging->listChanged(0);
     auto task = longPressRow(index);
     co_await std::move(task);

@@ -212,7 +212,7 @@ QCoro::Task<void> BillActionBar::endOrder(bool restore)
     auto busy = m_work.once("write");
     if (!busy)
         co_return;
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QPointer<BM> bill(m_bill);
     ConfirmRequest ask;
     ask.defOk = false;
@@ -246,7 +246,7 @@ QCoro::Task<void> BillActionBar::endOrder(bool restore)
 
 QCoro::Task<void> BillActionBar::copy()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认进行复制吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -263,7 +263,7 @@ QCoro::Task<void> BillActionBar::copy()
 // closed meanwhile.
 QCoro::Task<bool> BillActionBar::takeOwnAttachments()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     bool whole = true;
     bool stored = false;
     for (const ImgData &d : std::as_const(m_bill->attachList))
@@ -284,7 +284,7 @@ QCoro::Task<bool> BillActionBar::takeOwnAttachments()
 
 QCoro::Task<void> BillActionBar::convert()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Routes::inst().back();
     // Built here: the route table has no entry of this name, and by name it was only the
     // placeholder page.
@@ -305,7 +305,7 @@ QCoro::Task<void> BillActionBar::convert()
 
 QCoro::Task<void> BillActionBar::deleteBill()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Routes::inst().back();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
@@ -338,7 +338,7 @@ QCoro::Task<void> BillActionBar::printLabels()
 
 QCoro::Task<void> BillActionBar::toggleCost()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Routes::inst().back();
     m_bill->setShowCost(!m_bill->showCost());
     if (m_bill->showCost() && m_bill->status == 0)
@@ -352,7 +352,7 @@ QCoro::Task<void> BillActionBar::rollback()
     auto busy = m_work.once("write");
     if (!busy)
         co_return;
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("此单据已%s, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"),
                          {BS::getActionName(m_bill->typeId, m_bill->status)});
@@ -370,7 +370,7 @@ QCoro::Task<void> BillActionBar::rollback()
 
 QCoro::Task<void> BillActionBar::saveDraft()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
     if (!co_await m_bill->saveBill(0) || !self)
         co_return;
@@ -380,7 +380,7 @@ QCoro::Task<void> BillActionBar::saveDraft()
 
 QCoro::Task<void> BillActionBar::post()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
     if (!co_await m_bill->mobileCheckData() || !self)
         co_return;
@@ -395,7 +395,7 @@ QCoro::Task<void> BillActionBar::post()
 
 QCoro::Task<void> BillActionBar::send()
 {
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
     if (BillPageActions::sendDirect(m_bill->id, int(m_bill->cartGoodsList.size()))) {
         if (!co_await m_bill->mobileCheckData() || !self)
@@ -425,7 +425,7 @@ QCoro::Task<void> BillActionBar::executeOrder()
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const auto picked = co_await BillPages::factory().openOrderExecute(m_bill);
     if (!picked || !self)
         co_return;

@@ -178,7 +178,7 @@ QCoro::Task<void> BillReceiptInfo::press(BillPageActions::ReceiptButton which)
 
 QCoro::Task<void> BillReceiptInfo::deleteBill()
 {
-    QPointer<BillReceiptInfo> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QString typeName;
     if (const BillConfigData *c = Firm::billConfigList.find(m_bill->typeId))
         typeName = c->typeName.value_or(QString());
@@ -200,7 +200,7 @@ QCoro::Task<void> BillReceiptInfo::rollback()
     auto busy = m_work.once("write");
     if (!busy)
         co_return;
-    QPointer<BillReceiptInfo> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -214,7 +214,7 @@ QCoro::Task<void> BillReceiptInfo::rollback()
 
 QCoro::Task<void> BillReceiptInfo::save(qint64 status)
 {
-    QPointer<BillReceiptInfo> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const bool ok = status == 0 ? co_await m_bill->saveBill(0)
                                 : co_await m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1));
     if (!ok || !self)
