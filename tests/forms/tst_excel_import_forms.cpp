@@ -312,6 +312,9 @@ private Q_SLOTS:
         closeDialog(kept);
         QTRY_VERIFY(result.has_value());
         QVERIFY(!result->has_value());
+        while (DialogRoute *top = DialogRoute::top())
+            top->pop();
+        QTest::qWait(20);
     }
 };
 
