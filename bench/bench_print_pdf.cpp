@@ -4,14 +4,16 @@
 // 1. Build the rows, lay out and write the PDF of a bill of 50 and of 500 goods lines (detail
 //    style, full borders, totals, A4 with page subtotals): ms each and the ratio 500 / 50
 //    (limit 12).
-// 2. The same for a 500-line bill on the 80 mm roll captured as an image (pixel ratio 2) and
-//    prepared for the printer.
+// 2. The same for a 500-line bill on the 80 mm roll drawn for the printer in picture mode (at
+//    its dots, in bands), and the rows a 2,000-line one comes to.
 // 3. Rasterising 50 pages at the width of a window 800 wide, as the PDF preview does.
 // Exits 1 when a ratio is above its limit.
 #include "model/print_bill_pdf.h"
+#include "model/print_jobs.h"
 #include "model/print_model.h"
 #include "util/firm_format.h"
 #include "util/image_utils.h"
+#include "util/widgets_to_image.h"
 #include "widgets/print/pdf_preview_custom.h"
 #include "widgets/print/print_font_wiring.h"
 #include "widgets/print/print_preview_sheets.h"
@@ -113,7 +115,7 @@ double pdfMs(int lines, int *pages) {
     return best;
 }
 
-double receiptMs(int lines) {
+double receiptMs(int lines, int *dots = nullptr) {
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
@@ -121,9 +123,15 @@ double receiptMs(int lines) {
         PrintPageType *paper = benchBuildRows(1, lines);
         auto *column = QCoro::waitFor(PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), paper, 1));
         if (!column->sheets().isEmpty()) {
-            const auto png = QCoro::waitFor(column->sheets().first()->controller().capture(2));
-            if (png)
-                ImageUtils::optimizeForReceiptPrint(*png, 576, 128);
+            // the print job's road: drawn at the printer's 576 dots a band at a time, as PNG
+            const std::shared_ptr<WidgetsToImageController> region(std::shared_ptr<void>(),
+                                                                   &column->sheets().first()->controller());
+            const auto bands = QCoro::waitFor(printjob::printerBands(region, 576, 128));
+            int drawn = 0;
+            for (const QByteArray &png : bands.value_or(QList<QByteArray>()))
+                drawn += QImage::fromData(png).height();
+            if (dots)
+                *dots = drawn;
         }
         delete column;
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
@@ -144,10 +152,12 @@ int main(int argc, char **argv) {
     const double ratio = small > 0 ? large / small : 0;
     std::printf("A4, detail, full borders, totals: 50 lines %.1f ms, 500 lines %.1f ms (%d pages), ratio %.2f (limit 12)\n",
                 small, large, pages, ratio);
-    const double rSmall = receiptMs(50), rLarge = receiptMs(500);
+    int longDots = 0;
+    const double rSmall = receiptMs(50), rLarge = receiptMs(500), rLong = receiptMs(2000, &longDots);
     const double rRatio = rSmall > 0 ? rLarge / rSmall : 0;
-    std::printf("80 mm receipt captured and prepared: 50 lines %.1f ms, 500 lines %.1f ms, ratio %.2f (limit 12)\n",
-                rSmall, rLarge, rRatio);
+    std::printf("80 mm receipt drawn at 576 dots in bands of %d rows: 50 lines %.1f ms, 500 lines %.1f ms, ratio %.2f "
+                "(limit 12); 2,000 lines %.1f ms, %d rows\n",
+                ImageUtils::kReceiptBandRows, rSmall, rLarge, rRatio, rLong, longDots);
 
     // 50 pages rasterised at window width.
     int lines = 50;

@@ -12,11 +12,12 @@
 // Target: no stall over 100 ms. Exits 1 above it.
 #include "../tests/support/stall_probe.h"
 #include "model/firm.h"
+#include "model/print_jobs.h"
 #include "model/print_model.h"
 #include "model/statement_picture.h"
 #include "pages/print/print_report_form.h"
 #include "util/firm_format.h"
-#include "util/image_utils.h"
+#include "util/widgets_to_image.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/print/print_font_wiring.h"
@@ -29,7 +30,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -105,21 +105,19 @@ StallFigure reportWindowStall(int rows, int columns) {
     return f;
 }
 
-// A print press in picture mode: the preview sheet captured at pixel ratio 10, made the
-// printer's width and black and white.
+// A print press in picture mode: the preview sheet drawn at the printer's dots, a band at a
+// time, black and white.
 QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished) {
     QCoro::Task<PrintPreviewColumn *> building =
         PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), &PAGE_TYPES()[1], 1);
     PrintPreviewColumn *column = co_await std::move(building);
     bool printed = false;
     if (column && !column->sheets().isEmpty()) {
-        QCoro::Task<std::optional<QByteArray>> capturing = column->sheets().first()->controller().capture(10);
-        const std::optional<QByteArray> png = co_await std::move(capturing);
-        try {
-            printed = png && !png->isEmpty() && !ImageUtils::optimizeForReceiptPrint(*png, 576, 128).isNull();
-        } catch (const std::exception &) {
-            // a picture past the reader's limit: the print fails
-        }
+        const std::shared_ptr<WidgetsToImageController> region(std::shared_ptr<void>(),
+                                                               &column->sheets().first()->controller());
+        QCoro::Task<std::optional<QList<QByteArray>>> drawing = printjob::printerBands(region, 576, 128);
+        const std::optional<QList<QByteArray>> bands = co_await std::move(drawing);
+        printed = bands && !bands->isEmpty();
     }
     delete column;
     *finished = printed ? 1 : -1;

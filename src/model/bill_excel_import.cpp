@@ -661,9 +661,9 @@ BillSheetUpload ExcelModel::checkBillSheet(XlsxResult read) {
     BillSheetUpload out;
     QString &tips = out.tips;
     if (const XlsxError *error = std::get_if<XlsxError>(&read)) {
-        // The reader's own text; only an unreadable sheet lets the user pick again.
+        // The reader's own text; an unreadable sheet or a stopped read lets the user pick again.
         tips = error->message;
-        out.closeDialog = !error->sheetUnreadable();
+        out.closeDialog = !error->sheetUnreadable() && error->kind != XlsxError::Kind::cancelled;
     } else {
         XlsxSheet &sheet = std::get<XlsxSheet>(read);
         const BillExcelImport::Cells first = sheet.rows.isEmpty() ? BillExcelImport::Cells{} : sheet.rows.first();
@@ -680,13 +680,15 @@ BillSheetUpload ExcelModel::checkBillSheet(XlsxResult read) {
     return out;
 }
 
-QCoro::Task<BillSheetUpload> ExcelModel::uploadBillSheet() {
+QCoro::Task<BillSheetUpload> ExcelModel::uploadBillSheet(XlsxProgressFn progress, std::function<void()> readEnded) {
     const std::optional<PickedFile> file = co_await pickSpreadsheet();
     if (!file)
         co_return BillSheetUpload{};
     XlsxLimits limits;
     limits.keepRows = XlsxLimits::kImportKeepRows;
-    XlsxResult read = co_await XlsxReader::read(file->path, limits);
+    XlsxResult read = co_await XlsxReader::read(file->path, limits, std::move(progress));
+    if (readEnded)
+        readEnded();
     BillSheetUpload out = checkBillSheet(std::move(read));
     if (!out.tips.isEmpty()) {
         TipsRequest tips;

@@ -157,8 +157,9 @@ public:
     // The gates of a read sheet: header width and titles, row count.
     static BillSheetUpload checkBillSheet(XlsxResult read);
     // The instructions dialog's upload button: pick, read within the import's bounds, gates;
-    // messages are shown here.
-    static QCoro::Task<BillSheetUpload> uploadBillSheet();
+    // messages are shown here. `progress` is told how the read goes and may stop it;
+    // `readEnded` runs once the read is over, before any message.
+    static QCoro::Task<BillSheetUpload> uploadBillSheet(XlsxProgressFn progress = {}, std::function<void()> readEnded = {});
     // Called once per imported line, after it joined the bill and its totals were refreshed.
     using BillLineAdded = std::function<void(CartGoods *line, GoodsSku *sku, GoodsBatch *batch)>;
     // The goods-bill form's import button: the instructions dialog (billImportDialog), then the

@@ -64,6 +64,27 @@ QList<Json> jobLineMaps(const QList<PrintLineData> &lines) {
 }
 } // namespace
 
+QCoro::Task<std::optional<QList<QByteArray>>> printerBands(std::shared_ptr<WidgetsToImageController> region,
+                                                              int widthDots, std::optional<int> threshold) {
+    QList<QByteArray> bands;
+    // Let the turn that changed the region finish first, so it shows its latest state.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const int height = region->heightAt(widthDots);
+    for (int top = 0; top < height; top += ImageUtils::kReceiptBandRows) {
+        const QImage band =
+            ImageUtils::receiptBand(*region, widthDots, top, qMin(ImageUtils::kReceiptBandRows, height - top), threshold);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (band.isNull() || !band.save(&buffer, "PNG"))
+            co_return std::nullopt;
+        bands << png;
+        // the window gets its turn between bands
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    co_return bands;
+}
+
 QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
     ReceiptJobResult out;
     MobilePrinter &printer = MobilePrinter::inst();
@@ -94,16 +115,21 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
             const ReceiptJobBill &bill = r.bills.at(i);
             jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
             if (graphic) {
-                std::optional<QByteArray> captured;
+                std::optional<QList<QByteArray>> bands = QList<QByteArray>();
                 if (bill.capture)
-                    captured = co_await bill.capture->capture(r.pixelRatio);
-                if (captured && !captured->isEmpty()) {
-                    const QByteArray png = jobPrinterPicture(*captured, r.printerWidthDots, r.threshold);
-                    if (const auto line = receiptImageLine(png)) {
+                    bands = co_await printerBands(bill.capture, r.printerWidthDots, r.threshold);
+                if (!bands)
+                    throw std::runtime_error("band");
+                const qsizetype first = out.lines.size();
+                for (const QByteArray &png : std::as_const(*bands))
+                    if (auto line = receiptImageLine(png)) {
+                        line->linefeed = 0; // the next band goes on where this one ends
                         out.lines << *line;
                         imageBills << bill.id;
-                        printedBills << bill.id;
                     }
+                if (out.lines.size() > first) {
+                    out.lines.last().linefeed = 1;
+                    printedBills << bill.id;
                 }
             } else {
                 const QList<PrintLineData> lines = receiptBillLines(bill.rows);
@@ -159,19 +185,26 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         }
         co_return out;
     }
+    // One job a band; a bill is logged once, after its last band, when every band went out.
     qsizetype image = 0;
+    bool billOk = true;
     for (const auto &line : out.lines) {
         if (line.type != QLatin1String("image"))
             continue;
         const qint64 billId = imageBills.value(image++);
+        const bool lastBand = image >= imageBills.size() || imageBills.value(image) != billId;
         const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
         const auto answer =
             co_await CloudPrintModel::printJob(png, jobFileName(), cloudJobFields(*cloud, line.width, line.height));
         if (!answer.error.isEmpty())
             co_await jobTips(answer.error);
-        if (answer.ok) {
-            co_await BM::postBillActionLog(action, billId);
-            out.logged << billId;
+        billOk = billOk && answer.ok;
+        if (lastBand) {
+            if (billOk) {
+                co_await BM::postBillActionLog(action, billId);
+                out.logged << billId;
+            }
+            billOk = true;
         }
         co_await pauseMs(kCloudPauseMs);
     }

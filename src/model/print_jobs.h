@@ -7,6 +7,7 @@
 #include "model/print_job_lines.h"
 #include "model/print_row.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <functional>
@@ -49,6 +50,12 @@ struct ReceiptJobResult {
     Json config;
     QList<PrintLineData> lines;
 };
+
+// A bill's region drawn at the printer's own dots a band at a time (ImageUtils::kReceiptBandRows
+// rows at most, the window getting its turn between bands), each band a PNG: empty when the
+// region is not laid out, absent when a band cannot be made.
+QCoro::Task<std::optional<QList<QByteArray>>> printerBands(std::shared_ptr<WidgetsToImageController> region,
+                                                           int widthDots, std::optional<int> threshold);
 
 class ReceiptPrintJob {
 public:

@@ -189,6 +189,7 @@ struct XlsxReader::Job::State {
     qint64 partCap = 0;
     qint64 compressed = 0;
     qint64 inflated = 0;
+    qint64 declared = 0; // what the directory says the part inflates to
     QXmlStreamReader xml;
     QByteArray buffer;
 
@@ -310,6 +311,7 @@ struct XlsxReader::Job::State {
         partOpen = true;
         partCap = cap;
         compressed = qMax<qint64>(1, qint64(fi.compressed_size));
+        declared = qint64(fi.uncompressed_size);
         inflated = 0;
         xml.clear();
         xml.setNamespaceProcessing(true);
@@ -723,13 +725,28 @@ XlsxResult XlsxReader::readNow(const QString &path, const XlsxLimits &limits) {
     return job.result();
 }
 
-QCoro::Task<XlsxResult> XlsxReader::read(QString path, XlsxLimits limits) {
+XlsxProgress XlsxReader::Job::progress() const {
+    using Phase = State::Phase;
+    XlsxProgress p;
+    p.rows = qMax(d->rowNum, d->sheet.rowCount);
+    if (d->phase == Phase::sheet && d->partOpen) {
+        p.done = d->inflated;
+        p.total = qMax(d->declared, d->inflated);
+    } else if (d->phase == Phase::sharedStrings || d->phase == Phase::done) {
+        p.done = p.total = 1;
+    }
+    return p;
+}
+
+QCoro::Task<XlsxResult> XlsxReader::read(QString path, XlsxLimits limits, XlsxProgressFn progress) {
     Job job(path, limits);
     QElapsedTimer slice;
     slice.start();
     while (job.step()) {
         // A few milliseconds of work, then the window may paint and answer input.
         if (slice.elapsed() >= 8) {
+            if (progress && !progress(job.progress()))
+                co_return XlsxError{Kind::cancelled, tt(QStringLiteral("已取消导入，未导入任何货品"))};
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             slice.restart();
         }

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -52,6 +53,7 @@ struct XlsxError {
         noSheet,      // no workbook part, or a workbook without sheets
         missingSheet, // the first sheet's part is not in the archive
         io,           // the file cannot be read
+        cancelled,    // the user stopped the read
     };
     Kind kind = Kind::io;
     QString message;
@@ -60,6 +62,15 @@ struct XlsxError {
 };
 
 using XlsxResult = std::variant<XlsxSheet, XlsxError>;
+
+// How far a read is: the sheet's rows met so far, and its bytes inflated of those it declares.
+struct XlsxProgress {
+    qint64 rows = 0;
+    qint64 done = 0;
+    qint64 total = 0;
+};
+// Told between chunks; false stops the read, which then ends with Kind::cancelled.
+using XlsxProgressFn = std::function<bool(const XlsxProgress &)>;
 
 struct XlsxLimits {
     // A file larger than this is refused before it is opened.
@@ -97,7 +108,7 @@ struct XlsxLimits {
 class XlsxReader {
 public:
     // Reads on the calling thread, in chunks: between them the event loop gets its turn.
-    static QCoro::Task<XlsxResult> read(QString path, XlsxLimits limits = {});
+    static QCoro::Task<XlsxResult> read(QString path, XlsxLimits limits = {}, XlsxProgressFn progress = {});
     // The same, all at once.
     static XlsxResult readNow(const QString &path, const XlsxLimits &limits = {});
 
@@ -122,6 +133,7 @@ public:
     // False once finished; result() then holds the outcome.
     bool step();
     XlsxResult result();
+    XlsxProgress progress() const;
 
 private:
     struct State;

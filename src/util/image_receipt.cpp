@@ -1,6 +1,8 @@
 // Pictures for thermal printers and joined share pictures.
 #include "util/image_utils.h"
 
+#include "util/widgets_to_image.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -44,17 +46,8 @@ QImage receiptDecode(const QByteArray &bytes) {
     return img;
 }
 
-} // namespace
-
-QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold) {
-    const QImage src = receiptDecode(bytes).convertToFormat(QImage::Format_ARGB32);
-    if (width <= 0)
-        throw std::runtime_error("the target width must be positive");
-    const int height = qMax(1, int(double(width) * src.height() / src.width()));
-    QImage out = receiptResize(src, width, height);
-    if (!threshold)
-        return out;
-    const int t = *threshold;
+// Every pixel black (luminance up to t) or white, opaque.
+void receiptThreshold(QImage &out, int t) {
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -63,6 +56,29 @@ QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, s
             line[x] = l > t ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 255);
         }
     }
+}
+
+} // namespace
+
+QImage ImageUtils::receiptBand(const WidgetsToImageController &region, int width, int top, int rows,
+                               std::optional<int> threshold) {
+    QImage band = region.captureBand(width, top, rows);
+    if (band.isNull())
+        return band;
+    band = std::move(band).convertToFormat(QImage::Format_ARGB32);
+    if (threshold)
+        receiptThreshold(band, *threshold);
+    return band;
+}
+
+QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold) {
+    const QImage src = receiptDecode(bytes).convertToFormat(QImage::Format_ARGB32);
+    if (width <= 0)
+        throw std::runtime_error("the target width must be positive");
+    const int height = qMax(1, int(double(width) * src.height() / src.width()));
+    QImage out = receiptResize(src, width, height);
+    if (threshold)
+        receiptThreshold(out, *threshold);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QCoroTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QUuid>
 #include <chrono>
 #include <cmath>
@@ -32,6 +33,28 @@ QImage WidgetsToImageController::captureImage(double pixelRatio) const {
     img.setDevicePixelRatio(pixelRatio);
     img.fill(Qt::transparent);
     QPainter p(&img);
+    m_paint(p);
+    return img;
+}
+
+int WidgetsToImageController::heightAt(int widthPixels) const {
+    if (!m_paint || m_size.isEmpty() || widthPixels <= 0)
+        return 0;
+    return qMax(1, int(std::lround(m_size.height() * widthPixels / m_size.width())));
+}
+
+QImage WidgetsToImageController::captureBand(int widthPixels, int top, int rows) const {
+    if (!m_paint || m_size.isEmpty() || widthPixels <= 0 || rows <= 0)
+        return QImage();
+    QImage img(widthPixels, rows, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return img;
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setClipRect(QRect(0, 0, widthPixels, rows));
+    p.translate(0, -top);
+    const double scale = widthPixels / m_size.width();
+    p.scale(scale, scale);
     m_paint(p);
     return img;
 }

@@ -29,6 +29,11 @@ public:
     QCoro::Task<std::optional<QByteArray>> capture(double pixelRatio);
     // The same image, synchronously; a null image when nothing is attached.
     QImage captureImage(double pixelRatio) const;
+    // The region scaled to `widthPixels` across: its height in pixels (0 when nothing is
+    // attached), and rows [top, top + rows) of it on white, so that a long region is drawn a
+    // band at a time instead of as one picture.
+    int heightAt(int widthPixels) const;
+    QImage captureBand(int widthPixels, int top, int rows) const;
 
 private:
     QString m_key;

@@ -14,7 +14,9 @@
 #include "standin_excel_routes.h"
 #include "standin_fixture.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/widget_fixture.h"
 
 #include <QFile>
@@ -59,6 +61,16 @@ class TstExcelImportForms : public QObject {
         QWidget *found = nullptr;
         [&] { QTRY_VERIFY((found = DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("excelImportAnswer")) : nullptr)); }();
         return found;
+    }
+
+    // The bill-line import's instructions; `out` gets what they close with.
+    static QWidget *openBillImport(BM *bill, QObject *screen, std::optional<std::optional<XlsxSheet>> *out) {
+        [](BM *b, QObject *s, std::optional<std::optional<XlsxSheet>> *o) -> QCoro::Task<void> {
+            *o = co_await excelimport::showBillImportDialog(b, s);
+        }(bill, screen, out);
+        QWidget *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("billImportDialog")) : nullptr)); }();
+        return dialog;
     }
 
 private Q_SLOTS:
@@ -229,11 +241,8 @@ private Q_SLOTS:
         bill->typeId = 4;
         QObject screen;
         std::optional<std::optional<XlsxSheet>> result;
-        auto task = [](BM *b, QObject *s, std::optional<std::optional<XlsxSheet>> *out) -> QCoro::Task<void> {
-            *out = co_await excelimport::showBillImportDialog(b, s);
-        }(bill.get(), &screen, &result);
-        QWidget *dialog = nullptr;
-        QTRY_VERIFY((dialog = DialogRoute::top() ? DialogRoute::top()->findChild<QWidget *>(QStringLiteral("billImportDialog")) : nullptr));
+        QWidget *dialog = openBillImport(bill.get(), &screen, &result);
+        QVERIFY(dialog);
         auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("sampleGrid"));
         QVERIFY(grid);
         QCOMPARE(grid->columnCount(), 20);
@@ -260,6 +269,52 @@ private Q_SLOTS:
         QVERIFY(!kept);
         QVERIFY(result->has_value());
         QCOMPARE((*result)->text(2, 1), QStringLiteral("0001"));
+    }
+
+    // A long sheet: the read counts its rows in a panel whose "取消" stops it; the dialog stays
+    // open with nothing accepted, the user is told, and nothing reaches the service.
+    void billImportCancelled() {
+        const QString path = m_dir.filePath(QStringLiteral("bill_long.xlsx"));
+        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(4)};
+        for (int r = 0; r < 60000; ++r)
+            rows << ExcelModel::Row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称%1").arg(r)};
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx(rows));
+        }
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        QObject screen;
+        std::optional<std::optional<XlsxSheet>> result;
+        QWidget *dialog = openBillImport(bill.get(), &screen, &result);
+        QVERIFY(dialog);
+        QPointer<QWidget> kept(dialog);
+        m_standin->server().clearRequests();
+        m_picker->path = path;
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("3、上传添加商品后的Excel文件")), Qt::LeftButton);
+
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY((panel = DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr));
+        QTRY_VERIFY(panel && panel->text().contains(QStringLiteral("已读取")));
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel);
+        QTRY_VERIFY(DialogRoute::top() && !DialogRoute::top()->findChild<QWidget *>(QStringLiteral("billImportDialog")));
+        QStringList shown;
+        for (QLabel *l : DialogRoute::top()->findChildren<QLabel *>())
+            shown << l->text();
+        QVERIFY2(shown.join(u'|').contains(QStringLiteral("已取消导入，未导入任何货品")), qPrintable(shown.join(u'|')));
+        DialogRoute::top()->pop(true);
+        QTest::qWait(50);
+        QVERIFY(kept && !result);
+        QVERIFY(m_standin->server().requests().isEmpty());
+
+        closeDialog(kept);
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(!result->has_value());
+        while (DialogRoute *top = DialogRoute::top())
+            top->pop();
+        QTest::qWait(20);
     }
 };
 

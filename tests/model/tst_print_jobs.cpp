@@ -17,6 +17,8 @@
 #include "test_env.h"
 #include "util/widgets_to_image.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QtTest>
 
@@ -209,6 +211,53 @@ private Q_SLOTS:
         QVERIFY(m_fake->jobs.isEmpty());
         QVERIFY(m_dialogs->progressShown > 0);
         QVERIFY(m_dialogs->progressHidden > 0); // the overlay goes
+    }
+
+    // A receipt of 2,000 goods lines in picture mode: drawn at the printer's dots in bands
+    // the image reader takes, one under the other without a feed, every line there.
+    void receiptPictureLong() {
+        constexpr int kLines = 2000, kLineHeight = 20;
+        const QSizeF size(288, kLines * kLineHeight);
+        auto region = std::make_shared<WidgetsToImageController>();
+        region->attach(size, [size](QPainter &p) {
+            p.fillRect(QRectF(QPointF(), size), Qt::white);
+            for (int i = 0; i < kLines; ++i)
+                p.fillRect(QRectF(0, i * kLineHeight + 5, 200, 10), Qt::black);
+        });
+        ReceiptJobRequest r;
+        r.printMode = 1;
+        r.bills = {bill(951)};
+        r.bills[0].capture = region;
+        const auto result = testenv::wait(ReceiptPrintJob::printData(r));
+        QVERIFY(result.sent);
+        QVERIFY(m_dialogs->tips.isEmpty());
+        QCOMPARE(m_fake->jobs.size(), 1);
+        const QList<Json> &lines = m_fake->jobs.first().lines;
+        int height = 0, bars = 0;
+        bool black = false;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const Json &l = lines.at(i);
+            QCOMPARE(l["type"].get<std::string>(), std::string("image"));
+            QCOMPARE(l["linefeed"].get<int>(), i + 2 == lines.size() ? 1 : 0);
+            const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(l["content"].get<std::string>()));
+            QBuffer buffer;
+            buffer.setData(png);
+            QImageReader reader(&buffer);
+            QVERIFY(reader.size().height() <= 2048);
+            const QImage band = reader.read();
+            QVERIFY2(!band.isNull(), qPrintable(reader.errorString()));
+            QCOMPARE(band.width(), 576);
+            for (int y = 0; y < band.height(); ++y) {
+                const bool now = qGray(band.pixel(10, y)) < 128;
+                bars += now && !black;
+                black = now;
+            }
+            height += band.height();
+        }
+        QCOMPARE(lines.last()["type"].get<std::string>(), std::string("line"));
+        QCOMPARE(height, kLines * kLineHeight * 2);
+        QCOMPARE(bars, kLines);
+        QCOMPARE(loggedBills(), QList<qint64>{951});
     }
 
     void receiptCloud_data() {

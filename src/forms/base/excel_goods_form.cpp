@@ -9,6 +9,7 @@
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/tovana/module_icon.h"
 
 #include <QHBoxLayout>
@@ -170,6 +171,24 @@ QList<QStringList> billSampleRows() {
     return rows;
 }
 
+// The upload with the read's progress: the panel comes up once the read takes a while,
+// counts the rows read and stops the read from its "取消".
+QCoro::Task<BillSheetUpload> readBillSheet() {
+    auto panel = std::make_shared<QPointer<CancellableProgress>>();
+    co_return co_await ExcelModel::uploadBillSheet(
+        [panel](const XlsxProgress &p) {
+            if (!*panel)
+                *panel = CancellableProgress::open(tt(QStringLiteral("正在读取excel文件...")));
+            (*panel)->setText(ttArgs(QStringLiteral("正在读取excel文件，已读取%s行"), {QString::number(p.rows)}));
+            (*panel)->setProgress(p.done, p.total);
+            return !(*panel)->isCancelled();
+        },
+        [panel] {
+            if (*panel)
+                (*panel)->close();
+        });
+}
+
 QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen) {
     const qint64 billType = bill ? bill->typeId : 0;
     auto accepted = std::make_shared<std::optional<XlsxSheet>>();
@@ -259,7 +278,7 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     steps->addWidget(stepButton(QStringLiteral("3、") + tt(QStringLiteral("上传添加商品后的Excel文件")),
                                 [self, accepted]() -> void {
                                     [](QPointer<QWidget> dialog, std::shared_ptr<std::optional<XlsxSheet>> out) -> QCoro::Task<void> {
-                                        BillSheetUpload upload = co_await ExcelModel::uploadBillSheet();
+                                        BillSheetUpload upload = co_await readBillSheet();
                                         if (!dialog || !upload.closeDialog)
                                             co_return; // cancelled or refused: the dialog stays
                                         *out = std::move(upload.sheet);

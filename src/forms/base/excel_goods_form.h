@@ -28,6 +28,8 @@ QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButto
 // The bill-line import's instructions with its sample grid, the template download and the
 // upload: the sheet the upload accepted, none when closed without one.
 QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen);
+// Its upload button's pick and read, with a panel that counts the rows read and can stop it.
+QCoro::Task<BillSheetUpload> readBillSheet();
 // The sample rows of the instructions' grid, A to T.
 QList<QStringList> billSampleRows();
 } // namespace excelimport

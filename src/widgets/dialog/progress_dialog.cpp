@@ -57,10 +57,10 @@ CancellableProgress::CancellableProgress(const QString &text) {
     setFixedWidth(320);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 12);
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    lay->addWidget(label);
+    m_text = new QLabel(text);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignCenter);
+    lay->addWidget(m_text);
     m_bar = new NumberProgress(0, WidgetTheme::primary());
     lay->addWidget(m_bar);
     ExIconButtonParams p;
@@ -92,6 +92,10 @@ CancellableProgress *CancellableProgress::open(const QString &text) {
 void CancellableProgress::setProgress(qint64 done, qint64 total) {
     m_bar->setValue(total > 0 ? double(done) / double(total) : 0);
 }
+
+void CancellableProgress::setText(const QString &text) { m_text->setText(text); }
+
+QString CancellableProgress::text() const { return m_text->text(); }
 
 void CancellableProgress::cancel() {
     if (m_cancelled)

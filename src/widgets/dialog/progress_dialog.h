@@ -30,6 +30,8 @@ class CancellableProgress : public QWidget {
 public:
     static CancellableProgress *open(const QString &text);
     void setProgress(qint64 done, qint64 total);
+    void setText(const QString &text);
+    QString text() const;
     void close();
     bool isCancelled() const { return m_cancelled; }
     QWidget *cancelButton() const { return m_cancel; }
@@ -40,6 +42,7 @@ private:
     explicit CancellableProgress(const QString &text);
     void cancel();
     NumberProgress *m_bar = nullptr;
+    QLabel *m_text = nullptr;
     QWidget *m_cancel = nullptr;
     bool m_cancelled = false;
 };
