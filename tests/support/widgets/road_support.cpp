@@ -351,6 +351,8 @@ void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods) {
     QPointer<DialogRoute> dialog = waitForDialog();
     QVERIFY2(dialog, "no dialog to answer");
     QTest::qWait(100); // its fade-in: keys before it are the previous screen's
+    if (!dialog)
+        return; // a passing route (a spinner) went by itself: nothing was asked
     QWidget *target = focused();
     if (!target || !dialog->isAncestorOf(target))
         target = dialog->content() ? dialog->content() : dialog.data();
