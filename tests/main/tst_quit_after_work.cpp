@@ -70,10 +70,13 @@ bool quitOpenTabs() {
 
 // Presses the confirm button of the dialog on top.
 bool quitConfirm() {
-    if (!quitWaitFor([] { return DialogRoute::top() != nullptr; }))
-        return false;
-    QPointer<ExIconButton> yes = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmButton"));
-    if (!yes)
+    // Another route (a loading spinner) may be on top first: wait for the question itself.
+    QPointer<ExIconButton> yes;
+    if (!quitWaitFor([&] {
+            yes = DialogRoute::top() ? DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmButton"))
+                                     : nullptr;
+            return yes != nullptr;
+        }))
         return false;
     // Pressed inside the event loop, as a user's press is.
     QTimer::singleShot(0, [yes] {

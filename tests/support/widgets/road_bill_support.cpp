@@ -102,13 +102,7 @@ void postBill(GoodsBillForm *form) {
     static const QRegularExpression bracket(QStringLiteral("【([^】]+)】"));
     const QRegularExpressionMatch m = bracket.match(post->toolTip());
     const QKeySequence keys = m.hasMatch() ? QKeySequence::fromString(m.captured(1)) : QKeySequence();
-    if (keys.isEmpty())
-        QEXPECT_FAIL("", "issue 124 (bill form keyboard): no keyboard shortcut runs the bill's post yet", Continue);
     QVERIFY2(!keys.isEmpty(), qPrintable(post->toolTip()));
-    if (keys.isEmpty()) {
-        click(post);
-        return;
-    }
     const QKeyCombination k = keys[0];
     press(k.key(), k.keyboardModifiers());
 }

@@ -27,7 +27,7 @@ void typeGoodsLine(App &app, GoodsBillForm *form, const QString &field, const QS
 // Types over a row's cell (a quantity, a price) and confirms with Enter.
 void retypeCell(App &app, LatticeGrid *grid, int row, const QString &field, const QString &text);
 // Posts the bill as the keyboard does: the shortcut its post button names in its tooltip
-// ("【...】"); expected to fail (and clicked instead) while the form has none (issue 124).
+// ("【...】"); a post button without one fails the road.
 void postBill(GoodsBillForm *form);
 // Answers the questions of a save with their default (Enter) until the saved-bill dialog shows;
 // returns that dialog (null if none came), the questions' texts in asked.
