@@ -9,6 +9,8 @@
 #include "model/firm.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "main/my_app.h"
+#include "util/startup_hooks.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "platform/barcode_scanner_service.h"
@@ -22,6 +24,7 @@
 #include "standin_goods_list_routes.h"
 #include "standin_goods_routes.h"
 #include "standin_tp_routes.h"
+#include "standin_admin_routes.h"
 #include "test_env.h"
 #include "util/sp_util.h"
 #include "util/firm_format.h"
@@ -171,6 +174,7 @@ private Q_SLOTS:
         standin::installGoodsRoutes(server());
         standin::installBillListRoutes(server());
         standin::installTpRoutes(server());
+        standin::installAdminRoutes(server());
         standin::installStockBatchRoute(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_goods.json")));
         // One combo of two members: 601 (piece, red S) twice and 602 once.
@@ -737,6 +741,44 @@ private Q_SLOTS:
         QTest::keyClick(search, Qt::Key_Return);
         QTest::qWait(SearchEditor::kDelayMs + 100);
         QCOMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
+    }
+
+    // With "选择服务型商品" on, the button under the list adds a service goods: it opens the
+    // service goods page through the route table, not the placeholder.
+    void serviceAddOpensItsPage() {
+        const RouteTable before = Routes::routesList;
+        Routes::routesList = FormRouteList::pageRoutes();
+        // The application frame holds the navigator the route pushes the page onto.
+        const auto firstScreen = std::exchange(startupHooks().firstScreen, nullptr);
+        auto app = std::make_unique<MyApp>();
+        app->resize(1200, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app.reset();
+            startupHooks().firstScreen = firstScreen;
+            Routes::routesList = before;
+        });
+        // The pages' rights are known only with the firm's module list.
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
+        BillSelectGoodsPage page(m_bill.get(), false);
+        page.show();
+        QTRY_VERIFY(!page.model().loading);
+        settle();
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("serviceButton")), Qt::LeftButton);
+        QTRY_VERIFY(page.model().goodsType.has_value() && !page.model().loading);
+        QPushButton *add = nullptr;
+        QTRY_VERIFY((add = page.findChild<QPushButton *>(QStringLiteral("addGoods"))) &&
+                    add->text() == QStringLiteral("添加服务型商品"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        ServiceGoodsInfoPage *shown = nullptr;
+        QTRY_VERIFY((shown = qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget())));
+        QCOMPARE(shown->titleLabel()->text(), QStringLiteral("添加服务型商品"));
+        Routes::inst().back();
+        QTRY_VERIFY(!qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget()));
     }
 
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.
