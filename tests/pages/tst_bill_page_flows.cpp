@@ -82,31 +82,10 @@ void billFlowCloseAll()
     }
 }
 
-// The lines the order's execute page hands back.
-class ExecutePages : public BillPages::Factory {
+// The pages the bill page opens that these tests answer themselves: the statement, "调单"
+// and the ship panel.
+class FlowPages : public BillPages::Factory {
 public:
-    int opened = 0;
-    QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *) override
-    {
-        ++opened;
-        BillImportDataRowDetail d;
-        d.specId = 61;
-        d.colorId = 71;
-        d.sizeId = 81;
-        d.specName = QStringLiteral("件");
-        d.orderQty = 2;
-        d.price = 10;
-        BillImportDataRow row;
-        row.goodsId = 601;
-        row.goodsName = QStringLiteral("衬衫");
-        row.orderQty = 2;
-        row.detail = {d};
-        BillImportData order;
-        order.id = 4242;
-        order.typeId = 6;
-        order.row = {row};
-        co_return QList<BillImportData>{order};
-    }
     QList<StatementListData> statements;
     void openStatementDetail(StatementListData partner) override { statements << partner; }
     // "调单": two earlier lines of the partner.
@@ -268,7 +247,7 @@ private Q_SLOTS:
     // bar saves nothing itself, and a panel closed without a save reports nothing.
     void sendTenLinesOpensShipPanel()
     {
-        ExecutePages pages;
+        FlowPages pages;
         BillPages::installFactory(&pages);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
@@ -587,12 +566,18 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("单据已经转换成功！")));
     }
 
-    // Executing a sales order: the picked lines go into a new sale of the order's customer,
-    // warehouse and shop.
+    // Executing a sales order through the application's own pages: "执行" opens the import page
+    // on this order, its card ticked and "生成" take what is outstanding into a new sale of the
+    // order's customer, warehouse and shop.
     void executeOrderImportsIntoANewSale()
     {
-        ExecutePages pages;
-        BillPages::installFactory(&pages);
+        auto &stored = server().store().collection(QStringLiteral("bill_info")).rows;
+        stored << Json{{"id", 4242}, {"type_id", 6}, {"code", "XD-4242"}, {"tp_id", 7}, {"status", 1}, {"cash_money", 0.0},
+                       {"rows", {{{"id", 1}, {"goods_id", 601}, {"goods_name", "衬衫"}, {"goods_code", "T601"},
+                                  {"goods_unit_name", "件"}, {"qty", 5.0}, {"cart_total", 50.0},
+                                  {"details", {{{"spec_id", 61}, {"spec_name", "件"}, {"color_id", 71}, {"size_id", 81},
+                                                {"unit_rate", 1.0}, {"qty", 5.0}, {"arrive_qty", 3.0}, {"price", 10.0}}}}}}}};
+        const auto unstore = qScopeGuard([&stored] { stored.removeIf([](const Json &b) { return b.value("id", 0) == 4242; }); });
         std::unique_ptr<BM> order(BM::newBill());
         saleHead(order.get());
         order->typeId = 6;
@@ -606,8 +591,20 @@ private Q_SLOTS:
         Routes::inst().to(page);
         QTRY_VERIFY(DialogRoute::of(page));
         QVERIFY(page->actionBar()->button(BarButton::Execute));
-        testenv::wait(page->actionBar()->press(BarButton::Execute));
-        QCOMPARE(pages.opened, 1);
+        auto pressed = page->actionBar()->press(BarButton::Execute);
+        ImportBillPage *import = nullptr;
+        QTRY_VERIFY((import = billFlowOpened<ImportBillPage>()));
+        QTRY_VERIFY(!import->model().loading && import->model().list.size() == 1);
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("bill_id")),
+                 std::optional<QString>(QStringLiteral("4242")));
+        auto *card = import->findChild<QWidget *>(QStringLiteral("billCard_0"));
+        QVERIFY(card);
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
+        QTRY_COMPARE(import->model().list.first().row.first().detail.first().orderQty, 2.0);
+        auto *generate = import->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        QCOMPARE(generate->text(), QStringLiteral("生成"));
+        QTest::mouseClick(generate, Qt::LeftButton);
+        testenv::wait(std::move(pressed));
         BillInfoPage *sale = nullptr;
         QTRY_VERIFY((sale = billFlowOpened<BillInfoPage>()));
         BM *bm = sale->controller()->bm;
@@ -619,7 +616,7 @@ private Q_SLOTS:
         QCOMPARE(bm->shopId, std::optional<qint64>(2));
         QTRY_COMPARE(bm->cartGoodsList.size(), 1);
         QCOMPARE(bm->cartGoodsList.first()->id, 601);
-        QCOMPARE(bm->cartGoodsList.first()->qty, 2.0);
+        QCOMPARE(bm->cartGoodsList.first()->qty, 2.0); // 5 ordered, 3 already delivered
         QVERIFY(bm->orderIdList.contains(4242));
         QTRY_VERIFY(!held); // the order's page went
     }
@@ -653,7 +650,7 @@ private Q_SLOTS:
     // The supplier's trade line opens the partner's statement through the bill forms' pages.
     void historyOpensTheStatement()
     {
-        ExecutePages pages;
+        FlowPages pages;
         BillPages::installFactory(&pages);
         BillConfigData purchase;
         purchase.typeId = 1;
@@ -689,7 +686,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, type);
         QFETCH(qint64, partner);
-        ExecutePages pages;
+        FlowPages pages;
         BillPages::installFactory(&pages);
         BillConfigData purchase;
         purchase.typeId = 1;

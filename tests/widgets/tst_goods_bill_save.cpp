@@ -10,12 +10,14 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/cart_model.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "model/firm.h"
 #include "model/goods_bill_buttons.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
@@ -36,6 +38,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widget_fixture.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_bill_save {
@@ -43,13 +46,11 @@ using Json = nlohmann::ordered_json;
 
 struct GbsPages : BillPages::Factory {
     int labels = 0;
-    std::optional<QList<BillImportData>> execute;
     QCoro::Task<void> openPrintLabel(BM *) override
     {
         ++labels;
         co_return;
     }
-    QCoro::Task<std::optional<QList<BillImportData>>> openOrderExecute(BM *) override { co_return execute; }
 };
 
 Json gbsGoods(qint64 id, const char *name, qint64 specId)
@@ -211,6 +212,7 @@ private Q_SLOTS:
         standin::installBillMoneyRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installBillListRoutes(server());
         standin::installGoodsRoutes(server());
         standin::installGoodsListRoutes(server());
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
@@ -443,11 +445,20 @@ private Q_SLOTS:
         QCOMPARE(m_pages.labels, 1);
     }
 
-    // Executing a sales order opens a new sale with the order's partner and warehouse.
+    // Executing a sales order: the order's import page, its card ticked and "生成", open a new
+    // sale with the order's partner and warehouse and what is still outstanding on it.
     void executeOrder()
     {
+        auto &stored = server().store().collection(QStringLiteral("bill_info")).rows;
+        stored << Json{{"id", 5252}, {"type_id", 6}, {"code", "XD-5252"}, {"tp_id", 7}, {"status", 1}, {"cash_money", 0.0},
+                       {"rows", {{{"id", 1}, {"goods_id", 801}, {"goods_name", "茶杯"}, {"goods_code", "G801"},
+                                  {"goods_unit_name", "个"}, {"qty", 4.0}, {"cart_total", 10.0},
+                                  {"details", {{{"spec_id", 91}, {"spec_name", "个"}, {"unit_rate", 1.0}, {"qty", 4.0},
+                                                {"arrive_qty", 1.0}, {"price", 2.5}}}}}}}};
+        const auto unstore = qScopeGuard([&stored] { stored.removeIf([](const Json &b) { return b.value("id", 0) == 5252; }); });
         GoodsBillForm *order = open(6, 7);
         QVERIFY(order);
+        order->bm->id = 5252;
         order->bm->status = 1;
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
                             [](const standin::Request &, standin::Server &) {
@@ -465,9 +476,18 @@ private Q_SLOTS:
         sale.formArguments = Json{{"typeId", 4}};
         sale.power = true;
         Firm::moduleList.insert(3, sale);
-        m_pages.execute = QList<BillImportData>{BillImportData{}};
         const int tabs = FormRoutes::formTabController().count();
-        testenv::wait(order->executeOrder());
+        auto executed = order->executeOrder();
+        ImportBillPage *import = nullptr;
+        QTRY_VERIFY(!FormRoutes::windows().isEmpty() &&
+                    (import = qobject_cast<ImportBillPage *>(FormRoutes::windows().last()->page())));
+        QTRY_VERIFY(!import->model().loading && import->model().list.size() == 1);
+        auto *card = import->findChild<QWidget *>(QStringLiteral("billCard_0"));
+        QVERIFY(card);
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
+        QTRY_COMPARE(import->model().list.first().row.first().detail.first().orderQty, 3.0);
+        QTest::mouseClick(import->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        testenv::wait(std::move(executed));
         QCOMPARE(FormRoutes::formTabController().count(), tabs + 1);
         auto *made = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().tabs().last().content);
         QVERIFY(made);
@@ -475,6 +495,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(made->loadsDone() > 0, 10000);
         QCOMPARE(made->bm->tp.id, std::optional<qint64>(7));
         QCOMPARE(made->bm->warehouse.id, std::optional<qint64>(1));
+        QTRY_COMPARE(made->bm->cartGoodsList.size(), 1);
+        QCOMPARE(made->bm->cartGoodsList.first()->id, 801);
+        QCOMPARE(made->bm->cartGoodsList.first()->qty, 3.0); // 4 ordered, 1 delivered
+        QVERIFY(made->bm->orderIdList.contains(5252));
 
         order->bm->tp = TpData{};
         testenv::wait(order->executeOrder());
