@@ -5,6 +5,7 @@
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/base/goods/goods_info_page.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/promote/coupon_info_page.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_promote_info_pages {
@@ -779,11 +781,13 @@ private Q_SLOTS:
         auto *name = tap->findChild<QLabel *>();
         QVERIFY(name);
         QVERIFY(name->text().endsWith(page->rows().value(2).name.value_or(QStringLiteral("?"))));
+        const RouteTable before = Routes::routesList;
+        Routes::routesList = FormRouteList::pageRoutes();
+        const auto restore = qScopeGuard([&before] { Routes::routesList = before; });
         QTest::mouseClick(name, Qt::LeftButton);
-        QTRY_VERIFY(promoteWindow<PlaceholderForm>());
-        PlaceholderForm *goods = promoteWindow<PlaceholderForm>();
-        QCOMPARE(goods->formName(), QStringLiteral("GoodsInfoPage"));
-        QCOMPARE(goods->arguments(), (Json{{"id", 3}}));
+        QTRY_VERIFY(promoteWindow<GoodsInfoPage>());
+        QCOMPARE(promoteWindow<GoodsInfoPage>()->goodsId(), 3);
+        QVERIFY(!promoteWindow<PlaceholderForm>());
         closeRoutes();
         testenv::wait(std::move(opened));
     }
