@@ -4,7 +4,8 @@
 // 2. the trend form with 120 periods: the answer turned into bars, legend and grid, and one
 //    paint of the chart;
 // 3. the customer sale detail page over 50 history pages of 20 (1,000 rows): milliseconds per
-//    appended page, first and last; target: the last <= 2 x the first.
+//    appended page, first and last; target: the last <= 2 x the first;
+// 4. the staff performance detail over 100 bill pages of 10 (1,000 bill cards): the same.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_cust_reports
 //   build/release/bin/bench_cust_reports
 #include "standin_bench.h"
@@ -12,6 +13,8 @@
 #include "forms/report/customer/customer_trend_form.h"
 #include "model/cust_total_model.h"
 #include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
+#include "model/performance_rules.h"
 #include "network/dio_utils.h"
 #include "standin_server.h"
 #include "util/app_config.h"
@@ -68,6 +71,26 @@ standin::Reply benchHistoryPage(const standin::Request &req, standin::Server &) 
     return benchEnvelope(rows);
 }
 
+constexpr int kBenchPerfPages = 100;
+
+// One page of the staff member's bills (1,000 in all) with the goods and partner tops.
+standin::Reply benchPerfPage(const standin::Request &req, standin::Server &) {
+    const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+    const int size = perfreport::kDetailPageSize;
+    Json bills = Json::array();
+    for (int i = (page - 1) * size; i < std::min(kBenchPerfPages * size, page * size); ++i)
+        bills.push_back(Json{{"id", 700000 + i}, {"type_id", i % 5 ? 4 : 5}, {"profit", 2.5}, {"qty", double(i % 9 + 1)},
+                             {"total", 12.5 * (i % 9 + 1)}, {"account_time", "2026-12-01 10:00:00"},
+                             {"tp_id", 100001}, {"tp_name", "客户1"}, {"date", "2026-12-01"}});
+    Json goods = Json::array(), tps = Json::array();
+    for (int i = 0; i < 5; ++i) {
+        goods.push_back(Json{{"code", "G" + std::to_string(i)}, {"id", 800 + i}, {"name", "货品" + std::to_string(i)},
+                             {"total", 1000.0 - i * 100}});
+        tps.push_back(Json{{"id", 100001 + i}, {"name", "客户" + std::to_string(i)}, {"tel", "138"}, {"total", 900.0 - i * 100}});
+    }
+    return benchEnvelope(Json{{"bill_list", bills}, {"goods_list", goods}, {"tp_list", tps}});
+}
+
 void benchWaitUntil(const std::function<bool()> &done) {
     QElapsedTimer t;
     t.start();
@@ -85,6 +108,7 @@ int main(int argc, char **argv) {
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/list"), benchCustomerPage, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/cust_trend"), benchTrend, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/history"), benchHistoryPage, false);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/performance/info"), benchPerfPage, false);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/cust_sale/info"),
                       [](const standin::Request &, standin::Server &) {
                           return benchEnvelope(Json{{"sale_qty", 5000.0}, {"sale_total", 62500.0}, {"count", 1000}});
@@ -147,5 +171,24 @@ int main(int argc, char **argv) {
     std::printf("sale detail history: %lld rows; appended page 2 %.2f ms, page %d %.2f ms, ratio %.2f (target <= 2)\n",
                 qlonglong(detail.history().rows.size()), pageMs.first(), kBenchHistoryPages, pageMs.last(),
                 pageMs.last() / pageMs.first());
+
+    // 4. The staff performance detail, 100 bill pages.
+    PerformanceData staff;
+    staff.id = 2;
+    staff.name = QStringLiteral("李四");
+    PerformanceInfoPage perf(staff, std::nullopt, std::nullopt);
+    perf.resize(420, 700);
+    perf.show();
+    benchWaitUntil([&] { return !perf.bills().loading && perf.bills().rows.size() == perfreport::kDetailPageSize; });
+    QList<double> perfMs;
+    for (int page = 2; page <= kBenchPerfPages; ++page) {
+        t.start();
+        QCoro::waitFor(perf.loadData(false));
+        QCoreApplication::processEvents();
+        perfMs << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::printf("performance detail bills: %lld rows; appended page 2 %.2f ms, page %d %.2f ms, ratio %.2f (target <= 2)\n",
+                qlonglong(perf.bills().rows.size()), perfMs.first(), kBenchPerfPages, perfMs.last(),
+                perfMs.last() / perfMs.first());
     return 0;
 }
