@@ -6,6 +6,9 @@
 // the trend's day limits, a change of N over two pages without duplicates or a request, the
 // minus after a column move, the orders of day 0 and the average edit.
 #include "widget_test_main.h"
+#include "forms/bill/bill_list_form.h"
+#include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/stock/stock_trend_chart.h"
 #include "forms/report/stock/stock_trend_form.h"
@@ -34,6 +37,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QSet>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_stock_warn_trend {
@@ -464,6 +468,24 @@ private Q_SLOTS:
         QCOMPARE(goods.size(), size_t(1));
         QVERIFY(goods[0].is_object());
         QCOMPARE(goods[0]["id"], Json(1));
+        // The bill centre opens as a tab wherever the firm has the bill-centre module.
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"),
+                                            Json::array({Json{{"id", 607}, {"name", "单据中心"},
+                                                              {"form_names", "BillListForm"}, {"power", true}}}));
+        });
+        testenv::wait(Firm::loadModuleList());
+        QVERIFY(Firm::moduleListLoaded());
+        const RouteTable before = Routes::routesList;
+        Routes::routesList = FormRouteList::pageRoutes();
+        const auto restore = qScopeGuard([&before] { Routes::routesList = before; });
+        const int tabs = FormRoutes::formTabController().count();
+        form.goOrderBill(QStringLiteral("date_0"), 1);
+        QCOMPARE(FormRoutes::formTabController().count(), tabs + 1);
+        auto *orders = qobject_cast<BillListForm *>(FormRoutes::formTabController().selectedContent());
+        QVERIFY(orders);
+        QCOMPARE(orders->inputs().typeList, std::optional<QList<qint64>>(QList<qint64>{3, 6}));
+        FormRoutes::formTabController().removeAt(FormRoutes::formTabController().count() - 1);
 
         m_dialogs->inputAnswers << QStringLiteral("20");
         testenv::wait(form.editAvgSale(row));

@@ -117,8 +117,9 @@ void Factory::openBillList(std::optional<qint64> typeId)
     RouteArgs args = RouteArgs();
     if (typeId)
         args = RouteArgs{{"billTypeList", RouteArgs::array({*typeId})}};
-    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"),
-                       std::nullopt, args);
+    // The types go to the form; the module check is the bill centre's own (a module lists no
+    // type arguments for it).
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
 }
 
 QCoro::Task<bool> Factory::openBillListFilter(BillListModel *model, QString filterKey)

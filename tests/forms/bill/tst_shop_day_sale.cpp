@@ -6,10 +6,12 @@
 // what is typed; the administrator holds the rights the answer leaves out; the home blocks are
 // asked for the signed-in user.
 #include "fake_services.h"
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/form_routes.h"
+#include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "log_capture.h"
 #include "model/firm.h"
@@ -46,6 +48,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_shop_day_sale {
@@ -383,6 +386,28 @@ private Q_SLOTS:
         pressPost(form);
         QTRY_VERIFY_WITH_TIMEOUT(!savedBodies().isEmpty(), 10000);
         QVERIFY2(m_dialogs->tips.filter(QStringLiteral("没有权限")).isEmpty(), qPrintable(m_dialogs->tips.join('|')));
+    }
+
+    // "历史单据" at the right of the head bar opens the bill centre on the sale's own type, in
+    // a tab of its own.
+    void historyIconOpensTheBillCentre()
+    {
+        const RouteTable before = Routes::routesList;
+        Routes::routesList = FormRouteList::pageRoutes();
+        const auto restore = qScopeGuard([&before] { Routes::routesList = before; });
+        signInAndOpen(kAdmin);
+        GoodsBillForm *form = openSale();
+        QVERIFY(form);
+        auto *history = form->findChild<QWidget *>(QStringLiteral("billHistoryButton"));
+        QVERIFY(history && history->isVisible());
+        QCOMPARE(history->toolTip(), QStringLiteral("历史单据"));
+        const int tabs = FormRoutes::formTabController().count();
+        QTest::mouseClick(history, Qt::LeftButton, {}, history->rect().center());
+        QTRY_COMPARE(FormRoutes::formTabController().count(), tabs + 1);
+        auto *centre = qobject_cast<BillListForm *>(FormRoutes::formTabController().selectedContent());
+        QVERIFY(centre);
+        QCOMPARE(centre->inputs().typeList, std::optional<QList<qint64>>(QList<qint64>{4}));
+        QTRY_VERIFY(!centre->controller()->isLoading());
     }
 };
 

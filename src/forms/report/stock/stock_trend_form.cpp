@@ -383,8 +383,8 @@ void StockTrendForm::goOrderBill(const QString &field, qint64 goodsId) {
         return;
     m_lastOrder = orderBillRequest(field, goodsId, stockTrendToday());
     const StfJson args = m_lastOrder->arguments();
-    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"),
-                       std::nullopt, args);
+    // The filter goes to the form; the module check is the bill centre's own.
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
 }
 
 QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
