@@ -13,6 +13,9 @@
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
+#include "forms/report/price/price_track_form.h"
+#include "widgets/button/ex_button.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "forms/home/top_total_widget.h"
 #include "model/common_model.h"
 #include "model/firm.h"
@@ -197,9 +200,9 @@ private Q_SLOTS:
         // 货品: 108 and 111 are not listed; 107 is listed without the right.
         QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107}
                                << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性"};
-        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 306, 307, 313, 308, 309, 310, 311, 402, 410, 420, 421, 513, 508, 512, 422, 411}
-                               << QStringList{"进货统计", "进货货品统计", "销售统计", "销售货品统计", "客户销售统计", "价格跟踪",
-                                              "业绩统计", "销售趋势", "客户趋势", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
+        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 208, 306, 307, 313, 308, 309, 310, 311, 314, 402, 410, 420, 421, 513, 508, 512, 422, 411}
+                               << QStringList{"供应商对账", "进货货品统计", "进货统计", "客户对账", "销售货品统计", "客户销售统计", "价格跟踪",
+                                              "业绩统计", "销售趋势", "客户趋势", "销售统计", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
                                               "超期应收", "账户余额", "进销存明细", "进销存统计"};
         // 商城: the listed shop modules and the sharing entry, as module 701 is listed.
         QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 0, 714}
@@ -476,6 +479,62 @@ private Q_SLOTS:
         QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
         QTRY_COMPARE(tabs->count(), 3);
         QCOMPARE(tabs->selectedIndex(), 2);
+    }
+
+    // "去对账" and "价格跟踪" in a partner row's menu open that partner's statement and price
+    // tracking in a tab of their own.
+    void partnerRowMenuOpensItsForms_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("客户 去对账") << 2 << "客户" << "去对账";
+        QTest::newRow("供应商 去对账") << 1 << "供应商" << "去对账";
+        QTest::newRow("客户 价格跟踪") << 2 << "客户" << "价格跟踪";
+    }
+    void partnerRowMenuOpensItsForms() {
+        QFETCH(int, group);
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
+        signInToTheWholeDemo();
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(group);
+        click(menu, entry);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        QWidget *content = tabs->tabs()[1].content.data();
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = content->findChild<LatticeGrid *>()) && grid->isVisible() &&
+                                     grid->stateManager().refRows().length() > 0,
+                                 10000);
+        const LatticeColumn *column = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if (!column && c->field == QStringLiteral("name") && grid->cellRect(0, *c))
+                column = c.get();
+        QVERIFY(column);
+        const QString partner = grid->stateManager().refRows()[0]->value(QStringLiteral("name")).toString();
+        QTest::qWait(300);
+        QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
+        ContextMenuWidget *shown = nullptr;
+        QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
+        QTest::qWait(ModalRoute::kTransitionMs + 100); // faded in
+        ExButton *pressed = nullptr;
+        QStringList texts;
+        for (ExButton *b : shown->findChildren<ExButton *>(QStringLiteral("tpMenuEntry"))) {
+            texts << b->params().text;
+            if (b->params().text == command)
+                pressed = b;
+        }
+        QVERIFY2(pressed, qPrintable(texts.join(QLatin1Char('|'))));
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        QTRY_COMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->selectedIndex(), 2);
+        QWidget *opened = tabs->tabs()[2].content.data();
+        if (command == QStringLiteral("去对账")) {
+            QVERIFY(qobject_cast<StatementDetailForm *>(opened));
+            QCOMPARE(tabs->tabs()[2].text, partner + QStringLiteral("对账明细"));
+        } else {
+            QVERIFY(qobject_cast<PriceTrackForm *>(opened));
+        }
     }
 
     // The top bar's headset opens the customer-service dialog, as the sign-in form's does.

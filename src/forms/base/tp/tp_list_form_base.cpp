@@ -191,8 +191,10 @@ void TpListFormBase::openStatement(const LatticeRowPtr &row, qint64 type) {
         return;
     const QString name = row->value(QStringLiteral("name")).toString();
     const nlohmann::ordered_json args{{"id", id}, {"name", name.toStdString()}, {"type", type}};
+    // The partner goes to the form; the module check is the form's own (no module lists a
+    // partner in its arguments).
     FormRoutes::newTab(FormRouteList::buildForm(route::StatementDetailForm, args),
-                       QStringLiteral("StatementDetailForm"), name + tt(QStringLiteral("对账明细")), args);
+                       QStringLiteral("StatementDetailForm"), name + tt(QStringLiteral("对账明细")));
 }
 
 void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
@@ -200,8 +202,7 @@ void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
     if (!id)
         return;
     const nlohmann::ordered_json args{{"tpId", id}};
-    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"),
-                       std::nullopt, args);
+    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"));
 }
 
 QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
