@@ -30,7 +30,7 @@ LatticeGrid *goodsGrid(GoodsBillForm *form) { return form && form->grid(1) ? fin
 
 QString billTotalShown(GoodsBillForm *form) { return shownText(findByName(QStringLiteral("billTotalAmount"), form)); }
 
-void pickPartner(App &app, GoodsBillForm *form, const QString &typed, const QString &name) {
+void pickPartner(App &app, QWidget *form, const QString &typed, const QString &name) {
     QVERIFY(form);
     // Looked up each time: the head is built again when the bill changes.
     const auto selector = [form]() -> ComboSelector * {

@@ -17,9 +17,10 @@ GoodsBillForm *shownGoodsBill(int timeoutMs = 15000);
 LatticeGrid *goodsGrid(GoodsBillForm *form);
 // The text of the bill's "成交金额" in the footer (read where the footer is now: it is rebuilt).
 QString billTotalShown(GoodsBillForm *form);
-// Picks the customer or supplier by typing part of its name into the partner field and taking
-// the first row the list offers by Down and Enter; QVERIFY that the field then shows name.
-void pickPartner(App &app, GoodsBillForm *form, const QString &typed, const QString &name);
+// Picks the customer or supplier by typing part of its name into the partner field of a bill form
+// (a goods bill, a receipt or payment) and taking the first row the list offers by Down and Enter;
+// QVERIFY that the field then shows name.
+void pickPartner(App &app, QWidget *form, const QString &typed, const QString &name);
 // Types a goods into the entry row's "code" or "name" cell, takes the type-ahead's first offer by
 // Down and Enter, types the quantity and, when given, the price over the offered one.
 void typeGoodsLine(App &app, GoodsBillForm *form, const QString &field, const QString &typed, const QString &qty,
