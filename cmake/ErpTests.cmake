@@ -175,22 +175,8 @@ foreach(program ${ERP_TEST_PROGRAMS})
   endif()
 endforeach()
 
-# Helpers of the roads beyond the shared road support (tests/roads/road_support_*.cpp).
-file(GLOB ERP_ROAD_HELPERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/roads/road_support_*.cpp
-     ${CMAKE_SOURCE_DIR}/tests/roads/road_support_*.h)
-if(ERP_ROAD_HELPERS)
-  target_sources(tests_roads PRIVATE ${ERP_ROAD_HELPERS})
-endif()
-
 # Test registrations kept beside their tests (tests/<unit>/extra_tests.cmake), e.g. fuzz targets.
 file(GLOB_RECURSE TEST_EXTRAS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/extra_tests.cmake)
 foreach(extra ${TEST_EXTRAS})
   include(${extra})
 endforeach()
-
-# More of the roads' helpers (typing a goods bill, a system file dialog answered), beside them.
-if(TARGET TestSupportUi AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_support.h)
-  target_sources(TestSupportUi PRIVATE ${CMAKE_SOURCE_DIR}/tests/roads/road_support_more.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/roads/road_support_more.h)
-  target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/roads)
-endif()

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace standin {
@@ -21,6 +22,7 @@ const QString kShopGoods = QStringLiteral("bill_goods");
 const QString kShopStock = QStringLiteral("bill_goods_stock");
 const QString kShopWhse = QStringLiteral("bill_goods_whse");
 const QString kShopTp = QStringLiteral("tp");
+const QString kShopGoodsInfo = QStringLiteral("goods_info");
 constexpr qint64 kShopOwner = 4001;
 
 qint64 shopInt(const Json &row, const char *key, qint64 fallback = 0)
@@ -431,6 +433,85 @@ void shopRebuildReports(Server &s)
     rows(s, QStringLiteral("goods_rank")) = rank;
 }
 
+// The goods editor's whole record of a goods the bills offer: its specs, colours, sizes and a
+// price of every level (retail as the bills offer it, wholesale at 0.8 as the list shows it,
+// purchase at the spec's cost), nothing in opening stock.
+Json shopGoodsRecord(Server &s, const Json &g)
+{
+    Json specs = Json::array();
+    QList<std::pair<double, double>> specPrices; // (price, cost) of each spec
+    for (const Json &sp : g.value("spec", Json::array())) {
+        specs.push_back(Json{{"id", sp.value("id", Json())}, {"name", sp.value("name", Json(""))},
+                             {"unit_rate", sp.value("unit_rate", Json(1))}});
+        specPrices.append({shopNum(sp, "price"), shopNum(sp, "cost_price")});
+    }
+    if (specs.empty()) {
+        specs.push_back(Json{{"id", g.value("default_spec_id", Json())}, {"name", g.value("default_spec_name", Json(""))},
+                             {"unit_rate", 1}});
+        specPrices.append({shopNum(g, "price"), 0.0});
+    }
+    // To the cent, as the editor's price grid shows and sends them.
+    const auto cents = [](double v) { return std::round(v * 100) / 100; };
+    // The levels by id (more than one store may have seeded a level).
+    QMap<qint64, Json> levels;
+    for (const Json &level : rows(s, QStringLiteral("price_level")))
+        levels.insert(shopInt(level, "id"), level);
+    Json prices = Json::array();
+    for (qsizetype i = 0; i < specPrices.size(); ++i)
+        for (const Json &level : std::as_const(levels)) {
+            const QString type = shopText(level, "type");
+            const auto [price, cost] = specPrices[i];
+            const double value = type == QLatin1String("R") ? price : type == QLatin1String("S") ? price * 0.8 : cost;
+            prices.push_back(Json{{"spec_id", specs[size_t(i)]["id"]}, {"price_level_id", level.value("id", Json())},
+                                  {"price", cents(value)}});
+        }
+    Json r = Json::object();
+    for (const char *k : {"id", "name", "code", "unit_id", "unit_name", "unit_type", "type"})
+        r[k] = g.value(k, Json());
+    r["barcode"] = g.value("barcode", Json(""));
+    r["unit_default_spec_id"] = g.value("default_spec_id", Json());
+    r["dual_name"] = g.value("dual_name", Json(""));
+    r["class_id"] = 0;
+    r["class_name"] = "";
+    r["class_par_id"] = 0;
+    r["def_price"] = g.value("def_price", Json(0));
+    r["status"] = 1;
+    r["batch_state"] = g.value("batch_state", Json(false));
+    r["exp_state"] = g.value("exp_state", Json(false));
+    r["sn_state"] = g.value("sn_state", Json(false));
+    r["exp_days"] = g.value("exp_days", Json(0));
+    r["warn_days"] = g.value("warn_days", Json(0));
+    r["stock_warn"] = false;
+    r["upper_limit"] = nullptr;
+    r["lower_limit"] = nullptr;
+    r["on_shelves"] = false;
+    r["moq"] = 1;
+    r["comment"] = "";
+    r["description"] = "";
+    r["photo"] = "";
+    r["photo_list"] = Json::array();
+    r["extra_photo_list"] = Json::array();
+    r["video"] = "";
+    r["video_thumbnail"] = "";
+    r["spec"] = specs;
+    r["color"] = g.value("color", Json::array());
+    r["size"] = g.value("size", Json::array());
+    r["attr"] = Json::array();
+    r["price"] = prices;
+    r["ini_stock"] = Json::array();
+    return r;
+}
+
+// Every goods the bills offer opens in the goods editor with its whole record.
+void shopSeedGoodsRecords(Server &s)
+{
+    QList<Json> made;
+    for (const Json &g : rows(s, kShopGoods))
+        if (!s.store().find(kShopGoodsInfo, shopText(g, "id")))
+            made.append(shopGoodsRecord(s, g));
+    s.store().seed(kShopGoodsInfo, made);
+}
+
 // The goods list shows the goods the bills offer: one catalogue for the picker, the list,
 // the stock and the reports.
 void shopRebuildGoodsList(Server &s)
@@ -627,7 +708,7 @@ void shopAddMadeGoods(Server &s, const Json &answer)
     if (data.is_array() && !data.empty())
         data = data[0];
     const qint64 id = data.is_object() ? shopInt(data, "id") : 0;
-    const auto made = s.store().find(QStringLiteral("goods_info"), QString::number(id));
+    const auto made = s.store().find(kShopGoodsInfo, QString::number(id));
     if (id <= 0 || !made || s.store().find(kShopGoods, QString::number(id)))
         return;
     const Json specs = made->value("spec", Json::array());
@@ -651,6 +732,27 @@ void shopAfterRequest(Server &s, const Request &req)
         const Json made = Json::parse(req.answer.toStdString(), nullptr, false);
         if (made.is_object() && shopInt(made, "retCode", -1) == 0)
             shopAddMadeGoods(s, made);
+        return;
+    }
+    if (req.path == QLatin1String("base/goods/info") && req.method == QLatin1String("PUT") &&
+        req.verdict == QLatin1String("ok")) {
+        // An edited goods: the bills offer it and the list shows it as the editor stored it.
+        const Json body = req.json();
+        const auto record = s.store().find(kShopGoodsInfo, body.is_object() ? shopText(body, "id") : QString());
+        if (!record)
+            return;
+        const qint64 id = shopInt(*record, "id");
+        for (Json &g : rows(s, kShopGoods))
+            if (shopInt(g, "id") == id)
+                for (const char *k : {"name", "code", "barcode"})
+                    g[k] = record->value(k, Json(""));
+        for (Json &g : rows(s, QStringLiteral("goods")))
+            if (shopInt(g, "id") == id)
+                for (const char *k : {"class_id", "class_name", "status", "on_shelves", "moq", "photo", "comment",
+                                      "description"})
+                    if (record->contains(k))
+                        g[k] = (*record)[k];
+        shopRebuildGoodsList(s);
         return;
     }
     static const QStringList paths = {QStringLiteral("bill/info"), QStringLiteral("bill/batch_process"),
@@ -738,6 +840,7 @@ void installDemoShop(Server &server)
         if (!server.store().find(kShopTp, QString::number(id)))
             server.store().seed(kShopTp, {Json{{"id", id}, {"name", name}, {"tel", ""}, {"type", type}, {"sys", false},
                                                {"status", 1}, {"debt", 0}, {"ini_debt", 0}, {"label_list", Json::array()}}});
+    shopSeedGoodsRecords(server);
     shopSeedHistory(server);
     rebuildDemoBooks(server);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/search/list"), shopSearch);

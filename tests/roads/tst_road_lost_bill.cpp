@@ -9,7 +9,7 @@
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/goods_bill_buttons.h"
-#include "road_support_more.h"
+#include "road_bill_support.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
@@ -56,14 +56,10 @@ void lostBillSave(GoodsBillForm *form, GoodsBillButton::Kind kind, const QString
 {
     const QString name = QStringLiteral("goodsBillButton_%1").arg(int(kind));
     roads::click(roads::findByName(name, form->buttonRow()));
-    QWidget *chosen = nullptr;
-    for (int i = 0; i < 6 && !chosen; ++i) {
-        DialogRoute *dialog = roads::waitForDialog(15000);
-        QVERIFY2(dialog, "the save asked nothing and showed nothing");
-        chosen = roads::findByName(choice, dialog);
-        if (!chosen)
-            roads::answerDialog(Qt::Key_Return);
-    }
+    QStringList asked;
+    DialogRoute *saved = roads::answerUntilSaved(&asked);
+    QVERIFY2(saved, qPrintable(asked.join(QLatin1Char('|'))));
+    QWidget *chosen = roads::findByName(choice, saved);
     QVERIFY2(chosen, qPrintable(choice));
     roads::click(chosen);
     QTRY_VERIFY_WITH_TIMEOUT(!roads::topDialog(), 10000);
@@ -92,16 +88,18 @@ class TstRoadLostBill : public QObject {
     GoodsBillForm *typeTwoLines()
     {
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::waitForGoodsBill();
+        GoodsBillForm *form = roads::shownGoodsBill();
         if (!form)
             return nullptr;
-        roads::pickCustomer(form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
         if (QTest::currentTestFailed())
             return nullptr;
-        roads::typeGoodsLine(form, QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("6"),
+                             QStringLiteral("3"));
         if (QTest::currentTestFailed())
             return nullptr;
-        roads::typeGoodsLine(form, QStringLiteral("G2003"), QStringLiteral("4"), QStringLiteral("5.5"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"),
+                             QStringLiteral("5.5"));
         return QTest::currentTestFailed() ? nullptr : form;
     }
 
@@ -177,7 +175,7 @@ private Q_SLOTS:
         options.home = m_home->path();
         m_app.start(options);
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::waitForGoodsBill();
+        GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
         QWidget *offer = roads::waitForName(QStringLiteral("lostBillButton"), form);
         QVERIFY2(offer, "the lost bill is not offered");
@@ -199,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(lostBillRecord().value_or(nlohmann::ordered_json::object()), nlohmann::ordered_json::object());
         roads::press(Qt::Key_W, Qt::ControlModifier);
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        form = roads::waitForGoodsBill();
+        form = roads::shownGoodsBill();
         QVERIFY(form);
         QTest::qWait(2 * kShortTick);
         QVERIFY(!lostBillButtonShown(form));
@@ -236,7 +234,7 @@ private Q_SLOTS:
 
         m_app.start(options);
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        form = roads::waitForGoodsBill();
+        form = roads::shownGoodsBill();
         QVERIFY(form);
         QTest::qWait(2 * kShortTick);
         QVERIFY(!lostBillButtonShown(form));

@@ -5,7 +5,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "model/goods_bill_buttons.h"
 #include "pages/print/print_bill_form.h"
-#include "road_support_more.h"
+#include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 
@@ -55,29 +55,25 @@ private Q_SLOTS:
     void savedSalePrintedToPdf()
     {
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::waitForGoodsBill();
+        GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
-        roads::pickCustomer(form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
         QVERIFY(!QTest::currentTestFailed());
-        roads::typeGoodsLine(form, QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("6"),
+                             QStringLiteral("3"));
         QVERIFY(!QTest::currentTestFailed());
-        roads::typeGoodsLine(form, QStringLiteral("G2003"), QStringLiteral("4"), QStringLiteral("5.5"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"),
+                             QStringLiteral("5.5"));
         QVERIFY(!QTest::currentTestFailed());
-        QWidget *total = roads::findByName(QStringLiteral("billTotalAmount"), form);
-        QVERIFY(total);
-        QTRY_COMPARE(roads::shownText(total), QStringLiteral("¥40"));
+        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥40"));
 
         // Posted; the after-save dialog's "打印" opens the print form.
         const QString post = QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post));
         roads::click(roads::findByName(post, form->buttonRow()));
-        QWidget *print = nullptr;
-        for (int i = 0; i < 6 && !print; ++i) {
-            DialogRoute *dialog = roads::waitForDialog(15000);
-            QVERIFY2(dialog, "the save showed no dialog");
-            print = roads::findByName(QStringLiteral("saveOk2"), dialog);
-            if (!print)
-                roads::answerDialog(Qt::Key_Return);
-        }
+        QStringList asked;
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join(QLatin1Char('|'))));
+        QWidget *print = roads::findByName(QStringLiteral("saveOk2"), saved);
         QVERIFY2(print, "the after-save dialog offers no 打印");
         roads::click(print);
         PrintBillForm *printForm = nullptr;

@@ -6,8 +6,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
-#include "road_support.h"
-#include "road_support_stock.h"
+#include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -33,7 +32,7 @@ private Q_SLOTS:
         const QString supplierName = QStringLiteral("新达商贸");
         const QString goodsName = QStringLiteral("新品饮料");
         FormRoutes::goBillForm(1);
-        GoodsBillForm *form = roads::shownBillForm(1);
+        GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
         QVERIFY(roads::settle(m_app.server()));
         m_app.activate();
@@ -98,7 +97,7 @@ private Q_SLOTS:
         // Posted by the shortcut its button names; the questions answered by their default.
         roads::press(Qt::Key_S, Qt::AltModifier);
         QStringList asked;
-        QVERIFY2(roads::answerSaveQuestions(&asked), qPrintable(asked.join(QStringLiteral(" | "))));
+        QVERIFY2(roads::answerUntilSaved(&asked), qPrintable(asked.join(QStringLiteral(" | "))));
         QVERIFY(roads::pressUntil([](QWidget *w) { return roads::shownText(w) == u"查看单据"; }));
         roads::press(Qt::Key_Return);
         QTRY_VERIFY(!roads::topDialog());

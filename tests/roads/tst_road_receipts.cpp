@@ -37,8 +37,8 @@ class TstRoadReceipts : public QObject {
         GoodsBillForm *form = roads::shownGoodsBill();
         if (!form)
             return {};
-        roads::pickPartner(m_app, form, QStringLiteral("张记"), kCustomer);
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), goodsCode, qty);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), goodsCode, qty);
         if (QTest::currentTestFailed())
             return {};
         QStringList asked;
@@ -95,7 +95,7 @@ private Q_SLOTS:
                                  15000);
         QVERIFY(roads::settle(m_app.server()));
         m_app.activate();
-        roads::pickPartner(m_app, form, QStringLiteral("张记"), kCustomer);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
         LatticeGrid *writes = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((writes = roads::findGrid(form->writeGrid())) &&
                                      rowOf(roads::gridCells(writes), first) >= 0 && rowOf(roads::gridCells(writes), second) >= 0,
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(money);
         const int cash = int(roads::gridCells(money).column(QStringLiteral("name")).indexOf(QStringLiteral("现金")));
         QVERIFY2(cash >= 0, qPrintable(roads::gridCells(money).column(QStringLiteral("name")).join(',')));
-        roads::retypeCell(m_app, money, cash, QStringLiteral("money"), QString::number(received));
+        roads::retypeCell(m_app.server(), money, cash, QStringLiteral("money"), QString::number(received));
         QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), roundToTotal(received));
 
         writes = roads::findGrid(form->writeGrid());
@@ -112,14 +112,14 @@ private Q_SLOTS:
         // whole open amount is typed instead.
         int row = rowOf(roads::gridCells(writes), first);
         QCOMPARE(roads::gridCells(writes).cell(row, QStringLiteral("need_total")), roundToTotal(firstTotal));
-        roads::retypeCell(m_app, writes, row, QStringLiteral("write_money"), QString::number(firstTotal));
+        roads::retypeCell(m_app.server(), writes, row, QStringLiteral("write_money"), QString::number(firstTotal));
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), roundToTotal(firstTotal));
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), QString());
         row = rowOf(roads::gridCells(writes), second);
         if (writes->stateManager().isEditing())
             roads::press(Qt::Key_Escape);
         QTRY_VERIFY(!writes->stateManager().isEditing());
-        roads::retypeCell(m_app, writes, row, QStringLiteral("write_money"), QStringLiteral("30"));
+        roads::retypeCell(m_app.server(), writes, row, QStringLiteral("write_money"), QStringLiteral("30"));
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), QStringLiteral("30"));
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), roundToTotal(secondTotal - part));
         QTRY_VERIFY(roads::shownText(roads::findByName(QStringLiteral("writeSummary"), form)).contains(roundToCurrency(received)));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *sale = roads::shownGoodsBill();
         QVERIFY(sale);
-        roads::pickPartner(m_app, sale, QStringLiteral("张记"), kCustomer);
+        roads::pickPartner(m_app.server(), sale, QStringLiteral("张记"), kCustomer);
         QVERIFY(roads::settle(m_app.server()));
         roads::click(roads::waitForName(QStringLiteral("partnerSummaryButton"), sale));
         StatementDetailForm *statement = nullptr;

@@ -1,14 +1,18 @@
 // labels: integration gui
 // The edit round trip, driven through the whole program against the stand-in with the demo firm,
-// signed in once through the sign-in form: a customer opened from its list, one field changed
-// and saved by Alt+S; the stored record changed in that field only.
+// signed in once through the sign-in form: a customer and a goods opened from their lists, one
+// field changed and saved by Alt+S; the stored record changed in that field only.
 #include "forms/form_routes.h"
+#include "pages/base/goods/goods_info_page.h"
 #include "road_support.h"
 #include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/state_page/info_page_state.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,8 +38,10 @@ class TstRoadRecords : public QObject {
     Q_OBJECT
     roads::App m_app;
 
-    // Opens the row of a list screen that shows text, by a click on it and Enter.
-    void openRow(const QString &text) {
+    // Opens the row of a list screen that shows text: a click on it and Enter, or, with
+    // actionField, a click on it and one on the row's cell of that field (its "改", which acts on
+    // the grid's current row only).
+    void openRow(const QString &text, const QString &actionField = {}) {
         QWidget *screen = FormRoutes::formTabController().selectedContent();
         QVERIFY(screen);
         LatticeGrid *grid = nullptr;
@@ -57,18 +63,29 @@ class TstRoadRecords : public QObject {
         QVERIFY(roads::settle(m_app.server()));
         roads::clickCell(grid, row, field);
         QTRY_COMPARE(roads::currentRow(grid), row);
-        roads::press(Qt::Key_Return);
+        if (actionField.isEmpty())
+            roads::press(Qt::Key_Return);
+        else
+            roads::clickCell(grid, row, actionField);
     }
 
     // Types over the text of a page's editor (an ItemEditor of that object name) and saves the
     // page with Alt+S; waits until the page has gone.
     void changeAndSave(const QString &editor, const QString &text) {
-        QVERIFY2(roads::waitForName(editor), qPrintable(editor));
+        const auto fieldShown = [&editor]() -> QWidget * {
+            auto *item = qobject_cast<ItemEditor *>(roads::findByName(editor));
+            return item && item->editor() ? item->editor()->field() : nullptr;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return fieldShown() != nullptr; }, 15000), qPrintable(editor));
         // The page is built again once its record has loaded: the field is taken after that.
+        QPointer<InfoPageState> page;
+        for (QWidget *w = fieldShown(); w && !page; w = w->parentWidget())
+            page = qobject_cast<InfoPageState *>(w);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page || page->partsLoaded(), 15000);
         QVERIFY(roads::settle(m_app.server()));
-        auto *item = qobject_cast<ItemEditor *>(roads::findByName(editor));
-        QVERIFY2(item && item->editor() && item->editor()->field(), qPrintable(editor));
-        QWidget *field = item->editor()->field();
+        const QPointer<QWidget> field = fieldShown();
+        QVERIFY2(field, qPrintable(editor));
         roads::click(field);
         QTRY_COMPARE(roads::focused(), field);
         roads::press(Qt::Key_A, Qt::ControlModifier);
@@ -76,6 +93,7 @@ class TstRoadRecords : public QObject {
         QTRY_COMPARE(roads::shownText(field), text);
         // The user pauses after typing; Alt+S then saves what the field shows.
         QVERIFY(roads::settle(m_app.server(), 300));
+        QVERIFY2(field, "the page was built again over the typed text");
         // The page is a window of its own: if another took the focus meanwhile, the user clicks
         // back into the field first.
         if (roads::focused() != field)
@@ -99,6 +117,8 @@ private Q_SLOTS:
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("客户"));
         openRow(QStringLiteral("张记便利店"));
         changeAndSave(QStringLiteral("comment"), QStringLiteral("周三送货"));
+        if (QTest::currentTestFailed())
+            return;
         // The save may reach the service after the page has gone.
         const auto storedComment = [this] {
             const std::optional<Json> row = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
@@ -108,6 +128,31 @@ private Q_SLOTS:
         const std::optional<Json> after = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
         QVERIFY(after);
         QCOMPARE(changedKeys(*before, *after).join(QLatin1Char(',')), QStringLiteral("comment"));
+    }
+
+    // Road 6, the goods: opened by the list's "改", its comment changed; every other field of
+    // its stored record as it was. Enter on the row then opens the goods detail page.
+    void goodsKeepsItsOtherFields() {
+        standin::Store &store = m_app.server().store();
+        const QString id = QStringLiteral("2003");
+        QVERIFY2(store.snapshot(QStringLiteral("goods_info"), id), "the listed goods has no record");
+        m_app.openFromMenu(QStringLiteral("货品"), QStringLiteral("货品资料"));
+        openRow(QStringLiteral("洗衣粉"), FormGridFields::modify);
+        changeAndSave(QStringLiteral("field_备注"), QStringLiteral("整箱进货"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto storedComment = [&] {
+            const std::optional<Json> row = store.find(QStringLiteral("goods_info"), id);
+            return row ? row->value("comment", std::string()) : std::string();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedComment(), std::string("整箱进货"), 15000);
+        QCOMPARE(store.changedSince(QStringLiteral("goods_info"), id).join(QStringLiteral(" | ")),
+                 QStringLiteral("comment: \"\" → \"整箱进货\""));
+
+        openRow(QStringLiteral("洗衣粉"));
+        QVERIFY(roads::waitForDialog());
+        QTRY_VERIFY(roads::topDialog() && roads::topDialog()->findChild<GoodsInfoPage *>());
+        QVERIFY(roads::waitForText(QStringLiteral("洗衣粉"), roads::topDialog()));
     }
 };
 

@@ -77,15 +77,15 @@ private Q_SLOTS:
         QTRY_COMPARE(tabs.count(), before + 1);
         GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
-        roads::pickPartner(m_app, form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("name"), QStringLiteral("方便面"), QStringLiteral("2"));
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("6"), QStringLiteral("3"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("name"), QStringLiteral("方便面"), QStringLiteral("2"));
         if (QTest::currentTestFailed())
             return;
         LatticeGrid *grid = roads::goodsGrid(form);
         // One quantity changed after the lines are in.
-        roads::retypeCell(m_app, grid, 1, QStringLiteral("sku_qty"), QStringLiteral("5"));
+        roads::retypeCell(m_app.server(), grid, 1, QStringLiteral("sku_qty"), QStringLiteral("5"));
         roads::GridCells shown = roads::gridCells(grid);
         QCOMPARE(shown.column(QStringLiteral("name")).mid(0, 3), (QStringList{"矿泉水", "洗衣粉", "方便面"}));
         QCOMPARE(shown.column(QStringLiteral("sku_qty")).mid(0, 3), (QStringList{"6", "5", "2"}));
@@ -159,10 +159,10 @@ private Q_SLOTS:
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
-        roads::pickPartner(m_app, form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("1"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2002"), QStringLiteral("1"));
-        roads::typeGoodsLine(m_app, form, QStringLiteral("code"), QStringLiteral("G2004"), QStringLiteral("1"));
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("1"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2002"), QStringLiteral("1"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2004"), QStringLiteral("1"));
         if (QTest::currentTestFailed())
             return;
         QGuiApplication::clipboard()->setText(QStringLiteral("7\t2.5\r\n3\t4\r\n10\t11.8\r\n"));

@@ -7,7 +7,7 @@
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
 #include "model/xlsx_reader.h"
-#include "road_support_more.h"
+#include "road_support.h"
 #include "widget_test_main.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 

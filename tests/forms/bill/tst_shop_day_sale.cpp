@@ -31,7 +31,7 @@
 #include "standin_staff_routes.h"
 #include "standin_stock_routes.h"
 #include "standin_tp_routes.h"
-#include "road_support_more.h"
+#include "road_bill_support.h"
 #include "test_env.h"
 #include "ui/util/toast_widget.h"
 #include "util/server_area.h"
@@ -152,8 +152,8 @@ class TstShopDaySale : public QObject {
     // Types the goods, its quantity and its price into the entry row, as the keyboard does.
     void typeLine(GoodsBillForm *form, const SdsTyped &t)
     {
-        roads::typeGoodsLine(form, QString::fromLatin1(t.code), QString::fromLatin1(t.qty),
-                             t.price ? QString::fromLatin1(t.price) : QString());
+        roads::typeGoodsLine(server(), form, QStringLiteral("code"), QString::fromLatin1(t.code),
+                             QString::fromLatin1(t.qty), t.price ? QString::fromLatin1(t.price) : QString());
     }
     // What the rows show in a column, goods rows only, in order.
     static QStringList shown(FormGridController *ctrl, const QString &column)

@@ -4,12 +4,15 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/form_routes.h"
+#include "forms/report/stock/stock_query_form.h"
+#include "widgets/state_page/bill_form_state.h"
 #include "model/goods_bill_buttons.h"
 #include "model/goods_bill_overlay_model.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 
@@ -19,18 +22,25 @@
 
 namespace roads {
 
-GoodsBillForm *shownGoodsBill(int timeoutMs) {
-    QPointer<GoodsBillForm> form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
-    if (!form || !QTest::qWaitFor([&] { return form && form->loadsDone() > 0 && goodsGrid(form); }, timeoutMs))
-        return nullptr;
-    return form;
+GoodsBillForm *shownGoodsBill(qint64 typeId, int timeoutMs) {
+    QPointer<GoodsBillForm> form;
+    // The tab asked for may come after the call: the selected one is looked up each time.
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
+            return form && form->loadsDone() > 0 && (typeId == 0 || (form->bm && form->bm->typeId == typeId)) &&
+                   goodsGrid(form) && form->firstGridCtrl && form->firstGridCtrl->initialized() &&
+                   !form->firstGridCtrl->isLoading();
+        },
+        timeoutMs);
+    return loaded ? form.data() : nullptr;
 }
 
 LatticeGrid *goodsGrid(GoodsBillForm *form) { return form && form->grid(1) ? findGrid(form->grid(1)) : nullptr; }
 
 QString billTotalShown(GoodsBillForm *form) { return shownText(findByName(QStringLiteral("billTotalAmount"), form)); }
 
-void pickPartner(App &app, QWidget *form, const QString &typed, const QString &name) {
+void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name) {
     QVERIFY(form);
     // Looked up each time: the head is built again when the bill changes.
     const auto selector = [form]() -> ComboSelector * {
@@ -40,7 +50,7 @@ void pickPartner(App &app, QWidget *form, const QString &typed, const QString &n
     QTRY_VERIFY(selector());
     // The form builds its head once more when its opening requests end: the user starts once the
     // screen is still.
-    QVERIFY(settle(app.server()));
+    QVERIFY(settle(server));
     click(selector()->editor()->field());
     QTRY_COMPARE(focused(), static_cast<QWidget *>(selector()->editor()->field()));
     type(typed);
@@ -50,15 +60,17 @@ void pickPartner(App &app, QWidget *form, const QString &typed, const QString &n
     press(Qt::Key_Down);
     QTRY_VERIFY(selector() && selector()->rowWidgets().contains(focused()));
     press(Qt::Key_Return);
+    QPointer<BillFormState> bill(form);
     QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->editor()->text() == name, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bill && bill->bm->tp.name == name, 10000);
 }
 
-void typeGoodsLine(App &app, GoodsBillForm *form, const QString &field, const QString &typed, const QString &qty,
-                   const QString &price) {
+void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
+                   const QString &qty, const QString &price) {
     LatticeGrid *grid = goodsGrid(form);
     QVERIFY(grid);
     const int entry = int(grid->stateManager().rows().size()) - 1;
-    QVERIFY(settle(app.server(), 150));
+    QVERIFY(settle(server, 150));
     clickCell(grid, entry, field);
     QTRY_COMPARE(currentField(grid), field);
     type(typed);
@@ -86,13 +98,13 @@ void typeGoodsLine(App &app, GoodsBillForm *form, const QString &field, const QS
     QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_cart_price"), 10000);
 }
 
-void retypeCell(App &app, LatticeGrid *grid, int row, const QString &field, const QString &text) {
+void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
     clickCell(grid, row, field);
     QTRY_COMPARE(currentField(grid), field);
     QTRY_COMPARE(currentRow(grid), row);
     type(text);
     press(Qt::Key_Return);
-    QVERIFY(settle(app.server(), 200));
+    QVERIFY(settle(server, 200));
 }
 
 void postBill(GoodsBillForm *form) {
@@ -111,8 +123,11 @@ DialogRoute *answerUntilSaved(QStringList *asked) {
     const DialogRoute *last = nullptr;
     for (int i = 0; i < 6; ++i) {
         DialogRoute *d = waitForDialog(15000, last);
-        if (!d)
+        if (!d) {
+            if (asked)
+                *asked << QStringLiteral("no dialog; toast: ") + shownToast();
             return nullptr;
+        }
         if (d->findChild<QWidget *>(QStringLiteral("billSaveOkWidget")))
             return d;
         if (asked)
@@ -129,6 +144,53 @@ void chooseAfterSave(const QString &caption) {
     QVERIFY2(pressUntil([&](QWidget *w) { return shownText(w) == caption; }), qPrintable(caption));
     press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!saved || saved->isClosed(), 10000);
+}
+
+GridCells goodsRows(GoodsBillForm *form) {
+    GridCells all = gridCells(goodsGrid(form));
+    GridCells out;
+    out.fields = all.fields;
+    out.titles = all.titles;
+    const auto rows = form->firstGridCtrl->rows();
+    for (int i = 0; i < all.rows.size() && i < int(rows.size()); ++i)
+        if (rows[size_t(i)]->value(QStringLiteral("id")).toLongLong() != 0)
+            out.rows << all.rows[i];
+    return out;
+}
+
+QStringList footerTexts(GoodsBillForm *form) {
+    QStringList out;
+    for (const char *name : {"billTotalWidget", "billDiscountWidget", "BillExpenseWidget", "BillCashWidget"})
+        if (QWidget *panel = findByName(QString::fromLatin1(name), form))
+            out << QString::fromLatin1(name) + QLatin1Char('=') + shownTexts(panel).join(QLatin1Char('|'));
+    return out;
+}
+
+StockShown shownStock(standin::Server &server, const QString &goodsName) {
+    StockShown out;
+    Routes::inst().toNamed(route::StockQueryForm);
+    QPointer<StockQueryForm> form;
+    if (!QTest::qWaitFor(
+            [&] {
+                form = qobject_cast<StockQueryForm *>(FormRoutes::formTabController().selectedContent());
+                return form && findGrid(form);
+            },
+            15000))
+        return out;
+    settle(server);
+    // The rows drawn once the list has answered.
+    if (!QTest::qWaitFor([&] { return form && !gridCells(findGrid(form)).rows.isEmpty(); }, 10000) || !form)
+        return out;
+    const GridCells cells = gridCells(findGrid(form));
+    for (int r = 0; r < int(cells.rows.size()); ++r)
+        if (cells.cell(r, QStringLiteral("name")) == goodsName) {
+            out.found = true;
+            out.code = cells.cell(r, QStringLiteral("code"));
+            out.qty = cells.cell(r, QStringLiteral("stock_qty"));
+            break;
+        }
+    FormRoutes::closeTab(form);
+    return out;
 }
 
 } // namespace roads

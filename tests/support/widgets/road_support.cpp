@@ -20,12 +20,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace roads {
@@ -279,6 +281,29 @@ void clickText(const QString &text, const QWidget *root) {
     click(w);
 }
 
+void clickMenu(const QString &group, const QString &entry) {
+    QWidget *rail = findByName(QStringLiteral("LeftMenuWidget"));
+    QVERIFY(rail);
+    QWidget *groupButton = nullptr;
+    for (QWidget *w : rail->findChildren<QWidget *>(QStringLiteral("menuGroup")))
+        if (w->isVisible() && w->toolTip() == group)
+            groupButton = w;
+    QVERIFY2(groupButton, qPrintable(group));
+    click(groupButton);
+    QWidget *found = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            found = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *e = qobject_cast<MenuEntry *>(w); e && e->isVisible() && e->text() == entry)
+                    found = e;
+            return found != nullptr;
+        }(),
+        10000);
+    QTest::qWait(200); // the panel's grow-in
+    click(found);
+}
+
 // ---- the keyboard ----
 
 QWidget *focused() { return QApplication::focusWidget(); }
@@ -358,6 +383,38 @@ void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods) {
         target = dialog->content() ? dialog->content() : dialog.data();
     QTest::keyClick(target, key, mods);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog || dialog->isClosed(), 10000);
+}
+
+void answerFileDialog(const QString &path) {
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(50);
+    auto answered = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, answered] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (*answered) {
+                poll->stop();
+                poll->deleteLater();
+            }
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name || !name->isVisible())
+            return;
+        if (++*answered > 40) {
+            // Still open two seconds after the answer: closed, so that the road fails rather than hangs.
+            qWarning("the file dialog did not take %s", qPrintable(path));
+            dialog->reject();
+            return;
+        }
+        if (*answered > 1)
+            return;
+        // The whole path at once, as pasted: typed key by key, its completer takes the Enter.
+        name->setFocus(Qt::OtherFocusReason);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start();
 }
 
 QString shownToast() {

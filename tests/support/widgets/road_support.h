@@ -103,6 +103,9 @@ QWidget *waitForName(const QString &name, const QWidget *root = nullptr, int tim
 void click(QWidget *w);
 // Clicks the visible widget showing text (waiting for it).
 void clickText(const QString &text, const QWidget *root = nullptr);
+// Opens an entry of the module menu with the mouse: the group whose tooltip is `group` on the
+// rail, then the entry `entry` in its panel.
+void clickMenu(const QString &group, const QString &entry);
 
 // ---- the keyboard ----
 
@@ -131,6 +134,9 @@ DialogRoute *waitForDialog(int timeoutMs = 10000, const DialogRoute *previous = 
 // Answers the top dialog by a key given where its focus is (the dialog itself when the focus is
 // outside it) and waits until it is gone; QVERIFY that one was there and it went.
 void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Answers the next file dialog of the system by typing path into its name field and pressing
+// Enter. Called before the press that opens it: the dialog runs its own event loop.
+void answerFileDialog(const QString &path);
 // The text of the toast on screen, or empty.
 QString shownToast();
 // Waits until a toast shows text, up to timeoutMs.
