@@ -157,7 +157,11 @@ void installStatementRoutes(Server &server) {
             return stmtRefused(QStringLiteral("开始日期不能晚于结束日期"));
         const QString q = stmtQuery(req, "q").value_or(QString());
 
+        // The opening debt lies before every period, all time included.
         double prevDebt = 0, currTotal = 0, currMoney = 0, currWrite = 0;
+        for (const Json &p : s.store().collection(QStringLiteral("statement_partners")).rows)
+            if (p.value("id", qint64(0)) == *tp)
+                prevDebt = stmtNum(p, "ini_debt");
         QList<Json> rows;
         for (const Json &b : s.store().collection(QStringLiteral("statement_bills")).rows) {
             if (b.value("tp_id", qint64(0)) != *tp)
@@ -165,7 +169,7 @@ void installStatementRoutes(Server &server) {
             const QDateTime d = stmtTime(stmtText(b, "date"));
             const double total = stmtNum(b, "final_total"), cash = stmtNum(b, "cash_money");
             if (!allTime && d < from) {
-                prevDebt += total - cash;
+                prevDebt += total - cash - stmtNum(b, "write_money");
                 continue;
             }
             if (!allTime && d > to)

@@ -307,7 +307,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(saleShown && receiptShown);
-        QCOMPARE(shown.value("curr_debt", 0.0), debtOf(customer) - server().store().find(QStringLiteral("tp"), QStringLiteral("2"))->value("ini_debt", 0.0));
+        // The opening debt is the previous debt of the whole time: the closing debt is the customer's.
+        QCOMPARE(shown.value("prev_debt", 0.0), server().store().find(QStringLiteral("tp"), QStringLiteral("2"))->value("ini_debt", 0.0));
+        QCOMPARE(shown.value("curr_debt", 0.0), debtOf(customer));
     }
 
     // The home search answers what is typed: a bill by its code, goods by name or code,

@@ -314,6 +314,12 @@ QWidget *MoneyBillForm::billBody(QSize) {
         if (self)
             self->writeMoneyEdited(e);
     };
+    // An edit ended by Enter where the cell stays current (the last row) is submitted only when
+    // the cell is left: the balance and the summary follow the amount at once.
+    wp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+        if (self)
+            self->writeMoneyEdited(LatticeGridOnCellSubmittedEvent{e.column, e.row, nullptr, e.value});
+    };
     m_writeGrid = new FormGrid(std::move(wp));
     m_writeGrid->setObjectName(QStringLiteral("writeGrid"));
     rc->addWidget(m_writeGrid, 1);
@@ -456,6 +462,8 @@ void MoneyBillForm::writeMoneyEdited(const LatticeGridOnCellSubmittedEvent &e) {
             c->setValue(b.unTotal);
         break;
     }
+    if (m_writeGrid)
+        m_writeGrid->grid()->update();
     _calcWriteTotal();
 }
 

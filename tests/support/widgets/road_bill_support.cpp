@@ -5,6 +5,7 @@
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/form_routes.h"
 #include "forms/report/stock/stock_query_form.h"
+#include "widgets/state_page/bill_form_state.h"
 #include "model/goods_bill_buttons.h"
 #include "model/goods_bill_overlay_model.h"
 #include "widgets/button/ex_icon_button.h"
@@ -39,7 +40,7 @@ LatticeGrid *goodsGrid(GoodsBillForm *form) { return form && form->grid(1) ? fin
 
 QString billTotalShown(GoodsBillForm *form) { return shownText(findByName(QStringLiteral("billTotalAmount"), form)); }
 
-void pickPartner(standin::Server &server, GoodsBillForm *form, const QString &typed, const QString &name) {
+void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name) {
     QVERIFY(form);
     // Looked up each time: the head is built again when the bill changes.
     const auto selector = [form]() -> ComboSelector * {
@@ -59,7 +60,7 @@ void pickPartner(standin::Server &server, GoodsBillForm *form, const QString &ty
     press(Qt::Key_Down);
     QTRY_VERIFY(selector() && selector()->rowWidgets().contains(focused()));
     press(Qt::Key_Return);
-    QPointer<GoodsBillForm> bill(form);
+    QPointer<BillFormState> bill(form);
     QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->editor()->text() == name, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(bill && bill->bm->tp.name == name, 10000);
 }

@@ -6,6 +6,7 @@
 // road support (road_support.h).
 #include "road_support.h"
 
+class BillFormState;
 class DialogRoute;
 class GoodsBillForm;
 class LatticeGrid;
@@ -19,9 +20,10 @@ GoodsBillForm *shownGoodsBill(qint64 typeId = 0, int timeoutMs = 20000);
 LatticeGrid *goodsGrid(GoodsBillForm *form);
 // The text of the bill's "成交金额" in the footer (read where the footer is now: it is rebuilt).
 QString billTotalShown(GoodsBillForm *form);
-// Picks the customer or supplier by typing part of its name into the partner field and taking
-// the first row the list offers by Down and Enter; QVERIFY that the bill then names it.
-void pickPartner(standin::Server &server, GoodsBillForm *form, const QString &typed, const QString &name);
+// Picks the customer or supplier by typing part of its name into the partner field of a bill form
+// (a goods bill, a receipt or payment) and taking the first row the list offers by Down and Enter;
+// QVERIFY that the bill then names it.
+void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name);
 // Types a goods into the entry row's "code" or "name" cell, takes the type-ahead's first offer by
 // Down and Enter, types the quantity and, when given, the price over the offered one.
 void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,

@@ -1,0 +1,191 @@
+// labels: integration gui
+// The receipt road, driven through the whole program by keys against the stand-in with the demo
+// firm: two sales on credit to a customer, then a receipt that writes the first off fully and the
+// second partly, typed into the receipt form; the customer's statement then shows both as the
+// receipt left them, and its closing debt is the customer's debt.
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/money_bill_form.h"
+#include "forms/form_routes.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "road_bill_support.h"
+#include "util/pub_function.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/list/combo_selector.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace tst_road_receipts {
+
+using Json = nlohmann::ordered_json;
+
+const QString kCustomer = QStringLiteral("张记便利店");
+
+class TstRoadReceipts : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+
+    // A sale to the customer typed by keys and posted on credit; its stored code.
+    QString sellOnCredit(const QString &goodsCode, const QString &qty) {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        if (!form)
+            return {};
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), goodsCode, qty);
+        if (QTest::currentTestFailed())
+            return {};
+        QStringList asked;
+        roads::postBill(form);
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        if (!saved)
+            return {};
+        // Nothing received: the save asked whether the sale stays open.
+        if (!asked.join(QLatin1Char('|')).contains(QStringLiteral("本单没有收款结清")))
+            return {};
+        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
+        roads::chooseAfterSave(QStringLiteral("退出"));
+        return code;
+    }
+
+    static int rowOf(const roads::GridCells &cells, const QString &code) {
+        return int(cells.column(QStringLiteral("code")).indexOf(code));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // A shop that sells on credit: no receipt account takes a sale's amount by itself.
+        m_app.start({.account = QString()});
+        QList<Json> &config = m_app.server().store().collection(QStringLiteral("system_config")).rows;
+        QVERIFY(!config.isEmpty());
+        config.first()["default_cash_code"] = "";
+        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+    }
+    void cleanupTestCase() { m_app.stop(); }
+
+    // Road 3: a receipt writing one sale off fully and another partly; the statement shows both.
+    void receiptWritesOffTwoSales() {
+        const QString first = sellOnCredit(QStringLiteral("G2001"), QStringLiteral("6"));
+        QVERIFY(!first.isEmpty());
+        const QString second = sellOnCredit(QStringLiteral("G2003"), QStringLiteral("4"));
+        QVERIFY(!second.isEmpty());
+        const QList<Json> firstBill = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), first);
+        const QList<Json> secondBill = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), second);
+        QCOMPARE(firstBill.size(), 1);
+        QCOMPARE(secondBill.size(), 1);
+        const qint64 firstId = firstBill.first().value("id", qint64(0)), secondId = secondBill.first().value("id", qint64(0));
+        // The customer's price level sets the prices: the amounts are the stored bills'.
+        const double firstTotal = firstBill.first().value("final_total", 0.0);
+        const double secondTotal = secondBill.first().value("final_total", 0.0);
+        const double part = 30, received = firstTotal + part;
+        QVERIFY2(firstTotal > 0 && secondTotal > part, qPrintable(QStringLiteral("%1 %2").arg(firstTotal).arg(secondTotal)));
+
+        // The receipt from the menu: the customer, the first sale's amount and 30 received in cash,
+        // the first sale written off fully, 30 of the second.
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("收款单"));
+        MoneyBillForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent())) &&
+                                     form->moneyGrid(),
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.activate();
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
+        LatticeGrid *writes = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((writes = roads::findGrid(form->writeGrid())) &&
+                                     rowOf(roads::gridCells(writes), first) >= 0 && rowOf(roads::gridCells(writes), second) >= 0,
+                                 15000);
+        LatticeGrid *money = roads::findGrid(form->moneyGrid());
+        QVERIFY(money);
+        const int cash = int(roads::gridCells(money).column(QStringLiteral("name")).indexOf(QStringLiteral("现金")));
+        QVERIFY2(cash >= 0, qPrintable(roads::gridCells(money).column(QStringLiteral("name")).join(',')));
+        roads::retypeCell(m_app.server(), money, cash, QStringLiteral("money"), QString::number(received));
+        QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), roundToTotal(received));
+
+        writes = roads::findGrid(form->writeGrid());
+        // The tick column takes no keyboard focus (arrows and Tab pass over read-only cells): the
+        // whole open amount is typed instead.
+        int row = rowOf(roads::gridCells(writes), first);
+        QCOMPARE(roads::gridCells(writes).cell(row, QStringLiteral("need_total")), roundToTotal(firstTotal));
+        roads::retypeCell(m_app.server(), writes, row, QStringLiteral("write_money"), QString::number(firstTotal));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), roundToTotal(firstTotal));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), QString());
+        row = rowOf(roads::gridCells(writes), second);
+        if (writes->stateManager().isEditing())
+            roads::press(Qt::Key_Escape);
+        QTRY_VERIFY(!writes->stateManager().isEditing());
+        roads::retypeCell(m_app.server(), writes, row, QStringLiteral("write_money"), QStringLiteral("30"));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), QStringLiteral("30"));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), roundToTotal(secondTotal - part));
+        QTRY_VERIFY(roads::shownText(roads::findByName(QStringLiteral("writeSummary"), form)).contains(roundToCurrency(received)));
+
+        // Posted by keys: Tab to the post button, Space.
+        auto *post = form->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        QVERIFY(post);
+        QVERIFY2(!post->text().isEmpty(), "the receipt's post button has no caption");
+        QVERIFY(roads::pressUntil([post](QWidget *w) { return w == post; }));
+        roads::press(Qt::Key_Space);
+        QStringList asked;
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
+        const QString receiptCode = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
+        roads::chooseAfterSave(QStringLiteral("退出"));
+
+        // What the service stored: the receipt's money and its two write-offs.
+        const QList<Json> receipts =
+            roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), receiptCode);
+        QCOMPARE(receipts.size(), 1);
+        QCOMPARE(receipts.first().value("type_id", 0), 14);
+        QCOMPARE(receipts.first().value("status", 0), 1);
+        double stored = 0;
+        for (const Json &m : receipts.first()["subject"])
+            stored += m.value("money", 0.0);
+        QCOMPARE(qRound64(stored * 100), qRound64(received * 100));
+        QMap<qint64, qint64> written;
+        for (const Json &w : receipts.first().value("write_off_list", Json::array()))
+            written[w.value("id", qint64(0))] = qRound64(w.value("money", 0.0) * 100);
+        QVERIFY2(!written.isEmpty(), receipts.first().dump().c_str());
+        QCOMPARE(written, (QMap<qint64, qint64>{{firstId, qRound64(firstTotal * 100)}, {secondId, 3000}}));
+
+        // The statement, as a user opens it: the customer's summary in a new sale's head.
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *sale = roads::shownGoodsBill();
+        QVERIFY(sale);
+        roads::pickPartner(m_app.server(), sale, QStringLiteral("张记"), kCustomer);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(roads::waitForName(QStringLiteral("partnerSummaryButton"), sale));
+        StatementDetailForm *statement = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (statement = qobject_cast<StatementDetailForm *>(FormRoutes::formTabController().selectedContent())), 15000);
+        LatticeGrid *lines = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((lines = roads::findGrid(statement)) && rowOf(roads::gridCells(lines), first) >= 0 &&
+                                     rowOf(roads::gridCells(lines), second) >= 0,
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const roads::GridCells shown = roads::gridCells(roads::findGrid(statement));
+        const int a = rowOf(shown, first), b = rowOf(shown, second);
+        QCOMPARE(shown.cell(a, QStringLiteral("final_total")), roundToTotal(firstTotal));
+        QCOMPARE(shown.cell(a, QStringLiteral("bill_settle")), QStringLiteral("已结清"));
+        QCOMPARE(shown.cell(a, QStringLiteral("debt_money")), QString());
+        QCOMPARE(shown.cell(b, QStringLiteral("final_total")), roundToTotal(secondTotal));
+        QCOMPARE(shown.cell(b, QStringLiteral("bill_settle")), QStringLiteral("部分结清"));
+        // (the cell's text; its drawing adds the sign)
+        QCOMPARE(shown.cell(b, QStringLiteral("debt_money")), roundToTotal(secondTotal - part));
+        // The closing debt is the customer's debt, its opening debt included.
+        const double debt = roads::storedWhere(m_app.server(), QStringLiteral("tp"), QStringLiteral("name"), kCustomer)
+                                .first()
+                                .value("debt", 0.0);
+        const QStringList figures = statement->figureTexts();
+        QVERIFY2(figures.value(4).endsWith(roundToCurrency(debt)), qPrintable(figures.join('|')));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadReceipts)
+#include "tst_road_receipts.moc"
+
+} // namespace tst_road_receipts
