@@ -111,7 +111,7 @@ void BillSelectComboPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectComboPage::start()
 {
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.reload();
     if (self)
         refresh();
@@ -121,7 +121,7 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
 {
     if (!DialogHooks::showInput)
         co_return;
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("请输入套件编号或名称") + QStringLiteral("\n") + tt("不输入，勾选后，则显示所有套件");
     r.initial = m_model.search;
@@ -137,7 +137,7 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
 
 QCoro::Task<void> BillSelectComboPage::save()
 {
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_model.save();
     if (self && saved)
         Routes::inst().back(QVariant(true));
@@ -331,7 +331,7 @@ void BillScannerPage::focusField()
 
 QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 {
-    QPointer<BillScannerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.onScanResult(std::move(code), fromCamera);
     if (!self)
         co_return;
@@ -341,7 +341,7 @@ QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 
 QCoro::Task<void> BillScannerPage::save()
 {
-    QPointer<BillScannerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model.shown = false;
     co_await m_model.save();
     if (self)
@@ -489,7 +489,7 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<void> BillSearchGoodsPage::addGoods()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
     if (!self || !saved.canConvert<GoodsListData>())
         co_return;
@@ -507,7 +507,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
 {
     if (m_model.recent.isEmpty() || !DialogHooks::showConfirm)
         co_return;
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空此前搜索记录?"));
     const bool yes = co_await DialogHooks::showConfirm(ask);
@@ -520,7 +520,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
 
 QCoro::Task<void> BillSearchGoodsPage::start()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.initialData();
     if (self)
         refresh();
@@ -528,7 +528,7 @@ QCoro::Task<void> BillSearchGoodsPage::start()
 
 QCoro::Task<void> BillSearchGoodsPage::back()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_field->clearFocus();
     const bool leave = co_await m_model.back();
     if (self && leave)
@@ -537,7 +537,7 @@ QCoro::Task<void> BillSearchGoodsPage::back()
 
 QCoro::Task<void> BillSearchGoodsPage::save()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.save();
     if (self)
         Routes::inst().back(QVariant(true));
@@ -761,7 +761,7 @@ void ImportBillPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> ImportBillPage::start()
 {
-    QPointer<ImportBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.start();
     if (self)
         refresh();
@@ -769,7 +769,7 @@ QCoro::Task<void> ImportBillPage::start()
 
 QCoro::Task<void> ImportBillPage::selectTab(int index)
 {
-    QPointer<ImportBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     const bool changes = index != m_model.tab;

@@ -247,7 +247,7 @@ void BillSelectGoodsPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectGoodsPage::start()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.initialData();
     if (!self)
         co_return;
@@ -468,7 +468,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
 
 QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     co_await m_model.choose(goodsId);
     if (!self)
@@ -479,7 +479,7 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 
 QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.reload();
     if (!self)
         co_return;
@@ -489,7 +489,7 @@ QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
 
 QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto table = GoodsPick::sortTable();
     const GoodsPick::SortChoice current = m_model.sort;
     ListSheetOptions o;
@@ -523,7 +523,7 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
 
 QCoro::Task<void> BillSelectGoodsPage::toggleService()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     co_await m_model.toggleServiceFilter();
@@ -533,7 +533,7 @@ QCoro::Task<void> BillSelectGoodsPage::toggleService()
 
 QCoro::Task<void> BillSelectGoodsPage::openCombo()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     if (!GoodsPick::checkPartner(*m_model.bill, true))
@@ -549,7 +549,7 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
 
 QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     const QVariant done = co_await Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand));
     if (!self)
@@ -570,7 +570,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
 {
     if (row < 0 || row >= m_model.rows.size() || !DialogHooks::showChoice)
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const BillGoodsData g = m_model.rows.at(row);
     const qint64 id = g.id.value_or(0);
     const bool pinned = m_model.isPinned(id);
@@ -609,7 +609,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 {
     if (row < 0 || row >= m_model.rows.size())
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.togglePin(m_model.rows.at(row).id.value_or(0));
     if (!self)
         co_return;
@@ -619,7 +619,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 
 QCoro::Task<void> BillSelectGoodsPage::save()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_model.save();
     if (self && saved)
         Routes::inst().back();
@@ -630,7 +630,7 @@ QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
     // An Enter with nothing scanned before it (a typed quantity confirmed) is no scan.
     if (code.isEmpty())
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     co_await m_model.barcodeScanned(std::move(code));
     if (!self)
