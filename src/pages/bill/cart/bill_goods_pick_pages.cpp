@@ -65,15 +65,14 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     bar->addStretch();
     bar->addWidget(billpickpages::button(this, tt("查找"), QStringLiteral("comboSearch"), [this] { searchDialog(); }));
     bar->addWidget(billpickpages::button(this, tt("新增套件"), QStringLiteral("comboAdd"), [this] {
-        [](BillSelectComboPage *self) -> QCoro::Task<void> {
-            QPointer<BillSelectComboPage> guard(self);
+        [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::ComboGoodsInfoPage));
             if (!guard || !saved.isValid() || saved.isNull())
                 co_return;
-            co_await guard->m_model.reload();
+            co_await self->m_model.reload();
             if (guard)
-                guard->refresh();
-        }(this);
+                self->refresh();
+        }(this, work().alive());
     }));
     col->addLayout(bar);
     auto *scroll = new QScrollArea(this);
@@ -84,12 +83,11 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     scroll->setWidget(content);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
         if (v >= scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectComboPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectComboPage> guard(self);
+            [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadMore();
                 if (guard)
-                    guard->refresh();
-            }(this);
+                    self->refresh();
+            }(this, work().alive());
     });
     col->addWidget(scroll, 1);
     auto *footer = new QHBoxLayout();
@@ -703,13 +701,12 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     const auto searchFor = [this](const QString &text) {
         if (text == m_model.search)
             return;
-        [](ImportBillPage *self, QString text) -> QCoro::Task<void> {
-            QPointer<ImportBillPage> guard(self);
+        [](ImportBillPage *self, ScreenWork::Ticket guard, QString text) -> QCoro::Task<void> {
             self->refresh();
             co_await self->m_model.setSearch(text);
             if (guard)
-                guard->refresh();
-        }(this, text);
+                self->refresh();
+        }(this, work().alive(), text);
     };
     SearchEditorParams sp;
     sp.hint = tt("输入货品找");
@@ -721,12 +718,11 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     connect(searchLine, &QLineEdit::returnPressed, this, [searchFor, searchLine] { searchFor(searchLine->text()); });
     head->addWidget(search);
     head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
-        [](ImportBillPage *self) -> QCoro::Task<void> {
-            QPointer<ImportBillPage> guard(self);
+        [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             co_await self->m_model.flipOrder();
             if (guard)
-                guard->refresh();
-        }(this);
+                self->refresh();
+        }(this, work().alive());
     }));
     col->addLayout(head);
     m_scroll = new QScrollArea(this);
@@ -737,12 +733,11 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](ImportBillPage *self) -> QCoro::Task<void> {
-                QPointer<ImportBillPage> guard(self);
+            [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadBillData(false);
                 if (guard)
-                    guard->refresh();
-            }(this);
+                    self->refresh();
+            }(this, work().alive());
     });
     col->addWidget(m_scroll, 1);
     refresh();

@@ -181,12 +181,11 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     sideLay->setContentsMargins(0, 0, 0, 0);
     GoodsClassSideBar::Params p;
     p.onChanged = [this](const GoodsClassData &c) {
-        [](BillSelectGoodsPage *self, qint64 id) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, qint64 id) -> QCoro::Task<void> {
             co_await self->m_model.setClass(id);
             if (guard)
-                guard->rebuild();
-        }(this, c.id.value_or(0));
+                self->rebuild();
+        }(this, work().alive(), c.id.value_or(0));
     };
     auto *sideBar = new GoodsClassSideBar(p, m_side);
     sideBar->setObjectName(QStringLiteral("classSideBar"));
@@ -201,12 +200,11 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectGoodsPage> guard(self);
+            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadMore();
                 if (guard)
-                    guard->rebuild();
-            }(this);
+                    self->rebuild();
+            }(this, work().alive());
     });
     middle->addWidget(m_scroll, 1);
     col->addLayout(middle, 1);
@@ -271,12 +269,11 @@ void BillSelectGoodsPage::rebuild()
         banner->setFlat(true);
         banner->setStyleSheet(QStringLiteral("background: #FFF3E0; color: #E65100;"));
         connect(banner, &QPushButton::clicked, this, [this] {
-            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectGoodsPage> guard(self);
+            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.clearBarcode();
                 if (guard)
-                    guard->rebuild();
-            }(this);
+                    self->rebuild();
+            }(this, work().alive());
         });
         m_head->addWidget(banner);
     }
@@ -304,8 +301,7 @@ void BillSelectGoodsPage::rebuild()
     auto *add = new QPushButton(tt("添加") + (m_model.goodsType ? tt("服务型商品") : tt("新的货品")));
     add->setObjectName(QStringLiteral("addGoods"));
     connect(add, &QPushButton::clicked, this, [this] {
-        [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             const bool service = self->m_model.goodsType.has_value();
             RouteArgs args = service ? RouteArgs::object()
                                      : RouteArgs{{"classId", self->m_model.classId}, {"continueAdd", false}};
@@ -314,13 +310,13 @@ void BillSelectGoodsPage::rebuild()
                 service ? route::ServiceGoodsInfoPage : route::GoodsEditPage, args));
             if (!guard)
                 co_return;
-            guard->didPopNext();
+            self->didPopNext();
             if (saved.isValid() && !saved.isNull()) {
-                co_await guard->m_model.reload();
+                co_await self->m_model.reload();
                 if (guard)
-                    guard->rebuild();
+                    self->rebuild();
             }
-        }(this);
+        }(this, work().alive());
     });
     lastLay->addWidget(add);
     m_list->addWidget(last);
@@ -441,20 +437,18 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     q.signed_ = type == 19;
     q.onSpec = [this, id] { chooseRowById(id); };
     q.onPlus = [this, index] {
-        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
             co_await self->m_model.plus(i, 1);
             if (guard)
-                guard->rowActed(i);
-        }(this, index);
+                self->rowActed(i);
+        }(this, work().alive(), index);
     };
     q.onMinus = [this, index] {
-        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
             co_await self->m_model.plus(i, -1);
             if (guard)
-                guard->rowActed(i);
-        }(this, index);
+                self->rowActed(i);
+        }(this, work().alive(), index);
     };
     q.onInput = [this, index](const QString &t) {
         m_model.typeQty(index, t);

@@ -227,9 +227,9 @@ void CartNormal::rebuild()
         priceHead = type == 10 ? tt(QStringLiteral("盘盈盘亏"))
                                : (line->cartState() == CartState::returned ? tt(QStringLiteral("换入价"))
                                                                             : tt(QStringLiteral("价格")));
-    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = QPointer<CartNormal>(this)] {
+    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = work().alive(), this] {
             if (self)
-                self->state.repriceRows();
+                this->state.repriceRows();
         })) {
         hl->addWidget(menu, 3);
     } else {
