@@ -320,6 +320,28 @@ private Q_SLOTS:
         QCOMPARE(server().store().collection(standin::kFeedbackStore).rows.size(), 1);
     }
 
+    // A second press while the feedback is on its way sends nothing more.
+    void feedbackSentOnce() {
+        Routes::inst().to(new FeedBackPage);
+        FeedBackPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<FeedBackPage>()));
+        QTRY_VERIFY(page->submitButton());
+        page->contentController()->setText(QStringLiteral("希望增加批量打印"));
+        const auto sent = [this] { return server().requestsTo(QStringLiteral("other/config/feedback")).size(); };
+        const qsizetype before = sent();
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall; // until released
+        stall.path = QStringLiteral("other/config/feedback");
+        server().addFault(stall);
+        QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+        QTRY_COMPARE(sent(), before + 1);
+        QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+        server().releaseStalled();
+        QTRY_VERIFY(!openedPage<FeedBackPage>());
+        QCOMPARE(m_dialogs->toasts.count(QStringLiteral("提交成功！谢谢你的反馈！")), 1);
+        QCOMPARE(sent(), before + 1);
+    }
+
     void helpCentre() {
         Firm::helpList = testenv::wait(CommonModel::getHelpList());
         QCOMPARE(Firm::helpList.size(), 3);

@@ -3,7 +3,7 @@
 // amount colours, a press on a bill, a subject without a code), the trend detail (its query,
 // the amount of its kind, a press on the desktop), the trend page (running sums over pages, a
 // tab change during a load, the labels) and the money account page (day pages, totals
-// without a shop, a card without movement).
+// without a shop, a card without movement, an older period's late answer).
 #include "widget_test_main.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
@@ -27,6 +27,7 @@
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
+#include "widgets/editor/date_scope_page_selector.h"
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/widget_fixture.h"
 
@@ -294,6 +295,48 @@ private Q_SLOTS:
         QTRY_VERIFY((ledger = openedFinancePage<FinanceDetailPage>()));
         QCOMPARE(ledger->request().start, page->start());
         QCOMPARE(ledger->request().shopId, std::optional<qint64>());
+    }
+    // A period whose totals answer late loses to the period chosen after it: its figures are
+    // not shown and its accounts are not asked for.
+    void cashPageLateOlderPeriodLoses() {
+        const auto total = [this](double t) { store("cash_total") = {Json{{"receipt_total", t}, {"pay_total", 0.0}, {"total", t}}}; };
+        const auto shownBalance = [](FinanceCashPage *p) {
+            auto *tile = p->findChild<QLabel *>(QStringLiteral("tile_结余"));
+            return tile ? tile->text() : QString();
+        };
+        const auto totalAsks = [this] { return server().requestsTo(QStringLiteral("report/cash/total")); };
+        const auto accountAsks = [this] { return server().requestsTo(QStringLiteral("report/cash/account")); };
+        total(1);
+        auto *page = show(new FinanceCashPage());
+        QTRY_COMPARE(shownBalance(page), QStringLiteral("结余\n") + roundToCurrency(1));
+        QTRY_VERIFY(!page->accounts().isEmpty());
+        auto *selector = page->findChild<DateScopePageSelector *>();
+        QVERIFY(selector);
+
+        standin::Fault stall;
+        stall.path = QStringLiteral("report/cash/total");
+        stall.kind = standin::Fault::Kind::Stall; // until released
+        server().addFault(stall);
+        const qsizetype stalled = totalAsks().size();
+        total(10);
+        selector->chooseKind(QStringLiteral("上月"));
+        QTRY_VERIFY(totalAsks().size() > stalled);
+        const QString lateStart = financePageQuery(totalAsks().at(stalled), "start_time");
+        total(20);
+        selector->chooseKind(QStringLiteral("本月"));
+        QTRY_COMPARE(shownBalance(page), QStringLiteral("结余\n") + roundToCurrency(20));
+
+        // The late answer comes; the next period's answer is shown after it was read.
+        const qsizetype released = accountAsks().size();
+        server().releaseStalled();
+        total(30);
+        selector->chooseKind(QStringLiteral("今年"));
+        QTRY_COMPARE(shownBalance(page), QStringLiteral("结余\n") + roundToCurrency(30));
+        QCOMPARE(page->totals()->total, std::optional<double>(30));
+        const QList<standin::Request> accounts = accountAsks();
+        QVERIFY(accounts.size() > released);
+        for (qsizetype i = released; i < accounts.size(); ++i)
+            QVERIFY(financePageQuery(accounts[i], "start_time") != lateStart);
     }
 };
 

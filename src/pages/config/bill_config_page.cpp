@@ -75,7 +75,7 @@ void BillConfigPage::collect() {
 }
 
 QCoro::Task<void> BillConfigPage::loadData() {
-    QPointer<BillConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await Firm::loadBillConfig();
     if (!self)
         co_return;
@@ -111,10 +111,10 @@ QWidget *BillConfigPage::buildBody() {
         bp.text = type ? type->typeName.value_or(QString()) : QString();
         bp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         bp.height = 40;
-        QPointer<BillConfigPage> self(this);
-        bp.onPressed = [self, id] {
+        const ScreenWork::Ticket self = work().alive();
+        bp.onPressed = [self, this, id] {
             if (self)
-                self->openType(id);
+                this->openType(id);
         };
         auto *name = new ExIconButton(bp);
         name->setObjectName(QStringLiteral("typeName"));
@@ -135,7 +135,7 @@ QCoro::Task<void> BillConfigPage::openType(qint64 typeId) {
     const BillConfigData *type = Firm::billConfigList.find(typeId);
     if (!type)
         co_return;
-    QPointer<BillConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await Routes::inst().to(new BillConfigInfoPage(*type));
     // No reload: the list shows the record as the editor left it.
     if (self)
@@ -214,10 +214,10 @@ QWidget *BillConfigInfoPage::buildBody() {
         cp.labelWidth = 110;
         cp.value = labels[i].second;
         cp.valueAlign = Qt::AlignRight;
-        QPointer<BillConfigInfoPage> self(this);
-        cp.onTap = [self, i] {
+        const ScreenWork::Ticket self = work().alive();
+        cp.onTap = [self, this, i] {
             if (self)
-                self->editRow(i);
+                this->editRow(i);
         };
         auto *item = new ClickItem(cp);
         item->setObjectName(QStringLiteral("dataRow%1").arg(i));
@@ -250,15 +250,15 @@ QWidget *BillConfigInfoPage::buildBody() {
         sp.labelWidth = 260;
         sp.value = r.*row.field;
         sp.padding = EdgeInsets::symmetric(10, 8);
-        QPointer<BillConfigInfoPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const auto field = row.field;
         const bool rebuild = row.rebuild;
-        sp.onChanged = [self, field, rebuild](bool on) {
+        sp.onChanged = [self, this, field, rebuild](bool on) {
             if (!self)
                 return;
-            self->record().*field = on;
+            this->record().*field = on;
             if (rebuild)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->rebuildBody(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [self, this] { if (self) this->rebuildBody(); }, Qt::QueuedConnection);
         };
         auto *item = new ItemSwitch(sp);
         m_switches.append({row.label, item});
@@ -282,7 +282,7 @@ QCoro::Task<void> BillConfigInfoPage::editRow(int row) {
     case 3: in.initial = r.prefix.value_or(QString()); break;
     default: in.initial = QString::number(r.maxNumber.value_or(0)); break;
     }
-    QPointer<BillConfigInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(in);
     if (!self || !text)
         co_return;
@@ -305,7 +305,7 @@ QCoro::Task<void> BillConfigInfoPage::onSaveInfo() {
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    QPointer<BillConfigInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)

@@ -182,7 +182,7 @@ QList<QPushButton *> SysBackupPage::restoreButtons() const {
 }
 
 QCoro::Task<void> SysBackupPage::loadList() {
-    QPointer<SysBackupPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList names = co_await CommonModel::getBackupList();
     if (!self)
         co_return;
@@ -217,10 +217,10 @@ void SysBackupPage::rebuild() {
 }
 
 QCoro::Task<void> SysBackupPage::runBackup() {
-    QPointer<SysBackupPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const FirmDataOps::Outcome out = co_await FirmDataOps::backup();
     if (out == FirmDataOps::Outcome::done && self)
-        co_await self->loadList();
+        co_await this->loadList();
 }
 
 QCoro::Task<void> SysBackupPage::runRestore(QString fileName) {

@@ -4,6 +4,7 @@
 // (FirmDataOps, CancelRegisterState) and finish even when the page is closed meanwhile.
 #include "model/cancel_register_state.h"
 #include "model/firm_data_ops.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -60,6 +61,13 @@ private:
     ExIconButton *m_backup = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_rowHolder = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class CancelRegisterPage : public QWidget {

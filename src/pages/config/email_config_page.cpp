@@ -90,7 +90,7 @@ QCoro::Task<void> EmailConfigPage::onSaveInfo() {
     in.smtpHost = m_ctrl[1]->text();
     in.smtpPort = m_ctrl[2]->text();
     in.smtpPassword = m_ctrl[3]->text();
-    QPointer<EmailConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await EmailConfigModel::save(in);
     if (!saved || !self)
         co_return;

@@ -86,10 +86,10 @@ QWidget *FeedBackPage::buildBody() {
     sp.fillColor = WidgetTheme::primary();
     sp.height = 40;
     sp.borderRadius = BorderRadius::circular(5);
-    QPointer<FeedBackPage> self(this);
-    sp.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    sp.onPressed = [self, this] {
         if (self)
-            self->submit();
+            this->submit();
     };
     m_submit = new ExIconButton(sp);
     m_submit->setObjectName(QStringLiteral("submitButton"));
@@ -125,14 +125,13 @@ bool FeedBackPage::eventFilter(QObject *o, QEvent *e) {
 void FeedBackPage::callSupport() { dialTelephone(supportTel()); }
 
 QCoro::Task<void> FeedBackPage::submit() {
-    if (m_sending)
+    const ScreenWork::Busy busy = work().once("send");
+    if (!busy)
         co_return;
-    m_sending = true;
-    QPointer<FeedBackPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool sent = co_await FeedbackModel::submit(m_content->text(), m_picture, m_contact->text());
     if (!self)
         co_return;
-    m_sending = false;
     if (!sent)
         co_return;
     Routes::inst().back(true);

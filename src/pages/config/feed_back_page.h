@@ -43,5 +43,4 @@ private:
     ImgData m_picture;
     ExIconButton *m_submit = nullptr;
     QLabel *m_tel = nullptr;
-    bool m_sending = false;
 };

@@ -320,7 +320,7 @@ QCoro::Task<std::optional<QString>> firmInfoAsk(QString title, QString initial, 
 } // namespace
 
 QCoro::Task<void> FirmInfoPage::updateFirmName() {
-    QPointer<FirmInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入您的公司名或机构名")), Firm::data.firmName);
     if (!text)
         co_return;
@@ -330,11 +330,11 @@ QCoro::Task<void> FirmInfoPage::updateFirmName() {
         co_return;
     Firm::data.firmName = *text;
     if (self)
-        self->rebuild();
+        this->rebuild();
 }
 
 QCoro::Task<void> FirmInfoPage::updateUserName() {
-    QPointer<FirmInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入名称")), Firm::data.userName);
     if (!text || text->isEmpty())
         co_return;
@@ -344,11 +344,11 @@ QCoro::Task<void> FirmInfoPage::updateUserName() {
         co_return;
     Firm::data.userName = *text;
     if (self)
-        self->rebuild();
+        this->rebuild();
 }
 
 QCoro::Task<void> FirmInfoPage::updateTel() {
-    QPointer<FirmInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入您商户的联系方式")), Firm::data.tel.value_or(QString()));
     if (!text)
         co_return;
@@ -358,11 +358,11 @@ QCoro::Task<void> FirmInfoPage::updateTel() {
         co_return;
     Firm::data.tel = *text;
     if (self)
-        self->rebuild();
+        this->rebuild();
 }
 
 QCoro::Task<void> FirmInfoPage::switchTrade() {
-    QPointer<FirmInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await Firm::loadTradeList();
     if (!self)
         co_return;
@@ -395,7 +395,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
     Firm::data.tradeId = chosen.id;
     Firm::data.tradeName = chosen.name;
     if (self)
-        self->rebuild();
+        this->rebuild();
 }
 
 void FirmInfoPage::switchAccount() {

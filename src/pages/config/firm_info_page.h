@@ -2,6 +2,8 @@
 // The company page: the firm's logo and name, the system functions (help, feedback, support,
 // settings, data reset, staff) and the account items (password, user name, contact, trade,
 // about, cancellation, switching account). It rebuilds on "refreshHomePage".
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -50,4 +52,11 @@ private:
     ExIconButton *m_leading = nullptr;
     ExIconButton *m_theme = nullptr;
     int m_builds = 0;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -198,10 +198,10 @@ QWidget *GoodsFieldConfigPage::buildBody() {
     m_view->setDefaultDropAction(Qt::CopyAction);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->setAutoFillBackground(false);
-    QPointer<GoodsFieldConfigPage> self(this);
-    connect(m_model, &GoodsFieldListModel::moveRequested, this, [self](int from, int to) {
+    const ScreenWork::Ticket self = work().alive();
+    connect(m_model, &GoodsFieldListModel::moveRequested, this, [self, this](int from, int to) {
         // After the drag has ended: the rows are built again.
-        QMetaObject::invokeMethod(self, [self, from, to] { if (self) self->moveRow(from, to); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [self, this, from, to] { if (self) this->moveRow(from, to); }, Qt::QueuedConnection);
     });
     cardCol->addWidget(m_view);
     col->addWidget(cardBox);
@@ -211,9 +211,9 @@ QWidget *GoodsFieldConfigPage::buildBody() {
     rp.iconSize = 20;
     rp.text = tt(QStringLiteral("恢复初始设置"));
     rp.textStyle = textStyle(13);
-    rp.onPressed = [self] {
+    rp.onPressed = [self, this] {
         if (self)
-            self->restoreDefaults();
+            this->restoreDefaults();
     };
     m_restore = new ExIconButton(rp);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
@@ -227,7 +227,7 @@ void GoodsFieldConfigPage::fillRows() {
     if (!m_view)
         return;
     m_model->reset();
-    QPointer<GoodsFieldConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     for (int i = 0; i < m_list.size(); ++i) {
         const BaseFieldConfigData &f = m_list[i];
         auto *row = new QWidget;
@@ -239,9 +239,9 @@ void GoodsFieldConfigPage::fillRows() {
             ExIconButtonParams tp;
             tp.text = f.fieldTitle;
             tp.textStyle = textStyle(14, WidgetTheme::primary(), true);
-            tp.onPressed = [self, i] {
+            tp.onPressed = [self, this, i] {
                 if (self)
-                    self->rename(i);
+                    this->rename(i);
             };
             auto *titleButton = new ExIconButton(tp);
             titleButton->setObjectName(QStringLiteral("fieldTitle"));
@@ -266,9 +266,9 @@ void GoodsFieldConfigPage::fillRows() {
         line->addStretch(1);
         FSwitchParams sp;
         sp.value = f.state == 1;
-        sp.onChanged = [self, i](bool on) {
+        sp.onChanged = [self, this, i](bool on) {
             if (self)
-                self->setState(i, on);
+                this->setState(i, on);
         };
         auto *sw = new FSwitch(sp);
         sw->setObjectName(QStringLiteral("fieldState"));
@@ -304,7 +304,7 @@ QCoro::Task<void> GoodsFieldConfigPage::rename(int row) {
     in.title = ttArgs(QStringLiteral("输入替代【%s】的新名称"), {m_list[row].fieldTitle});
     in.initial = m_list[row].fieldTitle;
     in.maxLength = 50;
-    QPointer<GoodsFieldConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(in);
     if (!self || !text || row >= m_list.size())
         co_return;
@@ -335,7 +335,7 @@ QCoro::Task<void> GoodsFieldConfigPage::onSaveInfo() {
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    QPointer<GoodsFieldConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)

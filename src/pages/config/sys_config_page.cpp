@@ -184,7 +184,7 @@ QWidget *SysConfigPage::title() {
 }
 
 QCoro::Task<void> SysConfigPage::loadData() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     const QList<SubjectDataLs> accounts = co_await SysConfigModel::loadAccounts();
     if (!self)
         co_return;
@@ -527,7 +527,7 @@ QCoro::Task<void> SysConfigPage::chooseLanguage(int index) {
     const auto &lans = Language::lanList();
     if (index < 0 || index >= lans.size())
         co_return;
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     co_await Language::changeLan(lans[index]);
     if (self)
         redraw();
@@ -543,14 +543,14 @@ void SysConfigPage::choosePriceLevel(int index) {
 // ---- saving
 
 QCoro::Task<void> SysConfigPage::onSaveInfo() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     SysConfigSaveSteps steps;
     // A restart already took the page with the whole screen tree; nothing is left to close.
     auto restarted = std::make_shared<bool>(false);
-    steps.restartApp = [self, restarted] {
+    steps.restartApp = [self, this, restarted] {
         *restarted = true;
         if (self)
-            RestartWidget::restartApp(self);
+            RestartWidget::restartApp(this);
     };
     steps.closePage = [self, restarted] {
         if (self && !*restarted)

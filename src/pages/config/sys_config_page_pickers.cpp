@@ -41,7 +41,7 @@ QCoro::Task<std::optional<Json>> SysConfigPage::pick(const char *title, const ch
 }
 
 QCoro::Task<void> SysConfigPage::pickCustomer() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "1";
     const auto row = co_await pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name");
@@ -54,7 +54,7 @@ QCoro::Task<void> SysConfigPage::pickCustomer() {
 }
 
 QCoro::Task<void> SysConfigPage::pickSupplier() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "0";
     const auto row = co_await pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name");
@@ -67,7 +67,7 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
 }
 
 QCoro::Task<void> SysConfigPage::pickWarehouse() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     const auto row = co_await pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name");
     if (!row || !self)
         co_return;
@@ -80,7 +80,7 @@ QCoro::Task<void> SysConfigPage::pickWarehouse() {
 QCoro::Task<void> SysConfigPage::pickUnit() {
     if (!DialogHooks::pickRecord)
         co_return;
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     RecordPickRequest r;
     r.title = tt("单位列表");
     r.apiPath = QStringLiteral("base/unit/list");
@@ -105,7 +105,7 @@ QCoro::Task<void> SysConfigPage::pickUnit() {
 QCoro::Task<void> SysConfigPage::pickTimeZone() {
     if (!DialogHooks::pickRecord)
         co_return;
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     RecordPickRequest r;
     r.apiPath = QStringLiteral("sys/firm/time_zone");
     r.hintText = tt("输入地区城市名查找");
@@ -124,7 +124,7 @@ QCoro::Task<void> SysConfigPage::pickTimeZone() {
 QCoro::Task<void> SysConfigPage::pickCurrency() {
     if (!DialogHooks::pickRecord)
         co_return;
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     RecordPickRequest r;
     r.title = tt("货币列表");
     r.apiPath = QStringLiteral("sys/firm/currency/list");
@@ -175,7 +175,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
 }
 
 QCoro::Task<void> SysConfigPage::pickGoodsClass() {
-    QPointer<SysConfigPage> self(this);
+    const ScreenWork::Ticket self = InfoPageState::work().alive();
     const std::optional<GoodsClassData> chosen = co_await showClassSheet(this, Firm::defaultGoodsClass, {});
     if (!chosen || !self || !SysConfigModel::applyDefaultGoodsClass(*chosen))
         co_return;

@@ -352,7 +352,7 @@ void HomeNavigator::onBackPressed() {
 }
 
 QCoro::Task<void> HomeNavigator::initSystemInfo() {
-    QPointer<HomeNavigator> self = this;
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
         f->clearFocus();
     CloudPrintModel::init();

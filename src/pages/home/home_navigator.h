@@ -4,6 +4,7 @@
 // the back button, and the start-up work after a sign-in (printers, push messages, the
 // question to set a password).
 #include "model/home_navigator_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -106,4 +107,11 @@ private:
     bool m_drawerOpen = false;
     QColor m_backColor;
     BackPressSequence m_back;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -467,7 +467,7 @@ void HomePage::buildDashboard() {
 }
 
 QCoro::Task<void> HomePage::_loadHomeBlock() {
-    QPointer<HomePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     QList<BlockData> all;
     if (HomeBlockSheet::loadBlockList)
         all = co_await HomeBlockSheet::loadBlockList();
@@ -511,7 +511,7 @@ QCoro::Task<std::optional<QList<BlockData>>> HomePage::showTopBlockDialog() {
 }
 
 QCoro::Task<void> HomePage::adjustBlocks() {
-    QPointer<HomePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QList<BlockData>> chosen = co_await showTopBlockDialog();
     if (!self || !chosen)
         co_return;

@@ -6,6 +6,7 @@
 // choice sheet.
 #include "entity/base/owner_entity.h"
 #include "pages/home/block/home_block_state.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -137,4 +138,11 @@ private:
     QStackedWidget *m_inner = nullptr;
     AnimateCardBackColor *m_backdrop = nullptr;
     QList<ExIconButton *> m_tabButtons;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

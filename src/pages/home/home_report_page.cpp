@@ -184,29 +184,29 @@ HomeReportPage::HomeReportPage(QWidget *parent) : QWidget(parent) {
 QCoro::Task<void> HomeReportPage::_loadDesktopTotal() {
     if (!Firm::data.admin)
         co_return;
-    QPointer<HomeReportPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ++m_pending;
     std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
     if (!self)
         co_return;
-    --self->m_pending;
-    self->m_total = d;
-    self->rebuild();
-    if (self->m_pending == 0)
-        Q_EMIT self->loaded();
+    --this->m_pending;
+    this->m_total = d;
+    this->rebuild();
+    if (this->m_pending == 0)
+        Q_EMIT this->loaded();
 }
 
 QCoro::Task<void> HomeReportPage::_loadDesktopWarn() {
-    QPointer<HomeReportPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ++m_pending;
     std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
     if (!self)
         co_return;
-    --self->m_pending;
-    self->m_warn = d;
-    self->rebuild();
-    if (self->m_pending == 0)
-        Q_EMIT self->loaded();
+    --this->m_pending;
+    this->m_warn = d;
+    this->rebuild();
+    if (this->m_pending == 0)
+        Q_EMIT this->loaded();
 }
 
 QWidget *HomeReportPage::homeLabel(const QString &text, std::optional<double> amount) {

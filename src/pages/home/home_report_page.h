@@ -3,6 +3,7 @@
 // counters for everyone, and the report modules by area, each with the question it answers.
 #include "entity/home/desktop_total_entity.h"
 #include "entity/report/desktop_warn_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QColor>
@@ -42,4 +43,11 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     int m_pending = 0;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

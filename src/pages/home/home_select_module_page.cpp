@@ -220,30 +220,29 @@ void HomeSelectModulePage::tapStripTile(qint64 id) {
         return;
     m_removing = id;
     rebuildStrip();
-    QPointer<HomeSelectModulePage> self(this);
-    QTimer::singleShot(100, this, [self, id] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(100, this, [self, this, id] {
         if (!self)
             return;
-        self->m_chooser.remove(id);
-        self->m_removing.reset();
-        self->rebuildStrip();
-        self->rebuildGroups();
+        this->m_chooser.remove(id);
+        this->m_removing.reset();
+        this->rebuildStrip();
+        this->rebuildGroups();
     });
 }
 
 QCoro::Task<void> HomeSelectModulePage::save() {
-    if (m_saving)
+    const ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
     if (m_flight->state() == QAbstractAnimation::Running) {
         m_flight->stop();
         landed();
     }
-    m_saving = true;
-    QPointer<HomeSelectModulePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_chooser.save();
     if (!self)
         co_return;
-    self->m_saving = false;
     if (saved)
         Routes::inst().back(QVariant(true));
 }

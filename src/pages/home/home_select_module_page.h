@@ -3,6 +3,7 @@
 // module that may be chosen below by type; a tap flies a module into the strip, a tap in the
 // strip removes it, the check button saves (result true).
 #include "model/often_module_chooser.h"
+#include "util/screen_work.h"
 
 #include <QWidget>
 
@@ -47,5 +48,11 @@ private:
     QWidget *m_groups = nullptr;
     QVBoxLayout *m_groupHolder = nullptr;
     ExIconButton *m_save = nullptr;
-    bool m_saving = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -110,7 +110,7 @@ void ModuleListPage::rebuild() {
 }
 
 QCoro::Task<void> ModuleListPage::updateModuleName(QString name) {
-    QPointer<ModuleListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<TransMap> table = Language::dataTable().table(Language::currLan().code);
     InputDialogOptions o;
     o.iniValue = table ? table->value(name) : QString();
@@ -124,7 +124,7 @@ QCoro::Task<void> ModuleListPage::updateModuleName(QString name) {
     if (const auto current = Language::dataTable().table(Language::currLan().code))
         current->insert(name, *text);
     if (self)
-        self->rebuild();
+        this->rebuild();
 }
 
 QCoro::Task<void> ModuleListPage::save() {

@@ -1,6 +1,8 @@
 #pragma once
 // The firm's own names for its modules: the modules by group, a tap asks for a new name that
 // shows at once, "保存" keeps the names on this computer and offers a new sign-in.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QStringList>
 #include <QWidget>
@@ -28,4 +30,11 @@ private:
     QWidget *m_card = nullptr;
     QVBoxLayout *m_holder = nullptr;
     ExIconButton *m_save = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -144,7 +144,7 @@ FinancePageView::FinancePageView(QWidget *parent) : QScrollArea(parent) {
 }
 
 QCoro::Task<void> FinancePageView::loadData() {
-    QPointer<FinancePageView> self = this;
+    const ScreenWork::Ticket self = work().alive();
     std::optional<CashTotalData> totals = co_await FinanceModel::getCashTotal(TimeUtils::dayStart(), TimeUtils::dayEnd());
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 // The compact home's module pages: each draws the modules of one business area as a flow
 // chart, columns of module tiles joined by arrows, on a card over a coloured band.
 #include "entity/report/cash_total_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -58,4 +59,11 @@ private:
     QWidget *m_card = nullptr;
     bool m_power = false;
     std::optional<CashTotalData> m_totals;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

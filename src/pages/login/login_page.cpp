@@ -92,7 +92,7 @@ QLabel *image(const QString &asset, int width, QWidget *parent) {
 
 LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LoginPage"));
-    QPointer<LoginPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     LoginPageOpener o;
     o.smsCode = [](QString account, QString type, bool isTel) -> QCoro::Task<std::optional<QString>> {
         const QVariant r = co_await Routes::inst().to(new SmsCodePage(account, type, isTel));
@@ -106,28 +106,28 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
         Routes::inst().to(new SelectTradePage(account, password));
     };
     o.home = [] { Routes::inst().removeUntil(new HomeNavigator); };
-    o.guide = [self]() -> QCoro::Task<void> {
+    o.guide = [self, this]() -> QCoro::Task<void> {
         if (self)
-            co_await self->_initGuide();
+            co_await this->_initGuide();
     };
-    o.selectServerArea = [self]() -> QCoro::Task<void> {
+    o.selectServerArea = [self, this]() -> QCoro::Task<void> {
         if (self)
-            co_await self->_selectServerArea();
+            co_await this->_selectServerArea();
     };
-    o.showAccount = [self](const QString &code) {
-        if (!self || !self->m_account)
+    o.showAccount = [self, this](const QString &code) {
+        if (!self || !this->m_account)
             return;
-        self->m_account->blockSignals(true);
-        self->m_account->setText(code);
-        self->m_account->blockSignals(false);
+        this->m_account->blockSignals(true);
+        this->m_account->setText(code);
+        this->m_account->blockSignals(false);
     };
-    o.focusPassword = [self] {
-        if (self && self->m_password && self->isVisible())
-            self->m_password->setFocus(Qt::OtherFocusReason);
+    o.focusPassword = [self, this] {
+        if (self && this->m_password && this->isVisible())
+            this->m_password->setFocus(Qt::OtherFocusReason);
     };
-    o.changed = [self] {
+    o.changed = [self, this] {
         if (self)
-            self->refreshView();
+            this->refreshView();
     };
     m_road = new LoginPageRoad(std::move(o), this);
 
@@ -148,9 +148,9 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     top->addStretch(1);
     ServerAreaSelectParams ap;
     ap.barrierDismissible = true;
-    ap.onChanged = [self](const Area &) {
+    ap.onChanged = [self, this](const Area &) {
         if (self)
-            self->m_road->refreshBtnText(self->m_account->text());
+            this->m_road->refreshBtnText(this->m_account->text());
     };
     top->addWidget(new ServerAreaSelect(ap, back));
     auto *divider = new QWidget(back);
@@ -196,9 +196,9 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     lb.icon = 0xE79A;
     lb.iconColor = WidgetTheme::grey();
     lb.skipTraversal = false;
-    lb.onPressed = [self] {
+    lb.onPressed = [self, this] {
         if (self)
-            self->chooseAccount();
+            this->chooseAccount();
     };
     m_listButton = new ExIconButton(lb, accountRow);
     m_listButton->setObjectName(QStringLiteral("accountListButton"));
@@ -220,9 +220,9 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     fp.text = tt(QStringLiteral("忘记密码"));
     fp.textStyle = textStyle(12, RGB::primary);
     fp.skipTraversal = false;
-    fp.onPressed = [self] {
+    fp.onPressed = [self, this] {
         if (self)
-            self->m_road->forgotPassword();
+            this->m_road->forgotPassword();
     };
     m_forgot = new ExIconButton(fp, m_passwordRow);
     m_forgot->setObjectName(QStringLiteral("forgotPassword"));
@@ -242,9 +242,9 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     mp.height = 45;
     mp.borderRadius = BorderRadius::circular(5);
     mp.skipTraversal = false;
-    mp.onPressed = [self] {
+    mp.onPressed = [self, this] {
         if (self)
-            self->pressMain();
+            this->pressMain();
     };
     m_mainButton = new ExIconButton(mp, back);
     m_mainButton->setObjectName(QStringLiteral("mainButton"));
@@ -316,7 +316,6 @@ void LoginPage::pressMain() {
 }
 
 QCoro::Task<void> LoginPage::_initGuide() {
-    QPointer<LoginPage> self = this;
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("guideDialog"));
     box->setMinimumWidth(300);
@@ -385,11 +384,10 @@ QCoro::Task<void> LoginPage::_initGuide() {
     const QVariant result = co_await showCustomDialog(box, co);
     if (result.toBool() != true && MainForm::quit)
         MainForm::quit(0); // no use of the page without consent
-    (void)self;
 }
 
 QCoro::Task<void> LoginPage::_selectServerArea() {
-    QPointer<LoginPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     if (ServerArea::savedKey())
         co_return;
     const std::optional<Area> area = co_await SelectServerAreaWidget::open(false);
@@ -401,7 +399,7 @@ QCoro::Task<void> LoginPage::_selectServerArea() {
 }
 
 QCoro::Task<void> LoginPage::chooseAccount() {
-    QPointer<LoginPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QStringList codes = m_road->accounts();
     ListSheetOptions o;
     auto *title = new QLabel(tt(QStringLiteral("请选择一个登录账号...")));

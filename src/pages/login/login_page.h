@@ -4,6 +4,7 @@
 // footer. The roads themselves are LoginPageRoad's; the page shows its state and opens the
 // code, password and trade pages it asks for.
 #include "model/login_page_road.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -50,4 +51,11 @@ private:
     ExIconButton *m_mainButton = nullptr;
     ExIconButton *m_forgot = nullptr;
     QLabel *m_caption = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -133,7 +133,7 @@ void RegisterPage::refreshView() {
 }
 
 QCoro::Task<void> RegisterPage::sendCode() {
-    QPointer<RegisterPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QString account = m_account->text();
     if ((!m_isTel && !m_isEmail) || m_countdown.remaining() > 0)
         co_return;
@@ -174,7 +174,7 @@ void RegisterPage::onTick() {
 }
 
 QCoro::Task<void> RegisterPage::checkCode(QString text) {
-    QPointer<RegisterPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     if (text.size() <= 3) {
         if (m_codeVerified) {
             m_codeVerified = false;

@@ -2,6 +2,7 @@
 // Registration of a new firm account in one form: the account, a code checked as soon as it
 // is complete, the password twice; it hands over to the trade page, which creates the firm.
 #include "model/sign_page_checks.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -59,4 +60,11 @@ private:
     QLabel *m_codeCaption = nullptr;
     ExIconButton *m_next = nullptr;
     QHBoxLayout *m_nextRow = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -35,7 +35,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent) : QWidget(parent) {
 }
 
 QCoro::Task<void> ResetPasswordPage::confirm() {
-    QPointer<ResetPasswordPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const bool changed = co_await changeSignedInPassword(m_password->text(), m_repeat->text());
     if (changed && self)
         Routes::inst().back();

@@ -1,6 +1,8 @@
 #pragma once
 // "重设密码": a new password for the signed-in account, typed twice; no code is needed. The
 // page closes itself after a successful change.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -17,4 +19,11 @@ public:
 private:
     QLineEdit *m_password = nullptr;
     QLineEdit *m_repeat = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -80,12 +80,12 @@ SelectTradePage::SelectTradePage(QString account, QString password, QWidget *par
     body->addWidget(m_enter);
 
     buildTrades();
-    QPointer<SelectTradePage> self = this;
-    [](QPointer<SelectTradePage> self) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, SelectTradePage *owner) -> QCoro::Task<void> {
         co_await Firm::loadTradeList();
-        if (self)
-            self->buildTrades();
-    }(self);
+        if (alive)
+            owner->buildTrades();
+    }(self, this);
     ENV::setStatusBarColor(false);
 }
 
@@ -121,7 +121,7 @@ void SelectTradePage::select(int index) {
 }
 
 QCoro::Task<void> SelectTradePage::enter() {
-    QPointer<SelectTradePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     std::optional<qint64> trade;
     if (m_selected >= 0 && m_selected < Firm::tradeList.size())
         trade = Firm::tradeList[m_selected].id.value_or(0);

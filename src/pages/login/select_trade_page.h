@@ -2,6 +2,7 @@
 // "行业选择": the trade of a new firm (register mode, with an account) or of the
 // demonstration firm to try (try mode, without one); then the firm is entered.
 #include "model/sign_page_checks.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -40,4 +41,11 @@ private:
     QGridLayout *m_grid = nullptr;
     QList<ExIconButton *> m_trades;
     ExIconButton *m_enter = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

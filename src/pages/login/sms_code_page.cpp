@@ -85,7 +85,7 @@ void SmsCodePage::boxChanged(int index, const QString &text) {
 }
 
 QCoro::Task<void> SmsCodePage::check() {
-    QPointer<SmsCodePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     QString code;
     for (QLineEdit *b : std::as_const(m_boxes))
         code += b->text();

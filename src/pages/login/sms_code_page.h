@@ -1,6 +1,8 @@
 #pragma once
 // Entry of a 4-character verification code in four boxes; the code is checked with the
 // service as soon as the fourth box is filled and given back when it is accepted.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -22,4 +24,11 @@ private:
     QString m_type;
     bool m_isTel;
     QList<QLineEdit *> m_boxes;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

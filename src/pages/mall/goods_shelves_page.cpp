@@ -167,11 +167,11 @@ void GoodsShelvesPage::guardRoute() {
         return;
     m_routeGuarded = true;
     // Back button, Escape and the barrier come here first; a save closes through Routes::back.
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<bool()> previous = route->willPop;
-    route->willPop = [self, previous] {
-        if (self && !self->m_batch.ids.isEmpty()) {
-            self->confirmLeave();
+    route->willPop = [self, this, previous] {
+        if (self && !this->m_batch.ids.isEmpty()) {
+            this->confirmLeave();
             return false;
         }
         return previous ? previous() : true;
@@ -182,7 +182,7 @@ QCoro::Task<void> GoodsShelvesPage::confirmLeave() {
     if (m_leaving)
         co_return;
     m_leaving = true;
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认放弃上架吗?"));
     const bool yes = co_await DialogHooks::showConfirm(ask);
@@ -211,7 +211,7 @@ void GoodsShelvesPage::removeGoods(qint64 id) {
 }
 
 QCoro::Task<void> GoodsShelvesPage::clearAll() {
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -222,7 +222,7 @@ QCoro::Task<void> GoodsShelvesPage::clearAll() {
 }
 
 QCoro::Task<void> GoodsShelvesPage::pickGoods() {
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
     if (!self || !picked.isValid())
         co_return;
@@ -233,7 +233,7 @@ QCoro::Task<void> GoodsShelvesPage::pickGoods() {
 }
 
 QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 1) {
         SelectPriceLevelOptions o;
         o.selectLevelList = m_batch.levels;
@@ -248,7 +248,7 @@ QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
 }
 
 QCoro::Task<void> GoodsShelvesPage::saveShelvesInfo() {
-    QPointer<GoodsShelvesPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const auto problem = m_batch.saveProblem()) {
         Toast::show(*problem);
         co_return;

@@ -85,7 +85,7 @@ QCoro::Task<void> MallConfigPage::loadData() {
 }
 
 QCoro::Task<void> MallConfigPage::onSaveInfo() {
-    QPointer<MallConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
     const bool saved = co_await m_state->save();
@@ -269,7 +269,7 @@ QWidget *MallConfigPage::messageSection() {
 }
 
 QCoro::Task<void> MallConfigPage::openVisitors() {
-    QPointer<MallConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget();
     auto *col = new QVBoxLayout(content);
     const std::pair<const char *, const char *> options[] = {
@@ -300,7 +300,7 @@ QCoro::Task<void> MallConfigPage::openVisitors() {
 }
 
 QCoro::Task<void> MallConfigPage::openSkuStyle() {
-    QPointer<MallConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 400;
     const QVariant chosen = co_await showScaffoldDialog(new SelectSkuStylePage(int(m_state->draft.selectSkuStyle)), o);
@@ -311,7 +311,7 @@ QCoro::Task<void> MallConfigPage::openSkuStyle() {
 }
 
 QCoro::Task<void> MallConfigPage::openWarehouse() {
-    QPointer<MallConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     RecordPickRequest r;
     r.title = tt(QStringLiteral("仓库列表"));
     r.apiPath = QStringLiteral("base/warehouse/list");

@@ -89,7 +89,7 @@ void MallDesktopPage::rebuild() {
 }
 
 QCoro::Task<void> MallDesktopPage::loadData() {
-    QPointer<MallDesktopPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     loadShopInfo();
     std::optional<MallDesktopEntity> answer;
     SuccessCallback<MallDesktopEntity> onSuccess = [&answer](const MallDesktopEntity &e, std::optional<qint64>) { answer = e; };
@@ -103,7 +103,7 @@ QCoro::Task<void> MallDesktopPage::loadData() {
 }
 
 QCoro::Task<void> MallDesktopPage::loadShopInfo() {
-    QPointer<MallDesktopPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<MallShopData> shop = co_await MallModel::getShopInfo();
     if (!self || !shop)
         co_return;
@@ -287,7 +287,7 @@ QWidget *MallDesktopPage::moduleRows(const QString &heading, const QList<QList<q
 }
 
 QCoro::Task<void> MallDesktopPage::startShelving() {
-    QPointer<MallDesktopPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
     if (!self || !picked.isValid())
         co_return;
@@ -300,21 +300,21 @@ QCoro::Task<void> MallDesktopPage::startShelving() {
 }
 
 QCoro::Task<void> MallDesktopPage::openShopInfo() {
-    QPointer<MallDesktopPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new MallShopInfoPage());
     if (self && r.isValid() && r.toBool())
         loadShopInfo();
 }
 
 QCoro::Task<void> MallDesktopPage::openShare() {
-    QPointer<MallDesktopPage> self(this);
-    co_await shareDialog([self] {
+    const ScreenWork::Ticket self = work().alive();
+    co_await shareDialog([self, this] {
         if (self)
-            self->shareMiniProg();
+            this->shareMiniProg();
     },
-                         [self] {
+                         [self, this] {
                              if (self)
-                                 self->shareWebMall();
+                                 this->shareWebMall();
                          },
                          tt(QStringLiteral("分享商城")));
 }
@@ -326,7 +326,7 @@ void MallDesktopPage::shareWebMall() {
 }
 
 QCoro::Task<void> MallDesktopPage::shareMiniProg() {
-    QPointer<MallDesktopPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QString picture = ImageUtils::imageUrl(MallDesktopRules::kDefaultSharePicture, CosStyle::crop640);
     if (m_shopImg.path.value_or(QString()).isEmpty()) {
         ChoiceRequest ask;

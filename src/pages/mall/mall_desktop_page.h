@@ -5,6 +5,7 @@
 #include "entity/mall/mall_desktop_entity.h"
 #include "entity/mall/mall_shop_entity.h"
 #include "util/img_data.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -53,4 +54,11 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

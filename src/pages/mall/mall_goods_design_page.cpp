@@ -134,7 +134,7 @@ QWidget *MallGoodsDesignPage::buildBody() {
 }
 
 QCoro::Task<void> MallGoodsDesignPage::onSaveInfo() {
-    QPointer<MallGoodsDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (MallGoodsDesign::hidesCodeAndName(m_record)) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认商城所有商品都无法看到编号和名称吗?"));

@@ -146,7 +146,7 @@ bool TitleSwitchWidget::eventFilter(QObject *o, QEvent *e) {
 }
 
 QCoro::Task<void> TitleSwitchWidget::choose(int code) {
-    QPointer<TitleSwitchWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (code == MallHomeDesign::remove) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除当前组件吗?"));
@@ -184,15 +184,15 @@ QWidget *MallHomeDesignPage::title() {
 
 QCoro::Task<void> MallHomeDesignPage::initialData() {
     // The shop record only serves the share; the list does not wait for it.
-    QPointer<MallHomeDesignPage> self(this);
-    [](QPointer<MallHomeDesignPage> page) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, MallHomeDesignPage *page) -> QCoro::Task<void> {
         const std::optional<MallShopData> shop = co_await MallModel::getShopInfo();
-        if (!page || !shop)
+        if (!alive || !shop)
             co_return;
         page->m_shop = shop;
         page->m_shopImg.path = shop->shopImage.value_or(QString());
         page->m_shopImg.fileKey = shop->shopImage.value_or(QString());
-    }(self);
+    }(self, this);
     co_return;
 }
 
@@ -274,17 +274,17 @@ QWidget *MallHomeDesignPage::buildListItem(int, const MallHomeData &row) {
         return none;
     }
     const qint64 kind = *row.typeId;
-    QPointer<MallHomeDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<void()> onEdit;
     if (MallHomeDesign::hasEditor(kind))
-        onEdit = [self, kind, row] {
+        onEdit = [self, this, kind, row] {
             if (self)
-                self->goToViewPage(kind, row);
+                this->goToViewPage(kind, row);
         };
     const qint64 id = row.id.value_or(-1);
-    auto onStatus = [self, id](int code) {
+    auto onStatus = [self, this, id](int code) {
         if (self)
-            self->updateWidgetShow(id, code);
+            this->updateWidgetShow(id, code);
     };
     auto *header = new TitleSwitchWidget(row.typeLabel, row.status.value_or(1), buildPreview(row), onEdit, onStatus);
     if (row.id)
@@ -325,7 +325,7 @@ void MallHomeDesignPage::openShelving() {
 }
 
 QCoro::Task<void> MallHomeDesignPage::addMoreWidget() {
-    QPointer<MallHomeDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *grid = new QWidget();
     grid->setObjectName(QStringLiteral("homeAddMenu"));
     auto *g = new QGridLayout(grid);
@@ -351,7 +351,7 @@ QCoro::Task<void> MallHomeDesignPage::addMoreWidget() {
     options.width = 400;
     co_await showScaffoldDialog(grid, options);
     if (self && *chosen)
-        co_await self->goToViewPage(**chosen);
+        co_await this->goToViewPage(**chosen);
 }
 
 QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<MallHomeData> item) {
@@ -408,7 +408,7 @@ QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<Mall
 }
 
 QCoro::Task<void> MallHomeDesignPage::goToViewPage(qint64 kind, std::optional<MallHomeData> item) {
-    QPointer<MallHomeDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bool done = false;
     if (!item && !MallHomeDesign::addPath(kind).isEmpty())
         done = co_await MallHomeDesign::addAtOnce(kind);
@@ -419,7 +419,7 @@ QCoro::Task<void> MallHomeDesignPage::goToViewPage(qint64 kind, std::optional<Ma
 }
 
 QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
-    QPointer<MallHomeDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<MallHomeData> item;
     for (const MallHomeData &r : rows)
         if (r.id == id)
@@ -454,14 +454,14 @@ QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
 }
 
 QCoro::Task<void> MallHomeDesignPage::share() {
-    QPointer<MallHomeDesignPage> self(this);
-    co_await shareDialog([self] {
+    const ScreenWork::Ticket self = work().alive();
+    co_await shareDialog([self, this] {
         if (self)
-            self->shareMiniProgram();
+            this->shareMiniProgram();
     },
-                         [self] {
+                         [self, this] {
                              if (self)
-                                 self->shareWebMall();
+                                 this->shareWebMall();
                          },
                          tt(QStringLiteral("分享商城")));
 }

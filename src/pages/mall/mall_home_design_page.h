@@ -4,6 +4,7 @@
 #include "entity/mall/mall_home_entity.h"
 #include "entity/mall/mall_shop_entity.h"
 #include "util/img_data.h"
+#include "util/screen_work.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>
@@ -36,6 +37,13 @@ private:
     std::function<void()> m_onEdit;
     std::function<void(int)> m_onStatus;
     MenuButton *m_menu = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class MallHomeDesignPage : public ListPageState<MallHomeData> {

@@ -148,15 +148,14 @@ QWidget *MallLicensePage::buildBody() {
 }
 
 QCoro::Task<bool> MallLicensePage::uploadLicenseInfo() {
-    if (m_sending)
+    const ScreenWork::Busy busy = work().once("upload");
+    if (!busy)
         co_return false;
-    QPointer<MallLicensePage> self(this);
-    m_sending = true;
+    const ScreenWork::Ticket self = work().alive();
     const MallLicenseForm form = m_form;
     const bool done = co_await form.submit();
     if (!self)
         co_return done;
-    m_sending = false;
     if (done)
         Routes::inst().back(true);
     co_return done;

@@ -22,5 +22,4 @@ protected:
 
 private:
     MallLicenseForm m_form;
-    bool m_sending = false;
 };

@@ -212,17 +212,16 @@ QList<QWidget *> MallQrCodePage::buildHeaderActions() { return {mallqrcodepage::
 QCoro::Task<void> MallQrCodePage::loadData() { co_await buildPageAcCode(); }
 
 QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
-    QPointer<MallQrCodePage> self(this);
-    const quint64 request = ++m_request;
+    const ScreenWork::Ticket self = work().latest("code"); // answers to an earlier choice are dropped
     const std::optional<QString> key = co_await MallQrCode::requestCodeKey(m_owner);
-    if (!self || request != m_request || !key)
+    if (!self || !key)
         co_return;
     m_codeKey = key;
     m_code = QImage();
     rebuildBody();
     const std::optional<QByteArray> bytes =
         co_await ImageUtils::getNetImageBytes(MallQrCode::codeImageAddress(*key), QString());
-    if (!self || request != m_request)
+    if (!self)
         co_return;
     QImage image;
     if (!bytes || !image.loadFromData(*bytes))
@@ -233,7 +232,7 @@ QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
 }
 
 QCoro::Task<void> MallQrCodePage::chooseOwner() {
-    QPointer<MallQrCodePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<OwnerData> chosen = co_await MallQrCodePages::chooseOwner(m_owner);
     if (!self || !chosen)
         co_return;
@@ -303,7 +302,7 @@ QWidget *MallQrCodePage::buildBody() {
 }
 
 QCoro::Task<void> MallQrCodePage::share() {
-    QPointer<MallQrCodePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_area) {
         mallqrcodepage::shareFailed(tt(QStringLiteral("二维码生成中")));
         co_return;
@@ -337,7 +336,7 @@ void WebMallQrCodePage::makeCode() {
 }
 
 QCoro::Task<void> WebMallQrCodePage::loadData() {
-    QPointer<WebMallQrCodePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     makeCode();
     rebuildBody();
     const QString logo = Firm::data.logo;
@@ -381,7 +380,7 @@ QWidget *WebMallQrCodePage::buildBody() {
 }
 
 QCoro::Task<void> WebMallQrCodePage::chooseOwner() {
-    QPointer<WebMallQrCodePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<OwnerData> chosen = co_await MallQrCodePages::chooseOwner(m_owner);
     if (self && chosen)
         setOwner(*chosen);

@@ -48,7 +48,6 @@ private:
     std::optional<QString> m_codeKey;
     bool m_loading = true;
     QImage m_code;
-    quint64 m_request = 0; // answers to an earlier choice are dropped
     QPointer<QWidget> m_area;
 };
 

@@ -114,7 +114,7 @@ QWidget *MallSelectionDesignPage::buildBody() {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::addClasses() {
-    QPointer<MallSelectionDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new SelectionClassPage(m_selection.ls, true, 0));
     if (!self)
         co_return;
@@ -125,7 +125,7 @@ QCoro::Task<void> MallSelectionDesignPage::addClasses() {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::openEntryMenu(int entry) {
-    QPointer<MallSelectionDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList actions{tt("置顶"), tt("删除"), tt("改名")};
     ListSheetOptions o;
     o.itemCount = int(actions.size());
@@ -142,7 +142,7 @@ QCoro::Task<void> MallSelectionDesignPage::openEntryMenu(int entry) {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::entryAction(int entry, int action) {
-    QPointer<MallSelectionDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (entry < 0 || entry >= m_selection.ls.size())
         co_return;
     if (action == 0) {
@@ -165,7 +165,7 @@ QCoro::Task<void> MallSelectionDesignPage::entryAction(int entry, int action) {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::onSaveInfo() {
-    QPointer<MallSelectionDesignPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_selection.ls.isEmpty()) {
         ConfirmRequest ask;
         ask.content = tt("没有选择任何分类，确认保存吗？");

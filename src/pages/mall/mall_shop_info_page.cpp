@@ -94,7 +94,7 @@ QWidget *MallShopInfoPage::buildBody() {
 }
 
 QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
-    QPointer<MallShopInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
     ConfirmRequest ask;

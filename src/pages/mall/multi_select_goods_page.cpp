@@ -49,7 +49,7 @@ QCoro::Task<void> MultiSelectGoodsPage::initialData() {
     showBackTop = false;
     m_showClass = SpUtil::getBool(QStringLiteral("showSideClass"), true);
     *m_model->drawerData = GoodsListDrawerData::load(QString::fromLatin1(kFilterKey));
-    QPointer<MultiSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 total = co_await m_model->getGoodsCount();
     if (self)
         m_total = total;
@@ -109,7 +109,7 @@ QList<QWidget *> MultiSelectGoodsPage::buildHeaderActions() {
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::openSort() {
-    QPointer<MultiSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
     ListSheetOptions o;
@@ -142,7 +142,7 @@ QCoro::Task<void> MultiSelectGoodsPage::openSort() {
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::openFilter() {
-    QPointer<MultiSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool applied = co_await showGoodsListFilter(m_model->drawerData, QString::fromLatin1(kFilterKey));
     if (self && applied)
         reloadList();
@@ -228,7 +228,7 @@ QWidget *MultiSelectGoodsPage::buildListFooter() {
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::toggleAll() {
-    QPointer<MultiSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
     co_await m_model->selectAllGoods(!m_model->editAll);
@@ -237,7 +237,7 @@ QCoro::Task<void> MultiSelectGoodsPage::toggleAll() {
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::confirm() {
-    QPointer<MultiSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const MultiGoodsPickState::Confirm answer = co_await m_state->confirm();
     if (!self)
         co_return;

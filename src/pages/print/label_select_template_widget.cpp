@@ -109,11 +109,11 @@ void LabelSelectTemplateWidget::resizeEvent(QResizeEvent *e) {
         const double w = area->viewport()->width();
         if (w > 0 && std::abs(w - m_bodyWidth) >= 1) {
             m_bodyWidth = w;
-            QPointer<LabelSelectTemplateWidget> self(this);
+            const ScreenWork::Ticket self = work().alive();
             QMetaObject::invokeMethod(
-                this, [self] {
+                this, [self, this] {
                     if (self)
-                        self->rebuildBody();
+                        this->rebuildBody();
                 },
                 Qt::QueuedConnection);
         }
@@ -166,7 +166,7 @@ QWidget *LabelSelectTemplateWidget::buildBody() {
 QCoro::Task<void> LabelSelectTemplateWidget::loadData() { co_await reload(); }
 
 QCoro::Task<void> LabelSelectTemplateWidget::reload() {
-    QPointer<LabelSelectTemplateWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<QList<LabelTemplateData>> got;
     SuccessCallback<LabelTemplateEntity> onSuccess = [&got](const LabelTemplateEntity &e, std::optional<qint64>) {
         got = e.data.value_or(QList<LabelTemplateData>());
@@ -191,7 +191,7 @@ void LabelSelectTemplateWidget::choose(int index) {
 QCoro::Task<void> LabelSelectTemplateWidget::longPress(int index) {
     if (index < 0 || index >= m_list.size() || !DialogHooks::showChoice)
         co_return;
-    QPointer<LabelSelectTemplateWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ChoiceRequest ask;
     ask.title = tt(QStringLiteral("模板处理"));
     ask.buttons = {tt(QStringLiteral("复制")), tt(QStringLiteral("删除"))};
@@ -208,7 +208,7 @@ QCoro::Task<void> LabelSelectTemplateWidget::longPress(int index) {
 QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(int index) {
     if (index < 0 || index >= m_list.size())
         co_return;
-    QPointer<LabelSelectTemplateWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const LabelTemplateData t = m_list[index];
     const QString question = ttArgs(QStringLiteral("确认复制%s模板及内容到一个新模板吗？"), {t.name});
     if (!co_await printui::askConfirm(question) || !self || !t.id)
@@ -227,7 +227,7 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
     // The last template cannot be deleted.
     if (index < 0 || index >= m_list.size() || m_list.size() <= 1)
         co_return;
-    QPointer<LabelSelectTemplateWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const LabelTemplateData t = m_list[index];
     const QString question = ttArgs(QStringLiteral("确认删除%s模板吗？"), {t.name});
     if (!co_await printui::askConfirm(question) || !self || !t.id)
@@ -243,7 +243,7 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
 }
 
 QCoro::Task<void> LabelSelectTemplateWidget::addTemplate() {
-    QPointer<LabelSelectTemplateWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto made = std::make_shared<LabelTemplateData>();
     made->width = 40;
     made->height = 30;

@@ -339,7 +339,7 @@ QCoro::Task<std::optional<qint64>> askLabelSize(QString title, qint64 current) {
 } // namespace
 
 QCoro::Task<void> LabelTemplatePage::editWidth() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签宽度\n(单位:毫米)")), m_tmpl->width);
     if (!self || !v)
         co_return;
@@ -349,7 +349,7 @@ QCoro::Task<void> LabelTemplatePage::editWidth() {
 }
 
 QCoro::Task<void> LabelTemplatePage::editHeight() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签高度\n(单位:毫米)")), m_tmpl->height);
     if (!self || !v)
         co_return;
@@ -359,7 +359,7 @@ QCoro::Task<void> LabelTemplatePage::editHeight() {
 }
 
 QCoro::Task<void> LabelTemplatePage::editGap() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签间隔距离\n(单位:毫米)")), m_tmpl->gap);
     if (!self || !v)
         co_return;
@@ -369,7 +369,7 @@ QCoro::Task<void> LabelTemplatePage::editGap() {
 }
 
 QCoro::Task<void> LabelTemplatePage::_inputTextPrefix(QString initial) {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool isText = selected() && selected()->type == QStringLiteral("text");
     const auto typed = co_await printui::askLine(
         tt(isText ? QStringLiteral("请输入新的文字内容") : QStringLiteral("请输入前缀文本")), initial, 200);
@@ -383,7 +383,7 @@ QCoro::Task<void> LabelTemplatePage::_inputTextPrefix(QString initial) {
 }
 
 QCoro::Task<void> LabelTemplatePage::loadFieldList() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<QList<LabelFieldData>> got;
     SuccessCallback<LabelFieldEntity> onSuccess = [&got](const LabelFieldEntity &e, std::optional<qint64>) {
         got = e.data.value_or(QList<LabelFieldData>());
@@ -407,7 +407,7 @@ void LabelTemplatePage::addChoice(const LabelFieldData &choice) {
 }
 
 QCoro::Task<bool> LabelTemplatePage::addText() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto typed = co_await printui::askLine(tt(QStringLiteral("请输入文字内容")), QString(), 100);
     if (!self || !typed || typed->isEmpty())
         co_return false;
@@ -416,7 +416,7 @@ QCoro::Task<bool> LabelTemplatePage::addText() {
 }
 
 QCoro::Task<bool> LabelTemplatePage::addQrCode() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!DialogHooks::showChoice)
         co_return false;
     ChoiceRequest ask;
@@ -478,7 +478,7 @@ QCoro::Task<bool> LabelTemplatePage::addQrCode() {
 }
 
 QCoro::Task<bool> LabelTemplatePage::addBarcode() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!DialogHooks::showChoice)
         co_return false;
     ChoiceRequest ask;
@@ -495,7 +495,7 @@ QCoro::Task<bool> LabelTemplatePage::addBarcode() {
 }
 
 QCoro::Task<void> LabelTemplatePage::_selectImage(LabelTemplateDataFields *element) {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int index = element ? int(element - m_tmpl->fields.data()) : -1;
     ImgData picture;
     picture.source = ImgSource::file;
@@ -527,7 +527,7 @@ QCoro::Task<void> LabelTemplatePage::_selectImage(LabelTemplateDataFields *eleme
 }
 
 QCoro::Task<void> LabelTemplatePage::addLabel() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await loadFieldList();
     if (!self)
         co_return;
@@ -594,14 +594,13 @@ QCoro::Task<void> LabelTemplatePage::addLabel() {
 }
 
 QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
-    if (m_saving)
+    const ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return false;
-    QPointer<LabelTemplatePage> self(this);
-    m_saving = true;
+    const ScreenWork::Ticket self = work().alive();
     const bool ok = co_await labeldesign::saveLabelTemplate(m_tmpl, m_name->text(), &m_saveState);
     if (!self)
         co_return ok;
-    m_saving = false;
     if (ok) {
         Toast::show(tt(QStringLiteral("模板保存成功!")));
         printui::closePage(this, true);
@@ -614,7 +613,7 @@ QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
 // ---- the property panel
 
 QCoro::Task<void> LabelTemplatePage::pickPanelField() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await loadFieldList();
     if (!self)
         co_return;
@@ -638,7 +637,7 @@ QCoro::Task<void> LabelTemplatePage::pickPanelField() {
 }
 
 QCoro::Task<void> LabelTemplatePage::pickSymbology() {
-    QPointer<LabelTemplatePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *list = new QWidget;
     auto *col = new QVBoxLayout(list);
     const QString current = selected() ? labelpaint::symbology(selected()->exValue) : QStringLiteral("CODE128");
@@ -823,15 +822,15 @@ QWidget *LabelTemplatePage::bottomSet() {
             s.text = tt(QStringLiteral("扫码生成"));
             s.skipTraversal = false;
             s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            QPointer<LabelTemplatePage> self(this);
-            s.onPressed = [self]() {
-                [](QPointer<LabelTemplatePage> page) -> QCoro::Task<void> {
+            const ScreenWork::Ticket self = work().alive();
+            s.onPressed = [self, this]() {
+                [](ScreenWork::Ticket alive, LabelTemplatePage *page) -> QCoro::Task<void> {
                     const QString text = co_await Utils::scan();
-                    if (!page || !page->selected())
+                    if (!alive || !page->selected())
                         co_return;
                     page->selected()->value = text;
                     page->redraw();
-                }(self);
+                }(self, this);
             };
             auto *scan = new ExIconButton(s);
             scan->setObjectName(QStringLiteral("scanQr"));

@@ -7,6 +7,7 @@
 #include "entity/other/label_template_entity.h"
 #include "model/label_designer.h"
 #include "model/print_label_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -81,7 +82,13 @@ private:
     LabelTemplateDrawing *m_drawing = nullptr;
     QVBoxLayout *m_panelHost = nullptr;
     QWidget *m_panel = nullptr;
-    bool m_saving = false;
 
     friend class LabelTemplateDrawing;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -102,11 +102,11 @@ PrintBillForm::PrintBillForm(BM *bill, QWidget *parent)
     PrintSettings::load();
     if (const auto stored = SpUtil::getObject(kBillPrinterKey); stored && !stored->empty())
         m_printer = PrinterDescription::fromJson(*stored);
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
-        this, [self] {
+        this, [self, this] {
             if (self)
-                self->loadTemplateList();
+                this->loadTemplateList();
         },
         Qt::QueuedConnection);
 }
@@ -164,7 +164,7 @@ void PrintBillForm::loadFailed(const QString &message) {
 // ---- templates
 
 QCoro::Task<void> PrintBillForm::loadTemplateList() {
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_typeId);
     if (!self)
         co_return;
@@ -298,7 +298,7 @@ QCoro::Task<void> PrintBillForm::deleteTemplate() {
         Toast::show(tt(QStringLiteral("不能删除全部打印模板")));
         co_return;
     }
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("警告\n\n删除后件不可恢复！\n\n确认删除模板 %s %s 吗？"),
                          {m_template.name, m_template.id ? billFormPaperTitle(m_template.pageType) : QString()});
@@ -318,7 +318,7 @@ QCoro::Task<void> PrintBillForm::modifyTemplate() {
         Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
     }
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ToOptions max;
     max.maxWindow = true;
     QCoro::Task<QVariant> editing = Routes::inst().to(new PrintEditTemplatePage(m_typeId), max);
@@ -334,7 +334,7 @@ QCoro::Task<void> PrintBillForm::modifyTemplate() {
 }
 
 QCoro::Task<void> PrintBillForm::addTemplate() {
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     QCoro::Task<QVariant> picking = Routes::inst().to(new PrintSelectTemplatePage(m_typeId), options);
     const QVariant result = co_await std::move(picking);
@@ -414,20 +414,20 @@ QWidget *PrintBillForm::body() {
     m_settingsLayout->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(m_settingsHost);
     leftCol->addWidget(scroll, 1);
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     DesktopPrintButtonParams p;
-    p.printer = [self] { return self ? self->m_printer : std::nullopt; };
-    p.buildPdf = [self]() -> QCoro::Task<std::optional<PrintDocument>> {
+    p.printer = [self, this] { return self ? this->m_printer : std::nullopt; };
+    p.buildPdf = [self, this]() -> QCoro::Task<std::optional<PrintDocument>> {
         if (!self)
             co_return std::nullopt;
-        co_return co_await self->buildDocument();
+        co_return co_await this->buildDocument();
     };
-    p.landscape = [self] { return self && self->m_currPageType && self->m_currPageType->landscape; };
-    p.pageFormat = [self] {
-        return self && self->m_currPageType ? self->m_currPageType->getFormat() : PrintPageFormat{};
+    p.landscape = [self, this] { return self && this->m_currPageType && this->m_currPageType->landscape; };
+    p.pageFormat = [self, this] {
+        return self && this->m_currPageType ? this->m_currPageType->getFormat() : PrintPageFormat{};
     };
-    p.docName = [self] { return self ? self->docName() : QString(); };
-    p.email = [self] { return self ? self->m_email : std::nullopt; };
+    p.docName = [self, this] { return self ? this->docName() : QString(); };
+    p.email = [self, this] { return self ? this->m_email : std::nullopt; };
     m_printButtons = new DesktopPrintButton(p);
     leftCol->addWidget(m_printButtons);
     row->addWidget(left);
@@ -483,13 +483,13 @@ void PrintBillForm::rebuildSettings() {
     if (m_settingsQueued)
         return;
     m_settingsQueued = true;
-    QPointer<PrintBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
-        this, [self] {
+        this, [self, this] {
             if (!self)
                 return;
-            self->m_settingsQueued = false;
-            self->buildSettingsNow();
+            this->m_settingsQueued = false;
+            this->buildSettingsNow();
         },
         Qt::QueuedConnection);
 }

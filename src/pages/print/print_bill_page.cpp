@@ -113,10 +113,10 @@ QList<QWidget *> PrintBillPage::buildHeaderActions() {
     col->addWidget(m_printerName, 0, Qt::AlignHCenter);
     col->addWidget(new QLabel(tt(QStringLiteral("切换打印机"))), 0, Qt::AlignHCenter);
     b->setMinimumSize(90, 40);
-    QPointer<PrintBillPage> self(this);
-    connect(b, &QPushButton::clicked, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    connect(b, &QPushButton::clicked, this, [self, this] {
         if (self)
-            self->goSearchPrint();
+            this->goSearchPrint();
     });
     return {b};
 }
@@ -196,7 +196,7 @@ QWidget *PrintBillPage::buildBody() {
 }
 
 QCoro::Task<void> PrintBillPage::initData() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await m_model->open()) {
         if (self) {
             m_closing = true;
@@ -332,17 +332,17 @@ void PrintBillPage::fillPreview() {
         QScrollBar *bar = area->verticalScrollBar();
         if (!bar->property("printBillPageEnd").toBool()) {
             bar->setProperty("printBillPageEnd", true);
-            QPointer<PrintBillPage> self(this);
-            connect(bar, &QScrollBar::valueChanged, this, [self, bar](int v) {
+            const ScreenWork::Ticket self = work().alive();
+            connect(bar, &QScrollBar::valueChanged, this, [self, this, bar](int v) {
                 if (self && v >= bar->maximum())
-                    self->listEnd();
+                    this->listEnd();
             });
         }
     }
 }
 
 QCoro::Task<void> PrintBillPage::listEnd() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (co_await m_model->loadMore() && self)
         refresh();
 }
@@ -375,14 +375,14 @@ QCoro::Task<void> PrintBillPage::printBill() {
 }
 
 QCoro::Task<void> PrintBillPage::goSearchPrint() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::ESC));
     if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
         refresh();
 }
 
 QCoro::Task<void> PrintBillPage::printFailDialog() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool scan = co_await MobilePrinter::inst().printFailDialog();
     if (scan && self)
         co_await goSearchPrint();
@@ -397,7 +397,7 @@ QCoro::Task<void> PrintBillPage::printData() {
 // ---- sharing ----
 
 QCoro::Task<void> PrintBillPage::showShareSheet() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList entries{tt(QStringLiteral("分享图片")), tt(QStringLiteral("分享pdf")), tt(QStringLiteral("发送邮件"))};
     ListSheetOptions o;
     o.itemCount = int(entries.size());
@@ -422,7 +422,7 @@ QCoro::Task<void> PrintBillPage::shareImage() {
 }
 
 QCoro::Task<void> PrintBillPage::sharePdf() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_model->currentTemplate() || m_model->billGone())
         co_return;
     if (m_model->batch() && m_model->tickedCount() > 1 && DialogHooks::showTips) {
@@ -446,7 +446,7 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
 }
 
 QCoro::Task<void> PrintBillPage::sendEmail() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto parts = co_await m_model->emailParts();
     if (!parts || !self)
         co_return;
@@ -460,7 +460,7 @@ QCoro::Task<void> PrintBillPage::sendEmail() {
 // ---- templates ----
 
 QCoro::Task<void> PrintBillPage::editTemplate() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!Firm::data.modifyTemplate.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
@@ -475,7 +475,7 @@ QCoro::Task<void> PrintBillPage::editTemplate() {
 }
 
 QCoro::Task<void> PrintBillPage::addTemplate() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new PrintSelectTemplatePage(m_model->billTypeId()));
     if (!self)
         co_return;
@@ -486,7 +486,7 @@ QCoro::Task<void> PrintBillPage::addTemplate() {
 }
 
 QCoro::Task<void> PrintBillPage::configPage() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new PrintPageConfig(m_model->currPageType()));
     if (!self || answer.typeId() != QMetaType::Int)
         co_return;
@@ -497,7 +497,7 @@ QCoro::Task<void> PrintBillPage::configPage() {
 }
 
 QCoro::Task<void> PrintBillPage::showLongPressMenu() {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto &tmpl = m_model->currentTemplate();
     if (!tmpl || !tmpl->id)
         co_return;
@@ -515,7 +515,7 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu() {
 }
 
 QCoro::Task<void> PrintBillPage::menuAction(int entry) {
-    QPointer<PrintBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (entry == 0) {
         co_await m_model->topTemplate();
     } else if (entry == 1) {

@@ -500,7 +500,7 @@ void PrintEditFieldPage::addSpecial(int index) {
 }
 
 QCoro::Task<void> PrintEditFieldPage::addText() {
-    QPointer<PrintEditFieldPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     MultiInputDialogOptions o;
     o.maxLines = 8;
     const std::optional<QString> text = co_await showMultiInputDialog(o);
@@ -528,7 +528,7 @@ void PrintEditFieldPage::narrowerOrWider(bool wider) {
 QCoro::Task<void> PrintEditFieldPage::updateExValue() {
     if (!m_row->setSelectField())
         co_return;
-    QPointer<PrintEditFieldPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const int i = *m_row->selectedIndex();
     const PrtTemplateDataRowField f = m_row->templateRow->field[i];
     const bool dataField = f.type == QLatin1String("field");
@@ -552,7 +552,7 @@ QCoro::Task<void> PrintEditFieldPage::updateExValue() {
 QCoro::Task<void> PrintEditFieldPage::scaleDialog(bool widthScale) {
     if (!m_row->setSelectField())
         co_return;
-    QPointer<PrintEditFieldPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const PrtTemplateDataRowField &f = m_row->templateRow->field[*m_row->selectedIndex()];
     const QString label = tt(widthScale ? QStringLiteral("宽度") : QStringLiteral("高度"));
     const std::optional<double> v = co_await fieldPageScaleDialog(label, widthScale ? f.widthScale : f.heightScale);
@@ -566,7 +566,7 @@ QCoro::Task<void> PrintEditFieldPage::scaleDialog(bool widthScale) {
 }
 
 QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
-    QPointer<PrintEditFieldPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget;
     content->setMinimumWidth(360);
     auto *col = new QVBoxLayout(content);
@@ -575,11 +575,11 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
     bp.icon = 0xE63B;
     bp.text = tt(QStringLiteral("直接上传本机图片"));
     bp.height = 40;
-    bp.onPressed = [self, route]() {
-        [](QPointer<PrintEditFieldPage> self, std::shared_ptr<QPointer<DialogRoute>> route) -> QCoro::Task<void> {
+    bp.onPressed = [self, this, route]() {
+        [](ScreenWork::Ticket alive, PrintEditFieldPage *owner, std::shared_ptr<QPointer<DialogRoute>> route) -> QCoro::Task<void> {
             ImgData picked;
             const bool chosen = co_await ImageUtils::selectImage(picked);
-            if (!self)
+            if (!alive)
                 co_return;
             if (chosen) {
                 PrintFieldArgs a;
@@ -599,11 +599,11 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
                 } else if (picked.bytes) {
                     a.bytes = *picked.bytes;
                 }
-                self->m_row->addField(QStringLiteral("image"), a);
+                owner->m_row->addField(QStringLiteral("image"), a);
             }
             if (*route)
                 (*route)->pop();
-        }(self, route);
+        }(self, this, route);
     };
     auto *pick = new ExIconButton(bp);
     pick->setObjectName(QStringLiteral("pickImage"));
@@ -618,7 +618,7 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
     editor->setObjectName(QStringLiteral("qrInput"));
     col->addWidget(editor);
     QPointer<TextEditingController> ctl = controller;
-    auto *dialog = new ConfirmDialog(content, [self, ctl](bool ok) {
+    auto *dialog = new ConfirmDialog(content, [self, this, ctl](bool ok) {
         if (!ok || !self || !ctl || ctl->text().isEmpty())
             return;
         PrintFieldArgs a;
@@ -628,7 +628,7 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
         a.style = QStringLiteral("一级明细");
         a.align = 1;
         a.fileKey = ImageUtils::newFileName(QStringLiteral("png"));
-        self->m_row->addField(QStringLiteral("qrcode"), a);
+        this->m_row->addField(QStringLiteral("qrcode"), a);
     });
     DialogRouteOptions ro;
     *route = DialogRoute::push(dialog, ro);
@@ -638,7 +638,7 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
 }
 
 QCoro::Task<void> PrintEditFieldPage::deleteField() {
-    QPointer<PrintEditFieldPage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     if (m_row->templateRow->field.isEmpty()) {
         if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除本行模板吗？"))) || !self)

@@ -5,6 +5,7 @@
 // the row in place; "保存" inserts a new row or rebuilds an existing one.
 #include "entity/other/prt_field_entity.h"
 #include "model/print_row.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -62,4 +63,11 @@ private:
     QPointer<QWidget> m_area;
     QList<QWidget *> m_tiles;
     QList<QWidget *> m_floating;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -153,14 +153,15 @@ QImage PrintEditImagePage::pictureOf(int index) const {
     }
     // A stored picture is fetched once and drawn when it came.
     m_pictures.insert(path, QImage());
-    QPointer<PrintEditImagePage> self = const_cast<PrintEditImagePage *>(this);
-    [](QPointer<PrintEditImagePage> self, QString path) -> QCoro::Task<void> {
+    auto *page = const_cast<PrintEditImagePage *>(this);
+    const ScreenWork::Ticket self = page->work().alive();
+    [](ScreenWork::Ticket alive, PrintEditImagePage *owner, QString path) -> QCoro::Task<void> {
         const auto bytes = co_await ImageUtils::getNetImageBytes(path, QString());
-        if (!self || !bytes)
+        if (!alive || !bytes)
             co_return;
-        self->m_pictures.insert(path, QImage::fromData(*bytes));
-        self->rebuild();
-    }(self, path);
+        owner->m_pictures.insert(path, QImage::fromData(*bytes));
+        owner->rebuild();
+    }(self, page, path);
     return {};
 }
 
@@ -310,7 +311,7 @@ void PrintEditImagePage::reset() {
 }
 
 QCoro::Task<void> PrintEditImagePage::rowHeightDialog() {
-    QPointer<PrintEditImagePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await printui::askLine(tt(QStringLiteral("输入图片整行高度")), printdesign::rowHeightText(*m_row));
     if (!self || !text)
         co_return;
@@ -319,7 +320,7 @@ QCoro::Task<void> PrintEditImagePage::rowHeightDialog() {
 }
 
 QCoro::Task<void> PrintEditImagePage::deleteItem() {
-    QPointer<PrintEditImagePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     if (m_row->templateRow->field.size() < 2) {
         if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除整行图片吗？"))) || !self)
             co_return;
@@ -351,7 +352,7 @@ void PrintEditImagePage::addQrCode(const QString &text) {
 }
 
 QCoro::Task<void> PrintEditImagePage::pickRowImage() {
-    QPointer<PrintEditImagePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     ImgData picked;
     const bool chosen = co_await ImageUtils::selectImage(picked);
     if (!self || !chosen)
@@ -383,7 +384,7 @@ QCoro::Task<void> PrintEditImagePage::pickRowImage() {
 }
 
 QCoro::Task<void> PrintEditImagePage::addDialog() {
-    QPointer<PrintEditImagePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget;
     content->setMinimumWidth(360);
     auto *col = new QVBoxLayout(content);
@@ -392,11 +393,11 @@ QCoro::Task<void> PrintEditImagePage::addDialog() {
     bp.icon = 0xE63B;
     bp.text = tt(QStringLiteral("直接上传本机图片"));
     bp.height = 40;
-    bp.onPressed = [self, route] {
+    bp.onPressed = [self, this, route] {
         if (*route)
             (*route)->pop();
         if (self)
-            self->pickRowImage();
+            this->pickRowImage();
     };
     auto *pick = new ExIconButton(bp);
     pick->setObjectName(QStringLiteral("pickImage"));
@@ -408,20 +409,20 @@ QCoro::Task<void> PrintEditImagePage::addDialog() {
     ep.hintText = tt(QStringLiteral("输入网址等,保存后生成二维码"));
     ep.textAlign = Qt::AlignHCenter;
     ep.textInputAction = TextInputAction::done;
-    ep.onChanged = [self](const QString &t) {
+    ep.onChanged = [self, this](const QString &t) {
         if (self)
-            self->m_qrText = t;
+            this->m_qrText = t;
     };
     auto *editor = new TextEditor(ep);
     editor->setObjectName(QStringLiteral("qrInput"));
     col->addWidget(editor);
     QPointer<TextEditingController> ctl = controller;
-    auto *dialog = new ConfirmDialog(content, [self, ctl](bool ok) {
+    auto *dialog = new ConfirmDialog(content, [self, this, ctl](bool ok) {
         if (!self || !ctl)
             return;
-        self->m_qrText = ctl->text();
+        this->m_qrText = ctl->text();
         if (ok)
-            self->addQrCode(ctl->text());
+            this->addQrCode(ctl->text());
     });
     DialogRouteOptions ro;
     *route = DialogRoute::push(dialog, ro);
@@ -433,7 +434,7 @@ QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {
     if (!sel)
         co_return;
     m_row->edited = true;
-    QPointer<PrintEditImagePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const int index = *sel;
     const PrtTemplateDataRowField f = m_row->templateRow->field[index];
     auto size = std::make_shared<int>(int(imagePageFontSize(f)));
@@ -471,8 +472,8 @@ QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {
     slider->setObjectName(QStringLiteral("fontSize"));
     col->addWidget(slider);
     QPointer<TextEditingController> ctl = controller;
-    auto *dialog = new ConfirmDialog(content, [self, ctl, size, index](bool ok) {
-        if (!ok || !self || !ctl || index >= self->m_row->templateRow->field.size())
+    auto *dialog = new ConfirmDialog(content, [self, this, ctl, size, index](bool ok) {
+        if (!ok || !self || !ctl || index >= this->m_row->templateRow->field.size())
             return;
         const QString text = ctl->text();
         const qint64 weight = *size == 0 ? 16 : *size;
@@ -483,13 +484,13 @@ QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {
             else
                 g.title = text;
         };
-        const auto selected = self->m_row->selectedIndex();
-        apply(self->m_row->templateRow->field[index]);
-        if (index < self->m_row->cells.size())
-            apply(self->m_row->cells[index]->field);
-        self->m_row->selectFieldAt(selected);
-        self->m_row->edited = true;
-        self->rebuild();
+        const auto selected = this->m_row->selectedIndex();
+        apply(this->m_row->templateRow->field[index]);
+        if (index < this->m_row->cells.size())
+            apply(this->m_row->cells[index]->field);
+        this->m_row->selectFieldAt(selected);
+        this->m_row->edited = true;
+        this->rebuild();
     });
     DialogRouteOptions ro;
     DialogRoute *route = DialogRoute::push(dialog, ro);
@@ -500,10 +501,10 @@ QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {
 QCoro::Task<void> PrintEditImagePage::save() {
     m_row->selectFieldAt(std::nullopt);
     rebuild();
-    QPointer<PrintEditImagePage> self = this;
-    QTimer::singleShot(500, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(500, this, [self, this] {
         if (self)
-            self->updateRowImage();
+            this->updateRowImage();
     });
     co_return;
 }

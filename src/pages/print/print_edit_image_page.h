@@ -3,6 +3,7 @@
 // of the width, alignment, zoom and bottom text, one height for the whole row. "保存" paints
 // the line into the row picture (at pixel ratio 2) and inserts or rebuilds the row.
 #include "model/print_row.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -62,4 +63,11 @@ private:
     QPointer<QWidget> m_preview;
     QList<QWidget *> m_items;
     mutable QHash<QString, QImage> m_pictures;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -139,7 +139,7 @@ bool PrintEditTablePage::matches(const PrtTemplateDataRowField &c, const PrtFiel
 }
 
 QCoro::Task<void> PrintEditTablePage::rebuildTable(bool notify, bool refreshColumns) {
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     PrintRowPtr row = m_row;
     co_await model.buildExampleTable(row, notify);
@@ -230,11 +230,11 @@ QWidget *PrintEditTablePage::buildTable() {
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     for (const PrintRowPtr &r : std::as_const(PrintModel::instance().tableRowList)) {
-        auto *w = new PrintRowWidget(r, [self](const PrintCellPtr &c) {
+        auto *w = new PrintRowWidget(r, [self, this](const PrintCellPtr &c) {
             if (self)
-                self->tapCell(c);
+                this->tapCell(c);
         });
         col->addWidget(w);
     }
@@ -400,7 +400,7 @@ QCoro::Task<void> PrintEditTablePage::tapChip(PrtFieldDataFieldList field) {
 }
 
 QCoro::Task<void> PrintEditTablePage::deleteColumn() {
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const PrtTemplateDataRowField *sel = selectedColumn();
     if (sel && sel->type == QLatin1String("total")) {
         if (m_selectedCell && m_row->templateRow->total) {
@@ -434,7 +434,7 @@ QCoro::Task<void> PrintEditTablePage::deleteColumn() {
 }
 
 QCoro::Task<void> PrintEditTablePage::toggleTotals() {
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     auto &total = m_row->templateRow->total;
     if (!total) {
         total = QList<TmpDataRowTotal>();
@@ -451,7 +451,7 @@ QCoro::Task<void> PrintEditTablePage::toggleTotals() {
 QCoro::Task<void> PrintEditTablePage::renameColumn() {
     if (!m_row->setSelectField())
         co_return;
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const PrtTemplateDataRowField sel = *m_row->templateRow->selectField;
     if (sel.type == QLatin1String("total")) {
         MultiInputDialogOptions o;
@@ -485,7 +485,7 @@ QCoro::Task<void> PrintEditTablePage::renameColumn() {
 }
 
 QCoro::Task<void> PrintEditTablePage::updateTableTitleName(PrtFieldDataFieldList field) {
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const PrtTemplateDataRowField *sel = selectedColumn();
     MultiInputDialogOptions o;
     o.title = tt(QStringLiteral("请输入新的名称"));
@@ -556,7 +556,7 @@ void PrintEditTablePage::setTextWrap(qint64 wrap) {
 }
 
 QCoro::Task<void> PrintEditTablePage::totalTextTap(PrtTemplateDataRowField placeholder) {
-    QPointer<PrintEditTablePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrtTemplateDataRowField column = placeholder;
     for (const auto &f : std::as_const(m_row->templateRow->field))
         if (f.fieldId == placeholder.fieldId && f.exKey == placeholder.exKey) {

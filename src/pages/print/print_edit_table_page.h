@@ -5,6 +5,7 @@
 // narrow characters is 1.0 while it is open and restored however it closes.
 #include "entity/other/prt_field_entity.h"
 #include "model/print_row.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -83,4 +84,11 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_table;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -104,7 +104,7 @@ PrintEditTemplatePage::PrintEditTemplatePage(qint64 billTypeId, QWidget *parent)
 }
 
 QCoro::Task<void> PrintEditTemplatePage::loadFieldList() {
-    QPointer<PrintEditTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QList<PrtFieldData> groups = co_await PrintModel::instance().loadPrtFieldList();
     if (!self)
         co_return;
@@ -218,13 +218,13 @@ void PrintEditTemplatePage::choosePaper(int index) {
     if (!model.setPrintPage(index))
         return;
     model.buildTemplateRowList();
-    QPointer<PrintEditTemplatePage> self = this;
-    [](QPointer<PrintEditTemplatePage> self) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, PrintEditTemplatePage *owner) -> QCoro::Task<void> {
         co_await PrintModel::instance().buildPrintRowList();
         Q_EMIT PrintModel::instance().changed();
-        if (self)
-            self->rebuild();
-    }(self);
+        if (alive)
+            owner->rebuild();
+    }(self, this);
     rebuild();
 }
 
@@ -334,7 +334,7 @@ QWidget *PrintEditTemplatePage::buildItems() {
 }
 
 QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<int> index, qint64 rowOrder) {
-    QPointer<PrintEditTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     const bool desktop = ENV::isDesktop;
     const auto sized = [desktop](double w) {
@@ -415,7 +415,7 @@ QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<int> ind
 }
 
 QCoro::Task<void> PrintEditTemplatePage::editName() {
-    QPointer<PrintEditTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await printui::askLine(tt(QStringLiteral("请输入模板名称")), m_name);
     if (!self || !text)
         co_return;
@@ -424,7 +424,7 @@ QCoro::Task<void> PrintEditTemplatePage::editName() {
 }
 
 QCoro::Task<void> PrintEditTemplatePage::editBillTypes() {
-    QPointer<PrintEditTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const auto ids = co_await showSelectBillTypeDialog(m_chosen);
     if (!self || !ids)
         co_return;
@@ -442,9 +442,10 @@ QCoro::Task<void> PrintEditTemplatePage::editBillTypes() {
 }
 
 QCoro::Task<void> PrintEditTemplatePage::save() {
-    if (m_saving)
+    const ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
-    QPointer<PrintEditTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     if (model.templateRowList.isEmpty()) {
         Toast::show(tt(QStringLiteral("打印模板为空，无法保存！")));
@@ -454,13 +455,11 @@ QCoro::Task<void> PrintEditTemplatePage::save() {
         if (!co_await printui::askConfirm(printdesign::saveConfirmText(*args), true) || !self)
             co_return;
     }
-    m_saving = true;
     Toast::show(tt(QStringLiteral("正在保存打印模板...")), 10000);
     const qint64 code = co_await model.saveTemplate(m_name, m_chosen);
     Toast::dismissAll();
     if (!self)
         co_return;
-    m_saving = false;
     switch (printdesign::saveCloseOf(code)) {
     case printdesign::SaveClose::WithCode:
         printui::closePage(this, code);

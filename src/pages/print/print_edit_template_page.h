@@ -3,6 +3,7 @@
 // paper choice over a dimension line, the template's name and bill types, and "保存", which
 // sends the whole template. Rows are composed in the text, table and image row editors.
 #include "entity/other/prt_field_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -53,9 +54,15 @@ private:
     QString m_billTypesText;
     QList<PrtFieldData> m_groups, m_textGroups, m_tableGroups;
     bool m_fieldsLoaded = false;
-    bool m_saving = false;
     int m_scrollPos = 0;
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QScrollArea> m_rowScroll;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -113,24 +113,24 @@ PrintLabelForm::PrintLabelForm(QList<LabelGoods> *entries, QWidget *parent)
     setObjectName(QStringLiteral("PrintLabelForm"));
     m_dpi = int(SpUtil::getInt(kLabelDpiKey).value_or(203));
     m_expand = SpUtil::getBool(kExpandKey, true);
-    QPointer<PrintLabelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
         this,
-        [self]() -> void {
+        [self, this]() -> void {
             if (!self)
                 return;
-            if (!self->m_goodsId) {
-                self->loadTemplate();
+            if (!this->m_goodsId) {
+                this->loadTemplate();
                 return;
             }
             // A goods record's entries are built first, then the template is filled for them.
-            [](QPointer<PrintLabelForm> form) -> QCoro::Task<void> {
+            [](ScreenWork::Ticket alive, PrintLabelForm *form) -> QCoro::Task<void> {
                 QList<LabelGoods> built = co_await PrintLabelModel::buildGoodsLabel(*form->m_goodsId);
-                if (!form)
+                if (!alive)
                     co_return;
                 *form->m_entries = std::move(built);
                 co_await form->loadTemplate();
-            }(self);
+            }(self, this);
         },
         Qt::QueuedConnection);
 }
@@ -240,7 +240,7 @@ void PrintLabelForm::rebuildPreview() {
 }
 
 QCoro::Task<void> PrintLabelForm::chooseTemplate() {
-    QPointer<PrintLabelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const LabelGoods sample = m_entries->isEmpty() ? LabelGoods{} : m_entries->first();
     QCoro::Task<QVariant> picking = Routes::inst().to(new LabelSelectTemplateWidget(sample));
     const QVariant result = co_await std::move(picking);
@@ -258,7 +258,7 @@ QCoro::Task<void> PrintLabelForm::chooseTemplate() {
 }
 
 QCoro::Task<void> PrintLabelForm::setExpand(bool on) {
-    QPointer<PrintLabelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_expand = on;
     SpUtil::putBool(kExpandKey, on);
     _refreshGoodsQty();
@@ -274,7 +274,7 @@ QCoro::Task<void> PrintLabelForm::setExpand(bool on) {
 }
 
 QCoro::Task<void> PrintLabelForm::openGoodsList() {
-    QPointer<PrintLabelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QCoro::Task<QVariant> editing = Routes::inst().to(new LabelSelectGoodsWidget(m_entries));
     const QVariant result = co_await std::move(editing);
     if (!self || result.typeId() != QMetaType::Bool || !result.toBool())
@@ -290,7 +290,7 @@ QCoro::Task<void> PrintLabelForm::editTemplate() {
     }
     if (!m_template)
         co_return;
-    QPointer<PrintLabelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const LabelGoods sample = m_entries->isEmpty() ? LabelGoods{} : m_entries->first();
     QCoro::Task<QVariant> editing = Routes::inst().to(new LabelTemplatePage(&*m_template, sample));
     const QVariant result = co_await std::move(editing);

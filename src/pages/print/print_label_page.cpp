@@ -201,7 +201,7 @@ QWidget *PrintLabelPage::buildBody() {
 }
 
 QCoro::Task<void> PrintLabelPage::initData() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model->start();
     if (self)
         rebuildBody();
@@ -237,7 +237,7 @@ void PrintLabelPage::refresh() {
 }
 
 QCoro::Task<void> PrintLabelPage::printTap() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     switch (m_model->tapPrint()) {
     case PrintLabelPageModel::PrintTap::Ask: {
         ConfirmRequest ask;
@@ -263,21 +263,21 @@ QCoro::Task<void> PrintLabelPage::printTap() {
 }
 
 QCoro::Task<void> PrintLabelPage::goSearchPrint() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::TSC));
     if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
         refresh();
 }
 
 QCoro::Task<void> PrintLabelPage::printFailDialog() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool scan = co_await MobilePrinter::inst().printFailDialog();
     if (scan && self)
         co_await goSearchPrint();
 }
 
 QCoro::Task<void> PrintLabelPage::moreTemplates() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<LabelGoods> *entries = m_model->entries();
     if (!entries || entries->isEmpty())
         co_return;
@@ -288,7 +288,7 @@ QCoro::Task<void> PrintLabelPage::moreTemplates() {
 }
 
 QCoro::Task<void> PrintLabelPage::openGoodsList() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new LabelSelectGoodsWidget(m_model->entries()));
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
@@ -298,7 +298,7 @@ QCoro::Task<void> PrintLabelPage::openGoodsList() {
 }
 
 QCoro::Task<void> PrintLabelPage::editTemplate() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<LabelGoods> *entries = m_model->entries();
     if (!entries || entries->isEmpty())
         co_return;
@@ -309,7 +309,7 @@ QCoro::Task<void> PrintLabelPage::editTemplate() {
 }
 
 QCoro::Task<bool> PrintLabelPage::openSettings() {
-    QPointer<PrintLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto ask = settingsDialog ? settingsDialog : &PrintLabelPage::runSettingsDialog;
     const std::optional<LabelPrintSettings> saved = co_await ask(m_model->settings);
     if (!saved || !self)

@@ -31,16 +31,16 @@ QWidget *PrintPageConfig::title() {
 }
 
 QList<QWidget *> PrintPageConfig::buildHeaderActions() {
-    QPointer<PrintPageConfig> self(this);
-    return {buildSaveButton([self] {
+    const ScreenWork::Ticket self = work().alive();
+    return {buildSaveButton([self, this] {
         if (self)
-            self->saveConfig();
+            this->saveConfig();
     })};
 }
 
 void PrintPageConfig::rebuildLater() {
-    QPointer<PrintPageConfig> self(this);
-    QMetaObject::invokeMethod(this, [self] { if (self) self->rebuildBody(); }, Qt::QueuedConnection);
+    const ScreenWork::Ticket self = work().alive();
+    QMetaObject::invokeMethod(this, [self, this] { if (self) this->rebuildBody(); }, Qt::QueuedConnection);
 }
 
 void PrintPageConfig::setDefaultMode(bool on) {
@@ -79,7 +79,7 @@ QWidget *PrintPageConfig::buildBody() {
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(10, 10, 10, 10);
     col->setSpacing(6);
-    QPointer<PrintPageConfig> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool graphic = m_settings.printMode == 1;
 
     auto *heading = new QLabel(tt(QStringLiteral("打印模式")));
@@ -111,11 +111,11 @@ QWidget *PrintPageConfig::buildBody() {
     };
     m_default = modeRow(tt(QStringLiteral("默认")),
                         tt(QStringLiteral("按指令打印，字体更清晰，打印较快，不支持页面配置及多语言打印。")), !graphic,
-                        [self](bool on) { if (self) self->setDefaultMode(on); });
+                        [self, this](bool on) { if (self) this->setDefaultMode(on); });
     m_default->setObjectName(QStringLiteral("defaultMode"));
     m_graphic = modeRow(tt(QStringLiteral("图形")),
                         tt(QStringLiteral("打印效果和预览一致。支持多语言及第三方字体打印，支持云打印，支持页面设置等。但清晰度越高，打印越慢。")),
-                        graphic, [self](bool on) { if (self) self->setGraphicMode(on); });
+                        graphic, [self, this](bool on) { if (self) this->setGraphicMode(on); });
     m_graphic->setObjectName(QStringLiteral("graphicMode"));
 
     const QColor active = graphic ? WidgetTheme::primary() : WidgetTheme::grey();
@@ -137,10 +137,10 @@ QWidget *PrintPageConfig::buildBody() {
         return bar;
     };
     m_ratio = slider(tt(QStringLiteral("清晰度")), m_settings.pixelRatio, ReceiptPrintSettings::kMinRatio,
-                     ReceiptPrintSettings::kMaxRatio, [self](double v) { if (self) self->setPixelRatio(v); });
+                     ReceiptPrintSettings::kMaxRatio, [self, this](double v) { if (self) this->setPixelRatio(v); });
     m_ratio->setObjectName(QStringLiteral("pixelRatio"));
     m_threshold = slider(tt(QStringLiteral("浓度")), m_settings.threshold, ReceiptPrintSettings::kMinThreshold,
-                         ReceiptPrintSettings::kMaxThreshold, [self](double v) { if (self) self->setThreshold(v); });
+                         ReceiptPrintSettings::kMaxThreshold, [self, this](double v) { if (self) this->setThreshold(v); });
     m_threshold->setObjectName(QStringLiteral("threshold"));
 
     auto *rule = new QFrame;
@@ -148,15 +148,15 @@ QWidget *PrintPageConfig::buildBody() {
     col->addWidget(rule);
     m_paper = new SelectPrintPaper(
         m_currPageType,
-        [self](PrintPageType *row) {
+        [self, this](PrintPageType *row) {
             if (!self || !row)
                 return;
-            self->m_currPageType = row;
-            self->rebuildLater();
+            this->m_currPageType = row;
+            this->rebuildLater();
         },
         true);
     col->addWidget(m_paper);
-    m_other = new DesktopOtherPrintSet([self] { if (self) self->rebuildLater(); }, false);
+    m_other = new DesktopOtherPrintSet([self, this] { if (self) this->rebuildLater(); }, false);
     col->addWidget(m_other);
     col->addStretch(1);
     return body;

@@ -287,10 +287,10 @@ void PrintReportForm::showPdf() {
     }
     const PrintPageFormat format = reportFormPreviewFormat(*m_currPageType);
     if (!m_preview) {
-        QPointer<PrintReportForm> self(this);
-        m_preview = new PdfPreviewCustom(1.0, format, *m_pdf, [self] {
+        const ScreenWork::Ticket self = work().alive();
+        m_preview = new PdfPreviewCustom(1.0, format, *m_pdf, [self, this] {
             if (self)
-                self->editColumns();
+                this->editColumns();
         });
         m_previewLayout->addWidget(m_preview);
         m_preview->raster();
@@ -321,7 +321,7 @@ void PrintReportForm::onPrinterChanged(const PrinterDescription &printer) {
 QCoro::Task<void> PrintReportForm::editColumns() {
     if (!m_controller)
         co_return;
-    QPointer<PrintReportForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int saved = co_await m_controller->configGridColumnData(true);
     if (!self || saved <= 0)
         co_return;
@@ -374,19 +374,19 @@ QWidget *PrintReportForm::body() {
     scroll->setWidget(settings);
     leftCol->addWidget(scroll, 1);
 
-    QPointer<PrintReportForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     DesktopPrintButtonParams p;
-    p.printer = [self] { return self ? self->m_printer : std::nullopt; };
-    p.buildPdf = [self]() -> QCoro::Task<std::optional<PrintDocument>> {
+    p.printer = [self, this] { return self ? this->m_printer : std::nullopt; };
+    p.buildPdf = [self, this]() -> QCoro::Task<std::optional<PrintDocument>> {
         if (!self)
             co_return std::nullopt;
-        QCoro::Task<std::optional<PrintDocument>> finished = self->finishedDocument();
+        QCoro::Task<std::optional<PrintDocument>> finished = this->finishedDocument();
         co_return co_await std::move(finished);
     };
-    p.landscape = [self] { return self && self->m_currPageType->landscape; };
-    p.pageFormat = [self] { return self ? self->m_currPageType->getFormat() : PrintPageFormat{}; };
-    p.docName = [self] { return self ? self->m_request.title : QString(); };
-    p.email = [self] { return self ? self->m_request.email : std::nullopt; };
+    p.landscape = [self, this] { return self && this->m_currPageType->landscape; };
+    p.pageFormat = [self, this] { return self ? this->m_currPageType->getFormat() : PrintPageFormat{}; };
+    p.docName = [self, this] { return self ? this->m_request.title : QString(); };
+    p.email = [self, this] { return self ? this->m_request.email : std::nullopt; };
     m_printButtons = new DesktopPrintButton(p);
     m_pageCount = new QLabel;
     m_pageCount->setObjectName(QStringLiteral("reportPageCount"));

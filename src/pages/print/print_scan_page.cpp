@@ -286,7 +286,7 @@ void PrintScanPage::setSearching(bool on) {
 QCoro::Task<void> PrintScanPage::scanBluetoothPrintList() {
     if (m_searching)
         co_return;
-    QPointer<PrintScanPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *s = MobilePrinter::service();
     if (!s || !s->adapterOn()) {
         Toast::show(tt(QStringLiteral("蓝牙没有打开")), 4000, ToastPosition::Center);
@@ -311,7 +311,7 @@ void PrintScanPage::connectDevice(int index) {
 }
 
 QCoro::Task<void> PrintScanPage::loadCloudPrinters() {
-    QPointer<PrintScanPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const CloudPrintAnswer answer = co_await CloudPrintModel::printerList();
     if (!self)
         co_return;
@@ -341,7 +341,7 @@ QCoro::Task<void> PrintScanPage::refetchCloudPrinters() {
 QCoro::Task<void> PrintScanPage::tapCloudPrinter(int index) {
     if (index < 0 || index >= m_cloudList.size())
         co_return;
-    QPointer<PrintScanPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const CloudDeviceDataRow row = m_cloudList.at(index);
     const auto &bound = MobilePrinter::inst().cloudDevice;
     if (!bound || bound->printerName != row.printerName) {
@@ -356,7 +356,7 @@ QCoro::Task<void> PrintScanPage::tapCloudPrinter(int index) {
 QCoro::Task<void> PrintScanPage::readBoxCode() {
     if (m_searching)
         co_return;
-    QPointer<PrintScanPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Two awaits, not one over a conditional: GCC destroyed the chosen task's frame twice.
     QString scanned;
     if (scanCode)

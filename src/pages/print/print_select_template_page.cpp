@@ -142,7 +142,7 @@ QWidget *PrintSelectTemplatePage::buildBody() {
 }
 
 QCoro::Task<void> PrintSelectTemplatePage::initData() {
-    QPointer<PrintSelectTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     QList<TemplateListData> list;
     SuccessCallback<TemplateListEntity> onSuccess = [&list](const TemplateListEntity &e, std::optional<qint64>) {
         list = e.data;
@@ -183,23 +183,24 @@ QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint
 }
 
 QCoro::Task<void> PrintSelectTemplatePage::chooseCard(int index) {
-    if (m_busy || index < 0 || index >= m_list.size())
+    if (index < 0 || index >= m_list.size())
         co_return;
-    QPointer<PrintSelectTemplatePage> self = this;
+    const ScreenWork::Busy busy = work().once("add");
+    if (!busy)
+        co_return;
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = m_list[index].id.value_or(0);
     if (!co_await printui::askConfirm(tt(QStringLiteral("确认添加此打印模板？"))) || !self)
         co_return;
-    m_busy = true;
     const std::optional<qint64> made = co_await postSysTemplate(id, m_billTypeId);
     if (!self)
         co_return;
-    m_busy = false;
     if (made)
         printui::closePage(this, *made);
 }
 
 QCoro::Task<void> PrintSelectTemplatePage::addBlank() {
-    QPointer<PrintSelectTemplatePage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     PrtTemplateData blank;
     blank.pageWidth = 80;
     PrintModel::instance().initTemplate(blank);

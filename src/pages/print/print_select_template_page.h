@@ -36,5 +36,4 @@ private:
     QList<TemplateListData> m_list;
     std::optional<int> m_hovered;
     bool m_loaded = false;
-    bool m_busy = false;
 };

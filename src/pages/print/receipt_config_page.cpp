@@ -32,10 +32,10 @@ QWidget *ReceiptConfigPage::title() {
 }
 
 QList<QWidget *> ReceiptConfigPage::buildHeaderActions() {
-    QPointer<ReceiptConfigPage> self(this);
-    return {buildSaveButton([self] {
+    const ScreenWork::Ticket self = work().alive();
+    return {buildSaveButton([self, this] {
         if (self)
-            self->saveConfig();
+            this->saveConfig();
     })};
 }
 
@@ -56,7 +56,7 @@ QWidget *ReceiptConfigPage::buildBody() {
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(10, 10, 10, 10);
     col->setSpacing(8);
-    QPointer<ReceiptConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto switchRow = [&](const QString &text, bool value, std::function<void(bool)> onChanged) {
         ItemSwitchParams p;
         auto *label = new QLabel(text);
@@ -69,14 +69,14 @@ QWidget *ReceiptConfigPage::buildBody() {
         col->addWidget(row);
         return row;
     };
-    m_cutSwitch = switchRow(tt(QStringLiteral("打印完后自动切纸")), m_cutPaper, [self](bool on) {
+    m_cutSwitch = switchRow(tt(QStringLiteral("打印完后自动切纸")), m_cutPaper, [self, this](bool on) {
         if (self)
-            self->m_cutPaper = on;
+            this->m_cutPaper = on;
     });
     m_cutSwitch->setObjectName(QStringLiteral("cutPaper"));
-    m_tillSwitch = switchRow(tt(QStringLiteral("打印完后自动开启钱箱")), m_openTill, [self](bool on) {
+    m_tillSwitch = switchRow(tt(QStringLiteral("打印完后自动开启钱箱")), m_openTill, [self, this](bool on) {
         if (self)
-            self->m_openTill = on;
+            this->m_openTill = on;
     });
     m_tillSwitch->setObjectName(QStringLiteral("openTill"));
     const auto lineRow = [&](const QString &text, TextEditingController *ctrl, const QString &name) {
@@ -101,7 +101,7 @@ QWidget *ReceiptConfigPage::buildBody() {
 }
 
 QCoro::Task<void> ReceiptConfigPage::saveConfig() {
-    QPointer<ReceiptConfigPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved =
         co_await ReceiptConfigSave::save(m_iniLinesCtrl->text(), m_endLinesCtrl->text(), m_openTill, m_cutPaper);
     if (saved && self)

@@ -80,7 +80,7 @@ QList<QWidget *> AttrInfoPage::buildHeaderActions() {
 }
 
 QCoro::Task<void> AttrInfoPage::loadData() {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QScrollArea *area = scrollArea())
         m_scrollWatch = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
             if (QScrollArea *a = scrollArea())
@@ -93,7 +93,7 @@ QCoro::Task<void> AttrInfoPage::loadData() {
 }
 
 QCoro::Task<void> AttrInfoPage::loadDetails(bool reset) {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool loaded = co_await m_state.load(reset);
     if (self && loaded)
         rebuildLater();
@@ -105,16 +105,16 @@ void AttrInfoPage::scrolledTo(int value, int maximum) {
 }
 
 void AttrInfoPage::rebuildLater() {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // A button of the old body may still be in its click handler.
     QMetaObject::invokeMethod(
         this,
-        [self] {
+        [self, this] {
             if (!self)
                 return;
-            self->rebuildBody();
-            if (self->m_headerAdd)
-                self->m_headerAdd->setVisible(self->m_state.showHeaderAdd());
+            this->rebuildBody();
+            if (this->m_headerAdd)
+                this->m_headerAdd->setVisible(this->m_state.showHeaderAdd());
         },
         Qt::QueuedConnection);
 }
@@ -182,7 +182,7 @@ QWidget *AttrInfoPage::buildBody() {
 }
 
 QCoro::Task<void> AttrInfoPage::renameType() {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入类型名称"));
     ask.initial = typeName();
@@ -195,7 +195,7 @@ QCoro::Task<void> AttrInfoPage::renameType() {
 }
 
 QCoro::Task<void> AttrInfoPage::switchMulti(bool multi) {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state.setMulti(multi);
     // The switch shows what the service holds: the new value, or the old one on a refusal.
     if (self)
@@ -203,7 +203,7 @@ QCoro::Task<void> AttrInfoPage::switchMulti(bool multi) {
 }
 
 QCoro::Task<void> AttrInfoPage::addDetails() {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_state.type().id)
         co_return;
     // The dialog comes back after every name until it is closed.
@@ -222,7 +222,7 @@ QCoro::Task<void> AttrInfoPage::addDetails() {
 }
 
 QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
     InputRequest ask;
@@ -238,7 +238,7 @@ QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
 }
 
 QCoro::Task<void> AttrInfoPage::detailMenu(int index) {
-    QPointer<AttrInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
     const std::optional<qint64> id = m_state.details()[index].id;

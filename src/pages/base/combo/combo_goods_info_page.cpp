@@ -68,8 +68,8 @@ void ComboGoodsDetailWidget::rebuild() {
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new GreyDivider({.text = tt(QStringLiteral("套件明细"))}));
     auto *bar = new QHBoxLayout;
-    QPointer<ComboGoodsDetailWidget> self(this);
-    bar->addWidget(cgipIconButton(tt(QStringLiteral("清空")), [self] { if (self) self->clearAll(); },
+    const ScreenWork::Ticket self = work().alive();
+    bar->addWidget(cgipIconButton(tt(QStringLiteral("清空")), [self, this] { if (self) this->clearAll(); },
                                   QStringLiteral("comboClear")));
     auto *summary = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, QColor(0xFFFFA000), true))},
                                       summaryText(), {.style = textStyle(14)});
@@ -77,7 +77,7 @@ void ComboGoodsDetailWidget::rebuild() {
     bar->addWidget(summary, 1);
     ExButtonParams add;
     add.text = tt(QStringLiteral("添加"));
-    add.onPressed = [self] { if (self) self->addMembers(); };
+    add.onPressed = [self, this] { if (self) this->addMembers(); };
     auto *addButton = new ExButton(add);
     addButton->setObjectName(QStringLiteral("comboAddMembers"));
     bar->addWidget(addButton);
@@ -86,13 +86,13 @@ void ComboGoodsDetailWidget::rebuild() {
         const ComboGoodsDetailData &line = (*m_lines)[i];
         if (combogoods::startsGoods(*m_lines, i)) {
             auto *head = new QHBoxLayout;
-            head->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, i] { if (self) self->removeGoods(i); },
+            head->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, this, i] { if (self) this->removeGoods(i); },
                                            QStringLiteral("comboGoodsDelete")));
             head->addWidget(plainLabel(line.code + line.name, textStyle(14, {}, true), QStringLiteral("comboGoodsHeading")), 1);
             col->addLayout(head);
         }
         auto *row = new QHBoxLayout;
-        row->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, i] { if (self) self->removeLine(i); },
+        row->addWidget(cgipIconButton(tt(QStringLiteral("删除")), [self, this, i] { if (self) this->removeLine(i); },
                                       QStringLiteral("comboLineDelete")));
         row->addWidget(plainLabel(combogoods::skuText(line.specName, line.colorName, line.sizeName, line.unitRate),
                                   textStyle(13), QStringLiteral("comboLineSku")),
@@ -100,9 +100,9 @@ void ComboGoodsDetailWidget::rebuild() {
         QtyEditorParams qp;
         qp.qty = line.qty;
         qp.emptyText = tt(QStringLiteral("数量"));
-        qp.onPlus = [self, i] { if (self) self->plus(i); };
-        qp.onMinus = [self, i] { if (self) self->minus(i); };
-        qp.onInput = [self, i](const QString &typed) { if (self) self->input(i, typed); };
+        qp.onPlus = [self, this, i] { if (self) this->plus(i); };
+        qp.onMinus = [self, this, i] { if (self) this->minus(i); };
+        qp.onInput = [self, this, i](const QString &typed) { if (self) this->input(i, typed); };
         auto *qty = new QtyEditor(qp);
         qty->setObjectName(QStringLiteral("comboLineQty"));
         row->addWidget(qty);
@@ -133,7 +133,7 @@ void ComboGoodsDetailWidget::input(int index, const QString &typed) {
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
-    QPointer<ComboGoodsDetailWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString question = tt(QStringLiteral("确认清空所有明细吗？"));
     if (!co_await cgipAsk(question) || !self)
         co_return;
@@ -142,7 +142,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::removeGoods(int index) {
-    QPointer<ComboGoodsDetailWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_lines->size())
         co_return;
     const QString name = (*m_lines)[index].name;
@@ -154,7 +154,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::removeGoods(int index) {
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::removeLine(int index) {
-    QPointer<ComboGoodsDetailWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_lines->size())
         co_return;
     const QString spec = (*m_lines)[index].specName;
@@ -166,7 +166,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::removeLine(int index) {
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::addMembers() {
-    QPointer<ComboGoodsDetailWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
     if (!m_picker)
@@ -202,7 +202,7 @@ QWidget *ComboGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ComboGoodsInfoPage::loadData() {
-    QPointer<ComboGoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_combo && m_combo->id) {
         QList<ComboGoodsDetailData> lines = co_await GoodsInfoModel::loadComboDetail(*m_combo->id);
         if (!self)
@@ -286,7 +286,7 @@ QWidget *ComboGoodsInfoPage::buildBody() {
 }
 
 QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::saveCombo() {
-    QPointer<ComboGoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const combogoods::SaveGuard guard = combogoods::checkSave(m_lines); guard != combogoods::SaveGuard::ok) {
         TipsRequest tips;
         tips.title = tt(QStringLiteral("提示"));
@@ -325,7 +325,7 @@ QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::saveCombo() {
 }
 
 QCoro::Task<void> ComboGoodsInfoPage::onSaveInfo() {
-    QPointer<ComboGoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<GoodsComboData> saved = co_await saveCombo();
     if (self && saved)
         Routes::inst().back(QVariant::fromValue(*saved));

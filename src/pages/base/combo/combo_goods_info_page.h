@@ -7,6 +7,7 @@
 #include "entity/base/goods_combo_entity.h"
 #include "entity/base/goods_list_entity.h"
 #include "util/img_data.h"
+#include "util/screen_work.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>
@@ -44,6 +45,13 @@ private:
     Picker m_picker;
     QVBoxLayout *m_col = nullptr;
     QWidget *m_body = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class ComboGoodsInfoPage : public InfoPageState {

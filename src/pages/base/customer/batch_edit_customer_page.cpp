@@ -154,7 +154,7 @@ QWidget *BatchEditCustomerPage::buildBody() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseLevel() {
-    QPointer<BatchEditCustomerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SelectPriceLevelOptions o;
     o.multiSelect = false;
     if (m_values.level)
@@ -167,7 +167,7 @@ QCoro::Task<void> BatchEditCustomerPage::chooseLevel() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseLabels() {
-    QPointer<BatchEditCustomerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_values.labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
@@ -176,7 +176,7 @@ QCoro::Task<void> BatchEditCustomerPage::chooseLabels() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseBirthday() {
-    QPointer<BatchEditCustomerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QDateTime> current = strToDate(m_values.birthday, TimeUtils::monthDayFormat());
     const std::optional<QDate> picked = co_await showCalendarDialog(
         current ? current->date() : QDate::currentDate(), QDate(1980, 1, 1), QDate(2100, 12, 31));
@@ -187,14 +187,14 @@ QCoro::Task<void> BatchEditCustomerPage::chooseBirthday() {
 }
 
 void BatchEditCustomerPage::chooseOwner() {
-    QPointer<BatchEditCustomerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
+    std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &o) {
         if (!self)
             return;
-        self->m_values.ownerId = o.id;
-        self->m_values.ownerName = o.name.value_or(QString());
-        self->rebuildBody();
+        this->m_values.ownerId = o.id;
+        this->m_values.ownerName = o.name.value_or(QString());
+        this->rebuildBody();
     };
     std::optional<OwnerData> current;
     if (m_values.ownerId) {
@@ -208,7 +208,7 @@ void BatchEditCustomerPage::chooseOwner() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::formSubmitted() {
-    QPointer<BatchEditCustomerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_values.discount = m_discount->text();
     m_values.comment = m_comment->text();
     m_values.settleDays = m_settle->text();

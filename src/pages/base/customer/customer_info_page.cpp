@@ -216,13 +216,13 @@ QWidget *CustomerInfoPage::buildBody() {
         col->addWidget(new GreyDivider(shop));
         col->addWidget(buildShopCard());
     }
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ExIconButtonParams add;
     add.text = tt(QStringLiteral("添加"));
     add.textStyle = textStyle(13, WidgetTheme::primary());
-    add.onPressed = [self] {
+    add.onPressed = [self, this] {
         if (self)
-            self->addAddress();
+            this->addAddress();
     };
     GreyDividerParams addr;
     addr.text = tt(QStringLiteral("客户收货地址"));
@@ -235,7 +235,7 @@ QWidget *CustomerInfoPage::buildBody() {
 }
 
 QWidget *CustomerInfoPage::buildBasicCard() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
     auto *fc = new QVBoxLayout(fields);
     fc->setContentsMargins(0, 0, 0, 0);
@@ -255,9 +255,9 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ExIconButtonParams pp;
     pp.icon = kCustInfoPasteIcon;
     pp.tooltip = tt(QStringLiteral("可先在微信等复制客户信息，点此处粘贴引入"));
-    pp.onPressed = [self] {
+    pp.onPressed = [self, this] {
         if (self)
-            self->paste();
+            this->paste();
     };
     auto *pasteButton = new ExIconButton(pp);
     pasteButton->setObjectName(QStringLiteral("pasteButton"));
@@ -270,9 +270,9 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     tp.keyboardType = TextInputType{TextInputType::phone};
     ExIconButtonParams cp;
     cp.icon = kCustInfoCallIcon;
-    cp.onPressed = [self] {
+    cp.onPressed = [self, this] {
         if (self)
-            self->call();
+            this->call();
     };
     auto *callButton = new ExIconButton(cp);
     callButton->setObjectName(QStringLiteral("callButton"));
@@ -306,9 +306,9 @@ QWidget *CustomerInfoPage::buildBasicCard() {
         ExIconButtonParams rp;
         rp.text = tt(QStringLiteral("去收款"));
         rp.textStyle = textStyle(13, WidgetTheme::primary());
-        rp.onPressed = [self] {
+        rp.onPressed = [self, this] {
             if (self)
-                self->goReceipt();
+                this->goReceipt();
         };
         auto *receipt = new ExIconButton(rp);
         receipt->setObjectName(QStringLiteral("receiptButton"));
@@ -319,9 +319,9 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ClickItemParams trade;
     trade.label = tt(QStringLiteral("交易信息"));
     trade.value = m_model->tradeText();
-    trade.onTap = [self] {
+    trade.onTap = [self, this] {
         if (self)
-            self->showTrade();
+            this->showTrade();
     };
     auto *tradeRow = new ClickItem(trade);
     tradeRow->setObjectName(QStringLiteral("trade"));
@@ -330,9 +330,9 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ClickItemParams level;
     level.label = tt(QStringLiteral("报价类型"));
     level.value = m_model->levelName();
-    level.onTap = [self] {
+    level.onTap = [self, this] {
         if (self)
-            self->chooseLevel();
+            this->chooseLevel();
     };
     auto *levelRow = new ClickItem(level);
     levelRow->setObjectName(QStringLiteral("level"));
@@ -344,7 +344,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
 }
 
 QWidget *CustomerInfoPage::buildOtherCard() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
     auto *fc = new QVBoxLayout(fields);
     fc->setContentsMargins(0, 0, 0, 0);
@@ -364,9 +364,9 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     ClickItemParams lp;
     lp.label = tt(QStringLiteral("客户属性"));
     lp.value = QString();
-    lp.onTap = [self] {
+    lp.onTap = [self, this] {
         if (self)
-            self->selectLabel();
+            this->selectLabel();
     };
     lc->addWidget(new ClickItem(lp));
     if (!m_model->labels.isEmpty()) {
@@ -377,9 +377,9 @@ QWidget *CustomerInfoPage::buildOtherCard() {
             wrap->addWidget(custInfoChip(l.name.value_or(QString())));
         lc->addWidget(chips);
     }
-    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self] {
+    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self, this] {
         if (self)
-            self->selectLabel();
+            this->selectLabel();
     }, nullptr);
     labelArea->setObjectName(QStringLiteral("labels"));
     fc->addWidget(labelArea);
@@ -387,9 +387,9 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     ClickItemParams bp;
     bp.label = tt(QStringLiteral("生日"));
     bp.value = m_model->birthday.isEmpty() ? QString() : timeStrToDate(m_model->birthday);
-    bp.onTap = [self] {
+    bp.onTap = [self, this] {
         if (self)
-            self->chooseBirthday();
+            this->chooseBirthday();
     };
     auto *birthday = new ClickItem(bp);
     birthday->setObjectName(QStringLiteral("birthday"));
@@ -405,9 +405,9 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     ClickItemParams op;
     op.label = tt(QStringLiteral("业务员"));
     op.value = m_model->ownerName;
-    op.onTap = [self] {
+    op.onTap = [self, this] {
         if (self)
-            self->chooseOwner();
+            this->chooseOwner();
     };
     auto *owner = new ClickItem(op);
     owner->setObjectName(QStringLiteral("owner"));
@@ -428,7 +428,7 @@ QWidget *CustomerInfoPage::buildOtherCard() {
 }
 
 QWidget *CustomerInfoPage::buildShopCard() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
     auto *fc = new QVBoxLayout(fields);
     fc->setContentsMargins(0, 0, 0, 0);
@@ -445,9 +445,9 @@ QWidget *CustomerInfoPage::buildShopCard() {
     viewed.label = tt(QStringLiteral("最近浏览"));
     viewed.value = ttArgs(QStringLiteral("最近浏览时间: %s，浏览最多的商品: %s，浏览商品总数: %s，累计浏览次数: %s"),
                           {timeStrToDateTime(v.lastTime), v.goodsName, QString::number(v.count), QString::number(v.sumCount)});
-    viewed.onTap = [self] {
+    viewed.onTap = [self, this] {
         if (self)
-            self->openViewedGoods();
+            this->openViewedGoods();
     };
     auto *viewedRow = new ClickItem(viewed);
     viewedRow->setObjectName(QStringLiteral("viewed"));
@@ -455,9 +455,9 @@ QWidget *CustomerInfoPage::buildShopCard() {
     ClickItemParams points;
     points.label = tt(QStringLiteral("积分"));
     points.value = QString::number(m_model->points);
-    points.onTap = [self] {
+    points.onTap = [self, this] {
         if (self)
-            self->openPoints();
+            this->openPoints();
     };
     auto *pointsRow = new ClickItem(points);
     pointsRow->setObjectName(QStringLiteral("points"));
@@ -492,16 +492,16 @@ QWidget *CustomerInfoPage::buildAddressCard() {
 
 QWidget *CustomerInfoPage::buildAddressRow(int index) {
     const CustomerAddressData &a = m_model->addresses.at(index);
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(5, 8, 5, 8);
     ExIconButtonParams mp;
     mp.icon = kCustInfoMapIcon;
     mp.tooltip = tt(QStringLiteral("打开地图导航"));
-    mp.onPressed = [self, index] {
+    mp.onPressed = [self, this, index] {
         if (self)
-            self->openMap(index);
+            this->openMap(index);
     };
     line->addWidget(new ExIconButton(mp));
     auto *texts = new QVBoxLayout;
@@ -513,12 +513,12 @@ QWidget *CustomerInfoPage::buildAddressRow(int index) {
         line->addWidget(plainLabel(tt(QStringLiteral("默认")), textStyle(11, WidgetTheme::primary()), QStringLiteral("defaultBadge")));
     else
         line->addWidget(new ExIcon(ClickItem::kArrowIcon, WidgetTheme::grey(), 14));
-    auto *area = new ListRowArea(row, WidgetTheme::buttonOverlay(), [self, index] {
+    auto *area = new ListRowArea(row, WidgetTheme::buttonOverlay(), [self, this, index] {
         if (self)
-            self->editAddress(index);
-    }, [self, index] {
+            this->editAddress(index);
+    }, [self, this, index] {
         if (self)
-            self->askAddressAction(index);
+            this->askAddressAction(index);
     });
     area->setObjectName(QStringLiteral("addressRow"));
     return area;
@@ -538,7 +538,7 @@ QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
     remove->setFlat(true);
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant chosen = co_await showBottomScrollSheet(content);
     if (!self || chosen.toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
         co_return;
@@ -550,7 +550,7 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
         co_return;
     const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
-        QPointer<CustomerInfoPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const bool ok = co_await CustAddressModel::delAddress(*address.id);
         if (!self || !ok)
             co_return;
@@ -570,7 +570,7 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
 QCoro::Task<void> CustomerInfoPage::addAddress() {
     CustomerAddressData fresh;
     fresh.tpId = m_id;
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoAddressPage(fresh, m_id));
     if (!self || !result.canConvert<InfoAddressResult>())
         co_return;
@@ -591,7 +591,7 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
     if (index < 0 || index >= m_model->addresses.size())
         co_return;
     const CustomerAddressData before = m_model->addresses.at(index);
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoAddressPage(before, m_id));
     if (!self || !result.canConvert<InfoAddressResult>())
         co_return;
@@ -611,7 +611,7 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
 }
 
 QCoro::Task<void> CustomerInfoPage::selectLabel() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_model->labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
@@ -621,7 +621,7 @@ QCoro::Task<void> CustomerInfoPage::selectLabel() {
 }
 
 QCoro::Task<void> CustomerInfoPage::chooseLevel() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_model->sys && m_model->level && m_model->level->type == QStringLiteral("R")) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认修改系统默认零售客户的报价类型？"));
@@ -643,7 +643,7 @@ QCoro::Task<void> CustomerInfoPage::chooseLevel() {
 
 QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
     const QDate current = QDate::fromString(m_model->birthday, QStringLiteral("yyyy-MM-dd"));
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QDate> picked = co_await showCalendarDialog(current.isValid() ? current : QDate::currentDate(),
                                                                     QDate(1800, 1, 1), QDate(2200, 1, 1));
     if (!self || !picked)
@@ -654,15 +654,15 @@ QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
 }
 
 void CustomerInfoPage::chooseOwner() {
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
+    std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &o) {
         if (!self)
             return;
-        self->m_model->ownerId = o.id;
-        self->m_model->ownerName = o.name.value_or(QString());
-        self->pullFields();
-        self->rebuildBody();
+        this->m_model->ownerId = o.id;
+        this->m_model->ownerName = o.name.value_or(QString());
+        this->pullFields();
+        this->rebuildBody();
     };
     std::optional<OwnerData> current;
     if (m_model->ownerId) {
@@ -702,7 +702,7 @@ QCoro::Task<void> CustomerInfoPage::paste() {
         Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
         co_return;
     }
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<AnalysisAddressData> answer = co_await CustAddressModel::analysisAddress(clip);
     if (!self)
         co_return;
@@ -768,7 +768,7 @@ QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
         Toast::show(tt(QStringLiteral("必须输入客户名")));
         co_return;
     }
-    QPointer<CustomerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<CustInfoModel> model = m_model;
     const std::optional<CustomerData> saved = co_await model->saveCustomerInfo(m_id);
     if (!self || !saved)
@@ -809,7 +809,7 @@ QCoro::Task<void> CustomerInfoPage::leave() {
         co_return;
     if (!m_args.record) {
         m_leaving = true;
-        QPointer<CustomerInfoPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
         const bool yes = co_await DialogHooks::showConfirm(ask);

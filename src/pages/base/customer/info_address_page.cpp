@@ -112,10 +112,10 @@ QWidget *InfoAddressPage::buildBody() {
     bc->addWidget(boxText);
     box->setStyleSheet(QStringLiteral("QWidget#recognitionBox{border:1px solid #59B21E;border-radius:6px;}"));
     box->setObjectName(QStringLiteral("recognitionBox"));
-    QPointer<InfoAddressPage> self(this);
-    auto *press = new ListRowArea(box, WidgetTheme::buttonOverlay(), nullptr, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    auto *press = new ListRowArea(box, WidgetTheme::buttonOverlay(), nullptr, [self, this] {
         if (self)
-            self->recognise();
+            this->recognise();
     });
     press->setObjectName(QStringLiteral("recognitionArea"));
     fc->addSpacing(10);
@@ -145,15 +145,15 @@ QCoro::Task<void> InfoAddressPage::recognise() {
         Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
         co_return;
     }
-    QPointer<InfoAddressPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_recognising = clip;
     rebuildBody();
     const std::optional<AnalysisAddressData> answer = co_await CustAddressModel::analysisAddress(clip);
     if (!self)
         co_return;
-    const auto idle = [self] {
-        self->m_recognising.clear();
-        self->rebuildBody();
+    const auto idle = [self, this] {
+        this->m_recognising.clear();
+        this->rebuildBody();
     };
     if (!answer) {
         Toast::show(tt(QStringLiteral("地址识别失败！")));
@@ -198,7 +198,7 @@ QCoro::Task<void> InfoAddressPage::onSaveInfo() {
     changed.defAddress = m_default;
     InfoAddressResult result{std::nullopt, changed};
     if (m_customerId) {
-        QPointer<InfoAddressPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const std::optional<qint64> id = co_await CustAddressModel::postAddress(changed);
         // Refused: the page stays with its input and the caller's record is untouched.
         if (!self || !id)
@@ -217,7 +217,7 @@ QCoro::Task<void> InfoAddressPage::leave() {
         co_return;
     if (edited()) {
         m_leaving = true;
-        QPointer<InfoAddressPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
         const bool yes = co_await DialogHooks::showConfirm(ask);

@@ -36,7 +36,7 @@ QWidget *InfoLabelPage::title() {
 }
 
 QCoro::Task<void> InfoLabelPage::loadData() {
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
     if (!self)
         co_return;
@@ -74,7 +74,7 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
     if (!found)
         co_return;
     const QString name = found->name;
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> use = co_await CustLabelModel::searchCustLabel(labelId);
     if (!self)
         co_return;
@@ -108,7 +108,7 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入新的名称"));
     ask.initial = found->name;
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(ask);
     // A blank name is not sent.
     if (!self || !text || text->trimmed().isEmpty())
@@ -127,7 +127,7 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
 }
 
 QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Continuous entry: each confirmed text is added, the dialog opens again until closed.
     for (;;) {
         InputRequest ask;
@@ -162,7 +162,7 @@ QCoro::Task<void> InfoLabelPage::addGroup() {
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入属性类型"));
     ask.initial = QString();
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(ask);
     if (!self || !text || text->trimmed().isEmpty())
         co_return;
@@ -200,7 +200,7 @@ QCoro::Task<void> InfoLabelPage::askAction(LabelGroupDataLabelList label) {
         l->setMinimumHeight(44);
         return l;
     };
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, o, this);
     if (!self || !chosen)
         co_return;
@@ -221,7 +221,7 @@ QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
     col->addWidget(name);
     auto *chips = new QWidget;
     auto *wrap = new WrapLayout(chips, 8, 8);
-    QPointer<InfoLabelPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     for (const LabelGroupDataLabelList &l : group.labelList) {
         const bool on = l.id && isSelected(*l.id);
         ExIconButtonParams p;
@@ -231,13 +231,13 @@ QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
         p.borderWidth = 1;
         p.borderRadius = BorderRadius::circular(15);
         p.padding = EdgeInsets::symmetric(12, 5);
-        p.onPressed = [self, l] {
+        p.onPressed = [self, this, l] {
             if (self)
-                self->toggle(l);
+                this->toggle(l);
         };
-        p.onLongPress = [self, l] {
+        p.onLongPress = [self, this, l] {
             if (self)
-                self->askAction(l);
+                this->askAction(l);
         };
         auto *chip = new ExIconButton(p);
         chip->setObjectName(QStringLiteral("labelChip"));
@@ -253,9 +253,9 @@ QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
     add.borderRadius = BorderRadius::circular(15);
     add.padding = EdgeInsets::symmetric(12, 3);
     const QString typeName = group.typeName;
-    add.onPressed = [self, typeName] {
+    add.onPressed = [self, this, typeName] {
         if (self)
-            self->addToGroup(typeName);
+            this->addToGroup(typeName);
     };
     auto *addChip = new ExIconButton(add);
     addChip->setObjectName(QStringLiteral("addLabelChip"));
@@ -284,10 +284,10 @@ QWidget *InfoLabelPage::buildBody() {
     ExIconButtonParams p;
     p.icon = kPlusIcon;
     p.iconSize = 28;
-    QPointer<InfoLabelPage> self(this);
-    p.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    p.onPressed = [self, this] {
         if (self)
-            self->addGroup();
+            this->addGroup();
     };
     auto *addGroupButton = new ExIconButton(p);
     addGroupButton->setObjectName(QStringLiteral("addGroup"));

@@ -31,10 +31,10 @@ QList<QWidget *> ViewGoodsListPage::buildHeaderActions() {
     showSortChoice();
     ExIconButtonParams p;
     p.child = m_sortBox;
-    QPointer<ViewGoodsListPage> self(this);
-    p.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    p.onPressed = [self, this] {
         if (self)
-            self->openSortSheet();
+            this->openSortSheet();
     };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("sortButton"));
@@ -72,7 +72,7 @@ QCoro::Task<void> ViewGoodsListPage::openSortSheet() {
                                        chosen ? WidgetTheme::primary() : WidgetTheme::grey(), 18));
         return row;
     };
-    QPointer<ViewGoodsListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, o, this);
     if (self && chosen && *chosen >= 0 && *chosen < options.size())
         chooseSort(*chosen);

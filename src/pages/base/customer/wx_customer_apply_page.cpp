@@ -139,7 +139,7 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         col->addWidget(msg);
     }
     auto *actions = new QHBoxLayout;
-    QPointer<WxCustomerApplyPage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (row.tpId && *row.tpId != 0) {
         auto *done = new QLabel(tt(QStringLiteral("已注册")));
         done->setStyleSheet(QStringLiteral("color: #EEA300;"));
@@ -147,9 +147,9 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         ExButtonParams p;
         p.text = tt(QStringLiteral("查看详情"));
         const qint64 tpId = *row.tpId;
-        p.onPressed = [self, tpId] {
+        p.onPressed = [self, this, tpId] {
             if (self)
-                self->openCustomer(tpId);
+                this->openCustomer(tpId);
         };
         auto *view = new ExButton(p);
         view->setObjectName(QStringLiteral("applyView"));
@@ -159,9 +159,9 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         rp.text = row.reply == 3 ? tt(QStringLiteral("已拒绝")) : tt(QStringLiteral("拒绝"));
         const std::optional<QString> openId = row.openId;
         const QString code = row.code;
-        rp.onPressed = [self, openId, code] {
+        rp.onPressed = [self, this, openId, code] {
             if (self)
-                self->reply(3, openId, code);
+                this->reply(3, openId, code);
         };
         auto *reject = new ExButton(rp);
         reject->setObjectName(QStringLiteral("applyReject"));
@@ -171,9 +171,9 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         ExButtonParams ap;
         ap.text = tt(QStringLiteral("允许"));
         const CustomerApplyData apply = row;
-        ap.onPressed = [self, apply] {
+        ap.onPressed = [self, this, apply] {
             if (self)
-                self->approve(apply);
+                this->approve(apply);
         };
         auto *allow = new ExButton(ap);
         allow->setObjectName(QStringLiteral("applyAllow"));
@@ -192,14 +192,14 @@ std::string WxCustomerApplyPage::applySlot(const std::optional<QString> &openId,
 }
 
 QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json body) {
-    QPointer<WxCustomerApplyPage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     bool done = false;
     SuccessCallback<nlohmann::ordered_json> onSuccess = [&done](const nlohmann::ordered_json &, std::optional<qint64>) {
         done = true;
     };
     co_await DioUtils::requestNetwork<nlohmann::ordered_json>(Method::PUT, path, std::nullopt, std::move(body), onSuccess);
     if (self && done)
-        co_await self->loadListData(true);
+        co_await this->loadListData(true);
 }
 
 namespace {
@@ -243,7 +243,7 @@ QCoro::Task<void> WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> 
 }
 
 QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
-    QPointer<WxCustomerApplyPage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     // Held from the question to the answer: a second press neither asks nor sends again.
     const std::string slot = applySlot(apply.openId, apply.code);
     ScreenWork::Busy busy = m_work.once(slot.c_str());

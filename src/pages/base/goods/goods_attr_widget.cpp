@@ -69,7 +69,7 @@ QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
     if (index < 0 || index >= Firm::attrTypeList.size())
         co_return;
     const AttrTypeData type = Firm::attrTypeList[index];
-    QPointer<GoodsAttrWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = type.name.value_or(QString());
     o.maxLength = 50;
@@ -88,7 +88,7 @@ QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
     const AttrTypeData type = Firm::attrTypeList[index];
     const qint64 typeId = type.id.value_or(0);
     const QList<AttrData> *chosen = m_model->attrMap.find(typeId);
-    QPointer<GoodsAttrWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 600;
     const QVariant answer = co_await showScaffoldDialog(new SelectAttrSheetPage(type, chosen ? *chosen : QList<AttrData>{}), o);
@@ -102,7 +102,7 @@ QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
 }
 
 QCoro::Task<void> GoodsAttrWidget::addType() {
-    QPointer<GoodsAttrWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     AttrTypeData fresh;
     fresh.multi = false;
     co_await Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh));

@@ -1,6 +1,8 @@
 #pragma once
 // The goods' auxiliary attributes: one row per attribute type of the firm (its name renames
 // the type, its values open the picker), then the button that creates a type.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -23,4 +25,11 @@ private:
 
     GoodsInfoModel *m_model;
     QVBoxLayout *m_layout;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -29,7 +29,7 @@ void GoodsClassWidget::rebuild() {
 }
 
 QCoro::Task<void> GoodsClassWidget::pick() {
-    QPointer<GoodsClassWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ClassSheetStyle style;
     style.addable = true;
     style.editable = true;

@@ -1,5 +1,7 @@
 #pragma once
 // The goods' class: one row that opens the class sheet.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -19,4 +21,11 @@ private:
     GoodsInfoModel *m_model;
     QVBoxLayout *m_layout;
     ClickItem *m_row = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -146,7 +146,7 @@ void GoodsEditPage::syncControllers() {
 }
 
 QCoro::Task<void> GoodsEditPage::loadData() {
-    QPointer<GoodsEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const ScreenWork::Ticket ticket = work().latest("load");
     QStringList failed;
     if (!m_params.infoModel) {
@@ -398,20 +398,20 @@ QWidget *GoodsEditPage::buildOtherCard() {
 }
 
 QCoro::Task<void> GoodsEditPage::openFieldConfig() {
-    QPointer<GoodsEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new GoodsFieldConfigPage);
     if (self && answer.toBool())
         rebuildLater();
 }
 
 QCoro::Task<void> GoodsEditPage::onSaveInfo() {
-    QPointer<GoodsEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Nothing opens over the page while it saves: the page closes itself when the save answers.
     if (QWidget *body = bodyWidget())
         body->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self && self->bodyWidget())
-            self->bodyWidget()->setEnabled(true);
+    const auto enable = qScopeGuard([self, this] {
+        if (self && this->bodyWidget())
+            this->bodyWidget()->setEnabled(true);
     });
     const GridTable priceMap = m_price.bodyData();
     std::optional<GridTable> stock;
@@ -466,7 +466,7 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
 void GoodsEditPage::onCancelInfo() { askCancel(); }
 
 QCoro::Task<void> GoodsEditPage::askCancel() {
-    QPointer<GoodsEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_lastSaved) {
         Routes::inst().back(QVariant::fromValue(*m_lastSaved));
         co_return;

@@ -456,7 +456,7 @@ QCoro::Task<void> GoodsInfoPage::edit() {
     // holds a partial or another goods's record, and a save would write it over this one.
     if (!m_shownId || *m_shownId != m_goodsId)
         co_return;
-    QPointer<GoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QWidget *page = nullptr;
     if (m_model->goodsInfo.type != 0) {
         page = new ServiceGoodsInfoPage(m_goodsId, m_model.get());
@@ -474,7 +474,7 @@ QCoro::Task<void> GoodsInfoPage::edit() {
 }
 
 QCoro::Task<void> GoodsInfoPage::copyNew() {
-    QPointer<GoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     GoodsEditParams p;
     p.goodsId = m_goodsId;
     p.isCopy = true;
@@ -502,7 +502,7 @@ QCoro::Task<void> GoodsInfoPage::openStockDetail() {
 }
 
 QCoro::Task<void> GoodsInfoPage::askStockDetail() {
-    QPointer<GoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("成本价是多次入库的加权平均价，要了解详情或修改，可进入库存明细网格进行处理，现在进入库存详情吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -544,7 +544,7 @@ QCoro::Task<void> GoodsInfoPage::costTips() {
 }
 
 QCoro::Task<void> GoodsInfoPage::openFieldConfig() {
-    QPointer<GoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant answer = co_await Routes::inst().to(new GoodsFieldConfigPage);
     if (self && answer.toBool())
         rebuildLater();

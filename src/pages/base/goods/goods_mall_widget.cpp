@@ -304,7 +304,7 @@ QWidget *GoodsMallWidget::buildDetailList() {
 QCoro::Task<void> GoodsMallWidget::_selectVideoMenu() {
     // The picker refuses a file over the limit and keeps the video as it was. It picks into a
     // copy: its thumbnail takes a while, and the page may be closed meanwhile.
-    QPointer<GoodsMallWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     VideoData picked = m_model->videoData;
     co_await ImageUtils::selectVideoFile(picked, videoLimit);
     if (self)
@@ -312,7 +312,7 @@ QCoro::Task<void> GoodsMallWidget::_selectVideoMenu() {
 }
 
 QCoro::Task<void> GoodsMallWidget::openVideo() {
-    QPointer<GoodsMallWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const VideoData v = m_model->videoData;
     if (!v.path || v.path->isEmpty()) {
         co_await _selectVideoMenu();
@@ -329,7 +329,7 @@ QCoro::Task<void> GoodsMallWidget::openVideo() {
 }
 
 QCoro::Task<void> GoodsMallWidget::deleteVideo() {
-    QPointer<GoodsMallWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除视频吗？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -341,7 +341,7 @@ QCoro::Task<void> GoodsMallWidget::deleteVideo() {
 }
 
 QCoro::Task<void> GoodsMallWidget::addDetailImages() {
-    QPointer<GoodsMallWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<ImgData> picked = co_await ImageUtils::selectMultiImage();
     if (!self || picked.isEmpty())
         co_return;
@@ -366,16 +366,16 @@ void GoodsMallWidget::removeDetailImage(int index) {
 }
 
 QCoro::Task<void> GoodsMallWidget::_selectSkuImage() {
-    QPointer<GoodsMallWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 800;
     o.barrierDismissible = false;
-    auto *sheet = new SelectSkuImageSheet(m_model, [self](QList<GoodsSkuImageData> cards, QStringList removed) {
+    auto *sheet = new SelectSkuImageSheet(m_model, [self, this](QList<GoodsSkuImageData> cards, QStringList removed) {
         if (!self)
             return;
-        self->m_model->skuImageList = cards;
-        self->m_model->removedKeys << removed;
-        self->rebuildLater();
+        this->m_model->skuImageList = cards;
+        this->m_model->removedKeys << removed;
+        this->rebuildLater();
     });
     co_await showScaffoldDialog(sheet, o);
 }

@@ -2,6 +2,8 @@
 // The shop data of the goods editors: shelf switch, minimum order, further pictures, SKU
 // pictures, video and detail pictures. It edits the goods model directly; nothing reaches the
 // object store before the goods is saved.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -42,4 +44,11 @@ private:
     StatusBar *m_shelf = nullptr;
     ExIconButton *m_addMore = nullptr;
     ExIconButton *m_videoButton = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

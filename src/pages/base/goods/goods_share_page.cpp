@@ -276,7 +276,7 @@ void GoodsSharePage::redraw() {
 }
 
 QCoro::Task<void> GoodsSharePage::save() {
-    QPointer<GoodsSharePage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     // One save or share at a time, and none before the chosen level's rows are in.
     ScreenWork::Busy busy = m_work.once("share");
     if (!busy || m_state->levelLoading())
@@ -290,7 +290,7 @@ QCoro::Task<void> GoodsSharePage::save() {
 }
 
 QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
-    QPointer<GoodsSharePage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (row < 0 || row >= m_state->rows.size())
         co_return;
     const GoodsListPriceData goods = m_state->rows[row];
@@ -310,15 +310,15 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
     ScaffoldDialogOptions options;
     options.title = title;
     options.width = 360;
-    co_await showScaffoldDialog(new SpecPriceDialog(goods, [self, row](QList<double> prices) {
+    co_await showScaffoldDialog(new SpecPriceDialog(goods, [self, this, row](QList<double> prices) {
                                     if (self)
-                                        self->m_state->setSpecPrices(row, prices);
+                                        this->m_state->setSpecPrices(row, prices);
                                 }),
                                 options);
 }
 
 QCoro::Task<void> GoodsSharePage::editTips() {
-    QPointer<GoodsSharePage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入分享提示语"));
     ask.initial = m_state->tipsText;
@@ -332,16 +332,16 @@ QCoro::Task<void> GoodsSharePage::editTips() {
 }
 
 QCoro::Task<void> GoodsSharePage::chooseCodes() {
-    QPointer<GoodsSharePage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("请选择货品分享海报生成的二维码"));
     options.width = 300;
     const QVariant saved = co_await showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat,
-                                                                            [self](bool inter, bool wechat) {
+                                                                            [self, this](bool inter, bool wechat) {
                                                                                 if (!self)
                                                                                     return;
-                                                                                self->m_state->shareToInter = inter;
-                                                                                self->m_state->shareToWechat = wechat;
+                                                                                this->m_state->shareToInter = inter;
+                                                                                this->m_state->shareToWechat = wechat;
                                                                             }),
                                                        options);
     if (!self || saved.toBool() != true)
@@ -370,7 +370,7 @@ void GoodsSharePage::showRowMenu(qsizetype row, const QPoint &globalPos) {
 }
 
 QCoro::Task<void> GoodsSharePage::shareTo(GoodsShareState::ShareKind kind) {
-    QPointer<GoodsSharePage> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ScreenWork::Busy busy = m_work.once("share");
     if (!busy || m_state->levelLoading())
         co_return;
@@ -382,10 +382,10 @@ QCoro::Task<void> GoodsSharePage::shareTo(GoodsShareState::ShareKind kind) {
         co_await m_state->shareMiniProgram();
         break;
     case GoodsShareState::ShareKind::image:
-        co_await m_state->shareImage([self]() -> QCoro::Task<QByteArray> {
+        co_await m_state->shareImage([self, this]() -> QCoro::Task<QByteArray> {
             if (!self)
                 co_return QByteArray();
-            co_return co_await ImageUtils::captureImageBytes(self->m_poster);
+            co_return co_await ImageUtils::captureImageBytes(this->m_poster);
         });
         break;
     }

@@ -65,7 +65,7 @@ void GoodsSkuWidget::rebuild() {
 }
 
 QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
-    QPointer<GoodsSkuWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
         co_return;
     if (QWidget *focused = QApplication::focusWidget())
@@ -90,7 +90,7 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
 }
 
 QCoro::Task<void> GoodsSkuWidget::directInput() {
-    QPointer<GoodsSkuWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
         co_return;
     if (QWidget *focused = QApplication::focusWidget())
@@ -101,7 +101,7 @@ QCoro::Task<void> GoodsSkuWidget::directInput() {
     InputDialogOptions o;
     o.maxLength = 48;
     o.continueInput = true;
-    o.onOk = [self, dialog](const QString &text) {
+    o.onOk = [self, this, dialog](const QString &text) {
         if (text.isEmpty()) {
             if (dialog)
                 closeDialog(dialog);
@@ -109,13 +109,11 @@ QCoro::Task<void> GoodsSkuWidget::directInput() {
         }
         if (!self)
             return;
-        [](QPointer<GoodsSkuWidget> widget, QString name) -> QCoro::Task<void> {
-            if (!widget)
-                co_return;
+        [](ScreenWork::Ticket alive, GoodsSkuWidget *widget, QString name) -> QCoro::Task<void> {
             const GoodsSkuRules::Input done = co_await GoodsSkuRules::directInput(*widget->m_model, widget->m_typeId, name);
-            if (widget && done == GoodsSkuRules::Input::Added)
+            if (alive && done == GoodsSkuRules::Input::Added)
                 widget->rebuild();
-        }(self, text);
+        }(self, this, text);
     };
     co_await showInputDialog(heading, o);
 }
@@ -123,7 +121,7 @@ QCoro::Task<void> GoodsSkuWidget::directInput() {
 QCoro::Task<void> GoodsSkuWidget::renameType() {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
-    QPointer<GoodsSkuWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 20;
     o.iniValue = GoodsSkuRules::typeName(*m_model, m_typeId);

@@ -1,6 +1,8 @@
 #pragma once
 // The colours (or the sizes) of the goods: the type's name, which renames it for the whole
 // firm; the chosen names, which open the picker; direct input of names; the picker.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -21,4 +23,11 @@ private:
     int m_typeId;
     GoodsInfoModel *m_model;
     QHBoxLayout *m_row;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -46,7 +46,7 @@ void SelectAttrSheetPage::closeWith(const QList<AttrData> &list) {
 }
 
 QCoro::Task<void> SelectAttrSheetPage::loadAttrList() {
-    QPointer<SelectAttrSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->loadAttrList();
     if (self)
         rebuild();
@@ -142,7 +142,7 @@ void SelectAttrSheetPage::tap(int index) {
 QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     if (index < 0 || index >= m_state->attrList.size())
         co_return;
-    QPointer<SelectAttrSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = m_state->attrList[index].name.value_or(QString());
     o.maxLength = 50;
@@ -156,7 +156,7 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
 }
 
 QCoro::Task<void> SelectAttrSheetPage::add() {
-    QPointer<SelectAttrSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 50;
     const QStringList typeName{m_state->type.name.value_or(QString())};
@@ -174,7 +174,7 @@ QCoro::Task<void> SelectAttrSheetPage::add() {
 }
 
 QCoro::Task<void> SelectAttrSheetPage::search() {
-    QPointer<SelectAttrSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
     o.maxLength = 20;

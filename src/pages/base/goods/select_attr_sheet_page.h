@@ -4,6 +4,7 @@
 // or with nothing.
 #include "entity/base/attr_entity.h"
 #include "entity/base/attr_type_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QVariant>
@@ -36,4 +37,11 @@ private:
 
     std::unique_ptr<SelectAttrSheetState> m_state;
     QVBoxLayout *m_layout;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -183,7 +183,7 @@ void SelectSkuImageSheet::tapCard(int index) {
 }
 
 QCoro::Task<void> SelectSkuImageSheet::addImage(int index) {
-    QPointer<SelectSkuImageSheet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const std::optional<QString> missing = m_state.addPrerequisite()) {
         Toast::show(*missing);
         co_return;
@@ -199,7 +199,7 @@ QCoro::Task<void> SelectSkuImageSheet::addImage(int index) {
 }
 
 QCoro::Task<void> SelectSkuImageSheet::deleteCard(int index) {
-    QPointer<SelectSkuImageSheet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_state.tapCard(index);
     if (index > 0 && index < m_state.cards.size() && SkuImageSheetState::hasPicture(m_state.cards.at(index))) {
         ConfirmRequest ask;

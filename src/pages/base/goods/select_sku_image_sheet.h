@@ -2,6 +2,7 @@
 // The sheet of SKU pictures: the user picks a spec, colour and size for the blank first card,
 // then its picture. It works on copies; only "保存" hands its cards to onSave.
 #include "model/sku_image_sheet_state.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -35,4 +36,11 @@ private:
     SkuImageSheetState m_state;
     QVBoxLayout *m_values;
     QHBoxLayout *m_cards;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -52,14 +52,14 @@ std::optional<QList<SkuGroupDataSkuList>> SelectSkuSheetPage::listFromResult(con
 }
 
 QCoro::Task<void> SelectSkuSheetPage::loadSkuGroupList() {
-    QPointer<SelectSkuSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->loadSkuGroupList();
     if (self)
         rebuild();
 }
 
 QCoro::Task<void> SelectSkuSheetPage::loadStdSku() {
-    QPointer<SelectSkuSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->loadStdSku();
     if (self)
         rebuild();
@@ -166,20 +166,18 @@ void SelectSkuSheetPage::rebuild() {
 QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
     if (group < 0 || group >= m_state->ownGroups.size())
         co_return;
-    QPointer<SelectSkuSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 50;
     o.continueInput = true;
-    o.onOk = [self, group](const QString &text) {
+    o.onOk = [self, this, group](const QString &text) {
         if (!self || text.isEmpty())
             return;
-        [](QPointer<SelectSkuSheetPage> page, int at, QString name) -> QCoro::Task<void> {
-            if (!page)
-                co_return;
+        [](ScreenWork::Ticket alive, SelectSkuSheetPage *page, int at, QString name) -> QCoro::Task<void> {
             const bool added = co_await page->m_state->addSkuGroup(at, name);
-            if (page && added)
+            if (alive && added)
                 page->rebuild();
-        }(self, group, text);
+        }(self, this, group, text);
     };
     const QStringList groupName{m_state->ownGroups[group].groupName.value_or(QString())};
     QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), groupName), textStyle(15, {}, true));
@@ -187,7 +185,7 @@ QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
 }
 
 QCoro::Task<void> SelectSkuSheetPage::addGroup() {
-    QPointer<SelectSkuSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SkuGroupData fresh;
     fresh.groupName = tt(QStringLiteral("未命名"));
     co_await Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name));
@@ -196,7 +194,7 @@ QCoro::Task<void> SelectSkuSheetPage::addGroup() {
 }
 
 QCoro::Task<void> SelectSkuSheetPage::confirm() {
-    QPointer<SelectSkuSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QList<SkuGroupDataSkuList>> result = co_await m_state->confirm();
     if (!self || !result)
         co_return;

@@ -4,6 +4,7 @@
 // JSON text of its list) or with nothing.
 #include "entity/base/sku_group_entity.h"
 #include "util/pub_item.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QVariant>
@@ -37,4 +38,11 @@ private:
     std::unique_ptr<SelectSkuSheetState> m_state;
     QVBoxLayout *m_head;
     QVBoxLayout *m_body;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

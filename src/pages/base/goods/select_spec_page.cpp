@@ -77,7 +77,7 @@ void SelectSpecPage::rebuild() {
 }
 
 QCoro::Task<void> SelectSpecPage::tapSpec(int index) {
-    QPointer<SelectSpecPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SelectSpecState::Tap tap = co_await m_state->tapSpec(index);
     if (!self)
         co_return;
@@ -88,7 +88,7 @@ QCoro::Task<void> SelectSpecPage::tapSpec(int index) {
 }
 
 QCoro::Task<void> SelectSpecPage::addSpec() {
-    QPointer<SelectSpecPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> answer =
         co_await showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1);
     if (!self)

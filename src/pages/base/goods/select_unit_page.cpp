@@ -67,7 +67,7 @@ void SelectUnitPage::_listenScroll(int value) {
 }
 
 QCoro::Task<void> SelectUnitPage::loadData(bool refresh) {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->loadData(refresh);
     if (self)
         rebuild();
@@ -184,7 +184,7 @@ void SelectUnitPage::rebuild() {
 }
 
 QCoro::Task<void> SelectUnitPage::pressRow(int index) {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SelectUnitPageState::Press press = co_await m_state->pressRow(index);
     if (!self)
         co_return;
@@ -195,7 +195,7 @@ QCoro::Task<void> SelectUnitPage::pressRow(int index) {
 }
 
 QCoro::Task<void> SelectUnitPage::pressChip(int index, int spec) {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SelectUnitPageState::Press press = co_await m_state->pressChip(index, spec);
     if (!self)
         co_return;
@@ -206,14 +206,14 @@ QCoro::Task<void> SelectUnitPage::pressChip(int index, int spec) {
 }
 
 QCoro::Task<void> SelectUnitPage::save() {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool go = co_await m_state->save();
     if (self && go)
         closeWith(m_state->selectUnit);
 }
 
 QCoro::Task<void> SelectUnitPage::search() {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入查找内容")), textStyle(15, {}, true));
@@ -225,7 +225,7 @@ QCoro::Task<void> SelectUnitPage::search() {
 }
 
 QCoro::Task<void> SelectUnitPage::addUnit() {
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<UnitData> made = co_await GoodsSpecAction::specAction(this, std::nullopt, InfoAction::ADD);
     if (!self || made.isEmpty())
         co_return;
@@ -236,7 +236,7 @@ QCoro::Task<void> SelectUnitPage::addUnit() {
 QCoro::Task<void> SelectUnitPage::editUnit(int index) {
     if (index < 0 || index >= m_state->units.size())
         co_return;
-    QPointer<SelectUnitPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = m_state->units[index].id;
     const QList<UnitData> edited = co_await GoodsSpecAction::specAction(this, m_state->units[index], InfoAction::EDIT);
     if (!self || edited.isEmpty())

@@ -3,6 +3,7 @@
 // a new or edited unit, and the choice of the unit and its specs. It closes with the chosen
 // unit as its JSON text, or with nothing.
 #include "entity/base/unit_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QVariant>
@@ -44,4 +45,11 @@ private:
     QVBoxLayout *m_titleHost = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QScrollArea *m_scroll = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -84,7 +84,7 @@ void SelectUnitWidget::afterUnitChange() {
 }
 
 QCoro::Task<void> SelectUnitWidget::_selectUnitDialog() {
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 800;
     o.barrierDismissible = false;
@@ -109,7 +109,7 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
             spec = &s;
     if (!spec)
         co_return;
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> answer =
         co_await showSpecInputDialog(unit.name.value_or(QString()), spec->name, unit.unitType.value_or(0), spec->unitRate,
                                      spec->id == unit.defaultSpecId);
@@ -121,7 +121,7 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
 }
 
 QCoro::Task<void> SelectUnitWidget::addLevel() {
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await PriceLevelModel::postLevel();
     if (!self)
         co_return;
@@ -132,7 +132,7 @@ QCoro::Task<void> SelectUnitWidget::addLevel() {
 QCoro::Task<void> SelectUnitWidget::addSpecs() {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0)) || !self)
         co_return;
     ScaffoldDialogOptions o;
@@ -170,7 +170,7 @@ QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel(level);
     if (!self || !saved)
         co_return;
@@ -182,7 +182,7 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;
-    QPointer<SelectUnitWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await SelectUnitRules::deleteLevel(*level) || !self)
         co_return;
     m_controller->buildPriceData(*m_model);

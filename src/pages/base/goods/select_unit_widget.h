@@ -1,6 +1,8 @@
 #pragma once
 // The unit and price section: the goods' unit with its specs, and the price grid (chosen spec
 // × price level). Changes of the unit or its specs are announced to the opening stock.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -35,4 +37,11 @@ private:
     QVBoxLayout *m_layout;
     ClickItem *m_unitRow = nullptr;
     GridEditor *m_grid = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -109,7 +109,7 @@ QWidget *OwnerInfoPage::title() {
 }
 
 QCoro::Task<void> OwnerInfoPage::loadData() {
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->load();
     if (!self)
         co_return;
@@ -165,7 +165,7 @@ QString OwnerInfoPage::scopeLine(OwnerScope kind) const {
 }
 
 QCoro::Task<void> OwnerInfoPage::openModules() {
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new OwnerModulePage(m_state->modules()));
     if (!self || !result.canConvert<QList<ModuleData>>())
         co_return;
@@ -188,7 +188,7 @@ QCoro::Task<void> OwnerInfoPage::openBlocks() {
     DataListSheetOptions<BlockData> o;
     o.dataList = m_state->allBlocks();
     o.width = 400;
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QList<BlockData>> chosen =
         co_await showDataListSheet<BlockData>(indexOf, m_state->blocks(), cell, ownerSheetStyle(3), o);
     if (!self || !chosen)
@@ -217,7 +217,7 @@ QCoro::Task<void> OwnerInfoPage::openScope(OwnerScope kind) {
             hint->setWordWrap(true);
             return static_cast<QWidget *>(hint);
         };
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QList<ScopeEntry>> chosen =
         co_await showDataListSheet<ScopeEntry>(indexOf, m_state->scope(kind), cell, ownerSheetStyle(2), o);
     if (!self || !chosen)
@@ -246,14 +246,14 @@ QWidget *OwnerInfoPage::buildBody() {
     name->setObjectName(QStringLiteral("name"));
     rows << name;
 
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool locked = m_state->isSys();
     ExCheckBoxParams lp;
     lp.value = m_state->login();
     lp.enabled = !locked;
-    lp.onChanged = [self](bool on) {
+    lp.onChanged = [self, this](bool on) {
         if (self)
-            self->setLogin(on);
+            this->setLogin(on);
     };
     rows << ownerCheckTile(tt(QStringLiteral("登录本软件")), tt(QStringLiteral("勾选即能使用本软件")), lp,
                            QStringLiteral("login"));
@@ -266,9 +266,9 @@ QWidget *OwnerInfoPage::buildBody() {
         cp.maxLines = 1;
         cp.autofocus = m_state->isNew();
         cp.onChanged = [this](const QString &t) { m_state->code = t; };
-        cp.onBlur = [self](const QString &t) {
+        cp.onBlur = [self, this](const QString &t) {
             if (self)
-                self->checkCode(t);
+                this->checkCode(t);
         };
         auto *code = new ItemEditor(cp);
         code->setObjectName(QStringLiteral("code"));
@@ -277,9 +277,9 @@ QWidget *OwnerInfoPage::buildBody() {
         ExCheckBoxParams ap;
         ap.value = m_state->admin();
         ap.enabled = !locked;
-        ap.onChanged = [self](bool on) {
+        ap.onChanged = [self, this](bool on) {
             if (self)
-                self->setAdmin(on);
+                this->setAdmin(on);
         };
         rows << ownerCheckTile(tt(QStringLiteral("管理员")), tt(QStringLiteral("勾选拥有全部权限")), ap,
                                QStringLiteral("admin"));
@@ -294,9 +294,9 @@ QWidget *OwnerInfoPage::buildBody() {
             sp.options << std::optional<QString>(s.name);
         if (known)
             sp.selectedIndex = index;
-        sp.onSelected = [self](int i) {
+        sp.onSelected = [self, this](int i) {
             if (self)
-                self->chooseShop(i);
+                this->chooseShop(i);
         };
         auto *shop = new ClickSelectItem(sp);
         shop->setObjectName(QStringLiteral("shop"));
@@ -316,7 +316,7 @@ QWidget *OwnerInfoPage::powerListWidget() {
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto line = [&](const QString &heading, const QString &text, bool placeholder, bool warn,
                           const QString &objectName, std::function<void()> onTap) {
         col->addWidget(ownerHeading(heading));
@@ -330,21 +330,21 @@ QWidget *OwnerInfoPage::powerListWidget() {
         col->addWidget(ownerCard({b}));
     };
     line(tt(QStringLiteral("添加有权限的功能模块")), modulesLine(), m_state->modules().isEmpty(), true,
-         QStringLiteral("modulesLine"), [self] {
+         QStringLiteral("modulesLine"), [self, this] {
              if (self)
-                 self->openModules();
+                 this->openModules();
          });
     line(tt(QStringLiteral("选择可查看的首页栏目区块")), blocksLine(), m_state->blocks().isEmpty(), false,
-         QStringLiteral("blocksLine"), [self] {
+         QStringLiteral("blocksLine"), [self, this] {
              if (self)
-                 self->openBlocks();
+                 this->openBlocks();
          });
     for (const OwnerScopeLine &l : kOwnerScopeLines) {
         const OwnerScope kind = l.kind;
         line(tt(QString::fromUtf8(l.heading)), scopeLine(kind), m_state->scope(kind).isEmpty(), false,
-             QStringLiteral("scope_%1").arg(int(kind)), [self, kind] {
+             QStringLiteral("scope_%1").arg(int(kind)), [self, this, kind] {
                  if (self)
-                     self->openScope(kind);
+                     this->openScope(kind);
              });
     }
     col->addWidget(ownerHeading(tt(QStringLiteral("其他权限"))));
@@ -365,7 +365,7 @@ QWidget *OwnerInfoPage::powerListWidget() {
 QCoro::Task<void> OwnerInfoPage::onSaveInfo() {
     m_state->name = m_name->text();
     m_state->code = m_code->text();
-    QPointer<OwnerInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_state->save();
     if (saved && self)
         Routes::inst().back(QVariant(true));

@@ -55,21 +55,21 @@ QWidget *OwnerListPage::title() {
 }
 
 QList<QWidget *> OwnerListPage::buildHeaderActions() {
-    QPointer<OwnerListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ExIconButtonParams sp;
     sp.icon = kOwnerListSearchIcon;
-    sp.onPressed = [self] {
+    sp.onPressed = [self, this] {
         if (self)
-            self->askSearch();
+            this->askSearch();
     };
     auto *search = new ExIconButton(sp);
     search->setObjectName(QStringLiteral("search"));
     ExIconButtonParams ap;
     ap.icon = kOwnerListAddIcon;
     ap.text = tt(QStringLiteral("新增"));
-    ap.onPressed = [self] {
+    ap.onPressed = [self, this] {
         if (self)
-            self->addOwner();
+            this->addOwner();
     };
     auto *add = new ExIconButton(ap);
     add->setObjectName(QStringLiteral("add"));
@@ -120,7 +120,7 @@ QCoro::Task<void> OwnerListPage::onLongPressItem(const OwnerData &row) { return 
 QCoro::Task<void> OwnerListPage::askSearch() {
     if (!DialogHooks::showInput)
         co_return;
-    QPointer<OwnerListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入员工名或手机号等"));
     ask.centredTitle = true;
@@ -135,14 +135,14 @@ QCoro::Task<void> OwnerListPage::askSearch() {
 }
 
 QCoro::Task<void> OwnerListPage::addOwner() {
-    QPointer<OwnerListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new OwnerInfoPage());
     if (self && ownerSavedResult(r))
         pullDown();
 }
 
 QCoro::Task<void> OwnerListPage::editOwner(OwnerData record) {
-    QPointer<OwnerListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new OwnerInfoPage(std::move(record)));
     if (self && ownerSavedResult(r))
         pullDown();
@@ -180,7 +180,7 @@ QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
     col->addWidget(ownerMenuEntry(tt(QStringLiteral("删除此员工")), ownerListDelete, QStringLiteral("deleteEntry")));
     if (record.login.value_or(false))
         col->addWidget(ownerMenuEntry(tt(QStringLiteral("发微信告知账号开通")), ownerListShare, QStringLiteral("shareEntry")));
-    QPointer<OwnerListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant chosen = co_await showBottomScrollSheet(content);
     if (!self)
         co_return;

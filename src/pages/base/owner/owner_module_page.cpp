@@ -33,7 +33,7 @@ QWidget *OwnerModulePage::title() {
 }
 
 QCoro::Task<void> OwnerModulePage::loadData() {
-    QPointer<OwnerModulePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_state->loadRoles();
     if (self)
         rebuildBody();
@@ -82,10 +82,10 @@ QWidget *OwnerModulePage::buildBody() {
         rp.options << r.name;
     if (!m_state->roles().isEmpty())
         rp.selectedIndex = m_state->roleIndex();
-    QPointer<OwnerModulePage> self(this);
-    rp.onSelected = [self](int i) {
+    const ScreenWork::Ticket self = work().alive();
+    rp.onSelected = [self, this](int i) {
         if (self)
-            self->chooseRole(i);
+            this->chooseRole(i);
     };
     auto *role = new ClickSelectItem(rp);
     role->setObjectName(QStringLiteral("roleRow"));
@@ -106,9 +106,9 @@ QWidget *OwnerModulePage::buildBody() {
         ExCheckBoxParams bp;
         bp.text = tt(QStringLiteral("全选"));
         bp.value = groups[g].selectAll;
-        bp.onChanged = [self, g](bool on) {
+        bp.onChanged = [self, this, g](bool on) {
             if (self)
-                self->setSelectAll(g, on);
+                this->setSelectAll(g, on);
         };
         auto *all = new ExCheckBox(bp);
         all->setObjectName(QStringLiteral("selectAll"));
@@ -129,9 +129,9 @@ QWidget *OwnerModulePage::buildBody() {
                 mp.iconSize = 14;
                 mp.style = ButtonInfoStyle::RTI;
             }
-            mp.onPressed = [self, m] {
+            mp.onPressed = [self, this, m] {
                 if (self)
-                    self->toggle(m);
+                    this->toggle(m);
             };
             auto *button = new ExIconButton(mp);
             button->setObjectName(QStringLiteral("module_%1").arg(m.id.value_or(0)));

@@ -76,7 +76,7 @@ QCoro::Task<void> OwnerPage::onSaveInfo() {
     }
     o.tel = m_tel->text();
     o.status = m_enabled;
-    QPointer<OwnerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SaveAnswer<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(m_name->text(), o);
     if (!saved.accepted || !self)
         co_return;

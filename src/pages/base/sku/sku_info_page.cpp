@@ -26,7 +26,7 @@ SkuInfoPage::SkuInfoPage(SkuGroupData group, InfoAction action, qint64 typeId, Q
     : InfoPageState(parent), m_state(action, std::move(group), typeId, std::move(typeName)) {
     setObjectName(QStringLiteral("SkuInfoPage"));
     m_groupCtrl = new TextEditingController(m_state.group().groupName.value_or(QString()), this);
-    QPointer<SkuInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The bill's form opens over the list; this page closes first.
     m_state.onBillChosen = [self] {
         if (self)
@@ -86,17 +86,17 @@ void SkuInfoPage::ensureCtrls() {
 }
 
 void SkuInfoPage::rebuildLater(std::optional<int> focusField) {
-    QPointer<SkuInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // A button of the old body may still be in its click handler.
     QMetaObject::invokeMethod(
         this,
-        [self, focusField] {
+        [self, this, focusField] {
             if (!self)
                 return;
-            self->ensureCtrls();
-            self->rebuildBody();
-            if (focusField && *focusField < self->m_editors.size())
-                if (QLineEdit *line = self->m_editors[*focusField]->lineEdit())
+            this->ensureCtrls();
+            this->rebuildBody();
+            if (focusField && *focusField < this->m_editors.size())
+                if (QLineEdit *line = this->m_editors[*focusField]->lineEdit())
                     line->setFocus();
         },
         Qt::QueuedConnection);
@@ -123,10 +123,10 @@ void SkuInfoPage::addTwoFields() {
     const int first = int(m_state.fields.size());
     m_state.appendFields(2);
     rebuildLater();
-    QPointer<SkuInfoPage> self(this);
-    QTimer::singleShot(200, this, [self, first] {
-        if (self && first < self->m_editors.size())
-            if (QLineEdit *line = self->m_editors[first]->lineEdit())
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(200, this, [self, this, first] {
+        if (self && first < this->m_editors.size())
+            if (QLineEdit *line = this->m_editors[first]->lineEdit())
                 line->setFocus();
     });
 }
@@ -134,7 +134,7 @@ void SkuInfoPage::addTwoFields() {
 QCoro::Task<void> SkuInfoPage::openFieldMenu(int index) {
     if (index < 0 || index >= m_state.fields.size())
         co_return;
-    QPointer<SkuInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = m_state.fields[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
     const std::optional<int> choice = co_await ItemActionSheet::show(m_state.fields[index].text, entries);
@@ -220,7 +220,7 @@ QWidget *SkuInfoPage::buildBody() {
 }
 
 QCoro::Task<void> SkuInfoPage::onSaveInfo() {
-    QPointer<SkuInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SkuSaveOutcome outcome = co_await m_state.save();
     if (!self)
         co_return;
@@ -234,7 +234,7 @@ QCoro::Task<void> SkuInfoPage::leave() {
     if (m_leaving)
         co_return;
     m_leaving = true;
-    QPointer<SkuInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool go = co_await m_state.confirmLeave();
     if (!self)
         co_return;

@@ -57,7 +57,7 @@ QWidget *SubjectInfoPage::title() {
 QCoro::Task<void> SubjectInfoPage::loadData() {
     if (!isAccount())
         co_return;
-    QPointer<SubjectInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bool ok = false;
     const std::optional<QString> code = m_record ? std::optional<QString>(m_record->code) : std::nullopt;
     const QList<ShopInitAcntData> rows = co_await SubjectModel::loadShopInitAccountList(code, &ok);
@@ -208,7 +208,7 @@ QCoro::Task<void> SubjectInfoPage::onSaveInfo() {
     const qint64 sortId = m_sort->text().trimmed().toLongLong(&okay);
     const qint64 order = okay ? sortId : 0;
     const QList<ShopInitAcntData> init = isAccount() ? m_balances : QList<ShopInitAcntData>{};
-    QPointer<SubjectInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<SubjectItem> saved;
     if (m_record)
         saved = co_await SubjectModel::putSubject(name, m_record->code, init, order);

@@ -63,7 +63,7 @@ QWidget *BatchEditSupplierPage::buildBody() {
 }
 
 QCoro::Task<void> BatchEditSupplierPage::chooseLabels() {
-    QPointer<BatchEditSupplierPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_values.labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
@@ -72,7 +72,7 @@ QCoro::Task<void> BatchEditSupplierPage::chooseLabels() {
 }
 
 QCoro::Task<void> BatchEditSupplierPage::onSaveInfo() {
-    QPointer<BatchEditSupplierPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_values.comment = m_comment->text();
     const bool done = co_await PartnerBatch::post(QStringLiteral("base/supplier/batch_edit"),
                                                   PartnerBatch::supplierBody(m_editAll, m_ids, m_values));

@@ -133,7 +133,7 @@ QCoro::Task<void> SupplierInfoPage::reloadParts() {
 }
 
 QWidget *SupplierInfoPage::buildBody() {
-    QPointer<SupplierInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 10);
@@ -153,9 +153,9 @@ QWidget *SupplierInfoPage::buildBody() {
     tp.keyboardType = TextInputType{TextInputType::phone};
     ExIconButtonParams cp;
     cp.icon = kSupplierInfoCallIcon;
-    cp.onPressed = [self] {
+    cp.onPressed = [self, this] {
         if (self)
-            self->call();
+            this->call();
     };
     auto *callButton = new ExIconButton(cp);
     callButton->setObjectName(QStringLiteral("callButton"));
@@ -198,9 +198,9 @@ QWidget *SupplierInfoPage::buildBody() {
         ClickItemParams pp;
         pp.label = tt(QStringLiteral("累计应付"));
         pp.valueWidget = value;
-        pp.onTap = [self] {
+        pp.onTap = [self, this] {
             if (self)
-                self->showTrade();
+                this->showTrade();
         };
         auto *row = new ClickItem(pp);
         row->setObjectName(QStringLiteral("debtRow"));
@@ -212,9 +212,9 @@ QWidget *SupplierInfoPage::buildBody() {
     ClickItemParams lp;
     lp.label = tt(QStringLiteral("属性"));
     lp.value = QString();
-    lp.onTap = [self] {
+    lp.onTap = [self, this] {
         if (self)
-            self->selectLabel();
+            this->selectLabel();
     };
     lc->addWidget(new ClickItem(lp));
     if (!m_model->labels.isEmpty()) {
@@ -229,9 +229,9 @@ QWidget *SupplierInfoPage::buildBody() {
         }
         lc->addWidget(chips);
     }
-    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self] {
+    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self, this] {
         if (self)
-            self->selectLabel();
+            this->selectLabel();
     }, nullptr);
     labelArea->setObjectName(QStringLiteral("labels"));
     sc->addWidget(labelArea);
@@ -260,7 +260,7 @@ QCoro::Task<void> SupplierInfoPage::showTrade() {
 }
 
 QCoro::Task<void> SupplierInfoPage::selectLabel() {
-    QPointer<SupplierInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_model->labels));
     if (!self || !result.canConvert<QList<CustomerLabelData>>())
         co_return;
@@ -277,7 +277,7 @@ QCoro::Task<void> SupplierInfoPage::onSaveInfo() {
         Toast::show(tt(QStringLiteral("必须输入供应商名")));
         co_return;
     }
-    QPointer<SupplierInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<SupplierInfoModel> model = m_model;
     const std::optional<SupplierData> saved = co_await model->saveSupplierInfo(m_id);
     if (!self || !saved)
@@ -320,7 +320,7 @@ QCoro::Task<void> SupplierInfoPage::leave() {
         co_return;
     if (!m_args.record || !m_args.record->id) {
         m_leaving = true;
-        QPointer<SupplierInfoPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
         const bool yes = co_await DialogHooks::showConfirm(ask);

@@ -112,7 +112,7 @@ void UnitInfoPage::appendRow() {
 }
 
 QCoro::Task<void> UnitInfoPage::deleteRow(int index) {
-    QPointer<UnitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_state.kind() == 3) {
         if (index == 0)
             co_return;
@@ -320,7 +320,7 @@ QWidget *UnitInfoPage::buildRowList(bool packages) {
 }
 
 QCoro::Task<void> UnitInfoPage::onSaveInfo() {
-    QPointer<UnitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<UnitData> saved = co_await m_state.save(usageChecks);
     if (!self)
         co_return;

@@ -80,7 +80,7 @@ QCoro::Task<void> WarehouseInfoPage::onSaveInfo() {
     o.tel = m_tel->text();
     o.status = m_enabled;
     o.address = m_address->text();
-    QPointer<WarehouseInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SaveAnswer<WhseData> saved = co_await WarehouseModel::saveWhseInfo(m_name->text(), o);
     if (!saved.accepted || !self)
         co_return;

@@ -65,15 +65,14 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     bar->addStretch();
     bar->addWidget(billpickpages::button(this, tt("查找"), QStringLiteral("comboSearch"), [this] { searchDialog(); }));
     bar->addWidget(billpickpages::button(this, tt("新增套件"), QStringLiteral("comboAdd"), [this] {
-        [](BillSelectComboPage *self) -> QCoro::Task<void> {
-            QPointer<BillSelectComboPage> guard(self);
+        [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::ComboGoodsInfoPage));
             if (!guard || !saved.isValid() || saved.isNull())
                 co_return;
-            co_await guard->m_model.reload();
+            co_await self->m_model.reload();
             if (guard)
-                guard->refresh();
-        }(this);
+                self->refresh();
+        }(this, work().alive());
     }));
     col->addLayout(bar);
     auto *scroll = new QScrollArea(this);
@@ -84,12 +83,11 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     scroll->setWidget(content);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
         if (v >= scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectComboPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectComboPage> guard(self);
+            [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadMore();
                 if (guard)
-                    guard->refresh();
-            }(this);
+                    self->refresh();
+            }(this, work().alive());
     });
     col->addWidget(scroll, 1);
     auto *footer = new QHBoxLayout();
@@ -111,7 +109,7 @@ void BillSelectComboPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectComboPage::start()
 {
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.reload();
     if (self)
         refresh();
@@ -121,7 +119,7 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
 {
     if (!DialogHooks::showInput)
         co_return;
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("请输入套件编号或名称") + QStringLiteral("\n") + tt("不输入，勾选后，则显示所有套件");
     r.initial = m_model.search;
@@ -137,7 +135,7 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
 
 QCoro::Task<void> BillSelectComboPage::save()
 {
-    QPointer<BillSelectComboPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_model.save();
     if (self && saved)
         Routes::inst().back(QVariant(true));
@@ -331,7 +329,7 @@ void BillScannerPage::focusField()
 
 QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 {
-    QPointer<BillScannerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.onScanResult(std::move(code), fromCamera);
     if (!self)
         co_return;
@@ -341,7 +339,7 @@ QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 
 QCoro::Task<void> BillScannerPage::save()
 {
-    QPointer<BillScannerPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model.shown = false;
     co_await m_model.save();
     if (self)
@@ -489,7 +487,7 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<void> BillSearchGoodsPage::addGoods()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
     if (!self || !saved.canConvert<GoodsListData>())
         co_return;
@@ -507,7 +505,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
 {
     if (m_model.recent.isEmpty() || !DialogHooks::showConfirm)
         co_return;
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空此前搜索记录?"));
     const bool yes = co_await DialogHooks::showConfirm(ask);
@@ -520,7 +518,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
 
 QCoro::Task<void> BillSearchGoodsPage::start()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.initialData();
     if (self)
         refresh();
@@ -528,7 +526,7 @@ QCoro::Task<void> BillSearchGoodsPage::start()
 
 QCoro::Task<void> BillSearchGoodsPage::back()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_field->clearFocus();
     const bool leave = co_await m_model.back();
     if (self && leave)
@@ -537,7 +535,7 @@ QCoro::Task<void> BillSearchGoodsPage::back()
 
 QCoro::Task<void> BillSearchGoodsPage::save()
 {
-    QPointer<BillSearchGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.save();
     if (self)
         Routes::inst().back(QVariant(true));
@@ -703,13 +701,12 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     const auto searchFor = [this](const QString &text) {
         if (text == m_model.search)
             return;
-        [](ImportBillPage *self, QString text) -> QCoro::Task<void> {
-            QPointer<ImportBillPage> guard(self);
+        [](ImportBillPage *self, ScreenWork::Ticket guard, QString text) -> QCoro::Task<void> {
             self->refresh();
             co_await self->m_model.setSearch(text);
             if (guard)
-                guard->refresh();
-        }(this, text);
+                self->refresh();
+        }(this, work().alive(), text);
     };
     SearchEditorParams sp;
     sp.hint = tt("输入货品找");
@@ -721,12 +718,11 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     connect(searchLine, &QLineEdit::returnPressed, this, [searchFor, searchLine] { searchFor(searchLine->text()); });
     head->addWidget(search);
     head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
-        [](ImportBillPage *self) -> QCoro::Task<void> {
-            QPointer<ImportBillPage> guard(self);
+        [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             co_await self->m_model.flipOrder();
             if (guard)
-                guard->refresh();
-        }(this);
+                self->refresh();
+        }(this, work().alive());
     }));
     col->addLayout(head);
     m_scroll = new QScrollArea(this);
@@ -737,12 +733,11 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](ImportBillPage *self) -> QCoro::Task<void> {
-                QPointer<ImportBillPage> guard(self);
+            [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadBillData(false);
                 if (guard)
-                    guard->refresh();
-            }(this);
+                    self->refresh();
+            }(this, work().alive());
     });
     col->addWidget(m_scroll, 1);
     refresh();
@@ -761,7 +756,7 @@ void ImportBillPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> ImportBillPage::start()
 {
-    QPointer<ImportBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.start();
     if (self)
         refresh();
@@ -769,7 +764,7 @@ QCoro::Task<void> ImportBillPage::start()
 
 QCoro::Task<void> ImportBillPage::selectTab(int index)
 {
-    QPointer<ImportBillPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     const bool changes = index != m_model.tab;

@@ -3,6 +3,7 @@
 // scanner, the goods search, and taking lines over from orders and past bills. Each page draws
 // the state of its model (model/bill_goods_pick_model.h) and redraws after every change.
 #include "model/bill_goods_pick_model.h"
+#include "util/screen_work.h"
 #include "widgets/editor/barcode_listener.h"
 
 #include <QCoroTask>
@@ -87,6 +88,13 @@ private:
     QPushButton *m_serviceButton = nullptr;
     QLabel *m_sumQty = nullptr;
     QLabel *m_sumTotal = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class BillSelectComboPage : public QWidget {
@@ -107,6 +115,13 @@ private:
     bool m_started = false;
     QVBoxLayout *m_list = nullptr;
     QLabel *m_footer = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The camera view of the scanner page; this machine has no camera scanner, so it says so.
@@ -147,6 +162,13 @@ private:
     QLineEdit *m_field = nullptr;
     QVBoxLayout *m_list = nullptr;
     QLabel *m_footer = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class BillSearchGoodsPage : public QWidget {
@@ -175,6 +197,13 @@ private:
     QLineEdit *m_field = nullptr;
     QVBoxLayout *m_body = nullptr;
     QLabel *m_footer = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class ImportBillPage : public QWidget {
@@ -199,4 +228,11 @@ private:
     QLabel *m_partner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_list = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -181,12 +181,11 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     sideLay->setContentsMargins(0, 0, 0, 0);
     GoodsClassSideBar::Params p;
     p.onChanged = [this](const GoodsClassData &c) {
-        [](BillSelectGoodsPage *self, qint64 id) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, qint64 id) -> QCoro::Task<void> {
             co_await self->m_model.setClass(id);
             if (guard)
-                guard->rebuild();
-        }(this, c.id.value_or(0));
+                self->rebuild();
+        }(this, work().alive(), c.id.value_or(0));
     };
     auto *sideBar = new GoodsClassSideBar(p, m_side);
     sideBar->setObjectName(QStringLiteral("classSideBar"));
@@ -201,12 +200,11 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectGoodsPage> guard(self);
+            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.loadMore();
                 if (guard)
-                    guard->rebuild();
-            }(this);
+                    self->rebuild();
+            }(this, work().alive());
     });
     middle->addWidget(m_scroll, 1);
     col->addLayout(middle, 1);
@@ -247,7 +245,7 @@ void BillSelectGoodsPage::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectGoodsPage::start()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.initialData();
     if (!self)
         co_return;
@@ -271,12 +269,11 @@ void BillSelectGoodsPage::rebuild()
         banner->setFlat(true);
         banner->setStyleSheet(QStringLiteral("background: #FFF3E0; color: #E65100;"));
         connect(banner, &QPushButton::clicked, this, [this] {
-            [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-                QPointer<BillSelectGoodsPage> guard(self);
+            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
                 co_await self->m_model.clearBarcode();
                 if (guard)
-                    guard->rebuild();
-            }(this);
+                    self->rebuild();
+            }(this, work().alive());
         });
         m_head->addWidget(banner);
     }
@@ -304,8 +301,7 @@ void BillSelectGoodsPage::rebuild()
     auto *add = new QPushButton(tt("添加") + (m_model.goodsType ? tt("服务型商品") : tt("新的货品")));
     add->setObjectName(QStringLiteral("addGoods"));
     connect(add, &QPushButton::clicked, this, [this] {
-        [](BillSelectGoodsPage *self) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
             const bool service = self->m_model.goodsType.has_value();
             RouteArgs args = service ? RouteArgs::object()
                                      : RouteArgs{{"classId", self->m_model.classId}, {"continueAdd", false}};
@@ -314,13 +310,13 @@ void BillSelectGoodsPage::rebuild()
                 service ? route::ServiceGoodsInfoPage : route::GoodsEditPage, args));
             if (!guard)
                 co_return;
-            guard->didPopNext();
+            self->didPopNext();
             if (saved.isValid() && !saved.isNull()) {
-                co_await guard->m_model.reload();
+                co_await self->m_model.reload();
                 if (guard)
-                    guard->rebuild();
+                    self->rebuild();
             }
-        }(this);
+        }(this, work().alive());
     });
     lastLay->addWidget(add);
     m_list->addWidget(last);
@@ -441,20 +437,18 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     q.signed_ = type == 19;
     q.onSpec = [this, id] { chooseRowById(id); };
     q.onPlus = [this, index] {
-        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
             co_await self->m_model.plus(i, 1);
             if (guard)
-                guard->rowActed(i);
-        }(this, index);
+                self->rowActed(i);
+        }(this, work().alive(), index);
     };
     q.onMinus = [this, index] {
-        [](BillSelectGoodsPage *self, int i) -> QCoro::Task<void> {
-            QPointer<BillSelectGoodsPage> guard(self);
+        [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
             co_await self->m_model.plus(i, -1);
             if (guard)
-                guard->rowActed(i);
-        }(this, index);
+                self->rowActed(i);
+        }(this, work().alive(), index);
     };
     q.onInput = [this, index](const QString &t) {
         m_model.typeQty(index, t);
@@ -468,7 +462,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
 
 QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     co_await m_model.choose(goodsId);
     if (!self)
@@ -479,7 +473,7 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 
 QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.reload();
     if (!self)
         co_return;
@@ -489,7 +483,7 @@ QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
 
 QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto table = GoodsPick::sortTable();
     const GoodsPick::SortChoice current = m_model.sort;
     ListSheetOptions o;
@@ -523,7 +517,7 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
 
 QCoro::Task<void> BillSelectGoodsPage::toggleService()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     co_await m_model.toggleServiceFilter();
@@ -533,7 +527,7 @@ QCoro::Task<void> BillSelectGoodsPage::toggleService()
 
 QCoro::Task<void> BillSelectGoodsPage::openCombo()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     if (!GoodsPick::checkPartner(*m_model.bill, true))
@@ -549,7 +543,7 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
 
 QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     const QVariant done = co_await Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand));
     if (!self)
@@ -570,7 +564,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
 {
     if (row < 0 || row >= m_model.rows.size() || !DialogHooks::showChoice)
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const BillGoodsData g = m_model.rows.at(row);
     const qint64 id = g.id.value_or(0);
     const bool pinned = m_model.isPinned(id);
@@ -609,7 +603,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 {
     if (row < 0 || row >= m_model.rows.size())
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model.togglePin(m_model.rows.at(row).id.value_or(0));
     if (!self)
         co_return;
@@ -619,7 +613,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 
 QCoro::Task<void> BillSelectGoodsPage::save()
 {
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_model.save();
     if (self && saved)
         Routes::inst().back();
@@ -630,7 +624,7 @@ QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
     // An Enter with nothing scanned before it (a typed quantity confirmed) is no scan.
     if (code.isEmpty())
         co_return;
-    QPointer<BillSelectGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     co_await m_model.barcodeScanned(std::move(code));
     if (!self)

@@ -227,9 +227,9 @@ void CartNormal::rebuild()
         priceHead = type == 10 ? tt(QStringLiteral("盘盈盘亏"))
                                : (line->cartState() == CartState::returned ? tt(QStringLiteral("换入价"))
                                                                             : tt(QStringLiteral("价格")));
-    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = QPointer<CartNormal>(this)] {
+    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = work().alive(), this] {
             if (self)
-                self->state.repriceRows();
+                this->state.repriceRows();
         })) {
         hl->addWidget(menu, 3);
     } else {
@@ -325,7 +325,7 @@ QCoro::Task<void> CartNormal::editPrice(int row)
         Toast::show(tt(QStringLiteral("你没有权限修改单价！")));
         co_return;
     }
-    QPointer<CartNormal> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalPrice;
     o.maxLength = 7;
@@ -347,7 +347,7 @@ QCoro::Task<void> CartNormal::openSn(int row)
         Toast::show(tt(QStringLiteral("必须先选择仓库")));
         co_return;
     }
-    QPointer<CartNormal> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> line(state.line);
     const SkuIdMap ids = state.rowIdMap(row);
     const QStringList stock = co_await StockModel::loadSnStock(line->id, ids, whse);
@@ -459,19 +459,19 @@ CartBatchOut::CartBatchOut(CartGoods *line, BM *bill, QWidget *parent) : CartPag
     state.initMaps();
     head = new CartSelectSkuHead(line, GoodsItemType::BATCH, bill);
     head->setProperty("keep", true);
-    QPointer<CartBatchOut> self(this);
+    const ScreenWork::Ticket self = work().alive();
     connect(head, &CartSelectSkuHead::chosen, this, [this, self](auto ids, auto names) {
-        [](QPointer<CartBatchOut> page, SkuIdMap i, SkuNameMap n) -> QCoro::Task<void> {
+        [](ScreenWork::Ticket alive, CartBatchOut *page, SkuIdMap i, SkuNameMap n) -> QCoro::Task<void> {
             co_await page->state.changeSku(i, n);
-            if (page)
+            if (alive)
                 page->rebuild();
-        }(self, *ids, *names);
+        }(self, this, *ids, *names);
     });
-    [](QPointer<CartBatchOut> page) -> QCoro::Task<void> {
+    [](ScreenWork::Ticket alive, CartBatchOut *page) -> QCoro::Task<void> {
         co_await page->state.loadData();
-        if (page)
+        if (alive)
             page->rebuild();
-    }(self);
+    }(self, this);
     rebuild();
 }
 
@@ -556,7 +556,7 @@ QCoro::Task<void> CartBatchOut::editPrice()
         Toast::show(tt(QStringLiteral("你没有权限修改单价！")));
         co_return;
     }
-    QPointer<CartBatchOut> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 spec = state.idMap.value(SkuKey::spec), colour = state.idMap.value(SkuKey::colour),
                  size = state.idMap.value(SkuKey::size);
     InputDialogOptions o;
@@ -690,7 +690,7 @@ QCoro::Task<void> CartBatchIn::editPrice()
 {
     if (!state.line)
         co_return;
-    QPointer<CartBatchIn> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalPrice;
     o.maxLength = 8;
@@ -706,7 +706,7 @@ QCoro::Task<void> CartBatchIn::editPrice()
 
 QCoro::Task<void> CartBatchIn::deleteBatch(qint64 batchId)
 {
-    QPointer<CartBatchIn> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await state.delBatchInfo(batchId);
     if (self)
         rebuild();
@@ -714,7 +714,7 @@ QCoro::Task<void> CartBatchIn::deleteBatch(qint64 batchId)
 
 QCoro::Task<void> CartBatchIn::openGoodsBatchInput(GoodsBatch *batch)
 {
-    QPointer<CartBatchIn> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *form = new CartBatchInput(state.line, batch, state.idMap, state.nameMap);
     QPointer<CartBatchInput> formGuard(form);
     co_await showScaffoldDialog(form, {});
@@ -1016,7 +1016,7 @@ QCoro::Task<void> CartSheetPage::editDiscount()
 {
     if (!m_line || CartSheet::discountEntry(m_bill->typeId) != CartSheet::DiscountEntry::Ask)
         co_return;
-    QPointer<CartSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalDiscount;
     o.iniValue = TypedNumber::ungrouped(roundToDiscount(m_line->discount));
@@ -1031,7 +1031,7 @@ QCoro::Task<void> CartSheetPage::editComment()
 {
     if (!m_line)
         co_return;
-    QPointer<CartSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 50;
     o.iniValue = m_line->comment;
@@ -1045,7 +1045,7 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
 {
     if (!m_line)
         co_return;
-    QPointer<CartSheetPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool ex = second || m_expand;
     std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size,
                                                                                 QString q) -> QCoro::Task<QList<WhseData>> {
@@ -1055,10 +1055,10 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
         query.q = q;
         co_return co_await WarehouseModel::loadList(query);
     };
-    std::function<void(const WhseData &)> picked = [self, ex, second](const WhseData &whse) {
-        if (!self || !self->m_line)
+    std::function<void(const WhseData &)> picked = [self, this, ex, second](const WhseData &whse) {
+        if (!self || !this->m_line)
             return;
-        CartGoods *line = self->m_line;
+        CartGoods *line = this->m_line;
         if (ex) {
             line->whseExId = whse.id;
             line->whseExName = whse.name;

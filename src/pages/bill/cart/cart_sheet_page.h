@@ -4,6 +4,7 @@
 // line's warehouses and a bottom bar with quantity, price, discount and amount. The pages
 // draw the states of model/cart_sheet_model.h and redraw whenever the line changes.
 #include "model/cart_sheet_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -43,6 +44,13 @@ protected:
 
 private:
     QVBoxLayout *m_body = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class CartNormal : public CartPage {
@@ -137,4 +145,11 @@ private:
     QPushButton *m_comment;
     QList<QPushButton *> m_whse;
     QLabel *m_qty, *m_price, *m_discount, *m_amount;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -63,15 +63,15 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     connect(clear, &QPushButton::clicked, this, [this] {
         if (state.snList->isEmpty() || !DialogHooks::showConfirm)
             return;
-        QPointer<CartSnInputPage> self(this);
-        [](QPointer<CartSnInputPage> page) -> QCoro::Task<void> {
+        const ScreenWork::Ticket self = work().alive();
+        [](ScreenWork::Ticket alive, CartSnInputPage *page) -> QCoro::Task<void> {
             const bool yes = co_await DialogHooks::showConfirm(
                 ConfirmRequest{.content = tt(QStringLiteral("确认清空所有序列号吗?"))});
-            if (!page || !yes)
+            if (!alive || !yes)
                 co_return;
             page->state.snList->clear();
             page->close();
-        }(self);
+        }(self, this);
     });
     bar->addWidget(clear);
     bar->addWidget(new QLabel(tt(QStringLiteral("扫码或输入，回车添加，换行自动拆分，Alt+S保存。"))), 1);

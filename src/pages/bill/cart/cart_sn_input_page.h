@@ -3,6 +3,7 @@
 // field and ends with Enter; with the stock check only serial numbers in stock are toggled.
 // The page edits the caller's list in place.
 #include "model/cart_sheet_model.h"
+#include "util/screen_work.h"
 
 #include <QHash>
 #include <QList>
@@ -42,4 +43,11 @@ private:
     QPushButton *m_ok;
     QList<CartSnInputState::Button> m_shown;
     QHash<QString, QPushButton *> m_buttonOf;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -127,7 +127,7 @@ QCoro::Task<void> BillActionBar::openSheet()
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(0, 15, 0, 15);
     const bool costShown = m_bill->showCost();
-    QPointer<BillActionBar> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     for (BillPageActions::SheetEntry entry : std::as_const(m_bar.sheet)) {
         auto *b = new QPushButton(column);
         b->setObjectName(QStringLiteral("sheetEntry"));
@@ -153,9 +153,9 @@ QCoro::Task<void> BillActionBar::openSheet()
             lines->addWidget(l);
         }
         b->setMinimumHeight(lines->sizeHint().height());
-        connect(b, &QPushButton::clicked, column, [self, entry] {
+        connect(b, &QPushButton::clicked, column, [self, this, entry] {
             if (self)
-                self->runEntry(entry);
+                this->runEntry(entry);
         });
         v->addWidget(b);
     }

@@ -124,7 +124,7 @@ QStringList BillFooterInfo::lines() const
 
 QCoro::Task<void> BillFooterInfo::pickShop()
 {
-    QPointer<BillFooterInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ShopListQuery query;
     query.pageSize = BillFooterRules::kShopSheetSize;
     const QList<ShopListData> shops = co_await ShopModel::loadList(query);
@@ -157,7 +157,7 @@ QCoro::Task<void> BillFooterInfo::openConfig()
     const BillConfigData *config = Firm::billConfigList.find(m_bill->typeId);
     if (!config)
         co_return;
-    QPointer<BillFooterInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await BillPages::factory().openBillConfig(*config);
     if (self)
         rebuild();

@@ -3,6 +3,8 @@
 // service's first 40 on a draft), the state, the maker and create time, the people and times
 // of the two actions, the summary, the print count and the link to the bill type's settings.
 // Rebuilt on the footer notifier; its texts are model/bill_footer_rules.h's.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QFrame>
 #include <QStringList>
@@ -35,4 +37,11 @@ private:
     QPushButton *m_shop = nullptr;
     QPushButton *m_config = nullptr;
     DateTimeEditor *m_createTime = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -100,18 +100,18 @@ BillHeadListSelector::BillHeadListSelector(BillHeadListSelectorParams params, QW
     sp.labelWidth = 0;
     sp.controller = m_p.controller;
     if (m_p.enabled) {
-        QPointer<BillHeadListSelector> self(this);
-        sp.onSelect = [self] {
+        const ScreenWork::Ticket self = work().alive();
+        sp.onSelect = [self, this] {
             if (self)
-                self->openPicker();
+                this->openPicker();
         };
-        sp.onFocus = [self] {
-            if (self && self->m_p.onTap)
-                self->m_p.onTap();
+        sp.onFocus = [self, this] {
+            if (self && this->m_p.onTap)
+                this->m_p.onTap();
         };
-        sp.onSearch = [self](const QString &text) {
-            if (self && self->m_p.onChanged)
-                self->m_p.onChanged(text);
+        sp.onSearch = [self, this](const QString &text) {
+            if (self && this->m_p.onChanged)
+                this->m_p.onChanged(text);
         };
     }
     m_editor = new SelectEditor(sp, this);
@@ -148,13 +148,13 @@ QCoro::Task<void> BillHeadListSelector::openPicker()
         l->setWordWrap(true);
         return l;
     };
-    QPointer<BillHeadListSelector> self(this);
-    p.onSelected = [self](const Json &record, const QList<Json> &) {
-        if (self && self->m_p.onSelected)
-            self->m_p.onSelected(record);
+    const ScreenWork::Ticket self = work().alive();
+    p.onSelected = [self, this](const Json &record, const QList<Json> &) {
+        if (self && this->m_p.onSelected)
+            this->m_p.onSelected(record);
     };
-    p.onAdd = [self](const QString &text) {
-        [](QPointer<BillHeadListSelector> self, QString text) -> QCoro::Task<void> {
+    p.onAdd = [self, this](const QString &text) {
+        [](ScreenWork::Ticket alive, BillHeadListSelector *owner, QString text) -> QCoro::Task<void> {
             if (text.trimmed().isEmpty())
                 co_return;
             const auto [name, tel] = BillInfoBody::newPartnerNameOrPhone(text);
@@ -164,11 +164,11 @@ QCoro::Task<void> BillHeadListSelector::openPicker()
             else
                 args.phone = tel;
             const std::optional<CustomerData> saved = co_await BillPages::factory().openCustomerInfo(args);
-            if (!self || !saved || !self->m_p.onSelected)
+            if (!alive || !saved || !owner->m_p.onSelected)
                 co_return;
             if (const std::optional<Json> json = CustomerDataToJson(*saved))
-                self->m_p.onSelected(*json);
-        }(self, text);
+                owner->m_p.onSelected(*json);
+        }(self, this, text);
     };
     co_await Routes::inst().to(new SuperSelector(std::move(p)));
 }
@@ -189,28 +189,28 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
     p.controller = m_ctrl;
     p.query = Json{{"type_list", BillInfoBody::tpTypeList(bill->typeId).toStdString()}};
     p.enabled = draft;
-    QPointer<BillHeadCustomer> self(this);
-    p.onTap = [self] {
+    const ScreenWork::Ticket self = m_work.alive();
+    p.onTap = [self, this] {
         if (self)
-            self->tapField();
+            this->tapField();
     };
-    p.onChanged = [self](const QString &text) {
+    p.onChanged = [self, this](const QString &text) {
         if (self)
-            self->typed(text);
+            this->typed(text);
     };
-    p.onSelected = [self](const Json &row) {
+    p.onSelected = [self, this](const Json &row) {
         Routes::inst().back();
         if (!self)
             return;
         if (std::optional<TpData> tp = TpDataFromJson(row)) {
-            [](QPointer<BillHeadCustomer> self, TpData tp) -> QCoro::Task<void> {
-                if (!self)
+            [](ScreenWork::Ticket alive, BillHeadCustomer *owner, TpData tp) -> QCoro::Task<void> {
+                if (!alive)
                     co_return;
-                if (co_await TpCandidateList::changeTp(self->m_bill, tp) && self) {
-                    self->m_ctrl->setText(tp.name.value_or(QString()));
-                    self->notifyBody();
+                if (co_await TpCandidateList::changeTp(owner->m_bill, tp) && alive) {
+                    owner->m_ctrl->setText(tp.name.value_or(QString()));
+                    owner->notifyBody();
                 }
-            }(self, *tp);
+            }(self, this, *tp);
         }
     };
     m_field = new BillHeadListSelector(p, this);
@@ -266,7 +266,7 @@ QCoro::Task<void> BillHeadCustomer::tapField()
     if (BillInfoBody::headReadOnly(*m_bill))
         co_return;
     m_ctrl->clear();
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await m_list.loadTpList();
     if (!self)
         co_return;
@@ -280,7 +280,7 @@ QCoro::Task<void> BillHeadCustomer::typed(QString text)
     if (BillInfoBody::headReadOnly(*m_bill))
         co_return;
     m_bill->tpExpanded = true;
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await m_list.typed(text);
     if (self)
         rebuildBelow();
@@ -294,7 +294,7 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
         co_return;
     m_bill->tpExpanded = false;
     m_field->editor()->editor()->clearFocus();
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const bool changed = co_await m_list.pick(index);
     if (!self)
         co_return;
@@ -307,7 +307,7 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
 
 QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 {
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await m_list.pin(index);
     if (!self)
         co_return;
@@ -318,7 +318,7 @@ QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 
 QCoro::Task<void> BillHeadCustomer::unpinRow(int index)
 {
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await m_list.unpin(index);
     if (self)
         rebuildBelow();
@@ -328,7 +328,7 @@ QCoro::Task<void> BillHeadCustomer::loadMore()
 {
     if (m_list.loading || m_list.allLoaded)
         co_return;
-    QPointer<BillHeadCustomer> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     co_await m_list.loadTpList(false);
     if (self)
         rebuildBelow();
@@ -378,7 +378,7 @@ void BillHeadCustomer::rebuildBelow()
         auto *rows = new QVBoxLayout(m_listBox);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
-        QPointer<BillHeadCustomer> self(this);
+        const ScreenWork::Ticket self = m_work.alive();
         for (int i = 0; i < m_list.candidates.size(); ++i) {
             const TpData &tp = m_list.candidates.at(i);
             auto *row = new QWidget(m_listBox);
@@ -392,9 +392,9 @@ void BillHeadCustomer::rebuildBelow()
                         billinfo::markSearch(*tp.tel, m_list.searchText) + QStringLiteral("</span>");
             auto *name = new billinfo::TapLabel(text, row);
             name->setObjectName(QStringLiteral("candidateName"));
-            name->onTap = [self, i] {
+            name->onTap = [self, this, i] {
                 if (self)
-                    self->pickRow(i);
+                    this->pickRow(i);
             };
             h->addWidget(name, 1);
             QString right;
@@ -410,14 +410,14 @@ void BillHeadCustomer::rebuildBelow()
                 const bool pinned = m_list.isPinned(tp);
                 auto *pin = new billinfo::TapLabel(pinned ? QStringLiteral("★") : QStringLiteral("☆"), row);
                 pin->setObjectName(QStringLiteral("candidatePin"));
-                pin->onTap = [self, i] {
+                pin->onTap = [self, this, i] {
                     if (self)
-                        self->pinRow(i);
+                        this->pinRow(i);
                 };
                 if (pinned)
-                    pin->onLongPress = [self, i] {
+                    pin->onLongPress = [self, this, i] {
                         if (self)
-                            self->unpinRow(i);
+                            this->unpinRow(i);
                     };
                 h->addWidget(pin);
             }
@@ -430,9 +430,9 @@ void BillHeadCustomer::rebuildBelow()
         rows->addWidget(footer);
         m_listScroll->setWidget(m_listBox);
         m_listScroll->setFixedHeight(int(std::min<qsizetype>(48 * (m_list.candidates.size() + 1), 400)));
-        connect(m_listScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
-            if (self && self->m_listScroll && value >= self->m_listScroll->verticalScrollBar()->maximum())
-                self->loadMore();
+        connect(m_listScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, this](int value) {
+            if (self && this->m_listScroll && value >= this->m_listScroll->verticalScrollBar()->maximum())
+                this->loadMore();
         });
         m_below->addWidget(m_listScroll);
         return;
@@ -449,10 +449,10 @@ void BillHeadCustomer::rebuildBelow()
     auto *history = new billinfo::TapLabel(billinfo::marked(historyText()), line);
     history->setObjectName(QStringLiteral("history"));
     history->setStyleSheet(QStringLiteral("color: grey"));
-    QPointer<BillHeadCustomer> self(this);
-    history->onTap = [self] {
+    const ScreenWork::Ticket self = m_work.alive();
+    history->onTap = [self, this] {
         if (self)
-            self->openStatement();
+            this->openStatement();
     };
     h->addWidget(history, 1);
     switch (BillInfoBody::tradeButton(*m_bill)) {
@@ -487,7 +487,7 @@ BillHeadWarehouse::BillHeadWarehouse(bool second, BM *bill, BillHeadProvider *he
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
     const WhseData &whse = second ? bill->warehouseEx : bill->warehouse;
-    QPointer<BillHeadWarehouse> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [second](int page, int size, QString q) {
         WarehouseListQuery query;
         query.page = page;
@@ -496,9 +496,9 @@ BillHeadWarehouse::BillHeadWarehouse(bool second, BM *bill, BillHeadProvider *he
         query.skipPower = second;
         return WarehouseModel::loadList(query);
     };
-    std::function<void(const WhseData &)> onPicked = [self](const WhseData &w) {
+    std::function<void(const WhseData &)> onPicked = [self, this](const WhseData &w) {
         if (self)
-            self->picked(w);
+            this->picked(w);
     };
     std::function<QCoro::Task<QList<WhseData>>()> onAdd = []() -> QCoro::Task<QList<WhseData>> {
         const std::optional<WhseData> added = co_await BillPages::factory().openWarehouseInfo();
@@ -526,7 +526,7 @@ BillHeadWarehouse::BillHeadWarehouse(bool second, BM *bill, BillHeadProvider *he
 
 QCoro::Task<void> BillHeadWarehouse::picked(WhseData whse)
 {
-    QPointer<BillHeadWarehouse> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BillHeadProvider> head = m_head;
     QPointer<BillBodyProvider> body = m_body;
     co_await BillInfoBody::pickWarehouse(*m_bill, whse, m_second);
@@ -551,11 +551,11 @@ void BillHeadOwner::build()
 {
     if (m_sel)
         m_sel->deleteLater();
-    QPointer<BillHeadOwner> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> onPicked = [self](const OwnerData &o) {
+    std::function<void(const OwnerData &)> onPicked = [self, this](const OwnerData &o) {
         if (self)
-            self->picked(o);
+            this->picked(o);
     };
     std::function<QCoro::Task<QList<OwnerData>>()> onAdd = []() -> QCoro::Task<QList<OwnerData>> {
         const std::optional<OwnerData> added = co_await BillPages::factory().openOwnerInfo();
@@ -593,7 +593,7 @@ void BillHeadShop::build()
 {
     if (m_sel)
         m_sel->deleteLater();
-    QPointer<BillHeadShop> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
         ShopListQuery query;
         query.page = page;
@@ -601,14 +601,14 @@ void BillHeadShop::build()
         query.q = q;
         return ShopModel::loadList(query);
     };
-    std::function<void(const ShopListData &)> onPicked = [self](const ShopListData &s) {
+    std::function<void(const ShopListData &)> onPicked = [self, this](const ShopListData &s) {
         if (self)
-            self->picked(s);
+            this->picked(s);
     };
-    std::function<QCoro::Task<QList<ShopListData>>()> onAdd = [self]() -> QCoro::Task<QList<ShopListData>> {
+    std::function<QCoro::Task<QList<ShopListData>>()> onAdd = [self, this]() -> QCoro::Task<QList<ShopListData>> {
         if (!self)
             co_return QList<ShopListData>{};
-        co_return co_await self->addShop();
+        co_return co_await this->addShop();
     };
     ShopListData value;
     value.id = m_bill->shopId;
@@ -631,7 +631,7 @@ QCoro::Task<QList<ShopListData>> BillHeadShop::addShop()
         co_return QList<ShopListData>{};
     InputRequest req;
     req.title = tt(QStringLiteral("请输入机构名称"));
-    QPointer<BillHeadShop> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!text)
         co_return QList<ShopListData>{};
@@ -640,7 +640,7 @@ QCoro::Task<QList<ShopListData>> BillHeadShop::addShop()
     if (!created)
         co_return QList<ShopListData>{};
     if (self)
-        self->picked(*created);
+        this->picked(*created);
     co_return QList<ShopListData>{*created};
 }
 
@@ -760,7 +760,7 @@ QCoro::Task<void> BillHeadSupplier::picked(Json row)
     std::optional<TpData> tp = TpDataFromJson(row);
     if (!tp)
         co_return;
-    QPointer<BillHeadSupplier> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BillHeadProvider> head(m_head);
     co_await m_bill->changeTp(*tp);
     if (head)
@@ -792,14 +792,14 @@ QCoro::Task<void> BillHeadSupplier::openPicker()
         l->setWordWrap(true);
         return l;
     };
-    QPointer<BillHeadSupplier> self(this);
-    p.onSelected = [self](const Json &record, const QList<Json> &) {
+    const ScreenWork::Ticket self = work().alive();
+    p.onSelected = [self, this](const Json &record, const QList<Json> &) {
         Routes::inst().back();
         if (self)
-            self->picked(record);
+            this->picked(record);
     };
-    p.onAdd = [self](const QString &text) {
-        [](QPointer<BillHeadSupplier> self, QString text) -> QCoro::Task<void> {
+    p.onAdd = [self, this](const QString &text) {
+        [](ScreenWork::Ticket alive, BillHeadSupplier *owner, QString text) -> QCoro::Task<void> {
             if (text.trimmed().isEmpty())
                 co_return;
             const auto [name, tel] = BillInfoBody::newPartnerNameOrPhone(text);
@@ -809,13 +809,13 @@ QCoro::Task<void> BillHeadSupplier::openPicker()
             else
                 args.phone = tel;
             const std::optional<SupplierData> saved = co_await BillPages::factory().openSupplierInfo(args);
-            if (!self || !saved)
+            if (!alive || !saved)
                 co_return; // left without saving: the picker stays
             if (const std::optional<Json> json = SupplierDataToJson(*saved)) {
-                co_await self->picked(*json);
+                co_await owner->picked(*json);
                 Routes::inst().back();
             }
-        }(self, text);
+        }(self, this, text);
     };
     Routes::inst().to(new SuperSelector(std::move(p))); // not waited for
 }
@@ -849,7 +849,7 @@ QCoro::Task<void> RebuyButton::tap()
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    QPointer<RebuyButton> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     const auto picked = co_await BillPages::factory().openImportBill(m_bill);
     if (!picked || !bill)

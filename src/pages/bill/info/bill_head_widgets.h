@@ -95,6 +95,13 @@ public:
 private:
     BillHeadListSelectorParams m_p;
     SelectEditor *m_editor = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The customer of a sales-side bill or receipt: the type-ahead field, its candidate list while
@@ -159,6 +166,13 @@ private:
     QPointer<BillHeadProvider> m_head;
     QPointer<BillBodyProvider> m_body;
     BillHeadBottomSelector *m_sel;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The staff member of the bill (label "业务员" unless given).
@@ -174,6 +188,13 @@ private:
     BM *m_bill;
     QString m_label;
     BillHeadBottomSelector *m_sel = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The shop ("所属机构"); a new one is named in a dialog and taken at once.
@@ -189,6 +210,13 @@ private:
     void build();
     BM *m_bill;
     BillHeadBottomSelector *m_sel = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The bill date ("交货日期" on orders); read-only once posted.
@@ -221,6 +249,13 @@ private:
     QPointer<BillHeadProvider> m_head;
     BM *m_bill;
     QLabel *m_name;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // "调单": lines of the partner's earlier bills into a draft of 4, 5, 1, 2.
@@ -237,6 +272,13 @@ private:
     QPointer<BillBodyProvider> m_body;
     QPointer<BillFooterProvider> m_footer;
     class QPushButton *m_button;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // "去收款" / "去付款": a new receipt or payment for the bill's partner on the bill page.

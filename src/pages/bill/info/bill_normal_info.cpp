@@ -279,7 +279,7 @@ QCoro::Task<void> BillGoodsCard::tapHead()
         co_return;
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BillBodyProvider> provider(m_provider);
     QPointer<BM> bill(m_bill);
     co_await m_goods->selectSku(m_expand);
@@ -317,7 +317,7 @@ QCoro::Task<void> BillGoodsCard::lineMenu()
         }
         col->addWidget(b);
     }
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 goodsId = m_goods->id;
     const qint64 autoId = m_goods->autoId;
     QPointer<BM> bill(m_bill);
@@ -372,7 +372,7 @@ QCoro::Task<void> BillGoodsCard::editQty()
         co_await tapHead();
         co_return;
     }
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text =
         co_await billnormal::askNumber(tt(QStringLiteral("输入数量")), roundToQty(m_goods->stateQty(0)),
                                        firmFormat().decimalQty, 9, m_bill->typeId != 19);
@@ -400,7 +400,7 @@ QCoro::Task<void> BillGoodsCard::editPrice()
     case BillCardText::Entry::Ask:
         break;
     }
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{m_goods->name});
     const std::optional<QString> text =
         co_await billnormal::askNumber(title, m_goods->cartPrice(), firmFormat().decimalPrice, 9);
@@ -414,7 +414,7 @@ QCoro::Task<void> BillGoodsCard::editAmount()
 {
     if (!editable() || BillCardText::amountEntry(*m_goods, m_bill->typeId, m_expand) != BillCardText::Entry::Ask)
         co_return;
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 金额"), QStringList{m_goods->name});
     const std::optional<QString> text =
         co_await billnormal::askNumber(title, numToStr(m_goods->cartTotal), firmFormat().decimalTotal, 12);
@@ -543,7 +543,7 @@ void BillGoodsCard::sortBy(const QString &key)
 QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, bool dua)
 {
     const double value = batch ? batch->qty() : dua ? sku->dualQty() : sku->qty();
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text =
         co_await billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
                                        numToStr(value), firmFormat().decimalQty, 10);
@@ -558,7 +558,7 @@ QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
     const qint64 type = m_bill->typeId;
     if (BillDetailGrid::canEditPrice(*sku, type, false) == BillDetailGrid::Outcome::Refused)
         co_return;
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{sku->nameMap.value(SkuKey::spec)});
     const std::optional<QString> text =
         co_await billnormal::askNumber(title, numToStr(sku->cartPrice), firmFormat().decimalPrice, 10);
@@ -572,7 +572,7 @@ QCoro::Task<void> BillGoodsCard::gridInputTotal(GoodsSku *sku)
 {
     if (BillDetailGrid::canEditPrice(*sku, m_bill->typeId, true) == BillDetailGrid::Outcome::Refused)
         co_return;
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await billnormal::askNumber(
         tt(QStringLiteral("输入金额")), numToStr(sku->cartTotal), firmFormat().decimalTotal, 10);
     if (!self || !text)
@@ -588,7 +588,7 @@ QCoro::Task<bool> BillGoodsCard::gridInputBatchCode(GoodsSku *sku, GoodsBatch *b
     InputRequest req;
     req.title = tt(QStringLiteral("输入批号"));
     req.initial = batch ? batch->code : QString();
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)
         co_return false;
@@ -610,7 +610,7 @@ QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *ba
     req.markedTitle = true;
     req.initial = batch ? batch->prodDate() : QString();
     req.autoSelection = false;
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)
         co_return false;
@@ -639,7 +639,7 @@ QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
         Toast::show(tt(QStringLiteral("必须先选择仓库")));
         co_return;
     }
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> goods(m_goods);
     // The SKU may go while the stock loads or the page is open: it is found again by its id.
     const qint64 skuId = sku->autoId;
@@ -659,7 +659,7 @@ QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
 
 QCoro::Task<void> BillGoodsCard::gridDeleteRow(BillDetailGrid::Row row)
 {
-    QPointer<BillGoodsCard> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 batchId = row.batch ? row.batch->id : 0;
     const bool yes = co_await billnormal::askConfirm(BillDetailGrid::deleteRowText(row));
     if (!self || !yes)
@@ -818,10 +818,10 @@ QWidget *BillCashList::writeOffCard()
         TwoDateSelectorParams p;
         p.start = writeOff.chosenStart.value_or(writeOff.start);
         p.end = writeOff.chosenEnd.value_or(writeOff.end);
-        QPointer<BillCashList> self(this);
-        p.onChanged = [self](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+        const ScreenWork::Ticket self = work().alive();
+        p.onChanged = [self, this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
             if (self)
-                self->pickPeriod(start, end);
+                this->pickPeriod(start, end);
         };
         auto *period = new TwoDateSelector(p, card);
         period->setObjectName(QStringLiteral("writeOffPeriod"));
@@ -907,7 +907,7 @@ QCoro::Task<void> BillCashList::editMoney(int index)
         }
         return true;
     };
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text || index >= m_bill->cash.itemList.size())
         co_return;
@@ -925,7 +925,7 @@ void BillCashList::tick(int index)
 
 QCoro::Task<void> BillCashList::addAccount()
 {
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
     if (!self || !added)
         co_return;
@@ -935,7 +935,7 @@ QCoro::Task<void> BillCashList::addAccount()
 
 QCoro::Task<void> BillCashList::editDeposit()
 {
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
                                                                        roundToTotal(m_bill->orderMoney), std::nullopt, 10);
     if (!self || !text)
@@ -953,7 +953,7 @@ QCoro::Task<void> BillCashList::editPreferential()
     req.title = tt(QStringLiteral("输入优惠金额"));
     req.centredTitle = true;
     req.initial = TypedNumber::ungrouped(roundToTotal(m_bill->getPreferential()));
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)
         co_return;
@@ -965,7 +965,7 @@ QCoro::Task<void> BillCashList::pickPeriod(std::optional<QDateTime> start, std::
 {
     BillCashRules::choosePeriod(writeOff, start, end);
     rebuild();
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     co_await m_bill->refreshWriteOffBill(writeOff.chosenStart, writeOff.chosenEnd);
     if (bill && bill->writeOffBills.isEmpty())
@@ -976,7 +976,7 @@ QCoro::Task<void> BillCashList::editWriteMoney(int index)
 {
     if (index < 0 || index >= m_bill->writeOffBills.size())
         co_return;
-    QPointer<BillCashList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text =
         co_await billnormal::askNumber(tt(QStringLiteral("输入核销金额")), QString(), std::nullopt, 10);
     if (!self || !text || index >= m_bill->writeOffBills.size())
@@ -1116,7 +1116,7 @@ QWidget *BillNormalInfo::goSelectGoods(const QString &label, bool expand)
 
 QCoro::Task<void> BillNormalInfo::findGoods()
 {
-    QPointer<BillNormalInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList words{tt(QString::fromUtf8("货号")), tt(QString::fromUtf8("品名"))};
     const QString title = ttArgs(QString::fromUtf8("输入%s%s等找"), words);
     const std::optional<QString> text = co_await billnormal::askNumber(title, QString(), std::nullopt, 50, false);
@@ -1155,7 +1155,7 @@ void BillNormalInfo::goodsPicked()
 
 QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
 {
-    QPointer<BillNormalInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await Utils::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码"))) || !self)
         co_return;
     const QVariant done = co_await Routes::inst().to(new BillScannerPage(m_bill, expand));
@@ -1165,7 +1165,7 @@ QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
 
 QCoro::Task<void> BillNormalInfo::inputGoods(bool expand)
 {
-    QPointer<BillNormalInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))
@@ -1177,7 +1177,7 @@ QCoro::Task<void> BillNormalInfo::inputGoods(bool expand)
 
 QCoro::Task<void> BillNormalInfo::selectGoods(bool expand)
 {
-    QPointer<BillNormalInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))

@@ -5,6 +5,7 @@
 // Every decision comes from model/bill_info_body.h; these widgets draw and ask.
 #include "model/bill_info_body.h"
 #include "pages/bill/info/bill_head_widgets.h"
+#include "util/screen_work.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -72,6 +73,13 @@ private:
     QWidget *m_grid = nullptr;
     QPushButton *m_delete = nullptr;
     int m_pressX = -1;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The bill's payment lines, its deposit and debts (goods bills) or reduction and write-offs.
@@ -101,6 +109,13 @@ private:
     BM *m_bill;
     bool m_editable;
     QVBoxLayout *m_lay;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class BillNormalInfo : public QWidget {
@@ -144,4 +159,11 @@ private:
     QList<QPointer<BillGoodsCard>> m_mainCards; // by index, for the find
     BillActionBar *m_actions = nullptr;
     bool m_backToTop = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

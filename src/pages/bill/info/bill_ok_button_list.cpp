@@ -85,7 +85,7 @@ QCoro::Task<void> BillOkButtonList::view()
 {
     if (!m_bill->effectBill.id)
         co_return;
-    QPointer<BillOkButtonList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     BillHeadProvider *head = m_head;
     BillBodyProvider *body = m_body;
@@ -135,7 +135,7 @@ void BillOkButtonList::billCentre()
 
 QCoro::Task<void> BillOkButtonList::continueBill()
 {
-    QPointer<BillOkButtonList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BillHeadProvider> h(m_head);
     QPointer<BillBodyProvider> b(m_body);
     QPointer<BillFooterProvider> f(m_footer);

@@ -2,6 +2,7 @@
 // The panel a bill body shows alone after a save or an order's force completion (and its
 // undo): the result, then view, print, share, the bill centre and the next bill.
 #include "model/bill_page_actions.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -32,4 +33,11 @@ private:
     BillBodyProvider *m_body;
     BillFooterProvider *m_footer;
     QHash<BillPageActions::OkButton, QPushButton *> m_buttons;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

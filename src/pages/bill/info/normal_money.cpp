@@ -107,11 +107,11 @@ NormalMoney::NormalMoney(BM *bill, BillBodyProvider *body, QWidget *parent)
     auto *dealTotal = new QLabel(QStringLiteral("<b style=\"color:orange\">%1</b>").arg(normalMoneyShown(bill->finalTotal, mask)), this);
     dealTotal->setObjectName(QStringLiteral("finalTotal"));
     deal->addWidget(dealTotal);
-    QPointer<NormalMoney> self(this);
-    auto changed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    auto changed = [self, this] {
         if (self) {
-            self->m_bill->refreshTotal();
-            self->notify();
+            this->m_bill->refreshTotal();
+            this->notify();
         }
     };
     switch (BillPageActions::roundControl(bill->typeId, bill->status)) {
@@ -139,7 +139,7 @@ QCoro::Task<void> NormalMoney::pressDiscount()
         Toast::show(tt(QStringLiteral("你没有权限修改单价折扣！")));
         co_return;
     }
-    QPointer<NormalMoney> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     const auto r = co_await showDiscountDialog(*m_bill);
     if (!r || !bill)
@@ -156,7 +156,7 @@ QCoro::Task<void> NormalMoney::pressExpenses()
 {
     if (m_bill->status != 0)
         co_return;
-    QPointer<NormalMoney> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     // The page works on the bill itself, which route arguments cannot carry.
     const QVariant r = co_await Routes::inst().to(new ExpensesInfoPage(m_bill, true));

@@ -1,6 +1,8 @@
 #pragma once
 // The money block of a partner goods bill: goods total, discount, fees and the deal amount,
 // with the rounding control on drafts. Rules in model/bill_page_actions.h.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -23,4 +25,11 @@ private:
     BillBodyProvider *m_body;
     QPushButton *m_discount = nullptr;
     QPushButton *m_expenses = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -174,13 +174,13 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
 }
 
 QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
-    QPointer<ServiceGoodsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Nothing opens over the page while it saves: the page closes itself when the save answers.
     if (QWidget *body = bodyWidget())
         body->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self && self->bodyWidget())
-            self->bodyWidget()->setEnabled(true);
+    const auto enable = qScopeGuard([self, this] {
+        if (self && this->bodyWidget())
+            this->bodyWidget()->setEnabled(true);
     });
     const GridTable priceMap = m_price.bodyData();
     std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap);

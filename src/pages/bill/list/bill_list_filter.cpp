@@ -240,7 +240,7 @@ QCoro::Task<bool> BillListFilter::openDrawer(BillListModel *model, QString spKey
 QCoro::Task<void> BillListFilter::loadLists()
 {
     // One after the other; an answer is drawn only while the drawer is still open.
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<AttrPackageData> types = co_await AttrModel::getAttrPackage();
     if (!self || m_finished)
         co_return;
@@ -513,7 +513,7 @@ QCoro::Task<void> BillListFilter::tapRow(Row row)
 
 QCoro::Task<void> BillListFilter::pickGoods()
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The picker edits this list in place until it closes.
     auto selected = std::make_shared<QList<billlistfilter::Json>>();
     for (const GoodsListData &g : std::as_const(m_values.values.goodsList))
@@ -548,7 +548,7 @@ QCoro::Task<void> BillListFilter::pickGoods()
 
 QCoro::Task<void> BillListFilter::pickTp()
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto selected = std::make_shared<QList<billlistfilter::Json>>();
     for (const TpData &tp : std::as_const(m_values.values.tpList))
         if (const auto row = TpDataToJson(tp))
@@ -582,13 +582,13 @@ QCoro::Task<void> BillListFilter::pickTp()
 
 void BillListFilter::pickOwner()
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> picked = [self](const OwnerData &owner) {
+    std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &owner) {
         if (!self)
             return;
-        self->m_values.values.owner = owner;
-        self->redraw();
+        this->m_values.values.owner = owner;
+        this->redraw();
     };
     selectBottomList<OwnerData>(loader, picked, m_values.values.owner, tt(QStringLiteral("请选择员工")),
                                 {.isAdd = false, .isEdit = false});
@@ -596,7 +596,7 @@ void BillListFilter::pickOwner()
 
 void BillListFilter::pickWarehouse(bool second)
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
         WarehouseListQuery query;
         query.page = page;
@@ -604,11 +604,11 @@ void BillListFilter::pickWarehouse(bool second)
         query.q = q;
         return WarehouseModel::loadList(query);
     };
-    std::function<void(const WhseData &)> picked = [self, second](const WhseData &warehouse) {
+    std::function<void(const WhseData &)> picked = [self, this, second](const WhseData &warehouse) {
         if (!self)
             return;
-        (second ? self->m_values.values.toWarehouse : self->m_values.values.warehouse) = warehouse;
-        self->redraw();
+        (second ? this->m_values.values.toWarehouse : this->m_values.values.warehouse) = warehouse;
+        this->redraw();
     };
     selectBottomList<WhseData>(loader, picked, second ? m_values.values.toWarehouse : m_values.values.warehouse,
                                tt(QStringLiteral("请选择仓库")), {.isAdd = false, .isEdit = false});
@@ -616,7 +616,7 @@ void BillListFilter::pickWarehouse(bool second)
 
 void BillListFilter::pickShop()
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
         ShopListQuery query;
         query.page = page;
@@ -624,11 +624,11 @@ void BillListFilter::pickShop()
         query.q = q;
         return ShopModel::loadList(query);
     };
-    std::function<void(const ShopListData &)> picked = [self](const ShopListData &shop) {
+    std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &shop) {
         if (!self)
             return;
-        self->m_values.values.shop = shop;
-        self->redraw();
+        this->m_values.values.shop = shop;
+        this->redraw();
     };
     selectBottomList<ShopListData>(loader, picked, m_values.values.shop, tt(QStringLiteral("请选择机构")),
                                    {.isAdd = false, .isEdit = false});
@@ -636,7 +636,7 @@ void BillListFilter::pickShop()
 
 void BillListFilter::pickUser(bool sender)
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The users come whole with the first page.
     std::function<QCoro::Task<QList<UserData>>(int, int, QString)> loader =
         [](int page, int, QString) -> QCoro::Task<QList<UserData>> {
@@ -644,11 +644,11 @@ void BillListFilter::pickUser(bool sender)
             co_return QList<UserData>();
         co_return co_await OwnerModel::loadUserList();
     };
-    std::function<void(const UserData &)> picked = [self, sender](const UserData &user) {
+    std::function<void(const UserData &)> picked = [self, this, sender](const UserData &user) {
         if (!self)
             return;
-        (sender ? self->m_values.values.sender : self->m_values.values.placer) = user;
-        self->redraw();
+        (sender ? this->m_values.values.sender : this->m_values.values.placer) = user;
+        this->redraw();
     };
     selectBottomList<UserData>(loader, picked, sender ? m_values.values.sender : m_values.values.placer,
                                sender ? m_senderLabel : m_placerLabel, {.isAdd = false, .isEdit = false});
@@ -656,7 +656,7 @@ void BillListFilter::pickUser(bool sender)
 
 QCoro::Task<void> BillListFilter::editText(Row row)
 {
-    QPointer<BillListFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const char *title = "";
     switch (row) {
     case Row::comment: title = "输入整单备注"; break;

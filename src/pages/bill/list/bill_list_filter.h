@@ -10,6 +10,7 @@
 #include "entity/base/attr_package_entity.h"
 #include "entity/base/customer_side_entity.h"
 #include "model/bill_list_filter_values.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -142,4 +143,11 @@ private:
     QList<std::pair<qint64, QList<ExButton *>>> m_attrButtons;
     QList<ExButton *> m_labelButtons;
     QList<QLabel *> m_blockHeadings;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -103,18 +103,18 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
     m_bodyBox = new QVBoxLayout();
     lay->addLayout(m_bodyBox, 1);
 
-    QPointer<BillInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_ctrl->closePage = [self] {
         if (self)
             Routes::inst().back();
     };
-    m_ctrl->rebuildPage = [self] {
+    m_ctrl->rebuildPage = [self, this] {
         if (!self)
             return;
-        self->rebuildTitle();
-        if (auto *normal = qobject_cast<BillNormalInfo *>(self->m_body))
+        this->rebuildTitle();
+        if (auto *normal = qobject_cast<BillNormalInfo *>(this->m_body))
             normal->rebuild();
-        else if (auto *money = qobject_cast<BillMoneyBodyBase *>(self->m_body))
+        else if (auto *money = qobject_cast<BillMoneyBodyBase *>(this->m_body))
             money->rebuild();
     };
     connect(m_ctrl->body, &BillChangeNotifier::changed, this, [this] {
@@ -192,11 +192,11 @@ void BillInfoPage::guardRoute()
         return;
     m_guarded = true;
     // The back request of the system (Escape, the window's back) runs the leaving check.
-    QPointer<BillInfoPage> self(this);
-    route->willPop = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    route->willPop = [self, this] {
         if (!self)
             return true;
-        self->requestLeave();
+        this->requestLeave();
         return false;
     };
 }
@@ -215,7 +215,7 @@ QCoro::Task<void> BillInfoPage::requestLeave()
     if (m_leaving)
         co_return;
     m_leaving = true;
-    QPointer<BillInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     const bool go = co_await m_ctrl->leave();

@@ -4,6 +4,7 @@
 // What it loads, caches and asks on leaving is BillPageController's.
 #include "forms/form_routes.h"
 #include "model/bill_page_controller.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,4 +50,11 @@ private:
     qint64 m_bodyType = -1;
     bool m_guarded = false;
     bool m_leaving = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -151,7 +151,7 @@ BillListPage::BillListPage(BillListPageArgs args, QWidget *parent)
 
 QCoro::Task<void> BillListPage::loadData(std::optional<QList<qint64>> typeIdList)
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().latest("list"); // a newer filter's list and sums win
     const BillListModel::ListArgs listArgs{typeIdList, m_args.status, m_args.source, m_args.settle};
     co_await m_model->loadBillList(true, listArgs);
     if (!self)
@@ -170,7 +170,7 @@ QCoro::Task<void> BillListPage::loadNextPage()
 {
     if (m_model->isLoading || m_model->noMore)
         co_return;
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int old = int(m_model->billList.size());
     const BillListModel::ListArgs listArgs{std::nullopt, m_args.status, m_args.source, m_args.settle};
     co_await m_model->loadBillList(false, listArgs);
@@ -224,7 +224,7 @@ void BillListPage::rebuild()
         m_empty = empty;
         m_listBox->addWidget(m_empty);
     } else {
-        QPointer<BillListPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         auto *list = new BillListGroup(
             m_model->billList, [this](const BillListData &row) { return buildHeader(row); },
             [](const BillListData &row) { return row.groupKey.value_or(QString()); },
@@ -235,9 +235,9 @@ void BillListPage::rebuild()
         m_list = list;
         m_listBox->addWidget(m_list);
         m_list->verticalScrollBar()->setValue(scroll);
-        connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [self](int value) {
-            if (self && self->m_list && value >= self->m_list->verticalScrollBar()->maximum() && value > 0)
-                self->loadNextPage();
+        connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, this](int value) {
+            if (self && this->m_list && value >= this->m_list->verticalScrollBar()->maximum() && value > 0)
+                this->loadNextPage();
         });
     }
     m_bar->setVisible(m_model->multiSelect);
@@ -332,12 +332,12 @@ QCoro::Task<void> BillListPage::openBill(int index)
     a.id = row.id;
     a.status = row.status;
     a.nextBillList = m_stepping;
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = row.id;
-    a.onChanged = [self, id](const EffectBillData &e) {
+    a.onChanged = [self, this, id](const EffectBillData &e) {
         if (!self)
             return;
-        for (BillListData &r : self->m_model->billList)
+        for (BillListData &r : this->m_model->billList)
             if (r.id == id) {
                 r.status = e.status;
                 r.code = e.code;
@@ -348,13 +348,13 @@ QCoro::Task<void> BillListPage::openBill(int index)
                 r.comment = e.comment;
                 r.summary = e.summary;
             }
-        self->rebuild();
+        this->rebuild();
     };
-    a.onRemoved = [self, id] {
+    a.onRemoved = [self, this, id] {
         if (!self)
             return;
-        self->m_model->billList.removeIf([id](const BillListData &r) { return r.id == id; });
-        self->rebuild();
+        this->m_model->billList.removeIf([id](const BillListData &r) { return r.id == id; });
+        this->rebuild();
     };
     ToOptions options;
     options.arguments = BlpJson{{"typeId", a.typeId}};
@@ -363,7 +363,7 @@ QCoro::Task<void> BillListPage::openBill(int index)
 
 QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::optional<int> index)
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ChoiceRequest r;
     r.title = tt("你选择了") + QStringLiteral("：") + BillListPageRules::typeName(row) + QStringLiteral(" ") +
               row.code.value_or(QString()) + QStringLiteral("...");
@@ -396,7 +396,7 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
 
 QCoro::Task<void> BillListPage::deleteBill(BillListData row)
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const BillListPageRules::DeleteAsk ask = BillListPageRules::deleteAsk(row);
     if (!ask.draft) {
         TipsRequest tips{ask.text, {}, true, tt("警告")};
@@ -430,7 +430,7 @@ QCoro::Task<std::optional<qint64>> billListPickMerge(QList<qint64> types)
 
 QCoro::Task<void> BillListPage::mergeBill(BillListData row)
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<qint64> types{row.typeId.value_or(0)};
     const std::optional<qint64> type = co_await billListPickMerge(types);
     if (!self || !type)
@@ -456,7 +456,7 @@ QCoro::Task<void> BillListPage::batchProcess()
 {
     if (nothingSelected())
         co_return;
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Each action closes the dialog with its target state; the dialog itself answers nothing.
     auto dialog = std::make_shared<QPointer<QWidget>>();
     auto *content = new BillBatchProcess(
@@ -484,7 +484,7 @@ QCoro::Task<void> BillListPage::mergeCopy()
 {
     if (nothingSelected())
         co_return;
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<qint64> types;
     for (const BillListData &row : std::as_const(m_model->billList))
         if (row.isSelected.value_or(false))
@@ -502,7 +502,7 @@ QCoro::Task<void> BillListPage::mergeCopy()
 
 QCoro::Task<void> BillListPage::chooseSort()
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ChoiceRequest r;
     r.dismissible = true;
     for (const BlpJson &e : std::as_const(m_model->sortList))
@@ -518,7 +518,7 @@ QCoro::Task<void> BillListPage::chooseSort()
 
 QCoro::Task<void> BillListPage::chooseTypes()
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await showBillTypeDialog(this, true);
     if (!self)
         co_return;
@@ -537,7 +537,7 @@ QCoro::Task<void> BillListPage::chooseTypes()
 
 QCoro::Task<void> BillListPage::newBill()
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_newType) {
         const auto chosen = co_await showBillTypeDialog(this, false);
         if (!self)
@@ -550,9 +550,9 @@ QCoro::Task<void> BillListPage::newBill()
     BillPageArgs a;
     a.typeId = *m_newType;
     a.status = 0;
-    a.onChanged = [self](const EffectBillData &) {
+    a.onChanged = [self, this](const EffectBillData &) {
         if (self)
-            self->loadData();
+            this->loadData();
     };
     ToOptions options;
     options.arguments = BlpJson{{"typeId", *m_newType}};
@@ -581,7 +581,7 @@ QCoro::Task<void> BillListPage::search()
         l->addWidget(s);
         return w;
     };
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     p.onSelected = [](const BlpJson &record, const QList<BlpJson> &rows) {
         const BlpJson bill = record.value("bill", BlpJson::object());
         BillPageArgs a;
@@ -597,19 +597,19 @@ QCoro::Task<void> BillListPage::search()
         options.arguments = BlpJson{{"typeId", a.typeId}};
         Routes::inst().to(new BillInfoPage(std::move(a)), options);
     };
-    p.onLongPress = [self](const BlpJson &record) {
+    p.onLongPress = [self, this](const BlpJson &record) {
         if (!self)
             return;
         if (const std::optional<BillListData> row = BillListDataFromJson(record.value("bill", BlpJson::object())))
-            self->doBillLongPress(*row);
+            this->doBillLongPress(*row);
     };
     co_await Routes::inst().to(new SuperSelector(p));
 }
 
 QCoro::Task<void> BillListPage::openFilter()
 {
-    QPointer<BillListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool applied = co_await BillListFilter::openDrawer(m_model, QStringLiteral("billListFilter"));
     if (self && applied)
-        co_await self->loadData();
+        co_await this->loadData();
 }

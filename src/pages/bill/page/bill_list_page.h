@@ -4,6 +4,7 @@
 // multi-select bar with its batch actions. BillListModel makes every call.
 #include "entity/bill/bill_list_item.h"
 #include "model/bill_list_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -75,4 +76,11 @@ private:
     QWidget *m_bar;
     QCheckBox *m_all;
     QLabel *m_count;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

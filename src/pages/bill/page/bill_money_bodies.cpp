@@ -186,7 +186,7 @@ void BillMoneyBodyBase::changedAfterSave()
 
 QCoro::Task<void> BillMoneyBodyBase::deleteBill()
 {
-    QPointer<BillMoneyBodyBase> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BM *bill = m_args.bill;
     ConfirmRequest r;
     r.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
@@ -203,7 +203,7 @@ QCoro::Task<void> BillMoneyBodyBase::deleteBill()
 
 QCoro::Task<void> BillMoneyBodyBase::rollback()
 {
-    QPointer<BillMoneyBodyBase> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest r;
     r.content = tt("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？");
     if (!co_await DialogHooks::showConfirm(r) || !self)
@@ -215,7 +215,7 @@ QCoro::Task<void> BillMoneyBodyBase::rollback()
 
 QCoro::Task<void> BillMoneyBodyBase::saveDraft()
 {
-    QPointer<BillMoneyBodyBase> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_args.bill->saveBill(0);
     if (self && saved)
         changedAfterSave();
@@ -264,16 +264,16 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
         const auto &item = bill->expenses.itemList[i];
         if (item->money == 0)
             continue;
-        QPointer<BillExpenseInfo> self(this);
+        const ScreenWork::Ticket self = work().alive();
         cl->addWidget(moneyBodyLine(
             item->name, QString(), roundToTotal(item->money), QStringLiteral("#FB7135"), draft(),
-            [self, i] {
-                if (self && self->draft())
-                    self->editLine(i);
+            [self, this, i] {
+                if (self && this->draft())
+                    this->editLine(i);
             },
-            [self, i] {
+            [self, this, i] {
                 if (self)
-                    self->deleteLine(i);
+                    this->deleteLine(i);
             },
             card));
     }
@@ -342,7 +342,7 @@ void BillExpenseInfo::linesChanged()
 
 QCoro::Task<void> BillExpenseInfo::openItems()
 {
-    QPointer<BillExpenseInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The items page of the bill, without payer kinds.
     const QVariant back = co_await Routes::inst().to(new ExpensesInfoPage(m_args.bill, false));
     if (self && back.toBool())
@@ -351,7 +351,7 @@ QCoro::Task<void> BillExpenseInfo::openItems()
 
 QCoro::Task<void> BillExpenseInfo::editLine(int index)
 {
-    QPointer<BillExpenseInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BM *bill = m_args.bill;
     if (index < 0 || index >= bill->expenses.itemList.size())
         co_return;
@@ -381,7 +381,7 @@ void BillExpenseInfo::deleteLine(int index)
 
 QCoro::Task<void> BillExpenseInfo::choosePartner()
 {
-    QPointer<BillExpenseInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant back = co_await Routes::inst().to(new TpSearchPage(tt("输入名称，编号，电话等查找")));
     if (!self)
         co_return;
@@ -402,7 +402,7 @@ void BillExpenseInfo::clearPartner()
 
 QCoro::Task<void> BillExpenseInfo::post()
 {
-    QPointer<BillExpenseInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BM *bill = m_args.bill;
     const ExpenseBodyRules::PostCheck check = ExpenseBodyRules::postCheck(*bill);
     if (!check.tips.isEmpty()) {
@@ -429,7 +429,7 @@ BillAccountInfo::BillAccountInfo(BillBodyArgs args, QWidget *parent) : BillMoney
 
 QCoro::Task<void> BillAccountInfo::loadData()
 {
-    QPointer<BillAccountInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Every page of shops: a line of a shop past the first page still shows its name.
     const std::optional<QList<ShopListData>> shops = co_await ShopModel::loadAll();
     if (!self)
@@ -477,17 +477,17 @@ void BillAccountInfo::buildParts(QVBoxLayout *column)
             continue;
         NumToStrOptions signedText;
         signedText.sign = true;
-        QPointer<BillAccountInfo> self(this);
+        const ScreenWork::Ticket self = work().alive();
         cl->addWidget(moneyBodyLine(
             item->name, item->shopName, roundToTotal(item->money, signedText),
             item->money >= 0 ? QStringLiteral("#FB7135") : QStringLiteral("#59B21E"), draft(),
-            [self, i] {
-                if (self && self->draft())
-                    self->editLine(i);
+            [self, this, i] {
+                if (self && this->draft())
+                    this->editLine(i);
             },
-            [self, i] {
+            [self, this, i] {
                 if (self)
-                    self->deleteLine(i);
+                    this->deleteLine(i);
             },
             card));
     }
@@ -525,7 +525,7 @@ void BillAccountInfo::buildBar(QHBoxLayout *bar)
 
 QCoro::Task<void> BillAccountInfo::chooseAccounts()
 {
-    QPointer<BillAccountInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto result = std::make_shared<AccountInfoPage::Result>();
     const QVariant back = co_await Routes::inst().to(new AccountInfoPage(m_args.bill, result));
     if (!self || !back.toBool())
@@ -536,7 +536,7 @@ QCoro::Task<void> BillAccountInfo::chooseAccounts()
 
 QCoro::Task<void> BillAccountInfo::editLine(int index)
 {
-    QPointer<BillAccountInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BM *bill = m_args.bill;
     if (index < 0 || index >= bill->account.itemList.size())
         co_return;
@@ -572,7 +572,7 @@ void BillAccountInfo::deleteLine(int index)
 
 QCoro::Task<void> BillAccountInfo::post()
 {
-    QPointer<BillAccountInfo> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await m_args.bill->saveBill(1);
     if (self && saved)
         changedAfterSave();
@@ -610,7 +610,7 @@ AccountInfoPage::AccountInfoPage(BM *bill, std::shared_ptr<Result> result, QWidg
 
 QCoro::Task<void> AccountInfoPage::loadSubjectList()
 {
-    QPointer<AccountInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Every page of accounts and of shops: the firm's 41st account is listed too.
     QList<SubjectAccountData> accounts;
     for (qint64 page = 1;; ++page) {

@@ -4,6 +4,7 @@
 // Their decisions are model/bill_page_rules.h; these widgets draw, ask and save.
 #include "entity/base/whse_entity.h"
 #include "model/bill_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -54,6 +55,13 @@ private:
     QWidget *m_inner = nullptr;
     QWidget *m_bar = nullptr;
     QHBoxLayout *m_barLay = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class BillExpenseInfo : public BillMoneyBodyBase {
@@ -120,4 +128,11 @@ private:
     QList<int> m_typedZero;
     QList<QLineEdit *> m_fields;
     QVBoxLayout *m_list = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -103,7 +103,7 @@ QCoro::Task<void> BillSendPage::print()
 
 QCoro::Task<void> BillSendPage::saveFirst()
 {
-    QPointer<BillSendPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await m_bill->saveBill(0) || !self)
         co_return;
     Routes::inst().back(0);
@@ -111,7 +111,7 @@ QCoro::Task<void> BillSendPage::saveFirst()
 
 QCoro::Task<void> BillSendPage::saveSecond()
 {
-    QPointer<BillSendPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
     if (!co_await bill->mobileCheckData() || !self || !bill)
         co_return;

@@ -3,6 +3,7 @@
 // to complete, and at the foot the print action and the type's save actions. It closes with
 // the state the bill was saved in (0 or 2), or with nothing.
 #include "model/bill_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -43,4 +44,11 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_first = nullptr;
     QPushButton *m_second = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

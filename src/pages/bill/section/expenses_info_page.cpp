@@ -121,7 +121,7 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
 
 QCoro::Task<void> ExpensesInfoPage::load()
 {
-    QPointer<ExpensesInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BillSubject fees(m_bill), income(m_bill);
     if (ExpenseItemsRules::loadsExpenses(m_bill->typeId)) {
         co_await fees.loadSubjectList(QStringLiteral("6403"));
@@ -200,7 +200,7 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
 {
     if (readOnly())
         co_return;
-    QPointer<ExpensesInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("请输入名称");
     r.centredTitle = true;
@@ -240,7 +240,7 @@ QCoro::Task<bool> ExpensesInfoPage::confirm()
 {
     if (readOnly())
         co_return false;
-    QPointer<ExpensesInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const FeeAllocation::Check check = m_fee.confirmCheck();
     if (!check.ok) {
         setExpense(true);
@@ -411,7 +411,7 @@ QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
         amount->setFlat(true);
         amount->setEnabled(!readOnly());
         connect(amount, &QPushButton::clicked, this, [this, i]() -> QCoro::Task<void> {
-            QPointer<ExpensesInfoPage> self(this);
+            const ScreenWork::Ticket self = work().alive();
             InputRequest r;
             r.title = ttArgs(QStringLiteral("输入 %s 付款金额"), {m_fee.expCash[i]->name});
             r.initial = m_fee.expCash[i]->money == 0 ? QString() : roundToTotal(m_fee.expCash[i]->money);

@@ -3,6 +3,7 @@
 // and sales bills, which accounts pay our share) and an income column, each a grid of subjects
 // with amounts. It works on copies; confirm writes them back and closes with true.
 #include "model/bill_section_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -58,4 +59,11 @@ private:
     QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_body;
     QPushButton *m_confirm = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

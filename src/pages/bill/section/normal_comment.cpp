@@ -143,7 +143,7 @@ QCoro::Task<void> NormalComment::editComment()
 {
     if (!editable())
         co_return;
-    QPointer<NormalComment> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("输入整单备注");
     r.initial = m_bill->commentCtrl->text();
@@ -159,7 +159,7 @@ QCoro::Task<bool> NormalComment::chooseInvoice(int state)
 {
     if (m_bill->invoice().value_or(0) == state)
         co_return true;
-    QPointer<NormalComment> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto change = m_bill->setInvoice(state);
     rebuild(); // the choice shows at once; a refusal brings the old one back below
     const bool ok = co_await std::move(change);

@@ -1,6 +1,8 @@
 #pragma once
 // The end of a bill's body: the comment, the attached images (stored with the bill) and the
 // invoice state (sent at once for a saved bill). An optional row of the caller's goes on top.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -26,4 +28,11 @@ public:
 private:
     BM *m_bill;
     QPointer<QWidget> m_content;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -226,7 +226,7 @@ QCoro::Task<void> NormalSend::tapAddress()
         Toast::show(tt("请先选择客户"));
         co_return;
     }
-    QPointer<NormalSend> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bm(m_bill);
     co_await bm->refreshCustAddress();
     if (!self || !bm)
@@ -248,8 +248,9 @@ QCoro::Task<void> NormalSend::tapAddress()
         co_return;
     }
     // The sheet's callbacks copy what they hold into their own frames before they wait.
-    auto onAdd = [self, bm, tpId]() -> QCoro::Task<QList<CustomerAddressData>> {
-        const QPointer<NormalSend> block = self;
+    auto onAdd = [self, this, bm, tpId]() -> QCoro::Task<QList<CustomerAddressData>> {
+        const ScreenWork::Ticket block = self;
+        NormalSend *const page = this;
         const QPointer<BM> held = bm;
         const qint64 customer = tpId;
         const auto created = co_await BillPages::openAddress(customer, true);
@@ -259,11 +260,12 @@ QCoro::Task<void> NormalSend::tapAddress()
         if (!held)
             co_return {};
         if (block)
-            block->rebuild();
+            page->rebuild();
         co_return QList<CustomerAddressData>{held->custAddress};
     };
-    auto onEdit = [self, bm, tpId](CustomerAddressData row) -> QCoro::Task<CustomerAddressData> {
-        const QPointer<NormalSend> block = self;
+    auto onEdit = [self, this, bm, tpId](CustomerAddressData row) -> QCoro::Task<CustomerAddressData> {
+        const ScreenWork::Ticket block = self;
+        NormalSend *const page = this;
         const QPointer<BM> held = bm;
         const qint64 customer = tpId;
         const auto edited = co_await BillPages::openAddress(customer, false, row);
@@ -273,7 +275,7 @@ QCoro::Task<void> NormalSend::tapAddress()
         if (!held)
             co_return row;
         if (block)
-            block->rebuild();
+            page->rebuild();
         co_return held->custAddress;
     };
     const auto chosen = co_await addressSheet(bm, onAdd, onEdit);
@@ -289,7 +291,7 @@ QCoro::Task<void> NormalSend::editCourier()
 {
     if (!editable())
         co_return;
-    QPointer<NormalSend> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("输入快递单号");
     r.initial = m_bill->courierNo;
@@ -306,7 +308,7 @@ QCoro::Task<void> NormalSend::track()
     // Tracking only reads the parcel, so a bill past its editing still may.
     if (m_bill->courierNo.isEmpty())
         co_return;
-    QPointer<NormalSend> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bm(m_bill);
     const std::optional<LogisticsData> record = co_await CommonModel::loadLogistics(m_bill->courierNo);
     if (!record || !bm)
@@ -321,7 +323,7 @@ QCoro::Task<void> NormalSend::scanCourier()
 {
     if (!editable())
         co_return;
-    QPointer<NormalSend> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString code = co_await Utils::scan();
     if (!self || code.isEmpty())
         co_return;
@@ -333,7 +335,7 @@ QCoro::Task<void> NormalSend::editDelivery()
 {
     if (!editable())
         co_return;
-    QPointer<NormalSend> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = tt("输入物流公司名称");
     r.initial = m_bill->deliveryName;

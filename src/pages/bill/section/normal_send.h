@@ -3,6 +3,7 @@
 // courier number with its tracking and the logistics company. It edits the bill model only;
 // the values are stored with the bill.
 #include "entity/base/customer_side_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -43,4 +44,11 @@ public:
 private:
     BM *m_bill;
     QPointer<QWidget> m_content;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

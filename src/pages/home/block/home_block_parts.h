@@ -3,6 +3,7 @@
 // buttons, the chart view and the load-then-redraw step. Private to the block sources.
 #include "model/dashboard_blocks.h"
 #include "pages/home/block/home_block_state.h"
+#include "util/screen_work.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -29,7 +30,7 @@ inline const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
 // Runs a model's load and redraws while the block lives; the model outlives the block's
 // answer through the shared pointer the coroutine holds.
 template <class Model, class Load>
-QCoro::Task<void> loadAndRedraw(QPointer<HomeBlockState> self, std::shared_ptr<Model> model, Load load,
+QCoro::Task<void> loadAndRedraw(ScreenWork::Ticket self, std::shared_ptr<Model> model, Load load,
                                 std::function<void()> redraw) {
     const bool changed = co_await load(*model);
     if (self && changed)

@@ -190,7 +190,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](SaleBlockModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](SaleBlockModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -233,7 +233,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](OwnerSaleModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](OwnerSaleModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -292,7 +292,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](MyPerformanceModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](MyPerformanceModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -371,7 +371,7 @@ private:
         return view;
     }
     QCoro::Task<void> periodDetail() {
-        QPointer<BlockMyPerformance> self = this;
+        const ScreenWork::Ticket self = work().alive();
         auto model = m_model;
         const auto record = co_await model->periodRecord();
         if (!self || !record)
@@ -401,7 +401,7 @@ protected:
 private:
     void load(const QString &type) {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [type](SaleTrendModel &m) { return m.loadSaleData(type); },
+        loadAndRedraw(work().alive(), m_model, [type](SaleTrendModel &m) { return m.loadSaleData(type); },
                       [this] { redraw(); });
     }
     void redraw() {
@@ -475,7 +475,7 @@ public:
 private:
     void load(const QString &type) {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [type](GoodsRankModel &m) { return m.loadRankList(type); },
+        loadAndRedraw(work().alive(), m_model, [type](GoodsRankModel &m) { return m.loadRankList(type); },
                       [this] { redraw(); });
     }
     void redraw() {
@@ -511,7 +511,7 @@ public:
     explicit BlockAd(QWidget *parent) : HomeBlockState(parent) { setObjectName(QStringLiteral("BlockAd")); }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](AdBlockModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](AdBlockModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 

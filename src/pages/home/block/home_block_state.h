@@ -3,6 +3,7 @@
 // the factory that turns the user's block list into views. A block does not load by itself:
 // whoever lists the blocks calls loadData after building them and on every refresh.
 #include "entity/base/owner_entity.h"
+#include "util/screen_work.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,6 +34,13 @@ protected:
 private:
     QVBoxLayout *m_body = nullptr;
     QLabel *m_title = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // One built block and its key (the live state; null for an empty element).

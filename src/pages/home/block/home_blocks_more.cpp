@@ -161,7 +161,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::StockRatioModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::StockRatioModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
     dashboard::StockRatioModel &model() { return *m_model; }
@@ -274,7 +274,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::StockWarnModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::StockWarnModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -377,7 +377,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::ExpWarnModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::ExpWarnModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -460,7 +460,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::CustBirthdayModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::CustBirthdayModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -496,7 +496,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::CustLostModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::CustLostModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -535,7 +535,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::CustDebtModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::CustDebtModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -610,7 +610,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::CustTrendModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::CustTrendModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -831,7 +831,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model,
+        loadAndRedraw(work().alive(), m_model,
                       [](dashboard::MoneyAccountModel &m) { return m.loadAccounts(); }, [this] { redraw(); });
     }
 
@@ -1052,7 +1052,7 @@ public:
     }
     void loadData() override {
         ++m_loads;
-        loadAndRedraw(QPointer<HomeBlockState>(this), m_model, [](dashboard::HelpBlockModel &m) { return m.loadData(); },
+        loadAndRedraw(work().alive(), m_model, [](dashboard::HelpBlockModel &m) { return m.loadData(); },
                       [this] { redraw(); });
     }
 
@@ -1114,34 +1114,34 @@ public:
     ~BlockOften() override { StateNotify::inst().cancel(QStringLiteral("refreshOftenModule"), this); }
     void loadData() override {
         ++m_loads;
-        QPointer<BlockOften> self = this;
-        StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), this, [self](const QVariant &) {
-            reloadModules(self);
+        const ScreenWork::Ticket self = work().alive();
+        StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), this, [self, this](const QVariant &) {
+            reloadModules(self, this);
         });
         m_model.loadData();
         redraw();
     }
 
 private:
-    static QCoro::Task<void> reloadModules(QPointer<BlockOften> self) {
+    static QCoro::Task<void> reloadModules(ScreenWork::Ticket self, BlockOften *block) {
         co_await Firm::loadModuleList();
         if (self)
-            self->loadData();
+            block->loadData();
     }
-    static QCoro::Task<void> customise(QPointer<BlockOften> self, QList<ModuleData> current) {
+    static QCoro::Task<void> customise(ScreenWork::Ticket self, BlockOften *block, QList<ModuleData> current) {
         const QVariant result = co_await Routes::inst().to(new HomeSelectModulePage(current));
         if (self && result.toBool())
-            self->loadData();
+            block->loadData();
     }
     void redraw() {
         clearBody();
         auto *head = new QHBoxLayout;
         head->addWidget(styledLabel(tt(QStringLiteral("常用功能")), textStyle(14, QColor(), true), this), 1);
-        QPointer<BlockOften> self = this;
+        const ScreenWork::Ticket self = work().alive();
         head->addWidget(moreBlockButton(tt(QStringLiteral("定制")), this,
-                                        [self] {
+                                        [self, this] {
                                             if (self)
-                                                customise(self, self->m_model.modules);
+                                                customise(self, this, this->m_model.modules);
                                         },
                                         QStringLiteral("customise")));
         body()->addLayout(head);

@@ -74,14 +74,14 @@ HomeTabBlock::~HomeTabBlock() = default;
 const BlockSaleData &HomeTabBlock::saleData() const { return m_model->saleData; }
 
 void HomeTabBlock::loadData() {
-    QPointer<HomeTabBlock> self = this;
+    const ScreenWork::Ticket self = work().alive();
     auto model = m_model;
-    [](QPointer<HomeTabBlock> self, std::shared_ptr<SaleBlockModel> model) -> QCoro::Task<void> {
+    [](ScreenWork::Ticket alive, HomeTabBlock *owner, std::shared_ptr<SaleBlockModel> model) -> QCoro::Task<void> {
         const bool changed = co_await model->loadData();
         // A pager gone from the screen keeps the record (the model) without redrawing.
-        if (self && changed)
-            self->rebuild();
-    }(self, model);
+        if (alive && changed)
+            owner->rebuild();
+    }(self, this, model);
 }
 
 void HomeTabBlock::rebuild() {

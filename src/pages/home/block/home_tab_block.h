@@ -3,6 +3,7 @@
 // animation (today's sales first, a short word on each module area after), and the thin line
 // painted behind the header's tab strip.
 #include "entity/home/block_sale_entity.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,13 @@ private:
     SuperRichText *m_receipts = nullptr;
     double m_pageWidth = 0;
     double m_offset = 0;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // Paints one straight line at half its height between its paddings.

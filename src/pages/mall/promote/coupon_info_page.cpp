@@ -25,7 +25,7 @@ QWidget *CouponInfoPage::title() { return new QLabel(tt("优惠券详情")); }
 QCoro::Task<void> CouponInfoPage::loadData() {
     if (!m_edit.needsGoodsIds())
         co_return;
-    QPointer<CouponInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id);
     if (!self)
         co_return;
@@ -98,7 +98,7 @@ QCoro::Task<void> CouponInfoPage::onSaveInfo() {
         co_return;
     }
     m_edit.complete();
-    QPointer<CouponInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await PromoteModel::save(QStringLiteral("mall/coupon/info"), m_edit.isNew(), m_edit.body());
     if (!self || !answer.accepted)
         co_return;
@@ -113,7 +113,7 @@ QCoro::Task<void> CouponInfoPage::askCancel() {
         co_return;
     ConfirmRequest ask;
     ask.content = tt("确认放弃输入的内容吗？");
-    QPointer<CouponInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (co_await DialogHooks::showConfirm(std::move(ask)) && self)
         InfoPageState::onCancelInfo();
 }

@@ -27,7 +27,7 @@ QCoro::Task<void> LimitInfoPage::loadData() {
         rebuildBody();
         co_return;
     }
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto record = co_await PromoteModel::loadLimitInfo(*m_id);
     if (!self || !record)
         co_return;
@@ -47,7 +47,7 @@ QCoro::Task<void> LimitInfoPage::chooseWindow(int choice) {
         rebuildBody();
         co_return;
     }
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto range = co_await PromoteRows::pickWindow(m_edit.window.pickerStart(), m_edit.window.pickerEnd());
     if (!self || !range)
         co_return;
@@ -57,7 +57,7 @@ QCoro::Task<void> LimitInfoPage::chooseWindow(int choice) {
 
 QCoro::Task<void> LimitInfoPage::chooseRepeat(int position) {
     std::optional<QStringList> days;
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (position > 0)
         days = co_await PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position));
     if (!self)
@@ -68,7 +68,7 @@ QCoro::Task<void> LimitInfoPage::chooseRepeat(int position) {
 
 QCoro::Task<void> LimitInfoPage::chooseGoods(int choice) {
     m_edit.rec.selectGoodsType = choice;
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice > 0) {
         const auto ids = co_await PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice);
         if (!self)
@@ -80,7 +80,7 @@ QCoro::Task<void> LimitInfoPage::chooseGoods(int choice) {
 }
 
 QCoro::Task<void> LimitInfoPage::chooseCustomers(int choice) {
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 0) {
         m_edit.rec.tpList = QString();
     } else {
@@ -155,7 +155,7 @@ QCoro::Task<void> LimitInfoPage::onSaveInfo() {
         Toast::show(*problem);
         co_return;
     }
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await PromoteModel::save(QStringLiteral("mall/limit/info"), !m_edit.rec.id, m_edit.body());
     if (!self || !answer.accepted)
         co_return;

@@ -266,7 +266,7 @@ QWidget *PointsInfoPage::buildBody() {
 }
 
 QCoro::Task<void> PointsInfoPage::chooseCustomers(int choice) {
-    QPointer<PointsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 0) {
         m_edit.rec.tpList = QString();
     } else {
@@ -282,7 +282,7 @@ QCoro::Task<void> PointsInfoPage::chooseCustomers(int choice) {
 
 QCoro::Task<void> PointsInfoPage::chooseGoods(int choice) {
     m_edit.rec.selectGoodsType = choice;
-    QPointer<PointsInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice > 0) {
         const auto ids = co_await PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice);
         if (!self)

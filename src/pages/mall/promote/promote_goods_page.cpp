@@ -52,7 +52,7 @@ QCoro::Task<std::optional<QList<RawGoodsData>>> PromoteGoodsPage::loadPageData(i
     const QList<qint64> slice = GoodsIdBatch::pageSlice(m_list.ids, page, pageSize);
     if (slice.isEmpty())
         co_return QList<RawGoodsData>();
-    QPointer<PromoteGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<RawGoodsData> got = co_await MallModel::getRowGoodsList(slice);
     if (!self)
         co_return std::nullopt;
@@ -140,7 +140,7 @@ void PromoteGoodsPage::appendGoodsList(const QList<qint64> &ids) {
 }
 
 QCoro::Task<void> PromoteGoodsPage::clearAll() {
-    QPointer<PromoteGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -151,7 +151,7 @@ QCoro::Task<void> PromoteGoodsPage::clearAll() {
 }
 
 QCoro::Task<void> PromoteGoodsPage::addMore() {
-    QPointer<PromoteGoodsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
     if (!self || !picked.isValid())
         co_return;

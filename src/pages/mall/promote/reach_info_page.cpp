@@ -57,7 +57,7 @@ QCoro::Task<void> ReachInfoPage::loadData() {
 
 QCoro::Task<void> ReachInfoPage::chooseGoods(int choice) {
     m_edit.rec.selectGoodsType = choice;
-    QPointer<ReachInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice > 0) {
         const auto ids = co_await PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice);
         if (!self)
@@ -69,7 +69,7 @@ QCoro::Task<void> ReachInfoPage::chooseGoods(int choice) {
 }
 
 QCoro::Task<void> ReachInfoPage::chooseCustomers(int choice) {
-    QPointer<ReachInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 0) {
         m_edit.rec.tpList = QString();
     } else {
@@ -88,7 +88,7 @@ QCoro::Task<void> ReachInfoPage::removeStep(int index) {
         co_return;
     ConfirmRequest ask;
     ask.content = tt("确认删除当前满减方式吗？");
-    QPointer<ReachInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
         co_return;
     m_edit.removeStep(index);
@@ -197,7 +197,7 @@ QCoro::Task<void> ReachInfoPage::onSaveInfo() {
         co_return;
     }
     m_edit.complete();
-    QPointer<ReachInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await PromoteModel::save(QStringLiteral("mall/reach/info"), !m_edit.rec.id, m_edit.body());
     if (!self || !answer.accepted)
         co_return;

@@ -34,7 +34,7 @@ qint64 defaultLevelId() { return Firm::defaultPriceLevel ? Firm::defaultPriceLev
 } // namespace specialpage
 
 QCoro::Task<void> SpecialInfoPage::loadData() {
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_id) {
         const auto record = co_await PromoteModel::loadSpecialInfo(*m_id);
         if (!self)
@@ -46,7 +46,7 @@ QCoro::Task<void> SpecialInfoPage::loadData() {
 }
 
 QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (reset) {
         m_rows.clear();
         m_pages = 0;
@@ -72,7 +72,7 @@ QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
 }
 
 QCoro::Task<void> SpecialInfoPage::addGoods() {
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto ids = co_await PromoteRows::pickGoods();
     if (!self || !ids)
         co_return;
@@ -85,7 +85,7 @@ QCoro::Task<void> SpecialInfoPage::clearGoods() {
         co_return;
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
         co_return;
     m_edit.clearGoods();
@@ -104,7 +104,7 @@ QCoro::Task<void> SpecialInfoPage::chooseWindow(int choice) {
         rebuildBody();
         co_return;
     }
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto range = co_await PromoteRows::pickWindow(m_edit.window.pickerStart(), m_edit.window.pickerEnd());
     if (!self || !range)
         co_return;
@@ -114,7 +114,7 @@ QCoro::Task<void> SpecialInfoPage::chooseWindow(int choice) {
 
 QCoro::Task<void> SpecialInfoPage::chooseRepeat(int position) {
     std::optional<QStringList> days;
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (position > 0)
         days = co_await PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position));
     if (!self)
@@ -126,7 +126,7 @@ QCoro::Task<void> SpecialInfoPage::chooseRepeat(int position) {
 QCoro::Task<void> SpecialInfoPage::chooseGoods(int) { co_await addGoods(); }
 
 QCoro::Task<void> SpecialInfoPage::chooseCustomers(int choice) {
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 0) {
         m_edit.rec.tpList = QString();
     } else {
@@ -256,7 +256,7 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
         Toast::show(*problem);
         co_return;
     }
-    QPointer<SpecialInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Goods whose page was never shown still need their prices checked and sent.
     const QList<qint64> unloaded = m_edit.unloadedIds();
     if (!unloaded.isEmpty()) {

@@ -103,7 +103,7 @@ QList<QWidget *> AlbumViewPage::buildHeaderActions() {
 QCoro::Task<void> AlbumViewPage::initialData() {
     if (!m_record.id)
         co_return;
-    QPointer<AlbumViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_image = MallAlbumEdit::storedImage(m_record);
     m_idsLoaded = false;
     bool ok = false;
@@ -119,16 +119,14 @@ QCoro::Task<void> AlbumViewPage::initialData() {
 }
 
 QCoro::Task<std::optional<QList<RawGoodsData>>> AlbumViewPage::loadPageData(int page) {
-    QPointer<AlbumViewPage> self(this);
-    if (page == 1) {
-        ++m_reloads;
+    // A page of an older load must not move m_consumed.
+    const ScreenWork::Ticket self = work().latest("goods");
+    if (page == 1)
         m_consumed = 0;
-    }
-    const quint64 load = m_reloads;
     // Slices follow the ids already covered, so a removed row does not hide the next goods.
     const int from = m_consumed;
     MallAlbumEdit::GoodsPage got = co_await MallAlbumEdit::loadGoodsPage(m_goodsIds, from, pageSize);
-    if (!self || load != m_reloads)
+    if (!self)
         co_return std::nullopt;
     m_consumed = from + got.taken;
     skippedCount = got.skipped;
@@ -298,7 +296,7 @@ QCoro::Task<void> AlbumViewPage::onLongPressItem(const RawGoodsData &row) {
 QCoro::Task<void> AlbumViewPage::rowMenu(int index) {
     if (index < 0 || index >= rows.size())
         co_return;
-    QPointer<AlbumViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = rows[index].id;
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
@@ -352,7 +350,7 @@ void AlbumViewPage::appendGoodsList(const QList<qint64> &ids) {
 }
 
 QCoro::Task<void> AlbumViewPage::addGoods() {
-    QPointer<AlbumViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
     if (!self || !picked.isValid())
         co_return;
@@ -363,7 +361,7 @@ QCoro::Task<void> AlbumViewPage::addGoods() {
 }
 
 QCoro::Task<void> AlbumViewPage::clearGoods() {
-    QPointer<AlbumViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
     if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
@@ -374,7 +372,7 @@ QCoro::Task<void> AlbumViewPage::clearGoods() {
 }
 
 QCoro::Task<void> AlbumViewPage::chooseImage() {
-    QPointer<AlbumViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ImgData picked = m_image;
     const bool chosen = co_await ImageUtils::selectImage(picked);
     if (!self || !chosen)
@@ -392,7 +390,8 @@ void AlbumViewPage::removeImage() {
 }
 
 QCoro::Task<void> AlbumViewPage::save() {
-    if (m_saving)
+    const ScreenWork::Busy busy = work().once("save");
+    if (!busy)
         co_return;
     if (!m_idsLoaded) {
         if (DialogHooks::showTips) {
@@ -406,14 +405,12 @@ QCoro::Task<void> AlbumViewPage::save() {
         Toast::show(*problem);
         co_return;
     }
-    QPointer<AlbumViewPage> self(this);
-    m_saving = true;
+    const ScreenWork::Ticket self = work().alive();
     m_record.name = m_title->text();
     m_record.caption = m_remark->text();
     const std::optional<QString> stored = co_await MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds);
     if (!self)
         co_return;
-    m_saving = false;
     if (!stored)
         co_return;
     m_record.image = *stored;

@@ -66,9 +66,7 @@ private:
     QList<qint64> m_goodsIds;
     bool m_idsLoaded = true; // the stored goods list came (a stored brochure)
     int m_consumed = 0;   // ids the loaded pages covered
-    quint64 m_reloads = 0; // a page of an older load must not move m_consumed
     ImgData m_image;
     TextEditingController *m_title;
     TextEditingController *m_remark;
-    bool m_saving = false;
 };

@@ -140,7 +140,7 @@ QWidget *ButtonViewPage::buildBody() {
 }
 
 QCoro::Task<void> ButtonViewPage::onSaveInfo() {
-    QPointer<ButtonViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const QString problem = MallElementEdit::buttonCountProblem(int(m_images.size())); !problem.isEmpty()) {
         Toast::show(problem);
         co_return;

@@ -110,7 +110,7 @@ QWidget *CategoryViewPage::buildBody() {
 }
 
 QCoro::Task<void> CategoryViewPage::rename() {
-    QPointer<CategoryViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!MallCategoryEdit::hasCategory(m_record) || !DialogHooks::showInput)
         co_return;
     InputRequest ask;
@@ -125,7 +125,7 @@ QCoro::Task<void> CategoryViewPage::rename() {
 }
 
 QCoro::Task<void> CategoryViewPage::chooseCategory() {
-    QPointer<CategoryViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new SelectCateGoryPage(&m_record));
     if (!self)
         co_return;
@@ -135,7 +135,7 @@ QCoro::Task<void> CategoryViewPage::chooseCategory() {
 }
 
 QCoro::Task<void> CategoryViewPage::onSaveInfo() {
-    QPointer<CategoryViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!MallCategoryEdit::hasCategory(m_record)) {
         Toast::show(tt("请选择一个分类"));
         co_return;
@@ -157,21 +157,21 @@ SelectCateGoryPage::SelectCateGoryPage(MallCategoryEntity *record, QWidget *pare
 QWidget *SelectCateGoryPage::title() { return mallEditorTitle(tt("分类选择")); }
 
 QCoro::Task<void> SelectCateGoryPage::loadData() {
-    QPointer<SelectCateGoryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_picker.load();
     if (self)
         rebuildBody();
 }
 
 QCoro::Task<void> SelectCateGoryPage::switchTab(int index) {
-    QPointer<SelectCateGoryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_picker.switchTab(index);
     if (self)
         rebuildBody();
 }
 
 QCoro::Task<void> SelectCateGoryPage::selectRow(int index) {
-    QPointer<SelectCateGoryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_picker.select(index);
     if (self)
         rebuildBody();

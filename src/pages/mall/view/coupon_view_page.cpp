@@ -89,7 +89,7 @@ QWidget *CouponViewPage::buildBody() {
 }
 
 QCoro::Task<void> CouponViewPage::onSaveInfo() {
-    QPointer<CouponViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool saved = co_await MallPromoteElement::saveCoupon(*m_record, m_home);
     if (!self || !saved)
         co_return;

@@ -150,27 +150,27 @@ QWidget *PromoteViewPage::buildBody() {
 }
 
 QCoro::Task<void> PromoteViewPage::choosePromotion() {
-    QPointer<PromoteViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await loadRows();
     if (!self)
         co_return;
     ListSheetOptions o;
     o.borderRadius = BorderRadius{5, 5, 0, 0};
     o.itemCount = rowCount();
-    o.builder = [self](QWidget *, int index) -> QWidget * { return self ? self->rowWidget(index) : new QWidget(); };
-    o.onAdd = [self] {
+    o.builder = [self, this](QWidget *, int index) -> QWidget * { return self ? this->rowWidget(index) : new QWidget(); };
+    o.onAdd = [self, this] {
         if (!self)
             return;
-        [](QPointer<PromoteViewPage> page) -> QCoro::Task<void> {
+        [](ScreenWork::Ticket alive, PromoteViewPage *page) -> QCoro::Task<void> {
             const bool made = co_await page->addPromotion();
-            if (!page)
+            if (!alive)
                 co_return;
             if (made)
                 page->rebuildBody();
             if (made || !page->sheetStaysWithoutPromotion())
                 if (ShowListWidget *sheet = limitviewpage::openSheet())
                     sheet->close();
-        }(self);
+        }(self, this);
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
     if (!self || !chosen || *chosen < 0 || *chosen >= rowCount())
@@ -180,7 +180,7 @@ QCoro::Task<void> PromoteViewPage::choosePromotion() {
 }
 
 QCoro::Task<void> PromoteViewPage::onSaveInfo() {
-    QPointer<PromoteViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const Fields f = fields();
     if (!f.id) {
         Toast::show(tt("请先选择促销方案"));
@@ -209,7 +209,7 @@ PromoteViewPage::Fields LimitViewPage::fields() const {
 }
 
 QCoro::Task<void> LimitViewPage::loadRows() {
-    QPointer<LimitViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto rows = co_await MallModel::getLimitList(1, MallPromoteElement::kListSize);
     if (self)
         m_rows = std::move(rows);
@@ -229,7 +229,7 @@ void LimitViewPage::takeRowAt(int index) {
 }
 
 QCoro::Task<bool> LimitViewPage::addPromotion() {
-    QPointer<LimitViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new LimitInfoPage(std::nullopt));
     if (!self || r.metaType() != QMetaType::fromType<LimitInfoData>())
         co_return false;

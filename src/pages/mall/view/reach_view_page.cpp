@@ -22,7 +22,7 @@ PromoteViewPage::Fields ReachViewPage::fields() const {
 }
 
 QCoro::Task<void> ReachViewPage::loadRows() {
-    QPointer<ReachViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto rows = co_await MallModel::getReachList(1, MallPromoteElement::kListSize);
     if (self)
         m_rows = std::move(rows);
@@ -42,7 +42,7 @@ void ReachViewPage::takeRowAt(int index) {
 }
 
 QCoro::Task<bool> ReachViewPage::addPromotion() {
-    QPointer<ReachViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new ReachInfoPage(std::nullopt));
     if (!self || r.metaType() != QMetaType::fromType<ReachInfoData>())
         co_return false;

@@ -31,7 +31,7 @@ QList<QWidget *> SelectionClassPage::buildHeaderActions() {
 }
 
 QCoro::Task<void> SelectionClassPage::loadData() {
-    QPointer<SelectionClassPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_tree.open();
     if (self)
         rebuildBody();
@@ -87,28 +87,28 @@ QWidget *SelectionClassPage::buildBody() {
 }
 
 QCoro::Task<void> SelectionClassPage::pressRow(int row) {
-    QPointer<SelectionClassPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_tree.onExpand(row);
     if (self)
         rebuildBody();
 }
 
 QCoro::Task<void> SelectionClassPage::checkRow(int row) {
-    QPointer<SelectionClassPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_tree.onCheck(row);
     if (self)
         rebuildBody();
 }
 
 QCoro::Task<void> SelectionClassPage::showTab(int kind) {
-    QPointer<SelectionClassPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_tree.switchTab(kind);
     if (self)
         rebuildBody();
 }
 
 QCoro::Task<void> SelectionClassPage::clearAll() {
-    QPointer<SelectionClassPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = QStringLiteral("确认清除当前所有选择的分类?");
     if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)

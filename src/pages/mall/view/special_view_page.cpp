@@ -21,7 +21,7 @@ PromoteViewPage::Fields SpecialViewPage::fields() const {
 }
 
 QCoro::Task<void> SpecialViewPage::loadRows() {
-    QPointer<SpecialViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto rows = co_await MallModel::getSpecialList(1, MallPromoteElement::kListSize);
     if (self)
         m_rows = std::move(rows);
@@ -40,7 +40,7 @@ void SpecialViewPage::takeRowAt(int index) {
 }
 
 QCoro::Task<bool> SpecialViewPage::addPromotion() {
-    QPointer<SpecialViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new SpecialInfoPage(std::nullopt));
     if (!self || r.metaType() != QMetaType::fromType<SpecialInfoData>())
         co_return false;

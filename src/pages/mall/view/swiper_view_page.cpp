@@ -88,7 +88,7 @@ QWidget *SwiperViewPage::buildBody() {
 }
 
 QCoro::Task<void> SwiperViewPage::onSaveInfo() {
-    QPointer<SwiperViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const QString problem = MallElementEdit::swiperCountProblem(int(m_images.size())); !problem.isEmpty()) {
         Toast::show(problem);
         co_return;
@@ -105,7 +105,7 @@ QCoro::Task<void> SwiperViewPage::onSaveInfo() {
 }
 
 QCoro::Task<void> SwiperViewPage::deleteWhole() {
-    QPointer<SwiperViewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_home)
         co_return;
     ConfirmRequest ask;

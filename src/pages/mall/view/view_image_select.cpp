@@ -159,7 +159,7 @@ QCoro::Task<void> ViewImageSelect::chooseTarget(int row) {
             co_await DialogHooks::showTips(std::move(tips));
         co_return;
     }
-    QPointer<ViewImageSelect> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const ImgData &picture = (*m_images)[row];
     MallSelectionDataL current;
     current.listId = viewimageselect::intOf(picture.linkId);
@@ -206,7 +206,7 @@ QString ViewImageSelect::goodsRowText(const Json &goods, const QString &search) 
 }
 
 QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
-    QPointer<ViewImageSelect> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
     Json query = Json::object();

@@ -4,6 +4,7 @@
 // adds a picture. Edits the editor's list in place.
 #include "entity/mall/mall_selection_entity.h"
 #include "util/img_data.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -53,4 +54,11 @@ private:
     QList<Json> m_lastGoodsList;
     ImgData m_newPicture;
     QWidget *m_body = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

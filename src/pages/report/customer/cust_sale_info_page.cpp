@@ -209,15 +209,14 @@ void CustSaleInfoPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustSaleInfoPage::loadData() {
-    QPointer<CustSaleInfoPage> self(this);
-    const quint64 load = ++m_summaryLoads;
+    const ScreenWork::Ticket self = work().latest("summary");
     const std::shared_ptr<CustTotalModel> model = m_model;
     auto history = m_history.load(true);
     const auto info = co_await model->getCustSaleInfo(m_tpId);
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
     // A newer period's summary is on its way or here.
-    if (load == m_summaryLoads) {
+    if (self) {
         m_info = info.value_or(CustSaleInfoData());
         rebuildSummary();
     }
@@ -283,7 +282,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
 }
 
 QCoro::Task<void> CustSaleInfoPage::tapHeader() {
-    QPointer<CustSaleInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto record = co_await CustInfoModel::loadCustomerInfo(m_tpId);
     if (!self || !record)
         co_return;

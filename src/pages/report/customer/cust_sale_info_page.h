@@ -6,6 +6,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "entity/report/cust_sale_history_entity.h"
 #include "entity/report/cust_sale_info_entity.h"
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/editor/date_scope_selector.h"
 
@@ -78,7 +79,6 @@ private:
     int m_index = 0;
     TimeScopeType m_type = TimeScopeType::all;
     bool m_ascending = true;
-    quint64 m_summaryLoads = 0;
     bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
@@ -93,4 +93,11 @@ private:
     QVBoxLayout *m_rowLines = nullptr;
     ListFooter *m_footer = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

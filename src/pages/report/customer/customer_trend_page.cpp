@@ -127,11 +127,10 @@ void CustomerTrendPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustomerTrendPage::loadData() {
-    QPointer<CustomerTrendPage> self(this);
-    const quint64 load = ++m_loads;
+    const ScreenWork::Ticket self = work().latest("trend");
     const QList<CustomerTrendData> trend = co_await CustTotalModel::trendList(m_dateType);
     // A later switch has asked again: its answers stand.
-    if (!self || load != m_loads)
+    if (!self)
         co_return;
     m_trend = trend;
     if (!m_trend.isEmpty()) {
@@ -140,7 +139,7 @@ QCoro::Task<void> CustomerTrendPage::loadData() {
     }
     m_table = QList<CustomerTrendData>(m_trend.rbegin(), m_trend.rend());
     const QList<CustomerLevelCountData> levels = co_await CustTotalModel::levelCount();
-    if (!self || load != m_loads)
+    if (!self)
         co_return;
     m_levels = levels;
     m_maxLevel = custreport::pageMaxLevel(m_levels, m_maxLevel);

@@ -5,6 +5,7 @@
 // Only the answers of the latest period switch are shown.
 #include "entity/base/customer_side_entity.h"
 #include "entity/report/customer_trend_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -60,7 +61,6 @@ private:
     std::optional<double> m_chartTop;
     QList<CustomerLevelCountData> m_levels;
     int m_maxLevel = 0;
-    quint64 m_loads = 0;
     bool m_started = false;
     TextTabBar *m_tabs = nullptr;
     SuperRichText *m_header = nullptr;
@@ -70,4 +70,11 @@ private:
     QStackedBarSeries *m_bars = nullptr;
     QGridLayout *m_tableGrid = nullptr;
     QList<QPushButton *> m_countButtons;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -136,18 +136,18 @@ FinanceCashPage::FinanceCashPage(QWidget *parent) : QWidget(parent) {
     root->addWidget(scroll, 1);
     redraw();
 
-    QPointer<FinanceCashPage> self(this);
-    QTimer::singleShot(0, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(0, this, [self, this] {
         if (!self)
             return;
-        self->loadData();
-        [](QPointer<FinanceCashPage> page) -> QCoro::Task<void> {
+        this->loadData();
+        [](ScreenWork::Ticket alive, FinanceCashPage *page) -> QCoro::Task<void> {
             const QList<ShopListData> list = co_await ShopModel::loadList();
-            if (!page)
+            if (!alive)
                 co_return;
             for (const ShopListData &s : list)
                 page->m_shops.append({s.name, s.id});
-        }(self);
+        }(self, this);
     });
 }
 
@@ -159,17 +159,16 @@ QStringList FinanceCashPage::shopNames() const {
 }
 
 QCoro::Task<void> FinanceCashPage::loadData() {
-    QPointer<FinanceCashPage> self(this);
-    const quint64 load = ++m_loads;
+    const ScreenWork::Ticket self = work().latest("cash");
     const auto start = m_start, end = m_end;
     const auto shop = m_shopId;
     const std::optional<CashTotalData> totals = co_await FinanceModel::getCashTotal(start, end, shop);
     // A newer period or shop has reloaded since: its figures stand.
-    if (!self || load != m_loads)
+    if (!self)
         co_return;
     m_totals = totals;
     const QList<CashAccountData> accounts = co_await FinanceModel::getCashAccount(start, end, shop);
-    if (!self || load != m_loads)
+    if (!self)
         co_return;
     m_accounts = accounts;
     redraw();

@@ -4,6 +4,7 @@
 // movement opens the account's ledger.
 #include "entity/report/cash_account_entity.h"
 #include "entity/report/cash_total_entity.h"
+#include "util/screen_work.h"
 #include "widgets/editor/date_scope_selector.h"
 
 #include <QCoroTask>
@@ -47,5 +48,11 @@ private:
     PageController *m_pageCtrl = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
-    quint64 m_loads = 0;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -29,10 +29,10 @@ QCoro::Task<void> FinanceDetailPage::initialData() {
     // A subject without a code has no ledger: the page goes away before it asks anything.
     if (m_request.subject.subjectCode.value_or(QString()).isEmpty()) {
         m_closed = true;
-        QPointer<FinanceDetailPage> self(this);
-        QTimer::singleShot(0, [self] {
+        const ScreenWork::Ticket self = work().alive();
+        QTimer::singleShot(0, [self, this] {
             if (self)
-                financepages::closePage(self);
+                financepages::closePage(this);
         });
     }
     co_return;

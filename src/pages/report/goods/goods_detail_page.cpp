@@ -243,8 +243,7 @@ void GoodsDetailPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> GoodsDetailPage::loadData() {
-    QPointer<GoodsDetailPage> self(this);
-    const quint64 load = ++m_summaryLoads;
+    const ScreenWork::Ticket self = work().latest("summary");
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     const qint64 id = m_goodsId;
     const bool sale = m_sale;
@@ -258,9 +257,9 @@ QCoro::Task<void> GoodsDetailPage::loadData() {
         if (const auto info = co_await model->getGoodsPurchaseInfo(id))
             got = goodscompact::summaryOf(*info);
     }
-    if (!self)
+    if (!self.ownerAlive())
         co_return;
-    if (load == m_summaryLoads) {
+    if (self) {
         m_summary = got.value_or(goodscompact::Summary());
         rebuildSummary();
     }

@@ -5,6 +5,7 @@
 // change supersedes a history page still on its way, so no rows of the old period remain.
 #include "entity/bill/bill_list_item.h"
 #include "model/goods_compact_report.h"
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/editor/date_scope_selector.h"
 
@@ -79,7 +80,6 @@ private:
     int m_index = 0;
     TimeScopeType m_type = TimeScopeType::scope;
     bool m_ascending = true;
-    quint64 m_summaryLoads = 0;
     bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
@@ -96,6 +96,13 @@ private:
     QVBoxLayout *m_rowLines = nullptr;
     ListFooter *m_footer = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class GoodsPurInfoPage : public GoodsDetailPage {

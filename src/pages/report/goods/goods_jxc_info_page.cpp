@@ -59,10 +59,10 @@ QWidget *GoodsJxcInfoPage::buildListHead() {
     DateScopeComboParams dp;
     dp.start = m_model->filter->startTime;
     dp.end = m_model->filter->endTime;
-    QPointer<GoodsJxcInfoPage> self(this);
-    dp.onChanged = [self](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) {
+    const ScreenWork::Ticket self = work().alive();
+    dp.onChanged = [self, this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) {
         if (self)
-            self->setRange(s, e);
+            this->setRange(s, e);
     };
     m_dates = new DateScopeCombo(dp, head);
     top->addWidget(m_dates, 1);

@@ -165,9 +165,9 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
 
     m_list.pageSize = goodscompact::kListPageSize;
     m_list.fetch = [this](int page) -> QCoro::Task<std::optional<QList<goodscompact::GoodsRow>>> {
-        QPointer<GoodsTotalsPage> self(this);
+        // A reload supersedes the page still on its way, as the paging does.
+        const ScreenWork::Ticket self = work().latest("list");
         const std::shared_ptr<GoodsTotalModel> model = m_model;
-        const quint64 reload = m_reloads;
         const bool sale = m_sale;
         GoodsListQueryArgs args;
         if (page == 1 && m_sortPicked) {
@@ -182,7 +182,7 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
         if (sale) {
             const std::optional<GoodsSaleListData> got =
                 co_await model->getGoodsSaleList(page, goodscompact::kListPageSize, args);
-            if (!self || reload != m_reloads)
+            if (!self)
                 co_return out;
             if (got) {
                 out.emplace();
@@ -194,7 +194,7 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
         } else {
             const std::optional<GoodsPurListData> got =
                 co_await model->getGoodsPurchaseList(page, goodscompact::kListPageSize, args);
-            if (!self || reload != m_reloads)
+            if (!self)
                 co_return out;
             if (got) {
                 out.emplace();
@@ -225,14 +225,14 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     titleRow->addWidget(new ModuleVideoIcon(goodstotal::listModuleId(!m_sale), std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
     ap.title = title;
-    QPointer<GoodsTotalsPage> self(this);
-    for (const auto &[icon, action] : {std::pair<int, std::function<void()>>{kSearchIcon, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    for (const auto &[icon, action] : {std::pair<int, std::function<void()>>{kSearchIcon, [self, this] {
                                            if (self)
-                                               self->openSearch();
+                                               this->openSearch();
                                        }},
-                                       std::pair<int, std::function<void()>>{kFilterIcon, [self] {
+                                       std::pair<int, std::function<void()>>{kFilterIcon, [self, this] {
                                            if (self)
-                                               self->openFilter();
+                                               this->openFilter();
                                        }}}) {
         ExIconButtonParams p;
         p.icon = icon;
@@ -250,9 +250,9 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     m_sortButton = new QPushButton(m_head);
     m_sortButton->setObjectName(QStringLiteral("sortButton"));
     m_sortButton->setFlat(true);
-    connect(m_sortButton, &QPushButton::clicked, this, [self] {
+    connect(m_sortButton, &QPushButton::clicked, this, [self, this] {
         if (self)
-            self->openSortSheet();
+            this->openSortSheet();
     });
     headRow->addWidget(m_sortButton);
     m_pages = new PageController(m_index, this);
@@ -293,13 +293,13 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     m_scroll->setWidget(content);
     root->addWidget(m_scroll, 1);
     auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onPullDown = [self] {
+    gestures->onPullDown = [self, this] {
         if (self)
-            self->load(true);
+            this->load(true);
     };
-    gestures->onScrollEndAttempt = [self] {
+    gestures->onScrollEndAttempt = [self, this] {
         if (self)
-            self->load(false);
+            this->load(false);
     };
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v >= m_scroll->verticalScrollBar()->maximum() && m_list.wantsNextPage())
@@ -307,13 +307,13 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     });
 
     m_float = new FloatButton(
-        [self] {
+        [self, this] {
             if (self)
-                self->exportList();
+                this->exportList();
         },
-        [self](QPoint p) {
+        [self, this](QPoint p) {
             if (self)
-                self->dropFloat(p);
+                this->dropFloat(p);
         },
         this);
     rebuildTotals();
@@ -362,8 +362,6 @@ void GoodsTotalsPage::dropFloat(const QPoint &topLeft) {
 }
 
 QCoro::Task<void> GoodsTotalsPage::load(bool reset) {
-    if (reset)
-        ++m_reloads;
     co_await m_list.load(reset);
 }
 
@@ -375,7 +373,7 @@ QCoro::Task<void> GoodsTotalsPage::pickSort(int index) {
 }
 
 QCoro::Task<void> GoodsTotalsPage::openSortSheet() {
-    QPointer<GoodsTotalsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<GoodsSortOption> options = sorts();
     const int current = m_model->sortIndex;
     const bool asc = m_model->sortAsc;
@@ -398,7 +396,7 @@ QCoro::Task<void> GoodsTotalsPage::openSortSheet() {
     o.offsetHeight = m_head->mapTo(window(), QPoint(0, m_head->height())).y();
     const std::optional<int> picked = co_await showListSheet(SheetPosition::top, o, this);
     if (self && picked)
-        co_await self->pickSort(*picked);
+        co_await this->pickSort(*picked);
 }
 
 QCoro::Task<void> GoodsTotalsPage::changePeriod(TimePeriodList periods, int index, TimeScopeType type) {
@@ -412,15 +410,15 @@ QCoro::Task<void> GoodsTotalsPage::changePeriod(TimePeriodList periods, int inde
 }
 
 QCoro::Task<void> GoodsTotalsPage::openFilter() {
-    QPointer<GoodsTotalsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool ok = co_await ReportFilter::openDrawer(m_model->filter, filterKey());
     if (self && ok)
-        co_await self->load(true);
+        co_await this->load(true);
 }
 
 QCoro::Task<void> GoodsTotalsPage::openSearch() {
     using goodstotalspage::Json;
-    QPointer<GoodsTotalsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
     if (Firm::config && Firm::config->defaultPriceLevelId)
@@ -453,9 +451,9 @@ QCoro::Task<void> GoodsTotalsPage::openSearch() {
     };
     if (m_sale) {
         // The picker stays open; each goods opens over it on its own filter.
-        p.onSelected = [self, rowOfRecord](const Json &record, const QList<Json> &) {
+        p.onSelected = [self, this, rowOfRecord](const Json &record, const QList<Json> &) {
             if (self)
-                self->openGoods(rowOfRecord(record), false);
+                this->openGoods(rowOfRecord(record), false);
         };
         co_await Routes::inst().to(new SuperSelector(std::move(p)));
         co_return;
@@ -465,7 +463,7 @@ QCoro::Task<void> GoodsTotalsPage::openSearch() {
     if (picked && picked->is_array())
         picked = picked->empty() ? std::nullopt : std::optional<Json>(picked->front());
     if (self && picked && picked->is_object())
-        self->openGoods(rowOfRecord(*picked));
+        this->openGoods(rowOfRecord(*picked));
 }
 
 QWidget *GoodsTotalsPage::openGoods(const goodscompact::GoodsRow &row, bool withModel) {
@@ -498,7 +496,7 @@ QCoro::Task<void> GoodsTotalsPage::exportList() {
                                                std::move(e.columns), e.loadedAll, std::move(e.title));
         co_return;
     }
-    QPointer<GoodsTotalsPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_list.finished) {
         ConfirmRequest ask;
         ask.content =

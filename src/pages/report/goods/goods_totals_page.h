@@ -3,6 +3,7 @@
 // seven days, the sort sheet, the totals card, goods cards 20 a page, the goods search, the
 // filter drawer and a draggable export button. A card opens the goods' detail on this model.
 #include "model/goods_compact_report.h"
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/editor/date_scope_selector.h"
 
@@ -83,7 +84,6 @@ private:
     // The next page 1 comes from a pick in the sort sheet.
     bool m_sortPicked = false;
     int m_pickIndex = 0;
-    quint64 m_reloads = 0;
     std::optional<GoodsPurListData> m_latestPur;
     std::optional<GoodsSaleListData> m_firstSale;
     double m_cardQty = 0;
@@ -101,6 +101,13 @@ private:
     QVBoxLayout *m_footerSlot = nullptr;
     ListFooter *m_footer = nullptr;
     QWidget *m_float = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 class GoodsPurListPage : public GoodsTotalsPage {

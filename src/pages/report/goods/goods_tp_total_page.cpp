@@ -79,17 +79,17 @@ QWidget *GoodsTpTotalPage::buildListHead() {
     m_sortButton = new QPushButton(QString(QChar(0x21C5)) + QLatin1Char(' ') + sortTitle, head);
     m_sortButton->setObjectName(QStringLiteral("tpSortButton"));
     m_sortButton->setFlat(true);
-    QPointer<GoodsTpTotalPage> self(this);
-    connect(m_sortButton, &QPushButton::clicked, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    connect(m_sortButton, &QPushButton::clicked, this, [self, this] {
         if (self)
-            self->openSortSheet();
+            this->openSortSheet();
     });
     row->addWidget(m_sortButton);
     return head;
 }
 
 QCoro::Task<void> GoodsTpTotalPage::openSortSheet() {
-    QPointer<GoodsTpTotalPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<GoodsSortOption> options = m_model->tpSortList;
     ListSheetOptions o;
     o.itemCount = int(options.size());
@@ -110,7 +110,7 @@ QCoro::Task<void> GoodsTpTotalPage::openSortSheet() {
         o.offsetHeight = m_sortButton->mapTo(window(), QPoint(0, m_sortButton->height())).y();
     const std::optional<int> picked = co_await showListSheet(SheetPosition::top, o, this);
     if (self && picked)
-        co_await self->pickSort(*picked);
+        co_await this->pickSort(*picked);
 }
 
 QCoro::Task<void> GoodsTpTotalPage::pickSort(int index) {

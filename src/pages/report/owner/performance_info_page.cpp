@@ -62,7 +62,7 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
     setObjectName(QStringLiteral("PerformanceInfoPage"));
     m_bills.pageSize = perfreport::kDetailPageSize;
     m_bills.fetch = [this](int page) -> QCoro::Task<std::optional<QList<PerformanceInfoDataBillList>>> {
-        QPointer<PerformanceInfoPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         std::optional<PerformanceInfoData> got;
         SuccessCallback<PerformanceInfoEntity> onSuccess = [&got](const PerformanceInfoEntity &e, std::optional<qint64>) {
             got = e.data.value_or(PerformanceInfoData());

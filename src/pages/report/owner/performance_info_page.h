@@ -5,6 +5,7 @@
 // tap on a bill opens it.
 #include "entity/report/performance_entity.h"
 #include "entity/report/performance_info_entity.h"
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 
 #include <QCoroTask>
@@ -69,4 +70,11 @@ private:
     QVBoxLayout *m_billLines = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
     ListFooter *m_footer = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

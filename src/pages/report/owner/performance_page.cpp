@@ -120,7 +120,7 @@ QCoro::Task<void> PerformancePage::loadData(std::optional<int> sortIndex) {
 }
 
 QCoro::Task<void> PerformancePage::openSortSheet() {
-    QPointer<PerformancePage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<int> picked = co_await perfPickSort(m_sortButton, m_state->sort, true);
     if (self && picked)
         co_await pickSort(*picked);

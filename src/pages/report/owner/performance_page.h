@@ -4,6 +4,7 @@
 // first request asks for the last 30 days while the selector shows "全部时间". When sort
 // picks or period changes overlap, only the latest request's answer is shown.
 #include "model/performance_rules.h"
+#include "util/screen_work.h"
 #include "widgets/editor/date_scope_selector.h"
 
 #include <QCoroTask>
@@ -63,4 +64,11 @@ private:
     SuperRichText *m_sum = nullptr;
     RingChart *m_ring = nullptr;
     SwipePageView *m_view = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

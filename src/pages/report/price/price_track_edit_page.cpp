@@ -243,7 +243,7 @@ void PriceTrackEditPage::rebuildHistory() {
 }
 
 QCoro::Task<void> PriceTrackEditPage::editPrices() {
-    QPointer<PriceTrackEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_state->record().detail.isEmpty() || m_state->saving())
         co_return;
     m_state->beginEdit();

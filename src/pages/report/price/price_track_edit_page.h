@@ -3,6 +3,7 @@
 // quotation type, a dialog to correct the prices, and the bills behind them (by date or by
 // price; a tap opens the bill). Typed prices stay in a copy until the service accepted them.
 #include "model/price_track_edit_state.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -65,4 +66,11 @@ private:
     QVBoxLayout *m_history = nullptr;
     MenuButton *m_sortMenu = nullptr;
     QList<ExIconButton *> m_priceButtons;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -397,7 +397,7 @@ QStringList PriceTrackPage::listTexts() const {
 }
 
 QCoro::Task<void> PriceTrackPage::goSelectGoods() {
-    QPointer<PriceTrackPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> picked = co_await priceTrackPickGoods(tt(QStringLiteral("商品列表")));
     if (!self || !picked)
         co_return;
@@ -406,7 +406,7 @@ QCoro::Task<void> PriceTrackPage::goSelectGoods() {
 }
 
 QCoro::Task<void> PriceTrackPage::goSelectTp() {
-    QPointer<PriceTrackPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> picked = co_await priceTrackPickTp(tt(QStringLiteral("客户/供应商")));
     if (!self || !picked)
         co_return;
@@ -415,7 +415,7 @@ QCoro::Task<void> PriceTrackPage::goSelectTp() {
 }
 
 QCoro::Task<void> PriceTrackPage::back() {
-    QPointer<PriceTrackPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool close = co_await m_state->back();
     if (self && close)
         Routes::inst().back();
@@ -424,7 +424,7 @@ QCoro::Task<void> PriceTrackPage::back() {
 QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     if (record < 0 || record >= m_state->records.rows.size())
         co_return;
-    QPointer<PriceTrackPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +

@@ -5,6 +5,7 @@
 // prices. A tap narrows, a long press on a specification deletes its tracked price, Back drops
 // the selection chosen last and closes the page when none is left.
 #include "model/price_track_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -66,4 +67,11 @@ private:
     ListFooter *m_footer = nullptr;
     PriceTrackEditPage *m_editor = nullptr;
     QString m_editorKey;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -105,10 +105,10 @@ SaleTrendPage::SaleTrendPage(QWidget *parent) : QWidget(parent) {
             loadSaleData(m_pager.dateType, false);
     });
     redraw();
-    QPointer<SaleTrendPage> self(this);
-    QTimer::singleShot(0, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(0, this, [self, this] {
         if (self)
-            self->loadSaleData(QStringLiteral("day"));
+            this->loadSaleData(QStringLiteral("day"));
     });
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<void> SaleTrendPage::loadSaleData(QString dateType, bool rebuild) {
     const auto load = m_pager.begin(dateType, rebuild);
     if (!load)
         co_return;
-    QPointer<SaleTrendPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (rebuild)
         redraw();
     const int page = m_pager.page, size = m_pager.pageSize;

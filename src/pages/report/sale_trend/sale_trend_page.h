@@ -3,6 +3,7 @@
 // the chart, a day/month switch and the list of periods, newest first; a tap on an amount
 // opens the bills behind it.
 #include "model/finance_report_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -49,4 +50,11 @@ private:
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QWidget *m_footerSlot = nullptr;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

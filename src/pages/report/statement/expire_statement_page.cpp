@@ -58,7 +58,7 @@ void ExpireStatementPage::redrawTerm() {
 QCoro::Task<void> ExpireStatementPage::initialData() { co_await loadSums(); }
 
 QCoro::Task<void> ExpireStatementPage::loadSums() {
-    QPointer<ExpireStatementPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> term = m_term;
     const nlohmann::ordered_json sums = co_await StatementListModel::loadExpireSum(term);
     // An answer for a term the user has left is dropped.
@@ -124,7 +124,7 @@ QWidget *ExpireStatementPage::buildListFooter() {
 QString ExpireStatementPage::footerShown() const { return m_footer ? m_footer->plainText() : QString(); }
 
 QCoro::Task<void> ExpireStatementPage::setTermTicked(bool ticked) {
-    QPointer<ExpireStatementPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> term = co_await expireterm::choose(ticked, m_term, kTermLength);
     if (!self)
         co_return;

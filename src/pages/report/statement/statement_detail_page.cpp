@@ -181,21 +181,21 @@ StatementDetailPage::StatementDetailPage(StatementListData partner, QWidget *par
 }
 
 QCoro::Task<void> StatementDetailPage::reload() {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model->loadList(true);
     if (self)
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::loadMore() {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model->loadList(false);
     if (self)
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::askSearch() {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest r;
     r.title = m_model->showGoods ? tt(QStringLiteral("输入单号、备注、货号名称等查找"))
                                  : tt(QStringLiteral("请输入单号，备注，往来单位名等查找"));
@@ -211,7 +211,7 @@ QCoro::Task<void> StatementDetailPage::askSearch() {
 }
 
 QCoro::Task<void> StatementDetailPage::chooseSort(int index) {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await m_model->setSortType(index);
     co_await m_model->loadList(true);
     if (self)
@@ -240,16 +240,16 @@ void StatementDetailPage::openSortSheet() {
         lay->addWidget(order);
         return w;
     };
-    QPointer<StatementDetailPage> self(this);
-    [](QPointer<StatementDetailPage> page, ListSheetOptions options) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, StatementDetailPage *page, ListSheetOptions options) -> QCoro::Task<void> {
         const std::optional<int> picked = co_await showListSheet(SheetPosition::top, options, page);
-        if (page && picked)
+        if (alive && picked)
             co_await page->chooseSort(*picked);
-    }(self, o);
+    }(self, this, o);
 }
 
 QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model->simpleMode = on;
     SpUtil::putBool(kSimpleModeKey, on);
     co_await m_model->loadList(true);
@@ -258,7 +258,7 @@ QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {
 }
 
 QCoro::Task<void> StatementDetailPage::setShowGoods(bool on) {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model->showGoods = on;
     co_await m_model->loadList(true, {.containDetail = on});
     if (self)
@@ -266,7 +266,7 @@ QCoro::Task<void> StatementDetailPage::setShowGoods(bool on) {
 }
 
 QCoro::Task<void> StatementDetailPage::setShowSpec(bool on) {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model->showSpec = on;
     co_await m_model->loadList(true, {.containDetail = m_model->showGoods});
     if (self)
@@ -274,7 +274,7 @@ QCoro::Task<void> StatementDetailPage::setShowSpec(bool on) {
 }
 
 QCoro::Task<void> StatementDetailPage::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    QPointer<StatementDetailPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_model->startDate = start;
     m_model->endDate = end;
     co_await m_model->loadList(true);

@@ -3,6 +3,7 @@
 // options, and the bills as cards grouped by period with their goods lines, loaded 20 at a
 // time as the list is scrolled; the picture, the spreadsheet and the share link below.
 #include "entity/report/statement_list_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -69,4 +70,11 @@ private:
     QCheckBox *m_spec = nullptr;
     QStringList m_entries;
     bool m_closing = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

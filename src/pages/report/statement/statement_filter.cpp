@@ -296,15 +296,15 @@ void StatementFilter::clearRow(Row row) {
 }
 
 void StatementFilter::tapRow(Row row) {
-    QPointer<StatementFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SelectBottomListOptions flags{.isAdd = false, .isEdit = false};
     switch (row) {
     case Row::owner: {
         std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-        std::function<void(const OwnerData &)> picked = [self](const OwnerData &o) {
+        std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &o) {
             if (self) {
-                self->owner = o;
-                self->redraw();
+                this->owner = o;
+                this->redraw();
             }
         };
         selectBottomList<OwnerData>(loader, picked, owner, tt(QStringLiteral("请选择员工")), flags);
@@ -318,10 +318,10 @@ void StatementFilter::tapRow(Row row) {
             query.q = q;
             return WarehouseModel::loadList(query);
         };
-        std::function<void(const WhseData &)> picked = [self](const WhseData &w) {
+        std::function<void(const WhseData &)> picked = [self, this](const WhseData &w) {
             if (self) {
-                self->warehouse = w;
-                self->redraw();
+                this->warehouse = w;
+                this->redraw();
             }
         };
         selectBottomList<WhseData>(loader, picked, warehouse, tt(QStringLiteral("请选择仓库")), flags);
@@ -335,10 +335,10 @@ void StatementFilter::tapRow(Row row) {
             query.q = q;
             return ShopModel::loadList(query);
         };
-        std::function<void(const ShopListData &)> picked = [self](const ShopListData &s) {
+        std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &s) {
             if (self) {
-                self->shop = s;
-                self->redraw();
+                this->shop = s;
+                this->redraw();
             }
         };
         selectBottomList<ShopListData>(loader, picked, shop, tt(QStringLiteral("请选择机构")), flags);

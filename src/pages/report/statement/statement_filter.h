@@ -7,6 +7,7 @@
 //     if (co_await StatementFilter::open(model, StatementListModel::filterKey(tpType)))
 //         reload();
 #include "model/statement_list_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -107,4 +108,11 @@ private:
     QList<ExButton *> m_levelButtons;
     QList<ClickItem *> m_rows;
     bool m_finished = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };

@@ -52,7 +52,7 @@ QWidget *StatementListPage::title() {
 }
 
 QCoro::Task<void> StatementListPage::initialData() {
-    QPointer<StatementListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (const auto stored = SpUtil::getObject(StatementListModel::filterKey(std::nullopt)))
         if (auto filter = TpDrawerData::fromJson(*stored))
             m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
@@ -62,7 +62,7 @@ QCoro::Task<void> StatementListPage::initialData() {
 }
 
 QCoro::Task<void> StatementListPage::loadSums() {
-    QPointer<StatementListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<StatementListModel> model = m_model;
     const StmtPageJson sums = co_await model->loadListSum(1);
     if (self)
@@ -175,14 +175,14 @@ QWidget *StatementListPage::buildListItem(int, const StatementListData &row) {
     lay->addWidget(total);
     lay->addWidget(new ExIcon(0xE70C, WidgetTheme::grey(), 16));
     const StatementListData copy = row;
-    QPointer<StatementListPage> self(this);
-    SwipeAction receipt{kReceiptIcon, tt(QStringLiteral("去收款")), kStmtListTertiary, [self, copy] {
+    const ScreenWork::Ticket self = work().alive();
+    SwipeAction receipt{kReceiptIcon, tt(QStringLiteral("去收款")), kStmtListTertiary, [self, this, copy] {
                             if (self)
-                                self->startReceipt(copy);
+                                this->startReceipt(copy);
                         }};
-    return new SwipeActionRow(card, {receipt}, [self, copy] {
+    return new SwipeActionRow(card, {receipt}, [self, this, copy] {
         if (self)
-            self->openStatement(copy);
+            this->openStatement(copy);
     });
 }
 
@@ -206,7 +206,7 @@ QWidget *StatementListPage::startReceipt(const StatementListData &row) {
 }
 
 QCoro::Task<void> StatementListPage::openPicker() {
-    QPointer<StatementListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/customer/list");
     p.pageSize = 20;
@@ -245,14 +245,14 @@ QCoro::Task<void> StatementListPage::openPicker() {
 }
 
 QCoro::Task<void> StatementListPage::openFilter() {
-    QPointer<StatementListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool applied = co_await StatementFilter::openDrawer(m_model, StatementListModel::filterKey(std::nullopt));
     if (self && applied)
         co_await reloadAll();
 }
 
 QCoro::Task<void> StatementListPage::reloadAll() {
-    QPointer<StatementListPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await loadListData(true);
     if (!self)
         co_return;
@@ -285,12 +285,12 @@ void StatementListPage::openSortSheet() {
                                   chosen ? kStmtListOrange : QColor(0xCC, 0xCC, 0xCC), 18));
         return w;
     };
-    QPointer<StatementListPage> self(this);
-    [](QPointer<StatementListPage> page, ListSheetOptions options) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, StatementListPage *page, ListSheetOptions options) -> QCoro::Task<void> {
         const std::optional<int> picked = co_await showListSheet(SheetPosition::top, options, page);
-        if (page && picked)
+        if (alive && picked)
             co_await page->chooseSort(*picked);
-    }(self, o);
+    }(self, this, o);
 }
 
 QCoro::Task<void> StatementListPage::chooseSort(int index) {

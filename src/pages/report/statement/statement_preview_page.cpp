@@ -160,7 +160,7 @@ StatementPreviewPage::~StatementPreviewPage() {
 QCoro::Task<void> StatementPreviewPage::reload() {
     if (!m_model)
         co_return;
-    QPointer<StatementPreviewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<StatementModel> model = m_model;
     const std::optional<StatementSnapshot> answer = co_await model->fetchSnapshot(kStmtPreviewBillCount);
     if (!self || !model) {
@@ -186,7 +186,7 @@ QByteArray StatementPreviewPage::capture(QString *error) const { return picture(
 QCoro::Task<void> StatementPreviewPage::sharePicture() {
     if (!m_model)
         co_return;
-    QPointer<StatementPreviewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
     QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
     const StatementPicture::Png png = co_await std::move(building);
@@ -206,7 +206,7 @@ QCoro::Task<void> StatementPreviewPage::sharePicture() {
 }
 
 QCoro::Task<void> StatementPreviewPage::mailPicture() {
-    QPointer<StatementPreviewPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<StatementModel> model = m_model;
     if (!model)
         co_return;
@@ -253,18 +253,18 @@ QCoro::Task<void> StatementPreviewPage::mailPicture() {
 }
 
 QCoro::Task<void> StatementPreviewPage::openConfig() {
-    QPointer<StatementPreviewPage> self(this);
-    auto *panel = new StatementConfigPanel(m_columns, m_other, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    auto *panel = new StatementConfigPanel(m_columns, m_other, [self, this] {
         if (!self)
             return;
-        StatementPicture::save(self->m_columns, self->m_other);
+        StatementPicture::save(this->m_columns, this->m_other);
     });
     ScaffoldDialogOptions options;
     options.width = 420;
     co_await showScaffoldDialog(panel, options);
     // Edits made and closed without saving stay on the page.
     if (self)
-        self->redraw();
+        this->redraw();
 }
 
 void StatementPreviewPage::resizeEvent(QResizeEvent *e) {

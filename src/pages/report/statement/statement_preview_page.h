@@ -4,6 +4,7 @@
 // configuration dialog. The page loads its own 100 bills; the opener's rows stay as they are.
 #include "model/statement_model.h"
 #include "model/statement_picture.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -79,6 +80,13 @@ private:
     ExIconButton *m_mail = nullptr;
     ExIconButton *m_share = nullptr;
     bool m_loaded = false;
+
+public:
+    // The work it starts: its continuations end with it.
+    ScreenWork &work() { return m_work; }
+
+private:
+    ScreenWork m_work;
 };
 
 // The configuration dialog's content: edits the page's columns and settings directly.

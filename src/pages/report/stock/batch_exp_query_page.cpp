@@ -117,7 +117,7 @@ QCoro::Task<void> BatchExpQueryPage::search() {
     }
     if (!DialogHooks::showInput)
         co_return;
-    QPointer<BatchExpQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
     const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));
@@ -128,7 +128,7 @@ QCoro::Task<void> BatchExpQueryPage::search() {
 }
 
 QCoro::Task<void> BatchExpQueryPage::scan() {
-    QPointer<BatchExpQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString code = co_await Utils::scan();
     if (!self)
         co_return;

@@ -151,7 +151,7 @@ void StockQueryInfoPage::closeWith(const QString &why) {
 }
 
 QCoro::Task<void> StockQueryInfoPage::loadStockInfo() {
-    QPointer<StockQueryInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<StockInfoData> answer = co_await StockModel::loadStockInfo(m_goodsId);
     if (!self || m_closed)
         co_return;
@@ -598,7 +598,7 @@ void StockQueryInfoPage::tapDistribution() {
 QCoro::Task<void> StockQueryInfoPage::adjustCost(int shownRow) {
     if (shownRow < 0 || shownRow >= m_shownRows.size())
         co_return;
-    QPointer<StockQueryInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_whseId == 0) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("请先点选库存分布中的一个仓库，再进行成本调整！"));
@@ -631,7 +631,7 @@ QCoro::Task<void> StockQueryInfoPage::adjustCost(int shownRow) {
 }
 
 QCoro::Task<void> StockQueryInfoPage::askSearch() {
-    QPointer<StockQueryInfoPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest req;
     req.title = tt(QStringLiteral("请输入单据编号，备注，往来单位名称等查找"));
     req.initial = m_search;

@@ -262,7 +262,7 @@ void StockQueryPage::pickSort(int choice) {
 }
 
 QCoro::Task<void> StockQueryPage::openSortSheet() {
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ListSheetOptions o;
     o.itemCount = int(StockListRows::sortChoices().size());
     const StockListRows::StockListSort current = m_sort;
@@ -300,7 +300,7 @@ void StockQueryPage::setClass(const GoodsClassData &goodsClass) {
 }
 
 QCoro::Task<void> StockQueryPage::openFilter() {
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     const bool applied = co_await showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey));
     if (!self)
@@ -315,7 +315,7 @@ QCoro::Task<void> StockQueryPage::openFilter() {
 }
 
 QCoro::Task<void> StockQueryPage::scan() {
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString code = co_await Utils::scan();
     if (self)
         co_await onBarCodeScanned(code);
@@ -324,7 +324,7 @@ QCoro::Task<void> StockQueryPage::scan() {
 QCoro::Task<void> StockQueryPage::onBarCodeScanned(QString code) {
     if (code.isEmpty())
         co_return;
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_code = code;
     co_await loadListData(true);
     if (!self)
@@ -349,7 +349,7 @@ void StockQueryPage::goBack() {
 }
 
 QCoro::Task<void> StockQueryPage::openSearch() {
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("report/stock/list");
     p.pageSize = kSqpPickerPageSize;
@@ -393,7 +393,7 @@ void StockQueryPage::didPopNext() {
 }
 
 QCoro::Task<void> StockQueryPage::openDetail(qint64 goodsId) {
-    QPointer<StockQueryPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     didPushNext();
     Q_EMIT detailOpened(goodsId);
     co_await Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId));
