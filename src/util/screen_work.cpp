@@ -158,3 +158,5 @@ void ScreenWork::removeBusyListener(int id) {
             return;
         }
 }
+
+int ScreenWork::busyListenerCount() const { return int(m_state->listeners.size()); }

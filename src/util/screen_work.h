@@ -72,6 +72,7 @@ public:
     using BusyListener = std::function<void(const QString &slot, bool busy)>;
     int onBusyChanged(BusyListener listener);
     void removeBusyListener(int id);
+    int busyListenerCount() const;
 
 private:
     std::shared_ptr<State> m_state;

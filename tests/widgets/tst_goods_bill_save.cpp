@@ -339,6 +339,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
     }
 
+    // Every edit of the bill's lines or footer draws the footer and its button row anew: the
+    // rows that went take their busy listeners with them, and a save pressed afterwards
+    // disables the row on screen.
+    void redrawnButtonRowsLeaveNoListeners()
+    {
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 1, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int listeners = form->work().busyListenerCount();
+        QVERIFY(listeners > 0);
+        QPointer<QWidget> firstRow = form->buttonRow();
+        for (int i = 0; i < 12; ++i)
+            form->footerProvider->refresh(); // as an edit of a line, the discount or the expenses does
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!firstRow);
+        QCOMPARE(form->work().busyListenerCount(), listeners);
+        m_dialogs->confirmAnswers = QList<bool>(10, true);
+        m_dialogs->warningAnswers = QList<bool>(10, true);
+        standin::Fault fault;
+        fault.kind = standin::Fault::Kind::Stall;
+        fault.path = QStringLiteral("bill/info");
+        fault.method = QStringLiteral("write");
+        server().addFault(fault);
+        server().clearRequests();
+        QPointer<ExIconButton> post =
+            form->buttonRow()->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)));
+        QVERIFY(post);
+        post->setFocus();
+        QTest::mouseClick(post, Qt::LeftButton);
+        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/info")).size()), 1);
+        QVERIFY(!post->isEnabled());
+        server().releaseStalled();
+        QTRY_VERIFY_WITH_TIMEOUT(DialogRoute::top() != nullptr, 10000);
+        QVERIFY(!form->saving());
+    }
+
     // A refused check clears the busy flag and sends nothing; the draft of a new bill viewed
     // afterwards offers no delete button.
     void refusedCheckAndDraftView()

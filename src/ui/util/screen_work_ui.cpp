@@ -4,12 +4,14 @@
 #include <QWidget>
 
 void bindBusy(ScreenWork &work, const char *slot, QWidget *control) {
+    if (!control)
+        return;
     QPointer<QWidget> guard(control);
     const QString name = QString::fromLatin1(slot);
     // While busy the control is disabled; at the end it gets back the state it had (a screen
     // may have disabled it for its own reasons meanwhile: that choice is kept).
     static const char *const kWasEnabled = "screenWorkWasEnabled";
-    work.onBusyChanged([guard, name](const QString &changed, bool busy) {
+    const int id = work.onBusyChanged([guard, name](const QString &changed, bool busy) {
         if (!guard || changed != name)
             return;
         if (busy) {
@@ -20,6 +22,14 @@ void bindBusy(ScreenWork &work, const char *slot, QWidget *control) {
             guard->setProperty(kWasEnabled, QVariant());
             guard->setEnabled(!was.isValid() || was.toBool());
         }
+    });
+    // A redrawn row takes its listener with it. The work may have gone first (a screen's
+    // members end before its child controls); an ended work has dropped its listeners.
+    const ScreenWork::Ticket owner = work.alive();
+    ScreenWork *const source = &work;
+    QObject::connect(control, &QObject::destroyed, [owner, source, id] {
+        if (owner.ownerAlive())
+            source->removeBusyListener(id);
     });
     if (work.isBusy(slot)) {
         control->setProperty(kWasEnabled, control->isEnabled());
