@@ -7,6 +7,7 @@
 #include "platform/barcode_scanner_service.h"
 #include "util/audio_util.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -267,8 +268,9 @@ QCoro::Task<void> BillSelectGoodsModel::plus(int row, double change)
 
 void BillSelectGoodsModel::typeQty(int row, const QString &text)
 {
-    if (row >= 0 && row < rows.size())
-        cart->updateSingleSkuQty(rows.at(row), strToDouble(text));
+    const std::optional<double> qty = TypedNumber::read(text, true);
+    if (qty && row >= 0 && row < rows.size())
+        cart->updateSingleSkuQty(rows.at(row), *qty);
 }
 
 QCoro::Task<void> BillSelectGoodsModel::choose(qint64 goodsId)
@@ -607,8 +609,9 @@ QCoro::Task<void> BillScannerModel::plus(CartGoods *line, double change)
 
 void BillScannerModel::typeQty(CartGoods *line, const QString &text)
 {
-    if (line)
-        cart->updateSingleSkuQty(recordOf(line), strToDouble(text));
+    const std::optional<double> qty = TypedNumber::read(text, true);
+    if (line && qty)
+        cart->updateSingleSkuQty(recordOf(line), *qty);
 }
 
 QCoro::Task<void> BillScannerModel::choose(CartGoods *line)

@@ -8,6 +8,7 @@
 #include "model/tp_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -353,8 +354,12 @@ QCoro::Task<void> BillSearchGoodsModel::plus(BillGoodsData &goods, double change
 
 void BillSearchGoodsModel::typeQty(const BillGoodsData &goods, const QString &text)
 {
+    // A text that is no number changes nothing (it is never a quantity of 0).
+    const std::optional<double> qty = TypedNumber::read(text, true);
+    if (!qty)
+        return;
     saveRecentGoodsList(goods);
-    cart->updateSingleSkuQty(goods, strToDouble(text));
+    cart->updateSingleSkuQty(goods, *qty);
     if (onChanged)
         onChanged();
 }

@@ -7,6 +7,7 @@
 #include "model/firm.h"
 #include "model/tp_model.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
@@ -768,7 +769,10 @@ bool showTotalRow(const BM &bill) { return bill.status == 0 || shownLines(bill).
 
 void setMoney(BM &bill, int index, const QString &text)
 {
-    bill.cash.setMoney(index, strToDouble(text));
+    const std::optional<double> money = TypedNumber::read(text, true);
+    if (!money)
+        return;
+    bill.cash.setMoney(index, *money);
     bill.refreshTotal();
     bill.autoAllocWriteTotal();
 }
@@ -788,7 +792,10 @@ void toggleTick(BM &bill, int index)
 
 void setPreferential(BM &bill, const QString &text)
 {
-    bill.setPreferential(strToDouble(text));
+    const std::optional<double> reduction = TypedNumber::read(text, true);
+    if (!reduction)
+        return;
+    bill.setPreferential(*reduction);
     for (int i = 0; i < bill.cash.itemList.size(); ++i) {
         if (bill.cash.itemList.at(i)->isSelect) {
             bill.cash.setSelect(i, false, &bill, 0);
@@ -876,7 +883,10 @@ qint64 writtenByType(qint64 billType)
 
 bool inputWriteMoney(TpAcntBillData &open, const QString &text)
 {
-    const Decimal value = dec(strToDouble(text));
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return false;
+    const Decimal value = dec(*typed);
     const Decimal balance = dec(open.finalTotal) - dec(open.cashMoney);
     if (value > balance) {
         Toast::show(tt(QStringLiteral("核销金额不能大于未核销余额！")));

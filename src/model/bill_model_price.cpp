@@ -6,6 +6,7 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <QPointer>
@@ -168,7 +169,11 @@ void CartGoods::updateGoodsCartPrice(qint64 specId, double newPrice, std::option
 
 void CartGoods::updateGoodsPrice(const QString &text)
 {
-    const double value = billmath::price(dec(strToDouble(text)));
+    // A text that is no number changes nothing (it is never a price of 0).
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return;
+    const double value = billmath::price(dec(*typed));
     // A cost adjustment changes only the new cost (the deal price); the old cost stays.
     const bool costAdjustment = billTypeId() == 12;
     if (!costAdjustment)
@@ -186,7 +191,10 @@ void CartGoods::updateGoodsPrice(const QString &text)
 
 void CartGoods::setGoodsDiscount(const QString &text)
 {
-    discount = text.isEmpty() ? 1.0 : rate(dec(strToDouble(text)));
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return;
+    discount = text.trimmed().isEmpty() ? 1.0 : rate(dec(*typed));
     for (const auto &sku : std::as_const(itemList))
         sku->setDiscount(discount); // gift and return SKUs keep theirs
     clearPromoteTips();

@@ -13,6 +13,7 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
@@ -547,7 +548,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         const std::optional<QString> entry = co_await DialogHooks::showInput(input);
         if (!self)
             co_return false;
-        const double price = entry ? strToDouble(*entry) : 0.0;
+        // Blank or no number: no price, as when the prompt is cancelled.
+        const double price = entry ? TypedNumber::read(*entry, false).value_or(0.0) : 0.0;
         const auto goodsId = dataInt("goods_id");
         if (price != 0) {
             const qint64 specId = dataInt("spec_id").value_or(0);

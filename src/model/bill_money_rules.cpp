@@ -4,6 +4,7 @@
 #include "model/bill_math.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <cmath>
@@ -78,14 +79,9 @@ QString preferentialText(const BM &bill)
     return value == 0 ? QString() : roundToTotal(value);
 }
 
-double typedAmount(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    const double v = strToDouble(t);
-    return std::isfinite(v) ? v : 0;
-}
+std::optional<double> typedAmount(const QString &text) { return TypedNumber::read(text, true); }
+
+bool readableAmount(const QString &text) { return TypedNumber::readable(text, true); }
 
 double clampedOrderMoney(double orderMoney, double accountsSum, double finalTotal)
 {

@@ -6,6 +6,7 @@
 #include "model/bill_model.h"
 
 #include <QString>
+#include <optional>
 
 namespace BillMoneyRules {
 
@@ -27,8 +28,10 @@ QString serviceValueText(const BM &bill, const QString &accountName, double fee)
 // ---- reduction panel ----
 // The reduction with the amount digits; empty when 0.
 QString preferentialText(const BM &bill);
-// The typed reduction: empty or unreadable is 0.
-double typedAmount(const QString &text);
+// A typed amount in the firm's notation, signed: empty is 0, a text that is no number nothing.
+std::optional<double> typedAmount(const QString &text);
+// What an amount prompt takes (its accept check).
+bool readableAmount(const QString &text);
 
 // ---- payment accounts ----
 // "保存": the order money kept when it and the accounts cover more than the final total.

@@ -7,6 +7,7 @@
 #include "util/audio_util.h"
 #include "util/decimal.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -115,7 +116,8 @@ void setComment(CartGoods &line, const QString &text)
 
 double typedNumber(const QString &text)
 {
-    const Decimal value = Decimal::parse(text.trimmed());
+    // Typed in the firm's notation ("2,5" where "," is the decimal mark).
+    const Decimal value = TypedNumber::parse(text, true);
     return value.isValid() ? value.toDouble() : 0.0;
 }
 

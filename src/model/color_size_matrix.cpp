@@ -2,6 +2,7 @@
 
 #include "model/bill_math.h"
 #include "model/bill_model.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ ColorSizeMatrix::ColorSizeMatrix(CartGoods *goods, BM *bm) : m_goods(goods), m_b
         m_sizes.append({id, size.name, QStringLiteral("size_") + QString::number(id)});
     }
     if (!goods->specList().isEmpty())
-        m_priceText = roundToPrice(goods->getSpecPrice(goods->specList().first().id.value_or(0)));
+        m_priceText = TypedNumber::ungrouped(roundToPrice(goods->getSpecPrice(goods->specList().first().id.value_or(0))));
 }
 
 bool ColorSizeMatrix::stocktake() const { return m_bm && m_bm->typeId == 10; }
@@ -268,7 +269,8 @@ void ColorSizeMatrix::updateQty(int row, qint64 sizeId, std::optional<double> va
     r.cells.insert(sizeId, value);
     if (BillGoodsItem *item = findItem(r.specId, r.colorId, sizeId)) {
         item->qty = value;
-        item->price = strToDouble(m_priceText);
+        if (const std::optional<double> price = TypedNumber::read(m_priceText, false))
+            item->price = *price;
     }
 }
 
@@ -314,7 +316,9 @@ void ColorSizeMatrix::pasteRow(int row)
 void ColorSizeMatrix::setPriceText(const QString &text)
 {
     m_priceText = text;
-    m_price = strToDouble(text);
+    // A text that is no number keeps the price typed before it.
+    if (const std::optional<double> price = TypedNumber::read(text, false))
+        m_price = *price;
 }
 
 void ColorSizeMatrix::save()

@@ -7,6 +7,7 @@
 #include "util/audio_util.h"
 #include "util/env.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/server_area.h"
 #include "util/toast.h"
@@ -93,8 +94,11 @@ GoodsListData CommonModel::cloudGoodsFromAnswer(const Json &data) {
     const auto price = data.find("price");
     if (price != data.end() && price->is_number())
         goods.defPrice = price->get<double>();
-    else if (price != data.end() && price->is_string())
-        goods.defPrice = strToDouble(QString::fromStdString(price->get<std::string>()));
+    else if (price != data.end() && price->is_string()) {
+        // The service writes "." whatever the firm's style.
+        const double v = NumUtil::plainReal(QString::fromStdString(price->get<std::string>()));
+        goods.defPrice = std::isfinite(v) ? v : 0.0;
+    }
     goods.description = commonAnswerText(data, "remark");
     QString unit;
     for (const QChar c : commonAnswerText(data, "unitName")) {

@@ -8,6 +8,7 @@
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -75,17 +76,21 @@ Json fieldValue(const Json &record, const QString &name) {
     return it == record.end() ? Json(nullptr) : *it;
 }
 
+// As the bill rounds: half away from zero on the decimal value (2.675 gives 2.68, 1.005 1.01).
 double roundFixed(double v, std::optional<int> decimals) {
     if (!decimals || !std::isfinite(v))
         return v;
-    return QString::number(v, 'f', *decimals).toDouble();
+    return roundTo(v, *decimals);
 }
 
 double jsonNumber(const Json &j) {
     if (j.is_number())
         return j.get<double>();
-    if (j.is_string())
-        return strToDouble(QString::fromStdString(j.get<std::string>()));
+    if (j.is_string()) {
+        // The service writes "." whatever the firm's style.
+        const double v = NumUtil::plainReal(QString::fromStdString(j.get<std::string>()));
+        return std::isfinite(v) ? v : 0.0;
+    }
     return 0;
 }
 
@@ -323,11 +328,12 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString per
             const QString &kind = kinds[i];
             if (kind == QLatin1String("q") || kind == QLatin1String("t")) {
                 const auto decimals = kind == QLatin1String("q") ? fmt.decimalQty : fmt.decimalTotal;
-                double sum = 0;
+                Decimal exact(0);
                 const QStringList names = fields[i].contains(QLatin1Char('+')) ? fields[i].split(QLatin1Char('+'))
                                                                                : QStringList{fields[i]};
                 for (const QString &name : names)
-                    sum += roundFixed(jsonNumber(fieldValue(record, name)), decimals);
+                    exact += Decimal::fromDouble(roundFixed(jsonNumber(fieldValue(record, name)), decimals));
+                const double sum = exact.isValid() ? exact.toDouble() : 0.0;
                 line << sum;
                 totals[size_t(i)] = totals[size_t(i)] + Decimal::fromDouble(sum);
             } else if (kind == QLatin1String("p") || kind == QLatin1String("d")) {

@@ -4,6 +4,7 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -183,7 +184,9 @@ QStringList calcNames() {
 std::optional<Decimal> priceValue(const QString &text) {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    return Decimal::fromDouble(strToDouble(text));
+    // In the firm's notation; a text that is no number is no value either (never 0).
+    const Decimal d = TypedNumber::parse(text, false);
+    return d.isValid() ? std::optional<Decimal>(d) : std::nullopt;
 }
 
 Decimal currentPrice(const PriceListData &row, qint64 levelId) {

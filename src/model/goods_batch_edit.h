@@ -75,7 +75,8 @@ struct PriceLevelEdit {
     int calcType = calcAdd;
     std::optional<Decimal> value; // none: the level is not changed (also after emptying the field)
 };
-// The field's text as the level's value: none for an empty text, else the number read.
+// The field's text as the level's value: none for an empty text or one that is no number,
+// else the number read in the firm's notation.
 std::optional<Decimal> priceValue(const QString &text);
 Decimal currentPrice(const PriceListData &row, qint64 levelId);
 Decimal newPrice(const Decimal &current, const PriceLevelEdit &edit, int decimals);

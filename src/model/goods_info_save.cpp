@@ -7,10 +7,12 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kMarker = QStringLiteral("┋");
@@ -19,6 +21,12 @@ constexpr double kMaxLimit = 99999999;
 constexpr double kMaxMoq = 999999999;
 constexpr int kMaxSkuPerKind = 100;
 constexpr int kMaxAttrValues = 500;
+
+// A typed figure of the editor: blank is 0, a text that is no number NaN (refused, never
+// saved as 0).
+double goodsSaveFigure(const QString &text, bool sign) {
+    return TypedNumber::read(text, sign).value_or(std::numeric_limits<double>::quiet_NaN());
+}
 
 std::string text(const QString &s) { return s.toStdString(); }
 Json idJson(const std::optional<qint64> &id) { return id ? Json(*id) : Json(); }
@@ -95,12 +103,18 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         if (upperLimitController.trimmed().isEmpty() && lowerLimitController.trimmed().isEmpty())
             fail(QStringLiteral("开启了库存预警\n则请输入库存上下限数量"));
         // An upper limit of 0 means no limit.
-        if (strToDouble(upperLimitController) != 0 && strToInt(upperLimitController) < strToInt(lowerLimitController))
-            fail(QStringLiteral("库存下限不能大于上限"));
-        if (std::fabs(strToDouble(upperLimitController)) > kMaxLimit)
-            fail(QStringLiteral("库存上限输入过大，可以输入0，就代表不限制"));
-        if (std::fabs(strToDouble(lowerLimitController)) > kMaxLimit)
-            fail(QStringLiteral("库存下限输入过大，可以输入0，就代表不限制"));
+        const double upper = goodsSaveFigure(upperLimitController, true);
+        const double lower = goodsSaveFigure(lowerLimitController, true);
+        if (std::isnan(upper) || std::isnan(lower)) {
+            fail(QStringLiteral("请输入正确的数值"));
+        } else {
+            if (upper != 0 && strToInt(upperLimitController) < strToInt(lowerLimitController))
+                fail(QStringLiteral("库存下限不能大于上限"));
+            if (std::fabs(upper) > kMaxLimit)
+                fail(QStringLiteral("库存上限输入过大，可以输入0，就代表不限制"));
+            if (std::fabs(lower) > kMaxLimit)
+                fail(QStringLiteral("库存下限输入过大，可以输入0，就代表不限制"));
+        }
     }
     if (detailImageList.size() > ImageUtils::maxMultiImages) {
         pass = false;
@@ -111,7 +125,10 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         if (!ticket)
             co_return false;
     }
-    if (strToDouble(moqController) > kMaxMoq)
+    const double moq = goodsSaveFigure(moqController, false);
+    if (std::isnan(moq))
+        fail(QStringLiteral("请输入正确的数值"));
+    if (moq > kMaxMoq)
         fail(QStringLiteral("起订量输入过大，可以输入0，就代表不限制"));
 
     const std::optional<Json> clash = co_await checkDuplicate(goodsId);
@@ -269,7 +286,7 @@ Json GoodsInfoModel::saveBody(std::optional<qint64> goodsId, const GridTable &pr
     b["upper_limit"] = stockWarn ? Json(strToInt(upperLimitController)) : Json();
     b["lower_limit"] = stockWarn ? Json(strToInt(lowerLimitController)) : Json();
     b["shelves"] = shelves;
-    b["moq"] = strToDouble(moqController);
+    b["moq"] = TypedNumber::read(moqController, false).value_or(0.0); // checked readable before
     b["video"] = text(keys.video);
     b["video_thumbnail"] = text(keys.videoThumbnail);
     b["type"] = goodsInfo.type;

@@ -204,8 +204,9 @@ bool GridEditorController::isEditing(int row, int column) const {
 void GridEditorController::tapCell(int row, int column) {
     if (row <= 0 || column <= 0 || row >= rows.size() || column >= columns.size())
         return;
-    if (!editRowKey.isEmpty() && !editColumnKey.isEmpty())
-        setValue(editRowKey, editColumnKey, strToDouble(editText));
+    if (const std::optional<double> v = TypedNumber::read(editText, false);
+        v && !editRowKey.isEmpty() && !editColumnKey.isEmpty())
+        setValue(editRowKey, editColumnKey, *v);
     // A masked cell is never edited: taken as text at the grid's decimals and written back, a
     // hidden price would be rounded without the user ever seeing it.
     if (!columns[column].maskText.isEmpty()) {
@@ -244,7 +245,9 @@ bool GridEditorController::editTextChanged(const QString &text) {
     if (editRowKey.isEmpty() || column < 0 || !columns[column].maskText.isEmpty() || !acceptsText(text))
         return false;
     editText = text;
-    setValue(editRowKey, editColumnKey, strToDouble(text));
+    // A lone decimal mark on its way to a number leaves the value as it was.
+    if (const std::optional<double> v = TypedNumber::read(text, false))
+        setValue(editRowKey, editColumnKey, *v);
     return true;
 }
 
@@ -253,7 +256,8 @@ void GridEditorController::completeEdit() {
     const int column = editColumn();
     if (row < 0 || column < 0)
         return;
-    setValue(editRowKey, editColumnKey, strToDouble(editText));
+    if (const std::optional<double> v = TypedNumber::read(editText, false))
+        setValue(editRowKey, editColumnKey, *v);
     int nextRow = row;
     int nextColumn = column;
     if (column + 1 < columns.size()) {

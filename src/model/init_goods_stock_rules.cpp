@@ -4,6 +4,7 @@
 #include "model/goods_info_model.h"
 #include "model/grid_editor_controller.h"
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 
@@ -81,7 +82,11 @@ void singleChanged(GoodsInfoModel &model, GridEditorController &controller, cons
     const qint64 spec = initStockSingleSpec(model.selectUnit);
     const qint64 color = initStockFirstId(model.skuMap.value(SkuType::color));
     const qint64 size = initStockFirstId(model.skuMap.value(SkuType::size));
-    const double qty = strToDouble(text);
+    // A text that is no number yet (a lone decimal mark) keeps the quantity as it was.
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return;
+    const double qty = *typed;
     if (!model.iniStockList.isEmpty()) {
         GoodsInfoDataIniStock &e = model.iniStockList.first();
         e.qty = qty;
@@ -107,9 +112,10 @@ bool gridChanged(GoodsInfoModel &model, GridEditorController &controller, const 
                  const QString &rowKey, const QString &text) {
     const qint64 whse = strToInt(columnKey);
     const QStringList parts = rowKey.split(QLatin1Char(','));
-    if (parts.size() != 3 || whse == 0)
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (parts.size() != 3 || whse == 0 || !typed)
         return false;
-    const double qty = strToDouble(text);
+    const double qty = *typed;
     const qint64 spec = strToInt(parts[0]);
     const qint64 color = strToInt(parts[1]);
     const qint64 size = strToInt(parts[2]);

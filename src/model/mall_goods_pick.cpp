@@ -2,6 +2,7 @@
 
 #include "model/goods_list_model.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <QHash>
@@ -139,13 +140,15 @@ QString ShelvesBatch::tpList() const {
     return out.join(QLatin1Char(','));
 }
 
-double ShelvesBatch::moq() const { return strToDouble(moqText); }
+double ShelvesBatch::moq() const { return TypedNumber::read(moqText, false).value_or(0.0); }
 
 std::optional<QString> ShelvesBatch::saveProblem() const {
     if (ids.size() > kMaxGoods)
         return tt(QStringLiteral("每次上架货品不能超过1000个"));
     if (ids.isEmpty())
         return tt(QStringLiteral("没有添加任何货品，不能上架"));
+    if (!TypedNumber::readable(moqText, false))
+        return tt(QStringLiteral("请输入正确的数值"));
     return std::nullopt;
 }
 

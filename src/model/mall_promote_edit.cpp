@@ -585,7 +585,10 @@ std::optional<QString> LimitEdit::complete() {
         if (row.discount.value_or(1.0) != 1.0)
             sent << row;
     rec.discount = sent;
-    if (sent.isEmpty())
+    // A factor of 0 would give the goods away: refused like a missing one.
+    const bool zero = std::any_of(rates.cbegin(), rates.cend(),
+                                  [](const LimitInfoDataDiscount &row) { return row.discount && *row.discount <= 0; });
+    if (sent.isEmpty() || zero)
         return tt("底部活动折扣不能为空");
     return std::nullopt;
 }

@@ -225,7 +225,7 @@ struct LimitEdit {
     // Position 0..2; the days chosen in the sheet (none: dismissed).
     void chooseRepeat(int position, const std::optional<QStringList> &days);
     std::optional<QString> saveProblem() const;
-    // Window, dates and the rates that are not 1; the toast when no rate is left.
+    // Window, dates and the rates that are not 1; the toast when no rate is left or one is 0.
     std::optional<QString> complete();
     Json body() const;
 };

@@ -3,6 +3,7 @@
 #include "model/price_track_model.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <QPointer>
@@ -29,7 +30,11 @@ void PriceTrackEditState::setPriceText(int line, const QString &text) {
     if (line < 0 || line >= m_editLines.size())
         return;
     PriceTrackDetailDataDetail &l = m_editLines[line];
-    const double price = strToDouble(text);
+    // A text that is no number yet keeps the price it had.
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return;
+    const double price = *typed;
     l.price = price;
     l.finalPrice = finalPrice(price, l.discount, firmFormat().decimalPrice);
 }

@@ -4,9 +4,11 @@
 #include "model/print_table_util.h"
 
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace printtable;
 
@@ -66,7 +68,10 @@ void PrintModel::_groupByData(PrintGroupStore &store, const std::optional<qint64
                 format = f.formatType;
                 break;
             }
-        const double x = strToDouble(NumValue(v));
+        // A record's value; one sent as text is in the service's "." form.
+        const NumValue n(v);
+        const double plain = n.isText() ? NumUtil::plainReal(n.text()) : strToDouble(n);
+        const double x = std::isfinite(plain) ? plain : 0.0;
         if (!held || !g.ranges.contains(key)) {
             g.ranges[key] = {x, x};
             g.values[k] = s(formatPrint(v, format));

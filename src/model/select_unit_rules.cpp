@@ -8,12 +8,13 @@
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 namespace SelectUnitRules {
 
 double packagePrice(const QString &typed, double rate, int decimals) {
-    const Decimal price = Decimal::fromDouble(strToDouble(typed));
+    const Decimal price = Decimal::fromDouble(TypedNumber::read(typed, false).value_or(0.0));
     const Decimal v = (price * Decimal::fromDouble(rate)).rounded(decimals);
     return v.isValid() ? v.toDouble() : 0.0;
 }
@@ -22,6 +23,9 @@ bool fillMultiPackage(const GoodsInfoModel &model, GridEditorController &control
                       int row, const QString &text) {
     if (model.selectUnit.unitType.value_or(0) != 3 || row != 1)
         return false;
+    // A text that is no number yet (a lone decimal mark) leaves the package prices as they are.
+    if (!TypedNumber::readable(text, false))
+        return true;
     const int decimals = int(Firm::config ? Firm::config->decimalPrice.value_or(2) : 2);
     for (const UnitDataSpecList &s : model.selectUnit.specList)
         if (s.select)

@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "util/decimal.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/pub_value.h"
 #include "util/sp_util.h"
@@ -109,8 +110,11 @@ QList<double> StatementPicture::parseWidths(const std::optional<QString> &stored
     QList<double> out;
     if (!stored || stored->isEmpty())
         return out;
-    for (const QString &piece : stored->split(QLatin1Char(',')))
-        out << strToDouble(piece);
+    // Written by widthsText in the C form, so read in it whatever the firm's decimal mark.
+    for (const QString &piece : stored->split(QLatin1Char(','))) {
+        const double w = NumUtil::plainReal(piece);
+        out << (std::isfinite(w) ? w : 0.0);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "util/num_util.h"
 
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -19,6 +20,8 @@ double NumUtil::subtract(double a, double b) { return subtractDec(a, b).toDouble
 Decimal NumUtil::subtractDec(double a, double b) { return Decimal::fromDouble(a) - Decimal::fromDouble(b); }
 
 Decimal NumUtil::subtractDecStr(QStringView a, QStringView b) { return Decimal::parse(a) - Decimal::parse(b); }
+
+double NumUtil::plainReal(QStringView text) { return Decimal::parse(text).toDouble(); }
 
 // ---- typed numbers ----
 
@@ -78,6 +81,13 @@ bool numUtilGroupsFit(const QList<qsizetype> &sizes, int style) {
     return true;
 }
 } // namespace
+
+QString TypedNumber::largestTotalText() {
+    const int places = std::clamp(firmFormat().decimalTotal.value_or(2), 0, 10);
+    const QString digits = QString::number(kLargestTotal) + (places > 0 ? QStringLiteral(".") : QString()) +
+                           QString(places, u'9');
+    return QStringLiteral("-") + roundToTotal(Decimal::parse(digits).toDouble());
+}
 
 QChar TypedNumber::decimalMark(int style) { return style == 3 || style == 4 ? u',' : u'.'; }
 
@@ -144,6 +154,17 @@ Decimal TypedNumber::parse(QStringView text, int style, bool sign) {
 double TypedNumber::parseReal(QStringView text, bool sign) {
     const Decimal d = parse(text, sign);
     return d.isValid() ? d.toDouble() : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool TypedNumber::readable(QStringView text, bool sign) { return read(text, sign).has_value(); }
+
+std::optional<double> TypedNumber::read(QStringView text, bool sign) {
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const Decimal d = parse(text, sign);
+    if (!d.isValid())
+        return std::nullopt;
+    return d.toDouble();
 }
 
 QString TypedNumber::editText(const Decimal &value, int decimals) { return editText(value, decimals, numUtilFirmStyle()); }

@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 class NumUtil {
 public:
@@ -16,6 +17,9 @@ public:
     static double subtract(double a, double b);
     static Decimal subtractDec(double a, double b);
     static Decimal subtractDecStr(QStringView a, QStringView b);
+    // A number the service or a stored setting wrote as text: the C form ("." decimal, no group
+    // marks, whatever the firm's style), NaN when it is none.
+    static double plainReal(QStringView text);
 };
 
 // What a user types in a number field, read and written in one way for every field and every
@@ -24,6 +28,10 @@ class TypedNumber {
 public:
     // The largest amount a bill can save; fields are made to hold it.
     static constexpr qint64 kLargestTotal = 9999999999;
+
+    // The widest text a total takes in the firm's format: the largest total with a sign, its
+    // group marks and the firm's total decimals ("-9,999,999,999.99"). Fields are sized by it.
+    static QString largestTotalText();
 
     // The style's marks: "," decimal for styles 3 and 4, else "."; the group mark "" when the
     // style does not group.
@@ -38,6 +46,11 @@ public:
     static Decimal parse(QStringView text, int style, bool sign);
     // The same as a real; NaN when the text is no number.
     static double parseReal(QStringView text, bool sign = true);
+    // What a field takes when it is confirmed: a blank text (0) or a number parse reads.
+    static bool readable(QStringView text, bool sign);
+    // The confirmed text as a real: 0 when blank, nothing when it is no number, so that a field
+    // that cannot be read keeps its value or refuses instead of becoming 0.
+    static std::optional<double> read(QStringView text, bool sign);
 
     // The text a field shows for a value to edit: rounded half away from zero on its decimal
     // value at `decimals`, no group marks, the style's decimal mark, "-" for negatives, no

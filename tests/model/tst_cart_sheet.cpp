@@ -119,6 +119,28 @@ private Q_SLOTS:
         m_dialogs.reset();
     }
 
+    // A figure typed into the sheet is read as the firm writes it: "2,5" where "," is the
+    // decimal mark (it read 0 before), "1.234,5" with its group mark; "5.5" there is no number.
+    void typedFigures_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::newRow("point") << 0 << "2.5" << 2.5;
+        QTest::newRow("comma") << 3 << "2,5" << 2.5;
+        QTest::newRow("comma, grouped") << 3 << "1.234,5" << 1234.5;
+        QTest::newRow("comma, signed") << 4 << "-2,5" << -2.5;
+        QTest::newRow("point where it groups") << 3 << "5.5" << 0.0;
+    }
+    void typedFigures() {
+        QFETCH(int, style);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        const double read = CartSheet::typedNumber(typed);
+        firmFormat().currencyStyle = 0;
+        QCOMPARE(read, value);
+    }
+
     // ---- which cart page ----
 
     void goCartGoodsPage_data() {

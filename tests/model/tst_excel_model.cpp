@@ -158,24 +158,44 @@ private Q_SLOTS:
         QCOMPARE(m_selector->proposed, QStringList{QStringLiteral("单号_2024_01.xlsx")});
     }
 
+    // Every number rounded as the bill rounds it, on its decimal value: 1.005 is 1.01 and 2.675
+    // 2.68 (not the 1.00 and 2.67 of the binary values just below); a number the service sent
+    // as text is read with "." whatever the firm's decimal mark.
+    void reportRows_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("style 0") << 0;
+        QTest::newRow("style 3") << 3;
+    }
     void reportRows() {
+        QFETCH(int, style);
+        firmFormat().currencyStyle = style;
         firmFormat().decimalQty = 2;
         firmFormat().decimalTotal = 2;
         firmFormat().decimalPrice = 2;
-        m_selector->path = m_dir.filePath(QStringLiteral("report.xlsx"));
-        QList<nlohmann::ordered_json> records{{{"name", "A"}, {"qty", 1.005}, {"qty2", 2}, {"price", 3.456}},
-                                              {{"name", "B"}, {"qty", 0}, {"qty2", 0}, {"price", 1}}};
+        m_selector->path = m_dir.filePath(QStringLiteral("report%1.xlsx").arg(style));
+        QList<nlohmann::ordered_json> records{
+            {{"name", "A"}, {"qty", 1.005}, {"qty2", 2}, {"price", 3.456}, {"total", 2.675}},
+            {{"name", "B"}, {"qty", 0}, {"qty2", 0}, {"price", 1}, {"total", "1.005"}}};
         testenv::wait(ExcelModel::exportReportExcel(
-            records, QStringLiteral("(全部时间)"), {QStringLiteral("name"), QStringLiteral("qty + qty2"), QStringLiteral("qty+qty2")},
-            {QStringLiteral("品名,s"), QStringLiteral("数量,q"), QStringLiteral("均价,p")}, true, QStringLiteral("货品销售统计")));
+            records, QStringLiteral("(全部时间)"),
+            {QStringLiteral("name"), QStringLiteral("qty + qty2"), QStringLiteral("qty+qty2"), QStringLiteral("price"),
+             QStringLiteral("total")},
+            {QStringLiteral("品名,s"), QStringLiteral("数量,q"), QStringLiteral("均价,p"), QStringLiteral("单价,p"),
+             QStringLiteral("金额,t")},
+            true, QStringLiteral("货品销售统计")));
+        firmFormat().currencyStyle = 0;
         const QJsonArray back = testenv::readXlsx(*m_selector->path);
         QCOMPARE(back[0].toArray()[0].toString(), QStringLiteral("货品销售统计"));
         QCOMPARE(back[1].toArray()[0].toString(), QStringLiteral("(全部时间)"));
         QCOMPARE(back[3].toArray()[1].toString(), QStringLiteral("数量"));
-        QCOMPARE(back[4].toArray()[1].toDouble(), 3.0); // 1.0 (1.005 is stored just below) + 2
-        QCOMPARE(back[4].toArray()[2].toDouble(), 0.0); // "qty+qty2" looked up as one key
+        QCOMPARE(back[4].toArray()[1].toDouble(), 3.01); // 1.01 + 2
+        QCOMPARE(back[4].toArray()[2].toDouble(), 0.0);  // "qty+qty2" looked up as one key
+        QCOMPARE(back[4].toArray()[3].toDouble(), 3.46);
+        QCOMPARE(back[4].toArray()[4].toDouble(), 2.68);
+        QCOMPARE(back[5].toArray()[4].toDouble(), 1.01);
         QCOMPARE(back.last().toArray()[0].toString(), QStringLiteral("合计："));
-        QCOMPARE(back.last().toArray()[1].toString(), QStringLiteral("3"));
+        QCOMPARE(back.last().toArray()[1].toString(), QStringLiteral("3.01"));
+        QCOMPARE(back.last().toArray()[4].toString(), QStringLiteral("3.69"));
     }
 
     // The total row adds exactly: a thousand cents are 10, a column of zeros is empty.

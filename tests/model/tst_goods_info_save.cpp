@@ -224,6 +224,11 @@ private Q_SLOTS:
                                        << true << none;
         QTest::newRow("moq 1000000000") << ok << "" << none << "" << "" << "" << 0 << "1000000000" << none << none << no
                                         << false << QStringList{"起订量输入过大，可以输入0，就代表不限制"};
+        // A text that is no number is refused, never saved as 0 (nor read past its misplaced marks).
+        QTest::newRow("moq no number") << ok << "" << none << "" << "" << "" << 0 << "1e3" << none << none << no
+                                       << false << QStringList{"请输入正确的数值"};
+        QTest::newRow("upper no number") << ok << "" << QStringList{"warn"} << "" << "1,2,3" << "1" << 0 << "0" << none
+                                         << none << no << false << QStringList{"请输入正确的数值"};
         QTest::newRow("name of another goods, declined")
             << " 矿泉水" << "" << none << "" << "" << "" << 0 << "0" << none << none << QList<bool>{false} << false
             << QStringList{"当前录入的货品名称与另外一个货品【矿泉水】的货品名称重复，确认继续保存吗？"};

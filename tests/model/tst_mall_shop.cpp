@@ -305,17 +305,23 @@ private Q_SLOTS:
 
     // ---- shelving ----
 
+    // A minimum order that is no number is refused, never shelved as 0.
     void shelvesChecks_data() {
         QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("moq");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("empty") << 0 << "没有添加任何货品，不能上架";
-        QTest::newRow("1000") << 1000 << "";
-        QTest::newRow("1001") << 1001 << "每次上架货品不能超过1000个";
+        QTest::newRow("empty") << 0 << "" << "没有添加任何货品，不能上架";
+        QTest::newRow("1000") << 1000 << "" << "";
+        QTest::newRow("1001") << 1001 << "" << "每次上架货品不能超过1000个";
+        QTest::newRow("moq no number") << 1 << "abc" << "请输入正确的数值";
+        QTest::newRow("moq typed") << 1 << "2.5" << "";
     }
     void shelvesChecks() {
         QFETCH(int, count);
+        QFETCH(QString, moq);
         QFETCH(QString, problem);
         ShelvesBatch batch;
+        batch.moqText = moq;
         for (int i = 0; i < count; ++i)
             batch.ids << i + 1;
         QCOMPARE(batch.saveProblem().value_or(QString()), problem);
@@ -326,7 +332,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::newRow("untouched") << "1" << R"({"moq":1.0,"tp_list":"","goods_id_list":[2,1]})";
         QTest::newRow("empty") << "" << R"({"moq":0.0,"tp_list":"","goods_id_list":[2,1]})";
-        QTest::newRow("not a number") << "abc" << R"({"moq":0.0,"tp_list":"","goods_id_list":[2,1]})";
+        QTest::newRow("not a number (refused before the body)") << "abc" << R"({"moq":0.0,"tp_list":"","goods_id_list":[2,1]})";
         QTest::newRow("decimals") << "2.5" << R"({"moq":2.5,"tp_list":"","goods_id_list":[2,1]})";
     }
     void shelvesBody() {

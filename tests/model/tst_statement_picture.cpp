@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "model/statement_picture.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 
@@ -114,7 +115,17 @@ private Q_SLOTS:
         QCOMPARE(simple[7].width, 80.0);
     }
 
+    // Widths are stored in the C form and read back in it under every currency style ("75.5"
+    // is never 755 where "." groups thousands).
+    void saveWritesWhatItReads_data() {
+        QTest::addColumn<int>("style");
+        for (int style : {0, 3, 4})
+            QTest::addRow("style %d", style) << style;
+    }
     void saveWritesWhatItReads() {
+        QFETCH(int, style);
+        firmFormat().currencyStyle = style;
+        Currency::init();
         auto columns = StatementPicture::loadColumns(false, QString());
         columns[5].show = true;
         columns[9].width = 75.5;
@@ -126,6 +137,10 @@ private Q_SLOTS:
         QVERIFY(other.showFirm);
         QCOMPARE(other.align, 1);
         QCOMPARE(StatementPicture::loadColumns(false, QString())[9].width, 75.5);
+        SpUtil::putString(StatementPicture::kWidthKey, QStringLiteral("1.5,60"));
+        QCOMPARE(StatementPicture::loadColumns(false, QString())[0].width, 1.5);
+        firmFormat().currencyStyle = 0;
+        Currency::init();
     }
 
     // The two period figures need a picture wider than 400.

@@ -19,7 +19,9 @@
 #include "standin_partner_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
@@ -40,6 +42,8 @@
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 namespace tst_bill_normal_info {
 
@@ -279,6 +283,85 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers << true;
         clear->click();
         QTRY_VERIFY(m_bill->cartGoodsList.isEmpty());
+    }
+
+    // A firm whose decimal mark is ",": each figure the bill's prompts take reads as typed, the
+    // prompt opens with the figure in the firm's notation, and a text that is no number there
+    // ("5.5" where "." groups thousands) changes nothing instead of becoming 0 or 55.
+    void commaFirmFigures_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value"); // NaN: unchanged
+        const double kept = std::numeric_limits<double>::quiet_NaN();
+        for (int style : {3, 4}) {
+            for (const char *field : {"price", "amount", "quantity", "reduction", "deposit", "cash"}) {
+                QTest::addRow("style %d %s", style, field) << style << QString::fromLatin1(field) << "0,8" << 0.8;
+                QTest::addRow("style %d %s, no number", style, field) << style << QString::fromLatin1(field) << "5.5x"
+                                                                      << kept;
+            }
+        }
+        QTest::newRow("style 3 price 5.5") << 3 << "price" << "5.5" << kept;
+        QTest::newRow("style 3 grouped amount") << 3 << "amount" << "1.234,5" << 1234.5;
+    }
+    void commaFirmFigures() {
+        QFETCH(int, style);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalPrice = 2;
+        firmFormat().decimalQty = 2;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        if (field == u"reduction")
+            m_bill->typeId = 14; // receipts and payments take a reduction
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        BillCashList list(m_bill.get());
+        BillGoodsCard *card = page.findChildren<BillGoodsCard *>().value(1); // 茶壶: 1 × 30
+        QVERIFY(card);
+        CartGoods *line = m_bill->cartGoodsList.at(1);
+        const auto figure = [&]() -> double {
+            if (field == u"price")
+                return line->itemList.first()->cartPrice;
+            if (field == u"amount")
+                return line->cartTotal;
+            if (field == u"quantity")
+                return line->qty;
+            if (field == u"reduction")
+                return m_bill->getPreferential();
+            if (field == u"deposit")
+                return m_bill->orderMoney;
+            return m_bill->cash.itemList.at(0)->money;
+        };
+        const double before = figure();
+        m_dialogs->inputAnswers << typed;
+        if (field == u"price")
+            testenv::wait(card->editPrice());
+        else if (field == u"amount")
+            testenv::wait(card->editAmount());
+        else if (field == u"quantity")
+            testenv::wait(card->editQty());
+        else if (field == u"reduction")
+            testenv::wait(list.editPreferential());
+        else if (field == u"deposit")
+            testenv::wait(list.editDeposit());
+        else
+            testenv::wait(list.editMoney(0));
+        QCOMPARE(m_dialogs->inputs.size(), 1);
+        QCOMPARE(figure(), std::isnan(value) ? before : value);
+        // The prompt itself asks again for such a text, and opens with one it reads back.
+        const InputRequest &asked = m_dialogs->inputRequests.first();
+        QVERIFY(asked.accept);
+        QCOMPARE(asked.accept(typed), !std::isnan(value));
+        const QString initial = asked.initial.value_or(QString());
+        if (!initial.isEmpty())
+            QCOMPARE(TypedNumber::parse(initial).toDouble(), before);
     }
 
     void gridEditors() {

@@ -706,6 +706,43 @@ private Q_SLOTS:
         QCOMPARE(lastBody(QStringLiteral("PUT"), QStringLiteral("mall/limit/info"))["id"], Json(*saved.id));
     }
 
+    // A factor that is 0, typed or rounded to 0 at the firm's discount digits, would give the
+    // goods away: the save is refused and nothing is sent; under a comma firm as well.
+    void limitZeroRateRefused_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("0") << 0 << "0";
+        QTest::newRow("0.00") << 0 << "0.00";
+        QTest::newRow("rounds to 0") << 0 << "0.001";
+        QTest::newRow("0,0 comma firm") << 3 << "0,0";
+    }
+    void limitZeroRateRefused() {
+        QFETCH(int, style);
+        QFETCH(QString, typed);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalDiscount = 3;
+        if (typed == u"0.001")
+            firmFormat().decimalDiscount = 2;
+        Currency::init();
+        auto opened = Routes::inst().to(new LimitInfoPage(std::nullopt));
+        QTRY_VERIFY(promoteWindow<LimitInfoPage>());
+        LimitInfoPage *page = promoteWindow<LimitInfoPage>();
+        QTRY_VERIFY(promoteLine(page, QStringLiteral("rate1")));
+        promoteType(page, QStringLiteral("name"), QStringLiteral("free"));
+        promoteType(page, QStringLiteral("rate0"), QStringLiteral("0.8"));
+        promoteType(page, QStringLiteral("rate1"), typed);
+        testenv::wait(page->save());
+        QCOMPARE(m_dialogs->toasts.value(m_dialogs->toasts.size() - 1), QStringLiteral("底部活动折扣不能为空"));
+        QCOMPARE(sent(QStringLiteral("POST"), QStringLiteral("mall/limit/info")), 0);
+        QVERIFY(promoteWindow<LimitInfoPage>());
+        // Mended, the same page saves.
+        promoteType(page, QStringLiteral("rate1"), QString());
+        testenv::wait(page->save());
+        testenv::wait(std::move(opened));
+        QCOMPARE(sent(QStringLiteral("POST"), QStringLiteral("mall/limit/info")), 1);
+        QCOMPARE(lastBody(QStringLiteral("POST"), QStringLiteral("mall/limit/info"))["limit"]["discount"].size(), size_t(1));
+    }
+
     // ---- spend threshold ----
 
     // No block: refused; a second block half filled names its number; an erased field is 0.

@@ -1,6 +1,7 @@
 // Exact decimal sums and differences of money, and typed numbers in every currency style.
 #include "util/decimal.h"
 #include "util/currency.h"
+#include "util/firm_format.h"
 #include "util/num_util.h"
 
 #include <QRandomGenerator>
@@ -322,6 +323,84 @@ private Q_SLOTS:
         // What the filter keeps (beyond a lone sign) reads as a number.
         if (!out.isEmpty() && out != u"-")
             QVERIFY(TypedNumber::parse(out, style, sign).isValid());
+    }
+
+    // A confirmed field: blank is 0, a text that is no number is nothing (never a quiet 0);
+    // stored and service texts are read in the C form whatever the firm writes.
+    void typedRead_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<double>("value"); // NaN: nothing
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("blank") << 3 << "  " << false << 0.0;
+        QTest::newRow("comma firm") << 3 << "0,8" << false << 0.8;
+        QTest::newRow("full stop where it groups") << 3 << "5.5" << false << none;
+        QTest::newRow("unsigned minus") << 0 << "-2" << false << none;
+        QTest::newRow("signed minus") << 4 << "-2,5" << true << -2.5;
+        QTest::newRow("lone minus") << 0 << "-" << true << none;
+        QTest::newRow("exponent") << 0 << "1e3" << true << none;
+    }
+    void typedRead() {
+        QFETCH(int, style);
+        QFETCH(QString, text);
+        QFETCH(bool, sign);
+        QFETCH(double, value);
+        const int kept = firmFormat().currencyStyle;
+        firmFormat().currencyStyle = style;
+        const std::optional<double> v = TypedNumber::read(text, sign);
+        const bool readable = TypedNumber::readable(text, sign);
+        firmFormat().currencyStyle = kept;
+        QCOMPARE(v.has_value(), !std::isnan(value));
+        QCOMPARE(readable, v.has_value());
+        if (v)
+            QCOMPARE(*v, value);
+    }
+
+    // The widest total a field must hold, in the firm's format.
+    void largestTotalText_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << 0 << 2 << "-9999999999.99";
+        QTest::newRow("thousands") << 1 << 2 << "-9,999,999,999.99";
+        QTest::newRow("comma decimal") << 3 << 2 << "-9.999.999.999,99";
+        QTest::newRow("no decimals") << 1 << 0 << "-9,999,999,999";
+    }
+    void largestTotalText() {
+        QFETCH(int, style);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = decimals;
+        Currency::init();
+        const QString shown = TypedNumber::largestTotalText();
+        firmFormat().currencyStyle = 0;
+        firmFormat().decimalTotal = 2;
+        Currency::init();
+        QCOMPARE(shown, text);
+    }
+
+    void plainReal_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("point") << "1.5" << 1.5;
+        QTest::newRow("negative") << "-12.25" << -12.25;
+        QTest::newRow("exponent") << "1e-3" << 0.001;
+        QTest::newRow("comma") << "1,5" << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("empty") << "" << std::numeric_limits<double>::quiet_NaN();
+    }
+    void plainReal() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        for (int style : {0, 3, 4}) {
+            firmFormat().currencyStyle = style;
+            const double v = NumUtil::plainReal(text);
+            QCOMPARE(std::isnan(v), std::isnan(value));
+            if (!std::isnan(value))
+                QCOMPARE(v, value);
+        }
+        firmFormat().currencyStyle = 0;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "model/label_designer.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/qty_editor.h"
@@ -91,7 +92,10 @@ double LabelSelectGoodsWidget::headerQty(int index) const {
 void LabelSelectGoodsWidget::headerInput(int index, const QString &typed) {
     if (index < 0 || index >= m_entries->size())
         return;
-    labeldesign::groupSet(*m_entries, m_entries->at(index).id, strToDouble(typed));
+    const std::optional<double> qty = TypedNumber::read(typed, false);
+    if (!qty)
+        return;
+    labeldesign::groupSet(*m_entries, m_entries->at(index).id, *qty);
     refreshGoodsCount();
 }
 
@@ -112,7 +116,10 @@ void LabelSelectGoodsWidget::headerMinus(int index) {
 void LabelSelectGoodsWidget::entryInput(int index, const QString &typed) {
     if (index < 0 || index >= m_entries->size())
         return;
-    (*m_entries)[index].qty = strToDouble(typed);
+    const std::optional<double> qty = TypedNumber::read(typed, false);
+    if (!qty)
+        return;
+    (*m_entries)[index].qty = *qty;
     refreshGoodsCount();
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
+#include <cmath>
 
 namespace {
 const QColor kInactive = QColor::fromRgba(0xFFCFCFCF);
@@ -162,8 +163,10 @@ QCoro::Task<void> SliderBarVert::typeValue() {
     const std::optional<QString> s = co_await showInputDialog(heading, o);
     if (!self || !s)
         co_return;
-    const double v = strToDouble(*s);
-    if (v < m_p.min || v > m_p.max)
+    // Blank or no number: nothing changes (a blank is not 0 here either).
+    const Decimal typed = TypedNumber::parse(*s, false);
+    const double v = typed.isValid() ? typed.toDouble() : std::nan("");
+    if (!(v >= m_p.min && v <= m_p.max))
         co_return;
     showValue(v);
     if (m_p.onChanged)

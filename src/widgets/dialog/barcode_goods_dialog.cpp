@@ -7,6 +7,7 @@
 #include "util/audio_util.h"
 #include "util/img_data.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/save_and_cancel.h"
@@ -85,6 +86,10 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
             Toast::show(tt(QStringLiteral("货品名称不能为空")));
             return;
         }
+        if (!TypedNumber::readable(fields->price->text(), false)) {
+            Toast::show(tt(QStringLiteral("请输入正确的数值")));
+            return;
+        }
         closeDialog(guard, true);
     };
     auto field = [&](const QString &label, TextEditingController *ctrl, bool clear, const QString &name) {
@@ -136,6 +141,10 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
             Toast::show(tt(QStringLiteral("价格不能为空")));
             return;
         }
+        if (!TypedNumber::readable(text, false)) {
+            Toast::show(tt(QStringLiteral("请输入正确的数值")));
+            return;
+        }
         closeDialog(guard, true);
     };
     auto *price = new ItemEditor(pp);
@@ -169,6 +178,6 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
         saveCode = loadedCode;
     const std::optional<BillGoodsData> goods = co_await GoodsInfoModel::postBarCodeGoods(
         saveCode, fields->remark->text(), fields->name->text(), fields->image, levelId, fields->unit->text(),
-        strToDouble(fields->price->text()));
+        TypedNumber::read(fields->price->text(), false).value_or(0.0)); // refused above unless readable
     co_return goods;
 }

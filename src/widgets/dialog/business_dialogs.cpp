@@ -4,6 +4,7 @@
 #include "model/block_choice.h"
 #include "model/discount_calculator.h"
 #include "model/firm.h"
+#include "ui/util/number_field_width.h"
 #include "ui/util/theme_provider.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -141,6 +142,8 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
         p.padding = EdgeInsets::symmetric(5, 0);
         auto *e = new ItemEditor(p);
         e->setObjectName(name);
+        // Wide enough for the largest total: none is cut, the rate's field as well.
+        e->editor()->setMinimumWidth(largestTotalWidth(e->editor()));
         col->addWidget(e);
         return e;
     };

@@ -1,6 +1,7 @@
 #include "widgets/dialog/input_dialog.h"
 
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -316,7 +317,7 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("specInputDialog"));
     auto *nameCtl = new TextEditingController(specName, content);
-    auto *rateCtl = new TextEditingController(numToStr(rate), content);
+    auto *rateCtl = new TextEditingController(TypedNumber::editText(rate, -1), content);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -418,6 +419,10 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
             Toast::show(tt(QStringLiteral("换算倍数不能为空！")));
             return;
         }
+        if (rateRow && !TypedNumber::readable(rateCtl->text(), false)) {
+            Toast::show(tt(QStringLiteral("请输入正确的数值")));
+            return;
+        }
         if (nameCtl->text().isEmpty())
             nameCtl->setText(QStringLiteral("1"));
         closeDialog(ctx, true);
@@ -438,6 +443,6 @@ QCoro::Task<std::optional<Json>> showSpecInputDialog(const QString &unitName, co
         co_return std::nullopt;
     Json out = Json::object();
     out["name"] = n->text().trimmed().toStdString();
-    out["unit_rate"] = strToDouble(r->text());
+    out["unit_rate"] = TypedNumber::read(r->text(), false).value_or(0.0); // refused above unless readable
     co_return out;
 }

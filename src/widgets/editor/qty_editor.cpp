@@ -4,6 +4,7 @@
 
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
@@ -128,7 +129,8 @@ QtyInputRequest QtyEditor::inputRequest() const {
     r.keyboardType = TextInputType::numberWithOptions(m_p.signed_, true);
     r.autoSelection = true;
     r.decimalPlaces = firmFormat().decimalQty;
-    r.iniValue = qty() == 0 ? QString() : numToStr(qty());
+    // In the firm's notation, which the field's filter and the reader take.
+    r.iniValue = qty() == 0 ? QString() : TypedNumber::editText(qty(), -1);
     return r;
 }
 

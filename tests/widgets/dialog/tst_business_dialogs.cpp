@@ -14,6 +14,7 @@
 #include "util/currency.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
@@ -424,6 +425,11 @@ private Q_SLOTS:
         QCOMPARE(inTop<QLabel>(QStringLiteral("sumTotal"))->text(), sum);
         QLineEdit *final = fieldOf(QStringLiteral("finalRow"));
         QCOMPARE(final->text(), finalText);
+        // Each field shows the firm's largest total whole.
+        for (const char *row : {"rateRow", "reductionRow", "finalRow"}) {
+            QLineEdit *f = fieldOf(QString::fromLatin1(row));
+            QTRY_VERIFY2(f->width() >= f->fontMetrics().horizontalAdvance(TypedNumber::largestTotalText()), row);
+        }
         const QString mark = style == 3 ? QStringLiteral(",") : QStringLiteral(".");
         // The rate in the firm's notation.
         QLineEdit *rateField = fieldOf(QStringLiteral("rateRow"));

@@ -8,6 +8,7 @@
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "pages/base/goods/select_sku_sheet_page.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
@@ -491,7 +492,7 @@ QWidget *BatchEditPrice::buildBody() {
         p.keyboardType = TextInputType::numberWithOptions(false, true);
         p.decimalPlaces = decimals;
         p.maxLength = 10;
-        p.iniValue = m_levels[i].value ? m_levels[i].value->toString() : QString();
+        p.iniValue = m_levels[i].value ? TypedNumber::editText(*m_levels[i].value, -1) : QString();
         p.onChanged = [self, i](const QString &t) {
             if (self) {
                 self->m_previewed = i;

@@ -5,6 +5,7 @@
 #include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_function.h"
@@ -123,6 +124,11 @@ QCoro::Task<void> GoodsShelvesForm::confirm() {
         Toast::show(tt(QStringLiteral("没有添加任何货品，不能上架")));
         co_return;
     }
+    const std::optional<double> moq = TypedNumber::read(m_moq, false);
+    if (!moq) {
+        Toast::show(tt(QStringLiteral("请输入正确的数值")));
+        co_return;
+    }
     if (!m_model)
         co_return;
     QStringList ids;
@@ -130,7 +136,7 @@ QCoro::Task<void> GoodsShelvesForm::confirm() {
         if (l.id)
             ids << QString::number(*l.id);
     // Both always go out: 0 is no minimum, "" all customers.
-    const bool done = co_await m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), strToDouble(m_moq));
+    const bool done = co_await m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), *moq);
     if (self)
         closeDialog(this, QVariant(done));
 }

@@ -320,11 +320,13 @@ QCoro::Task<void> BillPreferentialWidget::open()
     r.title = tt(QStringLiteral("输入优惠金额"));
     r.maxLength = 10;
     r.initial = QString();
-    static const QRegularExpression signedNumber(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    r.accept = [](const QString &t) { return signedNumber.match(t.trimmed()).hasMatch(); };
+    r.accept = BillMoneyRules::readableAmount;
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!typed || !self || !bill)
         co_return;
-    bill->setPreferential(BillMoneyRules::typedAmount(*typed));
+    const std::optional<double> reduction = BillMoneyRules::typedAmount(*typed);
+    if (!reduction)
+        co_return;
+    bill->setPreferential(*reduction);
     rebuild();
 }

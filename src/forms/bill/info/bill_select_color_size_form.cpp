@@ -3,6 +3,7 @@
 #include "model/bill_model.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -26,7 +27,8 @@ std::optional<double> colorSizeNumber(const QVariant &v)
         const QString t = v.toString().trimmed();
         if (t.isEmpty())
             return std::nullopt;
-        return strToDouble(t);
+        // The grid's editor keeps the firm's notation and refuses a text that is no number.
+        return TypedNumber::read(t, true);
     }
     bool ok = false;
     const double d = v.toDouble(&ok);

@@ -313,7 +313,10 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
     const std::optional<QString> text = co_await showInputDialog(new QLabel(tt(QStringLiteral("输入数量"))), o);
     if (!self || !text)
         co_return;
-    m_model->setItemQty(index, strToDouble(*text));
+    const std::optional<double> qty = TypedNumber::read(*text, true);
+    if (!qty)
+        co_return;
+    m_model->setItemQty(index, *qty);
     refreshRow(index);
 }
 

@@ -180,13 +180,15 @@ QCoro::Task<void> CashListForm::enterAmount(int index)
     r.title = tt(QStringLiteral("输入")) + QStringLiteral(" ") + item.name + QStringLiteral(" ") +
               BillMoneyRules::directionLabel(m_bill->typeId) + QStringLiteral(" ") + tt(QStringLiteral("金额"));
     r.maxLength = 10;
-    r.initial = item.money == 0 ? QString() : roundToTotal(item.money);
-    static const QRegularExpression allowed(QStringLiteral("^[-0-9.]*$"));
-    r.accept = [](const QString &t) { return allowed.match(t).hasMatch(); };
+    r.initial = item.money == 0 ? QString() : TypedNumber::ungrouped(roundToTotal(item.money));
+    r.accept = BillMoneyRules::readableAmount;
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!typed || !self || !m_bill)
         co_return;
-    m_bill->cash.setMoney(index, BillMoneyRules::typedAmount(*typed));
+    const std::optional<double> money = BillMoneyRules::typedAmount(*typed);
+    if (!money)
+        co_return;
+    m_bill->cash.setMoney(index, *money);
     m_bill->refreshTotal();
     redraw();
 }
@@ -214,7 +216,10 @@ QCoro::Task<void> CashListForm::editOrderMoney()
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!typed || !self || !m_bill)
         co_return;
-    m_bill->orderMoney = BillMoneyRules::typedAmount(*typed);
+    const std::optional<double> money = TypedNumber::read(*typed, false);
+    if (!money)
+        co_return;
+    m_bill->orderMoney = *money;
     m_bill->refreshTotal();
     redraw();
 }

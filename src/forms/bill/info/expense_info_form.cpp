@@ -67,11 +67,12 @@ QString codeOf(const LatticeRow &row)
     return cell ? cell->value().toString() : QString();
 }
 
-// The cell's number; empty or text is 0, never negative.
+// The cell's number; empty is 0, never negative. The grid keeps a cell as it was for a text
+// that is no number, so such a text is not a cell value.
 double cellAmount(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QString)
-        return std::max(0.0, BillMoneyRules::typedAmount(v.toString()));
+        return std::max(0.0, BillMoneyRules::typedAmount(v.toString()).value_or(0.0));
     return std::max(0.0, v.toDouble());
 }
 

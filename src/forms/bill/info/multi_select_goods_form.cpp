@@ -8,6 +8,7 @@
 #include "pages/base/goods/goods_list_filter.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -441,8 +442,11 @@ void MultiSelectGoodsForm::onKitSubmitted(LatticeRow &row, const QVariant &value
 {
     nlohmann::ordered_json map = gridRowMap(row);
     std::optional<double> qty;
-    if (value.isValid() && !value.isNull() && !value.toString().trimmed().isEmpty())
-        qty = strToDouble(value.toString());
+    if (value.isValid() && !value.isNull() && !value.toString().trimmed().isEmpty()) {
+        qty = TypedNumber::read(value.toString(), true);
+        if (!qty)
+            return; // no number: the kit keeps its quantity
+    }
     m_choice.typeKitQty(map, qty);
     refreshCount();
 }

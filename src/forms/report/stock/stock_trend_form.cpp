@@ -399,6 +399,9 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));
     if (!self || !text)
         co_return;
+    const std::optional<double> avgSale = TypedNumber::read(*text, false);
+    if (!avgSale)
+        co_return;
     const qint64 id = row->value(QStringLiteral("id")).toLongLong();
     // The goods' own record, so the order quantities count again with the new average.
     StockTrendData record = StockTrendDataFromJson(gridRowMap(*row)).value_or(StockTrendData());
@@ -407,7 +410,7 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
             record = k;
             break;
         }
-    record.avgSale = strToDouble(*text);
+    record.avgSale = *avgSale;
     m_gridCtrl->updateRow(TrendProjection::rowData(record, m_days, stockTrendToday()), row);
     if (m_remembered)
         refreshTrendLine(m_remembered);

@@ -7,6 +7,7 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
@@ -128,7 +129,10 @@ void ComboGoodsDetailWidget::minus(int index) {
 void ComboGoodsDetailWidget::input(int index, const QString &typed) {
     if (index < 0 || index >= m_lines->size())
         return;
-    (*m_lines)[index].qty = std::max(0.0, roundTo(strToDouble(typed), 8));
+    const std::optional<double> qty = TypedNumber::read(typed, false);
+    if (!qty)
+        return;
+    (*m_lines)[index].qty = std::max(0.0, roundTo(*qty, 8));
     rebuild();
 }
 

@@ -4,6 +4,7 @@
 #include "model/goods_list_model.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 #include "widgets/button/ex_button.h"
@@ -147,7 +148,10 @@ void ComboGoodsSelectPage::minus(int index) {
 void ComboGoodsSelectPage::input(int index, const QString &typed) {
     if (index < 0 || index >= rows.size())
         return;
-    combogoods::changeQty(m_selection, rows[index], roundTo(strToDouble(typed), 8), 0);
+    const std::optional<double> qty = TypedNumber::read(typed, false);
+    if (!qty)
+        return;
+    combogoods::changeQty(m_selection, rows[index], roundTo(*qty, 8), 0);
     changed();
 }
 

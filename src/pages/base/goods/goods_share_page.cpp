@@ -101,8 +101,15 @@ public:
         sp.onCancel = [this] { closeDialog(this); };
         sp.onSave = [this, onConfirm] {
             QList<double> prices;
-            for (QLineEdit *f : m_fields)
-                prices << strToDouble(f->text());
+            for (QLineEdit *f : m_fields) {
+                const std::optional<double> price = TypedNumber::read(f->text(), false);
+                if (!price) {
+                    Toast::show(tt(QStringLiteral("请输入正确的数值")));
+                    f->setFocus();
+                    return;
+                }
+                prices << *price;
+            }
             onConfirm(prices);
             closeDialog(this, true);
         };
@@ -302,9 +309,10 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
         ask.initial = TypedNumber::ungrouped(roundToPrice(goods.price.value_or(0)));
         ask.decimalPlaces = firmFormat().decimalPrice.value_or(2);
         ask.maxLength = 10;
+        ask.accept = [](const QString &t) { return TypedNumber::readable(t, false); };
         const auto text = co_await DialogHooks::showInput(ask);
         if (text && self)
-            m_state->setRowPrice(row, strToDouble(*text));
+            m_state->setRowPrice(row, TypedNumber::read(*text, false).value_or(0.0)); // accepted: readable
         co_return;
     }
     ScaffoldDialogOptions options;

@@ -13,6 +13,7 @@
 #include "platform/platform_services.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "widgets/common_widget/label_card.h"
@@ -181,7 +182,10 @@ void BillSelectComboPage::refresh()
             refresh();
         };
         q.onInput = [this, row](const QString &t) {
-            m_model.setInputQty(row, strToDouble(t));
+            const std::optional<double> qty = TypedNumber::read(t, false);
+            if (!qty)
+                return;
+            m_model.setInputQty(row, *qty);
             refresh();
         };
         auto *editor = new QtyEditor(q);
@@ -858,7 +862,10 @@ QWidget *ImportBillPage::buildCard(int index)
                 refresh();
             };
             q.onInput = [this, index, r, d](const QString &t) {
-                m_model.list[index].row[r].detail[d].orderQty = strToDouble(t);
+                const std::optional<double> qty = TypedNumber::read(t, false);
+                if (!qty)
+                    return;
+                m_model.list[index].row[r].detail[d].orderQty = *qty;
                 refresh();
             };
             auto *editor = new QtyEditor(q);

@@ -89,6 +89,9 @@ QCoro::Task<std::optional<QString>> askNumber(QString title, QString initial, st
     req.decimalPlaces = digits;
     req.maxLength = maxLength;
     req.numeric = numeric;
+    // A number field without the filter (a signed quantity) is asked again for a text that is
+    // no number, never read as 0.
+    req.accept = [sign = !numeric](const QString &t) { return TypedNumber::readable(t, sign); };
     co_return co_await DialogHooks::showInput(req);
 }
 
@@ -374,11 +377,14 @@ QCoro::Task<void> BillGoodsCard::editQty()
     }
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text =
-        co_await billnormal::askNumber(tt(QStringLiteral("输入数量")), roundToQty(m_goods->stateQty(0)),
+        co_await billnormal::askNumber(tt(QStringLiteral("输入数量")), TypedNumber::ungrouped(roundToQty(m_goods->stateQty(0))),
                                        firmFormat().decimalQty, 9, m_bill->typeId != 19);
     if (!self || !text)
         co_return;
-    if (BillCardText::setLineQty(*m_goods, strToDouble(*text)))
+    const std::optional<double> qty = TypedNumber::read(*text, m_bill->typeId == 19);
+    if (!qty)
+        co_return;
+    if (BillCardText::setLineQty(*m_goods, *qty))
         notify();
 }
 
@@ -403,7 +409,7 @@ QCoro::Task<void> BillGoodsCard::editPrice()
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{m_goods->name});
     const std::optional<QString> text =
-        co_await billnormal::askNumber(title, m_goods->cartPrice(), firmFormat().decimalPrice, 9);
+        co_await billnormal::askNumber(title, TypedNumber::ungrouped(m_goods->cartPrice()), firmFormat().decimalPrice, 9);
     if (!self || !text)
         co_return;
     m_goods->updateGoodsPrice(*text);
@@ -417,10 +423,13 @@ QCoro::Task<void> BillGoodsCard::editAmount()
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 金额"), QStringList{m_goods->name});
     const std::optional<QString> text =
-        co_await billnormal::askNumber(title, numToStr(m_goods->cartTotal), firmFormat().decimalTotal, 12);
+        co_await billnormal::askNumber(title, TypedNumber::editText(m_goods->cartTotal, -1), firmFormat().decimalTotal, 12);
     if (!self || !text)
         co_return;
-    m_goods->updateTotal(strToDouble(*text), true);
+    const std::optional<double> total = TypedNumber::read(*text, false);
+    if (!total)
+        co_return;
+    m_goods->updateTotal(*total, true);
     notify();
 }
 
@@ -546,10 +555,13 @@ QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, 
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text =
         co_await billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
-                                       numToStr(value), firmFormat().decimalQty, 10);
+                                       TypedNumber::editText(value, -1), firmFormat().decimalQty, 10);
     if (!self || !text)
         co_return;
-    if (BillDetailGrid::inputQty(*m_goods, sku, batch, dua, strToDouble(*text)) == BillDetailGrid::Outcome::Notify)
+    const std::optional<double> qty = TypedNumber::read(*text, false);
+    if (!qty)
+        co_return;
+    if (BillDetailGrid::inputQty(*m_goods, sku, batch, dua, *qty) == BillDetailGrid::Outcome::Notify)
         notify();
 }
 
@@ -561,10 +573,13 @@ QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{sku->nameMap.value(SkuKey::spec)});
     const std::optional<QString> text =
-        co_await billnormal::askNumber(title, numToStr(sku->cartPrice), firmFormat().decimalPrice, 10);
+        co_await billnormal::askNumber(title, TypedNumber::editText(sku->cartPrice, -1), firmFormat().decimalPrice, 10);
     if (!self || !text)
         co_return;
-    BillDetailGrid::inputPrice(*sku, type, strToDouble(*text));
+    const std::optional<double> price = TypedNumber::read(*text, false);
+    if (!price)
+        co_return;
+    BillDetailGrid::inputPrice(*sku, type, *price);
     notify();
 }
 
@@ -574,10 +589,13 @@ QCoro::Task<void> BillGoodsCard::gridInputTotal(GoodsSku *sku)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await billnormal::askNumber(
-        tt(QStringLiteral("输入金额")), numToStr(sku->cartTotal), firmFormat().decimalTotal, 10);
+        tt(QStringLiteral("输入金额")), TypedNumber::editText(sku->cartTotal, -1), firmFormat().decimalTotal, 10);
     if (!self || !text)
         co_return;
-    BillDetailGrid::inputTotal(*sku, strToDouble(*text));
+    const std::optional<double> total = TypedNumber::read(*text, false);
+    if (!total)
+        co_return;
+    BillDetailGrid::inputTotal(*sku, *total);
     notify();
 }
 
@@ -900,13 +918,7 @@ QCoro::Task<void> BillCashList::editMoney(int index)
     req.title = ttArgs(QStringLiteral("输入 %s %s 金额"), {item.name, BillCashRules::moneyWord(m_bill->typeId)});
     req.initial = TypedNumber::ungrouped(roundToTotal(item.money, {.emptyZero = true}));
     req.maxLength = 10;
-    req.accept = [](const QString &t) {
-        for (const QChar c : t) {
-            if (c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isDigit())
-                return false;
-        }
-        return true;
-    };
+    req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text || index >= m_bill->cash.itemList.size())
@@ -937,10 +949,14 @@ QCoro::Task<void> BillCashList::editDeposit()
 {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
-                                                                       roundToTotal(m_bill->orderMoney), std::nullopt, 10);
+                                                                       TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney)),
+                                                                       std::nullopt, 10);
     if (!self || !text)
         co_return;
-    m_bill->orderMoney = strToDouble(*text);
+    const std::optional<double> money = TypedNumber::read(*text, false);
+    if (!money)
+        co_return;
+    m_bill->orderMoney = *money;
     m_bill->refreshTotal();
     rebuild();
 }
@@ -953,6 +969,7 @@ QCoro::Task<void> BillCashList::editPreferential()
     req.title = tt(QStringLiteral("输入优惠金额"));
     req.centredTitle = true;
     req.initial = TypedNumber::ungrouped(roundToTotal(m_bill->getPreferential()));
+    req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await DialogHooks::showInput(req);
     if (!self || !text)

@@ -13,6 +13,7 @@
 #include "model/shop_model.h"
 #include "model/subject_model.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -366,7 +367,10 @@ QCoro::Task<void> BillExpenseInfo::editLine(int index)
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!self || !typed)
         co_return;
-    item->money = strToDouble(*typed);
+    const std::optional<double> money = TypedNumber::read(*typed, false);
+    if (!money)
+        co_return;
+    item->money = *money;
     linesChanged();
 }
 
@@ -547,14 +551,14 @@ QCoro::Task<void> BillAccountInfo::editLine(int index)
     r.initial = TypedNumber::ungrouped(roundToTotal(item->money));
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 10;
-    r.accept = [](const QString &text) {
-        static const QRegularExpression signedNumber(QStringLiteral("^-?\\d*(\\.\\d*)?$"));
-        return signedNumber.match(text).hasMatch();
-    };
+    r.accept = [](const QString &text) { return TypedNumber::readable(text, true); };
     const std::optional<QString> typed = co_await DialogHooks::showInput(r);
     if (!self || !typed)
         co_return;
-    item->money = strToDouble(*typed);
+    const std::optional<double> money = TypedNumber::read(*typed, true);
+    if (!money)
+        co_return;
+    item->money = *money;
     bill->account.refreshMoney();
     bill->refreshTotal();
     rebuild();
@@ -669,7 +673,7 @@ void AccountInfoPage::rebuild()
             h->addStretch(1);
             auto *field = new QLineEdit(row);
             field->setObjectName(QStringLiteral("accountInput"));
-            field->setFixedWidth(100);
+            field->setFixedWidth(largestTotalWidth(field, 100)); // no total is cut
             field->setAlignment(Qt::AlignRight);
             field->setPlaceholderText(tt("输入"));
             field->setValidator(
@@ -677,7 +681,8 @@ void AccountInfoPage::rebuild()
             // Without group marks, which the validator refuses.
             field->setText(a.inputTotal == 0 ? QString() : TypedNumber::editText(a.inputTotal, places));
             connect(field, &QLineEdit::textChanged, this, [this, i](const QString &text) {
-                m_accounts[i].inputTotal = strToDouble(text);
+                // The validator keeps the firm's notation; a lone "-" on its way is 0 meanwhile.
+                m_accounts[i].inputTotal = TypedNumber::read(text, true).value_or(0.0);
                 // A typed 0 is a choice of its own on an adjustment; an empty field is none.
                 const bool zero = !text.trimmed().isEmpty() && m_accounts[i].inputTotal == 0;
                 m_typedZero.removeAll(i);

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/subject_model.h"
+#include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -369,10 +370,12 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             amount->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, true)), amount));
             connect(amount, &QLineEdit::textEdited, this, [this, group, i](const QString &t) {
-                setAmount(group, i, strToDouble(t));
+                // The validator keeps the firm's notation; a lone "-" on its way is 0 meanwhile.
+                setAmount(group, i, TypedNumber::read(t, true).value_or(0.0));
             });
             // Selecting rebuilds, so it waits until the field is left.
             connect(amount, &QLineEdit::editingFinished, this, [this, group, i] { select(group, i); });
+            amount->setMinimumWidth(largestTotalWidth(amount)); // no total is cut
             v->addWidget(amount);
             // Selecting rebuilds the tiles, so it runs after the tap, then focuses the new field.
             new ExpenseTileTap(tile, [this, group, i] {
@@ -414,13 +417,17 @@ QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
             const ScreenWork::Ticket self = work().alive();
             InputRequest r;
             r.title = ttArgs(QStringLiteral("输入 %s 付款金额"), {m_fee.expCash[i]->name});
-            r.initial = m_fee.expCash[i]->money == 0 ? QString() : roundToTotal(m_fee.expCash[i]->money);
+            r.initial =
+                m_fee.expCash[i]->money == 0 ? QString() : TypedNumber::ungrouped(roundToTotal(m_fee.expCash[i]->money));
             r.maxLength = 10;
-            r.accept = [](const QString &t) { return QRegularExpression(QStringLiteral("^[-0-9.]*$")).match(t).hasMatch(); };
+            r.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
             const std::optional<QString> text = co_await DialogHooks::showInput(r);
             if (!self || !text || i >= m_fee.expCash.size())
                 co_return;
-            m_fee.expCash[i]->money = strToDouble(*text);
+            const std::optional<double> money = TypedNumber::read(*text, true);
+            if (!money)
+                co_return;
+            m_fee.expCash[i]->money = *money;
             rebuild();
         });
         row->addWidget(amount);

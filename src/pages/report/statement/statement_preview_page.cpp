@@ -322,7 +322,10 @@ StatementConfigPanel::StatementConfigPanel(QList<StatementColumn> &columns, Stat
         width->setFixedWidth(80);
         width->setValidator(new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(2, false)), width));
         connect(width, &QLineEdit::textChanged, this,
-                [&columns, i](const QString &text) { columns[i].width = strToDouble(text); });
+                [&columns, i](const QString &text) {
+                    if (const auto w = TypedNumber::read(text, false))
+                        columns[i].width = *w;
+                });
         line->addWidget(width);
         rows->addLayout(line);
     }
