@@ -4,7 +4,8 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bin/bench_ui_stalls
 // The works driven here directly, at the sizes of the figures they are known by:
 // 1. the report print window over a grid of 10,000 rows and 20 columns, opened until its
-//    document is laid out and the preview's PDF written;
+//    document is laid out, the preview's PDF written and its shown pages drawn: the first
+//    opening of the run and a later one;
 // 2. an 80 mm receipt of 500 goods lines in picture mode: the preview sheet captured at pixel
 //    ratio 10 and prepared for the printer, as a print press does;
 // 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
@@ -20,6 +21,7 @@
 #include "util/widgets_to_image.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/print/pdf_preview_custom.h"
 #include "widgets/print/print_font_wiring.h"
 #include "widgets/print/print_preview_sheets.h"
 
@@ -32,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 using StallJson = nlohmann::ordered_json;
@@ -61,7 +64,25 @@ void stallPrint(const char *work, const StallFigure &f) {
                 f.ok ? (f.longestMs > kStallLimitMs ? "  (over 100 ms)" : "") : "  (failed or did not finish)");
 }
 
-StallFigure reportWindowStall(int rows, int columns) {
+// The window opened over the grid until the preview shows the whole document.
+StallFigure reportWindowOpening(const PrintReportRequest &r) {
+    PrintReportForm *form = nullptr;
+    const StallFigure f = stallRun(
+        [&] {
+            form = new PrintReportForm(r);
+            form->resize(1300, 900);
+            form->show();
+        },
+        [&] {
+            return form && form->layoutFinished() && form->pdfPages() == form->laidOutPages() && form->preview() &&
+                   !form->preview()->state().rastering() &&
+                   form->preview()->state().pages().size() == form->laidOutPages();
+        });
+    delete form;
+    return f;
+}
+
+std::pair<StallFigure, StallFigure> reportWindowStall(int rows, int columns) {
     auto *controller = new FormGridController;
     FormGridParams p;
     p.controller = controller;
@@ -91,18 +112,11 @@ StallFigure reportWindowStall(int rows, int columns) {
     PrintReportRequest r;
     r.controller = controller;
     r.title = QStringLiteral("经营综合统计");
-    PrintReportForm *form = nullptr;
-    const StallFigure f = stallRun(
-        [&] {
-            form = new PrintReportForm(r);
-            form->resize(1300, 900);
-            form->show();
-        },
-        [&] { return form && form->layoutFinished() && form->pdfPages() == form->laidOutPages(); });
-    delete form;
+    const StallFigure first = reportWindowOpening(r);
+    const StallFigure later = reportWindowOpening(r);
     delete grid;
     delete controller;
-    return f;
+    return {first, later};
 }
 
 // A print press in picture mode: the preview sheet drawn at the printer's dots, a band at a
@@ -213,15 +227,16 @@ int main(int argc, char **argv) {
     sale.typeName = QStringLiteral("销售单");
     Firm::billConfigList.insert(1, sale);
 
-    const StallFigure report = reportWindowStall(10000, 20);
+    const auto [report, reportAgain] = reportWindowStall(10000, 20);
     stallPrint("report print window, 10,000 rows x 20 columns:", report);
+    stallPrint("the same window opened again:", reportAgain);
     const StallFigure receipt = receiptPictureStall(500);
     stallPrint("80 mm receipt in picture mode, 500 lines:", receipt);
     const StallFigure statement = statementPictureStall(100, 3);
     stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
     std::printf("not driven here yet: the end-to-end roads, goods import, goods list selection, bill keys\n");
     bool over = false;
-    for (const StallFigure &f : {report, receipt, statement})
+    for (const StallFigure &f : {report, reportAgain, receipt, statement})
         over = over || !f.ok || f.longestMs > kStallLimitMs;
     return over ? 1 : 0;
 }

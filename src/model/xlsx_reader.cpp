@@ -2,14 +2,19 @@
 
 #include "util/language.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -739,17 +744,45 @@ XlsxProgress XlsxReader::Job::progress() const {
 }
 
 QCoro::Task<XlsxResult> XlsxReader::read(QString path, XlsxLimits limits, XlsxProgressFn progress) {
-    Job job(path, limits);
-    QElapsedTimer slice;
-    slice.start();
-    while (job.step()) {
-        // A few milliseconds of work, then the window may paint and answer input.
-        if (slice.elapsed() >= 8) {
-            if (progress && !progress(job.progress()))
-                co_return XlsxError{Kind::cancelled, tt(QStringLiteral("已取消导入，未导入任何货品"))};
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            slice.restart();
+    // The worker reads; this side tells how far it is and passes a cancel on.
+    struct Shared {
+        std::atomic_bool cancelled{false};
+        QMutex lock;
+        XlsxProgress now;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const QFuture<XlsxResult> reading = QtConcurrent::run([path, limits, shared]() -> XlsxResult {
+        Job job(path, limits);
+        QElapsedTimer told;
+        told.start();
+        while (job.step()) {
+            if (shared->cancelled.load())
+                return XlsxError{Kind::cancelled, QString()};
+            if (told.elapsed() >= 8) {
+                const XlsxProgress p = job.progress();
+                QMutexLocker hold(&shared->lock);
+                shared->now = p;
+                told.restart();
+            }
+        }
+        return job.result();
+    });
+    while (!reading.isFinished()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(kProgressEveryMs));
+        if (!progress || reading.isFinished())
+            continue;
+        XlsxProgress now;
+        {
+            QMutexLocker hold(&shared->lock);
+            now = shared->now;
+        }
+        if (!progress(now)) {
+            shared->cancelled.store(true);
+            break;
         }
     }
-    co_return job.result();
+    XlsxResult out = co_await reading;
+    if (shared->cancelled.load())
+        co_return XlsxError{Kind::cancelled, tt(QStringLiteral("已取消导入，未导入任何货品"))};
+    co_return out;
 }

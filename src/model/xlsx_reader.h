@@ -4,7 +4,7 @@
 // ratio, the shared strings, the rows kept. Nothing is extracted to disk; the archive is read
 // through minizip in fixed chunks that go straight into an XML stream reader.
 //
-//     auto out = co_await XlsxReader::read(path);      // the event loop runs between chunks
+//     auto out = co_await XlsxReader::read(path);      // read on a worker meanwhile
 //     if (auto *sheet = std::get_if<XlsxSheet>(&out)) ...
 #include <QCoroTask>
 #include <QList>
@@ -69,7 +69,7 @@ struct XlsxProgress {
     qint64 done = 0;
     qint64 total = 0;
 };
-// Told between chunks; false stops the read, which then ends with Kind::cancelled.
+// Told on the caller's thread while the read runs; false stops it, which then ends with Kind::cancelled.
 using XlsxProgressFn = std::function<bool(const XlsxProgress &)>;
 
 struct XlsxLimits {
@@ -107,7 +107,9 @@ struct XlsxLimits {
 
 class XlsxReader {
 public:
-    // Reads on the calling thread, in chunks: between them the event loop gets its turn.
+    // How often a read tells its progress.
+    static constexpr int kProgressEveryMs = 30;
+    // Reads on a worker, the calling thread's event loop running meanwhile.
     static QCoro::Task<XlsxResult> read(QString path, XlsxLimits limits = {}, XlsxProgressFn progress = {});
     // The same, all at once.
     static XlsxResult readNow(const QString &path, const XlsxLimits &limits = {});

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -420,9 +421,21 @@ private Q_SLOTS:
         testenv::wait(page->loadData(false));
         QCOMPARE(page->bills().rows.size(), 10);
         QVERIFY(!page->bills().finished && !page->bills().loading);
+        const auto shownCards = [&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page->findChildren<QWidget *>(QStringLiteral("perfBillCard"));
+        };
+        QList<QPointer<QWidget>> firstPage;
+        for (QWidget *card : shownCards())
+            firstPage << card;
+        QCOMPARE(firstPage.size(), 10);
         testenv::wait(page->loadData(false));
         QCOMPARE(page->bills().rows.size(), 13);
         QVERIFY(page->bills().finished);
+        // Page 2 added its three cards below the ten shown, which stay the same widgets.
+        QCOMPARE(shownCards().size(), 13);
+        for (const QPointer<QWidget> &card : std::as_const(firstPage))
+            QVERIFY(card);
         const auto r = requests("report/performance/info");
         QCOMPARE(sent(r[1], "page"), std::optional<QString>(QStringLiteral("2")));
         QCOMPARE(sent(r[2], "page"), std::optional<QString>(QStringLiteral("2")));

@@ -534,6 +534,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(form->pdfPages(), a5Pages, 60000);
         QTRY_VERIFY(form->preview());
         QTRY_COMPARE_WITH_TIMEOUT(form->preview()->state().pages().size(), qsizetype(a5Pages), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->preview()->state().rastering(), 60000);
+        // Only the pages around the one shown are held as images, however long the report.
+        int drawnPages = 0;
+        for (const QImage &page : form->preview()->state().pages())
+            drawnPages += page.isNull() ? 0 : 1;
+        QVERIFY(drawnPages > 0);
+        QVERIFY(drawnPages <= 2 * PdfPreviewRaster::kKeptAround + 1);
         // Print takes the finished document: A5 pages, as many as shown.
         testenv::wait(form->printButtons()->printNow());
         QCOMPARE(print->jobs.size(), qsizetype(1));

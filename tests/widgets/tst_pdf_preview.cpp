@@ -1,6 +1,7 @@
 // labels: gui
 // The PDF preview: passes folded by the start timer, pages replaced in place and trimmed,
-// zoom steps, the double tap, failures shown, and Qt PDF rasterising a real document.
+// zoom steps, the double tap, failures shown, only the pages near the shown one kept as images,
+// and Qt PDF rasterising a real document.
 #include "scripted_dialogs.h"
 #include "util/language.h"
 #include "widget_test_main.h"
@@ -9,6 +10,8 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace tst_pdf_preview {
@@ -213,6 +216,32 @@ private Q_SLOTS:
         w.reset(); // mid-pass
         settle();
         QVERIFY(m_doc.renders < 50);
+    }
+
+    // A long document keeps the images of the pages near the one shown only: scrolled down,
+    // the pages there are drawn and the first ones let go.
+    void onlyPagesNearTheShownOneAreKept() {
+        auto w = preview();
+        m_doc.pages = 60;
+        w->show();
+        pass(*w);
+        const auto drawn = [&w] {
+            QList<int> out;
+            for (int i = 0; i < w->state().pages().size(); ++i)
+                if (!w->state().pages()[i].isNull())
+                    out << i;
+            return out;
+        };
+        QCOMPARE(w->pageWidgets().size(), 60);
+        QCOMPARE(drawn(), (QList<int>{0, 1, 2}));
+        QCOMPARE(m_doc.renders, 3);
+        auto *scroll = w->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QWidget *card = w->pageWidgets()[30];
+        scroll->verticalScrollBar()->setValue(card->geometry().center().y() - scroll->viewport()->height() / 2);
+        QTRY_COMPARE(w->state().shownPage(), 30);
+        QTRY_COMPARE(drawn(), (QList<int>{28, 29, 30, 31, 32}));
+        QCOMPARE(m_doc.renders, 8);
     }
 
     void qtPdfRasterises() {

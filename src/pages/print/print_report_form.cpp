@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "ui/util/font_util.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -14,6 +15,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -104,6 +106,17 @@ bool GridPrintTable::step(int count) {
     return m_next >= m_source.size();
 }
 
+bool GridPrintTable::stepFor(qint64 budgetMs) {
+    // Rows differ in cost (long texts, many columns): the clock, not a row count, ends a turn.
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    do
+        done = step(kRowsBetweenLooks);
+    while (!done && clock.elapsed() < budgetMs);
+    return done;
+}
+
 PrintTableModel GridPrintTable::finish() {
     if (m_sumFooter) {
         const PrintTableModel total = buildPrintTable(m_columns, m_groups, {}, true);
@@ -152,7 +165,7 @@ void PrintReportForm::_initTableList() {
     }
     // The rows are taken now; a long grid's texts are made a batch per turn of the event loop.
     auto run = std::make_unique<GridPrintTable>(*m_controller, m_request.printRows);
-    if (run->step(kTableBatch))
+    if (run->stepFor(kTurnBudgetMs))
         m_table = run->finish();
     else
         m_tableRun = std::move(run);
@@ -210,7 +223,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     if (!t)
         co_return;
     while (m_tableRun) {
-        if (m_tableRun->step(kTableBatch)) {
+        if (m_tableRun->stepFor(kTurnBudgetMs)) {
             m_table = m_tableRun->finish();
             m_tableRun.reset();
             break;
@@ -219,6 +232,10 @@ QCoro::Task<void> PrintReportForm::_loadData() {
         if (!t)
             co_return;
     }
+    // The print font is read from disk off this thread the first time.
+    co_await FontUtil::preparePrintFont();
+    if (!t)
+        co_return;
     const PrintReportInput input = reportInput();
     PrintReportRunControl control;
     control.cancelled = cancelled;
@@ -229,12 +246,9 @@ QCoro::Task<void> PrintReportForm::_loadData() {
             return;
         m_laidOut = pages;
         showPageCount();
-        if (first) {
-            // The first page is shown as soon as it is laid out; the rest follow with the whole document.
-            m_pdf = PrintReportPdf::documentOf(std::move(first), title, user).toPdf();
-            m_pdfPages = 1;
-            showPdf();
-        }
+        // The first page is shown as soon as it is laid out; the rest follow with the whole document.
+        if (first)
+            showFirstPage(std::move(first), title, user, t);
     };
     m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
     std::shared_ptr<const PrintReportLayout> layout;
@@ -265,6 +279,44 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     m_pdf = bytes;
     m_pdfPages = doc.pageCount();
     showPdf();
+}
+
+QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintReportLayout> first, QString title,
+                                                 QString user, ScreenWork::Ticket run) {
+    // Its bytes are written off this thread too (the fonts' subsets take a while).
+    const PrintDocument doc = PrintReportPdf::documentOf(std::move(first), title, user);
+    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
+    const std::optional<QByteArray> bytes = co_await writing;
+    // A newer layout, or the whole document already shown, wins over this page.
+    if (!run || m_layoutDone)
+        co_return;
+    m_pdf = bytes;
+    m_pdfPages = 1;
+    showPdf();
+}
+
+QCoro::Task<void> PrintReportForm::buildPanels(QPointer<QVBoxLayout> col) {
+    const auto t = work().alive();
+    col->addSpacing(5);
+    for (int panel = 0; panel < 3; ++panel) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!t || !col)
+            co_return;
+        if (panel == 0) {
+            m_paperPanel = new SelectPrintPaper(
+                m_currPageType, [this](PrintPageType *paper) { onPageChanged(paper); }, false);
+            col->addWidget(m_paperPanel);
+        } else if (panel == 1) {
+            m_printerPanel = new SelectDeskTopPrinter(
+                m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
+                [this](const PrinterDescription &printer) { onPrinterChanged(printer); });
+            col->addWidget(m_printerPanel);
+        } else {
+            m_otherPanel = new DesktopOtherPrintSet([this] { _loadData(); }, false);
+            col->addWidget(m_otherPanel);
+        }
+    }
+    col->addStretch(1);
 }
 
 void PrintReportForm::showPageCount() {
@@ -360,17 +412,8 @@ QWidget *PrintReportForm::body() {
     auto *col = new QVBoxLayout(settings);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    m_paperPanel = new SelectPrintPaper(
-        m_currPageType, [this](PrintPageType *paper) { onPageChanged(paper); }, false);
-    col->addSpacing(5);
-    col->addWidget(m_paperPanel);
-    m_printerPanel = new SelectDeskTopPrinter(
-        m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
-        [this](const PrinterDescription &printer) { onPrinterChanged(printer); });
-    col->addWidget(m_printerPanel);
-    m_otherPanel = new DesktopOtherPrintSet([this] { _loadData(); }, false);
-    col->addWidget(m_otherPanel);
-    col->addStretch(1);
+    // The panels come a turn of the event loop each, so the window shows before they are all made.
+    buildPanels(col);
     scroll->setWidget(settings);
     leftCol->addWidget(scroll, 1);
 

@@ -6,6 +6,7 @@
 #include "model/print_page_type.h"
 #include "model/print_report_pdf.h"
 #include "platform/print_service.h"
+#include "util/screen_work.h"
 #include "widgets/button/print_report_button.h"
 #include "widgets/state_page/window_state.h"
 
@@ -38,10 +39,14 @@ public:
                    const std::optional<std::vector<std::shared_ptr<LatticeRow>>> &printRows);
     // The texts of the next `count` rows; true when every row has its texts.
     bool step(int count);
+    // Rows a few at a time until `budgetMs` have passed (a turn of the window's loop); true
+    // when every row has its texts.
+    bool stepFor(qint64 budgetMs);
     // The table, with its total row when the grid shows its sums.
     PrintTableModel finish();
 
 private:
+    static constexpr int kRowsBetweenLooks = 25;
     std::vector<std::shared_ptr<LatticeColumn>> m_gridColumns;
     std::vector<std::shared_ptr<LatticeRow>> m_source;
     QList<PrintTableColumn> m_columns;
@@ -94,9 +99,14 @@ protected:
 private:
     void showPdf();
     void showPageCount();
+    QCoro::Task<void> buildPanels(QPointer<QVBoxLayout> col);
+    // `run` is the ticket of the layout the page is of.
+    QCoro::Task<void> showFirstPage(std::shared_ptr<const PrintReportLayout> first, QString title, QString user,
+                                    ScreenWork::Ticket run);
     PrintReportInput reportInput() const;
 
-    static constexpr int kTableBatch = 500;
+    // The share of a turn of the window's loop that the table's texts or a run may take.
+    static constexpr qint64 kTurnBudgetMs = 20;
 
     PrintReportRequest m_request;
     std::unique_ptr<GridPrintTable> m_tableRun; // a long grid's texts still being made

@@ -6,13 +6,18 @@
 #include "util/toast.h"
 #include "util/utils.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRawFont>
 #include <QStandardPaths>
+#include <QtConcurrent>
+#include <atomic>
 
 namespace {
 
@@ -30,10 +35,12 @@ QHash<QString, Registration> &registrations() {
     return r;
 }
 
+// The built-in font's bytes, read once; a worker may read them for the window's thread.
+QMutex g_builtinLock;
 std::optional<QByteArray> g_builtin;
-bool g_builtinTried = false;
+std::atomic_bool g_builtinTried{false};
 
-// System fonts that stand for the assets the original program carried, first found wins.
+// System fonts that stand for the packaged font assets, first found wins.
 QStringList systemStandIns(const QString &asset) {
     if (asset == QLatin1String(FontUtil::builtinAsset))
         return {QStringLiteral("fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
@@ -110,13 +117,24 @@ std::optional<QByteArray> FontUtil::loadFontAsset(const QString &path) {
 
 std::optional<QByteArray> FontUtil::builtinBytes() {
     // Read once: the CJK collection is large and never changes during a run.
+    QMutexLocker hold(&g_builtinLock);
     if (!g_builtinTried) {
-        g_builtinTried = true;
         g_builtin = loadFontAsset(QLatin1String(builtinAsset));
+        g_builtinTried = true;
         if (!g_builtin)
             qWarning("fonts: the built-in CJK font is not installed");
     }
     return g_builtin;
+}
+
+QCoro::Task<void> FontUtil::preparePrintFont() {
+    if (g_builtinTried || printFontBytes)
+        co_return;
+    // Tens of megabytes read from disk, and the font list filled, on a worker.
+    co_await QtConcurrent::run([] {
+        (void)builtinBytes();
+        (void)QFontDatabase::families();
+    });
 }
 
 std::optional<QByteArray> FontUtil::printFontData() { return printFontBytes ? printFontBytes : builtinBytes(); }
@@ -248,6 +266,7 @@ void FontUtil::reset() {
     printFontBytes.reset();
     appendFontPaths.clear();
     _appendBytes.clear();
+    QMutexLocker hold(&g_builtinLock);
     g_builtin.reset();
     g_builtinTried = false;
 }

@@ -24,6 +24,9 @@ public:
     // What printing draws with: the chosen file, else the built-in font, read when printing
     // first asks for it (the CJK collection is large; start-up never waits for it).
     static std::optional<QByteArray> printFontData();
+    // The first time, reads the print font (and fills the font list) off the window's thread,
+    // so a print window's first layout does not wait for it there.
+    static QCoro::Task<void> preparePrintFont();
     static bool builtinFontLoaded();
     static inline QStringList appendFontPaths;
     // The extra fonts' bytes, entry i for `appendFontPaths` entry i.

@@ -11,6 +11,7 @@
 #include <QCoroFuture>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -41,6 +43,7 @@ public:
         return true;
     }
     int pageCount() const override { return m_doc.pageCount(); }
+    QSizeF pagePoints(int page) const override { return m_doc.pagePointSize(page); }
     QImage render(int page, double dpi, QString *error) override {
         const QSizeF points = m_doc.pagePointSize(page);
         const QSize pixels(qMax(1, int(std::lround(points.width() * dpi / 72))),
@@ -77,21 +80,64 @@ private:
     QMetaObject::Connection m_conn;
 };
 
-// One page image: a white card, the bitmap at its own aspect ratio filling it.
-class PdfPreviewPage : public QLabel {
+// One page: a white card as high as the page's shape makes it, its image drawn over it when
+// the page is near the one shown. The smooth copy at the card's size is made on a worker; until
+// it comes the image is drawn plainly scaled.
+class PdfPreviewPage : public QWidget {
 public:
-    PdfPreviewPage(const QImage &img, QWidget *parent) : QLabel(parent), m_img(img) {
-        setStyleSheet(QStringLiteral("background: white;"));
-        setScaledContents(true);
-        setPixmap(QPixmap::fromImage(img));
+    explicit PdfPreviewPage(QWidget *parent) : QWidget(parent) {}
+    void setPage(const QImage &img, QSizeF points) {
+        if (img.cacheKey() != m_img.cacheKey()) {
+            m_img = img;
+            m_scaled = QImage();
+            m_scaling = QSize();
+        }
+        if (!points.isEmpty())
+            m_ratio = points.width() / points.height();
+        else if (!img.isNull() && img.height() > 0)
+            m_ratio = double(img.width()) / img.height();
+        update();
     }
-    void setPageWidth(int w) {
-        const double ratio = m_img.height() > 0 ? double(m_img.width()) / m_img.height() : 1;
-        setFixedSize(w, qMax(1, int(std::lround(w / ratio))));
+    void setPageWidth(int w) { setFixedSize(w, qMax(1, int(std::lround(w / (m_ratio > 0 ? m_ratio : 1))))); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (m_img.isNull())
+            return;
+        const qreal dpr = devicePixelRatioF();
+        const QSize want = (QSizeF(size()) * dpr).toSize();
+        if (m_scaled.size() == want) {
+            p.drawImage(QPointF(0, 0), m_scaled);
+            return;
+        }
+        p.drawImage(QRectF(rect()), m_img);
+        if (want == m_scaling)
+            return;
+        m_scaling = want;
+        const QImage source = m_img;
+        QPointer<QWidget> self(this);
+        [](QPointer<QWidget> self, PdfPreviewPage *card, QImage source, QSize want, qreal dpr) -> QCoro::Task<void> {
+            const QFuture<QImage> scaling = QtConcurrent::run([source, want] {
+                return source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            });
+            QImage scaled = co_await scaling;
+            // The card may have gone, or have another page or size by now.
+            if (!self || card->m_img.cacheKey() != source.cacheKey() || card->m_scaling != want)
+                co_return;
+            scaled.setDevicePixelRatio(dpr);
+            card->m_scaled = std::move(scaled);
+            card->m_scaling = QSize();
+            card->update();
+        }(self, this, source, want, dpr);
     }
 
 private:
     QImage m_img;
+    QImage m_scaled;
+    QSize m_scaling; // the size a smooth copy is being made for
+    double m_ratio = 595.28 / 841.89;
 };
 
 } // namespace
@@ -106,6 +152,8 @@ PdfPreviewRaster::PdfPreviewRaster(QObject *parent)
 PdfPreviewRaster::~PdfPreviewRaster() {
     if (m_timer)
         m_timer->stop();
+    if (m_open && m_rasteriser && !m_rastering && !m_filling)
+        m_rasteriser->close();
 }
 
 void PdfPreviewRaster::setRasteriser(std::unique_ptr<PdfPageRasteriser> r) { m_rasteriser = std::move(r); }
@@ -129,6 +177,11 @@ void PdfPreviewRaster::raster() {
 QCoro::Task<void> PdfPreviewRaster::_raster() {
     if (m_rastering)
         co_return;
+    if (m_filling) {
+        // The pages near the shown one are being drawn: the pass follows them.
+        m_passWanted = true;
+        co_return;
+    }
     m_rastering = true;
     ++m_passes;
     DialogHooks::showProgress(tt("正在渲染打印数据..."));
@@ -147,57 +200,143 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
     if (!pdf) {
         qWarning("while generating a PDF: no document");
         m_error = QStringLiteral("no document");
+        release();
         finish();
         co_return;
     }
-    QString why;
-    if (!m_rasteriser || !m_rasteriser->open(*pdf, &why)) {
-        qWarning("while rastering a PDF: %s", qPrintable(why));
-        m_error = why;
+    // A long document takes a while to read: that too is done on a worker, which alone
+    // touches the rasteriser until it is through.
+    struct Opened {
+        bool ok = false;
+        QString why;
+        QList<QSizeF> points;
+    };
+    const std::shared_ptr<PdfPageRasteriser> rasteriser = m_rasteriser;
+    m_open = false;
+    const QByteArray bytes = *pdf;
+    const QFuture<Opened> opening = QtConcurrent::run([rasteriser, bytes] {
+        Opened o;
+        o.ok = rasteriser && rasteriser->open(bytes, &o.why);
+        if (o.ok)
+            for (int i = 0; i < rasteriser->pageCount(); ++i)
+                o.points << rasteriser->pagePoints(i);
+        return o;
+    });
+    const Opened opened = co_await opening;
+    if (!self)
+        co_return;
+    if (m_detached) {
+        m_rastering = false;
+        DialogHooks::hideProgress();
+        co_return;
+    }
+    if (!opened.ok) {
+        qWarning("while rastering a PDF: %s", qPrintable(opened.why));
+        m_error = opened.why;
+        release();
         finish();
         co_return;
     }
-    const int count = m_rasteriser->pageCount();
-    int i = 0;
-    for (; i < count; ++i) {
+    m_open = true;
+    // Every page of the new document starts without its image; the control shows the former
+    // ones until the pass ends.
+    m_points = opened.points;
+    m_pages = QList<QImage>(opened.points.size());
+    m_shown = std::clamp(m_shown, 0, int(qMax<qsizetype>(1, m_pages.size())) - 1);
+    const bool drawn = co_await fill();
+    if (!self)
+        co_return;
+    if (!drawn && m_detached) {
+        m_rastering = false;
+        DialogHooks::hideProgress();
+        co_return;
+    }
+    if (!drawn)
+        release();
+    finish();
+}
+
+QCoro::Task<bool> PdfPreviewRaster::fill() {
+    QPointer<PdfPreviewRaster> self = this;
+    for (;;) {
+        if (m_detached || !m_open)
+            co_return false;
+        int next = -1;
+        for (int d = 0; d <= kKeptAround && next < 0; ++d)
+            for (const int page : {m_shown - d, m_shown + d})
+                if (page >= 0 && page < m_pages.size() && m_pages[page].isNull()) {
+                    next = page;
+                    break;
+                }
+        if (next < 0)
+            co_return true;
         // One page at a time on a worker, so the window stays live; the rasteriser is not
         // touched here meanwhile and lives until the page is drawn.
         const std::shared_ptr<PdfPageRasteriser> rasteriser = m_rasteriser;
         const double dpi = m_resolution;
-        const QFuture<std::pair<QImage, QString>> drawing = QtConcurrent::run([rasteriser, i, dpi] {
+        const QFuture<std::pair<QImage, QString>> drawing = QtConcurrent::run([rasteriser, next, dpi] {
             QString error;
-            QImage page = rasteriser->render(i, dpi, &error);
+            QImage page = rasteriser->render(next, dpi, &error);
             return std::make_pair(std::move(page), std::move(error));
         });
         const std::pair<QImage, QString> drawn = co_await drawing;
         if (!self)
-            co_return; // gone with its control: nothing is touched any more
-        const QImage &img = drawn.first;
-        why = drawn.second;
-        if (img.isNull()) {
-            m_rasteriser->close();
-            qWarning("while rastering a PDF: %s", qPrintable(why));
-            m_error = why;
-            finish();
-            co_return;
+            co_return false; // gone with its control: nothing is touched any more
+        if (drawn.first.isNull()) {
+            qWarning("while rastering a PDF: %s", qPrintable(drawn.second));
+            m_error = drawn.second;
+            co_return false;
         }
-        DialogHooks::showProgress(QStringLiteral("正在渲染第 ") + QString::number(i + 1) + QStringLiteral(" 页数据..."));
-        if (m_detached) {
-            m_rastering = false;
-            m_rasteriser->close();
-            DialogHooks::hideProgress();
-            co_return;
+        if (m_detached)
+            co_return false;
+        if (m_rastering)
+            DialogHooks::showProgress(QStringLiteral("正在渲染第 ") + QString::number(next + 1) +
+                                      QStringLiteral(" 页数据..."));
+        if (next < m_pages.size() && kept(next)) {
+            m_pages[next] = drawn.first;
+            if (!m_rastering)
+                Q_EMIT pageChanged(next);
         }
-        if (i < m_pages.size())
-            m_pages[i] = img;
-        else
-            m_pages << img;
     }
-    m_rasteriser->close();
-    // Pages of a longer earlier document go.
-    while (m_pages.size() > i)
-        m_pages.removeLast();
-    finish();
+}
+
+void PdfPreviewRaster::setShownPage(int page) {
+    if (page == m_shown || page < 0)
+        return;
+    m_shown = page;
+    // Pages far from the one shown let their images go.
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (!kept(i) && !m_pages[i].isNull()) {
+            m_pages[i] = QImage();
+            if (!m_rastering)
+                Q_EMIT pageChanged(i);
+        }
+    if (m_rastering || m_filling || !m_open)
+        return; // a running pass or fill takes the new page next
+    m_filling = true;
+    QPointer<PdfPreviewRaster> self = this;
+    [](QPointer<PdfPreviewRaster> self) -> QCoro::Task<void> {
+        const bool drawn = co_await self->fill();
+        if (!self)
+            co_return;
+        self->m_filling = false;
+        if (!drawn && self->m_error) {
+            self->release();
+            Q_EMIT self->rebuilt();
+        }
+        if (self->m_passWanted) {
+            self->m_passWanted = false;
+            self->_raster();
+        }
+    }(self);
+}
+
+void PdfPreviewRaster::release() {
+    m_pages.clear();
+    m_points.clear();
+    if (m_open && m_rasteriser)
+        m_rasteriser->close();
+    m_open = false;
 }
 
 // ---- PdfPreviewCustom ----
@@ -220,6 +359,7 @@ PdfPreviewCustom::PdfPreviewCustom(double initialZoom, PrintPageFormat format, Q
     m_state->windowWidth = [this] { return window() ? double(window()->width()) : double(width()); };
     m_state->pixelRatio = [this] { return devicePixelRatioF(); };
     connect(m_state, &PdfPreviewRaster::rebuilt, this, &PdfPreviewCustom::rebuild);
+    connect(m_state, &PdfPreviewRaster::pageChanged, this, &PdfPreviewCustom::showPage);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -241,6 +381,7 @@ PdfPreviewCustom::PdfPreviewCustom(double initialZoom, PrintPageFormat format, Q
     m_message->setStyleSheet(QStringLiteral("color: white; font-size: 14.2px;"));
     m_columnLayout->addWidget(m_message, 1);
     m_scroll->setWidget(m_column);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
     auto *pan = new MousePanScroll(m_scroll, {KeyType::Home, KeyType::Arrow, KeyType::Page}, Qt::Vertical, this);
     outer->addWidget(pan);
 
@@ -324,22 +465,19 @@ void PdfPreviewCustom::resetZoom() {
 QString PdfPreviewCustom::shownMessage() const { return m_message->isVisible() || m_pageWidgets.isEmpty() ? m_message->text() : QString(); }
 
 void PdfPreviewCustom::rebuild() {
-    // The scroll position is kept: the page cards are replaced below it.
+    // The scroll position is kept; cards are reused, so a long document's rebuild stays light.
     const int pos = m_scroll->verticalScrollBar()->value();
-    for (QWidget *w : m_pageWidgets)
-        w->deleteLater();
-    m_pageWidgets.clear();
+    const qsizetype count = m_state->error() ? 0 : m_state->pages().size();
+    while (m_pageWidgets.size() > count)
+        m_pageWidgets.takeLast()->deleteLater();
+    for (int i = 0; i < m_pageWidgets.size(); ++i)
+        showPage(i);
+    growCards();
     if (m_state->error()) {
         m_message->setText(*m_state->error());
         m_message->show();
-    } else if (!m_state->pages().isEmpty()) {
+    } else if (count > 0) {
         m_message->hide();
-        for (const QImage &img : m_state->pages()) {
-            auto *card = new PdfPreviewPage(img, m_column);
-            card->installEventFilter(this);
-            m_columnLayout->addWidget(card, 0, Qt::AlignHCenter);
-            m_pageWidgets << card;
-        }
     } else {
         m_message->setText(tt("正在加载..."));
         m_message->show();
@@ -348,12 +486,51 @@ void PdfPreviewCustom::rebuild() {
     m_scroll->verticalScrollBar()->setValue(pos);
 }
 
-void PdfPreviewCustom::layoutPages() {
+void PdfPreviewCustom::growCards() {
+    // A long document's cards come a hundred a turn of the event loop.
+    const qsizetype count = m_state->error() ? 0 : m_state->pages().size();
+    for (int made = 0; m_pageWidgets.size() < count && made < kCardsPerTurn; ++made) {
+        auto *card = new PdfPreviewPage(m_column);
+        card->installEventFilter(this);
+        card->setPageWidth(pageWidth());
+        m_columnLayout->addWidget(card, 0, Qt::AlignHCenter);
+        m_pageWidgets << card;
+        showPage(int(m_pageWidgets.size()) - 1);
+    }
+    if (m_pageWidgets.size() < count)
+        QTimer::singleShot(0, this, [this] { growCards(); });
+}
+
+void PdfPreviewCustom::showPage(int page) {
+    if (page < 0 || page >= m_pageWidgets.size() || page >= m_state->pages().size())
+        return;
+    static_cast<PdfPreviewPage *>(m_pageWidgets[page])->setPage(m_state->pages()[page], m_state->pagePoints(page));
+}
+
+void PdfPreviewCustom::followScroll() {
+    // The shown page: the card under the middle of the view.
+    if (m_pageWidgets.isEmpty())
+        return;
+    const int middle = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 2;
+    int shown = 0;
+    for (int i = 0; i < m_pageWidgets.size(); ++i) {
+        if (m_pageWidgets[i]->geometry().top() > middle)
+            break;
+        shown = i;
+    }
+    m_state->setShownPage(shown);
+}
+
+int PdfPreviewCustom::pageWidth() const {
     int bar = style() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 12;
     if (bar <= 0)
         bar = 12;
     const int side = 10 + bar;
-    const int w = qMax(1, int(std::lround(height() * m_scale)) - 2 * side);
+    return qMax(1, int(std::lround(height() * m_scale)) - 2 * side);
+}
+
+void PdfPreviewCustom::layoutPages() {
+    const int w = pageWidth();
     for (QWidget *page : m_pageWidgets) {
         static_cast<PdfPreviewPage *>(page)->setPageWidth(w);
         page->setContentsMargins(0, 0, 0, 0);
@@ -366,6 +543,7 @@ void PdfPreviewCustom::layoutPages() {
 void PdfPreviewCustom::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
     layoutPages();
+    followScroll();
 }
 
 bool PdfPreviewCustom::eventFilter(QObject *o, QEvent *e) {

@@ -1,8 +1,9 @@
 #pragma once
 // The PDF preview: a finished document as a scrolling column of page images on a dark ground,
 // with close, zoom and edit buttons. Pages are rasterised one per event-loop turn at the
-// resolution that makes them as wide as the window, each drawn off the window's thread;
-// requests within 300 ms make one pass.
+// resolution that makes them as wide as the window, each drawn (and the document read) off the
+// window's thread; requests within 300 ms make one pass. Only the pages near the one shown are
+// kept as images, so a long document costs the memory of a few pages.
 #include "model/print_page_type.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSizeF>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,11 @@ public:
     // False, with the reason, when the bytes are no readable document.
     virtual bool open(const QByteArray &pdf, QString *error) = 0;
     virtual int pageCount() const = 0;
+    // A page's size in points; empty when unknown (the preview takes its format's).
+    virtual QSizeF pagePoints(int page) const {
+        Q_UNUSED(page);
+        return {};
+    }
     // One page at `dpi` dots per inch; a null image, with the reason, on failure.
     virtual QImage render(int page, double dpi, QString *error) = 0;
     virtual void close() = 0;
@@ -46,6 +54,8 @@ class PdfPreviewRaster : public QObject {
     Q_OBJECT
 public:
     static constexpr int kStartDelayMs = 300;
+    // Pages kept as images on each side of the one shown.
+    static constexpr int kKeptAround = 2;
 
     explicit PdfPreviewRaster(QObject *parent = nullptr);
     ~PdfPreviewRaster() override;
@@ -64,7 +74,12 @@ public:
     // One pass now; dropped while one runs.
     QCoro::Task<void> _raster();
 
+    // One entry a page of the document; a page far from the shown one is a null image.
     const QList<QImage> &pages() const { return m_pages; }
+    QSizeF pagePoints(int page) const { return page >= 0 && page < m_points.size() ? m_points[page] : QSizeF(); }
+    // The page the user looks at: the pages near it are drawn, those further away let go.
+    void setShownPage(int page);
+    int shownPage() const { return m_shown; }
     const std::optional<QString> &error() const { return m_error; }
     bool rastering() const { return m_rastering; }
     double resolution() const { return m_resolution; }
@@ -74,12 +89,24 @@ public:
 
 Q_SIGNALS:
     void rebuilt();
+    // A page's image came or went.
+    void pageChanged(int page);
 
 private:
+    bool kept(int page) const { return std::abs(page - m_shown) <= kKeptAround; }
+    // Draws the missing pages near the shown one, the nearest first; false when the pass ended.
+    QCoro::Task<bool> fill();
+    void release();
+
     std::shared_ptr<PdfPageRasteriser> m_rasteriser; // shared with the worker drawing a page
     std::unique_ptr<PdfPreviewTimer> m_timer;
     QList<QImage> m_pages;
+    QList<QSizeF> m_points;
     std::optional<QString> m_error;
+    int m_shown = 0;
+    bool m_open = false;
+    bool m_filling = false;
+    bool m_passWanted = false;
     double m_resolution = 72;
     bool m_rastering = false;
     bool m_detached = false;
@@ -117,6 +144,12 @@ protected:
 private:
     void rebuild();
     void layoutPages();
+    void showPage(int page);
+    void followScroll();
+    void growCards();
+    int pageWidth() const;
+
+    static constexpr int kCardsPerTurn = 100;
 
     double m_initialZoom;
     double m_scale;
