@@ -336,6 +336,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(sent(), before + 1);
         QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+        testenv::wait(Firm::loadModuleList()); // a round trip after the second press
+        QCOMPARE(sent(), before + 1);
         server().releaseStalled();
         QTRY_VERIFY(!openedPage<FeedBackPage>());
         QCOMPARE(m_dialogs->toasts.count(QStringLiteral("提交成功！谢谢你的反馈！")), 1);
