@@ -4,6 +4,7 @@
 // resolution that makes them as wide as the window, each drawn off the window's thread;
 // requests within 300 ms make one pass.
 #include "model/print_page_type.h"
+#include "util/screen_work.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -84,6 +85,8 @@ private:
     bool m_rastering = false;
     bool m_detached = false;
     int m_passes = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class PdfPreviewCustom : public QWidget {
