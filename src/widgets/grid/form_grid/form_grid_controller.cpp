@@ -914,14 +914,14 @@ QList<QWidget *> FormGridController::buildMenu(QWidget *, const LatticeRowPtr &r
     };
     if (m_state->mode() != LatticeGridMode::normal)
         add(tt(QStringLiteral("刷新数据")), [this] {
-            QPointer<FormGridController> guard(this);
-            [](QPointer<FormGridController> g) -> QCoro::Task<void> {
+            [](ScreenWork::Ticket alive, FormGridController *g) -> QCoro::Task<void> {
                 co_await g->buildGridData(true);
-                if (g && g->m_state && g->m_state->scroll())
+                if (!alive)
+                    co_return;
+                if (g->m_state && g->m_state->scroll())
                     g->m_state->scroll()->jumpVertical(0);
-                if (g)
-                    g->setFocus();
-            }(guard);
+                g->setFocus();
+            }(m_work.alive(), this);
         });
     add(tt(QStringLiteral("列配置")), [this] { runConfigFromMenu(); });
     add(tt(QStringLiteral("隐藏列")), [this] { hideCurrentColumn(); });
