@@ -116,7 +116,7 @@ QCoro::Task<std::optional<int>> LanguageSelect::showLanguageList() {
 }
 
 QCoro::Task<void> LanguageSelect::choose() {
-    QPointer<LanguageSelect> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const bool reLogin = m_p.reLogin;
     const std::optional<int> index = co_await showLanguageList();
     if (!index || *index < 0 || *index >= Language::lanList().size())

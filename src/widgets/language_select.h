@@ -2,6 +2,7 @@
 // The language button: shows the current language (its flag, its name or both) and lets the
 // user switch to another one from a list; optionally offers to sign in again afterwards.
 #include "ui/util/theme_provider.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -38,4 +39,6 @@ private:
     LanguageSelectParams m_p;
     QHBoxLayout *m_lay = nullptr;
     QPointer<ExIconButton> m_button;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

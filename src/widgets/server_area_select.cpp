@@ -117,10 +117,10 @@ void SelectServerAreaWidget::startTest() {
         return;
     m_testing = true;
     m_pause->start();
-    QPointer<SelectServerAreaWidget> self = this;
-    ServerArea::refreshResponseTime(this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    ServerArea::refreshResponseTime(this, [self, this] {
         if (self)
-            self->refresh();
+            this->refresh();
     });
 }
 
@@ -186,12 +186,12 @@ void ServerAreaSelect::rebuild() {
 }
 
 QCoro::Task<void> ServerAreaSelect::choose() {
-    QPointer<ServerAreaSelect> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Area> area = co_await SelectServerAreaWidget::open(m_p.barrierDismissible);
     if (!area || !self)
         co_return;
     ServerArea::changeArea(*area);
-    self->rebuild();
-    if (self->m_p.onChanged)
-        self->m_p.onChanged(*area);
+    this->rebuild();
+    if (this->m_p.onChanged)
+        this->m_p.onChanged(*area);
 }

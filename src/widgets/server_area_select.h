@@ -3,6 +3,7 @@
 // shows the current region and opens the chooser (ServerAreaSelect).
 #include "util/server_area.h"
 #include "ui/util/theme_provider.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -46,6 +47,8 @@ private:
     QList<QLabel *> m_responses;
     QList<ExIconButton *> m_rows;
     QTimer *m_pause = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 struct ServerAreaSelectParams {
@@ -69,4 +72,6 @@ private:
     ServerAreaSelectParams m_p;
     QVBoxLayout *m_lay = nullptr;
     QPointer<ExIconButton> m_button;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

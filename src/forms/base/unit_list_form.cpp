@@ -152,7 +152,7 @@ QString UnitListForm::unitTypeText(const QVariant &value) {
 
 QCoro::Task<QList<Json>> UnitListForm::loadPage(int page, int pageSize, std::optional<QString> sortField,
                                                 std::optional<bool> asc) {
-    QPointer<UnitListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     UnitListQuery query;
     query.pageSize = pageSize;
     query.q = m_searchText;
@@ -180,7 +180,7 @@ void UnitListForm::search(const QString &text) {
 }
 
 QCoro::Task<void> UnitListForm::addUnit() {
-    QPointer<UnitListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     UnitData blank;
     blank.id = 0;
     blank.name = QString();
@@ -199,7 +199,7 @@ QCoro::Task<void> UnitListForm::addUnit() {
 }
 
 QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<UnitListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<UnitData> unit = unitOfRow(row);
     if (!unit)
         co_return;
@@ -213,7 +213,7 @@ QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<UnitListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<UnitData> unit = unitOfRow(row);
     if (!unit)
         co_return;
@@ -222,7 +222,7 @@ QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> UnitListForm::deleteChecked() {
-    QPointer<UnitListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (co_await m_selection.deleteChecked() && self) {
         co_await m_controller->buildGridData(true);
         if (self)
@@ -240,19 +240,19 @@ void UnitListForm::clearChecks() {
 }
 
 QList<QWidget *> UnitListForm::menuEntries() {
-    QPointer<UnitListForm> self(this);
-    const auto entry = [self](const QString &text, std::function<void(UnitListForm *)> act) {
+    const ScreenWork::Ticket self = work().alive();
+    const auto entry = [self, this](const QString &text, std::function<void(UnitListForm *)> act) {
         ExButtonParams p;
         p.text = text;
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         auto holder = std::make_shared<QPointer<ExButton>>();
         // The menu closes first; the command runs after it.
-        p.onPressed = [self, holder, act] {
+        p.onPressed = [self, this, holder, act] {
             if (*holder)
                 if (ModalRoute *route = ModalRoute::of(*holder))
                     route->pop();
             if (self)
-                act(self);
+                act(this);
         };
         auto *button = new ExButton(p);
         button->setObjectName(QStringLiteral("unitMenuEntry"));

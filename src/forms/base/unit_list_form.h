@@ -3,6 +3,7 @@
 // edit and delete, one by one or the checked rows at once.
 #include "entity/base/unit_entity.h"
 #include "model/unit_list_selection.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -54,4 +55,6 @@ private:
     QString m_searchText;
     UnitListSelection m_selection;
     QHash<qint64, UnitData> m_units; // by id, of the loaded pages and the edits since
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

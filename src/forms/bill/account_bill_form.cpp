@@ -229,14 +229,14 @@ QWidget *AccountBillForm::billBody(QSize) {
     m_body = body;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
-    QPointer<AccountBillForm> self(this);
-    const auto buttonCell = [self](const QString &tip, bool shop) {
-        return [self, tip, shop](const LatticeRenderContext &ctx) -> QWidget * {
+    const ScreenWork::Ticket self = work().alive();
+    const auto buttonCell = [self, this](const QString &tip, bool shop) {
+        return [self, this, tip, shop](const LatticeRenderContext &ctx) -> QWidget * {
             auto *box = new QWidget;
             auto *l = new QHBoxLayout(box);
             l->setContentsMargins(4, 0, 2, 0);
             l->addWidget(new QLabel(ctx.cell ? ctx.cell->value().toString() : QString()), 1);
-            if (self && self->editable()) {
+            if (self && this->editable()) {
                 auto *b = new QToolButton;
                 b->setObjectName(shop ? QStringLiteral("shopCellButton") : QStringLiteral("accountCellButton"));
                 b->setText(QStringLiteral("…"));
@@ -244,15 +244,15 @@ QWidget *AccountBillForm::billBody(QSize) {
                 b->setFocusPolicy(Qt::NoFocus); // the grid keeps the keyboard
                 b->setFixedSize(20, 20);
                 LatticeRow *raw = ctx.row;
-                QObject::connect(b, &QToolButton::clicked, b, [self, raw, shop] {
+                QObject::connect(b, &QToolButton::clicked, b, [self, this, raw, shop] {
                     if (!self)
                         return;
-                    for (const LatticeRowPtr &r : self->firstGridCtrl->rows())
+                    for (const LatticeRowPtr &r : this->firstGridCtrl->rows())
                         if (r.get() == raw) {
                             if (shop)
-                                self->shopButton(r);
+                                this->shopButton(r);
                             else
-                                self->accountButton(r);
+                                this->accountButton(r);
                         }
                 });
                 l->addWidget(b);
@@ -318,34 +318,34 @@ QWidget *AccountBillForm::billBody(QSize) {
     LatticeTextStyle style;
     style.font.setPixelSize(13);
     p.cellTextStyle = style;
-    p.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<AbfJson>> {
+    p.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<AbfJson>> {
         QList<AbfJson> rows;
         if (self)
-            for (const auto &line : std::as_const(self->bm->account.itemList)) {
+            for (const auto &line : std::as_const(this->bm->account.itemList)) {
                 if (!line->linkId)
                     continue;
-                line->balance = accountbill::balanceOf(self->m_accounts, *line->linkId, line->code).value_or(0);
+                line->balance = accountbill::balanceOf(this->m_accounts, *line->linkId, line->code).value_or(0);
                 line->newBalance = accountbill::newBalanceOf(line->balance, line->money);
-                line->shopName = self->shopName(line->linkId);
+                line->shopName = this->shopName(line->linkId);
                 rows << line->toJson();
             }
         co_return moneyform::pageOf(rows, page, size);
     };
     p.pasteSubmitsCells = true;
-    p.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
+    p.onCellSubmitted = [self, this](const LatticeGridOnCellSubmittedEvent &e) {
         if (self)
-            self->cellSubmitted(e);
+            this->cellSubmitted(e);
     };
-    p.onDeleteRow = [self](const LatticeRowPtr &row) {
+    p.onDeleteRow = [self, this](const LatticeRowPtr &row) {
         if (self)
-            self->deleteRow(row);
+            this->deleteRow(row);
     };
-    p.onKeyPressed = [self](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         // Enter on a shop or account cell does what its button does.
         if (!self || e.kind != LatticeKeyManagerEvent::Kind::down || (e.key != Qt::Key_Return && e.key != Qt::Key_Enter) ||
-            !self->editable())
+            !this->editable())
             co_return true;
-        LatticeGridStateManager *state = self->firstGridCtrl->stateManager();
+        LatticeGridStateManager *state = this->firstGridCtrl->stateManager();
         const std::optional<QString> field = state ? state->currentColumnField() : std::nullopt;
         if (!state || state->isEditing() || !field ||
             (*field != QLatin1String("shop_name") && *field != QLatin1String("name")))
@@ -354,9 +354,9 @@ QWidget *AccountBillForm::billBody(QSize) {
         if (!row)
             co_return true;
         if (*field == QLatin1String("shop_name"))
-            self->shopButton(row);
+            this->shopButton(row);
         else
-            self->accountButton(row);
+            this->accountButton(row);
         co_return false;
     };
     m_grid = new FormGrid(std::move(p));
@@ -587,27 +587,27 @@ QList<QWidget *> AccountBillForm::billFooter() {
 }
 
 QList<QWidget *> AccountBillForm::billButton() {
-    QPointer<AccountBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> buttons;
-    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self] {
+    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, this] {
         if (self)
-            moneyform::printBill(self);
+            moneyform::printBill(this);
     });
     if (bm->status != 0) {
-        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self] {
+        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, this] {
             if (self)
-                moneyform::rollbackToDraft(self);
+                moneyform::rollbackToDraft(this);
         });
         moneyform::bindActionButtons(this, buttons);
         return buttons;
     }
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self, this] {
         if (self)
-            self->save(0);
+            this->save(0);
     });
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self] {
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self, this] {
         if (self)
-            self->save(1);
+            this->save(1);
     });
     moneyform::bindActionButtons(this, buttons);
     return buttons;

@@ -273,13 +273,13 @@ QWidget *BillListForm::buildHead() {
         titles->addWidget(plainLabel(tips, textStyle(10, WidgetTheme::grey()), QStringLiteral("billListTips")));
     row->addLayout(titles, 1);
 
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SearchEditorParams sp;
     sp.hint = tt("输入单号，备注，客户等查找");
     sp.width = 220;
-    sp.onSearch = [self](const QString &text) {
+    sp.onSearch = [self, this](const QString &text) {
         if (self)
-            self->search(text);
+            this->search(text);
     };
     m_search = new SearchEditor(sp, head);
     m_search->setObjectName(QStringLiteral("billListSearch"));
@@ -287,15 +287,15 @@ QWidget *BillListForm::buildHead() {
 
     auto *detail = new QPushButton(tt("按明细找"), head);
     detail->setObjectName(QStringLiteral("billListDetailSearch"));
-    connect(detail, &QPushButton::clicked, this, [self] {
+    connect(detail, &QPushButton::clicked, this, [self, this] {
         if (self)
-            self->openDetailSearch();
+            this->openDetailSearch();
     });
     row->addWidget(detail);
 
-    ExIconButton *filter = filterButton([self] {
+    ExIconButton *filter = filterButton([self, this] {
         if (self)
-            self->openFilter();
+            this->openFilter();
     });
     filter->setObjectName(QStringLiteral("billListFilter"));
     row->addWidget(filter);
@@ -317,9 +317,9 @@ QWidget *BillListForm::buildHead() {
     if (billcentre::showsAdd(m_inputs)) {
         auto *add = new QPushButton(tt("新增"), head);
         add->setObjectName(QStringLiteral("billListAdd"));
-        connect(add, &QPushButton::clicked, this, [self] {
+        connect(add, &QPushButton::clicked, this, [self, this] {
             if (self)
-                self->addBill();
+                this->addBill();
         });
         m_add = add;
         row->addWidget(add);
@@ -328,7 +328,7 @@ QWidget *BillListForm::buildHead() {
 }
 
 void BillListForm::buildGrid() {
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     FormGridParams gp;
     gp.columns = blfColumns();
     gp.controller = m_gridCtrl;
@@ -340,61 +340,61 @@ void BillListForm::buildGrid() {
     LatticeTextStyle cellText;
     cellText.font.setPointSizeF(textPoints(13));
     gp.cellTextStyle = cellText;
-    gp.loadGridData = [self](int page, int size, std::optional<QString> field,
+    gp.loadGridData = [self, this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<BlfJson>> {
         if (!self)
             co_return QList<BlfJson>{};
-        co_return co_await self->loadPage(page, size, std::move(field), asc);
+        co_return co_await this->loadPage(page, size, std::move(field), asc);
     };
-    gp.beforeReload = [self]() -> QCoro::Task<void> {
+    gp.beforeReload = [self, this]() -> QCoro::Task<void> {
         if (self)
-            self->emptyLoaded();
+            this->emptyLoaded();
         co_return;
     };
-    gp.afterReload = [self] {
+    gp.afterReload = [self, this] {
         if (self)
-            self->fetchSums();
+            this->fetchSums();
     };
-    gp.onColumnTotalCallback = [self](const LatticeColumn &c) { return self ? self->columnTotal(c.field) : 0.0; };
-    gp.onOpenRow = [self](const LatticeRowPtr &row, int, LatticeColumn *column) {
+    gp.onColumnTotalCallback = [self, this](const LatticeColumn &c) { return self ? this->columnTotal(c.field) : 0.0; };
+    gp.onOpenRow = [self, this](const LatticeRowPtr &row, int, LatticeColumn *column) {
         if (self && row && (!column || !column->sys))
-            self->openRow(row);
+            this->openRow(row);
     };
-    gp.onModifyRow = [self](const LatticeRowPtr &row, int) {
+    gp.onModifyRow = [self, this](const LatticeRowPtr &row, int) {
         if (self && row)
-            self->openRow(row);
+            this->openRow(row);
     };
-    gp.onDeleteRow = [self](const LatticeRowPtr &row) {
+    gp.onDeleteRow = [self, this](const LatticeRowPtr &row) {
         if (self && row)
-            self->deleteOne(row);
+            this->deleteOne(row);
     };
-    gp.onRowChecked = [self](const LatticeGridOnRowCheckedEvent &e) {
+    gp.onRowChecked = [self, this](const LatticeGridOnRowCheckedEvent &e) {
         if (!self)
             return;
         const bool on = e.isChecked.value_or(false);
         if (e.isAll || !e.row) {
-            self->m_model->setSelect(std::nullopt, on);
+            this->m_model->setSelect(std::nullopt, on);
             // The header box ticks the rows shown: the batch actions name them, never every
             // bill of the query that was not loaded.
-            self->m_model->selectAll = false;
+            this->m_model->selectAll = false;
             return;
         }
-        const int index = self->loadedIndex(blfRowInt(e.row.get(), "id"));
+        const int index = this->loadedIndex(blfRowInt(e.row.get(), "id"));
         if (index >= 0)
-            self->m_model->setSelect(index, on);
+            this->m_model->setSelect(index, on);
     };
-    gp.onKeyPressed = [self](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    gp.onKeyPressed = [self, this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self || e.kind != LatticeKeyManagerEvent::Kind::down)
             co_return true;
         const bool menuKey = e.key == Qt::Key_Menu || (e.key == Qt::Key_F10 && (e.modifiers & Qt::ShiftModifier));
         if (menuKey) {
-            self->openRowMenu();
+            this->openRowMenu();
             co_return false;
         }
         co_return true;
     };
-    gp.rightMenuBuilder = [self](const LatticeRowPtr &row) -> QList<QWidget *> {
-        return self ? self->rowMenu(row) : QList<QWidget *>{};
+    gp.rightMenuBuilder = [self, this](const LatticeRowPtr &row) -> QList<QWidget *> {
+        return self ? this->rowMenu(row) : QList<QWidget *>{};
     };
     m_grid = new FormGrid(std::move(gp), this);
     m_grid->setObjectName(QStringLiteral("billListGrid"));
@@ -408,7 +408,7 @@ void BillListForm::emptyLoaded() {
 
 QCoro::Task<QList<BillListForm::Json>> BillListForm::loadPage(int page, int size, std::optional<QString> field,
                                                               std::optional<bool> asc) {
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Every first page replaces the rows shown, a header sort too: the loaded bills and their
     // selection must be those of the grid, or select-all and the batch actions act on others.
     if (page == 1)
@@ -434,19 +434,19 @@ QCoro::Task<QList<BillListForm::Json>> BillListForm::loadPage(int page, int size
 }
 
 QCoro::Task<void> BillListForm::fetchSums() {
-    QPointer<BillListForm> self(this);
-    std::function<QCoro::Task<Json>()> load = [self]() -> QCoro::Task<Json> {
+    const ScreenWork::Ticket self = work().alive();
+    std::function<QCoro::Task<Json>()> load = [self, this]() -> QCoro::Task<Json> {
         if (!self)
             co_return Json::object();
-        co_return co_await self->m_model->loadBillListPageSum(self->m_inputs.settle, self->m_inputs.source,
-                                                              self->m_inputs.status);
+        co_return co_await this->m_model->loadBillListPageSum(this->m_inputs.settle, this->m_inputs.source,
+                                                              this->m_inputs.status);
     };
-    std::function<void(const Json &)> apply = [self](const Json &sums) {
+    std::function<void(const Json &)> apply = [self, this](const Json &sums) {
         if (!self)
             return;
-        self->m_sums = sums.is_object() ? sums : Json::object();
-        self->m_model->setSelect(std::nullopt, false);
-        if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
+        this->m_sums = sums.is_object() ? sums : Json::object();
+        this->m_model->setSelect(std::nullopt, false);
+        if (LatticeGridStateManager *state = this->m_gridCtrl->stateManager()) {
             state->notifyListeners();
         }
     };
@@ -474,10 +474,10 @@ QCoro::Task<void> BillListForm::search(QString text) {
 }
 
 QCoro::Task<void> BillListForm::openFilter() {
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool changed = co_await BillPages::factory().openBillListFilter(m_model, m_filterKey);
     if (self && changed)
-        co_await self->reload();
+        co_await this->reload();
 }
 
 int BillListForm::loadedIndex(qint64 billId) const {
@@ -499,14 +499,14 @@ void BillListForm::openRow(const LatticeRowPtr &row) {
     const qint64 id = blfRowInt(row.get(), "id");
     if (!type || !id)
         return;
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BillFormOptions o;
     o.billId = id;
     o.nextBillList = billcentre::nextBillList(gridMaps());
     std::weak_ptr<LatticeRow> weakRow = row;
-    o.onSavedBill = [self, weakRow, id](std::optional<qint64> result) {
+    o.onSavedBill = [self, this, weakRow, id](std::optional<qint64> result) {
         if (self)
-            self->_refreshBillRow(weakRow.lock(), result, id);
+            this->_refreshBillRow(weakRow.lock(), result, id);
     };
     FormRoutes::goBillForm(type, std::move(o));
 }
@@ -521,7 +521,7 @@ QCoro::Task<void> BillListForm::_refreshBillRow(LatticeRowPtr row, std::optional
     }
     if (*result != 0 && *result != 1)
         co_return;
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     BillListModel::PageArgs args;
     args.billId = billId;
     args.typeIdList = m_inputs.typeList;
@@ -556,7 +556,7 @@ void BillListForm::removeBill(qint64 billId) {
 QCoro::Task<void> BillListForm::deleteOne(LatticeRowPtr row) {
     const Json bill = gridRowMap(*row);
     const qint64 id = jsonInt(bill, "id").value_or(0);
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (jsonInt(bill, "status").value_or(0) != 0) {
         TipsRequest tips;
         tips.title = tt("警告");
@@ -584,7 +584,7 @@ QCoro::Task<void> BillListForm::batchDelete() {
             chosen << b;
     if (chosen.isEmpty())
         co_return;
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("选择了%s张单据，确认删除吗？"), {QString::number(chosen.size())});
     if (!co_await DialogHooks::showConfirm(confirm) || !self)
@@ -617,7 +617,7 @@ QCoro::Task<void> BillListForm::batchDelete() {
 }
 
 QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString action = mode == 2 ? tt("批量发货") : tt("批量下单");
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("你选择了%s张单据，确认进行【%s】吗?"),
@@ -632,11 +632,11 @@ QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
     const QList<qint64> done = co_await m_model->batchProcessBill(mode);
     // A refusal leaves the rows and their selection as they were.
     if (self && !done.isEmpty())
-        co_await self->reload();
+        co_await this->reload();
 }
 
 QCoro::Task<void> BillListForm::batchMerge() {
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<qint64> types;
     for (const BillListData &b : std::as_const(m_model->billList))
         if (b.isSelected.value_or(false))
@@ -652,7 +652,7 @@ QCoro::Task<void> BillListForm::batchMerge() {
     co_await m_model->batchMergeBill(m_model->selectedIds(), *target);
     // The model ends the selection only when the service made the bill.
     if (self && (m_model->selectCount == 0 && before != 0))
-        co_await self->reload();
+        co_await this->reload();
 }
 
 QCoro::Task<void> BillListForm::shareRow(LatticeRowPtr row) {
@@ -675,26 +675,26 @@ QList<QWidget *> BillListForm::rowMenu(const LatticeRowPtr &row) {
     QList<QWidget *> out;
     if (!row)
         return out;
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::weak_ptr<LatticeRow> weakRow = row;
     for (const QString &entry : billcentre::menuEntries(blfRowInt(row.get(), "type_id"))) {
         std::function<void()> action;
         if (entry == tt("批量下单"))
-            action = [self] { if (self) self->batchProcess(1); };
+            action = [self, this] { if (self) this->batchProcess(1); };
         else if (entry == tt("批量发货"))
-            action = [self] { if (self) self->batchProcess(2); };
+            action = [self, this] { if (self) this->batchProcess(2); };
         else if (entry == tt("合并复制转换"))
-            action = [self] { if (self) self->batchMerge(); };
+            action = [self, this] { if (self) this->batchMerge(); };
         else if (entry == tt("删除草稿"))
-            action = [self] { if (self) self->batchDelete(); };
+            action = [self, this] { if (self) this->batchDelete(); };
         else if (entry == tt("单据分享"))
-            action = [self, weakRow] {
+            action = [self, this, weakRow] {
                 if (self)
                     if (LatticeRowPtr r = weakRow.lock())
-                        self->shareRow(r);
+                        this->shareRow(r);
             };
         else
-            action = [self] { if (self) self->clearSelection(); };
+            action = [self, this] { if (self) this->clearSelection(); };
         out << blfMenuEntry(entry, std::move(action));
     }
     return out;
@@ -714,7 +714,7 @@ void BillListForm::openRowMenu() {
 QCoro::Task<void> BillListForm::addBill() {
     if (!m_inputs.typeList || m_inputs.typeList->size() != 1)
         co_return;
-    QPointer<BillListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     qint64 type = m_inputs.typeList->first();
     if (type == 0) {
         auto *page = new QWidget;
@@ -746,9 +746,9 @@ QCoro::Task<void> BillListForm::addBill() {
     }
     BillFormOptions o;
     o.nextBillList = billcentre::nextBillList(gridMaps());
-    o.onSavedBill = [self](std::optional<qint64>) {
+    o.onSavedBill = [self, this](std::optional<qint64>) {
         if (self)
-            self->reload();
+            this->reload();
     };
     FormRoutes::goBillForm(type, std::move(o));
 }

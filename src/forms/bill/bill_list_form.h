@@ -4,6 +4,7 @@
 // query, opening and adding bills, deleting drafts and the batch actions on the ticked bills.
 #include "model/bill_centre_rules.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -82,4 +83,6 @@ private:
     QWidget *m_add = nullptr;
     Json m_sums = Json::object();
     bool m_sortChanging = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

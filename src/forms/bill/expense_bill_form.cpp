@@ -50,10 +50,10 @@ QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qi
 QList<QWidget *> ExpenseBillForm::billHeaders() {
     QList<QWidget *> headers;
     headers << new ComboShop(bm, headProvider) << new ComboOwner(bm, headProvider);
-    QPointer<ExpenseBillForm> self(this);
-    auto *tp = new ComboTp(bm, [self](const TpData &picked) {
+    const ScreenWork::Ticket self = work().alive();
+    auto *tp = new ComboTp(bm, [self, this](const TpData &picked) {
         if (self)
-            self->bm->changeTp(picked);
+            this->bm->changeTp(picked);
     });
     tp->setEnabled(editable());
     headers << tp << new BillCommentEditor(bm);
@@ -118,7 +118,7 @@ QWidget *ExpenseBillForm::billBody(QSize) {
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QPointer<ExpenseBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     LatticeTextStyle style;
     style.font.setPixelSize(13);
 
@@ -136,16 +136,16 @@ QWidget *ExpenseBillForm::billBody(QSize) {
     sp.actionColumns = {ActionColumn::number};
     sp.showSumFooter = true;
     sp.cellTextStyle = style;
-    sp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
-        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->expenses), page, size) : QList<EbfJson>{};
+    sp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->expenses), page, size) : QList<EbfJson>{};
     };
-    sp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+    sp.onChanged = [self, this](const LatticeGridOnChangedEvent &e) {
         if (self)
-            self->changed(self->bm->expenses, e);
+            this->changed(this->bm->expenses, e);
     };
-    sp.onAddRow = [self] {
+    sp.onAddRow = [self, this] {
         if (self)
-            self->addLine(false);
+            this->addLine(false);
     };
     m_subjectGrid = new FormGrid(std::move(sp));
     m_subjectGrid->setObjectName(QStringLiteral("subjectGrid"));
@@ -157,9 +157,9 @@ QWidget *ExpenseBillForm::billBody(QSize) {
     lc->setContentsMargins(0, 0, 0, 0);
     lc->addWidget(m_subjectGrid);
     row->addWidget(left);
-    row->addWidget(new MouseResizeWidget([self](QPointF d) {
+    row->addWidget(new MouseResizeWidget([self, this](QPointF d) {
         if (self)
-            self->dragHandle(d.x());
+            this->dragHandle(d.x());
     }));
 
     FormGridParams mp;
@@ -175,24 +175,24 @@ QWidget *ExpenseBillForm::billBody(QSize) {
     mp.actionColumns = {ActionColumn::number};
     mp.showSumFooter = true;
     mp.cellTextStyle = style;
-    mp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
-        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->cash), page, size) : QList<EbfJson>{};
+    mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<EbfJson>{};
     };
-    mp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+    mp.onChanged = [self, this](const LatticeGridOnChangedEvent &e) {
         if (self)
-            self->changed(self->bm->cash, e);
+            this->changed(this->bm->cash, e);
     };
-    mp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+    mp.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("is_select"))
-            self->fillTap(e.cell);
+            this->fillTap(e.cell);
     };
-    mp.onAddRow = [self] {
+    mp.onAddRow = [self, this] {
         if (self)
-            self->addLine(true);
+            this->addLine(true);
     };
-    mp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("is_select"), [self](LatticeCell *c) {
+    mp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("is_select"), [self, this](LatticeCell *c) {
         if (self)
-            self->fillTap(c);
+            this->fillTap(c);
     });
     m_moneyGrid = new FormGrid(std::move(mp));
     m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
@@ -224,27 +224,27 @@ QList<QWidget *> ExpenseBillForm::billFooter() {
 }
 
 QList<QWidget *> ExpenseBillForm::billButton() {
-    QPointer<ExpenseBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> buttons;
-    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self] {
+    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, this] {
         if (self)
-            moneyform::printBill(self);
+            moneyform::printBill(this);
     });
     if (bm->status != 0) {
-        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self] {
+        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, this] {
             if (self)
-                moneyform::rollbackToDraft(self);
+                moneyform::rollbackToDraft(this);
         });
         moneyform::bindActionButtons(this, buttons);
         return buttons;
     }
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self, this] {
         if (self)
-            self->save(0);
+            this->save(0);
     });
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self] {
+    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self, this] {
         if (self)
-            self->save(1);
+            this->save(1);
     });
     moneyform::bindActionButtons(this, buttons);
     return buttons;

@@ -385,15 +385,15 @@ GoodsBillCellEvents GoodsBillForm::cellEvents()
 {
     // The columns hold this form's own handlers: a cell reaches the form it belongs to,
     // whichever tab is selected or has closed meanwhile.
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     GoodsBillCellEvents events;
-    events.multiGoodsSelect = [self](int ctrlId, LatticeCell *) {
+    events.multiGoodsSelect = [self, this](int ctrlId, LatticeCell *) {
         if (self)
-            self->_openMultiSelectGoods(self->gridOf(ctrlId));
+            this->_openMultiSelectGoods(this->gridOf(ctrlId));
     };
-    events.openSnInput = [self](int ctrlId, LatticeCell *cell) {
+    events.openSnInput = [self, this](int ctrlId, LatticeCell *cell) {
         if (self)
-            self->openSnInput(ctrlId, cell);
+            this->openSnInput(ctrlId, cell);
     };
     return events;
 }
@@ -567,41 +567,41 @@ FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
         sum->setObjectName(QStringLiteral("gridSumLabel"));
         p.bottomWidget = sum;
     }
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> guard(ctrl);
-    p.loadGridData = [self, guard, second](int, int, std::optional<QString>,
+    p.loadGridData = [self, this, guard, second](int, int, std::optional<QString>,
                                            std::optional<bool>) -> QCoro::Task<QList<Json>> {
         // Built at once from the bill: nothing to wait for.
-        co_return self && guard ? self->_getGridList(guard, second) : QList<Json>{};
+        co_return self && guard ? this->_getGridList(guard, second) : QList<Json>{};
     };
-    p.onFocusedCell = [self, guard](const LatticeGridOnFocusedCellEvent &e) {
+    p.onFocusedCell = [self, this, guard](const LatticeGridOnFocusedCellEvent &e) {
         if (self && guard)
-            self->onFocusedCell(guard, e);
+            this->onFocusedCell(guard, e);
     };
-    p.onChanged = [self, guard](const LatticeGridOnChangedEvent &e) {
+    p.onChanged = [self, this, guard](const LatticeGridOnChangedEvent &e) {
         if (self && guard)
-            self->onChangeCell(guard, e);
+            this->onChangeCell(guard, e);
     };
     p.pasteSubmitsCells = edit;
-    p.onCellSubmitted = [self, guard](const LatticeGridOnCellSubmittedEvent &e) {
+    p.onCellSubmitted = [self, this, guard](const LatticeGridOnCellSubmittedEvent &e) {
         if (self && guard)
-            self->onSubmitted(guard, e);
+            this->onSubmitted(guard, e);
     };
-    p.onOpenRow = [self, guard](const LatticeRowPtr &row, int, LatticeColumn *column) {
+    p.onOpenRow = [self, this, guard](const LatticeRowPtr &row, int, LatticeColumn *column) {
         if (self && guard)
-            self->onOpenRow(guard, row, column);
+            this->onOpenRow(guard, row, column);
     };
-    p.onKeyPressed = [self, guard](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this, guard](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self || !guard)
             co_return true;
-        co_return co_await self->_onKeyPressGrid(guard, e);
+        co_return co_await this->_onKeyPressGrid(guard, e);
     };
-    p.onDeleteRow = [self, guard](const LatticeRowPtr &row) {
+    p.onDeleteRow = [self, this, guard](const LatticeRowPtr &row) {
         if (self && guard)
-            self->_deleteBillRow(guard, row);
+            this->_deleteBillRow(guard, row);
     };
-    p.rightMenuBuilder = [self, guard](const LatticeRowPtr &row) -> QList<QWidget *> {
-        return self && guard ? self->_rightClickMenus(guard, row) : QList<QWidget *>{};
+    p.rightMenuBuilder = [self, this, guard](const LatticeRowPtr &row) -> QList<QWidget *> {
+        return self && guard ? this->_rightClickMenus(guard, row) : QList<QWidget *>{};
     };
     p.onGetSelectColumnListCallback = [](LatticeColumn *) -> QCoro::Task<QList<QVariantMap>> {
         QList<QVariantMap> items;
@@ -610,11 +610,11 @@ FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
                 items.append(QJsonDocument::fromJson(QByteArray::fromStdString(json->dump())).object().toVariantMap());
         co_return items;
     };
-    p.onConfigSaved = [self, guard, second] {
+    p.onConfigSaved = [self, this, guard, second] {
         if (!self || !guard)
             return;
-        self->updateSideRows(guard, second);
-        self->fillCalcPrintData(guard);
+        this->updateSideRows(guard, second);
+        this->fillCalcPrintData(guard);
     };
     auto *grid = new FormGrid(std::move(p));
     grid->setObjectName(second ? QStringLiteral("finishedGoodsGrid") : QStringLiteral("goodsGrid"));
@@ -1141,21 +1141,22 @@ void GoodsBillForm::_insertNewGoods(const QString &code, FormGridController *ctr
 
 QCoro::Task<void> GoodsBillForm::_importBill(QList<BillImportData> importList)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(firstGridCtrl);
-    co_await bm->importGoods(std::move(importList), [self, ctrl](CartGoods *line, GoodsSku *sku, GoodsBatch *batch,
-                                                               bool created) {
+    // Named, not a temporary of the co_await (GCC 12 destroys those captures twice).
+    BM::ImportCallback onLine = [self, this, ctrl](CartGoods *line, GoodsSku *sku, GoodsBatch *batch, bool created) {
         if (!self || !ctrl || !line || !sku)
             return;
         if (created) {
-            self->_refreshGridColumnHideGoods(ctrl, *line);
+            this->_refreshGridColumnHideGoods(ctrl, *line);
             line->refreshTotal();
-            self->insertRowAboveEntry(ctrl, line->buildRowData(*sku, batch));
+            this->insertRowAboveEntry(ctrl, line->buildRowData(*sku, batch));
         } else {
             line->refreshTotal();
-            self->_updateCartGoodsRow(ctrl, *line);
+            this->_updateCartGoodsRow(ctrl, *line);
         }
-    });
+    };
+    co_await bm->importGoods(std::move(importList), std::move(onLine));
     if (!self)
         co_return;
     bm->refreshTotal();

@@ -348,7 +348,7 @@ void GoodsBillForm::onCellSubmit(FormGridController *ctrl, const LatticeGridOnCe
 QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, EditCell col, LatticeRowPtr row,
                                                 QVariant value)
 {
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const QString &f = col.field;
     if (f == QLatin1String("code") || f == QLatin1String("name")) {
@@ -822,7 +822,7 @@ void GoodsBillForm::_showGoodsListOverlay(QPointF offset, const QString &text, F
             _overlayColumns = GoodsBillOverlayModel::storedColumns();
         QWidget *win = window();
         const QPoint anchor = win->mapFromGlobal(offset.toPoint()) + QPoint(-4, 4);
-        QPointer<GoodsBillForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         QPointer<FormGridController> guard(ctrl);
         GoodsBillOverlayModel::Inputs in;
         in.bill = bm;
@@ -830,20 +830,20 @@ void GoodsBillForm::_showGoodsListOverlay(QPointF offset, const QString &text, F
         in.recentGoods = _recentGoods;
         in.sortSetting = &_overlaySort;
         in.columnSetting = &_overlayColumns;
-        in.onClose = [self] {
+        in.onClose = [self, this] {
             if (self)
-                QTimer::singleShot(0, self, [self] {
+                QTimer::singleShot(0, this, [self, this] {
                     if (self)
-                        self->_closeOverlay();
+                        this->_closeOverlay();
                 });
         };
-        in.onSelect = [self, guard](const BillGoodsData &goods) {
+        in.onSelect = [self, this, guard](const BillGoodsData &goods) {
             if (self && guard)
-                self->_addSelectGoods(guard, goods);
+                this->_addSelectGoods(guard, goods);
         };
-        in.onLoaded = [self](const QList<BillGoodsData> &list) {
+        in.onLoaded = [self, this](const QList<BillGoodsData> &list) {
             if (self)
-                self->_overlayGoods = list;
+                this->_overlayGoods = list;
         };
         auto *entry = new GoodsBillOverlay(std::move(in), win, anchor);
         _overlayEntry = entry;
@@ -968,24 +968,24 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         co_return;
     if (bm->typeId == 10 && lineArg->unitType == 3)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     QPointer<CartGoods> line(lineArg);
     const qint64 skuAutoId = rowInt(*row, "sku_auto_id");
-    auto onSelected = [self, ctrl, line, row, skuAutoId](const FormGoodsItem &item) {
+    auto onSelected = [self, this, ctrl, line, row, skuAutoId](const FormGoodsItem &item) {
         if (!self || !ctrl || !line)
             return;
         GoodsSku *sku = line->findSkuFromAutoId(skuAutoId);
         if (!sku)
             return;
-        BM *bill = self->bm;
+        BM *bill = this->bm;
         const bool onBillWarehouse =
             bill->warehouse.id && std::any_of(bill->cartGoodsList.begin(), bill->cartGoodsList.end(),
                                               [bill](const CartGoods *l) { return l->whseId == bill->warehouse.id; });
         if (!onBillWarehouse) {
             bill->warehouse.id = line->whseId;
             bill->warehouse.name = line->whseName;
-            self->headProvider->refresh();
+            this->headProvider->refresh();
         }
         sku->idMap = item.idMap();
         sku->nameMap = item.nameMap();
@@ -999,10 +999,10 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         sku->price = sku->cartPrice = item.price;
         sku->billCostPrice = item.costPrice;
         bill->refreshTotal();
-        self->rewriteRow(ctrl, row, *sku, nullptr);
+        this->rewriteRow(ctrl, row, *sku, nullptr);
         if (ctrl->stateManager())
             ctrl->stateManager()->refreshGrid();
-        self->footerProvider->refresh();
+        this->footerProvider->refresh();
     };
     co_await openBillSelectSku(lineArg, bm, gridRowMap(*row), dimension, onSelected);
 }
@@ -1170,7 +1170,7 @@ QWidget *GoodsBillForm::_barcodeScanInputWidget(FormGridController *ctrl, bool s
     auto *label = new QLabel(tt("扫码录入") + tt("："));
     label->setObjectName(QStringLiteral("scanLabel"));
     row->addWidget(label);
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> guard(ctrl);
     const int ctrlId = second ? 2 : 1;
     TextEditorParams p;
@@ -1178,34 +1178,34 @@ QWidget *GoodsBillForm::_barcodeScanInputWidget(FormGridController *ctrl, bool s
     p.height = 30 * ENV::fontScaleFactor;
     p.hintText = tt("点击此处，准备扫条码录入");
     p.textInputAction = TextInputAction::done;
-    p.onFocus = [self, guard, ctrlId] {
+    p.onFocus = [self, this, guard, ctrlId] {
         if (!self || !guard)
             return;
-        if (self->_focusCtrl != guard) {
-            self->_focusCtrl = guard;
-            self->paintSideLabels();
+        if (this->_focusCtrl != guard) {
+            this->_focusCtrl = guard;
+            this->paintSideLabels();
         }
-        self->paintScanField(1);
-        self->paintScanField(2);
+        this->paintScanField(1);
+        this->paintScanField(2);
         Q_UNUSED(ctrlId);
     };
-    p.onBlur = [self](const QString &) {
+    p.onBlur = [self, this](const QString &) {
         if (self) {
-            self->paintScanField(1);
-            self->paintScanField(2);
+            this->paintScanField(1);
+            this->paintScanField(2);
         }
     };
-    p.onSubmitted = [self, guard, text](const QString &typed) {
+    p.onSubmitted = [self, this, guard, text](const QString &typed) {
         if (!self || !guard)
             return;
         // The field is emptied at once: the scanner's next code must not join this one.
         const QString code = typed.trimmed();
         text->clear();
-        if (TextEditor *field = self->scanField(guard == self->secondGridCtrl ? 2 : 1))
+        if (TextEditor *field = this->scanField(guard == this->secondGridCtrl ? 2 : 1))
             if (field->lineEdit())
                 field->lineEdit()->clear();
         if (!code.isEmpty())
-            self->submitScan(guard, code);
+            this->submitScan(guard, code);
     };
     auto *field = new TextEditor(std::move(p));
     field->setObjectName(QStringLiteral("scanInput"));
@@ -1236,12 +1236,12 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
 {
     if (code.isEmpty())
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const int ctrlId = ctrl == secondGridCtrl ? 2 : 1;
-    const auto refocus = [self, ctrlId] {
+    const auto refocus = [self, this, ctrlId] {
         if (self)
-            if (TextEditor *field = self->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
+            if (TextEditor *field = this->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
                 field->lineEdit()->setFocus();
     };
     if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
@@ -1258,9 +1258,9 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
     // twice finds the row the first read made.
     const int turnSlot = ctrlId - 1;
     const quint64 turn = m_scanTurnNext[turnSlot]++;
-    const auto turnEnd = qScopeGuard([self, turnSlot] {
+    const auto turnEnd = qScopeGuard([self, this, turnSlot] {
         if (self)
-            self->endScanTurn(turnSlot);
+            this->endScanTurn(turnSlot);
     });
     SelectGoodsQuery query;
     query.barcode = code;
@@ -1388,7 +1388,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
     QList<QWidget *> entries;
     if (!row)
         return entries;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
     const qint64 goodsId = rowInt(*row, "id");
     const qint64 state = rowInt(*row, "sku_cart_state");
@@ -1406,38 +1406,38 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
     });
     if ((bm->typeId == 3 || bm->typeId == 6) && goodsId != 0 &&
         goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) != 0)
-        entries << new GoodsBillMenuEntry(tt("到货详情"), [self, goodsId] {
+        entries << new GoodsBillMenuEntry(tt("到货详情"), [self, this, goodsId] {
             if (!self)
                 return;
-            [](QPointer<GoodsBillForm> form, qint64 id) -> QCoro::Task<void> {
+            [](ScreenWork::Ticket alive, GoodsBillForm *form, qint64 id) -> QCoro::Task<void> {
                 const std::optional<qint64> billId = co_await form->bm->selectOrderExecBill(id);
-                if (!form || !billId)
+                if (!alive || !billId)
                     co_return;
                 BillFormOptions o;
                 o.billId = billId;
                 FormRoutes::goBillForm(form->bm->typeId == 3 ? 1 : 4, o);
-            }(self, goodsId);
+            }(self, this, goodsId);
         });
-    entries << new GoodsBillMenuEntry(tt("价格跟踪"), [self, goodsId] {
+    entries << new GoodsBillMenuEntry(tt("价格跟踪"), [self, this, goodsId] {
         if (!self || goodsId == 0)
             return;
         std::optional<TpData> partner;
-        if (self->bm->tp.id)
-            partner = self->bm->tp;
+        if (this->bm->tp.id)
+            partner = this->bm->tp;
         PriceTrackEditPage::showForBillLine(goodsId, partner);
     });
     if (bm->status == 0 && state != CartState::returned)
         entries << new GoodsBillMenuEntry(state == CartState::gift ? tt("取消赠送") : tt("赠送"),
-                                          [self, ctrl, row] {
+                                          [self, this, ctrl, row] {
                                               if (self && ctrl)
-                                                  self->toggleGift(ctrl, row);
+                                                  this->toggleGift(ctrl, row);
                                           },
                                           goods_bill_edit::kGiftColor);
     if (bm->status == 0 && bm->typeId == 4 && state != CartState::gift)
         entries << new GoodsBillMenuEntry(state == CartState::returned ? tt("取消换入") : tt("退换入库"),
-                                          [self, ctrl, row] {
+                                          [self, this, ctrl, row] {
                                               if (self && ctrl)
-                                                  self->toggleReturn(ctrl, row);
+                                                  this->toggleReturn(ctrl, row);
                                           },
                                           goods_bill_edit::kReturnColor);
     return entries;

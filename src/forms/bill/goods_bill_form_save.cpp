@@ -147,23 +147,23 @@ QList<QWidget *> GoodsBillForm::billButton()
     if (const BillConfigData *sales = Firm::billConfigList.find(4))
         state.showSendOfSales = sales->showSend;
     QList<QWidget *> out;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     for (const GoodsBillButton &b : GoodsBillButtons::list(state)) {
         std::function<void()> run;
         // While lines are imported the bill is unfinished: nothing that writes it starts.
-        const auto idle = [self] { return self && !self->work().isBusy("import"); };
+        const auto idle = [self, this] { return self && !this->work().isBusy("import"); };
         switch (b.kind) {
-        case GoodsBillButton::Print: run = [self] { if (self) BillPages::factory().openPrintBill(self->bm); }; break;
-        case GoodsBillButton::Labels: run = [self] { if (self) self->printLabels(); }; break;
-        case GoodsBillButton::Excel: run = [idle, self] { if (idle()) self->importExcel(); }; break;
-        case GoodsBillButton::Rollback: run = [idle, self] { if (idle()) self->rollbackBill(); }; break;
-        case GoodsBillButton::Delete: run = [idle, self] { if (idle()) self->deleteBill(); }; break;
-        case GoodsBillButton::Draft: run = [idle, self] { if (idle()) self->saveBill(0); }; break;
-        case GoodsBillButton::Post: run = [idle, self] { if (idle()) self->saveBill(1); }; break;
-        case GoodsBillButton::Execute: run = [idle, self] { if (idle()) self->executeOrder(); }; break;
-        case GoodsBillButton::ForceEnd: run = [idle, self] { if (idle()) self->forceEndBill(); }; break;
-        case GoodsBillButton::RestoreEnd: run = [idle, self] { if (idle()) self->restoreEndBill(); }; break;
-        case GoodsBillButton::Ship: run = [idle, self] { if (idle()) self->saveBill(2); }; break;
+        case GoodsBillButton::Print: run = [self, this] { if (self) BillPages::factory().openPrintBill(this->bm); }; break;
+        case GoodsBillButton::Labels: run = [self, this] { if (self) this->printLabels(); }; break;
+        case GoodsBillButton::Excel: run = [idle, self, this] { if (idle()) this->importExcel(); }; break;
+        case GoodsBillButton::Rollback: run = [idle, self, this] { if (idle()) this->rollbackBill(); }; break;
+        case GoodsBillButton::Delete: run = [idle, self, this] { if (idle()) this->deleteBill(); }; break;
+        case GoodsBillButton::Draft: run = [idle, self, this] { if (idle()) this->saveBill(0); }; break;
+        case GoodsBillButton::Post: run = [idle, self, this] { if (idle()) this->saveBill(1); }; break;
+        case GoodsBillButton::Execute: run = [idle, self, this] { if (idle()) this->executeOrder(); }; break;
+        case GoodsBillButton::ForceEnd: run = [idle, self, this] { if (idle()) this->forceEndBill(); }; break;
+        case GoodsBillButton::RestoreEnd: run = [idle, self, this] { if (idle()) this->restoreEndBill(); }; break;
+        case GoodsBillButton::Ship: run = [idle, self, this] { if (idle()) this->saveBill(2); }; break;
         }
         ExIconButton *button = goodsBillActionButton(b, std::move(run));
         // Disabled while its action runs, whichever way it was started.
@@ -354,16 +354,16 @@ QCoro::Task<void> GoodsBillForm::importExcel()
     auto busy = work().once("import");
     if (!busy)
         co_return;
-    QPointer<GoodsBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     FormGridController *ctrl = _focusCtrl ? _focusCtrl : firstGridCtrl;
     QPointer<FormGridController> grid(ctrl);
     const bool side = ctrl && ctrl == secondGridCtrl;
-    auto onLine = [self, grid, side](CartGoods *line, GoodsSku *sku, GoodsBatch *batch) {
+    auto onLine = [self, this, grid, side](CartGoods *line, GoodsSku *sku, GoodsBatch *batch) {
         if (!self || !grid || !line || !sku)
             return;
         line->expand = side;
-        self->_refreshGridColumnHideGoods(grid, *line, sku);
-        self->insertRowAboveEntry(grid, line->buildRowData(*sku, batch));
+        this->_refreshGridColumnHideGoods(grid, *line, sku);
+        this->insertRowAboveEntry(grid, line->buildRowData(*sku, batch));
     };
     const bool imported = actions.importExcel ? co_await actions.importExcel(bm, this, side, onLine) : false;
     if (!self)

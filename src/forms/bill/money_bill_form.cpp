@@ -158,21 +158,21 @@ std::vector<LatticeColumnPtr> MoneyBillForm::billCols() {
              return cell.value().isValid() && !cell.value().isNull() ? mbfSettleText(cell.value().toLongLong()) : QString();
          },
          .skipCalc = true});
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto selectCol = moneyform::checkColumn(QStringLiteral("select"), QString(), 45);
-    selectCol->titleWidget = [self](const LatticeColumn &) -> QWidget * {
+    selectCol->titleWidget = [self, this](const LatticeColumn &) -> QWidget * {
         auto *b = new QPushButton;
         b->setObjectName(QStringLiteral("selectAll"));
         b->setFlat(true);
         b->setFocusPolicy(Qt::NoFocus);
         auto *l = new QHBoxLayout(b);
         l->setContentsMargins(0, 0, 0, 0);
-        QWidget *icon = moneyform::checkIcon(self && self->_selectAll);
+        QWidget *icon = moneyform::checkIcon(self && this->_selectAll);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(icon, 0, Qt::AlignCenter);
-        QObject::connect(b, &QPushButton::clicked, b, [self] {
-            if (self && self->editable())
-                self->toggleSelectAll();
+        QObject::connect(b, &QPushButton::clicked, b, [self, this] {
+            if (self && this->editable())
+                this->toggleSelectAll();
         });
         return b;
     };
@@ -195,7 +195,7 @@ QWidget *MoneyBillForm::billBody(QSize) {
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto style = [] {
         LatticeTextStyle s;
         s.font.setPixelSize(13);
@@ -220,46 +220,46 @@ QWidget *MoneyBillForm::billBody(QSize) {
     mp.actionColumns = {ActionColumn::number};
     mp.showSumFooter = true;
     mp.cellTextStyle = style();
-    mp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
-        co_return self ? moneyform::pageOf(moneyform::subjectRows(self->bm->cash), page, size) : QList<MbfJson>{};
+    mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
+        co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<MbfJson>{};
     };
-    mp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+    mp.onChanged = [self, this](const LatticeGridOnChangedEvent &e) {
         if (!self || !e.row || !e.column)
             return;
         const QString code = e.row->value(QStringLiteral("code")).toString();
-        for (int i = 0; i < self->bm->cash.itemList.size(); ++i) {
-            SubjectItem &item = *self->bm->cash.itemList[i];
+        for (int i = 0; i < this->bm->cash.itemList.size(); ++i) {
+            SubjectItem &item = *this->bm->cash.itemList[i];
             if (item.code != code)
                 continue;
             if (e.column->field == QLatin1String("money")) {
-                self->bm->cash.setMoney(i, e.value.toDouble());
-                self->bm->refreshTotal();
-                self->footerProvider->refresh();
+                this->bm->cash.setMoney(i, e.value.toDouble());
+                this->bm->refreshTotal();
+                this->footerProvider->refresh();
             } else if (e.column->field == QLatin1String("comment")) {
                 item.comment = e.value.toString();
             }
             return;
         }
     };
-    mp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+    mp.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("is_select"))
-            self->fillTap(e.cell);
+            this->fillTap(e.cell);
     };
-    mp.onAddRow = [self] {
+    mp.onAddRow = [self, this] {
         if (self)
-            self->addAccount();
+            this->addAccount();
     };
-    mp.onKeyPressed = moneyform::spaceTaps(firstGridCtrl, QStringLiteral("is_select"), [self](LatticeCell *c) {
+    mp.onKeyPressed = moneyform::spaceTaps(firstGridCtrl, QStringLiteral("is_select"), [self, this](LatticeCell *c) {
         if (self)
-            self->fillTap(c);
+            this->fillTap(c);
     });
     m_moneyGrid = new FormGrid(std::move(mp));
     m_moneyGrid->setObjectName(QStringLiteral("moneyGrid"));
     lc->addWidget(m_moneyGrid, 1);
     row->addWidget(left);
-    row->addWidget(new MouseResizeWidget([self](QPointF d) {
+    row->addWidget(new MouseResizeWidget([self, this](QPointF d) {
         if (self)
-            self->dragHandle(d.x());
+            this->dragHandle(d.x());
     }));
 
     auto *right = new QWidget(body);
@@ -283,36 +283,36 @@ QWidget *MoneyBillForm::billBody(QSize) {
     wp.cellTextStyle = style();
     wp.noRowsWidget = plainLabel(tt(QStringLiteral("没有需要核销的单据")), textStyle(13, QColor::fromRgba(0xFFA5A5A5)),
                                  QStringLiteral("noWriteOff"));
-    wp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
+    wp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
         QList<MbfJson> rows;
         if (self)
-            for (const TpAcntBillData &b : std::as_const(self->bm->writeOffBills))
+            for (const TpAcntBillData &b : std::as_const(this->bm->writeOffBills))
                 rows << mbfWriteRow(b);
         co_return moneyform::pageOf(rows, page, size);
     };
-    wp.onRowDoubleTap = [self](const LatticeRowPtr &r, int) {
+    wp.onRowDoubleTap = [self, this](const LatticeRowPtr &r, int) {
         if (!self || !r)
             return;
         MbfJson list = MbfJson::array();
-        for (const LatticeRowPtr &other : self->secondGridCtrl->rows())
+        for (const LatticeRowPtr &other : this->secondGridCtrl->rows())
             list.push_back(MbfJson{{"id", mbfInt(other.get(), "id")}, {"type_id", mbfInt(other.get(), "type_id")}});
         BillFormOptions o;
         o.billId = mbfInt(r.get(), "id");
         o.nextBillList = list;
         FormRoutes::goBillForm(mbfInt(r.get(), "type_id"), o);
     };
-    wp.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+    wp.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("select"))
-            self->selectTap(e.cell);
+            this->selectTap(e.cell);
     };
-    wp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("select"), [self](LatticeCell *c) {
+    wp.onKeyPressed = moneyform::spaceTaps(secondGridCtrl, QStringLiteral("select"), [self, this](LatticeCell *c) {
         if (self)
-            self->selectTap(c);
+            this->selectTap(c);
     });
     wp.pasteSubmitsCells = true;
-    wp.onCellSubmitted = [self](const LatticeGridOnCellSubmittedEvent &e) {
+    wp.onCellSubmitted = [self, this](const LatticeGridOnCellSubmittedEvent &e) {
         if (self)
-            self->writeMoneyEdited(e);
+            this->writeMoneyEdited(e);
     };
     // An edit ended by Enter where the cell stays current (the last row) is submitted only when
     // the cell is left: the balance and the summary follow the amount at once.
@@ -348,14 +348,14 @@ void MoneyBillForm::rebuildWriteBar() {
         delete it;
     }
     l->setContentsMargins(6, 0, 6, 0);
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     TwoDateSelectorParams dp;
     dp.start = _pickStart ? _pickStart : std::optional<QDateTime>(m_write.billStart);
     dp.end = _pickEnd ? _pickEnd : std::optional<QDateTime>(m_write.billEnd);
     dp.style = textStyle(13, WidgetTheme::primary(), true);
-    dp.onChanged = [self](std::optional<QDateTime> s, std::optional<QDateTime> e) {
+    dp.onChanged = [self, this](std::optional<QDateTime> s, std::optional<QDateTime> e) {
         if (self)
-            self->pickRange(s, e);
+            this->pickRange(s, e);
     };
     auto *dates = new TwoDateSelector(dp);
     dates->setObjectName(QStringLiteral("writeDates"));
@@ -380,9 +380,9 @@ void MoneyBillForm::rebuildWriteBar() {
     if (editable()) {
         auto *alloc = new QPushButton(tt(QStringLiteral("自动分摊")));
         alloc->setObjectName(QStringLiteral("autoAlloc"));
-        connect(alloc, &QPushButton::clicked, this, [self] {
+        connect(alloc, &QPushButton::clicked, this, [self, this] {
             if (self)
-                self->autoAlloc();
+                this->autoAlloc();
         });
         l->addWidget(alloc);
     }
@@ -540,37 +540,37 @@ QList<QWidget *> MoneyBillForm::billFooter() {
 }
 
 QList<QWidget *> MoneyBillForm::billButton() {
-    QPointer<MoneyBillForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> buttons;
-    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self] {
+    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, this] {
         if (self)
-            moneyform::printBill(self);
+            moneyform::printBill(this);
     });
     const bool stored = formArgs().billId.value_or(0) != 0;
     if (stored && bm->status == 0)
-        buttons << moneyform::bottomButton(tt(QStringLiteral("删除单据")), QStringLiteral("deleteButton"), [self] {
+        buttons << moneyform::bottomButton(tt(QStringLiteral("删除单据")), QStringLiteral("deleteButton"), [self, this] {
             if (self)
-                self->deleteBill();
+                this->deleteBill();
         });
     if (bm->id == 0 || bm->status == 0)
-        buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self] {
+        buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self, this] {
             if (self)
-                self->save(0);
+                this->save(0);
         });
     if (bm->id != 0 && bm->status != 0)
-        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self] {
+        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, this] {
             if (!self)
                 return;
             if (!Firm::data.modifyBill.value_or(false)) {
                 Toast::show(tt(QStringLiteral("你没有权限修改为草稿")));
                 return;
             }
-            moneyform::rollbackToDraft(self);
+            moneyform::rollbackToDraft(this);
         });
     else
-        buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self] {
+        buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self, this] {
             if (self)
-                self->save(1);
+                this->save(1);
         });
     moneyform::bindActionButtons(this, buttons);
     return buttons;

@@ -29,14 +29,14 @@ DesktopWarnWidget::DesktopWarnWidget(QWidget *parent) : QWidget(parent) {
 DesktopWarnWidget::~DesktopWarnWidget() { StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this); }
 
 QCoro::Task<void> DesktopWarnWidget::load() {
-    QPointer<DesktopWarnWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
     if (!self)
         co_return;
     if (d) // a failed load (told by the request road) keeps the figures shown
-        self->m_data = d;
-    self->rebuild();
-    Q_EMIT self->loaded();
+        this->m_data = d;
+    this->rebuild();
+    Q_EMIT this->loaded();
 }
 
 QString DesktopWarnWidget::stockText(const DesktopWarnData &d) {

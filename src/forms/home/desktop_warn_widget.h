@@ -2,6 +2,7 @@
 // The warning counters of the main form's title strip: goods outside their stock limits,
 // batches near or past their expiry, customers with overdue receivables. Loaded once.
 #include "entity/report/desktop_warn_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -36,4 +37,6 @@ private:
     QHBoxLayout *m_row = nullptr;
     QList<ExIconButton *> m_buttons;
     QStringList m_texts;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -174,10 +174,10 @@ FlowWidget::FlowWidget(QWidget *parent) : QWidget(parent) {
     c.text = tt(QStringLiteral("定制"));
     c.textStyle = textStyle(12, WidgetTheme::grey());
     c.style = ButtonInfoStyle::RIT;
-    QPointer<FlowWidget> self(this);
-    c.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    c.onPressed = [self, this] {
         if (self)
-            self->customize();
+            this->customize();
     };
     m_custom = new ExIconButton(c);
     m_custom->setObjectName(QStringLiteral("flowCustom"));
@@ -367,17 +367,17 @@ void FlowWidget::loadData() {
 }
 
 QCoro::Task<void> FlowWidget::reloadModules() {
-    QPointer<FlowWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await Firm::loadModuleList();
     if (self)
-        self->loadData();
+        this->loadData();
 }
 
 QCoro::Task<void> FlowWidget::customize() {
-    QPointer<FlowWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant saved = co_await Routes::inst().to(new HomeSelectModulePage(m_often));
     if (self && saved.isValid() && saved.toBool())
-        self->loadData();
+        this->loadData();
 }
 
 

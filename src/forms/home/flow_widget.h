@@ -3,6 +3,7 @@
 // pages of modules per business area with arrows from one step of the work to the next, and a
 // getting-started page, switched by a tab bar or by dragging the pages sideways.
 #include "entity/base/owner_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -71,4 +72,6 @@ private:
     QPointF m_dragStart;
     double m_dragStartPosition = 0;
     QList<std::pair<qint64, double>> m_samples; // time (ms), x
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -129,32 +129,32 @@ bool HomeTabView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QCoro::Task<void> HomeTabView::closeTab(int index) {
-    QPointer<HomeTabView> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_controller || index < 0 || index >= m_controller->count() || !m_controller->tabs()[index].closable)
         co_return;
     QPointer<QWidget> content = m_controller->tabs()[index].content;
     if (auto *guard = dynamic_cast<TabCloseGuard *>(content.data())) {
-        if (!co_await guard->mayCloseTab() || !self || !self->m_controller || !content)
+        if (!co_await guard->mayCloseTab() || !self || !this->m_controller || !content)
             co_return;
         // Tabs may have moved while the question was open.
         index = -1;
-        for (int i = 0; i < self->m_controller->count(); ++i)
-            if (self->m_controller->tabs()[i].content == content)
+        for (int i = 0; i < this->m_controller->count(); ++i)
+            if (this->m_controller->tabs()[i].content == content)
                 index = i;
         if (index < 0)
             co_return;
     }
-    self->m_controller->removeAt(index);
+    this->m_controller->removeAt(index);
     if (index - 1 >= 0)
-        self->m_controller->select(index - 1);
+        this->m_controller->select(index - 1);
 }
 
 QCoro::Task<void> HomeTabView::closeAll() {
-    QPointer<HomeTabView> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？")));
-    if (!yes || !self || !self->m_controller)
+    if (!yes || !self || !this->m_controller)
         co_return;
-    FormTabController *c = self->m_controller;
+    FormTabController *c = this->m_controller;
     for (int i = c->count() - 1; i >= 0; --i)
         if (c->tabs()[i].closable)
             c->removeAt(i);

@@ -2,6 +2,8 @@
 // The tab strip of the main form over FormRoutes::formTabController: every opened form lives
 // in a tab; closable tabs close by their button or a right click, and a trailing button
 // closes all of them after asking.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -35,4 +37,6 @@ private:
     QList<QWidget *> m_headList;
     QToolButton *m_closeAll = nullptr;
     QStackedWidget *m_pages = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

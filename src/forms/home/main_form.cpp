@@ -77,7 +77,7 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
 }
 
 QCoro::Task<void> MainForm::initSystemInfo() {
-    QPointer<MainForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (Firm::isTestAccount() && !Language::builtInList().isEmpty()) {
         co_await Language::changeLan(Language::builtInList().first());
         if (!self)
@@ -266,7 +266,7 @@ void MainForm::fillStatus() {
 }
 
 QCoro::Task<void> MainForm::renameFirm() {
-    QPointer<MainForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *heading = new QLabel(tt(QStringLiteral("请输入您的公司名或机构名")));
     heading->setAlignment(Qt::AlignCenter);
     InputDialogOptions o;
@@ -281,7 +281,7 @@ QCoro::Task<void> MainForm::renameFirm() {
     if (!ok || !self)
         co_return;
     Firm::data.firmName = *text;
-    self->fillTitle();
+    this->fillTitle();
 }
 
 void MainForm::signOut() {
@@ -294,7 +294,7 @@ void MainForm::signOut() {
 void MainForm::onWindowClose() { closeWindow(); }
 
 QCoro::Task<void> MainForm::closeWindow() {
-    QPointer<MainForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认退出系统吗？")));
     if (!yes || !self)
         co_return;
@@ -302,7 +302,7 @@ QCoro::Task<void> MainForm::closeWindow() {
     if (auto *wm = platform<WindowManagerService>())
         win = wm->window();
     if (!win)
-        win = self->window();
+        win = this->window();
     storeWindowPosition(*win);
     if (quit)
         quit(0);

@@ -95,7 +95,7 @@ void RightBlockWidget::rebuild() {
 QCoro::Task<void> RightBlockWidget::_loadHomeBlock() {
     if (!ColumnWidth::loads(m_width))
         co_return;
-    QPointer<RightBlockWidget> self = this;
+    const ScreenWork::Ticket self = work().alive();
     QList<BlockData> shown = co_await loadColumn();
     if (!self)
         co_return;
@@ -112,7 +112,7 @@ void RightBlockWidget::refreshBlock() {
 QCoro::Task<void> RightBlockWidget::choose() {
     if (!showTopBlockDialog)
         co_return;
-    QPointer<RightBlockWidget> self = this;
+    const ScreenWork::Ticket self = work().alive();
     std::optional<QList<BlockData>> chosen = co_await showTopBlockDialog(this);
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 // The desktop home tab's right column of dashboard blocks: resizable by its 10-px handle,
 // reloaded by "刷新数据", chosen in the block chooser, refreshed by pulling.
 #include "pages/home/block/home_block_state.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -39,4 +40,6 @@ private:
     QWidget *m_dots = nullptr;
     QWidget *m_list = nullptr;
     QScrollArea *m_scroll = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -63,14 +63,14 @@ TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent) {
 TopTotalWidget::~TopTotalWidget() { StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this); }
 
 QCoro::Task<void> TopTotalWidget::load() {
-    QPointer<TopTotalWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
     if (!self)
         co_return;
     if (d) // a failed load (told by the request road) keeps the figures shown
-        self->m_data = d;
-    self->rebuild();
-    Q_EMIT self->loaded();
+        this->m_data = d;
+    this->rebuild();
+    Q_EMIT this->loaded();
 }
 
 void TopTotalWidget::rebuild() {

@@ -2,6 +2,7 @@
 // The business totals at the top of the home tab (for administrators): purchases, stock,
 // sales and money in four cards, each opening its report; a refresh button loads them again.
 #include "entity/home/desktop_total_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -47,4 +48,6 @@ private:
     QList<ExIconButton *> m_cards;
     QList<QList<QPair<SuperRichText *, TotalText *>>> m_lines;
     QList<QList<QBoxLayout *>> m_lineLayouts;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

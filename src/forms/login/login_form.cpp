@@ -152,10 +152,10 @@ QWidget *LoginForm::title() {
     l->addStretch(1);
     ServerAreaSelectParams ap;
     ap.barrierDismissible = true;
-    QPointer<LoginForm> self = this;
-    ap.onChanged = [self](const Area &) {
+    const ScreenWork::Ticket self = work().alive();
+    ap.onChanged = [self, this](const Area &) {
         if (self)
-            self->refreshBtnText(self->m_account->text());
+            this->refreshBtnText(this->m_account->text());
     };
     l->addWidget(new ServerAreaSelect(ap, row));
     l->addSpacing(20);
@@ -379,7 +379,7 @@ void LoginForm::buildRememberToggle() {
 }
 
 QCoro::Task<void> LoginForm::_initLogin() {
-    QPointer<LoginForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     // The review flag decides the modes on offer: asked at once, beside the secrets, and
     // awaited before the first mode is chosen (a failed request leaves it as it was).
     auto control = CommonModel::setMacosControl();
@@ -422,7 +422,7 @@ QCoro::Task<void> LoginForm::_initLogin() {
 }
 
 QCoro::Task<void> LoginForm::afterFirstFrame() {
-    QPointer<LoginForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     if (!ServerArea::savedKey()) {
         const std::optional<Area> area = co_await SelectServerAreaWidget::open(false);
         if (area)
@@ -450,13 +450,13 @@ void LoginForm::onAccountChanged(const QString &text) {
         m_filledPassword.clear();
     }
     ++m_pending;
-    QPointer<LoginForm> self = this;
-    QTimer::singleShot(300, this, [self, text] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(300, this, [self, this, text] {
         if (!self)
             return;
-        --self->m_pending;
-        if (self->m_pending == 0 && !text.isEmpty())
-            self->refreshBtnText(text);
+        --this->m_pending;
+        if (this->m_pending == 0 && !text.isEmpty())
+            this->refreshBtnText(text);
     });
     if (text.isEmpty())
         refreshBtnText(text);
@@ -468,7 +468,7 @@ void LoginForm::setMode(int mode, const QString &text) {
 }
 
 QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
-    QPointer<LoginForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QString now = m_account->text();
     m_isTel = LoginModel::matchedTel(now);
     m_isEmail = LoginModel::matchedEmail(now);
@@ -593,7 +593,7 @@ void LoginForm::startCountdown(int total) {
 }
 
 QCoro::Task<void> LoginForm::forgotPassword() {
-    QPointer<LoginForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QString account = m_account->text().trimmed();
     if (!co_await LoginModel::sendVerifyCode(account, QStringLiteral("reset_password")))
         co_return;
@@ -608,7 +608,7 @@ QCoro::Task<void> LoginForm::forgotPassword() {
 }
 
 QCoro::Task<void> LoginForm::chooseAccount() {
-    QPointer<LoginForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QStringList codes = m_accounts;
     ListSheetOptions o;
     auto *title = new QLabel(tt(QStringLiteral("请选择一个登录账号...")));

@@ -68,7 +68,7 @@ QCoro::Task<void> LoginSmsForm::onCodeChanged(QString text) {
     }
     if (text.size() != 4)
         co_return;
-    QPointer<LoginSmsForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("login"));
     if (!ticket || !self || m_sms->text() != text)
         co_return;

@@ -28,6 +28,7 @@ private:
     bool m_isTel = false;
     bool m_verified = false;
     ScreenWork m_work; // "verify": the latest code's answer; "enter": the reset and its sign-in
+    ScreenWork &work() { return m_work; }
     QLineEdit *m_sms = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_repeat = nullptr;

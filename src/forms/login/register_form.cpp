@@ -122,7 +122,7 @@ void RegisterForm::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> RegisterForm::loadTrades() {
-    QPointer<RegisterForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     co_await Firm::loadTradeList();
     if (self)
         buildTrades();
@@ -162,7 +162,7 @@ void RegisterForm::refreshView() {
 QCoro::Task<void> RegisterForm::onCodeChanged(QString text) {
     if (text.size() != 4)
         co_return;
-    QPointer<RegisterForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("register"));
     if (!self)
         co_return;
@@ -212,7 +212,7 @@ QCoro::Task<void> RegisterForm::enterSystem() {
     const ScreenWork::Busy busy = m_work.once("enter");
     if (!busy)
         co_return;
-    QPointer<RegisterForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     // A registration needs a trade: the list is asked for again when it could not be loaded.
     if (Firm::tradeList.isEmpty()) {
         co_await Firm::loadTradeList();

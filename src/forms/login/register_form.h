@@ -40,6 +40,7 @@ private:
     int m_trade = 0;
     bool m_verified = false;
     ScreenWork m_work; // "enter": the registration and the sign-in after it
+    ScreenWork &work() { return m_work; }
     bool m_focusedOnce = false;
     QLineEdit *m_smsCtrl = nullptr;
     QLineEdit *m_firmControl = nullptr;

@@ -3,6 +3,7 @@
 #include "forms/login/login_widgets.h"
 #include "model/login_model.h"
 #include "util/language.h"
+#include "ui/util/screen_work_ui.h"
 #include "ui/util/theme_provider.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -44,6 +45,7 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent) : QWidget(parent)
     m_confirm = loginui::button(QStringLiteral("confirmChange"), tt(QStringLiteral("确认更改")), 0, 45, [this] { confirm(); },
                                 this);
     loginui::setButtonColor(m_confirm, RGB::primary);
+    bindBusy(work(), "reset", m_confirm);
     lay->addWidget(m_confirm);
     lay->addStretch(1);
     m_sms->setFocus();
@@ -60,7 +62,7 @@ QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
     }
     if (text.size() != 4)
         co_return;
-    QPointer<ResetPassForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("reset_password"));
     if (!self || m_sms->text() != text)
         co_return; // the field changed meanwhile: this answer is about an old code
@@ -93,19 +95,19 @@ QCoro::Task<void> ResetPassForm::confirm() {
         Toast::show(tt(QStringLiteral("密码须包含字母和数字，至少6个字符")), 4000, ToastPosition::Center);
         co_return;
     }
-    if (m_busy)
+    // A second press while the change runs sends nothing.
+    const ScreenWork::Busy busy = work().once("reset");
+    if (!busy)
         co_return;
     if (!m_verified || m_sms->text() != m_verifiedCode) {
         m_sms->setFocus();
         co_return;
     }
-    QPointer<ResetPassForm> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QString account = m_account;
-    m_busy = true;
     const bool changed = co_await LoginModel::resetPassword(account, password);
     if (!self)
         co_return;
-    m_busy = false;
     if (!changed)
         co_return;
     // A remembered password of this account follows the change; none is written otherwise.

@@ -1,6 +1,8 @@
 #pragma once
 // The password reset dialog: the code that was sent, then the new password twice. Closes
 // with the new password once the service took it.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -24,10 +26,11 @@ private:
     bool m_isTel = false;
     bool m_verified = false;
     QString m_verifiedCode; // the change is sent only while the code field still holds it
-    bool m_busy = false;
     QLineEdit *m_sms = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_repeat = nullptr;
     QWidget *m_passwordPart = nullptr;
     ExIconButton *m_confirm = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

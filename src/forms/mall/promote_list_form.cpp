@@ -153,7 +153,7 @@ QCoro::Task<std::optional<qint64>> PromoteListForm::confirmDelete(LatticeRowPtr 
         co_return std::nullopt;
     const Json map = gridRowMap(*row);
     const Json name = map.value("name", Json());
-    QPointer<PromoteListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除%s吗?"), {name.is_string() ? QString::fromStdString(name.get<std::string>())
                                                                            : QString()});
@@ -254,7 +254,7 @@ QCoro::Task<std::optional<PromoteListForm::Json>> PromoteFamilyListForm::openEdi
 }
 
 QCoro::Task<void> PromoteFamilyListForm::addRecord() {
-    QPointer<PromoteFamilyListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto saved = co_await openEditor(std::nullopt);
     if (!saved || !self)
         co_return;
@@ -266,14 +266,14 @@ QCoro::Task<void> PromoteFamilyListForm::addRecord() {
 QCoro::Task<void> PromoteFamilyListForm::modifyRow(LatticeRowPtr row) {
     if (!row)
         co_return;
-    QPointer<PromoteFamilyListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto saved = co_await openEditor(promotelist::rowId(gridRowMap(*row)));
     if (saved && self)
         controller()->updateRow(*saved, row);
 }
 
 QCoro::Task<void> PromoteFamilyListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<PromoteFamilyListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = co_await confirmDelete(row);
     if (!id || !self)
         co_return;
@@ -322,9 +322,9 @@ CouponListForm::CouponListForm(QWidget *parent) : PromoteListForm(parent) {
                  column("grant_count", "发放张数", LatticeColumnType::intType(), 90),
                  column("tp_count", "已领张数", LatticeColumnType::intType(), 90),
                  column("stock", "剩余张数", LatticeColumnType::intType(true), 90)};
-    QPointer<CouponListForm> self(this);
-    s.load = [self](int page, int size) -> QCoro::Task<QList<Json>> {
-        const qint64 status = self ? self->m_status : 2;
+    const ScreenWork::Ticket self = work().alive();
+    s.load = [self, this](int page, int size) -> QCoro::Task<QList<Json>> {
+        const qint64 status = self ? this->m_status : 2;
         const QList<CouponListData> list = co_await MallModel::getCouponList(page, size, status);
         QList<Json> out;
         for (const CouponListData &c : list)
@@ -360,7 +360,7 @@ QCoro::Task<void> CouponListForm::addRecord() {
     fresh.tpCount = 0;
     fresh.tpList = QString();
     fresh.selectGoodsType = 0;
-    QPointer<CouponListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new CouponInfoPage(fresh));
     if (self && r.typeId() == QMetaType::Bool && r.toBool())
         reload();
@@ -372,14 +372,14 @@ QCoro::Task<void> CouponListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<CouponListData> coupon = recordFromJson<CouponListData>(gridRowMap(*row));
     if (!coupon)
         co_return;
-    QPointer<CouponListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new CouponInfoPage(*coupon));
     if (self && r.typeId() == QMetaType::Bool && r.toBool())
         reload();
 }
 
 QCoro::Task<void> CouponListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<CouponListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = co_await confirmDelete(row);
     if (!id || !self)
         co_return;

@@ -3,6 +3,8 @@
 // prices) and its share history: a select grid of 50 rows a page with export and print. The
 // three like promotion lists delete a row in place and put a saved record into its row; the
 // coupon list reloads instead and filters by status.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 #include <functional>
@@ -53,6 +55,10 @@ protected:
 private:
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The family of the three like promotion lists.

@@ -134,10 +134,10 @@ MenuButton::MenuButton(MenuButtonParams p, QWidget *parent) : QWidget(parent), m
     b.style = m_p.style.value_or(ButtonInfoStyle::RTI);
     b.enabled = true;
     b.skipTraversal = true;
-    QPointer<MenuButton> self(this);
-    b.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    b.onPressed = [self, this] {
         if (self)
-            self->open();
+            this->open();
     };
     m_button = new ExIconButton(b);
     auto *lay = new QHBoxLayout(this);
@@ -167,7 +167,7 @@ void MenuButton::setCaption(std::optional<QString> chosen) {
 QString MenuButton::captionText() const { return m_caption->isVisible() || m_p.showChoice ? m_caption->text() : QString(); }
 
 QCoro::Task<void> MenuButton::open() {
-    QPointer<MenuButton> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_p.loader) {
         const QStringList loaded = co_await m_p.loader();
         if (!self)
@@ -208,10 +208,10 @@ PopMenuButton::PopMenuButton(std::function<QList<QWidget *>()> entries, QWidget 
     b.style = ButtonInfoStyle::RTI;
     b.padding = EdgeInsets::only(0, 5, 5, 5);
     b.iconPadding = EdgeInsets::only(0, 0, 5, 0);
-    QPointer<PopMenuButton> self(this);
-    b.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    b.onPressed = [self, this] {
         if (self)
-            self->open();
+            this->open();
     };
     m_button = new ExIconButton(b);
     auto *lay = new QHBoxLayout(this);
@@ -220,7 +220,7 @@ PopMenuButton::PopMenuButton(std::function<QList<QWidget *>()> entries, QWidget 
 }
 
 QCoro::Task<void> PopMenuButton::open() {
-    QPointer<PopMenuButton> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<int> index =
         co_await showPopupMenu(m_button, m_entries ? m_entries() : QList<QWidget *>{}, QColor::fromRgba(0xAA000000), m_radius);
     if (self && index && m_onSelected)
@@ -256,24 +256,24 @@ SelectStockMenu::SelectStockMenu(std::function<void(qint64)> onChanged, double w
     p.itemTextStyle = textStyle(13, Qt::white);
     p.captionTextStyle = textStyle(13);
     p.iconPadding = EdgeInsets::only(0, 0, 5, 0);
-    QPointer<SelectStockMenu> self(this);
-    p.loader = [self]() -> QCoro::Task<QStringList> {
+    const ScreenWork::Ticket self = work().alive();
+    p.loader = [self, this]() -> QCoro::Task<QStringList> {
         QStringList names;
         if (!self)
             co_return names;
         QList<WhseData> list{allWarehouses()};
         if (sessionWarehouses)
             list.append(sessionWarehouses());
-        self->m_list = list;
+        this->m_list = list;
         for (const WhseData &w : std::as_const(list))
             names.append(w.name);
         co_return names;
     };
-    p.onSelected = [self, onChanged = std::move(onChanged)](int i) {
-        if (!self || i < 0 || i >= self->m_list.size())
+    p.onSelected = [self, this, onChanged = std::move(onChanged)](int i) {
+        if (!self || i < 0 || i >= this->m_list.size())
             return;
         if (onChanged)
-            onChanged(self->m_list.at(i).id.value_or(0));
+            onChanged(this->m_list.at(i).id.value_or(0));
     };
     m_menu = new MenuButton(p);
     setFixedWidth(qRound(width));

@@ -4,6 +4,7 @@
 // the warehouse menu.
 #include "entity/base/whse_entity.h"
 #include "widgets/button/ex_icon_button.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -56,6 +57,8 @@ private:
     QWidget *m_captionBox = nullptr;
     class QLabel *m_caption = nullptr;
     ExIconButton *m_button = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The orange arrow beside `child`; entries are any elements.
@@ -72,6 +75,8 @@ private:
     std::function<void(int)> m_onSelected;
     double m_radius;
     ExIconButton *m_button = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The firm's warehouses behind "全部仓库" (id 0); reports the chosen warehouse's id.
@@ -89,4 +94,6 @@ public:
 private:
     QList<WhseData> m_list;
     MenuButton *m_menu = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -117,10 +117,10 @@ SliderBarVert::SliderBarVert(SliderBarVertParams p, QWidget *parent) : QWidget(p
     b.textStyle = textStyle(13.6, RGB::primary);
     b.alignment = Qt::AlignRight | Qt::AlignVCenter;
     b.width = m_p.valueWidth;
-    QPointer<SliderBarVert> self(this);
-    b.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    b.onPressed = [self, this] {
         if (self)
-            self->typeValue();
+            this->typeValue();
     };
     m_button = new ExIconButton(b);
     m_button->setObjectName(QStringLiteral("sliderValue"));
@@ -153,7 +153,7 @@ void SliderBarVert::setValue(double value) {
 }
 
 QCoro::Task<void> SliderBarVert::typeValue() {
-    QPointer<SliderBarVert> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *heading = new QLabel(tt(QStringLiteral("请输入数值")));
     heading->setFont(textStyle(14.2).font());
     InputDialogOptions o;

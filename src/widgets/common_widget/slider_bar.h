@@ -2,6 +2,7 @@
 // Sliders of the settings pages: a labelled slider with its value beside it, and a slider
 // whose value text can be typed in through an input dialog.
 #include "widgets/common_widget/box_decoration.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -91,4 +92,6 @@ private:
     double m_sliderValue = 0;
     StepSlider *m_slider = nullptr;
     ExIconButton *m_button = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

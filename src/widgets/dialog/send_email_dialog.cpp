@@ -151,7 +151,9 @@ SendEmailPanel::SendEmailPanel(QByteArray bytes, QString to, QString subject, QS
 }
 
 QCoro::Task<void> SendEmailPanel::send() {
-    if (m_sending)
+    // A second press while the mail goes sends nothing.
+    const ScreenWork::Busy busy = work().once("send");
+    if (!busy)
         co_return;
     const QString to = m_to->text().trimmed();
     const QString subject = m_subject->text();
@@ -163,8 +165,7 @@ QCoro::Task<void> SendEmailPanel::send() {
         Toast::show(tt(QStringLiteral("邮件标题不能为空!")));
         co_return;
     }
-    m_sending = true;
-    QPointer<SendEmailPanel> self = this;
+    const ScreenWork::Ticket self = work().alive();
     Toast::show(tt(QStringLiteral("正在发送邮件...")), 300000);
     std::optional<QString> failure;
     QString error;
@@ -184,7 +185,6 @@ QCoro::Task<void> SendEmailPanel::send() {
     Toast::dismissAll();
     if (!self)
         co_return;
-    m_sending = false;
     if (failure) {
         showTips(ttArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {*failure}));
         co_return;

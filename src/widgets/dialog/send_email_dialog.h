@@ -2,6 +2,7 @@
 // The dialog that sends a document by mail (recipient, subject, text, the attachment's
 // preview) and the dialogs of the address check.
 #include "util/sys_email.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,8 @@ private:
     QWidget *m_preview;
     ExIconButton *m_send;
     ExIconButton *m_cancel;
-    bool m_sending = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The refusal of an address the service found not valid (SysEmail::showRefusal).

@@ -112,7 +112,7 @@ void WebMallShareDialog::openInBrowser() {
 }
 
 QCoro::Task<void> WebMallShareDialog::download() {
-    QPointer<WebMallShareDialog> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_qr.isNull()) {
         shareFailed(tt(QStringLiteral("二维码生成失败")));
         co_return;

@@ -2,6 +2,8 @@
 // The two share dialogs of the common services: the mini-program code of a page (with the
 // firm logo over it) and a web link with its QR code. Both offer "下载图片"; a failure to
 // make or save the picture shows "分享失败: …" and the dialog stays open.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QImage>
 #include <QString>
@@ -40,6 +42,8 @@ private:
     ExIconButton *m_copy = nullptr;
     ExIconButton *m_browser = nullptr;
     ExIconButton *m_download = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class WechatMallShareDialog : public QWidget {

@@ -33,14 +33,14 @@ BarcodeKeyboardListener::BarcodeKeyboardListener(QWidget *content, std::function
     qApp->installEventFilter(this);
     m_listening = true;
     if (controller) {
-        const QPointer<BarcodeKeyboardListener> self(this);
-        controller->open = [self] {
+        const ScreenWork::Ticket self = work().alive();
+        controller->open = [self, this] {
             if (self)
-                self->openListen();
+                this->openListen();
         };
-        controller->stop = [self] {
+        controller->stop = [self, this] {
             if (self)
-                self->stopListen();
+                this->stopListen();
         };
     }
 }
@@ -144,7 +144,7 @@ bool BarcodeKeyboardListener::keyBoardCallback(const QKeyEvent *e) {
 
 void BarcodeKeyboardListener::drain() {
     m_drainQueued = false;
-    const QPointer<BarcodeKeyboardListener> self(this);
+    const ScreenWork::Ticket self = work().alive();
     while (self && !m_stream.isEmpty())
         onKeyEvent(m_stream.dequeue());
 }

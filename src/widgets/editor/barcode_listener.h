@@ -3,6 +3,7 @@
 // every key of the application, collects the characters that follow each other within 100 ms
 // and hands them over on Enter. It never consumes a key: the focused control still gets it.
 #include "widgets/common_widget/input_with_keyboard_control.h"
+#include "util/screen_work.h"
 
 #include <QHash>
 #include <QList>
@@ -75,4 +76,6 @@ private:
     bool m_focusedOnce = false;
     std::optional<SeenKey> m_lastSeen;
     QHash<int, int> m_pressedCodes; // key -> the code its press typed, until its release
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -209,7 +209,7 @@ QCoro::Task<void> ClickSelectItem::openOptions() {
     if (m_open)
         co_return;
     m_open = true;
-    QPointer<ClickSelectItem> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ListSheetOptions o;
     o.itemCount = int(m_s.options.size());
     o.padding = EdgeInsets::symmetric(0, 10);

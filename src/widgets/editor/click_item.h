@@ -4,6 +4,7 @@
 // fixed options and reports the index of the chosen one.
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/widget_theme.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -73,6 +74,10 @@ private:
     SuperRichText *m_valueText = nullptr;
     ExIconButton *m_clear = nullptr;
     ExIconButton *m_arrow = nullptr;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 struct ClickSelectItemParams {

@@ -266,7 +266,7 @@ QCoro::Task<void> DateScopePageSelector::openMenu() {
     if (m_menuOpen)
         co_return;
     m_menuOpen = true;
-    QPointer<DateScopePageSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ListSheetOptions o;
     o.offsetHeight = getOffsetHeight(this, 4); // also releases the keyboard focus
     o.backColor = WidgetTheme::scaffold();

@@ -3,6 +3,7 @@
 // titles over the owner's page view, a custom from-to range or all time. It reports the
 // whole period list with the index of the chosen period.
 #include "widgets/editor/date_scope_selector.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -84,4 +85,6 @@ private:
     QPointer<QWidget> m_menuContext; // a control inside the open menu sheet
     TwoDateSelector *m_menuDates = nullptr;
     bool m_menuOpen = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -109,7 +109,7 @@ QCoro::Task<void> DateSelector::pick() {
     if (m_picking)
         co_return;
     m_picking = true;
-    QPointer<DateSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QDate initial = m_date ? m_date->date() : TimeUtils::now().date();
     const std::optional<QDate> day = co_await showCalendarDialog(initial, minDate(), maxDate());
     if (!self)

@@ -3,6 +3,7 @@
 // Texts are in the firm's date format; all values are local date-times.
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/widget_theme.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -73,6 +74,8 @@ private:
     std::optional<QDateTime> m_date;
     ExButton *m_button = nullptr;
     bool m_picking = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 struct TwoDateSelectorParams {

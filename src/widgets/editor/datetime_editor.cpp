@@ -84,7 +84,7 @@ QCoro::Task<void> DateTimeEditor::pickTime() {
     if (!m_p.editable || m_picking)
         co_return;
     m_picking = true;
-    QPointer<DateTimeEditor> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QTime> t = co_await showTimePickerDialog(QTime(m_value.time().hour(), m_value.time().minute()));
     if (!self)
         co_return;

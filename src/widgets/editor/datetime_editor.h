@@ -2,6 +2,7 @@
 // A label, a date and a time of day: the date from the calendar, the time from the time
 // picker. Shown in the firm's date and time formats.
 #include "widgets/widget_theme.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -46,4 +47,6 @@ private:
     DateSelector *m_date = nullptr;
     ExIconButton *m_time = nullptr;
     bool m_picking = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -143,7 +143,7 @@ QCoro::Task<void> QtyEditor::numberClicked() {
     if (m_asking)
         co_return;
     m_asking = true;
-    QPointer<QtyEditor> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QtyInputRequest request = inputRequest();
     auto *title = new QLabel(request.title);
     title->setTextFormat(Qt::PlainText);

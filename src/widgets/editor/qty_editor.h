@@ -2,6 +2,7 @@
 // A quantity between a minus and a plus button; a click on the number asks for a typed
 // quantity. The owner does the counting and hands the new quantity back.
 #include "widgets/editor/text_editor.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -80,4 +81,6 @@ private:
     SuperRichText *m_text = nullptr;
     ExIconButton *m_plus = nullptr;
     bool m_asking = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -44,12 +44,12 @@ void SearchEditor::textChanged(const QString &s) {
     if (s == QLatin1String(" "))
         return;
     ++m_pending;
-    QPointer<SearchEditor> self(this);
-    auto expired = [self, s] {
+    const ScreenWork::Ticket self = work().alive();
+    auto expired = [self, this, s] {
         if (!self)
             return;
-        if (--self->m_pending == 0 && !s.isEmpty() && self->m_p.onSearch)
-            self->m_p.onSearch(s);
+        if (--this->m_pending == 0 && !s.isEmpty() && this->m_p.onSearch)
+            this->m_p.onSearch(s);
     };
     if (m_p.delay)
         m_p.delay(kDelayMs, expired);

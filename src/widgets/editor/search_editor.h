@@ -1,6 +1,8 @@
 #pragma once
 // The rounded search field of list forms: it reports the typed text once typing pauses for
 // 300 ms, and the empty text at once when the field is cleared.
+#include "util/screen_work.h"
+
 #include <QColor>
 #include <QWidget>
 #include <functional>
@@ -36,4 +38,6 @@ private:
     SearchEditorParams m_p;
     TextEditor *m_editor = nullptr;
     int m_pending = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

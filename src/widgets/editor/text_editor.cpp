@@ -359,7 +359,7 @@ void TextEditor::updateClear() {
 }
 
 void TextEditor::submit() {
-    const QPointer<TextEditor> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_p.onEditingComplete)
         m_p.onEditingComplete();
     if (self && m_p.onSubmitted)

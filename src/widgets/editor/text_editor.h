@@ -4,6 +4,7 @@
 // Enter, and one look (filled, rounded, optional outline).
 #include "ui/util/theme_provider.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "util/screen_work.h"
 
 #include <QColor>
 #include <QList>
@@ -177,4 +178,6 @@ private:
     bool m_hover = false;
     bool m_settingText = false;
     bool m_autofocusDone = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

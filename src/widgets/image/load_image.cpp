@@ -166,7 +166,7 @@ void LoadImage::resolve() {
 }
 
 QCoro::Task<void> LoadImage::fetch(QString url) {
-    QPointer<LoadImage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const QPixmap pm = co_await fetchPixmap(url);
     if (!self)
         co_return;
@@ -211,10 +211,10 @@ void LoadImage::enterEvent(QEnterEvent *e) {
         return;
     const qint64 stamp = QDateTime::currentMSecsSinceEpoch();
     sheet.stamp = stamp;
-    QPointer<LoadImage> self = this;
-    QTimer::singleShot(kHoverDelayMs, this, [self, stamp] {
-        if (self && SysOverlay::overlay().stamp == stamp && self->isVisible())
-            self->showPreview();
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(kHoverDelayMs, this, [self, this, stamp] {
+        if (self && SysOverlay::overlay().stamp == stamp && this->isVisible())
+            this->showPreview();
     });
 }
 
@@ -244,7 +244,7 @@ void LoadImage::showPreview() {
     ip.saveName = m_p.saveName.value_or(QString());
     auto *image = new LoadImage(ip);
     lay->addWidget(image);
-    QPointer<LoadImage> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const auto bytes = m_p.bytes;
     const auto source = m_p.source;
     const auto saveName = m_p.saveName;
@@ -255,9 +255,9 @@ void LoadImage::showPreview() {
     download->setParent(box);
     download->adjustSize();
     download->move(int(kPreviewSize) - download->width() - 4, 4);
-    auto *full = glyphButton(kFullscreenGlyph, 24, QString(), [self] {
+    auto *full = glyphButton(kFullscreenGlyph, 24, QString(), [self, this] {
         if (self)
-            self->openFullScreen();
+            this->openFullScreen();
     });
     full->setObjectName(QStringLiteral("fullScreenButton"));
     full->setParent(box);
@@ -369,7 +369,7 @@ QCoro::Task<void> ImageViewer::load() {
     if (d.source == ImgSource::bytes && d.bytes) {
         pm.loadFromData(*d.bytes);
     } else if (d.source == ImgSource::net) {
-        QPointer<ImageViewer> self = this;
+        const ScreenWork::Ticket self = work().alive();
         pm = co_await fetchPixmap(ImageUtils::imageUrl(d.path, CosStyle::webp));
         if (!self)
             co_return;

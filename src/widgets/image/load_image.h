@@ -5,6 +5,7 @@
 // saveName a click on a stored picture opens the full-screen viewer.
 #include "util/image_utils.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "util/screen_work.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -66,6 +67,8 @@ private:
     Shown m_shown = Shown::nothing;
     QString m_name;
     QPixmap m_pixmap;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // An asset picture ("assets/images/<name>.<extension>"), centred in its box.
@@ -115,4 +118,6 @@ private:
     int m_index;
     QPixmap m_pixmap;
     class ExIconButton *m_download;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

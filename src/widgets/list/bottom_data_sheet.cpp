@@ -416,7 +416,7 @@ void BottomDataSheet::tapEntry(int index) {
 QCoro::Task<void> BottomDataSheet::editEntry(int index) {
     if (index < 0 || index >= m_entries.size() || !m_a.onEditPressed)
         co_return;
-    QPointer<BottomDataSheet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto edit = m_a.onEditPressed;
     const std::any record = m_entries.at(index).data;
     std::any edited = co_await edit(record);
@@ -429,7 +429,7 @@ QCoro::Task<void> BottomDataSheet::editEntry(int index) {
 QCoro::Task<void> BottomDataSheet::add() {
     if (!m_a.onAddPressed)
         co_return;
-    QPointer<BottomDataSheet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto addFn = m_a.onAddPressed;
     QList<std::any> created = co_await addFn();
     if (!self || created.isEmpty())
@@ -446,7 +446,7 @@ QCoro::Task<void> BottomDataSheet::add() {
 }
 
 QCoro::Task<void> BottomDataSheet::search() {
-    QPointer<BottomDataSheet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *heading = new QLabel(tt(QStringLiteral("请输入查询内容")));
     heading->setFont(textStyle(14.2).font());
     heading->setAlignment(Qt::AlignCenter);

@@ -152,6 +152,7 @@ private:
     bool m_loading = false;
     bool m_selectAll = false;
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
     ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last load
     QString m_search;
 

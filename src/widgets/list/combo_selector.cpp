@@ -342,12 +342,12 @@ void ComboSelector::listenScroll() {
     QScrollBar *bar = m_list->verticalScrollBar();
     if (bar->maximum() <= 0 || bar->value() < bar->maximum() || m_loading || m_finished)
         return;
-    QPointer<ComboSelector> self(this);
-    [](QPointer<ComboSelector> self) -> QCoro::Task<void> {
-        co_await self->loadList(false);
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket self, ComboSelector *owner) -> QCoro::Task<void> {
+        co_await owner->loadList(false);
         if (self)
-            self->fillPopup();
-    }(self);
+            owner->fillPopup();
+    }(self, this);
 }
 
 bool ComboSelector::isPinned(const Json &row) const {
@@ -389,18 +389,18 @@ void ComboSelector::submitted() {
     // owner rebuilds its controls on the choice).
     if (current && m_rows.size() == 1 && m_editor->field() && m_editor->field()->hasFocus())
         focusNextChild();
-    [](QPointer<ComboSelector> self, QString text, bool current) -> QCoro::Task<void> {
+    [](ScreenWork::Ticket self, ComboSelector *owner, QString text, bool current) -> QCoro::Task<void> {
         if (!current) {
-            self->m_work.drop("typing");
-            self->m_searchStr = text;
-            co_await self->loadList(true);
-            if (!self || self->m_editor->text() != text || self->m_searchStr != text || self->m_loading)
+            owner->m_work.drop("typing");
+            owner->m_searchStr = text;
+            co_await owner->loadList(true);
+            if (!self || owner->m_editor->text() != text || owner->m_searchStr != text || owner->m_loading)
                 co_return;
         }
-        const QList<Json> rows = self->m_rows;
+        const QList<Json> rows = owner->m_rows;
         if (rows.size() == 1)
-            self->choose(rows.first());
-    }(QPointer<ComboSelector>(this), text, current);
+            owner->choose(rows.first());
+    }(work().alive(), this, text, current);
     // The editor moves the focus on to the next field.
 }
 
@@ -414,17 +414,17 @@ void ComboSelector::choose(const Json &row) {
 }
 
 QCoro::Task<void> ComboSelector::pin(qint64 id) {
-    QPointer<ComboSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await TpModel::setTopTp(id);
     if (self)
-        self->closePopup();
+        this->closePopup();
 }
 
 QCoro::Task<void> ComboSelector::unpin(qint64 id) {
-    QPointer<ComboSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await TpModel::removeTopTp(id);
     if (self)
-        self->closePopup();
+        this->closePopup();
 }
 
 QCoro::Task<void> ComboSelector::notFound() {
@@ -433,10 +433,10 @@ QCoro::Task<void> ComboSelector::notFound() {
     if (!m_p.onAdd)
         co_return;
     auto add = m_p.onAdd;
-    QPointer<ComboSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await add(text);
     if (self)
-        self->setText(self->m_p.text);
+        this->setText(this->m_p.text);
 }
 
 void ComboSelector::focusRow(int delta) {
@@ -460,16 +460,16 @@ bool ComboSelector::eventFilter(QObject *watched, QEvent *event) {
         if (key->key() != Qt::Key_Down)
             return false;
         if (!popupOpen()) {
-            QPointer<ComboSelector> self(this);
-            [](QPointer<ComboSelector> self) -> QCoro::Task<void> {
-                co_await self->showComboList();
+            const ScreenWork::Ticket self = work().alive();
+            [](ScreenWork::Ticket self, ComboSelector *owner) -> QCoro::Task<void> {
+                co_await owner->showComboList();
                 if (!self)
                     co_return;
-                QTimer::singleShot(kDebounceMs, self, [self] {
-                    if (self && self->popupOpen())
-                        self->focusRow(0);
+                QTimer::singleShot(kDebounceMs, owner, [self, owner] {
+                    if (self && owner->popupOpen())
+                        owner->focusRow(0);
                 });
-            }(self);
+            }(self, this);
         } else {
             focusRow(1);
         }

@@ -116,5 +116,6 @@ private:
     QList<ExIconButton *> m_pinButtons;
     QPointer<ExIconButton> m_notFound;
     ScreenWork m_work; // "list": loads of a reset; "typing": the pause after a change of the text
+    ScreenWork &work() { return m_work; }
     ScreenWork::Ticket m_listTicket = m_work.latest("list");
 };

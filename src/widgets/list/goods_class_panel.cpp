@@ -125,7 +125,7 @@ GoodsClassPanel::GoodsClassPanel(Params params, QWidget *parent) : QWidget(paren
 }
 
 QCoro::Task<void> GoodsClassPanel::loadGoodsClass() {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<GoodsClassData> list = co_await GoodsClassModel::loadList();
     if (!self)
         co_return;
@@ -173,7 +173,7 @@ bool GoodsClassPanel::showsAddButton(int level) const {
 }
 
 void GoodsClassPanel::tapSheet(const Entry &entry, int level) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bool chosen = false;
     m_currClass = entry;
     m_currLevel = level;
@@ -227,10 +227,10 @@ void GoodsClassPanel::addPressed(int level) {
 }
 
 QCoro::Task<void> GoodsClassPanel::addClassAction(Entry parent, int level) {
-    QPointer<GoodsClassPanel> self(this);
-    SerialTextQueue queue([self, parent, level](QString name) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    SerialTextQueue queue([self, this, parent, level](QString name) -> QCoro::Task<void> {
         if (self)
-            co_await self->addOne(parent, level, name);
+            co_await this->addOne(parent, level, name);
     });
     InputDialogOptions o;
     o.iniValue = QString();
@@ -244,7 +244,7 @@ QCoro::Task<void> GoodsClassPanel::addClassAction(Entry parent, int level) {
 }
 
 QCoro::Task<void> GoodsClassPanel::addOne(Entry parent, int level, QString name) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(parent->id.value_or(0), name);
     if (!self)
         co_return;
@@ -261,7 +261,7 @@ QCoro::Task<void> GoodsClassPanel::addOne(Entry parent, int level, QString name)
 }
 
 QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = entry->name;
     o.autoSelection = false;
@@ -284,7 +284,7 @@ QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
 }
 
 QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString error = co_await GoodsClassModel::delClass(entry->id.value_or(0));
     if (!self)
         co_return;
@@ -304,7 +304,7 @@ QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
 }
 
 QCoro::Task<void> GoodsClassPanel::topClass(Entry entry, int level) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await GoodsClassModel::topClass(entry->id.value_or(0), entry->parId.value_or(0));
     if (!self)
         co_return;
@@ -316,13 +316,13 @@ QCoro::Task<void> GoodsClassPanel::topClass(Entry entry, int level) {
 }
 
 QList<QWidget *> GoodsClassPanel::menuEntries(const Entry &entry, int level) {
-    QPointer<GoodsClassPanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     return {
-        TreePanelFrame::menuButton(tt(QStringLiteral("修改")), [self, entry] { if (self) self->editClass(entry); },
+        TreePanelFrame::menuButton(tt(QStringLiteral("修改")), [self, this, entry] { if (self) this->editClass(entry); },
                                    QStringLiteral("editClass")),
-        TreePanelFrame::menuButton(tt(QStringLiteral("删除")), [self, entry, level] { if (self) self->deleteClass(entry, level); },
+        TreePanelFrame::menuButton(tt(QStringLiteral("删除")), [self, this, entry, level] { if (self) this->deleteClass(entry, level); },
                                    QStringLiteral("deleteClass")),
-        TreePanelFrame::menuButton(tt(QStringLiteral("置顶")), [self, entry, level] { if (self) self->topClass(entry, level); },
+        TreePanelFrame::menuButton(tt(QStringLiteral("置顶")), [self, this, entry, level] { if (self) this->topClass(entry, level); },
                                    QStringLiteral("topClass")),
     };
 }
@@ -335,18 +335,18 @@ QWidget *GoodsClassPanel::entryRow(const Entry &entry, int level) {
         mark = kCheckIcon;
     else if (entry->sonCount >= 1)
         mark = kArrowIcon;
-    QPointer<GoodsClassPanel> self(this);
-    auto *row = new ClassEntryRow(entry, mark, [self, entry, level] {
+    const ScreenWork::Ticket self = work().alive();
+    auto *row = new ClassEntryRow(entry, mark, [self, this, entry, level] {
         if (self)
-            self->tapSheet(entry, level);
+            this->tapSheet(entry, level);
     });
     row->setProperty("level", level);
     row->setProperty("mark", mark);
     // "全部" is no class of the service: it has no menu.
     if (entry->id.value_or(0) == 0)
         return row;
-    return new ContextMenu(row, [self, entry, level](QWidget *) {
-        return self ? self->menuEntries(entry, level) : QList<QWidget *>();
+    return new ContextMenu(row, [self, this, entry, level](QWidget *) {
+        return self ? this->menuEntries(entry, level) : QList<QWidget *>();
     });
 }
 
@@ -371,10 +371,10 @@ void GoodsClassPanel::redraw() {
             p.icon = kClassAddIcon;
             p.iconSize = 18;
             p.height = kRowHeight;
-            QPointer<GoodsClassPanel> self(this);
-            p.onPressed = [self, level] {
+            const ScreenWork::Ticket self = work().alive();
+            p.onPressed = [self, this, level] {
                 if (self)
-                    self->addPressed(level);
+                    this->addPressed(level);
             };
             auto *add = new ExIconButton(p, body);
             add->setObjectName(QStringLiteral("addClassButton"));

@@ -4,6 +4,7 @@
 // renames, deletes and pins classes (right click or long press on an entry).
 #include "entity/base/goods_class_entity.h"
 #include "widgets/list/class_style.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -68,4 +69,6 @@ private:
     bool m_loaded = false;
     std::array<QScrollArea *, kLevels> m_scroll{};
     std::array<QWidget *, kLevels> m_columnBody{};
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

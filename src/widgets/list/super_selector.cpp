@@ -79,15 +79,15 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
         cp.text = ttArgs(QStringLiteral("已选%s个"), {QString::number(selection().size())});
         cp.onPressed = [this] { confirmSelection(); };
         cp.onLongPress = [this] {
-            QPointer<SuperSelector> self(this);
-            [](QPointer<SuperSelector> self) -> QCoro::Task<void> {
+            const ScreenWork::Ticket self = work().alive();
+            [](ScreenWork::Ticket self, SuperSelector *owner) -> QCoro::Task<void> {
                 const bool ok = co_await showConfirmDialog(QStringLiteral("确认清空当前所有选择吗?"));
                 if (!ok || !self)
                     co_return;
-                self->workingSelection().clear();
-                self->restyleRows(nullptr);
-                self->rebuild();
-            }(self);
+                owner->workingSelection().clear();
+                owner->restyleRows(nullptr);
+                owner->rebuild();
+            }(self, this);
         };
         m_confirm = new ExIconButton(cp);
         m_confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -232,7 +232,7 @@ void SuperSelector::textChanged(const QString &text) {
 }
 
 QCoro::Task<void> SuperSelector::scan() {
-    QPointer<SuperSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString code = co_await Utils::scan();
     if (!self)
         co_return;
@@ -296,7 +296,7 @@ QCoro::Task<void> SuperSelector::tapRecentRecord(int index) {
     if (index < 0 || index >= m_recentRecords.size())
         co_return;
     const std::optional<qint64> id = idOf(m_recentRecords.at(index), m_p.idKey);
-    QPointer<SuperSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::optional<Json> fetched;
     if (id)
         fetched = co_await getRecentInfo(*id);

@@ -134,6 +134,7 @@ private:
     bool m_loading = false;
     // Bumped by every reset: an answer for an older search is dropped, not mixed in.
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
     ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
     QString m_searchStr;
     int m_pending = 0;

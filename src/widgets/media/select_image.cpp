@@ -267,26 +267,26 @@ void SelectImage::rebuild() {
     auto *row = new QHBoxLayout(m_body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QPointer<SelectImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const ImgData &img = *m_p.image;
     const bool pathSet = !img.path.value_or(QString()).isEmpty();
     QWidget *area = nullptr;
     if (img.isNotEmpty()) {
-        m_picture = new ImageTap(pictureOf(img, m_p.width, m_p.height, BoxFit::cover, m_p.styleSuffix, 6), [self] {
+        m_picture = new ImageTap(pictureOf(img, m_p.width, m_p.height, BoxFit::cover, m_p.styleSuffix, 6), [self, this] {
             if (self)
-                ImageUtils::viewFullImage(self->window(), {*self->m_p.image}, self->m_viewName + QStringLiteral(".png"));
+                ImageUtils::viewFullImage(this->window(), {*this->m_p.image}, this->m_viewName + QStringLiteral(".png"));
         });
         if (pathSet && m_p.showDelete)
-            m_badge = new DeleteBadge(20, [self] {
+            m_badge = new DeleteBadge(20, [self, this] {
                 if (self)
-                    self->askDelete();
+                    this->askDelete();
             });
         area = withBadge(m_picture, m_badge, 10);
     } else {
-        const auto pick = [self] {
-            if (!self || (self->m_p.beforeSelect && !self->m_p.beforeSelect()))
+        const auto pick = [self, this] {
+            if (!self || (this->m_p.beforeSelect && !this->m_p.beforeSelect()))
                 return;
-            self->select();
+            this->select();
         };
         if (m_p.placeholder && (m_placeholder = m_p.placeholder())) {
             // The sample stands in for the add tile: a tap on it picks as well.
@@ -316,9 +316,9 @@ void SelectImage::rebuild() {
             b.iconColor = WidgetTheme::grey();
             b.iconSize = 14;
             b.style = ButtonInfoStyle::RTI;
-            b.onPressed = [self] {
+            b.onPressed = [self, this] {
                 if (self)
-                    self->select();
+                    this->select();
             };
             m_replace = new ExIconButton(b);
             m_replace->setObjectName(QStringLiteral("replaceImage"));
@@ -332,14 +332,14 @@ QCoro::Task<void> SelectImage::select() {
         co_await pick();
         co_return;
     }
-    QPointer<SelectImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await imageMenu(window());
     if (self && chosen)
         co_await pick();
 }
 
 QCoro::Task<void> SelectImage::pick() {
-    QPointer<SelectImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Into a copy: the page may be gone when the picker returns.
     ImgData record = *m_p.image;
     if (!co_await ImageUtils::selectImage(record) || !self)
@@ -351,7 +351,7 @@ QCoro::Task<void> SelectImage::pick() {
 }
 
 QCoro::Task<void> SelectImage::askDelete() {
-    QPointer<SelectImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认删除图片吗？")));
     if (!self || !yes)
         co_return;
@@ -378,35 +378,35 @@ void SelectFullWidthImage::rebuild() {
     m_badge = nullptr;
     auto *lay = new QVBoxLayout(m_body);
     lay->setContentsMargins(0, 0, 0, 0);
-    QPointer<SelectFullWidthImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_image->isNotEmpty()) {
         auto *image = pictureOf(*m_image, std::nullopt, std::nullopt, BoxFit::fitWidth, CosStyle::webp, std::nullopt);
-        m_picture = new ImageTap(image, [self] {
+        m_picture = new ImageTap(image, [self, this] {
             if (self)
-                self->select();
+                this->select();
         }, new FullWidthPicture(image));
-        m_badge = new DeleteBadge(24, [self] {
+        m_badge = new DeleteBadge(24, [self, this] {
             if (!self)
                 return;
-            emptyRecord(*self->m_image);
+            emptyRecord(*this->m_image);
             // Not inside the badge's own click.
-            QMetaObject::invokeMethod(self, [self] {
+            QMetaObject::invokeMethod(this, [self, this] {
                 if (self)
-                    self->rebuild();
+                    this->rebuild();
             }, Qt::QueuedConnection);
         });
         lay->addWidget(withBadge(m_picture, m_badge, 12, true));
     } else {
-        m_add = addImageButton(80, [self] {
+        m_add = addImageButton(80, [self, this] {
             if (self)
-                self->select();
+                this->select();
         });
         lay->addWidget(m_add, 0, Qt::AlignLeft);
     }
 }
 
 QCoro::Task<void> SelectFullWidthImage::select() {
-    QPointer<SelectFullWidthImage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ImgData record = *m_image;
     const bool picked = co_await ImageUtils::selectImage(record);
     if (!self)
@@ -440,7 +440,7 @@ void SelectImageList::rebuild() {
         }
     auto *wrap = new TileWrapLayout(qRound(m_p.tileSize / 10));
     m_body->setLayout(wrap);
-    QPointer<SelectImageList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString downloadName = newUuid();
     for (int i = 0; i < m_shown.size(); ++i) {
         auto *tile = new QWidget;
@@ -448,16 +448,16 @@ void SelectImageList::rebuild() {
         col->setContentsMargins(m_p.tileMargin.margins());
         col->setSpacing(0);
         auto *thumb = new ImageTap(pictureOf(m_shown.at(i), m_p.tileSize, m_p.tileSize, BoxFit::cover, CosStyle::crop200, 6),
-                                   [self, i, downloadName] {
+                                   [self, this, i, downloadName] {
                                        if (self)
-                                           ImageUtils::viewFullImage(self->window(), self->m_shown, downloadName, i);
+                                           ImageUtils::viewFullImage(this->window(), this->m_shown, downloadName, i);
                                    });
         m_tiles.append(thumb);
         DeleteBadge *badge = nullptr;
         if (!m_p.readOnly) {
-            badge = new DeleteBadge(16, [self, i] {
+            badge = new DeleteBadge(16, [self, this, i] {
                 if (self)
-                    self->askDelete(i);
+                    this->askDelete(i);
             });
             m_badges.append(badge);
         }
@@ -480,9 +480,9 @@ void SelectImageList::rebuild() {
         auto *tile = new QWidget;
         auto *tl = new QHBoxLayout(tile);
         tl->setContentsMargins(m_p.tileMargin.margins());
-        m_add = addImageButton(m_p.tileSize, [self] {
+        m_add = addImageButton(m_p.tileSize, [self, this] {
             if (self)
-                self->add();
+                this->add();
         });
         tl->addWidget(m_add);
         wrap->addWidget(tile);
@@ -495,7 +495,7 @@ QCoro::Task<void> SelectImageList::add() {
         co_await addSeveral();
         co_return;
     }
-    QPointer<SelectImageList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await imageMenu(window());
     if (!self || !chosen)
         co_return;
@@ -506,7 +506,7 @@ QCoro::Task<void> SelectImageList::add() {
 }
 
 QCoro::Task<void> SelectImageList::takeOne() {
-    QPointer<SelectImageList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ImgData record;
     record.source = ImgSource::file;
     if (!co_await ImageUtils::selectImage(record) || !self)
@@ -519,7 +519,7 @@ QCoro::Task<void> SelectImageList::takeOne() {
 }
 
 QCoro::Task<void> SelectImageList::addSeveral() {
-    QPointer<SelectImageList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<ImgData> picked = co_await ImageUtils::selectMultiImage();
     if (!self)
         co_return;
@@ -531,7 +531,7 @@ QCoro::Task<void> SelectImageList::addSeveral() {
 }
 
 QCoro::Task<void> SelectImageList::askDelete(int shownIndex) {
-    QPointer<SelectImageList> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool yes = co_await showConfirmDialog(QStringLiteral("确认删除图片吗？"));
     if (!self || !yes || shownIndex < 0 || shownIndex >= m_shownAt.size())
         co_return;

@@ -6,6 +6,7 @@
 #include "util/image_utils.h"
 #include "util/img_data.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -91,6 +92,8 @@ private:
     QWidget *m_placeholder = nullptr;
     DeleteBadge *m_badge = nullptr;
     ExIconButton *m_replace = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // One picture across the full width; a tap picks another.
@@ -110,6 +113,8 @@ private:
     ImageTap *m_picture = nullptr;
     ExIconButton *m_add = nullptr;
     DeleteBadge *m_badge = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 struct SelectImageListParams {
@@ -146,4 +151,6 @@ private:
     QList<ImageTap *> m_tiles;
     QList<DeleteBadge *> m_badges;
     ExIconButton *m_add = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -161,16 +161,16 @@ void PdfPreviewRaster::setTimer(std::unique_ptr<PdfPreviewTimer> t) { m_timer = 
 
 void PdfPreviewRaster::raster() {
     m_timer->stop();
-    QPointer<PdfPreviewRaster> self = this;
-    m_timer->start(kStartDelayMs, [self] {
-        if (!self || self->m_detached)
+    const ScreenWork::Ticket self = work().alive();
+    m_timer->start(kStartDelayMs, [self, this] {
+        if (!self || this->m_detached)
             return;
-        const double window = self->windowWidth ? self->windowWidth() : 800;
-        const double ratio = self->pixelRatio ? self->pixelRatio() : 1;
+        const double window = this->windowWidth ? this->windowWidth() : 800;
+        const double ratio = this->pixelRatio ? this->pixelRatio() : 1;
         // As many physical pixels wide as the window less 16 logical pixels.
-        if (self->formatWidth > 0)
-            self->m_resolution = (window - 16) * ratio / self->formatWidth * 72;
-        self->_raster();
+        if (this->formatWidth > 0)
+            this->m_resolution = (window - 16) * ratio / this->formatWidth * 72;
+        this->_raster();
     });
 }
 
@@ -190,7 +190,7 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
         m_error.reset();
         Q_EMIT rebuilt();
     }
-    QPointer<PdfPreviewRaster> self = this;
+    const ScreenWork::Ticket self = work().alive();
     const auto finish = [this] {
         Q_EMIT rebuilt();
         Toast::dismissAll();

@@ -5,6 +5,7 @@
 // window's thread; requests within 300 ms make one pass. Only the pages near the one shown are
 // kept as images, so a long document costs the memory of a few pages.
 #include "model/print_page_type.h"
+#include "util/screen_work.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -111,6 +112,8 @@ private:
     bool m_rastering = false;
     bool m_detached = false;
     int m_passes = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class PdfPreviewCustom : public QWidget {

@@ -81,11 +81,11 @@ DesktopOtherPrintSet::DesktopOtherPrintSet(std::function<void()> onChanged, bool
 QStringList DesktopOtherPrintSet::rowTitles() const { return m_rowTitles; }
 
 void DesktopOtherPrintSet::refresh() {
-    QPointer<DesktopOtherPrintSet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
-        this, [self] {
+        this, [self, this] {
             if (self)
-                self->build();
+                this->build();
         },
         Qt::QueuedConnection);
 }
@@ -199,37 +199,37 @@ bool DesktopOtherPrintSet::setCharScale(double ratio) {
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::replaceFont() {
-    QPointer<DesktopOtherPrintSet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> path = co_await otherSetPickTtf();
     if (!path)
         co_return;
     co_await FontUtil::setFontPath(*path);
     if (self)
-        self->changed();
+        this->changed();
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::restoreFont() {
-    QPointer<DesktopOtherPrintSet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await FontUtil::restoreDefaultFont();
     if (self)
-        self->changed();
+        this->changed();
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::appendFont() {
-    QPointer<DesktopOtherPrintSet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> path = co_await otherSetPickTtf();
     if (!path)
         co_return;
     co_await FontUtil::appendFontBytesByFile(*path);
     if (self)
-        self->changed();
+        this->changed();
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::removeAppendedFont(QString path) {
-    QPointer<DesktopOtherPrintSet> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await FontUtil::removeAppendFonts(path);
     if (self)
-        self->changed();
+        this->changed();
 }
 
 // ---- the printer panel
@@ -359,7 +359,7 @@ QCoro::Task<void> DesktopPrintButton::savePdf() {
 QCoro::Task<void> DesktopPrintButton::sendEmail() {
     if (!m_p.buildPdf)
         co_return;
-    QPointer<DesktopPrintButton> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const DesktopPrintButtonParams p = m_p;
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc || !self)
@@ -369,6 +369,6 @@ QCoro::Task<void> DesktopPrintButton::sendEmail() {
         co_return;
     const QString to = p.email ? p.email().value_or(QString()) : QString();
     const QString subject = p.docName ? p.docName() : QString();
-    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(*bytes, self, to, subject, QStringLiteral("pdf"));
+    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(*bytes, this, to, subject, QStringLiteral("pdf"));
     co_await std::move(sending);
 }

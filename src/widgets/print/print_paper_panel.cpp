@@ -199,11 +199,11 @@ QStringList SelectPrintPaper::pageNoLabels() {
 
 void SelectPrintPaper::refresh() {
     // Rebuilt later: a refresh may come from one of the panel's own controls.
-    QPointer<SelectPrintPaper> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
-        this, [self] {
+        this, [self, this] {
             if (self)
-                self->build();
+                this->build();
         },
         Qt::QueuedConnection);
 }

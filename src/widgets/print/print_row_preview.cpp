@@ -240,13 +240,13 @@ PrtTemplateImage::PrtTemplateImage(QString path, std::optional<double> width, st
         break;
     }
     case Source::Stored: {
-        QPointer<PrtTemplateImage> self = this;
+        const ScreenWork::Ticket self = work().alive();
         const QString path = m_path;
-        [](QPointer<PrtTemplateImage> self, QString path) -> QCoro::Task<void> {
+        [](ScreenWork::Ticket self, PrtTemplateImage *owner, QString path) -> QCoro::Task<void> {
             const auto got = co_await ImageUtils::getNetImageBytes(path, CosStyle::thumb480);
             if (self)
-                self->setPicture(got.value_or(QByteArray()));
-        }(self, path);
+                owner->setPicture(got.value_or(QByteArray()));
+        }(self, this, path);
         break;
     }
     }

@@ -4,6 +4,7 @@
 // (PrtTemplateImage). Cells are drawn by the page painter's screen drawing, so a preview
 // shows the very pixels a capture or the PDF's twin gives.
 #include "model/print_row.h"
+#include "util/screen_work.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -90,4 +91,6 @@ private:
     QImage m_image;
     QString m_message;
     bool m_red = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -9,6 +9,7 @@
 #include "model/print_document.h"
 #include "model/print_page_type.h"
 #include "platform/print_service.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QLineF>
@@ -110,6 +111,8 @@ private:
     QList<DivPrintPageWidget *> m_tiles;
     QList<ExIconButton *> m_orientation;
     QComboBox *m_pageNo = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class DesktopOtherPrintSet : public QWidget {
@@ -142,6 +145,8 @@ private:
     QWidget *m_content = nullptr;
     QLabel *m_fontSize = nullptr;
     QStringList m_rowTitles;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class SelectDeskTopPrinter : public QWidget {
@@ -186,4 +191,6 @@ public:
 private:
     DesktopPrintButtonParams m_p;
     QList<ExIconButton *> m_buttons;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

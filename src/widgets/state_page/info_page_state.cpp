@@ -24,8 +24,8 @@
 
 namespace {
 // The page pointer lives in the frame, not in the button's callback.
-QCoro::Task<void> infoPageReload(QPointer<InfoPageState> page) {
-    if (!page)
+QCoro::Task<void> infoPageReload(ScreenWork::Ticket alive, InfoPageState *page) {
+    if (!alive)
         co_return;
     co_await page->reloadPartsNow();
 }
@@ -191,14 +191,14 @@ void InfoPageState::guardRoute() {
     if (!route || route->willPop)
         return;
     // A request to leave (back button, Escape on the route) goes to onCancelInfo instead.
-    QPointer<InfoPageState> self(this);
-    route->willPop = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    route->willPop = [self, this] {
         if (!self)
             return true;
-        if (!self->m_escapeInFlight) {
-            if (QWidget *f = QApplication::focusWidget(); f && self->isAncestorOf(f))
+        if (!this->m_escapeInFlight) {
+            if (QWidget *f = QApplication::focusWidget(); f && this->isAncestorOf(f))
                 f->clearFocus();
-            self->cancel();
+            this->cancel();
         }
         return false;
     };
@@ -236,11 +236,11 @@ void InfoPageState::build() {
     m_failText->setWordWrap(true);
     setTextColor(m_failText, WidgetTheme::highlight());
     failRow->addWidget(m_failText, 1);
-    QPointer<InfoPageState> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ExIconButtonParams rp;
     rp.text = tt(QStringLiteral("重新加载"));
     rp.textStyle = textStyle(13, WidgetTheme::primary());
-    rp.onPressedTask = [self]() { return infoPageReload(self); };
+    rp.onPressedTask = [self, this]() { return infoPageReload(self, this); };
     auto *reload = new ExIconButton(rp);
     reload->setObjectName(QStringLiteral("reloadParts"));
     failRow->addWidget(reload);

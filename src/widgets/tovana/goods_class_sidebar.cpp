@@ -242,10 +242,10 @@ void GoodsClassSideBar::showEvent(QShowEvent *e) {
         return;
     if (DialogRoute *route = DialogRoute::of(this)) {
         m_backHooked = true;
-        QPointer<GoodsClassSideBar> self(this);
+        const ScreenWork::Ticket self = work().alive();
         std::function<bool()> previous = route->willPop;
-        route->willPop = [self, previous] {
-            if (self && self->backRequest())
+        route->willPop = [self, this, previous] {
+            if (self && this->backRequest())
                 return false;
             return previous ? previous() : true;
         };
@@ -262,11 +262,11 @@ void GoodsClassSideBar::redraw() {
         delete item;
     }
     const QColor accent = m_p.color.value_or(RGB::primary);
-    QPointer<GoodsClassSideBar> self(this);
+    const ScreenWork::Ticket self = work().alive();
     for (const Entry &e : std::as_const(m_classList)) {
-        auto *row = new ClassLineNode(e, e == m_currClass, accent, [self, e] {
+        auto *row = new ClassLineNode(e, e == m_currClass, accent, [self, this, e] {
             if (self)
-                self->tap(e); // not awaited
+                this->tap(e); // not awaited
         });
         col->addWidget(row);
         row->show(); // at once, not at the layout's next pass

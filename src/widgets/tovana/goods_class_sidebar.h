@@ -54,4 +54,5 @@ private:
     QWidget *m_body;
     bool m_backHooked = false;
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
 };

@@ -72,7 +72,7 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidg
 }
 
 QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
-    QPointer<GoodsClassTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<GoodsClassData> list = co_await GoodsClassModel::loadList();
     if (!self)
         co_return;
@@ -83,11 +83,11 @@ QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
 QList<QWidget *> GoodsClassTreePanel::menuEntries(const TreeNode &node) {
     if (!m_p.editable)
         return {};
-    QPointer<GoodsClassTreePanel> self(this);
-    auto act = [self, node](auto fn) {
-        return [self, node, fn] {
+    const ScreenWork::Ticket self = work().alive();
+    auto act = [self, this, node](auto fn) {
+        return [self, this, node, fn] {
             if (self)
-                fn(self.data(), node);
+                fn(this, node);
         };
     };
     return {
@@ -111,10 +111,10 @@ QCoro::Task<void> GoodsClassTreePanel::addNewClass(TreeNode node, bool child) {
         Toast::show(tt(QStringLiteral("请先选择一个分类")));
         co_return;
     }
-    QPointer<GoodsClassTreePanel> self(this);
-    SerialTextQueue queue([self, node, child](QString name) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    SerialTextQueue queue([self, this, node, child](QString name) -> QCoro::Task<void> {
         if (self)
-            co_await self->addOne(node, child, name);
+            co_await this->addOne(node, child, name);
     });
     InputDialogOptions o;
     o.iniValue = QString();
@@ -131,7 +131,7 @@ QCoro::Task<void> GoodsClassTreePanel::addNewClass(TreeNode node, bool child) {
 }
 
 QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString name) {
-    QPointer<GoodsClassTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = node.key.toLongLong();
     if (child) {
         const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(id, name);
@@ -167,7 +167,7 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
 }
 
 QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
-    QPointer<GoodsClassTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前分类%s？"), args);
     const bool confirmed = co_await showConfirmDialog(question);
@@ -184,7 +184,7 @@ QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
 }
 
 QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
-    QPointer<GoodsClassTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = node.label;
     o.autoSelection = false;

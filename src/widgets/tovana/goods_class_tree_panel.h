@@ -4,6 +4,7 @@
 // is editable a right click on a class adds a child or a sibling, deletes or renames it.
 #include "entity/base/goods_class_entity.h"
 #include "widgets/tovana/tree_panel_frame.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -42,4 +43,6 @@ private:
     Params m_p;
     TreePanelFrame *m_frame;
     QList<GoodsClassData> m_classList;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

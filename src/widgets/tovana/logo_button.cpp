@@ -100,7 +100,7 @@ void LogoButton::rebuild() {
 QCoro::Task<void> LogoButton::change() {
     if (!m_editable || busy())
         co_return;
-    QPointer<LogoButton> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Picked into a copy: the record keeps the stored logo until the new one is saved.
     ImgData picked = storedLogo(Firm::data.logo);
     if (!co_await ImageUtils::selectImage(picked) || !self)

@@ -3,6 +3,7 @@
 // first, then the firm record is saved with its key, and only then is the old picture
 // deleted, so a failed upload or save keeps the logo the firm had.
 #include "util/img_data.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -50,4 +51,6 @@ private:
     std::optional<QString> m_waitText;
     LoadImage *m_image = nullptr;
     QLabel *m_text = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -162,16 +162,16 @@ ModuleIcon::ModuleIcon(ModuleIconParams p, QWidget *parent) : QWidget(parent), m
     ExIconButtonParams b;
     b.child = content;
     b.padding = EdgeInsets();
-    QPointer<ModuleIcon> self(this);
-    b.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    b.onPressed = [self, this] {
         if (self)
-            self->tap();
+            this->tap();
     };
     // Adding to the frequent modules needs the often-used service.
     if (ModuleServices::moveToOften)
-        b.onLongPress = [self] {
+        b.onLongPress = [self, this] {
             if (self)
-                self->longPress();
+                this->longPress();
         };
     m_button = new ExIconButton(b);
     lay->addWidget(m_button);
@@ -285,15 +285,15 @@ ModuleHorzIcon::ModuleHorzIcon(qint64 moduleId, const QString &description, QWid
     ExIconButtonParams b;
     b.child = content;
     b.padding = EdgeInsets();
-    QPointer<ModuleHorzIcon> self(this);
-    b.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    b.onPressed = [self, this] {
         if (self)
-            self->tap();
+            this->tap();
     };
     if (ModuleServices::moveToOften)
-        b.onLongPress = [self] {
-            if (self && self->m_module)
-                changeOften(*self->m_module);
+        b.onLongPress = [self, this] {
+            if (self && this->m_module)
+                changeOften(*this->m_module);
         };
     m_button = new ExIconButton(b);
     lay->addWidget(m_button);

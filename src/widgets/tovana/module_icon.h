@@ -5,6 +5,7 @@
 #include "entity/base/owner_entity.h"
 #include "ui/util/theme_provider.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPixmap>
@@ -99,6 +100,8 @@ private:
     std::optional<ModuleData> m_module;
     ExIconButton *m_button = nullptr;
     class SizeText *m_name = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // A module as its picture (30 wide, "icon" first) over its name; greyed and deaf when disabled.
@@ -133,6 +136,8 @@ public:
 private:
     std::optional<ModuleData> m_module;
     ExIconButton *m_button = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The play button that opens a module's instruction video.

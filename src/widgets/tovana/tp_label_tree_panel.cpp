@@ -61,7 +61,7 @@ TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : QWidget(par
 }
 
 QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
     if (!self)
         co_return;
@@ -70,11 +70,11 @@ QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
 }
 
 QList<QWidget *> TpLabelTreePanel::menuEntries(const TreeNode &node) {
-    QPointer<TpLabelTreePanel> self(this);
-    auto act = [self, node](auto fn) {
-        return [self, node, fn] {
+    const ScreenWork::Ticket self = work().alive();
+    auto act = [self, this, node](auto fn) {
+        return [self, this, node, fn] {
             if (self)
-                fn(self.data(), node);
+                fn(this, node);
         };
     };
     const bool isGroup = !node.children.isEmpty();
@@ -101,7 +101,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
         Toast::show(tt(QStringLiteral("请先选择一个属性分类")));
         co_return;
     }
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o = nameOptions(100);
     o.iniValue = QString();
     o.continueInput = true;
@@ -111,11 +111,11 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
         if (const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key))
             groupKey = parent->key;
     auto route = std::make_shared<QPointer<DialogRoute>>();
-    SerialTextQueue queue([self, groupKey, group, route](QString name) -> QCoro::Task<void> {
+    SerialTextQueue queue([self, this, groupKey, group, route](QString name) -> QCoro::Task<void> {
         if (!self)
             co_return;
         if (!group) {
-            co_await self->addLabel(groupKey, name);
+            co_await this->addLabel(groupKey, name);
             co_return;
         }
         // One group per dialog: the first group the service accepts closes it.
@@ -125,7 +125,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
             if (*route)
                 (*route)->pop();
         };
-        co_await self->addGroup(name, close);
+        co_await this->addGroup(name, close);
     });
     o.onOk = [queue](const QString &text) mutable {
         if (!text.isEmpty())
@@ -137,7 +137,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
 }
 
 QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<TreeNode> group = m_frame->model()->findNode(groupKey);
     if (!group)
         co_return;
@@ -151,7 +151,7 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
 }
 
 QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()> closeDialog) {
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> answer = co_await CustLabelModel::postLabel(name, name);
     if (!self || !CustLabelModel::savedId(answer))
         co_return false;
@@ -170,7 +170,7 @@ QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()>
 }
 
 QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前属性%s？"), args);
     const bool sure = co_await showConfirmDialog(question);
@@ -202,7 +202,7 @@ QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
 }
 
 QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
-    QPointer<TpLabelTreePanel> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o = nameOptions(20);
     o.iniValue = node.label;
     const std::optional<QString> text = co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入名称"))), o);

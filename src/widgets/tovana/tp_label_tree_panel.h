@@ -5,6 +5,7 @@
 // deletes a label or renames a label or a group.
 #include "entity/base/customer_side_entity.h"
 #include "widgets/tovana/tree_panel_frame.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -41,4 +42,6 @@ private:
     Params m_p;
     TreePanelFrame *m_frame;
     QList<LabelGroupData> m_groups;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

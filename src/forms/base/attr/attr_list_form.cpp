@@ -94,7 +94,7 @@ AttrListForm::AttrListForm(QWidget *parent) : QWidget(parent) {
 AttrListForm::~AttrListForm() = default;
 
 QCoro::Task<QList<nlohmann::ordered_json>> AttrListForm::loadPage(int page, int pageSize) {
-    QPointer<AttrListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<AttrTypeData> types = co_await AttrModel::loadAttrType(page, pageSize);
     QList<nlohmann::ordered_json> maps;
     if (!self)
@@ -116,7 +116,7 @@ std::optional<AttrTypeData> AttrListForm::typeOfRow(const LatticeRowPtr &row) co
 }
 
 QCoro::Task<void> AttrListForm::addType() {
-    QPointer<AttrListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
     const QVariant result = co_await Routes::inst().to(new AttrInfoPage(InfoAction::ADD, AttrTypeData{}), options);
@@ -125,7 +125,7 @@ QCoro::Task<void> AttrListForm::addType() {
 }
 
 QCoro::Task<void> AttrListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<AttrListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<AttrTypeData> type = typeOfRow(row);
     if (!type)
         co_return;
@@ -136,7 +136,7 @@ QCoro::Task<void> AttrListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> AttrListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<AttrListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<AttrTypeData> type = typeOfRow(row);
     if (!type)
         co_return;

@@ -2,6 +2,7 @@
 // The list of the firm's attribute types with their details: add, edit, delete (forced on a
 // second question when goods carry the type's details).
 #include "entity/base/attr_type_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -36,4 +37,6 @@ private:
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
     QHash<qint64, AttrTypeData> m_types; // by id, of the loaded pages
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

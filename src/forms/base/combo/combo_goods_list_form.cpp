@@ -115,7 +115,7 @@ ComboGoodsListForm::~ComboGoodsListForm() { delete m_grid; }
 void ComboGoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
 
 QCoro::Task<void> ComboGoodsListForm::addCombo() {
-    QPointer<ComboGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
     const QVariant result = co_await Routes::inst().to(new ComboGoodsInfoPage(std::nullopt), options);
@@ -124,7 +124,7 @@ QCoro::Task<void> ComboGoodsListForm::addCombo() {
 }
 
 QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<ComboGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!row)
         co_return;
     const std::optional<GoodsComboData> combo = GoodsComboDataFromJson(gridRowMap(*row));
@@ -136,7 +136,7 @@ QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<ComboGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = cglfRowId(row);
     if (!id)
         co_return;

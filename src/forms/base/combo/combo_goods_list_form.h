@@ -1,6 +1,8 @@
 #pragma once
 // The firm's combos (kits of member goods): 50 a page, export, print, "新增", and each row's
 // editor and delete.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QVariant>
 #include <QWidget>
@@ -31,4 +33,6 @@ public:
 private:
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

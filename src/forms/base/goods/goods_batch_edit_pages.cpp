@@ -133,7 +133,7 @@ QStringList GoodsBatchEditPage::previewTexts() const {
 }
 
 QCoro::Task<void> GoodsBatchEditPage::runSave(QString path, GoodsBatchEdit::Json body, QString success, bool errorTips) {
-    QPointer<GoodsBatchEditPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_model)
         co_return;
     const GoodsBatchEdit::SaveOutcome out =
@@ -176,39 +176,39 @@ QWidget *BatchEditName::buildBody() {
     v->addWidget(choiceRow(GoodsBatchEdit::nameTargets(), m_edit.target, [this](int i) { setTarget(i); }));
     v->addWidget(greyLabel(tt(QStringLiteral("修改内容"))));
     const QString field = GoodsBatchEdit::nameTargets().value(m_edit.target);
-    QPointer<BatchEditName> self(this);
-    v->addWidget(textRow(ttArgs(QStringLiteral("货品%s头部增加"), {field}), m_edit.head, 200, [self](const QString &t) {
+    const ScreenWork::Ticket self = work().alive();
+    v->addWidget(textRow(ttArgs(QStringLiteral("货品%s头部增加"), {field}), m_edit.head, 200, [self, this](const QString &t) {
         if (self) {
-            self->m_edit.head = t;
-            self->refreshPreview();
+            this->m_edit.head = t;
+            this->refreshPreview();
         }
     }));
-    v->addWidget(textRow(ttArgs(QStringLiteral("货品%s尾部增加"), {field}), m_edit.tail, 200, [self](const QString &t) {
+    v->addWidget(textRow(ttArgs(QStringLiteral("货品%s尾部增加"), {field}), m_edit.tail, 200, [self, this](const QString &t) {
         if (self) {
-            self->m_edit.tail = t;
-            self->refreshPreview();
+            this->m_edit.tail = t;
+            this->refreshPreview();
         }
     }));
     auto *pair = new QWidget;
     auto *h = new QHBoxLayout(pair);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(textRow(ttArgs(QStringLiteral("原%s包含"), {field}), m_edit.find, 80, [self](const QString &t) {
+    h->addWidget(textRow(ttArgs(QStringLiteral("原%s包含"), {field}), m_edit.find, 80, [self, this](const QString &t) {
         if (self) {
-            self->m_edit.find = t;
-            self->refreshPreview();
+            this->m_edit.find = t;
+            this->refreshPreview();
         }
     }));
-    h->addWidget(textRow(tt(QStringLiteral("替换为")), m_edit.replace, 80, [self](const QString &t) {
+    h->addWidget(textRow(tt(QStringLiteral("替换为")), m_edit.replace, 80, [self, this](const QString &t) {
         if (self) {
-            self->m_edit.replace = t;
-            self->refreshPreview();
+            this->m_edit.replace = t;
+            this->refreshPreview();
         }
     }));
     v->addWidget(pair);
     v->addWidget(markedLabel(tt(QStringLiteral("示例：2020热销款，输入┋热销┋替换为┋处理┋，替换后为： 2020处理款"))));
     v->addWidget(greyLabel(countText("共修改%s款，部分已选货品效果预览")));
-    v->addWidget(previewBox([self](const GoodsListData &g) -> QWidget * {
-        return markedLabel(self ? GoodsBatchEdit::namePreview(g.name, self->m_edit) : g.name);
+    v->addWidget(previewBox([self, this](const GoodsListData &g) -> QWidget * {
+        return markedLabel(self ? GoodsBatchEdit::namePreview(g.name, this->m_edit) : g.name);
     }));
     v->addStretch(1);
     return body;
@@ -273,17 +273,17 @@ QWidget *BatchEditClass::buildBody() {
     auto *body = new QWidget;
     QVBoxLayout *v = column(body);
     GoodsClassPanel::Params p;
-    QPointer<BatchEditClass> self(this);
-    p.onChanged = [self](const GoodsClassData &c) {
+    const ScreenWork::Ticket self = work().alive();
+    p.onChanged = [self, this](const GoodsClassData &c) {
         if (self)
-            self->chooseClass(c);
+            this->chooseClass(c);
     };
     auto *panel = new GoodsClassPanel(p);
     panel->setMinimumHeight(360);
     v->addWidget(panel);
     v->addWidget(greyLabel(countText("共修改%s款，部分已选商品效果预览")));
-    v->addWidget(previewBox([self](const GoodsListData &g) -> QWidget * {
-        const QString cls = self && self->m_class ? self->m_class->name : QString();
+    v->addWidget(previewBox([self, this](const GoodsListData &g) -> QWidget * {
+        const QString cls = self && this->m_class ? this->m_class->name : QString();
         return markedLabel(g.name + (cls.isEmpty() ? QString() : QStringLiteral(" ┋") + cls + QStringLiteral("┋")));
     }));
     return body;
@@ -316,7 +316,7 @@ QWidget *BatchEditAttr::buildBody() {
     auto *body = new QWidget;
     QVBoxLayout *v = column(body);
     v->addWidget(greyLabel(tt(QStringLiteral("库存单位\n默认留空表示不修改，长按可以清空已选商品属性"))));
-    QPointer<BatchEditAttr> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto valueRow = [](const QString &label, const QString &note, const QString &value, std::function<void()> tap) {
         auto *b = new QPushButton;
         b->setFlat(true);
@@ -345,9 +345,9 @@ QWidget *BatchEditAttr::buildBody() {
             names << s.name;
         const bool touched = m_holder->skuMap.value(kind).size() || !chosen.isEmpty();
         v->addWidget(valueRow(name, {}, touched ? names.join(QLatin1Char(',')) : tt(QStringLiteral("未修改")),
-                              [self, kind, name] {
+                              [self, this, kind, name] {
                                   if (self)
-                                      self->pickSku(kind, name);
+                                      this->pickSku(kind, name);
                               }));
     }
     v->addWidget(greyLabel(tt(QStringLiteral("辅助属性"))));
@@ -359,9 +359,9 @@ QWidget *BatchEditAttr::buildBody() {
                 for (const AttrData &a : list)
                     names << a.name.value_or(QString());
         v->addWidget(valueRow(t.name.value_or(QString()), t.classId == 0 ? tt(QStringLiteral("库存属性")) : QString(),
-                              names.join(QLatin1Char(',')), [self, i] {
+                              names.join(QLatin1Char(',')), [self, this, i] {
                                   if (self)
-                                      self->pickAttr(i);
+                                      this->pickAttr(i);
                               }));
     }
     v->addWidget(greyLabel(countText("共修改%s款，已选货品列表")));
@@ -371,7 +371,7 @@ QWidget *BatchEditAttr::buildBody() {
 }
 
 QCoro::Task<void> BatchEditAttr::pickSku(int kind, QString name) {
-    QPointer<BatchEditAttr> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SkuType type;
     type.kind = kind;
     type.name = name;
@@ -390,7 +390,7 @@ QCoro::Task<void> BatchEditAttr::pickSku(int kind, QString name) {
 }
 
 QCoro::Task<void> BatchEditAttr::pickAttr(int index) {
-    QPointer<BatchEditAttr> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= Firm::attrTypeList.size())
         co_return;
     const AttrTypeData type = Firm::attrTypeList[index];
@@ -432,7 +432,7 @@ BatchEditPrice::BatchEditPrice(GoodsListModel *model, QWidget *parent)
 QWidget *BatchEditPrice::title() { return titleLabel(tt(QStringLiteral("批量修改货品价格"))); }
 
 QCoro::Task<void> BatchEditPrice::loadData() {
-    QPointer<BatchEditPrice> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_model)
         co_return;
     const QList<qint64> ids = m_model->selectedIds();
@@ -468,7 +468,7 @@ QWidget *BatchEditPrice::buildBody() {
     auto *body = new QWidget;
     QVBoxLayout *v = column(body);
     v->addWidget(greyLabel(tt(QStringLiteral("修改内容"))));
-    QPointer<BatchEditPrice> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int decimals = int(Firm::config ? Firm::config->decimalPrice.value_or(2) : 2);
     for (int i = 0; i < m_levels.size(); ++i) {
         auto *row = new QWidget;
@@ -479,9 +479,9 @@ QWidget *BatchEditPrice::buildBody() {
         menu->setObjectName(QStringLiteral("calcType"));
         menu->addItems(GoodsBatchEdit::calcNames());
         menu->setCurrentIndex(m_levels[i].calcType);
-        QObject::connect(menu, &QComboBox::activated, menu, [self, i](int t) {
+        QObject::connect(menu, &QComboBox::activated, menu, [self, this, i](int t) {
             if (self)
-                self->setCalcType(i, t);
+                this->setCalcType(i, t);
         });
         h->addWidget(menu);
         ItemEditorParams p;
@@ -493,10 +493,10 @@ QWidget *BatchEditPrice::buildBody() {
         p.decimalPlaces = decimals;
         p.maxLength = 10;
         p.iniValue = m_levels[i].value ? TypedNumber::editText(*m_levels[i].value, -1) : QString();
-        p.onChanged = [self, i](const QString &t) {
+        p.onChanged = [self, this, i](const QString &t) {
             if (self) {
-                self->m_previewed = i;
-                self->setValue(i, t);
+                this->m_previewed = i;
+                this->setValue(i, t);
             }
         };
         auto *editor = new ItemEditor(p);
@@ -578,15 +578,15 @@ QWidget *BatchEditTradeState::buildBody() {
     QVBoxLayout *v = column(body);
     v->addWidget(markedLabel(ttArgs(QStringLiteral("你选择了 ┋%s┋ 款货品, 批量修改..."),
                                     {QString::number(m_model ? m_model->selectCount : 0)})));
-    QPointer<BatchEditTradeState> self(this);
-    const auto switchRow = [self](int which, const char *title, const char *note, bool value) {
+    const ScreenWork::Ticket self = work().alive();
+    const auto switchRow = [self, this](int which, const char *title, const char *note, bool value) {
         StatusBarParams p;
         p.title = new QLabel(tt(QString::fromUtf8(title)));
         p.description = greyLabel(tt(QString::fromUtf8(note)));
         p.value = value;
-        p.onChanged = [self, which](bool on) {
+        p.onChanged = [self, this, which](bool on) {
             if (self)
-                self->setSwitch(which, on);
+                this->setSwitch(which, on);
         };
         auto *bar = new StatusBar(p);
         bar->setObjectName(QStringLiteral("tradeSwitch%1").arg(which));

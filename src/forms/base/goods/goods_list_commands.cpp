@@ -71,19 +71,19 @@ QStringList GoodsListForm::menuItemTitles() const {
 }
 
 QList<QWidget *> GoodsListForm::menuEntries(const LatticeRowPtr &row) {
-    QPointer<GoodsListForm> self(this);
-    const auto entry = [self](const QString &text, std::function<void(GoodsListForm *)> act) {
+    const ScreenWork::Ticket self = work().alive();
+    const auto entry = [self, this](const QString &text, std::function<void(GoodsListForm *)> act) {
         ExButtonParams p;
         p.text = text;
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         auto holder = std::make_shared<QPointer<ExButton>>();
         // Every item closes the menu first.
-        p.onPressed = [self, holder, act] {
+        p.onPressed = [self, this, holder, act] {
             if (*holder)
                 if (ModalRoute *route = ModalRoute::of(*holder))
                     route->pop();
             if (self)
-                act(self);
+                act(this);
         };
         auto *button = new ExButton(p);
         button->setObjectName(QStringLiteral("goodsMenuEntry"));
@@ -120,7 +120,7 @@ QList<QWidget *> GoodsListForm::menuEntries(const LatticeRowPtr &row) {
 }
 
 QCoro::Task<void> GoodsListForm::copyAsNew(LatticeRowPtr row) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = goods_list_commands::rowId(row);
     if (!id)
         co_return;
@@ -136,7 +136,7 @@ QCoro::Task<void> GoodsListForm::copyAsNew(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> GoodsListForm::printLabels(LatticeRowPtr row) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_model->selectedList().size() > 1) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("如果要选择多个商品及数量打印标签，可以去进货单选择多商品后打印"));
@@ -200,7 +200,7 @@ QWidget *GoodsListForm::buildBatchPage(GoodsBatchPage page) {
 }
 
 QCoro::Task<void> GoodsListForm::openBatchChooser() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_model->selectCount < 1) {
         Toast::show(tt(QStringLiteral("请在左边方框列先勾选货品再批量处理")), 2000);
         co_return;
@@ -220,7 +220,7 @@ QCoro::Task<void> GoodsListForm::openBatchChooser() {
     heading->setTextFormat(Qt::RichText);
     heading->setWordWrap(true);
     o.titleWidget = heading;
-    o.builder = [self, entries](QWidget *context, int i) -> QWidget * {
+    o.builder = [self, this, entries](QWidget *context, int i) -> QWidget * {
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("batchEntry"));
         auto *v = new QVBoxLayout(box);
@@ -252,7 +252,7 @@ QCoro::Task<void> GoodsListForm::openBatchChooser() {
 }
 
 QCoro::Task<void> GoodsListForm::batchDelete() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Only the loaded, chosen rows: never the select-all query.
     const QList<qint64> ids = m_model->selectedIds();
     if (ids.isEmpty())
@@ -311,7 +311,7 @@ void GoodsListForm::applyShelves() {
 }
 
 QCoro::Task<void> GoodsListForm::batchShelves() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_model->selectedList().isEmpty()) {
         Toast::show(tt(QStringLiteral("请先勾选需要上架的货品")));
         co_return;
@@ -324,7 +324,7 @@ QCoro::Task<void> GoodsListForm::batchShelves() {
 }
 
 QCoro::Task<void> GoodsListForm::batchDownShelves() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认将选择的所有货品全部下架？"));
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -341,7 +341,7 @@ QCoro::Task<void> GoodsListForm::batchDownShelves() {
 }
 
 QCoro::Task<void> GoodsListForm::sharePoster() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_model->selectCount > 20) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("一次批量分享最多20个货品, 确认继续吗?"));

@@ -204,7 +204,7 @@ GoodsListForm::~GoodsListForm() {
 
 QCoro::Task<QList<nlohmann::ordered_json>> GoodsListForm::loadPage(int page, int pageSize, std::optional<QString> field,
                                                                   std::optional<bool> asc) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     GoodsListModel *model = m_model;
     const GoodsPageOptions options = goodslistcols::pageOptions(m_mall, m_expandSku, m_showStock, std::move(field), asc);
     const QList<GoodsListData> rows = co_await model->loadPageData(page, pageSize, options);
@@ -314,7 +314,7 @@ void GoodsListForm::rowChecked(const LatticeRowPtr &row, bool isAll, bool on) {
 }
 
 QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = glfRowId(row);
     if (!id)
         co_return;
@@ -347,7 +347,7 @@ void GoodsListForm::applyInfoResult(const LatticeRowPtr &row, const QVariant &re
 }
 
 QCoro::Task<void> GoodsListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = glfRowId(row);
     if (!id)
         co_return;
@@ -364,7 +364,7 @@ void GoodsListForm::applyEditResult(const LatticeRowPtr &row, const QVariant &re
 }
 
 QCoro::Task<void> GoodsListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = glfRowId(row);
     if (!id)
         co_return;
@@ -392,7 +392,7 @@ void GoodsListForm::updateGoodsRow(const LatticeRowPtr &row, const GoodsListData
 }
 
 QCoro::Task<void> GoodsListForm::addGoods() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     GoodsEditParams p;
     p.classId = m_model->classId;
     const QVariant result = co_await Routes::inst().to(new GoodsEditPage(p));
@@ -401,7 +401,7 @@ QCoro::Task<void> GoodsListForm::addGoods() {
 }
 
 QCoro::Task<void> GoodsListForm::openFilter() {
-    QPointer<GoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString key = QString::fromLatin1(m_mall ? GoodsListDrawerData::kMallGoodsListKey : GoodsListDrawerData::kGoodsListKey);
     const bool applied = co_await showGoodsListFilter(m_model->drawerData, key);
     if (self && applied)

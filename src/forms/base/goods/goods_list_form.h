@@ -5,6 +5,7 @@
 // the row's record page, editor and delete with their results.
 #include "entity/base/goods_list_entity.h"
 #include "model/goods_list_columns.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -123,4 +124,6 @@ private:
     bool m_expandSku = false;
     bool m_showStock = false;
     double m_classWidth = 260;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -37,15 +37,15 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
     h->addWidget(m_levelValue, 1);
     levelRow->setMinimumHeight(40);
     connect(levelRow, &QPushButton::clicked, this, [this] {
-        QPointer<GoodsShelvesForm> self(this);
-        [](QPointer<GoodsShelvesForm> form) -> QCoro::Task<void> {
+        const ScreenWork::Ticket self = work().alive();
+        [](ScreenWork::Ticket alive, GoodsShelvesForm *form) -> QCoro::Task<void> {
             ChoiceRequest r;
             r.buttons = {tt(QStringLiteral("全部客户(不限制)")), tt(QStringLiteral("按报价类型选择"))};
             r.dismissible = true;
             const std::optional<int> c = co_await DialogHooks::showChoice(r);
-            if (form && c)
+            if (alive && c)
                 co_await form->chooseLevels(*c);
-        }(self);
+        }(self, this);
     });
     v->addWidget(levelRow);
     ItemEditorParams p;
@@ -89,7 +89,7 @@ void GoodsShelvesForm::refreshLevels() {
 }
 
 QCoro::Task<void> GoodsShelvesForm::chooseLevels(int choice) {
-    QPointer<GoodsShelvesForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (choice == 0) {
         m_levels.clear();
     } else {
@@ -112,7 +112,7 @@ qint64 GoodsShelvesForm::count() const {
 }
 
 QCoro::Task<void> GoodsShelvesForm::confirm() {
-    QPointer<GoodsShelvesForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScreenWork::Busy busy = m_work.once("confirm");
     if (!busy)
         co_return; // a second press while the first runs

@@ -37,4 +37,5 @@ private:
     QString m_moq;
     QLabel *m_levelValue = nullptr;
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
 };

@@ -69,7 +69,7 @@ ServiceGoodsListForm::ServiceGoodsListForm(QWidget *parent) : QWidget(parent), m
     gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        QPointer<ServiceGoodsListForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         GoodsListModel *model = m_model;
         const QList<GoodsListData> rows =
             co_await model->loadPageData(page, size, goodslistcols::servicePageOptions(std::move(field), asc));
@@ -97,7 +97,7 @@ void ServiceGoodsListForm::setSearch(const QString &text) {
 }
 
 QCoro::Task<void> ServiceGoodsListForm::addGoods() {
-    QPointer<ServiceGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt));
     if (!self || !sglfSaved(result))
         co_return;
@@ -108,7 +108,7 @@ QCoro::Task<void> ServiceGoodsListForm::addGoods() {
 }
 
 QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<ServiceGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = sglfRowId(row);
     if (!id)
         co_return;
@@ -120,7 +120,7 @@ QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> ServiceGoodsListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<ServiceGoodsListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = sglfRowId(row);
     if (!id)
         co_return;

@@ -1,6 +1,8 @@
 #pragma once
 // The firm's service goods (goods of type 1): 50 a page, search, export, print, add, edit and
 // delete through the service goods page.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QVariant>
 #include <QWidget>
@@ -36,4 +38,6 @@ private:
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

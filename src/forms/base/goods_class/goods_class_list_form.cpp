@@ -148,7 +148,7 @@ GoodsClassListForm::GoodsClassListForm(QWidget *parent) : QWidget(parent) {
 GoodsClassListForm::~GoodsClassListForm() = default;
 
 QCoro::Task<QList<nlohmann::ordered_json>> GoodsClassListForm::loadPage(int page, int pageSize) {
-    QPointer<GoodsClassListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<GoodsClassData> top = co_await GoodsClassModel::loadItemList(0, page, pageSize);
     QList<nlohmann::ordered_json> maps;
     if (!self)
@@ -196,7 +196,7 @@ void GoodsClassListForm::rowDoubleClicked(qint64 classId) {
 }
 
 QCoro::Task<void> GoodsClassListForm::toggle(qint64 classId) {
-    QPointer<GoodsClassListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
@@ -206,11 +206,13 @@ QCoro::Task<void> GoodsClassListForm::toggle(qint64 classId) {
 }
 
 QCoro::Task<void> GoodsClassListForm::addByDialog(std::optional<qint64> anchorId, bool child) {
-    QPointer<GoodsClassListForm> self(this);
-    co_await m_rows.addByDialog(anchorId, child, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    // Named, not a temporary of the co_await (GCC 12 destroys those captures twice).
+    std::function<void()> onAdded = [self, this] {
         if (self)
-            self->syncGrid();
-    });
+            this->syncGrid();
+    };
+    co_await m_rows.addByDialog(anchorId, child, std::move(onAdded));
 }
 
 QCoro::Task<void> GoodsClassListForm::addBeside(qint64 classId) { co_await addByDialog(classId, false); }
@@ -226,7 +228,7 @@ QCoro::Task<void> GoodsClassListForm::addAtEnd() {
 }
 
 QCoro::Task<void> GoodsClassListForm::rename(qint64 classId) {
-    QPointer<GoodsClassListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
@@ -237,7 +239,7 @@ QCoro::Task<void> GoodsClassListForm::rename(qint64 classId) {
 }
 
 QCoro::Task<void> GoodsClassListForm::remove(qint64 classId) {
-    QPointer<GoodsClassListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
@@ -251,7 +253,7 @@ QCoro::Task<void> GoodsClassListForm::remove(qint64 classId) {
 }
 
 QCoro::Task<void> GoodsClassListForm::pin(qint64 classId) {
-    QPointer<GoodsClassListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;

@@ -2,6 +2,7 @@
 // The goods class tree as an indented grid that opens level by level: add beside or under a
 // class, rename, delete, pin, export and print.
 #include "model/goods_class_rows.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -49,4 +50,6 @@ private:
     GoodsClassRows m_rows;
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

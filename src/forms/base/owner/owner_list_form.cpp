@@ -100,14 +100,14 @@ OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
     LatticeTextStyle cellStyle;
     cellStyle.font.setPixelSize(13);
     gp.cellTextStyle = cellStyle;
-    QPointer<OwnerListForm> self(this);
-    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+    const ScreenWork::Ticket self = work().alive();
+    gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)
             co_return QList<Json>{};
         OwnerListQuery q;
         q.page = page;
         q.pageSize = size;
-        q.q = self->m_searchText;
+        q.q = this->m_searchText;
         const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
         QList<Json> out;
         for (const OwnerData &r : rows)
@@ -131,7 +131,7 @@ void OwnerListForm::search(const QString &text) {
 }
 
 QCoro::Task<void> OwnerListForm::addOwner() {
-    QPointer<OwnerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new OwnerInfoPage());
     if (self && r.typeId() == QMetaType::Bool && r.toBool())
         reload();
@@ -143,7 +143,7 @@ QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<OwnerData> record = recordFromJson<OwnerData>(gridRowMap(*row));
     if (!record)
         co_return;
-    QPointer<OwnerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant r = co_await Routes::inst().to(new OwnerInfoPage(record));
     if (self && r.typeId() == QMetaType::Bool && r.toBool())
         reload();
@@ -156,7 +156,7 @@ QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
     if (!map.contains("id") || !map["id"].is_number_integer())
         co_return;
     const QString name = QString::fromStdString(map.value("name", std::string()));
-    QPointer<OwnerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除员工【%s】"), {name});
     if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)

@@ -2,6 +2,7 @@
 // The desktop staff list: one row per staff member with sign-in and the twelve rights at a
 // glance; add and edit open the staff record editor and reload from page 1 after a save.
 #include "entity/base/owner_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -39,4 +40,6 @@ private:
     FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;
     QString m_searchText;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -91,7 +91,7 @@ QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData re
 }
 
 QCoro::Task<void> ShopListForm::addShop() {
-    QPointer<ShopListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SaveAnswer<ShopListData> saved = co_await postShopInfo(ShopListData{});
     if (!saved.accepted || !self)
         co_return;
@@ -107,7 +107,7 @@ QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<ShopListData> record = recordFromJson<ShopListData>(gridRowMap(*row));
     if (!record)
         co_return;
-    QPointer<ShopListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const SaveAnswer<ShopListData> saved = co_await postShopInfo(*record);
     if (!saved.accepted || !self)
         co_return;
@@ -127,7 +127,7 @@ QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
                                          : std::nullopt;
     if (!id)
         co_return;
-    QPointer<ShopListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The question is the service's own wording, not translated.
     ConfirmRequest ask;
     ask.content = QStringLiteral("确认删除【") + name + QStringLiteral("】");

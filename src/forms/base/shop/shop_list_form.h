@@ -3,6 +3,7 @@
 // in place; only the first load and scrolling ask the service.
 #include "entity/base/whse_entity.h"
 #include "model/save_answer.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -37,4 +38,6 @@ private:
 
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

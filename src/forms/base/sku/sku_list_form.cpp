@@ -85,10 +85,10 @@ void SkuListForm::buildTools() {
     ModuleTitleBarParams tp;
     tp.moduleId = m_typeId == 2 ? 105 : 106;
     tp.title = Language::trans(m_typeName);
-    QPointer<SkuListForm> self(this);
-    tp.onTap = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    tp.onTap = [self, this] {
         if (self)
-            self->renameType();
+            this->renameType();
     };
     auto *title = new ModuleTitleBar(tp);
     title->setObjectName(QStringLiteral("skuTypeTitle"));
@@ -106,16 +106,16 @@ void SkuListForm::buildTools() {
     auto *print = printReportButton(pp);
     print->setObjectName(QStringLiteral("skuPrint"));
     m_tools->addWidget(print);
-    auto *add = addBaseButton([self] {
+    auto *add = addBaseButton([self, this] {
         if (self)
-            self->addGroup();
+            this->addGroup();
     });
     add->setObjectName(QStringLiteral("skuAdd"));
     m_tools->addWidget(add);
 }
 
 QCoro::Task<QList<nlohmann::ordered_json>> SkuListForm::loadPage(int page, int pageSize) {
-    QPointer<SkuListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<SkuGroupData> groups = co_await SkuModel::loadGroupList(page, pageSize, m_typeId);
     QList<nlohmann::ordered_json> maps;
     if (!self)
@@ -137,7 +137,7 @@ std::optional<SkuGroupData> SkuListForm::groupOfRow(const LatticeRowPtr &row) co
 }
 
 QCoro::Task<void> SkuListForm::addGroup() {
-    QPointer<SkuListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SkuGroupData blank;
     blank.groupName = tt(QStringLiteral("未命名"));
     const QVariant result = co_await Routes::inst().to(new SkuInfoPage(blank, InfoAction::ADD, m_typeId, m_typeName));
@@ -146,7 +146,7 @@ QCoro::Task<void> SkuListForm::addGroup() {
 }
 
 QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<SkuListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SkuGroupData> group = groupOfRow(row);
     if (!group)
         co_return;
@@ -159,7 +159,7 @@ QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<SkuListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SkuGroupData> group = groupOfRow(row);
     if (!group)
         co_return;
@@ -173,7 +173,7 @@ QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> SkuListForm::renameType() {
-    QPointer<SkuListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请修改SKU类型名称"));
     ask.initial = m_typeName;

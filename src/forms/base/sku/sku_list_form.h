@@ -2,6 +2,7 @@
 // The list of the colour or size groups of one SKU type (2 colours, 1 sizes): add, edit,
 // delete, and the renaming of the type from its title.
 #include "entity/base/sku_group_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -48,4 +49,6 @@ private:
     QHBoxLayout *m_tools = nullptr;
     QWidget *m_toolRow = nullptr;
     QHash<qint64, SkuGroupData> m_groups; // by group id, of the loaded pages
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -94,28 +94,28 @@ SubjectListForm::SubjectListForm(QString parCode, QWidget *parent) : QWidget(par
     LatticeTextStyle cellStyle;
     cellStyle.font.setPixelSize(13);
     gp.cellTextStyle = cellStyle;
-    QPointer<SubjectListForm> self(this);
-    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+    const ScreenWork::Ticket self = work().alive();
+    gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)
             co_return QList<Json>{};
         AccountListQuery q;
         q.page = page;
         q.pageSize = size;
-        q.searchStr = self->m_search;
-        q.shopId = self->m_shops.value(self->m_shopIndex).id.value_or(0);
-        const QList<SubjectAccountData> rows = co_await SubjectModel::loadAccountList(self->m_parCode, q);
+        q.searchStr = this->m_search;
+        q.shopId = this->m_shops.value(this->m_shopIndex).id.value_or(0);
+        const QList<SubjectAccountData> rows = co_await SubjectModel::loadAccountList(this->m_parCode, q);
         QList<Json> out;
         for (const SubjectAccountData &r : rows)
             out << recordToJson(r).value_or(Json::object());
         co_return out;
     };
-    gp.onDeleteRow = [self](const LatticeRowPtr &row) {
+    gp.onDeleteRow = [self, this](const LatticeRowPtr &row) {
         if (self && row)
-            self->deleteRow(gridRowMap(*row));
+            this->deleteRow(gridRowMap(*row));
     };
-    gp.onOpenRow = [self](const LatticeRowPtr &row, int, LatticeColumn *column) {
+    gp.onOpenRow = [self, this](const LatticeRowPtr &row, int, LatticeColumn *column) {
         if (self && row)
-            self->openRow(gridRowMap(*row), column ? column->field : QString());
+            this->openRow(gridRowMap(*row), column ? column->field : QString());
     };
     m_grid = new FormGrid(std::move(gp), this);
     col->addWidget(m_grid, 1);
@@ -135,10 +135,10 @@ void SubjectListForm::rebuildShopMenu() {
     MenuButtonParams mp;
     mp.texts = shopNames();
     mp.selectedIndex = m_shopIndex;
-    QPointer<SubjectListForm> self(this);
-    mp.onSelected = [self](int i) {
+    const ScreenWork::Ticket self = work().alive();
+    mp.onSelected = [self, this](int i) {
         if (self)
-            self->chooseShop(i);
+            this->chooseShop(i);
     };
     auto *menu = new MenuButton(mp);
     menu->setObjectName(QStringLiteral("shopMenu"));
@@ -152,7 +152,7 @@ void SubjectListForm::rebuildShopMenu() {
 }
 
 QCoro::Task<void> SubjectListForm::loadShops() {
-    QPointer<SubjectListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ShopListQuery q;
     const QList<ShopListData> shops = co_await ShopModel::loadList(q);
     if (!self)
@@ -177,7 +177,7 @@ void SubjectListForm::search(const QString &text) {
 }
 
 QCoro::Task<void> SubjectListForm::addSubject() {
-    QPointer<SubjectListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true));
     if (self)
         reload();
@@ -188,7 +188,7 @@ QCoro::Task<void> SubjectListForm::deleteRow(Json row) {
     const QString code = QString::fromStdString(row.value("code", std::string()));
     if (!DialogHooks::showConfirm)
         co_return;
-    QPointer<SubjectListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {name});
     if (!co_await DialogHooks::showConfirm(ask) || !self)
@@ -213,7 +213,7 @@ QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
         FormRoutes::newTab(new FinanceDetailForm(ledger), QStringLiteral("FinanceDetailForm"), ledger.title);
         co_return;
     }
-    QPointer<SubjectListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new SubjectInfoPage(record, m_parCode, false));
     if (self && result.isValid())
         reload();

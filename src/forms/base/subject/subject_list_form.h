@@ -3,6 +3,7 @@
 // subject's balance or total, per shop or for all shops; opens, adds, deletes subjects and
 // opens a subject's ledger.
 #include "entity/base/whse_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -51,4 +52,6 @@ private:
     FormGrid *m_grid = nullptr;
     MenuButton *m_shopMenu = nullptr;
     QHBoxLayout *m_bar = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -148,7 +148,7 @@ CustomerListForm::CustomerListForm(QWidget *parent) : TpListFormBase(parent), m_
 
 QCoro::Task<QList<nlohmann::ordered_json>> CustomerListForm::loadRows(int page, int pageSize, std::optional<QString> field,
                                                                      std::optional<bool> asc) {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     CustListModel::LoadArgs args;
     args.labelId = labelId();
     args.gridSortField = PartnerListRules::customerSortField(field);
@@ -167,14 +167,14 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerListForm::loadRows(int page, 
 void CustomerListForm::openFilter() { runFilter(); }
 
 QCoro::Task<void> CustomerListForm::runFilter() {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool applied = co_await showCustomerListFilter(m_model->drawerData, QString::fromLatin1(CustomerListDrawerData::kSpKey));
     if (self && applied)
         reload();
 }
 
 QCoro::Task<void> CustomerListForm::addPartner() {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     CustomerPageArgs args;
     args.continueAllowed = true;
     args.label = selectedLabel();
@@ -184,7 +184,7 @@ QCoro::Task<void> CustomerListForm::addPartner() {
 }
 
 QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
@@ -215,7 +215,7 @@ QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> CustomerListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
@@ -231,7 +231,7 @@ QCoro::Task<void> CustomerListForm::deleteRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> CustomerListForm::batchEdit() {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (checkedIds().isEmpty()) {
         Toast::show(tt(QStringLiteral("请选择客户后修改")), 2000);
         co_return;
@@ -244,7 +244,7 @@ QCoro::Task<void> CustomerListForm::batchEdit() {
 }
 
 QCoro::Task<void> CustomerListForm::batchDelete() {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (checkedIds().isEmpty())
         co_return;
     ConfirmRequest ask;
@@ -258,7 +258,7 @@ QCoro::Task<void> CustomerListForm::batchDelete() {
 }
 
 QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
@@ -283,7 +283,7 @@ QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
 }
 
 QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> CustomerListForm::rowCommands() {
-    QPointer<CustomerListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto bill = [](qint64 type) {
         return [type](LatticeRowPtr row) {
             if (const qint64 id = rowId(row))
@@ -292,9 +292,9 @@ QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> CustomerListForm::
     };
     return {{tt(QStringLiteral("去销售")), bill(4)},
             {tt(QStringLiteral("去收款")), bill(14)},
-            {tt(QStringLiteral("去对账")), [self](LatticeRowPtr row) { if (self) self->openStatement(row, 1); }},
-            {tt(QStringLiteral("价格跟踪")), [self](LatticeRowPtr row) { if (self) self->openPriceTrack(row); }},
-            {tt(QStringLiteral("批量修改")), [self](LatticeRowPtr) { if (self) self->batchEdit(); }},
-            {tt(QStringLiteral("批量删除")), [self](LatticeRowPtr) { if (self) self->batchDelete(); }},
-            {tt(QStringLiteral("合并")), [self](LatticeRowPtr row) { if (self) self->merge(row); }}};
+            {tt(QStringLiteral("去对账")), [self, this](LatticeRowPtr row) { if (self) this->openStatement(row, 1); }},
+            {tt(QStringLiteral("价格跟踪")), [self, this](LatticeRowPtr row) { if (self) this->openPriceTrack(row); }},
+            {tt(QStringLiteral("批量修改")), [self, this](LatticeRowPtr) { if (self) this->batchEdit(); }},
+            {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }},
+            {tt(QStringLiteral("合并")), [self, this](LatticeRowPtr row) { if (self) this->merge(row); }}};
 }

@@ -98,7 +98,7 @@ std::optional<PriceLevelData> PriceLevelForm::levelOfRow(const LatticeRowPtr &ro
 }
 
 QCoro::Task<void> PriceLevelForm::addLevel() {
-    QPointer<PriceLevelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel();
     if (!self || !saved)
         co_return;
@@ -107,7 +107,7 @@ QCoro::Task<void> PriceLevelForm::addLevel() {
 }
 
 QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
-    QPointer<PriceLevelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> level = levelOfRow(row);
     if (!level)
         co_return;
@@ -119,7 +119,7 @@ QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
-    QPointer<PriceLevelForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> level = levelOfRow(row);
     if (!level)
         co_return;

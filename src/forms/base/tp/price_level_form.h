@@ -2,6 +2,7 @@
 // The price level module's form: a grid of the firm's price levels with add, edit and delete.
 // Every change goes through the price level service, so the session's levels follow at once.
 #include "entity/base/price_level_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -34,4 +35,6 @@ private:
     QCoro::Task<QList<nlohmann::ordered_json>> loadPage(int page);
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

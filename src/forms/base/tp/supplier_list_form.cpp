@@ -89,7 +89,7 @@ SupplierListForm::SupplierListForm(QWidget *parent) : TpListFormBase(parent), m_
 
 QCoro::Task<QList<nlohmann::ordered_json>> SupplierListForm::loadRows(int page, int pageSize, std::optional<QString> field,
                                                                      std::optional<bool> asc) {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SupplierListModel::LoadArgs args;
     args.pageSize = pageSize;
     args.searchStr = m_searchText;
@@ -108,7 +108,7 @@ QCoro::Task<QList<nlohmann::ordered_json>> SupplierListForm::loadRows(int page, 
 }
 
 QCoro::Task<void> SupplierListForm::addPartner() {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     SupplierPageArgs args;
     args.continueAllowed = true;
     args.label = selectedLabel();
@@ -129,7 +129,7 @@ QCoro::Task<void> SupplierListForm::addPartner() {
 }
 
 QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
@@ -160,7 +160,7 @@ QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> SupplierListForm::deleteRow(LatticeRowPtr row) {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
@@ -184,7 +184,7 @@ QCoro::Task<void> SupplierListForm::deleteRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> SupplierListForm::batchEdit() {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (checkedIds().isEmpty()) {
         Toast::show(tt(QStringLiteral("请选择供应商后修改")), 2000);
         co_return;
@@ -197,7 +197,7 @@ QCoro::Task<void> SupplierListForm::batchEdit() {
 }
 
 QCoro::Task<void> SupplierListForm::batchDelete() {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (checkedIds().isEmpty())
         co_return;
     ConfirmRequest ask;
@@ -211,7 +211,7 @@ QCoro::Task<void> SupplierListForm::batchDelete() {
 }
 
 QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> SupplierListForm::rowCommands() {
-    QPointer<SupplierListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto bill = [](qint64 type) {
         return [type](LatticeRowPtr row) {
             if (const qint64 id = rowId(row))
@@ -220,8 +220,8 @@ QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> SupplierListForm::
     };
     return {{tt(QStringLiteral("去进货")), bill(1)},
             {tt(QStringLiteral("去付款")), bill(13)},
-            {tt(QStringLiteral("去对账")), [self](LatticeRowPtr row) { if (self) self->openStatement(row, 0); }},
-            {tt(QStringLiteral("价格跟踪")), [self](LatticeRowPtr row) { if (self) self->openPriceTrack(row); }},
-            {tt(QStringLiteral("批量修改")), [self](LatticeRowPtr) { if (self) self->batchEdit(); }},
-            {tt(QStringLiteral("批量删除")), [self](LatticeRowPtr) { if (self) self->batchDelete(); }}};
+            {tt(QStringLiteral("去对账")), [self, this](LatticeRowPtr row) { if (self) this->openStatement(row, 0); }},
+            {tt(QStringLiteral("价格跟踪")), [self, this](LatticeRowPtr row) { if (self) this->openPriceTrack(row); }},
+            {tt(QStringLiteral("批量修改")), [self, this](LatticeRowPtr) { if (self) this->batchEdit(); }},
+            {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }}};
 }

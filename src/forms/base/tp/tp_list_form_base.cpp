@@ -206,7 +206,7 @@ void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
 }
 
 QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
-    QPointer<TpListFormBase> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> out; // below the grid's own divider
     for (const auto &command : rowCommands()) {
         const std::function<void(LatticeRowPtr)> act = command.second;
@@ -215,7 +215,7 @@ QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         auto holder = std::make_shared<QPointer<ExButton>>();
         // The menu closes first; the command runs after it.
-        p.onPressed = [self, holder, act, row] {
+        p.onPressed = [self, this, holder, act, row] {
             if (*holder)
                 if (ModalRoute *route = ModalRoute::of(*holder))
                     route->pop();

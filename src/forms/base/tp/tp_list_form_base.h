@@ -94,4 +94,5 @@ protected:
     PartnerCheckedIds m_checked;
     // Work started from the form (a record's load before its page opens).
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
 };

@@ -94,14 +94,14 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
     LatticeTextStyle cellStyle;
     cellStyle.font.setPixelSize(13);
     gp.cellTextStyle = cellStyle;
-    QPointer<WarehouseListForm> self(this);
-    gp.loadGridData = [self](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+    const ScreenWork::Ticket self = work().alive();
+    gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)
             co_return QList<Json>{};
         WarehouseListQuery q;
         q.page = page;
         q.pageSize = size;
-        q.q = self->m_searchText;
+        q.q = this->m_searchText;
         const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
         QList<Json> out;
         for (const WhseData &w : rows)
@@ -123,7 +123,7 @@ void WarehouseListForm::search(const QString &text) {
 }
 
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
-    QPointer<WarehouseListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage());
     if (!self)
         co_return;
@@ -139,7 +139,7 @@ QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<WhseData> record = recordFromJson<WhseData>(gridRowMap(*row));
     if (!record)
         co_return;
-    QPointer<WarehouseListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage(record));
     if (!self)
         co_return;
@@ -164,7 +164,7 @@ QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
     }
     if (!DialogHooks::showConfirm)
         co_return;
-    QPointer<WarehouseListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除仓库【%s】"), {name});
     if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)

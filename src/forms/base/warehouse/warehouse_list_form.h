@@ -2,6 +2,7 @@
 // The desktop list of warehouses: a search over name and telephone, add (the new warehouse
 // goes on top), edit in place and delete, which the default bill warehouse refuses.
 #include "entity/base/whse_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -37,4 +38,6 @@ private:
     FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;
     QString m_searchText;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

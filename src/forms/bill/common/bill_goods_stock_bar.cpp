@@ -126,19 +126,19 @@ void BillGoodsStockBar::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillGoodsStockBar::loadGoodsStockList()
 {
-    QPointer<BillGoodsStockBar> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_goods)
         co_return;
     const qint64 goodsId = m_goods->id;
     const std::shared_ptr<GoodsSku> sku = m_sku.lock();
     const std::optional<qint64> specId = stockBarSpecId(*m_goods, sku.get());
     const QList<GoodsStockDistributeData> stock = co_await BM::loadBillGoodsStockList(goodsId, specId);
-    if (!self || !self->m_goods)
+    if (!self || !this->m_goods)
         co_return;
-    const std::shared_ptr<GoodsSku> skuNow = self->m_sku.lock();
-    self->m_entries = stockBarEntries(*self->m_goods, skuNow.get(), self->m_goods->billTypeId(), stock);
-    self->m_loaded = true;
-    self->rebuildEntries();
+    const std::shared_ptr<GoodsSku> skuNow = this->m_sku.lock();
+    this->m_entries = stockBarEntries(*this->m_goods, skuNow.get(), this->m_goods->billTypeId(), stock);
+    this->m_loaded = true;
+    this->rebuildEntries();
 }
 
 void BillGoodsStockBar::rebuildEntries()

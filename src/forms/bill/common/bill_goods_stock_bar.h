@@ -3,6 +3,7 @@
 // stock in every warehouse as entries that switch the picker to that warehouse (a click, or
 // Enter or Space on an entry that has the focus).
 #include "model/bill_picker_items.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,4 +44,6 @@ private:
     QHBoxLayout *m_row = nullptr;
     bool m_started = false;
     bool m_loaded = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -170,7 +170,7 @@ ComboTp::ComboTp(BM *bill, std::function<void(const TpData &)> onChanged, QWidge
 {
     setObjectName(QStringLiteral("comboTp"));
     QPointer<BM> bm(bill);
-    QPointer<ComboTp> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ComboSelectorParams p;
     p.text = bill->tp.name.value_or(QString());
     p.subKey = QStringLiteral("tel");
@@ -185,19 +185,19 @@ ComboTp::ComboTp(BM *bill, std::function<void(const TpData &)> onChanged, QWidge
         const QList<TpData> list = co_await TpModel::loadTopList();
         co_return billHeadRows<TpData>(list, &TpDataToJson);
     };
-    p.onSelected = [bm, self, onChanged](const Json &row) {
+    p.onSelected = [bm, self, this, onChanged](const Json &row) {
         if (!bm)
             return;
-        [](QPointer<BM> bm, QPointer<ComboTp> self, std::function<void(const TpData &)> onChanged,
+        [](QPointer<BM> bm, ScreenWork::Ticket self, ComboTp *owner, std::function<void(const TpData &)> onChanged,
            TpData chosen) -> QCoro::Task<void> {
             co_await bm->changeTp(chosen);
             if (!bm)
                 co_return;
             if (self)
-                self->m_selector->setText(bm->tp.name.value_or(QString()));
+                owner->m_selector->setText(bm->tp.name.value_or(QString()));
             if (onChanged)
                 onChanged(chosen);
-        }(bm, self, onChanged, billHeadRecord<TpData>(row, &TpDataFromJson));
+        }(bm, self, this, onChanged, billHeadRecord<TpData>(row, &TpDataFromJson));
     };
     p.onClear = [bm, onChanged] {
         if (!bm)
@@ -321,7 +321,7 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
     row->setSpacing(6);
     auto *field = new QWidget(this);
     QPointer<BM> bm(bill);
-    QPointer<PartnerSelector> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ComboSelectorParams p;
     p.text = bill->tp.name.value_or(QString());
     p.subKey = QStringLiteral("tel");
@@ -350,7 +350,7 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
                 onChanged(partnerAsTp<CustomerData>(*made, &CustomerDataToJson));
         };
     } else {
-        p.onAdd = [bm, self, onChanged](QString text) -> QCoro::Task<void> {
+        p.onAdd = [bm, self, this, onChanged](QString text) -> QCoro::Task<void> {
             SupplierPageArgs a;
             a.nameAfterLoad = text;
             const std::optional<SupplierData> made = co_await BillPages::openSupplierInfo(a);
@@ -361,8 +361,8 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
             co_await bm->changeTp(tp);
             if (!bm)
                 co_return;
-            if (self && self->m_selector)
-                self->m_selector->setText(bm->tp.name.value_or(QString()));
+            if (self && this->m_selector)
+                this->m_selector->setText(bm->tp.name.value_or(QString()));
             if (onChanged)
                 onChanged(tp);
         };

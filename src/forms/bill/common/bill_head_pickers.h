@@ -7,6 +7,7 @@
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_import_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -80,6 +81,8 @@ public:
 
 private:
     ComboSelector *m_selector = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The partner of a sales bill (customers) or a purchase bill (suppliers): the search field with
@@ -109,6 +112,8 @@ private:
     QAbstractButton *m_summary = nullptr;
     QAbstractButton *m_action = nullptr;
     class SuperRichText *m_summaryText = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class ComboCustomer : public PartnerSelector {

@@ -94,10 +94,10 @@ void BillMoneyPanel::fill(const QString &caption, const QString &value, bool edi
     m_editIcon = editIcon && value.isEmpty();
     m_caption = plainLabel(caption, textStyle(13));
     row->addWidget(m_caption);
-    QPointer<BillMoneyPanel> self(this);
-    auto onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    auto onPressed = [self, this] {
         if (self)
-            self->press();
+            this->press();
     };
     m_button = m_editIcon ? billFooterAddButton(onPressed, enabled) : billFooterButton(value, onPressed, enabled);
     row->addWidget(m_button);
@@ -130,7 +130,7 @@ void BillExpenseWidget::rebuild()
 
 QCoro::Task<void> BillExpenseWidget::open()
 {
-    QPointer<BillExpenseWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill = m_bill;
     if (!bill)
         co_return;
@@ -175,15 +175,15 @@ QCoro::Task<void> BillExpenseWidget::open()
     income.refreshMoney();
     _expense = expense;
     _income = income;
-    auto onSaved = [self, bill](BillSubject *expenses, BillSubject *incomes) {
+    auto onSaved = [self, this, bill](BillSubject *expenses, BillSubject *incomes) {
         if (!bill)
             return;
         BillMoneyRules::applyExpenseGroups(*bill, expenses, incomes);
         if (!self)
             return;
-        self->rebuild();
-        if (self->m_onChanged)
-            self->m_onChanged();
+        this->rebuild();
+        if (this->m_onChanged)
+            this->m_onChanged();
     };
     co_await BillMoneyPanel::dialogs.expenses(bill, _expense, _income, onSaved);
 }
@@ -209,7 +209,7 @@ void BillCashWidget::rebuild()
 
 QCoro::Task<void> BillCashWidget::open()
 {
-    QPointer<BillCashWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill = m_bill;
     if (!bill)
         co_return;
@@ -231,7 +231,7 @@ QCoro::Task<void> BillCashWidget::open()
     }
     const bool saved = co_await BillMoneyPanel::dialogs.cashList(bill);
     if (saved && self)
-        self->rebuild();
+        this->rebuild();
 }
 
 // ---- service fee ----
@@ -275,7 +275,7 @@ void BillServiceCashWidget::rebuild()
 
 QCoro::Task<void> BillServiceCashWidget::open()
 {
-    QPointer<BillServiceCashWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill = m_bill;
     if (!bill || bill->status != 0)
         co_return;
@@ -312,7 +312,7 @@ void BillPreferentialWidget::rebuild()
 
 QCoro::Task<void> BillPreferentialWidget::open()
 {
-    QPointer<BillPreferentialWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill = m_bill;
     if (!bill || bill->status != 0 || !DialogHooks::showInput)
         co_return;

@@ -4,6 +4,7 @@
 // Each reads the bill when it is built (the footer rebuilds them) and changes it only through
 // the bill model; each is one focusable button that acts on Enter or Space.
 #include "model/bill_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -48,6 +49,10 @@ private:
     ExIconButton *m_button = nullptr;
     QString m_value;
     bool m_editIcon = false;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // "收支费用：" and the expense tips; opens the expenses editor.

@@ -180,7 +180,7 @@ void CustomerAddressWidget::fill(QHBoxLayout *row)
 
 QCoro::Task<void> CustomerAddressWidget::press()
 {
-    QPointer<CustomerAddressWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bm = m_bill;
     if (!bm || !BillFormRules::addressPanelTakesInput(bm->status))
         co_return;
@@ -212,7 +212,7 @@ QCoro::Task<void> CustomerAddressWidget::press()
             redraw();
         co_return;
     }
-    auto onAdd = [bm, self, sendChoice]() -> QCoro::Task<QList<CustomerAddressData>> {
+    auto onAdd = [bm, self, this, sendChoice]() -> QCoro::Task<QList<CustomerAddressData>> {
         if (!bm)
             co_return {};
         const auto created = co_await BillPages::openAddress(bm->tp.id, true);
@@ -223,10 +223,10 @@ QCoro::Task<void> CustomerAddressWidget::press()
             co_return {};
         sendChoice();
         if (self)
-            self->redraw();
+            this->redraw();
         co_return QList<CustomerAddressData>{bm->custAddress};
     };
-    auto onEdit = [bm, self](const CustomerAddressData &row) -> QCoro::Task<CustomerAddressData> {
+    auto onEdit = [bm, self, this](const CustomerAddressData &row) -> QCoro::Task<CustomerAddressData> {
         if (!bm)
             co_return row;
         const auto edited = co_await BillPages::openAddress(bm->tp.id, false, row);
@@ -234,7 +234,7 @@ QCoro::Task<void> CustomerAddressWidget::press()
             co_return row;
         co_await bm->refreshCustAddress();
         if (self)
-            self->redraw();
+            this->redraw();
         co_return edited->address;
     };
     const auto chosen = co_await sheet(bm, onAdd, onEdit);
@@ -283,7 +283,7 @@ void BillCourierWidget::fill(QHBoxLayout *row)
 
 QCoro::Task<void> BillCourierWidget::press()
 {
-    QPointer<BillCourierWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_bill || !m_bill->editBeforeSend() || !DialogHooks::showInput)
         co_return;
     InputRequest r;
@@ -299,7 +299,7 @@ QCoro::Task<void> BillCourierWidget::press()
 
 QCoro::Task<void> BillCourierWidget::track()
 {
-    QPointer<BillCourierWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_bill || m_bill->courierNo.isEmpty())
         co_return;
     const auto record = co_await CommonModel::loadLogistics(m_bill->courierNo);
@@ -334,7 +334,7 @@ void BillDeliveryWidget::fill(QHBoxLayout *row)
 
 QCoro::Task<void> BillDeliveryWidget::press()
 {
-    QPointer<BillDeliveryWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_bill || !m_bill->editBeforeSend() || !DialogHooks::showInput)
         co_return;
     InputRequest r;
@@ -366,23 +366,23 @@ void BillInvoiceWidget::fill(QHBoxLayout *row)
 }
 
 // A state the service refuses goes back in the bill, and the panel shows it again.
-static QCoro::Task<void> billInvoiceSend(QPointer<BM> bm, QPointer<BillInvoiceWidget> panel, int value)
+static QCoro::Task<void> billInvoiceSend(QPointer<BM> bm, ScreenWork::Ticket alive, BillInvoiceWidget *panel, int value)
 {
     const bool ok = co_await bm->setInvoice(value);
-    if (!ok && panel)
+    if (!ok && alive)
         panel->redraw();
 }
 
 QCoro::Task<void> BillInvoiceWidget::press()
 {
-    QPointer<BillInvoiceWidget> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bm = m_bill;
     if (!bm)
         co_return;
     ShippingInvoiceChoice *content = nullptr;
-    content = new ShippingInvoiceChoice(int(std::clamp<qint64>(bm->invoice().value_or(0), 0, 2)), [bm, self, &content](int i) {
+    content = new ShippingInvoiceChoice(int(std::clamp<qint64>(bm->invoice().value_or(0), 0, 2)), [bm, self, this, &content](int i) {
         if (bm)
-            billInvoiceSend(bm, self, i); // a saved bill sends a changed state at once
+            billInvoiceSend(bm, self, this, i); // a saved bill sends a changed state at once
         if (content)
             closeDialog(content, true);
     });

@@ -4,6 +4,7 @@
 // holds the bill and draws itself again after its own edits; buttons take the focus and open on
 // Enter or Space.
 #include "entity/base/customer_side_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -32,6 +33,10 @@ protected:
 
 private:
     QPointer<QWidget> m_content;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 class CustomerAddressWidget : public BillShippingPanel {

@@ -3,6 +3,7 @@
 // right click on it closes without a result) with the goods photo and the stock bar, a close
 // button at the top right, the picker's body and a foot with "【Alt+S】保存".
 #include "model/bill_picker_items.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -48,6 +49,10 @@ private:
     ExIconButton *m_close = nullptr;
     ExIconButton *m_save = nullptr;
     QHBoxLayout *m_foot = nullptr;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // True for Alt+S.

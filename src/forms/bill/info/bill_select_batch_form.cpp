@@ -108,7 +108,7 @@ void BillSelectBatchForm::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectBatchForm::initList()
 {
-    QPointer<BillSelectBatchForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The model outlives a window closed while the batches are on their way.
     const std::shared_ptr<BatchPickerModel> model = m_model;
     co_await model->initList();
@@ -122,7 +122,7 @@ void BillSelectBatchForm::warehouseChosen(qint64 whseId, const QString &whseName
 
 QCoro::Task<void> BillSelectBatchForm::switchTo(qint64 whseId, QString whseName)
 {
-    QPointer<BillSelectBatchForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_loaded = false;
     const std::shared_ptr<BatchPickerModel> model = m_model;
     co_await model->switchWarehouse(whseId, whseName);

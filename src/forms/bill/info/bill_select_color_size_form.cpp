@@ -53,12 +53,12 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
     LatticeTextStyle cellStyle;
     cellStyle.font.setPixelSize(13);
     p.cellTextStyle = cellStyle;
-    QPointer<BillSelectColorSizeForm> self(this);
-    p.loadGridData = [self](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+    const ScreenWork::Ticket self = work().alive();
+    p.loadGridData = [self, this](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         if (!self)
             co_return {};
         // The matrix outlives a window closed while the stock is on its way.
-        const std::shared_ptr<ColorSizeMatrix> matrix = self->m_matrix;
+        const std::shared_ptr<ColorSizeMatrix> matrix = this->m_matrix;
         co_await matrix->load();
         if (!self)
             co_return {};
@@ -72,15 +72,15 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
         if (e.cell && e.cell->row() && e.cell->column())
             onCellTap(*e.cell->row(), e.cell->column()->field);
     };
-    p.onKeyPressed = [self](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self || e.isKeyUpEvent())
             co_return true;
         if (e.isAltPressed() && e.key == Qt::Key_S) {
-            self->saveData();
+            this->saveData();
             co_return false;
         }
         if (e.key == Qt::Key_Escape) {
-            self->finish();
+            this->finish();
             co_return false;
         }
         co_return true;
@@ -132,18 +132,18 @@ std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
     cols.push_back(LatticeColumn::create(QStringLiteral("color_name"), CartGoods::getSkuTypeName(SkuKey::colour),
                                          LatticeColumnType::text(),
                                          {.width = 80, .frozen = LatticeColumnFrozen::start, .readOnly = true}));
-    QPointer<BillSelectColorSizeForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     for (const ColorSizeMatrix::SizeColumn &size : m_matrix->sizeColumns()) {
         LatticeColumnOptions o{.width = 80};
         o.showTotal = true;
         const qint64 sizeId = size.id;
         // The quantity, and the colour and size's stock in orange italics at its right.
-        o.renderer = [self, sizeId, qtyPlaces](const LatticeRenderContext &ctx) -> QWidget * {
+        o.renderer = [self, this, sizeId, qtyPlaces](const LatticeRenderContext &ctx) -> QWidget * {
             if (!self || !ctx.row)
                 return nullptr;
             const QVariant v = ctx.cell ? ctx.cell->value() : QVariant();
             const auto qty = colorSizeNumber(v);
-            const double stock = self->m_matrix->stockOf(ctx.row->value(QStringLiteral("color_id")).toLongLong(), sizeId);
+            const double stock = this->m_matrix->stockOf(ctx.row->value(QStringLiteral("color_id")).toLongLong(), sizeId);
             auto *label = new QLabel;
             label->setObjectName(QStringLiteral("colorSizeCell"));
             label->setTextFormat(Qt::RichText);
@@ -278,11 +278,11 @@ void BillSelectColorSizeForm::warehouseChosen(qint64 whseId, const QString &whse
 
 QCoro::Task<void> BillSelectColorSizeForm::reload()
 {
-    QPointer<BillSelectColorSizeForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_busy = true;
     co_await m_ctrl->buildGridData(true);
     if (self)
-        self->m_busy = false;
+        this->m_busy = false;
 }
 
 void BillSelectColorSizeForm::showEvent(QShowEvent *e)
@@ -292,19 +292,19 @@ void BillSelectColorSizeForm::showEvent(QShowEvent *e)
         return;
     m_started = true;
     setFocus();
-    QPointer<BillSelectColorSizeForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // After the first frame: the window fits the picker (within the height rule), and the
     // first size cell takes the focus half a second later.
-    QTimer::singleShot(0, this, [self] {
+    QTimer::singleShot(0, this, [self, this] {
         if (!self)
             return;
-        if (DialogRoute *route = DialogRoute::of(self))
+        if (DialogRoute *route = DialogRoute::of(this))
             route->relayout();
-        QTimer::singleShot(500, self, [self] {
+        QTimer::singleShot(500, this, [self, this] {
             if (!self)
                 return;
-            self->m_ctrl->setFocus(2);
-            self->update();
+            this->m_ctrl->setFocus(2);
+            this->update();
         });
     });
 }

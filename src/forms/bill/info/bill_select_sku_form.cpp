@@ -120,7 +120,7 @@ void BillSelectSkuForm::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectSkuForm::load()
 {
-    QPointer<BillSelectSkuForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_busy = true;
     // The model outlives a window closed while the answers are on their way.
     const std::shared_ptr<SkuPickerModel> model = m_model;
@@ -135,7 +135,7 @@ void BillSelectSkuForm::warehouseChosen(qint64 whseId, const QString &whseName) 
 
 QCoro::Task<void> BillSelectSkuForm::switchTo(qint64 whseId, QString whseName)
 {
-    QPointer<BillSelectSkuForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_busy = true;
     const std::shared_ptr<SkuPickerModel> model = m_model;
     co_await model->switchWarehouse(whseId, whseName);
@@ -306,7 +306,7 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
 {
     if (index < 0 || index >= m_model->itemList().size())
         co_return;
-    QPointer<BillSelectSkuForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = TypedNumber::editText(m_model->itemList().at(index).qty, -1);
     o.keyboardType = TextInputType::numberWithOptions(true, true);

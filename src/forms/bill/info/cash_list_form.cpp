@@ -172,7 +172,7 @@ void CashListForm::redraw()
 
 QCoro::Task<void> CashListForm::enterAmount(int index)
 {
-    QPointer<CashListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_bill || index < 0 || index >= m_bill->cash.itemList.size() || !DialogHooks::showInput)
         co_return;
     const SubjectItem &item = *m_bill->cash.itemList.at(index);
@@ -204,7 +204,7 @@ void CashListForm::toggle(int index)
 
 QCoro::Task<void> CashListForm::editOrderMoney()
 {
-    QPointer<CashListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!m_bill || !DialogHooks::showInput)
         co_return;
     InputRequest r;
@@ -226,7 +226,7 @@ QCoro::Task<void> CashListForm::editOrderMoney()
 
 QCoro::Task<void> CashListForm::addAccount()
 {
-    QPointer<CashListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
     if (!added || !self || !m_bill)
         co_return;

@@ -2,6 +2,8 @@
 // The payment accounts of a goods bill: the amount spread over the firm's money accounts, the
 // deposit of the order written off, and what the bill still owes. Every change goes into the
 // bill at once; "保存" clamps the deposit and closes with true.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +50,8 @@ private:
     ExIconButton *m_orderMoney = nullptr;
     ExIconButton *m_save = nullptr;
     ExIconButton *m_cancel = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // Shows the form as a page-like dialog; true when saved.

@@ -183,14 +183,14 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
     auto *ctrl = new FormGridController(this);
     (which == Grid::expense ? _gridExpCtrl : which == Grid::income ? _gridInCtrl : gridCtrl2) = ctrl;
     std::vector<LatticeColumnPtr> cols;
-    QPointer<ExpensesInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (which == Grid::expense) {
         cols.push_back(nameColumn(100));
         cols.push_back(amountColumn(70, true));
         cols.back()->title = tt(QStringLiteral("金额"));
         LatticeColumnOptions o{.width = 460, .readOnly = true, .enableEditingMode = false};
-        o.renderer = [self](const LatticeRenderContext &ctx) -> QWidget * {
-            return self && ctx.row ? self->modeCell(codeOf(*ctx.row)) : nullptr;
+        o.renderer = [self, this](const LatticeRenderContext &ctx) -> QWidget * {
+            return self && ctx.row ? this->modeCell(codeOf(*ctx.row)) : nullptr;
         };
         cols.push_back(LatticeColumn::create(QStringLiteral("type"), tt(QStringLiteral("费用方式（垫付还是自付）")),
                                              LatticeColumnType::intType(), o));
@@ -213,8 +213,8 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
         cols.back()->title = tt(QStringLiteral("付款金额"));
         LatticeColumnOptions fill{.width = 45, .readOnly = true, .enableEditingMode = false};
         fill.textAlign = fill.titleTextAlign = LatticeColumnTextAlign::center;
-        fill.renderer = [self](const LatticeRenderContext &ctx) -> QWidget * {
-            return self && ctx.row ? self->fillCell(codeOf(*ctx.row)) : nullptr;
+        fill.renderer = [self, this](const LatticeRenderContext &ctx) -> QWidget * {
+            return self && ctx.row ? this->fillCell(codeOf(*ctx.row)) : nullptr;
         };
         cols.push_back(LatticeColumn::create(QStringLiteral("is_select"), tt(QStringLiteral("填充")),
                                              LatticeColumnType::dynamic(), fill));
@@ -233,24 +233,24 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
     p.actionColumns = {ActionColumn::number};
     p.mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
     p.showSumFooter = which != Grid::income;
-    p.loadGridData = [self, which](int page, int size, std::optional<QString>,
+    p.loadGridData = [self, this, which](int page, int size, std::optional<QString>,
                                    std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        co_return self ? self->pageOf(which, page, size) : QList<nlohmann::ordered_json>{};
+        co_return self ? this->pageOf(which, page, size) : QList<nlohmann::ordered_json>{};
     };
     p.pasteSubmitsCells = true;
-    p.onCellSubmitted = [self, which](const LatticeGridOnCellSubmittedEvent &e) {
+    p.onCellSubmitted = [self, this, which](const LatticeGridOnCellSubmittedEvent &e) {
         if (self && e.row && e.column)
-            self->cellSubmitted(which, *e.row, e.column->field, e.value);
+            this->cellSubmitted(which, *e.row, e.column->field, e.value);
     };
     if (which == Grid::payment)
-        p.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+        p.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
             if (self && e.cell && e.cell->row() && e.cell->column() &&
                 e.cell->column()->field == QLatin1String("is_select"))
-                self->fill(codeOf(*e.cell->row()));
+                this->fill(codeOf(*e.cell->row()));
         };
     // Space on a payer-mode or fill cell does what a tap does; Enter takes a typed amount
     // at once, also on the last row where the cell does not move on.
-    p.onKeyPressed = [self, ctrl](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this, ctrl](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self || e.isKeyUpEvent() || !ctrl->stateManager())
             co_return true;
         LatticeGridStateManager *s = ctrl->stateManager();
@@ -266,23 +266,23 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
             co_return true;
         const QString code = codeOf(*row);
         if (column->field == QLatin1String("is_select")) {
-            self->fill(code);
+            this->fill(code);
             co_return false;
         }
         if (column->field == QLatin1String("type")) {
-            if (const BillSubject::Item line = lineOf(self->_expenses, code); line && line->money != 0)
-                self->setExpenseMode(code, (line->type + 1) % 3);
+            if (const BillSubject::Item line = lineOf(this->_expenses, code); line && line->money != 0)
+                this->setExpenseMode(code, (line->type + 1) % 3);
             co_return false;
         }
         co_return true;
     };
-    p.onAddRow = [self, which] {
+    p.onAddRow = [self, this, which] {
         if (!self)
             return;
         if (which == Grid::payment)
-            self->addAccount();
+            this->addAccount();
         else
-            self->addSubject(which == Grid::income);
+            this->addSubject(which == Grid::income);
     };
     const QString key = p.saveConfigKey;
     auto *grid = new FormGrid(std::move(p));
@@ -296,8 +296,8 @@ QWidget *ExpensesInfoForm::modeCell(const QString &code)
     auto *host = new QWidget;
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
-    QPointer<ExpensesInfoForm> self(this);
-    auto draw = [self, host, row, code] {
+    const ScreenWork::Ticket self = work().alive();
+    auto draw = [self, this, host, row, code] {
         if (!self)
             return;
         while (QLayoutItem *item = row->takeAt(0)) {
@@ -305,22 +305,22 @@ QWidget *ExpensesInfoForm::modeCell(const QString &code)
                 item->widget()->deleteLater();
             delete item;
         }
-        const BillSubject::Item line = lineOf(self->_expenses, code);
+        const BillSubject::Item line = lineOf(this->_expenses, code);
         if (!line || line->money == 0)
             return;
         CheckBoxListParams p;
         p.labels = modeLabels();
         for (int m = 0; m < 3; ++m)
-            p.tooltips << self->modeTip(m);
+            p.tooltips << this->modeTip(m);
         p.selectedIndex = int(line->type);
         p.textStyle = textStyle(13);
-        p.onChanged = [self, code](const QList<int> &chosen) {
+        p.onChanged = [self, this, code](const QList<int> &chosen) {
             if (self && !chosen.isEmpty())
-                self->setExpenseMode(code, chosen.first());
+                this->setExpenseMode(code, chosen.first());
         };
         auto *boxes = new CheckBoxList(p);
         boxes->setObjectName(QStringLiteral("expense_modes_") + code);
-        boxes->setEnabled(self->editable());
+        boxes->setEnabled(this->editable());
         row->addWidget(boxes);
         row->addStretch();
         boxes->show();
@@ -339,8 +339,8 @@ QWidget *ExpensesInfoForm::fillCell(const QString &code)
     host->setObjectName(QStringLiteral("payment_fill_") + code);
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
-    QPointer<ExpensesInfoForm> self(this);
-    auto draw = [self, host, row, code] {
+    const ScreenWork::Ticket self = work().alive();
+    auto draw = [self, this, host, row, code] {
         if (!self)
             return;
         while (QLayoutItem *item = row->takeAt(0)) {
@@ -348,7 +348,7 @@ QWidget *ExpensesInfoForm::fillCell(const QString &code)
                 item->widget()->deleteLater();
             delete item;
         }
-        const BillSubject::Item line = lineOf(self->m_payments, code);
+        const BillSubject::Item line = lineOf(this->m_payments, code);
         const bool filled = line && line->isSelect;
         auto *icon = new ExIcon(filled ? kFillIcon : kEmptyFillIcon,
                                 filled ? WidgetTheme::primary() : QColor::fromRgba(kUnfilledGrey), 18);
@@ -576,7 +576,7 @@ void ExpensesInfoForm::clear()
 
 QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
 {
-    QPointer<ExpensesInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!DialogHooks::showInput)
         co_return;
     InputRequest r;
@@ -593,7 +593,7 @@ QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
     auto item = std::make_shared<SubjectItem>(*made);
     item->name = name->trimmed();
     item->money = 0;
-    BillSubject &target = income ? self->_income : self->_expenses;
+    BillSubject &target = income ? this->_income : this->_expenses;
     target.itemList << item;
     FormGridController *ctrl = income ? _gridInCtrl : _gridExpCtrl;
     ctrl->appendRows({expense_info_form::rowMap(*item)});
@@ -605,7 +605,7 @@ QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
 
 QCoro::Task<void> ExpensesInfoForm::addAccount()
 {
-    QPointer<ExpensesInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
     if (!self || !added)
         co_return;
@@ -619,7 +619,7 @@ QCoro::Task<void> ExpensesInfoForm::addAccount()
 
 QCoro::Task<bool> ExpensesInfoForm::save()
 {
-    QPointer<ExpensesInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (!editable() || !m_bill)
         co_return false;
     // A half-typed amount counts as finished.

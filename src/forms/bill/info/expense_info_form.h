@@ -4,6 +4,7 @@
 // grid. It works on copies: the bill's expense lines and fee payments change only after a
 // successful "保存".
 #include "model/bill_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -98,6 +99,8 @@ private:
     FormGrid *m_incomeGrid = nullptr;
     ExIconButton *m_save = nullptr;
     ExIconButton *m_clear = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // Shows the editor as a dialog as wide as the window less 300; true when saved.

@@ -230,21 +230,21 @@ void MultiSelectGoodsForm::buildGoodsGrid()
     p.pageSize = 50;
     p.mode = LatticeGridMode::select;
     p.actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::check};
-    QPointer<MultiSelectGoodsForm> self(this);
-    p.loadGridData = [self](int page, int size, std::optional<QString> field,
+    const ScreenWork::Ticket self = work().alive();
+    p.loadGridData = [self, this](int page, int size, std::optional<QString> field,
                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         if (!self)
             co_return {};
-        co_return co_await self->loadGoodsPage(page, size, field, asc);
+        co_return co_await this->loadGoodsPage(page, size, field, asc);
     };
     p.onRowsLoaded = [this](const std::vector<LatticeRowPtr> &) { restoreTicks(); };
     p.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) { onGoodsRowChecked(e.row, e.isChecked, e.isAll); };
     p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { toggleRow(row); };
     p.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row, false); };
-    p.onKeyPressed = [self](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self)
             co_return true;
-        co_return co_await self->gridKey(e.key, e.modifiers, e.kind != LatticeKeyManagerEvent::Kind::up);
+        co_return co_await this->gridKey(e.key, e.modifiers, e.kind != LatticeKeyManagerEvent::Kind::up);
     };
     m_goodsGrid = new FormGrid(std::move(p));
     m_goodsGrid->setObjectName(QStringLiteral("multiGoodsGrid"));
@@ -296,12 +296,12 @@ void MultiSelectGoodsForm::buildKitsGrid()
     p.pageSize = 50;
     p.mode = LatticeGridMode::normal;
     p.actionColumns = {ActionColumn::number, ActionColumn::modify};
-    QPointer<MultiSelectGoodsForm> self(this);
-    p.loadGridData = [self](int page, int size, std::optional<QString>,
+    const ScreenWork::Ticket self = work().alive();
+    p.loadGridData = [self, this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         if (!self)
             co_return {};
-        co_return co_await self->loadKitsPage(page, size);
+        co_return co_await this->loadKitsPage(page, size);
     };
     p.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->row() && e.cell->column())
@@ -313,10 +313,10 @@ void MultiSelectGoodsForm::buildKitsGrid()
             onKitSubmitted(*e.row, e.value);
     };
     p.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row, true); };
-    p.onKeyPressed = [self](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+    p.onKeyPressed = [self, this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
         if (!self)
             co_return true;
-        co_return co_await self->gridKey(e.key, e.modifiers, e.kind != LatticeKeyManagerEvent::Kind::up);
+        co_return co_await this->gridKey(e.key, e.modifiers, e.kind != LatticeKeyManagerEvent::Kind::up);
     };
     m_kitsGrid = new FormGrid(std::move(p));
     m_kitsGrid->setObjectName(QStringLiteral("multiKitsGrid"));
@@ -326,7 +326,7 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadGoodsPage(i
                                                                               std::optional<QString> sortField,
                                                                               std::optional<bool> asc)
 {
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     GoodsPageOptions o;
     o.expandSku = true;
     o.showAttr = true;
@@ -356,7 +356,7 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadGoodsPage(i
 
 QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadKitsPage(int page, int pageSize)
 {
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<GoodsComboData> kits = co_await GoodsListModel::loadComboGoodsList(page, pageSize, m_model->searchText, 1);
     QList<nlohmann::ordered_json> out;
     if (!self)
@@ -364,9 +364,9 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadKitsPage(in
     for (const GoodsComboData &k : kits)
         out.append(GoodsComboDataToJson(k).value_or(nlohmann::ordered_json::object()));
     m_choice.restoreKitRows(out);
-    QTimer::singleShot(0, this, [self] {
+    QTimer::singleShot(0, this, [self, this] {
         if (self)
-            self->refreshCount();
+            this->refreshCount();
     });
     co_return out;
 }
@@ -480,7 +480,7 @@ void MultiSelectGoodsForm::refreshCount()
 
 QCoro::Task<void> MultiSelectGoodsForm::saveGoods()
 {
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_gridCtrl2->stateManager() && m_gridCtrl2->stateManager()->currentCell())
         m_gridCtrl2->forceCurrentCellSubmit();
     switch (m_choice.checkSave()) {
@@ -526,13 +526,13 @@ void MultiSelectGoodsForm::clearChoice()
 
 QCoro::Task<void> MultiSelectGoodsForm::newRecord()
 {
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_isCombo) {
         if (!openKitEditor)
             co_return;
         const std::optional<nlohmann::ordered_json> kit = co_await openKitEditor(std::nullopt);
         if (self && kit)
-            co_await self->m_gridCtrl2->buildGridData(true);
+            co_await this->m_gridCtrl2->buildGridData(true);
         co_return;
     }
     if (!openGoodsEditor)
@@ -556,7 +556,7 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
 {
     if (!row)
         co_return;
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const nlohmann::ordered_json map = gridRowMap(*row);
     if (kit) {
         if (!openKitEditor)
@@ -582,13 +582,13 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
 
 QCoro::Task<void> MultiSelectGoodsForm::openFilter()
 {
-    QPointer<MultiSelectGoodsForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 400;
     const QVariant v = co_await showScaffoldDialog(
         new GoodsListFilter(m_model->drawerData, QString::fromLatin1(GoodsListDrawerData::kMultiGoodsListKey)), o);
     if (self && v.isValid())
-        co_await self->m_gridCtrl1->buildGridData(true);
+        co_await this->m_gridCtrl1->buildGridData(true);
 }
 
 QCoro::Task<bool> MultiSelectGoodsForm::gridKey(int key, Qt::KeyboardModifiers modifiers, bool down)
@@ -630,10 +630,10 @@ void MultiSelectGoodsForm::showEvent(QShowEvent *e)
     *m_model->drawerData = GoodsListDrawerData::load(QString::fromLatin1(GoodsListDrawerData::kMultiGoodsListKey));
     m_gridCtrl1->buildGridData(true);
     m_gridCtrl2->buildGridData(true);
-    QPointer<MultiSelectGoodsForm> self(this);
-    QTimer::singleShot(800, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(800, this, [self, this] {
         if (self)
-            self->m_gridCtrl1->setFocus();
+            this->m_gridCtrl1->setFocus();
     });
 }
 

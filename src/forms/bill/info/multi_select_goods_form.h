@@ -3,6 +3,7 @@
 // of a goods grid (one row per SKU; Space, a click on the box, a double click, the header box),
 // the kits tab takes a number per kit; "保存所选（N）" or Alt+S hands both lists back.
 #include "model/multi_goods_choice.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QMetaType>
@@ -104,6 +105,8 @@ private:
     QLabel *m_hint = nullptr;
     QStackedWidget *m_stack = nullptr;
     bool m_started = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // Opens the window 0.82 times as wide as the main window (a click beside does not close it)

@@ -80,7 +80,7 @@ QCoro::Task<void> BillTotalForm::setGroups(QList<int> groups) {
 }
 
 QCoro::Task<QList<ReportCentreForm::Json>> BillTotalForm::loadRows(int page, int pageSize, BillTotalModel::Sort sort) {
-    QPointer<BillTotalForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<BillTotalModel> model = m_model;
     QList<Json> rows = co_await model->billTotal(sort, m_groups, page, pageSize, m_typeId);
     if (!self)

@@ -255,7 +255,7 @@ void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
     gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<RcfJson>> {
-        QPointer<ReportCentreForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         BillTotalModel::Sort sort{asc, field.value_or(QString())};
         QList<RcfJson> rows = co_await loadRows(page, size, sort);
         if (self)
@@ -276,18 +276,18 @@ void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
 }
 
 QCoro::Task<void> ReportCentreForm::fetchSums() {
-    QPointer<ReportCentreForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // Named, not temporaries of the co_await.
-    std::function<QCoro::Task<RcfJson>()> load = [self]() -> QCoro::Task<RcfJson> {
+    std::function<QCoro::Task<RcfJson>()> load = [self, this]() -> QCoro::Task<RcfJson> {
         if (!self)
             co_return RcfJson::object();
-        co_return co_await self->loadSum();
+        co_return co_await this->loadSum();
     };
-    std::function<void(const RcfJson &)> apply = [self](const RcfJson &sums) {
+    std::function<void(const RcfJson &)> apply = [self, this](const RcfJson &sums) {
         if (!self)
             return;
-        self->m_sums = sums.is_object() ? sums : RcfJson::object();
-        if (LatticeGridStateManager *state = self->m_gridCtrl->stateManager()) {
+        this->m_sums = sums.is_object() ? sums : RcfJson::object();
+        if (LatticeGridStateManager *state = this->m_gridCtrl->stateManager()) {
             state->notifyListeners();
         }
     };
@@ -314,7 +314,7 @@ QCoro::Task<void> ReportCentreForm::setRange(std::optional<QDateTime> start, std
 }
 
 QCoro::Task<void> ReportCentreForm::openFilter() {
-    QPointer<ReportCentreForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool apply = co_await ReportFilter::open(m_model->filter, m_setup.filterKey, m_setup.filterWidth);
     if (!self || !apply)
         co_return;

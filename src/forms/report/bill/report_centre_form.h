@@ -4,6 +4,7 @@
 // service's sums. A form gives its columns, its loaders and what a double-click opens.
 #include "model/bill_report_rules.h"
 #include "model/bill_total_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -88,4 +89,8 @@ private:
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
     std::optional<billreport::DrillTarget> m_lastDrill;
+
+protected:
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -159,11 +159,11 @@ ReportFilter::ReportFilter(std::shared_ptr<ReportDrawerData> data, QString spKey
     body->addStretch(1);
     lay->addWidget(new MousePanScrollView(content), 1);
 
-    [](QPointer<ReportFilter> self, std::shared_ptr<ReportFilterState> state) -> QCoro::Task<void> {
+    [](ScreenWork::Ticket self, ReportFilter *owner, std::shared_ptr<ReportFilterState> state) -> QCoro::Task<void> {
         co_await state->initFilter();
         if (self)
-            self->onReady();
-    }(this, m_state);
+            owner->onReady();
+    }(work().alive(), this, m_state);
 }
 
 ReportFilter::~ReportFilter() = default;
@@ -388,7 +388,7 @@ QCoro::Task<void> ReportFilter::tapRow(Row row) {
 }
 
 QCoro::Task<void> ReportFilter::pickGoods() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<ReportFilterState> state = m_state;
     // The picker edits this list in place until it closes.
     QList<Json> selected;
@@ -420,7 +420,7 @@ QCoro::Task<void> ReportFilter::pickGoods() {
 }
 
 QCoro::Task<void> ReportFilter::pickTp() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<ReportFilterState> state = m_state;
     QList<Json> selected;
     for (const TpData &tp : state->tpList)
@@ -451,7 +451,7 @@ QCoro::Task<void> ReportFilter::pickTp() {
 }
 
 QCoro::Task<void> ReportFilter::pickGoodsClass() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<ReportFilterState> state = m_state;
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods_class/list");
@@ -473,20 +473,20 @@ QCoro::Task<void> ReportFilter::pickGoodsClass() {
 }
 
 void ReportFilter::pickOwner() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> picked = [self](const OwnerData &owner) {
+    std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &owner) {
         if (!self)
             return;
-        self->m_state->owner = owner;
-        self->redraw();
+        this->m_state->owner = owner;
+        this->redraw();
     };
     selectBottomList<OwnerData>(loader, picked, m_state->owner, tt(QStringLiteral("请选择员工")),
                                 {.isAdd = false, .isEdit = false});
 }
 
 void ReportFilter::pickWarehouse() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
         WarehouseListQuery query;
         query.page = page;
@@ -494,18 +494,18 @@ void ReportFilter::pickWarehouse() {
         query.q = q;
         return WarehouseModel::loadList(query);
     };
-    std::function<void(const WhseData &)> picked = [self](const WhseData &warehouse) {
+    std::function<void(const WhseData &)> picked = [self, this](const WhseData &warehouse) {
         if (!self)
             return;
-        self->m_state->warehouse = warehouse;
-        self->redraw();
+        this->m_state->warehouse = warehouse;
+        this->redraw();
     };
     selectBottomList<WhseData>(loader, picked, m_state->warehouse, tt(QStringLiteral("请选择仓库")),
                                {.isAdd = false, .isEdit = false});
 }
 
 void ReportFilter::pickShop() {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
         ShopListQuery query;
         query.page = page;
@@ -513,18 +513,18 @@ void ReportFilter::pickShop() {
         query.q = q;
         return ShopModel::loadList(query);
     };
-    std::function<void(const ShopListData &)> picked = [self](const ShopListData &shop) {
+    std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &shop) {
         if (!self)
             return;
-        self->m_state->shop = shop;
-        self->redraw();
+        this->m_state->shop = shop;
+        this->redraw();
     };
     selectBottomList<ShopListData>(loader, picked, m_state->shop, tt(QStringLiteral("请选择机构")),
                                    {.isAdd = false, .isEdit = false});
 }
 
 QCoro::Task<void> ReportFilter::editText(Row row) {
-    QPointer<ReportFilter> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<ReportFilterState> state = m_state;
     const bool comment = row == Row::comment;
     InputRequest ask;

@@ -5,6 +5,8 @@
 //
 //     if (co_await ReportFilter::open(model->filter, QStringLiteral("billTotalFilter_4"), 420))
 //         reload();
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -123,4 +125,6 @@ private:
     QList<QLabel *> m_choiceHeadings;
     QLabel *m_typesHeading = nullptr;
     bool m_finished = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

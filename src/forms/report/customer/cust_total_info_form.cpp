@@ -126,7 +126,7 @@ void CustTotalInfoForm::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustTotalInfoForm::loadData() {
-    QPointer<CustTotalInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<CustTotalModel> model = m_model;
     const auto info = co_await model->getCustSaleInfo(m_tpId);
     if (!self)

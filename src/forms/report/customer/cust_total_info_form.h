@@ -4,6 +4,7 @@
 // double-click that opens a bill in the goods-bill form, stepping through the loaded bills.
 #include "entity/bill/bill_list_item.h"
 #include "entity/report/cust_sale_info_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -55,4 +56,6 @@ private:
     FormGrid *m_grid = nullptr;
     QWidget *m_figures = nullptr;
     QList<SuperRichText *> m_figureTexts;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

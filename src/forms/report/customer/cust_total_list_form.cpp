@@ -127,11 +127,10 @@ double CustTotalListForm::columnTotal(const QString &field) const {
 }
 
 QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page, int pageSize) {
-    QPointer<CustTotalListForm> self(this);
-    const quint64 load = ++m_loads;
+    const ScreenWork::Ticket self = work().latest("page");
     const auto answer = co_await m_model->getCustSaleList(page, pageSize, m_searchText);
     // A newer load has started: its answer feeds the sum row.
-    if (!self || load != m_loads)
+    if (!self)
         co_return QList<nlohmann::ordered_json>();
     m_answer = answer;
     QList<nlohmann::ordered_json> rows;
@@ -153,7 +152,7 @@ QCoro::Task<void> CustTotalListForm::search(QString text) {
 }
 
 QCoro::Task<void> CustTotalListForm::openFilter() {
-    QPointer<CustTotalListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The navigator's default width.
     const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(custreport::kTotalFilterKey),
                                                    std::nullopt);

@@ -3,6 +3,7 @@
 // sum row, search by telephone or name, the filter panel, export and print; a double-click
 // opens the customer's detail tab on the same model.
 #include "entity/report/cust_sale_list_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -52,5 +53,6 @@ private:
     FormGrid *m_grid = nullptr;
     DateScopeCombo *m_dates = nullptr;
     SearchEditor *m_search = nullptr;
-    quint64 m_loads = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

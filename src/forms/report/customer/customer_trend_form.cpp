@@ -145,7 +145,7 @@ void CustomerTrendForm::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustomerTrendForm::loadData() {
-    QPointer<CustomerTrendForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<CustomerLevelCountData> levels = co_await CustTotalModel::levelCount();
     if (!self)
         co_return;
@@ -163,11 +163,10 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerTrendForm::loadPage(int page)
     // The whole list comes with page 1.
     if (page > 1)
         co_return QList<nlohmann::ordered_json>();
-    QPointer<CustomerTrendForm> self(this);
-    const quint64 load = ++m_loads;
+    const ScreenWork::Ticket self = work().latest("page");
     const QList<CustomerTrendData> trend = co_await CustTotalModel::trendList(m_dateType);
     // Only the latest tab's answer is shown.
-    if (!self || load != m_loads)
+    if (!self)
         co_return QList<nlohmann::ordered_json>();
     m_trend = trend;
     rebuildChart();

@@ -4,6 +4,7 @@
 // the price levels (lines and a ring), and a grid of the periods.
 #include "entity/base/customer_side_entity.h"
 #include "entity/report/customer_trend_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -57,7 +58,6 @@ private:
     QList<CustomerTrendData> m_trend;
     QList<CustomerLevelCountData> m_levels;
     std::optional<int> m_maxLevel;
-    quint64 m_loads = 0;
     bool m_started = false;
     FormGridController *m_gridCtrl = nullptr;
     TextTabBar *m_tabs = nullptr;
@@ -67,4 +67,6 @@ private:
     QWidget *m_levelBox = nullptr;
     QVBoxLayout *m_levelLines = nullptr;
     RingChart *m_ring = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -109,7 +109,7 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
                  amount("year_total", "本年累计发生额")};
     p.loadGridData = [this](int, int, std::optional<QString> field,
                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        QPointer<AccountBalanceForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         FinanceModel::Sort sort;
         sort.field = field.value_or(QString());
         sort.asc = asc;
@@ -127,10 +127,10 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
             openLedger(gridRowMap(*row), column->field);
     };
     root->addWidget(new FormGrid(std::move(p), this), 1);
-    QPointer<AccountBalanceForm> self(this);
-    QTimer::singleShot(0, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(0, this, [self, this] {
         if (self)
-            self->loadShops();
+            this->loadShops();
     });
 }
 
@@ -158,7 +158,7 @@ QCoro::Task<void> AccountBalanceForm::setSearch(QString text) {
 }
 
 QCoro::Task<void> AccountBalanceForm::loadShops() {
-    QPointer<AccountBalanceForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<ShopListData> shops = co_await ShopModel::loadList();
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 // period's movement, the closing balance and the year's movement; a double-click on an
 // amount opens the ledger for the period its column stands for.
 #include "model/finance_report_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -34,4 +35,6 @@ private:
     QString m_search;
     QList<std::pair<QString, qint64>> m_shops;
     int m_shopIndex = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

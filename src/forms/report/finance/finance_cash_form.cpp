@@ -172,10 +172,10 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
             openRow(gridRowMap(*row));
     };
     root->addWidget(new FormGrid(std::move(p), this), 1);
-    QPointer<FinanceCashForm> self(this);
-    QTimer::singleShot(0, this, [self] {
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(0, this, [self, this] {
         if (self)
-            self->loadSubject();
+            this->loadSubject();
     });
 }
 
@@ -222,7 +222,7 @@ std::optional<QString> FinanceCashForm::chosenAccount() const {
 }
 
 QCoro::Task<void> FinanceCashForm::loadSubject() {
-    QPointer<FinanceCashForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QString moneyAccounts = QStringLiteral("10");
     QList<SubjectDataLs> accounts = co_await SubjectModel::getSubjectList(moneyAccounts);
     if (!self)

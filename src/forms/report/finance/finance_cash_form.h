@@ -4,6 +4,7 @@
 // ledger or to its bill.
 #include "entity/report/cash_list_entity.h"
 #include "model/finance_report_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -55,4 +56,6 @@ private:
     FormGridController *m_gridCtrl = nullptr;
     MenuButton *m_shopMenu = nullptr;
     MenuButton *m_accountMenu = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

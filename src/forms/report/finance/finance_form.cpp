@@ -84,12 +84,12 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     body->addLayout(right, 1);
     root->addLayout(body, 1);
     rebuildHead();
-    QPointer<FinanceForm> self(this);
-    [](QPointer<FinanceForm> form) -> QCoro::Task<void> {
+    const ScreenWork::Ticket self = work().alive();
+    [](ScreenWork::Ticket alive, FinanceForm *form) -> QCoro::Task<void> {
         co_await form->loadFigures();
-        if (form)
+        if (alive)
             co_await form->loadShops();
-    }(self);
+    }(self, this);
 }
 
 FinanceForm::~FinanceForm() {
@@ -155,7 +155,7 @@ FormGrid *FinanceForm::buildGrid(FormGridController *ctrl, const QString &key, b
 }
 
 QCoro::Task<void> FinanceForm::loadFigures(QWidget *loading) {
-    QPointer<FinanceForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<QWidget> notice(loading);
     const FinanceModel::TotalOutcome outcome =
         co_await m_model->getFinanceTotal(!m_start && !m_end, m_start, m_end, m_shops.value(m_shopIndex).second);
@@ -181,7 +181,7 @@ QCoro::Task<void> FinanceForm::setShopIndex(int index) {
 }
 
 QCoro::Task<void> FinanceForm::loadShops() {
-    QPointer<FinanceForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QList<ShopListData> shops = co_await ShopModel::loadList();
     if (!self)
         co_return;

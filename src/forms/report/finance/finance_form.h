@@ -2,6 +2,7 @@
 // The income statement ("利润表") and, under any other title, the balance view: one headline
 // figure, two grids from one FinanceModel, a shop and a period filter and its own printout.
 #include "model/finance_report_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -56,4 +57,6 @@ private:
     int m_shopIndex = 0;
     QLabel *m_headline = nullptr;
     QPointer<QWidget> m_loading;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

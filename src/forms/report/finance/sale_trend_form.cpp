@@ -109,7 +109,7 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
                  sale, cash};
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        QPointer<SaleTrendForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         if (page == 1)
             ++m_reloads;
         const quint64 load = m_reloads;
@@ -124,15 +124,19 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
         co_return maps;
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
-        QPointer<SaleTrendForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const QDateTime start = m_start, end = m_end;
-        co_await m_gridCtrl->loadSums([start, end] { return FinanceModel::getSaleTrendSum(start, end); },
-                                      [self](const nlohmann::ordered_json &sums) {
-                                          if (!self)
-                                              return;
-                                          self->m_sums = sums;
-                                          self->redrawTotals();
-                                      });
+        // Named, not temporaries of the co_await (GCC 12 destroys those captures twice).
+        std::function<QCoro::Task<nlohmann::ordered_json>()> load = [start, end] {
+            return FinanceModel::getSaleTrendSum(start, end);
+        };
+        std::function<void(const nlohmann::ordered_json &)> apply = [self, this](const nlohmann::ordered_json &sums) {
+            if (!self)
+                return;
+            this->m_sums = sums;
+            this->redrawTotals();
+        };
+        co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
     };
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_sums, c.field.toUtf8().constData()).toDouble();

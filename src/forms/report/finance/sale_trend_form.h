@@ -3,6 +3,7 @@
 // switch, two lines of one chart and a grid of periods. A double-click on an amount asks the
 // bills of that period.
 #include "entity/home/sale_trend_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -60,4 +61,6 @@ private:
     QWidget *m_periodRow = nullptr;
     QLabel *m_salesLabel = nullptr;
     QLabel *m_receiptsLabel = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

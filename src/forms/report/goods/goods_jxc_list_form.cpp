@@ -174,7 +174,7 @@ QCoro::Task<void> GoodsJxcListForm::search(QString text) {
 }
 
 QCoro::Task<void> GoodsJxcListForm::openFilter() {
-    QPointer<GoodsJxcListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The navigator's default width.
     const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kJxcListFilterKey),
                                                    std::nullopt);

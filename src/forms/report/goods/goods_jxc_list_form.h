@@ -3,6 +3,8 @@
 // purchases, sales, transfers, adjustments and closing stock, the service's sums in the sum
 // row (the closing sums made of the five parts), search, filter, export and print; a
 // double-click opens the goods' history in a tab on the same model.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QWidget>
@@ -55,4 +57,6 @@ private:
     SearchEditor *m_search = nullptr;
     // The period page 1 was loaded for: a history tab may change the shared filter meanwhile.
     std::optional<std::pair<std::optional<QDateTime>, std::optional<QDateTime>>> m_loadedPeriod;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

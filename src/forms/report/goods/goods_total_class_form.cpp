@@ -200,7 +200,7 @@ QCoro::Task<void> GoodsTotalClassForm::search(QString text) {
 }
 
 QCoro::Task<void> GoodsTotalClassForm::openFilter() {
-    QPointer<GoodsTotalClassForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The navigator's default width.
     const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodstotal::kClassFilterKey),
                                                    std::nullopt);
@@ -215,7 +215,7 @@ QCoro::Task<void> GoodsTotalClassForm::openRow(nlohmann::ordered_json row) {
         openDetail(row);
         co_return;
     }
-    QPointer<GoodsTotalClassForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_levels.enter(goodsClassInt(row, "id"), goodsClassInt(row, "par_id"));
     co_await m_gridCtrl->buildGridData(true);
     if (self)
@@ -241,7 +241,7 @@ GoodsTotalInfoForm *GoodsTotalClassForm::openDetail(const nlohmann::ordered_json
 }
 
 QCoro::Task<void> GoodsTotalClassForm::returnParList() {
-    QPointer<GoodsTotalClassForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> left = m_levels.back();
     if (!left)
         co_return;

@@ -4,6 +4,7 @@
 // was left, a goods row opens its detail in a tab on the same model. The sum row adds every
 // loaded row.
 #include "model/stock_list_rows.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -54,4 +55,6 @@ private:
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
     DateScopeCombo *m_dates = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

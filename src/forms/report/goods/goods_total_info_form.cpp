@@ -118,7 +118,7 @@ void GoodsTotalInfoForm::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> GoodsTotalInfoForm::loadData() {
-    QPointer<GoodsTotalInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     if (m_purchase) {
         const auto info = co_await model->getGoodsPurchaseInfo(m_goodsId);

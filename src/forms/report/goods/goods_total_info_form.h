@@ -6,6 +6,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "entity/report/goods_pur_info_entity.h"
 #include "entity/report/goods_sale_info_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -53,4 +54,6 @@ private:
     FormGrid *m_grid = nullptr;
     QWidget *m_figures = nullptr;
     QList<SuperRichText *> m_figureTexts;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

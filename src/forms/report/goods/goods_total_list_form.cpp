@@ -86,7 +86,7 @@ GoodsTotalListForm::GoodsTotalListForm(QString totalType, QWidget *parent)
     gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        QPointer<GoodsTotalListForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         const bool purchase = m_purchase;
         GoodsListQueryArgs args;
@@ -162,7 +162,7 @@ QCoro::Task<void> GoodsTotalListForm::search(QString text) {
 }
 
 QCoro::Task<void> GoodsTotalListForm::openFilter() {
-    QPointer<GoodsTotalListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // The navigator's default width.
     const bool apply = co_await ReportFilter::open(m_model->filter, goodstotal::filterKey(m_purchase),
                                                    std::nullopt);

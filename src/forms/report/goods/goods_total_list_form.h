@@ -3,6 +3,8 @@
 // filter, one row per goods or, with "明细", per SKU line; the sum row shows the totals of
 // the service's last answer; cost figures are masked without the right. A double-click
 // opens the goods' detail in a tab on the same model.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 #include <memory>
@@ -52,4 +54,6 @@ private:
     DateScopeCombo *m_dates = nullptr;
     SearchEditor *m_search = nullptr;
     ExCheckBox *m_detailBox = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -165,7 +165,7 @@ StockAnalysisForm::StockAnalysisForm(QWidget *parent) : QWidget(parent), m_model
     gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        QPointer<StockAnalysisForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         QList<nlohmann::ordered_json> rows = co_await model->goodsJxcAnalysis(asc, field, m_groups, page, size);
         // Also after a failure: the columns follow the chosen groups.
@@ -215,7 +215,7 @@ QCoro::Task<void> StockAnalysisForm::setRange(std::optional<QDateTime> start, st
 }
 
 QCoro::Task<void> StockAnalysisForm::openFilter() {
-    QPointer<StockAnalysisForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool apply =
         co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kAnalysisFilterKey), 420.0);
     if (!self || !apply)

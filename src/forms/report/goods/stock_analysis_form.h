@@ -3,6 +3,8 @@
 // warehouse, goods, class, each attribute type): the columns of the ticked dimensions only,
 // the service's sums in the sum row, rates as percents, filter, export and print. The ticks
 // are remembered between openings.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 #include <memory>
@@ -46,4 +48,6 @@ private:
     FormGrid *m_grid = nullptr;
     DateScopeCombo *m_dates = nullptr;
     CheckBoxList *m_boxes = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -129,7 +129,7 @@ QCoro::Task<QList<Json>> PerformanceForm::loadPage(int page) {
     // The report is not paged: later pages bring nothing.
     if (page != 1)
         co_return QList<Json>();
-    QPointer<PerformanceForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool latest = co_await m_state->load();
     if (!self || !latest)
         co_return QList<Json>();
@@ -194,7 +194,7 @@ QStringList PerformanceForm::legendTexts() const {
 }
 
 QCoro::Task<void> PerformanceForm::openSortSheet() {
-    QPointer<PerformanceForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<int> picked = co_await perfPickSort(m_sortButton, m_state->sort, false);
     if (self && picked)
         co_await pickSort(*picked);

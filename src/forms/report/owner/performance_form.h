@@ -4,6 +4,7 @@
 // the measure and each one's share as a ring with a legend; export and print; a double-click
 // opens the staff member's detail.
 #include "model/performance_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -59,4 +60,6 @@ private:
     RingChart *m_ring = nullptr;
     QWidget *m_legend = nullptr;
     WrapLayout *m_legendLayout = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -218,7 +218,7 @@ QCoro::Task<QList<Json>> PriceTrackForm::loadGoodsPage(int page, int pageSize) {
 }
 
 QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) {
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     bool restored = false;
     // A form opened on a goods or a partner keeps it: a cleared one comes back here.
     if (m_goodsId && !m_sel.goods) {
@@ -250,7 +250,7 @@ QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) 
 QCoro::Task<void> PriceTrackForm::reloadDetail() { co_await m_detailCtrl->buildGridData(true); }
 
 QCoro::Task<void> PriceTrackForm::openGoods(qint64 goodsId) {
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto goods = co_await GoodsListModel::getGoodsInfo(goodsId);
     if (!self || !goods)
         co_return;
@@ -276,7 +276,7 @@ QCoro::Task<void> PriceTrackForm::clearTp() {
 }
 
 QCoro::Task<void> PriceTrackForm::goSelectGoods() {
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> picked = co_await priceTrackPickGoods(tt(QStringLiteral("商品列表")));
     if (!self || !picked)
         co_return;
@@ -288,7 +288,7 @@ QCoro::Task<void> PriceTrackForm::goSelectGoods() {
 }
 
 QCoro::Task<void> PriceTrackForm::goSelectTp() {
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> picked = co_await priceTrackPickTp(tt(QStringLiteral("往来单位")));
     if (!self || !picked)
         co_return;
@@ -302,7 +302,7 @@ QCoro::Task<void> PriceTrackForm::goSelectTp() {
 QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, std::optional<qint64> tpId, Json row) {
     if (!goodsId || !tpId)
         co_return;
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<TpData> tp = co_await TpModel::loadTp(*tpId);
     if (!self || !tp)
         co_return;
@@ -337,7 +337,7 @@ QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
     const std::optional<pricetrack::DeleteKey> key = pricetrack::deleteKeyOfRow(gridRowMap(*row));
     if (!key)
         co_return false;
-    QPointer<PriceTrackForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除当前跟踪价吗?"));
     if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)

@@ -4,6 +4,7 @@
 // specification), which can be corrected in the tracked price editor or deleted. Opened with
 // a goods or a partner, the form keeps that one chosen (its loader restores it).
 #include "model/price_track_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -73,4 +74,6 @@ private:
     QHBoxLayout *m_pickers = nullptr;
     ClickItem *m_tpPicker = nullptr;
     ClickItem *m_goodsPicker = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

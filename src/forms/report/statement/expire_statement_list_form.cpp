@@ -166,7 +166,7 @@ QCoro::Task<void> ExpireStatementListForm::loadSums() {
 }
 
 QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {
-    QPointer<ExpireStatementListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> term = co_await expireterm::choose(ticked, m_term, kTermLength);
     if (!self)
         co_return;

@@ -3,6 +3,8 @@
 // (or a term chosen here for everyone), totalled per customer by the service, searched,
 // sorted, summed, exported and printed. A double-click or "查看" opens the customer's
 // overdue bills in a tab.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 #include <nlohmann/json.hpp>
@@ -54,4 +56,6 @@ private:
     ExCheckBox *m_termBox = nullptr;
     QLabel *m_termText = nullptr;
     SearchEditor *m_search = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -280,13 +280,13 @@ void StatementDetailForm::buildGrid() {
         text("summary", "摘要", 120, true),
     };
     QPointer<StatementModel> model = m_model;
-    QPointer<StatementDetailForm> self(this);
-    p.loadGridData = [model, self](int page, int size, std::optional<QString> field,
+    const ScreenWork::Ticket self = work().alive();
+    p.loadGridData = [model, self, this](int page, int size, std::optional<QString> field,
                                    std::optional<bool> asc) -> QCoro::Task<QList<StmtJson>> {
         QList<StmtJson> rows;
         if (!model || !self)
             co_return rows;
-        const QString q = self->m_search;
+        const QString q = this->m_search;
         const auto bills = co_await model->loadDesktopList(asc, field, page, size, q);
         for (const auto &b : bills)
             rows.append(StatementDetailDataBillListToJson(b).value_or(StmtJson::object()));
@@ -313,13 +313,13 @@ void StatementDetailForm::buildGrid() {
         s.color = QColor(0x99, 0x99, 0x99);
         return s;
     };
-    p.onRowDoubleTap = [self](const LatticeRowPtr &row, int) {
+    p.onRowDoubleTap = [self, this](const LatticeRowPtr &row, int) {
         if (self)
-            self->openRow(gridRowMap(*row));
+            this->openRow(gridRowMap(*row));
     };
-    p.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
+    p.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("xq"))
-            self->openRow(gridRowMap(*e.cell->row()));
+            this->openRow(gridRowMap(*e.cell->row()));
     };
     m_grid = new FormGrid(std::move(p), this);
     m_root->addWidget(m_grid, 1);

@@ -3,6 +3,7 @@
 // search, share, spreadsheet, print), the period's figures with three options, and a paged
 // grid of the bills, optionally with their goods lines. The form owns its statement model.
 #include "entity/report/statement_list_entity.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -71,4 +72,6 @@ private:
     QWidget *m_searchBox = nullptr;
     QString m_search;
     bool m_closing = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -155,7 +155,7 @@ double StatementListForm::columnTotal(const QString &field) const {
 
 QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageSize, std::optional<QString> field,
                                                              std::optional<bool> asc) {
-    QPointer<StatementListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<StatementListModel> model = m_model;
     const QList<StatementListData> rows =
         co_await model->loadList(page, pageSize, m_tpType, m_searchText, StatementListModel::GridSort{field, asc});
@@ -190,7 +190,7 @@ QCoro::Task<void> StatementListForm::search(QString text) {
 }
 
 QCoro::Task<void> StatementListForm::openFilter() {
-    QPointer<StatementListForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool applied = co_await StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType));
     if (!self || !applied)
         co_return;

@@ -3,6 +3,8 @@
 // debt, trade, expenses, money and the debt, searched, filtered, sorted, summed by the
 // service, exported and printed. A double-click or a click on a debt opens the partner's
 // statement in a tab. The form owns its list model.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QWidget>
 #include <memory>
@@ -54,4 +56,6 @@ private:
     FormGridController *m_gridCtrl = nullptr;
     FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -212,7 +212,7 @@ QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
                                  jsonString(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
         co_return;
     }
-    QPointer<StockTotalClassForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     m_levels.enter(stockClassInt(row, "id"), stockClassInt(row, "par_id"));
     co_await m_gridCtrl->buildGridData(true);
     if (self)
@@ -220,7 +220,7 @@ QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
 }
 
 QCoro::Task<void> StockTotalClassForm::returnParList() {
-    QPointer<StockTotalClassForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> left = m_levels.back();
     if (!left)
         co_return;

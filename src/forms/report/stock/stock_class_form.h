@@ -3,6 +3,7 @@
 // down, back returns to the parent level with the cursor on the class that was left, a goods
 // row opens the stock of that goods.
 #include "model/stock_list_rows.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -42,4 +43,6 @@ private:
     QString m_search;
     bool m_showZero = true;
     qint64 m_whseId = 0;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -259,7 +259,7 @@ FormGrid *StockQueryForm::buildGrid() {
         co_return maps;
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
-        QPointer<StockQueryForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const qint64 classId = m_classId.value_or(0);
         const GoodsListDrawerData filter = *m_filter;
         const qint64 whse = m_whseId;
@@ -272,10 +272,10 @@ FormGrid *StockQueryForm::buildGrid() {
                 co_return SqfJson();
             co_return StockClassTotalDataToJson(*totals).value_or(SqfJson());
         };
-        std::function<void(const SqfJson &)> apply = [self](const SqfJson &totals) {
+        std::function<void(const SqfJson &)> apply = [self, this](const SqfJson &totals) {
             // A failed answer keeps the totals shown.
             if (self && totals.is_object())
-                self->m_totals = totals;
+                this->m_totals = totals;
         };
         co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
     };
@@ -342,7 +342,7 @@ void StockQueryForm::setSearch(const QString &text) {
 }
 
 QCoro::Task<void> StockQueryForm::openFilter() {
-    QPointer<StockQueryForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     co_await showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey));
     // Any result reloads: the panel has written what was chosen into the record.
     if (self)

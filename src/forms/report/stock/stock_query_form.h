@@ -3,6 +3,7 @@
 // optionally one column per warehouse and the multi-package text; a class tree, a warehouse
 // menu, a search and the goods filter narrow it; the footer holds the service's totals.
 #include "model/goods_list_drawer_data.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -59,4 +60,6 @@ private:
     QList<qint64> m_whseIds;
     Json m_totals = Json::object();
     double m_classWidth = 200;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -166,7 +166,7 @@ QList<SqifJson> StockQueryInfoForm::specMaps() const {
 // ---- loading ----
 
 QCoro::Task<void> StockQueryInfoForm::loadStockInfo() {
-    QPointer<StockQueryInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const std::optional<StockInfoData> answer = co_await StockModel::loadStockInfo(m_goodsId);
     if (!self)
         co_return;
@@ -182,7 +182,7 @@ QCoro::Task<void> StockQueryInfoForm::loadStockInfo() {
 }
 
 QCoro::Task<void> StockQueryInfoForm::reloadBoth() {
-    QPointer<StockQueryInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     rebuildTop();
     co_await m_billCtrl->buildGridData(true);
     if (!self)
@@ -304,7 +304,7 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
-        QPointer<StockQueryInfoForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         if (page > 1)
             co_return QList<SqifJson>();
         co_await loadStockInfo();
@@ -403,14 +403,14 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
         co_return maps;
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
-        QPointer<StockQueryInfoForm> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const qint64 goods = m_goodsId;
         const qint64 whse = m_selection.whseId;
         // Named, not temporaries of the co_await (GCC 12 destroys those twice).
         std::function<QCoro::Task<SqifJson>()> load = [goods, whse] { return StockModel::loadStockHistorySum(goods, whse); };
-        std::function<void(const SqifJson &)> apply = [self](const SqifJson &sums) {
+        std::function<void(const SqifJson &)> apply = [self, this](const SqifJson &sums) {
             if (self)
-                self->m_historySums = sums.is_object() ? sums : SqifJson::object();
+                this->m_historySums = sums.is_object() ? sums : SqifJson::object();
         };
         co_await m_billCtrl->loadSums(std::move(load), std::move(apply));
     };
@@ -608,7 +608,7 @@ QCoro::Task<void> StockQueryInfoForm::tapDistribution() {
 QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     if (field != QLatin1String("price") || !ReportFigures::canViewCost())
         co_return;
-    QPointer<StockQueryInfoForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_selection.whseId == 0) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("请先点选库存分布中的一个仓库，再进行成本调整！"));

@@ -68,6 +68,8 @@ private:
     QList<Json> specMaps() const;
 
     ScreenWork m_work;
+
+    ScreenWork &work() { return m_work; }
     qint64 m_goodsId = 0;
     StockInfoData m_info;
     StockWhseSelection m_selection;

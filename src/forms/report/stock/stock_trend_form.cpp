@@ -219,7 +219,7 @@ LatticeColumnPtr StockTrendForm::dayColumn(int i, bool added) const {
 
 QCoro::Task<QList<StfJson>> StockTrendForm::loadTrendList(int page, int pageSize, std::optional<QString> sortField,
                                                           std::optional<bool> asc) {
-    QPointer<StockTrendForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const qsizetype from = qsizetype(page - 1) * pageSize;
     // Kept records answer a rebuild only for the order they were asked in; another header
     // sort asks the server.
@@ -390,7 +390,7 @@ void StockTrendForm::goOrderBill(const QString &field, qint64 goodsId) {
 QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     if (!row || !DialogHooks::showInput)
         co_return;
-    QPointer<StockTrendForm> self(this);
+    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入日均销量"));
     ask.initial = TypedNumber::ungrouped(roundToTotal(row->value(QStringLiteral("avg_sale")).toDouble()));

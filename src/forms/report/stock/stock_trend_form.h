@@ -6,6 +6,7 @@
 #include "entity/report/stock_trend_entity.h"
 #include "model/bill_list_drawer_data.h"
 #include "model/stock_trend_projection.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -90,4 +91,6 @@ private:
     std::shared_ptr<LatticeRow> m_remembered;
     TrendProjection::Chart m_chartData;
     std::optional<OrderBillRequest> m_lastOrder;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -44,10 +44,10 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     ExIconButtonParams saveB;
     saveB.text = tt(QStringLiteral("保存"));
     saveB.skipTraversal = false; // every action of the page is reached with Tab
-    QPointer<CalculateColumnPage> self(this);
-    saveB.onPressed = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    saveB.onPressed = [self, this] {
         if (self)
-            self->save();
+            this->save();
     };
     bar->addWidget(new ExIconButton(saveB, this));
     outer->addLayout(bar);
@@ -72,9 +72,9 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     ExIconButtonParams okB;
     okB.icon = 0xE6E0;
     okB.skipTraversal = false;
-    okB.onPressed = [self] {
+    okB.onPressed = [self, this] {
         if (self)
-            self->redraw();
+            this->redraw();
     };
     auto *ok = new ExIconButton(okB, this);
     ok->setObjectName(QStringLiteral("confirmTitle"));
@@ -92,9 +92,9 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     ExIconButtonParams delB;
     delB.icon = 0xE771;
     delB.skipTraversal = false;
-    delB.onPressed = [self] {
+    delB.onPressed = [self, this] {
         if (self)
-            self->deleteStep();
+            this->deleteStep();
     };
     auto *del = new ExIconButton(delB, this);
     del->setObjectName(QStringLiteral("deleteStep"));
@@ -112,18 +112,18 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     total.text = tt(QStringLiteral("显示合计"));
     total.tooltip = tt(QStringLiteral("提示：只有数值型的结果才能显示合计"));
     total.value = m_showTotal;
-    total.onChanged = [self](bool v) {
+    total.onChanged = [self, this](bool v) {
         if (self)
-            self->m_showTotal = v;
+            this->m_showTotal = v;
     };
     bottom->addWidget(new ExCheckBox(total, this));
     ExCheckBoxParams ro;
     ro.text = tt(QStringLiteral("不可修改"));
     ro.tooltip = tt(QStringLiteral("即不能在网格进行编辑和输入"));
     ro.value = m_readOnly;
-    ro.onChanged = [self](bool v) {
+    ro.onChanged = [self, this](bool v) {
         if (self)
-            self->m_readOnly = v;
+            this->m_readOnly = v;
     };
     bottom->addWidget(new ExCheckBox(ro, this));
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -170,7 +170,7 @@ QCoro::Task<void> CalculateColumnPage::chooseOperand(LatticeColumnPtr column) {
     if (!offersOperands() || !column)
         co_return;
     if (column->field == kInputField) {
-        QPointer<CalculateColumnPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         auto *heading = new QLabel(tt(QStringLiteral("请输入参与计算的数值或文字")));
         heading->setAlignment(Qt::AlignCenter);
         InputDialogOptions o;
@@ -203,7 +203,7 @@ QCoro::Task<void> CalculateColumnPage::deleteStep() {
     if (isCalcColumn() && m_steps.size() == 1) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除当前计算列？"));
-        QPointer<CalculateColumnPage> self(this);
+        const ScreenWork::Ticket self = work().alive();
         const bool ok = co_await DialogHooks::showConfirm(ask);
         if (!ok || !self)
             co_return;
@@ -277,7 +277,7 @@ void CalculateColumnPage::redraw() {
         delete item->widget();
         delete item;
     }
-    QPointer<CalculateColumnPage> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (offersOperands() || offersSigns()) {
         auto *prompt = new QLabel(offersOperands() ? tt(QStringLiteral("请先点选要参与计算的列或点击输入："))
                                                    : tt(QStringLiteral("请点选加减乘除运算方式：")),
@@ -295,9 +295,9 @@ void CalculateColumnPage::redraw() {
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
                 p.skipTraversal = false;
                 LatticeColumnPtr col = c;
-                p.onPressed = [self, col] {
+                p.onPressed = [self, this, col] {
                     if (self)
-                        self->chooseOperand(col);
+                        this->chooseOperand(col);
                 };
                 wrap->addWidget(new ExIconButton(p, buttons));
             }
@@ -308,9 +308,9 @@ void CalculateColumnPage::redraw() {
                 p.width = 40;
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
                 p.skipTraversal = false;
-                p.onPressed = [self, i] {
+                p.onPressed = [self, this, i] {
                     if (self)
-                        self->chooseSign(i);
+                        this->chooseSign(i);
                 };
                 wrap->addWidget(new ExIconButton(p, buttons));
             }

@@ -5,6 +5,7 @@
 // Closes with 1 (saved; the column was changed in place) or 2 (the calculated column was
 // deleted).
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -74,4 +75,6 @@ private:
     QSlider *m_slider = nullptr;
     QWidget *m_choices = nullptr;
     QVBoxLayout *m_choicesLayout = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -154,15 +154,15 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
     for (const auto &c : m_p.columns) {
         if (c->field != FormGridFields::rowNumber)
             continue;
-        QPointer<FormGrid> self(this);
-        c->titleWidget = [self](const LatticeColumn &) -> QWidget * {
+        const ScreenWork::Ticket self = work().alive();
+        c->titleWidget = [self, this](const LatticeColumn &) -> QWidget * {
             ExIconButtonParams b;
             b.icon = 0xE688;
             b.iconSize = 18;
             b.tooltip = tt(QStringLiteral("列配置"));
-            b.onPressed = [self] {
+            b.onPressed = [self, this] {
                 if (self)
-                    self->configColumns();
+                    this->configColumns();
             };
             return new ExIconButton(b);
         };
@@ -179,15 +179,15 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
     gp.noRowsWidget = m_p.noRowsWidget;
     gp.sumLabel = m_p.sumLabel.value_or(tt(QStringLiteral("合计：")));
     auto &cb = gp.setup.callbacks;
-    QPointer<FormGrid> self(this);
+    const ScreenWork::Ticket self = work().alive();
     // An edited operand changes the formula cells of its row at once.
-    cb.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+    cb.onChanged = [self, this](const LatticeGridOnChangedEvent &e) {
         if (!self)
             return;
-        if (self->m_controller && e.row && e.column)
-            self->m_controller->refreshFormulaCells(*e.row, e.column->field);
-        if (self->m_p.onChanged)
-            self->m_p.onChanged(e);
+        if (this->m_controller && e.row && e.column)
+            this->m_controller->refreshFormulaCells(*e.row, e.column->field);
+        if (this->m_p.onChanged)
+            this->m_p.onChanged(e);
     };
     cb.onRowChecked = m_p.onRowChecked;
     cb.onCellSubmitted = m_p.onCellSubmitted;
@@ -199,60 +199,60 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
     cb.onRowTextColorCallback = m_p.onRowTextColorCallback;
     cb.onColumnTotalCallback = m_p.onColumnTotalCallback;
     cb.onGetSelectColumnListCallback = m_p.onGetSelectColumnListCallback;
-    cb.onSorted = [self](const LatticeGridOnSortedEvent &e) {
-        if (self && self->m_controller && e.column)
-            self->m_controller->onSorted(*e.column);
+    cb.onSorted = [self, this](const LatticeGridOnSortedEvent &e) {
+        if (self && this->m_controller && e.column)
+            this->m_controller->onSorted(*e.column);
     };
-    cb.onColumnSortCallback = [self](LatticeColumn *column, LatticeColumnSort sort) {
-        if (self && self->m_controller && column)
-            self->m_controller->buildGridData(true, column->field, sort);
+    cb.onColumnSortCallback = [self, this](LatticeColumn *column, LatticeColumnSort sort) {
+        if (self && this->m_controller && column)
+            this->m_controller->buildGridData(true, column->field, sort);
     };
-    cb.onRowSecondaryTap = [self](const LatticeGridOnRowSecondaryTapEvent &e) {
-        if (self && self->m_controller)
-            self->m_controller->onRightClickGrid(e);
+    cb.onRowSecondaryTap = [self, this](const LatticeGridOnRowSecondaryTapEvent &e) {
+        if (self && this->m_controller)
+            this->m_controller->onRightClickGrid(e);
     };
-    cb.onColumnResized = [self](LatticeColumn *column) {
-        if (self && self->m_controller && column)
-            self->m_controller->onColumnResized(*column);
+    cb.onColumnResized = [self, this](LatticeColumn *column) {
+        if (self && this->m_controller && column)
+            this->m_controller->onColumnResized(*column);
     };
-    cb.onColumnsMoved = [self](LatticeColumn *, LatticeColumn *) {
-        if (self && self->m_controller)
-            self->m_controller->onColumnsMoved();
+    cb.onColumnsMoved = [self, this](LatticeColumn *, LatticeColumn *) {
+        if (self && this->m_controller)
+            this->m_controller->onColumnsMoved();
     };
-    cb.onRowDoubleTap = [self](const LatticeGridOnRowDoubleTapEvent &e) {
-        if (!self || !e.row || !e.cell || !self->m_grid)
+    cb.onRowDoubleTap = [self, this](const LatticeGridOnRowDoubleTapEvent &e) {
+        if (!self || !e.row || !e.cell || !this->m_grid)
             return;
         LatticeColumn *column = e.cell->column();
         if (!column || column->sys)
             return;
-        const int idx = self->m_grid->stateManager().rowIdxByKey(e.row->key());
-        if (self->m_p.onRowDoubleTap)
-            self->m_p.onRowDoubleTap(e.row, idx);
-        else if (self->m_p.onOpenRow)
-            self->m_p.onOpenRow(e.row, idx, column);
+        const int idx = this->m_grid->stateManager().rowIdxByKey(e.row->key());
+        if (this->m_p.onRowDoubleTap)
+            this->m_p.onRowDoubleTap(e.row, idx);
+        else if (this->m_p.onOpenRow)
+            this->m_p.onOpenRow(e.row, idx, column);
     };
-    cb.onCellTap = [self](const LatticeGridOnCellTapEvent &e) {
-        if (!self || !self->m_grid)
+    cb.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
+        if (!self || !this->m_grid)
             return;
-        auto &state = self->m_grid->stateManager();
+        auto &state = this->m_grid->stateManager();
         LatticeColumn *column = e.cell ? e.cell->column() : nullptr;
         LatticeRowPtr row = state.getRowByIdx(e.rowIdx);
         if (column && row && column->field == FormGridFields::del) {
-            if (self->m_p.onDeleteRow)
-                self->m_p.onDeleteRow(row);
+            if (this->m_p.onDeleteRow)
+                this->m_p.onDeleteRow(row);
         } else if (column && row && column->field == FormGridFields::modify && state.currentCellPosition()) {
             const int idx = state.currentCellPosition()->rowIdx;
-            if (self->m_p.onModifyRow)
-                self->m_p.onModifyRow(row, idx);
-            else if (self->m_p.onOpenRow && state.currentCell())
-                self->m_p.onOpenRow(row, idx, state.currentCell()->column());
+            if (this->m_p.onModifyRow)
+                this->m_p.onModifyRow(row, idx);
+            else if (this->m_p.onOpenRow && state.currentCell())
+                this->m_p.onOpenRow(row, idx, state.currentCell()->column());
         }
-        if (self && self->m_p.onCellTap)
-            self->m_p.onCellTap(e);
+        if (self && this->m_p.onCellTap)
+            this->m_p.onCellTap(e);
     };
-    gp.onLoaded = [self](const LatticeGridOnLoadedEvent &e) {
+    gp.onLoaded = [self, this](const LatticeGridOnLoadedEvent &e) {
         if (self)
-            self->onGridLoaded(e);
+            this->onGridLoaded(e);
     };
     m_grid = new LatticeGrid(std::move(gp), this);
     m_grid->setGeometry(rect());
@@ -276,7 +276,7 @@ void FormGrid::setMode(LatticeGridMode mode) {
 }
 
 QCoro::Task<void> FormGrid::onGridLoaded(LatticeGridOnLoadedEvent event) {
-    QPointer<FormGrid> self(this);
+    const ScreenWork::Ticket self = work().alive();
     auto *state = event.stateManager;
     if (!state || !m_controller)
         co_return;
@@ -305,19 +305,19 @@ QCoro::Task<void> FormGrid::onGridLoaded(LatticeGridOnLoadedEvent event) {
 
 void FormGrid::listenScroll() {
     auto &holder = m_grid->scrollHolder();
-    QPointer<FormGrid> self(this);
-    m_scrollListener = holder.vertical.addOffsetChangedListener([self] {
-        if (!self || !self->m_controller || self->m_p.pageSize == 0)
+    const ScreenWork::Ticket self = work().alive();
+    m_scrollListener = holder.vertical.addOffsetChangedListener([self, this] {
+        if (!self || !this->m_controller || this->m_p.pageSize == 0)
             return;
-        auto &state = self->m_grid->stateManager();
-        auto &h = self->m_grid->scrollHolder();
+        auto &state = this->m_grid->stateManager();
+        auto &h = this->m_grid->scrollHolder();
         if (h.verticalOffset() + state.columnHeight() + 10 >= h.maxScrollVertical())
-            self->m_controller->buildGridData(false);
+            this->m_controller->buildGridData(false);
     });
 }
 
 QCoro::Task<void> FormGrid::configColumns() {
-    QPointer<FormGrid> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> controller = m_controller;
     if (!controller)
         co_return;

@@ -5,6 +5,7 @@
 // scrolls to the end, the stored widths, order and remembered sort, and the routing of the
 // grid's events to the form. The form works through its FormGridController.
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -84,4 +85,6 @@ private:
     LatticeGrid *m_grid = nullptr;
     QPointer<QWidget> m_bottom;
     QMetaObject::Connection m_scrollListener;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

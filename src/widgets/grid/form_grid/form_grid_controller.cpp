@@ -398,7 +398,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
     }
     if (m_isLastPage && !reset)
         co_return;
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (sortFieldArg)
         m_sortField = sortFieldArg;
     if (sort) {
@@ -721,7 +721,7 @@ QCoro::Task<bool> FormGridController::confirmExport() {
         Toast::show(tt(QStringLiteral("数据为空，无法进行处理")));
         co_return false;
     }
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     if (m_pageSize > 0 && !m_isLastPage) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("网格是分页加载数据的，将导出%s条数据。\n\n如需导出全部数据，请下滑网格加载更多"
@@ -736,7 +736,7 @@ QCoro::Task<bool> FormGridController::confirmExport() {
 }
 
 QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
     const bool ok = co_await std::move(confirm);
     if (!ok || !self)
@@ -799,7 +799,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
         Toast::show(tt(QStringLiteral("你没有excel导出权限")));
         co_return;
     }
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
     const bool confirmed = co_await std::move(confirm);
     if (!confirmed || !self)
@@ -875,7 +875,7 @@ private:
 } // namespace
 
 QCoro::Task<void> FormGridController::runConfigFromMenu() {
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int result = co_await configGridColumnData();
     if (!self)
         co_return;
@@ -904,24 +904,24 @@ QCoro::Task<void> FormGridController::toggleFilterRow() {
 }
 
 QList<QWidget *> FormGridController::buildMenu(QWidget *, const LatticeRowPtr &row) {
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> entries;
     auto add = [&](const QString &title, std::function<void()> action) {
-        entries << new MenuEntry(title, [self, action] {
+        entries << new MenuEntry(title, [self, this, action] {
             if (self)
                 action();
         });
     };
     if (m_state->mode() != LatticeGridMode::normal)
         add(tt(QStringLiteral("刷新数据")), [this] {
-            QPointer<FormGridController> guard(this);
-            [](QPointer<FormGridController> g) -> QCoro::Task<void> {
+            [](ScreenWork::Ticket alive, FormGridController *g) -> QCoro::Task<void> {
                 co_await g->buildGridData(true);
-                if (g && g->m_state && g->m_state->scroll())
+                if (!alive)
+                    co_return;
+                if (g->m_state && g->m_state->scroll())
                     g->m_state->scroll()->jumpVertical(0);
-                if (g)
-                    g->setFocus();
-            }(guard);
+                g->setFocus();
+            }(m_work.alive(), this);
         });
     add(tt(QStringLiteral("列配置")), [this] { runConfigFromMenu(); });
     add(tt(QStringLiteral("隐藏列")), [this] { hideCurrentColumn(); });
@@ -956,12 +956,12 @@ void FormGridController::onRightClickGrid(const LatticeGridOnRowSecondaryTapEven
     QWidget *window = context->window();
     const QPoint at = window->mapFromGlobal(e.offset.toPoint());
     LatticeRowPtr row = e.row;
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     showContextMenu(
-        [self, row](QWidget *menu) -> QList<QWidget *> {
+        [self, this, row](QWidget *menu) -> QList<QWidget *> {
             if (!self)
                 return {};
-            return self->buildMenu(menu, row);
+            return this->buildMenu(menu, row);
         },
         window, at);
 }

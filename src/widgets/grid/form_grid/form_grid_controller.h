@@ -204,5 +204,6 @@ private:
     };
     std::optional<PendingReload> m_pendingReload;
     ScreenWork m_work;
+    ScreenWork &work() { return m_work; }
     QCoro::Task<void> runPendingReload();
 };

@@ -193,7 +193,7 @@ QCoro::Task<void> FormGridConfigDialog::formulaButton(LatticeColumnPtr column) {
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    QPointer<FormGridConfigDialog> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int r = co_await runPage(column);
     if (!self)
         co_return;
@@ -220,7 +220,7 @@ LatticeColumnPtr FormGridConfigDialog::newCalcColumn() const {
 
 QCoro::Task<void> FormGridConfigDialog::addCalcColumn() {
     LatticeColumnPtr column = newCalcColumn();
-    QPointer<FormGridConfigDialog> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const int r = co_await runPage(column);
     if (!self)
         co_return;
@@ -264,7 +264,7 @@ void FormGridConfigDialog::save() {
 QCoro::Task<void> FormGridConfigDialog::reset() {
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("还原后，将删除所有列配置信息，并且只有重新打开模块后才能生效，确认进行吗？"));
-    QPointer<FormGridConfigDialog> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const bool ok = co_await DialogHooks::showConfirm(ask);
     if (!ok || !self)
         co_return;
@@ -298,7 +298,7 @@ void FormGridConfigDialog::redraw() {
         l->setFont(f);
         m_grid->addWidget(l, 0, i);
     }
-    QPointer<FormGridConfigDialog> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto groups = m_state ? m_state->columnGroups() : std::vector<LatticeColumnGroupPtr>{};
     int r = 1;
     for (const auto &c : m_showColumn) {
@@ -325,19 +325,19 @@ void FormGridConfigDialog::redraw() {
             m_grid->addWidget(new ExCheckBox(p, m_list), r, col++, Qt::AlignCenter);
         };
         if (!m_onlyPrint)
-            check(!c->hide, !c->fixedConfig, [self, c](bool v) {
+            check(!c->hide, !c->fixedConfig, [self, this, c](bool v) {
                 if (self)
-                    self->setShown(c, v);
+                    this->setShown(c, v);
             });
         if (!m_goodsBill)
-            check(c->print, !c->fixedConfig && !c->hide, [self, c](bool v) {
+            check(c->print, !c->fixedConfig && !c->hide, [self, this, c](bool v) {
                 if (self)
-                    self->setPrint(c, v);
+                    this->setPrint(c, v);
             });
         if (!m_onlyPrint && !m_goodsBill)
-            check(c->frozen == LatticeColumnFrozen::start, !c->fixedConfig && !c->hide, [self, c](bool) {
+            check(c->frozen == LatticeColumnFrozen::start, !c->fixedConfig && !c->hide, [self, this, c](bool) {
                 if (self)
-                    self->toggleLockLeft(c);
+                    this->toggleLockLeft(c);
             });
         auto *aligns = new QWidget(m_list);
         auto *al = new QHBoxLayout(aligns);
@@ -354,9 +354,9 @@ void FormGridConfigDialog::redraw() {
                                  (align == LatticeColumnTextAlign::left && c->textAlign == LatticeColumnTextAlign::start);
             b.iconColor = current ? RGB::primary : QColor(Qt::gray);
             const LatticeColumnTextAlign a = align;
-            b.onPressed = [self, c, a] {
+            b.onPressed = [self, this, c, a] {
                 if (self)
-                    self->setAlign(c, a);
+                    this->setAlign(c, a);
             };
             al->addWidget(new ExIconButton(b, aligns));
         }
@@ -372,9 +372,9 @@ void FormGridConfigDialog::redraw() {
             QObject::connect(e, &QLineEdit::textEdited, this, [this, c](const QString &t) { setWidthText(c, t); });
             m_grid->addWidget(e, r, col++);
         }
-        check(c->field == m_lockSortField, true, [self, c](bool v) {
+        check(c->field == m_lockSortField, true, [self, this, c](bool v) {
             if (self)
-                self->setLockSort(c, v);
+                this->setLockSort(c, v);
         });
         if (!m_onlyPrint) {
             ExIconButtonParams b;
@@ -383,9 +383,9 @@ void FormGridConfigDialog::redraw() {
             b.tooltip = tt(QStringLiteral("添加计算公式"));
             if (c->skipCalc)
                 b.iconColor = QColor(Qt::gray);
-            b.onPressed = [self, c] {
+            b.onPressed = [self, this, c] {
                 if (self)
-                    self->formulaButton(c);
+                    this->formulaButton(c);
             };
             m_grid->addWidget(new ExIconButton(b, m_list), r, col++, Qt::AlignCenter);
         }
@@ -396,9 +396,9 @@ void FormGridConfigDialog::redraw() {
         b.text = tt(QStringLiteral("增加计算列"));
         b.borderColor = QColor(0xA5, 0xA5, 0xA5);
         b.height = 32;
-        b.onPressed = [self] {
+        b.onPressed = [self, this] {
             if (self)
-                self->addCalcColumn();
+                this->addCalcColumn();
         };
         m_grid->addWidget(new ExIconButton(b, m_list), r, 0, 1, int(caps.size()));
         ++r;
@@ -430,7 +430,7 @@ QCoro::Task<int> FormGridController::configGridColumnData(bool onlyPrintConfig) 
     o.title = tt(QStringLiteral("列配置"));
     o.actions = {new ExIconButton(resetB), new ExIconButton(saveB)};
     o.width = 700;
-    QPointer<FormGridController> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const QVariant v = co_await showScaffoldDialog(dialog, o);
     const int result = v.isValid() && !v.isNull() ? v.toInt() : 0;
     if (self && result == 2)

@@ -4,6 +4,7 @@
 // "恢复初始设置" forgets the stored layout. Changes apply to the open grid at once; "保存"
 // writes them into the stored layout. Closes with 0 (closed), 1 (saved) or 2 (reset).
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -75,4 +76,6 @@ private:
     bool m_goodsBill = false;
     QGridLayout *m_grid = nullptr;
     QWidget *m_list = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

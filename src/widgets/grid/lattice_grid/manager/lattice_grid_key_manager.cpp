@@ -86,7 +86,7 @@ void LatticeGridKeyManager::handler(const LatticeKeyManagerEvent &event) {
 }
 
 QCoro::Task<> LatticeGridKeyManager::handleAfterCallback(LatticeKeyManagerEvent event) {
-    QPointer<LatticeGridKeyManager> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto callback = m_state.callbacks().onKeyPressed;
     const bool handle = co_await callback(event);
     if (!self || m_disposed || !handle)

@@ -4,6 +4,7 @@
 // first (onKeyPressed), and becomes moves, selection, editing, copy and paste, check marks,
 // page changes or the column filter. Moving, Tab and paging keys pass a 1 ms throttle.
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -87,4 +88,6 @@ private:
     std::optional<double> m_throttleSince; // start of the window of the last throttled key let through
     bool m_started = false;
     bool m_disposed = false;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

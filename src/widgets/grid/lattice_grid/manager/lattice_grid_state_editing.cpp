@@ -365,7 +365,7 @@ QCoro::Task<std::optional<LatticeSelectListView>> LatticeGridStateManager::loadS
     const QString text = LatticeValue::text(cell->value());
     const auto *select = column->type->asSelect();
     const QString filterKey = select ? select->filterKey.value_or(QString()) : QString();
-    QPointer<LatticeGridStateManager> self(this);
+    const ScreenWork::Ticket self = work().alive();
     const auto callback = m_callbacks.onGetSelectColumnListCallback;
     const QList<QVariantMap> items = co_await callback(column);
     if (!self || m_disposed)

@@ -17,6 +17,7 @@
 #include "widgets/grid/lattice_grid/helper/lattice_select_list.h"
 #include "widgets/grid/lattice_grid/model/filtered_list.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "util/screen_work.h"
 
 #include <QHash>
 #include <QObject>
@@ -508,4 +509,6 @@ private:
     std::optional<double> m_measuredHeaderHeight;
     Qt::LayoutDirection m_textDirection = Qt::LeftToRight;
     LatticeGridScrollController *m_scroll = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };

@@ -71,10 +71,10 @@ LatticeGridFilterPopup::LatticeGridFilterPopup(std::shared_ptr<FilterPopupState>
     setObjectName(QStringLiteral("latticeFilterPopup"));
     setWindowTitle(m_state->configuration().localeText.setFilter);
     resize(FilterPopupState::kWidth, FilterPopupState::kHeight);
-    QPointer<LatticeGridFilterPopup> self(this);
-    m_state->close = [self] {
+    const ScreenWork::Ticket self = work().alive();
+    m_state->close = [self, this] {
         if (self)
-            self->close();
+            this->close();
     };
     LatticeGridParams params;
     params.setup = m_state->gridSetup();

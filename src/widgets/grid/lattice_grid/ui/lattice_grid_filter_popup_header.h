@@ -5,6 +5,7 @@
 // when there are none). Every change applies to the calling grid at once (FilterPopupState).
 // The dialog is installed as the filter popup opener when the application loads.
 #include "widgets/grid/lattice_grid/manager/lattice_grid_configuration.h"
+#include "util/screen_work.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -48,6 +49,8 @@ public:
 private:
     std::shared_ptr<FilterPopupState> m_state;
     LatticeGrid *m_grid = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork &work() { return m_work; }
 };
 
 // The grid's filter helper opens its popup through this.
