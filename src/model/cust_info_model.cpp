@@ -8,6 +8,7 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -141,9 +142,12 @@ std::optional<Json> CustInfoModel::saveBody(std::optional<qint64> customerId, co
     // decimal is not saved as 1).
     const bool stored = record && record->id;
     const bool debtAsShown = stored && record->iniDebt && iniDebt == custInfoDebtText(record->iniDebt);
-    body["ini_debt"] = debtAsShown ? *record->iniDebt : strToDouble(iniDebt);
+    // Typed in the firm's notation; the save refuses a text that is no number before this.
+    body["ini_debt"] = debtAsShown ? *record->iniDebt : TypedNumber::read(iniDebt, true).value_or(0.0);
     const bool discountAsShown = stored && discount == custInfoDiscountText(record->discount);
-    body["discount"] = discountAsShown ? Json(record->discount) : discount.isEmpty() ? Json(1) : Json(strToDouble(discount));
+    body["discount"] = discountAsShown      ? Json(record->discount)
+                       : discount.isEmpty() ? Json(1)
+                                            : Json(TypedNumber::read(discount, false).value_or(1.0));
     body["level_id"] = level && level->id ? Json(*level->id) : Json();
     body["comment"] = comment.trimmed().toStdString();
     body["birthday"] = birthday.toStdString();
@@ -184,7 +188,12 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
                 co_return std::nullopt;
         }
     }
-    if (std::fabs(strToDouble(iniDebt)) > kMaxIniDebt) {
+    const std::optional<double> debt = TypedNumber::read(iniDebt, true);
+    if (!debt || !TypedNumber::readable(discount, false)) {
+        Toast::show(tt(QStringLiteral("请输入正确的数值")));
+        co_return std::nullopt;
+    }
+    if (std::fabs(*debt) > kMaxIniDebt) {
         Toast::show(tt(QStringLiteral("期初欠款金额过大，无法保存！")));
         co_return std::nullopt;
     }

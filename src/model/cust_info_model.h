@@ -5,6 +5,8 @@
 #include "entity/base/customer_side_entity.h"
 #include "entity/base/price_level_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/img_data.h"
 
 #include <QCoroTask>
@@ -56,7 +58,8 @@ public:
     QString name;
     QString email;
     QString tel;
-    QString iniDebt = QStringLiteral("0.0");
+    // "0.0" as the firm writes it, so that a save of the untouched field reads 0.
+    QString iniDebt = QStringLiteral("0") + TypedNumber::decimalMark(firmFormat().currencyStyle) + QStringLiteral("0");
     QString discount;
     QString settleDays = QStringLiteral("30");
     QString comment;

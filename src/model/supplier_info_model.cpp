@@ -5,6 +5,7 @@
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -72,8 +73,12 @@ Json SupplierInfoModel::saveBody(std::optional<qint64> supplierId) const {
     body["name"] = name.toStdString();
     body["tel"] = tel.toStdString();
     body["email"] = email.toStdString();
-    // The service reads the typed text itself.
-    body["debt"] = iniDebt.isEmpty() ? Json(0) : Json(iniDebt.toStdString());
+    // The service reads the text itself, with "." as the decimal mark: the typed value goes in
+    // that form whatever the firm writes ("12,5" is sent as "12.5").
+    QString debt = TypedNumber::ungrouped(iniDebt.trimmed());
+    if (TypedNumber::parse(iniDebt, true).isValid())
+        debt.replace(TypedNumber::decimalMark(firmFormat().currencyStyle), u'.');
+    body["debt"] = iniDebt.trimmed().isEmpty() ? Json(0) : Json(debt.toStdString());
     body["discount"] = discount.isEmpty() ? Json(1) : Json(discount.toStdString());
     body["comment"] = comment.toStdString();
     body["status"] = enabled ? 1 : 0;
@@ -90,7 +95,12 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std
         Toast::show(tt(QStringLiteral("你没有权限修改往来单位")));
         co_return std::nullopt;
     }
-    if (std::fabs(strToDouble(iniDebt)) > kMaxIniPayable) {
+    const std::optional<double> debt = TypedNumber::read(iniDebt, true);
+    if (!debt) {
+        Toast::show(tt(QStringLiteral("请输入正确的数值")));
+        co_return std::nullopt;
+    }
+    if (std::fabs(*debt) > kMaxIniPayable) {
         Toast::show(tt(QStringLiteral("期初应付 金额过大，无法保存！")));
         co_return std::nullopt;
     }

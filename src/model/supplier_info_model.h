@@ -3,6 +3,8 @@
 #include "entity/base/customer_entity.h"
 #include "entity/base/customer_side_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "util/firm_format.h"
+#include "util/num_util.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -32,7 +34,8 @@ public:
 
     QString name;
     QString tel;
-    QString iniDebt = QStringLiteral("0.0");
+    // "0.0" as the firm writes it, so that a save of the untouched field reads 0.
+    QString iniDebt = QStringLiteral("0") + TypedNumber::decimalMark(firmFormat().currencyStyle) + QStringLiteral("0");
     QString discount;
     QString comment;
     QString email;

@@ -18,9 +18,12 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "ui/util/icon_provider.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
@@ -28,6 +31,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_customer_pages {
@@ -549,6 +554,83 @@ private Q_SLOTS:
         QVERIFY(saved.canConvert<SupplierData>());
         QCOMPARE(saved.value<SupplierData>().name, QStringLiteral("新供应"));
         QCOMPARE(sent(QStringLiteral("base/supplier/list")).last().json()["debt"], Json("12.5"));
+    }
+
+    // A firm whose decimal mark is ",": the opening debt and discount of a customer and the
+    // opening payable of a supplier typed by keys as the firm writes them reach the service as
+    // typed, and the untouched fields save 0; a text that is no number is refused at the save
+    // and nothing is sent. ("=": the text is set into the field, not typed; "~": untouched.)
+    void commaFirmFigures_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent"); // "" refused
+        for (int style : {3, 4}) {
+            QTest::addRow("style %d customer debt", style) << style << "iniDebt" << "0,8" << "0.8";
+            QTest::addRow("style %d customer debt signed", style) << style << "iniDebt" << "-12,5" << "-12.5";
+            QTest::addRow("style %d customer discount", style) << style << "discount" << "0,8" << "0.8";
+            QTest::addRow("style %d supplier payable", style) << style << "payable" << "0,8" << "0.8";
+            QTest::addRow("style %d customer debt untouched", style) << style << "iniDebt" << "~" << "0";
+            QTest::addRow("style %d supplier payable untouched", style) << style << "payable" << "~" << "0.0";
+            QTest::addRow("style %d customer debt no number", style) << style << "iniDebt" << "=5.5" << "";
+            QTest::addRow("style %d customer discount no number", style) << style << "discount" << "=0.8.1" << "";
+            QTest::addRow("style %d supplier payable no number", style) << style << "payable" << "=5.5" << "";
+        }
+    }
+    void commaFirmFigures() {
+        QFETCH(int, style);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalDiscount = 2;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        const bool supplier = field == u"payable";
+        const QString path = supplier ? QStringLiteral("base/supplier/list") : QStringLiteral("base/customer/list");
+        QWidget *page = supplier ? static_cast<QWidget *>(open<SupplierInfoPage>(new SupplierInfoPage))
+                                 : static_cast<QWidget *>(open<CustomerInfoPage>(new CustomerInfoPage(CustomerPageArgs{})));
+        QVERIFY(page);
+        auto *editor = page->findChild<ItemEditor *>(supplier ? QStringLiteral("iniDebt") : field);
+        QVERIFY(editor);
+        QLineEdit *line = editor->editor()->lineEdit();
+        if (supplier)
+            static_cast<SupplierInfoPage *>(page)->nameCtrl()->setText(QStringLiteral("逗号供应"));
+        else
+            static_cast<CustomerInfoPage *>(page)->nameCtrl()->setText(QStringLiteral("逗号客户"));
+        if (typed == u"~") {
+            // Left as the page opened it.
+        } else if (typed.startsWith(u'=')) {
+            // Set as the owner sets it (a paste, an older record): shown whole, not filtered.
+            editor->editor()->controller()->setText(typed.mid(1));
+        } else {
+            // The way the user replaces a field's text: select it all, erase, type.
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Backspace);
+            QTest::keyClicks(line, typed);
+            QCOMPARE(line->text(), typed);
+        }
+        if (supplier)
+            testenv::wait(static_cast<SupplierInfoPage *>(page)->save());
+        else
+            testenv::wait(static_cast<CustomerInfoPage *>(page)->save());
+        const QList<standin::Request> posts = this->sent(path, QStringLiteral("POST"));
+        if (sent.isEmpty()) {
+            QVERIFY(posts.isEmpty());
+            QCOMPARE(m_dialogs->toasts.value(m_dialogs->toasts.size() - 1), QStringLiteral("请输入正确的数值"));
+            return;
+        }
+        QVERIFY2(posts.size() == 1, qPrintable(m_dialogs->toasts.join(u'|')));
+        const Json body = posts.last().json();
+        if (supplier)
+            QCOMPARE(body["debt"], Json(sent.toStdString())); // the service reads the text in its own form
+        else
+            QCOMPARE(body[field == u"iniDebt" ? "ini_debt" : "discount"].get<double>(), sent.toDouble());
     }
 
     // ---- points and viewed goods

@@ -567,7 +567,14 @@ private Q_SLOTS:
         form->toggle(1); // nothing open any more
         QCOMPARE(bill->cash.itemList.at(1)->money, 0.0);
         QVERIFY(!bill->cash.itemList.at(1)->isSelect);
+        // A text that is no number changes nothing (it is not 0); "0" unticks.
         m_dialogs->inputAnswers << QStringLiteral("abc");
+        testenv::wait(form->enterAmount(0));
+        QCOMPARE(bill->cash.itemList.at(0)->money, 100.0);
+        QVERIFY(bill->cash.itemList.at(0)->isSelect);
+        QVERIFY(m_dialogs->inputRequests.last().accept);
+        QVERIFY(!m_dialogs->inputRequests.last().accept(QStringLiteral("abc")));
+        m_dialogs->inputAnswers << QStringLiteral("0");
         testenv::wait(form->enterAmount(0));
         QVERIFY(!bill->cash.itemList.at(0)->isSelect);
         m_dialogs->inputAnswers << QStringLiteral("50");

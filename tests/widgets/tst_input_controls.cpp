@@ -348,7 +348,8 @@ private Q_SLOTS:
         QTest::newRow("maximum") << "8" << 8.0 << true;
         QTest::newRow("inside") << "3.5" << 3.5 << true;
         QTest::newRow("above") << "9" << 5.0 << false;
-        QTest::newRow("unreadable is 0") << "abc" << 0.0 << true;
+        QTest::newRow("unreadable keeps the value") << "abc" << 5.0 << false;
+        QTest::newRow("blank keeps the value") << "" << 5.0 << false;
     }
     void sliderBarVertTyped() {
         QFETCH(QString, typed);

@@ -164,7 +164,7 @@ QCoro::Task<void> SliderBarVert::typeValue() {
     if (!self || !s)
         co_return;
     // Blank or no number: nothing changes (a blank is not 0 here either).
-    const Decimal typed = TypedNumber::parse(*s, false);
+    const Decimal typed = TypedNumber::parse(*s, m_p.min < 0);
     const double v = typed.isValid() ? typed.toDouble() : std::nan("");
     if (!(v >= m_p.min && v <= m_p.max))
         co_return;
