@@ -27,18 +27,30 @@ QCoro::Task<void> LimitInfoPage::loadData() {
         rebuildBody();
         co_return;
     }
-    QPointer<LimitInfoPage> self(this);
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the activity and its goods are in would store defaults and an empty list.
+    setPartsLoading();
     const auto record = co_await PromoteModel::loadLimitInfo(*m_id);
-    if (!self || !record)
+    if (!ticket)
         co_return;
+    if (!record) {
+        setPartsLoaded({tt(QStringLiteral("活动资料"))});
+        co_return;
+    }
     m_edit.load(*record, Firm::priceLevelList);
+    QStringList failed;
     if (m_edit.needsGoodsIds()) {
-        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("limit"), m_edit.rec.id);
-        if (!self)
+        bool ok = false;
+        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("limit"), m_edit.rec.id, &ok);
+        if (!ticket)
             co_return;
-        m_edit.goodsIds = ids;
+        if (ok)
+            m_edit.goodsIds = ids;
+        else
+            failed << tt(QStringLiteral("活动货品"));
     }
     rebuildBody();
+    setPartsLoaded(failed);
 }
 
 QCoro::Task<void> LimitInfoPage::chooseWindow(int choice) {
