@@ -41,13 +41,9 @@ QCoro::Task<void> SpecialInfoPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest("load");
     // A save before the activity and its goods prices are in would store defaults over them.
     setPartsLoading();
-    const auto record = co_await PromoteModel::loadSpecialInfo(*m_id);
-    if (!ticket)
+    const auto record = co_await loadPart(PromoteModel::loadSpecialInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    if (!record)
         co_return;
-    if (!record) {
-        setPartsLoaded({tt(QStringLiteral("活动资料"))});
-        co_return;
-    }
     m_edit.load(*record, Firm::priceLevelList);
     const bool goods = co_await loadMore(true);
     if (!ticket)
