@@ -332,6 +332,24 @@ class TstEditorRoundTrip : public QObject {
         }
     }
 
+    // The page while a part of its load stalls or after it failed: the save is off, and
+    // Alt+S, the button and a direct save write nothing. The save button, or none.
+    QWidget *saveHeld(InfoPageState *page, const QString &part, bool stall, const QString &path) {
+        QPointer<InfoPageState> guard(page);
+        if (stall)
+            [&] { QTRY_VERIFY(!server().requestsTo(part).isEmpty()); }();
+        else
+            [&] { QTRY_VERIFY(!page->failedParts().isEmpty()); }();
+        QWidget *save = roundTripSaveButton(page);
+        if (page->partsLoaded() || !save || save->isEnabled())
+            return nullptr;
+        pressSave(page, QStringLiteral("Alt+S"));
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        testenv::wait(page->save());
+        QTest::qWait(50);
+        return guard && writes(path).isEmpty() ? save : nullptr;
+    }
+
     // A goods's stored SKU pictures without their ids (a save stores them anew), sorted keys.
     QStringList skuImagesOf(qint64 goodsId) {
         QStringList out;
@@ -653,21 +671,8 @@ private Q_SLOTS:
         server().addFault(f);
         InfoPageState *page = openEditor(editor, id);
         QVERIFY(page);
-        QPointer<InfoPageState> guard(page);
-        if (stall)
-            QTRY_VERIFY(!server().requestsTo(part).isEmpty());
-        else
-            QTRY_VERIFY(!page->failedParts().isEmpty());
-        QVERIFY(!page->partsLoaded());
-        QWidget *save = roundTripSaveButton(page);
+        QWidget *save = saveHeld(page, part, stall, savePath(editor));
         QVERIFY(save);
-        QVERIFY(!save->isEnabled());
-        // Alt+S and the button both refuse.
-        pressSave(page, QStringLiteral("Alt+S"));
-        testenv::wait(page->save());
-        QTest::qWait(50);
-        QVERIFY(guard);
-        QCOMPARE(writes(savePath(editor)).size(), 0);
         if (!stall) {
             QCOMPARE(page->failedParts(), QStringList{named});
             auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
@@ -756,20 +761,8 @@ private Q_SLOTS:
             pressListRow(grid, key, id, QStringLiteral("改"));
         InfoPageState *page = nullptr;
         QTRY_VERIFY((page = roundTripEditor()));
-        QPointer<InfoPageState> guard(page);
-        if (stall)
-            QTRY_VERIFY(!server().requestsTo(part).isEmpty());
-        else
-            QTRY_VERIFY(!page->failedParts().isEmpty());
-        QVERIFY(!page->partsLoaded());
-        QWidget *save = roundTripSaveButton(page);
+        QWidget *save = saveHeld(page, part, stall, savePath);
         QVERIFY(save);
-        QVERIFY(!save->isEnabled());
-        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
-        testenv::wait(page->save());
-        QTest::qWait(50);
-        QVERIFY(guard);
-        QCOMPARE(writes(savePath).size(), 0);
         if (!stall) {
             QCOMPARE(page->failedParts(), QStringList{named});
             auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
