@@ -203,26 +203,7 @@ class TstEditorRoundTrip : public QObject {
 
     // Presses "改" on the row, or double-clicks its "tel" cell, with the mouse.
     void pressRow(qint64 id, const QString &how) {
-        LatticeGrid *grid = m_form->grid()->grid();
-        QVERIFY(grid);
-        const LatticeRowPtr row = roundTripRow(m_form->controller(), id);
-        QVERIFY(row);
-        const int idx = grid->stateManager().rowIdxByKey(row->key());
-        const QString field = how == QLatin1String("改") ? FormGridFields::modify : QStringLiteral("tel");
-        const LatticeColumn *column = nullptr;
-        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
-            if (c->field == field)
-                column = c.get();
-        QVERIFY2(column, qPrintable(field));
-        const std::optional<QRectF> cell = grid->cellRect(idx, *column);
-        QVERIFY(cell);
-        const QPoint at = cell->center().toPoint();
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
-        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
-        if (how != QLatin1String("改")) {
-            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
-            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
-        }
+        pressListRow(m_form->grid(), QStringLiteral("id"), QString::number(id), how, QStringLiteral("tel"));
     }
 
     // Opens the record the way the user does and waits for the editor to show; the load may
@@ -264,14 +245,15 @@ class TstEditorRoundTrip : public QObject {
         return roundTripListRow(grid, key, id) ? grid : nullptr;
     }
 
-    // Presses "改" on the row, or double-clicks its name, with the mouse.
-    void pressListRow(FormGrid *form, const QString &key, const QString &id, const QString &how) {
+    // Presses "改" on the row, or double-clicks its name (or another cell), with the mouse.
+    void pressListRow(FormGrid *form, const QString &key, const QString &id, const QString &how,
+                      const QString &clicked = QStringLiteral("name")) {
         LatticeGrid *grid = form->grid();
         QVERIFY(grid);
         const LatticeRowPtr row = roundTripListRow(form, key, id);
         QVERIFY(row);
         const int idx = grid->stateManager().rowIdxByKey(row->key());
-        const QString field = how == QLatin1String("改") ? FormGridFields::modify : QStringLiteral("name");
+        const QString field = how == QLatin1String("改") ? FormGridFields::modify : clicked;
         const LatticeColumn *column = nullptr;
         for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
             if (c->field == field)
