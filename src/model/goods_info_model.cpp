@@ -347,15 +347,19 @@ QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId,
     co_return co_await sendFor(Method::POST, QStringLiteral("base/goods/level/price"), body);
 }
 
-QCoro::Task<QList<ComboGoodsDetailData>> GoodsInfoModel::loadComboDetail(qint64 comboId) {
+QCoro::Task<QList<ComboGoodsDetailData>> GoodsInfoModel::loadComboDetail(qint64 comboId, bool *ok) {
     Json query = Json::object();
     query["combo_id"] = comboId;
     QList<ComboGoodsDetailData> out;
-    SuccessCallback<ComboGoodsDetailEntity> onSuccess = [&out](const ComboGoodsDetailEntity &e,
-                                                              std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<ComboGoodsDetailEntity> onSuccess = [&out, &answered](const ComboGoodsDetailEntity &e,
+                                                                         std::optional<qint64>) {
         out = e.data.value_or(QList<ComboGoodsDetailData>{});
+        answered = true;
     };
     co_await DioUtils::requestNetwork<ComboGoodsDetailEntity>(Method::GET, QStringLiteral("base/goods/combo/detail"),
                                                               query, std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return out;
 }

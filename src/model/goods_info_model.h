@@ -108,7 +108,8 @@ public:
     static QCoro::Task<bool> appendSku(qint64 goodsId, qint64 skuId, QString skuName, double unitRate);
     // Always the price 0 (the bill goes on at cost price 0).
     static QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId);
-    static QCoro::Task<QList<ComboGoodsDetailData>> loadComboDetail(qint64 comboId);
+    // ok, when given: whether the service answered (an empty list may be a failure).
+    static QCoro::Task<QList<ComboGoodsDetailData>> loadComboDetail(qint64 comboId, bool *ok = nullptr);
 
     // ---- checks and saving ----
     QCoro::Task<bool> submitVerify(std::optional<qint64> goodsId);

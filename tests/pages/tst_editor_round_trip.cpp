@@ -3,6 +3,7 @@
 // unchanged is stored as it was; a part of the load that stalls or fails keeps the save off
 // and sends nothing; a copy's edits and save leave the original as it was.
 #include "widget_test_main.h"
+#include "forms/base/goods/service_goods_list_form.h"
 #include "forms/base/tp/customer_list_form.h"
 #include "forms/base/tp/supplier_list_form.h"
 #include "forms/form_routes.h"
@@ -16,16 +17,24 @@
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "scripted_dialogs.h"
+#include "standin_admin_routes.h"
+#include "standin_base_data_routes.h"
+#include "standin_catalogue_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
+#include "standin_goods_list_routes.h"
 #include "standin_goods_routes.h"
+#include "standin_mall_routes.h"
+#include "standin_money_routes.h"
 #include "standin_object_store.h"
+#include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/route_names.h"
 #include "util/server_area.h"
 #include "util/image_utils.h"
 #include "util/tencent_cos.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -40,6 +49,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 namespace tst_editor_round_trip {
 
@@ -59,6 +69,11 @@ InfoPageState *roundTripEditor() {
     const QList<WindowFrame *> windows = FormRoutes::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (auto *p = qobject_cast<InfoPageState *>((*it)->page()))
+            return p;
+    // A page opened as a dialog route.
+    const QList<DialogRoute *> routes = DialogRoute::stack();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+        if (auto *p = (*it)->findChild<InfoPageState *>())
             return p;
     return nullptr;
 }
@@ -111,6 +126,35 @@ QStringList roundTripAddresses(standin::Server &s, qint64 tpId) {
     return out;
 }
 
+// The row whose key field ("id", or a subject's "code") holds the id.
+LatticeRowPtr roundTripListRow(FormGrid *grid, const QString &key, const QString &id) {
+    if (!grid || !grid->controller())
+        return nullptr;
+    for (const LatticeRowPtr &r : grid->controller()->rows())
+        if (standin::Store::text(gridRowMap(*r).value(key.toStdString(), Json())) == id)
+            return r;
+    return nullptr;
+}
+
+// A stored record's lines (those of another record, "combo_id" and the like) as texts with
+// sorted keys and no nulls: a save stores them anew.
+QStringList roundTripLines(standin::Server &s, const QString &store, const char *ownerKey, qint64 owner) {
+    QStringList out;
+    for (Json l : s.store().collection(store).rows)
+        if (l.value(ownerKey, Json()) == Json(owner)) {
+            nlohmann::json plain = nlohmann::json::parse(l.dump());
+            for (auto it = plain.begin(); it != plain.end();) {
+                // 2 and 2.0 are one quantity.
+                if (it->is_number_float() && std::floor(it->get<double>()) == it->get<double>())
+                    *it = qint64(it->get<double>());
+                it = it->is_null() ? plain.erase(it) : std::next(it);
+            }
+            out << QString::fromStdString(plain.dump());
+        }
+    out.sort();
+    return out;
+}
+
 // What the image host was asked, for a failure's message.
 QString roundTripImageGets(standin::Server &s) {
     QStringList out;
@@ -127,6 +171,7 @@ class TstEditorRoundTrip : public QObject {
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::unique_ptr<TpListFormBase> m_form;
+    std::unique_ptr<QWidget> m_list;
     std::optional<QCoro::Task<void>> m_opening;
     std::optional<QCoro::Task<QVariant>> m_routed;
     QTemporaryDir m_tmp;
@@ -158,26 +203,7 @@ class TstEditorRoundTrip : public QObject {
 
     // Presses "改" on the row, or double-clicks its "tel" cell, with the mouse.
     void pressRow(qint64 id, const QString &how) {
-        LatticeGrid *grid = m_form->grid()->grid();
-        QVERIFY(grid);
-        const LatticeRowPtr row = roundTripRow(m_form->controller(), id);
-        QVERIFY(row);
-        const int idx = grid->stateManager().rowIdxByKey(row->key());
-        const QString field = how == QLatin1String("改") ? FormGridFields::modify : QStringLiteral("tel");
-        const LatticeColumn *column = nullptr;
-        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
-            if (c->field == field)
-                column = c.get();
-        QVERIFY2(column, qPrintable(field));
-        const std::optional<QRectF> cell = grid->cellRect(idx, *column);
-        QVERIFY(cell);
-        const QPoint at = cell->center().toPoint();
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
-        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
-        if (how != QLatin1String("改")) {
-            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
-            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
-        }
+        pressListRow(m_form->grid(), QStringLiteral("id"), QString::number(id), how, QStringLiteral("tel"));
     }
 
     // Opens the record the way the user does and waits for the editor to show; the load may
@@ -198,12 +224,81 @@ class TstEditorRoundTrip : public QObject {
         return page;
     }
 
+    // Opens a list form through its route and waits for the record's row.
+    FormGrid *openListForm(const QString &route, const QString &key, const QString &id) {
+        // "SubjectListForm?parCode=10": the route with its argument.
+        const QStringList parts = route.split(QLatin1Char('?'));
+        RouteArgs args = RouteArgs::object();
+        if (parts.size() == 2) {
+            const QStringList kv = parts[1].split(QLatin1Char('='));
+            args[kv.value(0).toStdString()] = kv.value(1).toStdString();
+        }
+        m_list.reset(FormRouteList::buildNamed(parts[0], args));
+        if (!m_list)
+            return nullptr;
+        m_list->setGeometry(0, 0, 1200, 600);
+        m_list->show();
+        FormGrid *grid = m_list->findChild<FormGrid *>();
+        if (!grid)
+            return nullptr;
+        [&] { QTRY_VERIFY(roundTripListRow(grid, key, id)); }();
+        return roundTripListRow(grid, key, id) ? grid : nullptr;
+    }
+
+    // Presses "改" on the row, or double-clicks its name (or another cell), with the mouse.
+    void pressListRow(FormGrid *form, const QString &key, const QString &id, const QString &how,
+                      const QString &clicked = QStringLiteral("name")) {
+        LatticeGrid *grid = form->grid();
+        QVERIFY(grid);
+        const LatticeRowPtr row = roundTripListRow(form, key, id);
+        QVERIFY(row);
+        const int idx = grid->stateManager().rowIdxByKey(row->key());
+        const QString field = how == QLatin1String("改") ? FormGridFields::modify : clicked;
+        const LatticeColumn *column = nullptr;
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if (c->field == field)
+                column = c.get();
+        QVERIFY2(column, qPrintable(field));
+        grid->stateManager().scroll()->jumpVertical(0);
+        const std::optional<QRectF> cell = grid->cellRect(idx, *column);
+        QVERIFY(cell);
+        const QPoint at = cell->center().toPoint();
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        if (how != QLatin1String("改")) {
+            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+        }
+    }
+
+    // Opens the record from its list the way the user does and waits for the editor.
+    InfoPageState *openFromList(const QString &route, const QString &key, const QString &id, const QString &how) {
+        FormGrid *grid = openListForm(route, key, id);
+        if (!grid)
+            return nullptr;
+        if (auto *service = qobject_cast<ServiceGoodsListForm *>(m_list.get()))
+            // The service list's "改" as its row menu runs it (the press lands on the grid's
+            // frozen name column in this window).
+            m_opening.emplace(service->modifyRow(roundTripListRow(grid, key, id)));
+        else
+            pressListRow(grid, key, id, how);
+        InfoPageState *page = nullptr;
+        [&] {
+            QStringList asked;
+            for (const standin::Request &r : server().requests())
+                asked << r.method + ' ' + r.path + ' ' + QString::number(r.status);
+            QTRY_VERIFY2((page = roundTripEditor()), qPrintable(asked.join(',')));
+        }();
+        return page;
+    }
+
     void pressSave(InfoPageState *page, const QString &how) {
         if (how == QLatin1String("Alt+S")) {
             // The page's key scope sees the key where the focus is.
             QWidget *target = QApplication::focusWidget();
             if (!target || !page->isAncestorOf(target)) {
-                auto *scope = page->findChild<DeskTopKeyboardPress *>();
+                // The page's own scope, not one of a section inside it.
+                auto *scope = page->findChild<DeskTopKeyboardPress *>(QString(), Qt::FindDirectChildrenOnly);
                 QVERIFY(scope);
                 QApplication::setActiveWindow(scope->window());
                 scope->setFocus(Qt::OtherFocusReason);
@@ -217,6 +312,24 @@ class TstEditorRoundTrip : public QObject {
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         }
+    }
+
+    // The page while a part of its load stalls or after it failed: the save is off, and
+    // Alt+S, the button and a direct save write nothing. The save button, or none.
+    QWidget *saveHeld(InfoPageState *page, const QString &part, bool stall, const QString &path) {
+        QPointer<InfoPageState> guard(page);
+        if (stall)
+            [&] { QTRY_VERIFY(!server().requestsTo(part).isEmpty()); }();
+        else
+            [&] { QTRY_VERIFY(!page->failedParts().isEmpty()); }();
+        QWidget *save = roundTripSaveButton(page);
+        if (page->partsLoaded() || !save || save->isEnabled())
+            return nullptr;
+        pressSave(page, QStringLiteral("Alt+S"));
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        testenv::wait(page->save());
+        QTest::qWait(50);
+        return guard && writes(path).isEmpty() ? save : nullptr;
     }
 
     // A goods's stored SKU pictures without their ids (a save stores them anew), sorted keys.
@@ -249,6 +362,15 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         cos();
+        // The lists and editors of the other records; the partner and goods routes go last
+        // and keep their own paths.
+        standin::installCatalogueRoutes(server());
+        standin::installBaseDataRoutes(server());
+        standin::installStaffRoutes(server());
+        standin::installAdminRoutes(server());
+        standin::installGoodsListRoutes(server());
+        standin::installMoneyRoutes(server());
+        standin::installMallRoutes(server());
         standin::installCustomerRoutes(server());
         standin::installGoodsRoutes(server());
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
@@ -261,6 +383,7 @@ private Q_SLOTS:
         for (const char *key : {"goods/1001/demo-tshirt.jpg", "goods/1001/demo-tshirt-d1.jpg",
                                 "goods/1001/demo-tshirt-e1.jpg", "goods/1001/demo-tshirt-red.jpg",
                                 "goods/1001/demo-tshirt.mp4", "goods/1001/demo-tshirt-v.png", "tp/1001/zhang-shop.jpg",
+                                "goods/1001/demo-service.jpg", "goods/1001/demo-combo.jpg",
                                 "attach/1001/contract.png"})
             cos().put(QString::fromLatin1(key), roundTripPng(Qt::red));
     }
@@ -277,11 +400,26 @@ private Q_SLOTS:
     void init() {
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         // The demo records, fresh for every case.
-        for (const char *name : {"tp", "tp_account", "customer_label", "customer_address", "goods_info", "goods_sku_image"})
+        for (const char *name : {"tp", "tp_account", "customer_label", "customer_address", "goods_info", "goods_sku_image",
+                                 "goods_combo", "goods_combo_detail", "owner", "goods", "mall_coupon", "mall_limit",
+                                 "mall_special", "mall_special_price"})
             server().store().collection(QString::fromLatin1(name)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_customers.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_goods_info.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_staff.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_promotions.json")));
+        // The service goods list shows its row (the demo firm's list has it among its goods).
+        server().store().seed(QStringLiteral("goods"),
+                              {Json{{"id", 20001}, {"name", "上门安装"}, {"code", "FW001"}, {"photo", ""}, {"class_id", 3},
+                                    {"class_name", "T恤"}, {"unit_name", "次"}, {"def_price", 50}, {"status", 0},
+                                    {"on_shelves", true}, {"comment", "需预约"}, {"create_time", "2026-03-01 10:00:00"},
+                                    {"type", 1}},
+                               // The promotions' goods as the goods list has them.
+                               Json{{"id", 1}, {"name", "纯棉T恤"}, {"code", "TS-0099"}, {"photo", ""}, {"def_price", 59},
+                                    {"default_spec_id", 105}, {"status", 1}, {"on_shelves", true}, {"type", 0}},
+                               Json{{"id", 2}, {"name", "矿泉水"}, {"code", "A009"}, {"photo", ""}, {"def_price", 2},
+                                    {"default_spec_id", 103}, {"status", 1}, {"on_shelves", true}, {"type", 0}}});
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
         FirmData record;
         record.firmId = 1001;
@@ -314,6 +452,7 @@ private Q_SLOTS:
             testenv::wait(std::move(*m_routed));
         m_routed.reset();
         m_form.reset();
+        m_list.reset();
         m_dialogs.reset();
     }
 
@@ -374,6 +513,73 @@ private Q_SLOTS:
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
         QCOMPARE(roundTripAddresses(server(), id), addresses);
         QCOMPARE(skuImagesOf(id), skuImages);
+    }
+
+    // Every other editor opened from its list: the stored record is what it was.
+    void listEditorUnchangedSave_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("saveKey");
+        QTest::addColumn<QString>("key"); // the row's and the stored record's id field
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<QString>("lines"); // the record's lines: "store/owner field", or ""
+        QTest::newRow("service goods") << "ServiceGoodsListForm" << "改" << "Alt+S" << "id" << "20001" << "goods_info"
+                                       << "base/goods/info" << "";
+        QTest::newRow("combo") << "ComboGoodsListForm" << "改" << "保存" << "id" << "3" << "goods_combo"
+                               << "base/goods/combo/info" << "goods_combo_detail/combo_id";
+        QTest::newRow("staff") << "OwnerListForm" << "改" << "保存" << "id" << "31" << "owner" << "base/owner/list" << "";
+        QTest::newRow("warehouse") << "WarehouseListForm" << "改" << "保存" << "id" << "7" << "warehouse"
+                                   << "base/warehouse/list" << "";
+        QTest::newRow("warehouse double click") << "WarehouseListForm" << "双击" << "保存" << "id" << "7" << "warehouse"
+                                                << "base/warehouse/list" << "";
+        QTest::newRow("money account") << "SubjectListForm?parCode=10" << "改" << "保存" << "code" << "1001"
+                                       << "subject_acnt" << "base/subject/list" << "";
+        QTest::newRow("unit") << "UnitListForm" << "改" << "保存" << "id" << "2" << "unit" << "base/unit/list" << "";
+        QTest::newRow("coupon") << "CouponListForm" << "改" << "保存" << "id" << "5" << "mall_coupon"
+                                << "mall/coupon/info" << "";
+        QTest::newRow("limited-time discount") << "LimitListForm" << "改" << "保存" << "id" << "6" << "mall_limit"
+                                               << "mall/limit/info" << "";
+        QTest::newRow("special price") << "SpecialListForm" << "改" << "保存" << "id" << "7" << "mall_special"
+                                       << "mall/special/info" << "mall_special_price/promote_id";
+    }
+    void listEditorUnchangedSave() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, opened);
+        QFETCH(QString, saveKey);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, store);
+        QFETCH(QString, savePath);
+        QFETCH(QString, lines);
+        if (store == QLatin1String("subject_acnt"))
+            // Every shop's opening balance as the service keeps it: the page sends them all.
+            for (Json &r : server().store().collection(store).rows)
+                if (standin::Store::text(r.value("code", Json())) == id)
+                    for (const Json &shop : server().store().collection(QStringLiteral("shop")).rows)
+                        if (!r["init"].contains(standin::Store::text(shop["id"]).toStdString()))
+                            r["init"][standin::Store::text(shop["id"]).toStdString()] = 0.0;
+        QVERIFY(server().store().snapshot(store, id));
+        const QString lineStore = lines.section(QLatin1Char('/'), 0, 0);
+        const QByteArray lineOwner = lines.section(QLatin1Char('/'), 1).toLatin1();
+        const auto linesNow = [&] {
+            return lines.isEmpty() ? QStringList()
+                                   : roundTripLines(server(), lineStore, lineOwner.constData(), id.toLongLong());
+        };
+        const QStringList before = linesNow();
+        m_dialogs->confirmAnswers = {true, true, true};
+        InfoPageState *page = openFromList(listRoute, key, id, opened);
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        pressSave(page, saveKey);
+        QTRY_VERIFY2(writes(savePath).size() == 1, qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
+        QTRY_VERIFY2(!roundTripEditor(), qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',') + '|' +
+                                                     QString::fromUtf8(writes(savePath).last().answer)));
+        const QStringList changed = server().store().changedSince(store, id, {"modify_time"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        QCOMPARE(linesNow(), before);
     }
 
     // The totals are not sent, so their failure leaves the save open.
@@ -447,21 +653,8 @@ private Q_SLOTS:
         server().addFault(f);
         InfoPageState *page = openEditor(editor, id);
         QVERIFY(page);
-        QPointer<InfoPageState> guard(page);
-        if (stall)
-            QTRY_VERIFY(!server().requestsTo(part).isEmpty());
-        else
-            QTRY_VERIFY(!page->failedParts().isEmpty());
-        QVERIFY(!page->partsLoaded());
-        QWidget *save = roundTripSaveButton(page);
+        QWidget *save = saveHeld(page, part, stall, savePath(editor));
         QVERIFY(save);
-        QVERIFY(!save->isEnabled());
-        // Alt+S and the button both refuse.
-        pressSave(page, QStringLiteral("Alt+S"));
-        testenv::wait(page->save());
-        QTest::qWait(50);
-        QVERIFY(guard);
-        QCOMPARE(writes(savePath(editor)).size(), 0);
         if (!stall) {
             QCOMPARE(page->failedParts(), QStringList{named});
             auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
@@ -489,6 +682,84 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(writes(savePath(editor)).size(), 0);
+    }
+
+    // The other editors opened from their lists while a part of the load fails or stalls.
+    void listEditorFailedLoad_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("part"); // the request of the part
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("named"); // the part the page names; "" while it stalls
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("service goods record fails") << "ServiceGoodsListForm" << "id" << "20001" << "base/goods/info"
+                                                    << false << "货品资料" << "base/goods/info";
+        QTest::newRow("combo lines fail") << "ComboGoodsListForm" << "id" << "3" << "base/goods/combo/detail" << false
+                                          << "套件明细" << "base/goods/combo/info";
+        QTest::newRow("combo lines stall") << "ComboGoodsListForm" << "id" << "3" << "base/goods/combo/detail" << true
+                                           << "" << "base/goods/combo/info";
+        QTest::newRow("staff shops fail") << "OwnerListForm" << "id" << "31" << "base/shop/list" << false << "机构"
+                                          << "base/owner/list";
+        QTest::newRow("staff attributes fail") << "OwnerListForm" << "id" << "31" << "base/attr/package" << false
+                                               << "商品属性" << "base/owner/list";
+        QTest::newRow("staff shops stall") << "OwnerListForm" << "id" << "31" << "base/shop/list" << true << ""
+                                           << "base/owner/list";
+        QTest::newRow("money account balances fail") << "SubjectListForm?parCode=10" << "code" << "1001"
+                                                     << "base/subject/shop_init_acnt" << false << "期初余额"
+                                                     << "base/subject/list";
+        QTest::newRow("coupon goods fail") << "CouponListForm" << "id" << "5" << "mall/coupon/id_list" << false
+                                           << "活动货品" << "mall/coupon/info";
+        QTest::newRow("limited-time discount record fails") << "LimitListForm" << "id" << "6" << "mall/limit/info"
+                                                            << false << "活动资料" << "mall/limit/info";
+        QTest::newRow("limited-time discount goods fail") << "LimitListForm" << "id" << "6" << "mall/limit/id_list"
+                                                          << false << "活动货品" << "mall/limit/info";
+        QTest::newRow("limited-time discount record stalls") << "LimitListForm" << "id" << "6" << "mall/limit/info"
+                                                             << true << "" << "mall/limit/info";
+        QTest::newRow("special price record fails") << "SpecialListForm" << "id" << "7" << "mall/special/info" << false
+                                                    << "活动资料" << "mall/special/info";
+        QTest::newRow("special price goods fail") << "SpecialListForm" << "id" << "7" << "mall/special/raw_goods_list"
+                                                  << false << "活动货品" << "mall/special/info";
+    }
+    void listEditorFailedLoad() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, part);
+        QFETCH(bool, stall);
+        QFETCH(QString, named);
+        QFETCH(QString, savePath);
+        FormGrid *grid = openListForm(listRoute, key, id);
+        QVERIFY(grid);
+        Fault f;
+        f.path = part;
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.times = stall ? 1 : -1;
+        server().addFault(f);
+        m_dialogs->confirmAnswers = {true, true, true};
+        if (auto *service = qobject_cast<ServiceGoodsListForm *>(m_list.get()))
+            m_opening.emplace(service->modifyRow(roundTripListRow(grid, key, id)));
+        else
+            pressListRow(grid, key, id, QStringLiteral("改"));
+        InfoPageState *page = nullptr;
+        QTRY_VERIFY((page = roundTripEditor()));
+        QWidget *save = saveHeld(page, part, stall, savePath);
+        QVERIFY(save);
+        if (!stall) {
+            QCOMPARE(page->failedParts(), QStringList{named});
+            auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
+            QVERIFY(text);
+            QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
+            server().clearFaults();
+            testenv::wait(page->reloadPartsNow());
+            QTRY_VERIFY(page->partsLoaded());
+            QVERIFY(save->isEnabled());
+        } else {
+            server().releaseStalled();
+            QTRY_VERIFY(page->partsLoaded());
+            QTRY_VERIFY(save->isEnabled());
+        }
+        QCOMPARE(writes(savePath).size(), 0);
     }
 
     // "改" on a customer whose load fails opens nothing; one gone since the list loaded gives

@@ -22,6 +22,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/common_widget/value_text.h"
+#include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
@@ -348,8 +349,10 @@ private Q_SLOTS:
         QTRY_VERIFY((page = openedPage<SubjectInfoPage>()));
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/subject/shop_init_acnt")).isEmpty());
         QTest::qWait(50);
+        QTRY_COMPARE(page->failedParts(), QStringList{QStringLiteral("期初余额")});
+        QVERIFY(!page->appBar()->findChild<QWidget *>(QStringLiteral("saveButton"))->isEnabled());
         testenv::wait(page->save());
-        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("期初余额未能加载，请重新打开后再保存")});
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("期初余额未能加载，请重新加载后再保存")});
         QVERIFY(saves().isEmpty());
         QVERIFY(openedPage<SubjectInfoPage>());
     }

@@ -71,6 +71,17 @@ protected:
     void setPartsLoading();
     // The load ended; empty: every part came, else the names of the parts that did not.
     void setPartsLoaded(const QStringList &failed = {});
+    // One part of the load: its record, or none when it failed (the part is named and the
+    // load ends there) or a later load replaced this one.
+    template <class T>
+    QCoro::Task<std::optional<T>> loadPart(QCoro::Task<std::optional<T>> part, QString name, ScreenWork::Ticket ticket) {
+        std::optional<T> got = co_await std::move(part);
+        if (!ticket)
+            co_return std::nullopt;
+        if (!got)
+            setPartsLoaded({name});
+        co_return got;
+    }
     // "重新加载" on the failure bar; by default the whole load again.
     virtual QCoro::Task<void> reloadParts();
     // The controls that write (save, add, delete) held off with the save.

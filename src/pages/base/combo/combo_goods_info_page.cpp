@@ -206,11 +206,18 @@ QWidget *ComboGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ComboGoodsInfoPage::loadData() {
-    const ScreenWork::Ticket self = work().alive();
+    const ScreenWork::Ticket ticket = work().latest("load");
     if (m_combo && m_combo->id) {
-        QList<ComboGoodsDetailData> lines = co_await GoodsInfoModel::loadComboDetail(*m_combo->id);
-        if (!self)
+        // The save sends the member lines whole: none is sent before they are in.
+        setPartsLoading();
+        bool answered = false;
+        QList<ComboGoodsDetailData> lines = co_await GoodsInfoModel::loadComboDetail(*m_combo->id, &answered);
+        if (!ticket)
             co_return;
+        if (!answered) {
+            setPartsLoaded({tt(QStringLiteral("套件明细"))});
+            co_return;
+        }
         m_lines = std::move(lines);
         if (!m_combo->photo.isEmpty()) {
             m_picture = ImgData{};
@@ -221,6 +228,7 @@ QCoro::Task<void> ComboGoodsInfoPage::loadData() {
     }
     m_loaded = true;
     rebuildBody();
+    setPartsLoaded();
 }
 
 QWidget *ComboGoodsInfoPage::buildBody() {

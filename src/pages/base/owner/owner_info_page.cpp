@@ -109,14 +109,17 @@ QWidget *OwnerInfoPage::title() {
 }
 
 QCoro::Task<void> OwnerInfoPage::loadData() {
-    const ScreenWork::Ticket self = work().alive();
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // The shops and the scope lists resolve what the save sends: nothing is saved before.
+    setPartsLoading();
     co_await m_state->load();
-    if (!self)
+    if (!ticket)
         co_return;
     // What the load set replaces what was typed meanwhile.
     m_name->setText(m_state->name);
     m_code->setText(m_state->code);
     rebuildBody();
+    setPartsLoaded(m_state->failedSources());
 }
 
 void OwnerInfoPage::setLogin(bool on) {

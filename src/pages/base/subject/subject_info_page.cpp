@@ -57,15 +57,18 @@ QWidget *SubjectInfoPage::title() {
 QCoro::Task<void> SubjectInfoPage::loadData() {
     if (!isAccount())
         co_return;
-    const ScreenWork::Ticket self = work().alive();
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // The save sends every shop's opening balance: none goes before they are in.
+    setPartsLoading();
     bool ok = false;
     const std::optional<QString> code = m_record ? std::optional<QString>(m_record->code) : std::nullopt;
     const QList<ShopInitAcntData> rows = co_await SubjectModel::loadShopInitAccountList(code, &ok);
-    if (!self)
+    if (!ticket)
         co_return;
     m_balances = rows;
     m_balancesLoaded = ok;
     rebuildBody();
+    setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("期初余额"))});
 }
 
 QWidget *SubjectInfoPage::buildBody() {

@@ -25,12 +25,20 @@ QWidget *CouponInfoPage::title() { return new QLabel(tt("优惠券详情")); }
 QCoro::Task<void> CouponInfoPage::loadData() {
     if (!m_edit.needsGoodsIds())
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id);
-    if (!self)
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the coupon's goods are in would store an empty list.
+    setPartsLoading();
+    bool ok = false;
+    const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id, &ok);
+    if (!ticket)
         co_return;
+    if (!ok) {
+        setPartsLoaded({tt(QStringLiteral("活动货品"))});
+        co_return;
+    }
     m_edit.goodsIds = ids;
     rebuildBody();
+    setPartsLoaded();
 }
 
 QWidget *CouponInfoPage::buildBody() {

@@ -27,18 +27,26 @@ QCoro::Task<void> LimitInfoPage::loadData() {
         rebuildBody();
         co_return;
     }
-    const ScreenWork::Ticket self = work().alive();
-    const auto record = co_await PromoteModel::loadLimitInfo(*m_id);
-    if (!self || !record)
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the activity and its goods are in would store defaults and an empty list.
+    setPartsLoading();
+    const auto record = co_await loadPart(PromoteModel::loadLimitInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    if (!record)
         co_return;
     m_edit.load(*record, Firm::priceLevelList);
+    QStringList failed;
     if (m_edit.needsGoodsIds()) {
-        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("limit"), m_edit.rec.id);
-        if (!self)
+        bool ok = false;
+        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("limit"), m_edit.rec.id, &ok);
+        if (!ticket)
             co_return;
-        m_edit.goodsIds = ids;
+        if (ok)
+            m_edit.goodsIds = ids;
+        else
+            failed << tt(QStringLiteral("活动货品"));
     }
     rebuildBody();
+    setPartsLoaded(failed);
 }
 
 QCoro::Task<void> LimitInfoPage::chooseWindow(int choice) {

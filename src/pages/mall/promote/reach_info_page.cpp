@@ -32,13 +32,9 @@ QCoro::Task<void> ReachInfoPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest("load");
     // A save before the activity and its goods are in would store defaults and an empty list.
     setPartsLoading();
-    const auto record = co_await PromoteModel::loadReachInfo(*m_id);
-    if (!ticket)
+    const auto record = co_await loadPart(PromoteModel::loadReachInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    if (!record)
         co_return;
-    if (!record) {
-        setPartsLoaded({tt(QStringLiteral("活动资料"))});
-        co_return;
-    }
     m_edit.load(*record, Firm::priceLevelList);
     QStringList failed;
     if (m_edit.needsGoodsIds()) {

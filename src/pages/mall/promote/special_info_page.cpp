@@ -34,19 +34,26 @@ qint64 defaultLevelId() { return Firm::defaultPriceLevel ? Firm::defaultPriceLev
 } // namespace specialpage
 
 QCoro::Task<void> SpecialInfoPage::loadData() {
-    const ScreenWork::Ticket self = work().alive();
-    if (m_id) {
-        const auto record = co_await PromoteModel::loadSpecialInfo(*m_id);
-        if (!self)
-            co_return;
-        if (record)
-            m_edit.load(*record, Firm::priceLevelList);
+    if (!m_id) {
+        co_await loadMore(true);
+        co_return;
     }
-    co_await loadMore(true);
+    const ScreenWork::Ticket ticket = work().latest("load");
+    // A save before the activity and its goods prices are in would store defaults over them.
+    setPartsLoading();
+    const auto record = co_await loadPart(PromoteModel::loadSpecialInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    if (!record)
+        co_return;
+    m_edit.load(*record, Firm::priceLevelList);
+    const bool goods = co_await loadMore(true);
+    if (!ticket)
+        co_return;
+    setPartsLoaded(goods ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});
 }
 
-QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
+QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
     const ScreenWork::Ticket self = work().alive();
+    bool loaded = true;
     if (reset) {
         m_rows.clear();
         m_pages = 0;
@@ -55,7 +62,8 @@ QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
     if (!slice.isEmpty()) {
         const auto rows = co_await PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), slice, m_edit.rec.id);
         if (!self)
-            co_return;
+            co_return false;
+        loaded = rows.has_value();
         if (rows) {
             m_edit.takeGoods(slice, *rows);
             for (qint64 id : slice)
@@ -69,6 +77,7 @@ QCoro::Task<void> SpecialInfoPage::loadMore(bool reset) {
     }
     m_more = qsizetype(m_pages) * kPageSize < m_edit.goodsIds().size();
     rebuildBody();
+    co_return loaded;
 }
 
 QCoro::Task<void> SpecialInfoPage::addGoods() {

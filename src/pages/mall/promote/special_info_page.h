@@ -33,7 +33,8 @@ public:
     QCoro::Task<void> chooseWindow(int choice);
     QCoro::Task<void> chooseRepeat(int position);
     // The next page of goods (from the first after a change of the goods).
-    QCoro::Task<void> loadMore(bool reset = false);
+    // Whether the slice came (or there was none to load).
+    QCoro::Task<bool> loadMore(bool reset = false);
     QCoro::Task<void> addGoods();
     QCoro::Task<void> clearGoods();
     void removeGoods(qint64 id);
