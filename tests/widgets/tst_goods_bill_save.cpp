@@ -106,6 +106,22 @@ BillSaveOkWidget *gbsSavePanel()
     return nullptr;
 }
 
+// A sale with one line of goods 801: 1 at 100.
+std::unique_ptr<BM> gbsSaleOf100()
+{
+    std::unique_ptr<BM> bill(BM::newBill());
+    bill->typeId = 4;
+    auto *line = new CartGoods(bill.get());
+    line->id = 801;
+    auto sku = std::make_shared<GoodsSku>(line);
+    sku->setQty(1);
+    sku->price = sku->cartPrice = 100;
+    line->itemList.append(sku);
+    bill->cartGoodsList.append(line);
+    bill->refreshTotal();
+    return bill;
+}
+
 class TstGoodsBillSave : public QObject {
     Q_OBJECT
     std::unique_ptr<widgettest::Frame> m_frame;
@@ -269,6 +285,7 @@ private Q_SLOTS:
     void cleanup()
     {
         closeAll();
+        unstoreOrder();
         m_dialogs.reset();
     }
 
@@ -457,8 +474,8 @@ private Q_SLOTS:
     }
 
     // Stores sales order 5252 of partner 7 (4 of goods 801 ordered, 1 delivered, `advance` paid
-    // on it), opens it and executes it: its import page, its card ticked and "生成". `made` is
-    // the new sale's form.
+    // on it; taken away again in cleanup), opens it and executes it: its import page, its card
+    // ticked and "生成". `made` is the new sale's form.
     void executeStoredOrder(double advance, QPointer<GoodsBillForm> &order, QPointer<GoodsBillForm> &made)
     {
         server().store().collection(QStringLiteral("bill_info")).rows
@@ -543,7 +560,6 @@ private Q_SLOTS:
     // sale with the order's partner and warehouse and what is still outstanding on it.
     void executeOrder()
     {
-        const auto unstore = qScopeGuard([this] { unstoreOrder(); });
         QPointer<GoodsBillForm> order, made;
         executeStoredOrder(0, order, made);
         if (QTest::currentTestFailed())
@@ -563,7 +579,6 @@ private Q_SLOTS:
     // the next bill goes out without the order and its advance.
     void nextBillCarriesNoOrders()
     {
-        const auto unstore = qScopeGuard([this] { unstoreOrder(); });
         QPointer<GoodsBillForm> order, made;
         executeStoredOrder(5, order, made);
         if (QTest::currentTestFailed())
@@ -584,16 +599,8 @@ private Q_SLOTS:
     // "保存" clamps the deposit.
     void cashList()
     {
-        std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        std::unique_ptr<BM> bill = gbsSaleOf100();
         bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
-        auto *line = new CartGoods(bill.get());
-        line->id = 801;
-        auto sku = std::make_shared<GoodsSku>(line);
-        sku->setQty(1);
-        sku->price = sku->cartPrice = 100;
-        line->itemList.append(sku);
-        bill->cartGoodsList.append(line);
         bill->refreshTotal();
         QCOMPARE(bill->finalTotal, 100.0);
         auto *form = new CashListForm(bill.get(), m_frame->app.get());
@@ -906,15 +913,7 @@ private Q_SLOTS:
     // saved through its own button: the bill keeps its expense line and its amount due.
     void expenseEditorAfterAFailedLoad()
     {
-        std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
-        auto *line = new CartGoods(bill.get());
-        line->id = 801;
-        auto sku = std::make_shared<GoodsSku>(line);
-        sku->setQty(1);
-        sku->price = sku->cartPrice = 100;
-        line->itemList.append(sku);
-        bill->cartGoodsList.append(line);
+        std::unique_ptr<BM> bill = gbsSaleOf100();
         bill->expenses.itemList = {gbsItem("640301", "运费", 10, 1)};
         bill->expenses.refreshMoney();
         bill->refreshTotal();
