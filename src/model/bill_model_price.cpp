@@ -115,8 +115,12 @@ QCoro::Task<void> CartGoods::setsPriceType(qint64 newLevelId)
 {
     QPointer<CartGoods> self(this);
     const QList<PriceTrackData> rows = co_await _getTrackPrice(newLevelId);
-    if (!self)
-        co_return;
+    if (self)
+        applyTrackPrices(rows);
+}
+
+void CartGoods::applyTrackPrices(const QList<PriceTrackData> &rows)
+{
     for (BillGoodsDataSpec &spec : goodsRecord->spec) {
         if (const PriceTrackData *row = rowFor(rows, spec.id)) {
             spec.price = billmath::price(dec(row->price.value_or(0)));
@@ -219,8 +223,12 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
                 break;
             DialogHooks::showProgressBar(
                 {ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}), i, count});
-            if (lines.at(i) && hasLine(lines.at(i)))
-                co_await lines.at(i)->setsPriceType(levelId);
+            if (!lines.at(i) || !hasLine(lines.at(i)))
+                continue;
+            const QList<PriceTrackData> rows = co_await lines.at(i)->_getTrackPrice(levelId);
+            // An answer at the level of a partner no longer chosen is not put on the line.
+            if (self && lines.at(i) && hasLine(lines.at(i)))
+                lines.at(i)->applyTrackPrices(rows);
         }
         if (self.ownerAlive())
             refreshTotal();

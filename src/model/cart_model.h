@@ -369,6 +369,8 @@ public:
     QCoro::Task<QList<PriceTrackData>> _getTrackPrice(qint64 levelId);
     // Re-prices the spec entries and SKUs from the price history; gifts are left alone.
     QCoro::Task<void> setsPriceType(qint64 levelId);
+    // The second half of setsPriceType: puts answered price-history rows on the line.
+    void applyTrackPrices(const QList<PriceTrackData> &rows);
     double getSpecPrice(qint64 specId, std::optional<qint64> colorId = std::nullopt,
                         std::optional<qint64> sizeId = std::nullopt) const;
     void updateGoodsCartPrice(qint64 specId, double newPrice, std::optional<qint64> colorId = std::nullopt,

@@ -16,6 +16,7 @@
 #include "util/env.h"
 #include "util/firm_format.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_bill_actions {
@@ -279,6 +280,33 @@ private Q_SLOTS:
         QCOMPARE(m_bill->foreDebt, debt);
         QVERIFY(m_bill->foreDebt != 120.0);
         QVERIFY(m_bill->owner.name.value_or(QString()) != QStringLiteral("张三"));
+    }
+
+    // Partner A picked (re-price confirmed) and B picked while A's price answer is still on its
+    // way: the line ends at B's level, also when A's answer comes last.
+    void repriceOfAnEarlierPartner() {
+        m_bill->typeId = 4;
+        m_bill->tp = partner(9);
+        addLine();
+        auto &track = server().store().collection(QStringLiteral("price_track")).rows;
+        track = {Json{{"goods_id", 601}, {"tp_level_id", 2}, {"specId", 61}, {"price", 20.0}, {"discount", 1.0}},
+                 Json{{"goods_id", 601}, {"tp_level_id", 3}, {"specId", 61}, {"price", 30.0}, {"discount", 1.0}}};
+        const auto untrack = qScopeGuard([&track] { track.clear(); });
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("base/price/track");
+        late.delayMs = 400;
+        server().addFault(late);
+        m_dialogs->confirmAnswers = {true, true};
+        auto first = m_bill->changeTp(partner(7, 2, 31));
+        QTRY_COMPARE(count(QStringLiteral("base/price/track")), 1); // A's level asked, not answered
+        QCoro::waitFor(m_bill->changeTp(partner(8, 3)));
+        GoodsSku *sku = m_bill->cartGoodsList.first()->itemList.first().get();
+        QCOMPARE(sku->cartPrice, 30.0);
+        QCoro::waitFor(std::move(first)); // A's answer has come
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+        QCOMPARE(sku->price, 30.0);
+        QCOMPARE(sku->cartPrice, 30.0);
     }
 
     void clearPartner() {

@@ -12,6 +12,7 @@
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
@@ -27,6 +28,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_bill_form_state {
@@ -139,6 +141,7 @@ private Q_SLOTS:
         standin::installGoodsListRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installBillListRoutes(server()); // DELETE "bill/info"
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json", "bill_info.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
@@ -303,6 +306,7 @@ private Q_SLOTS:
         QTest::newRow("refused load, other form selected") << "load" << 1 << qint64(-1);
         QTest::newRow("save, home selected") << "save" << 0 << qint64(1);
         QTest::newRow("save, other form selected") << "save" << 1 << qint64(1);
+        QTest::newRow("delete confirmed, other form selected") << "delete" << 1 << qint64(2);
     }
     void failedLoadClosesTheTab()
     {
@@ -317,7 +321,14 @@ private Q_SLOTS:
         tabs.append(other, QStringLiteral("其他"));
         other->setText(QStringLiteral("正在录入"));
         Firm::data.deleteBill = true;
-        auto *form = openForm(4, action == "load" ? 999999 : 7001);
+        // A draft can be deleted; the sales draft 7004 is put back afterwards.
+        const qint64 billId = action == "load" ? 999999 : action == "delete" ? 7004 : 7001;
+        const std::optional<Json> stored = server().store().find(QStringLiteral("bill_info"), QString::number(billId));
+        const auto putBack = qScopeGuard([this, stored] {
+            if (stored && !server().store().find(QStringLiteral("bill_info"), QString::number((*stored)["id"].get<qint64>())))
+                server().store().seed(QStringLiteral("bill_info"), {*stored});
+        });
+        auto *form = openForm(4, billId);
         QPointer<QWidget> guard(form);
         standin::Fault late;
         late.kind = standin::Fault::Kind::Stall;
@@ -331,19 +342,18 @@ private Q_SLOTS:
         auto onSaved = [&got](std::optional<qint64> v) { got = v.value_or(-1); };
         QCoro::Task<void> running = [&]() -> QCoro::Task<void> { co_return; }();
         if (action != "load") {
-            QTRY_COMPARE(form->bm->id, qint64(7001));
+            QTRY_COMPARE(form->bm->id, billId);
             m_dialogs->confirmAnswers = QList<bool>(5, true);
             server().addFault(late);
             // What the form's buttons run: the request, then what follows a save.
-            running = [](QPointer<tst_bill_form_state::SpyBillForm> f, QString what,
+            running = [](QPointer<tst_bill_form_state::SpyBillForm> f, QString what, qint64 id,
                          std::function<void(std::optional<qint64>)> cb) -> QCoro::Task<void> {
-                const bool done = what == "save" ? co_await f->bm->saveBill(0)
-                                                 : co_await BillListModel::deleteBill(7001);
+                const bool done = what == "save" ? co_await f->bm->saveBill(0) : co_await BillListModel::deleteBill(id);
                 if (!f || !done)
                     co_return;
                 f->bm->isDeleted = what == "delete";
-                co_await f->saveBillOkProcess(7001, cb);
-            }(form, action, onSaved);
+                co_await f->saveBillOkProcess(id, cb);
+            }(form, action, billId, onSaved);
         }
         QTest::qWait(50);
         tabs.select(selected); // while the answer is on its way

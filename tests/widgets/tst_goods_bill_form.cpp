@@ -18,6 +18,7 @@
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
@@ -246,6 +247,7 @@ private Q_SLOTS:
         standin::installBillMoneyRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installBillListRoutes(server()); // DELETE "bill/info"
         standin::installGoodsRoutes(server());
         standin::installGoodsListRoutes(server());
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
@@ -779,19 +781,22 @@ private Q_SLOTS:
         QCOMPARE(total->amountLabel()->text(), QStringLiteral("153.8"));
     }
 
-    // "改为草稿" pressed again while its request runs asks and sends nothing more.
+    // "改为草稿" or "删除单据" pressed again while its request runs asks and sends nothing more.
     void secondPressWhileWriting_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("method");
-        QTest::newRow("改为草稿") << int(GoodsBillButton::Rollback) << "bill/rollback" << "POST";
+        QTest::addColumn<qint64>("saveStatus"); // of the bill then opened from its id
+        QTest::newRow("改为草稿") << int(GoodsBillButton::Rollback) << "bill/rollback" << "POST" << qint64(1);
+        QTest::newRow("删除单据") << int(GoodsBillButton::Delete) << "bill/info" << "DELETE" << qint64(0);
     }
     void secondPressWhileWriting()
     {
         QFETCH(int, button);
         QFETCH(QString, path);
         QFETCH(QString, method);
+        QFETCH(qint64, saveStatus);
         Firm::data.deleteBill = true;
         Firm::data.modifyBill = true;
         GoodsBillForm *form = open(4, 7);
@@ -801,7 +806,7 @@ private Q_SLOTS:
         form->bm->refreshTotal();
         m_dialogs->confirmAnswers = QList<bool>(5, true);
         m_dialogs->warningAnswers = QList<bool>(5, true);
-        QVERIFY(testenv::wait(form->bm->saveBill(1)));
+        QVERIFY(testenv::wait(form->bm->saveBill(saveStatus)));
         const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
         closeAll();
         QPointer<GoodsBillForm> view = open(4, std::nullopt, saved);

@@ -1,8 +1,9 @@
 // labels: gui integration
 // The goods-bill form's buttons against the stand-in: one save for a double press, no delete
 // button on a new bill viewed after its draft save, label questions, order execution; the
-// payment accounts and the expenses editor on a bill.
+// payment accounts and the expenses editor on a bill; the bill after "继续开单" carries no order.
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/cash_list_form.h"
@@ -38,6 +39,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 #include "widget_fixture.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -93,6 +95,31 @@ BillSubject::Item gbsItem(const QString &code, const QString &name, double money
     item->type = type;
     item->isSelect = money != 0;
     return item;
+}
+
+// The after-save panel on screen.
+BillSaveOkWidget *gbsSavePanel()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *panel = qobject_cast<BillSaveOkWidget *>(w); panel && panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+// A sale with one line of goods 801: 1 at 100.
+std::unique_ptr<BM> gbsSaleOf100()
+{
+    std::unique_ptr<BM> bill(BM::newBill());
+    bill->typeId = 4;
+    auto *line = new CartGoods(bill.get());
+    line->id = 801;
+    auto sku = std::make_shared<GoodsSku>(line);
+    sku->setQty(1);
+    sku->price = sku->cartPrice = 100;
+    line->itemList.append(sku);
+    bill->cartGoodsList.append(line);
+    bill->refreshTotal();
+    return bill;
 }
 
 class TstGoodsBillSave : public QObject {
@@ -258,6 +285,7 @@ private Q_SLOTS:
     void cleanup()
     {
         closeAll();
+        unstoreOrder();
         m_dialogs.reset();
     }
 
@@ -482,18 +510,18 @@ private Q_SLOTS:
         QCOMPARE(m_pages.labels, 1);
     }
 
-    // Executing a sales order: the order's import page, its card ticked and "生成", open a new
-    // sale with the order's partner and warehouse and what is still outstanding on it.
-    void executeOrder()
+    // Stores sales order 5252 of partner 7 (4 of goods 801 ordered, 1 delivered, `advance` paid
+    // on it; taken away again in cleanup), opens it and executes it: its import page, its card
+    // ticked and "生成". `made` is the new sale's form.
+    void executeStoredOrder(double advance, QPointer<GoodsBillForm> &order, QPointer<GoodsBillForm> &made)
     {
-        auto &stored = server().store().collection(QStringLiteral("bill_info")).rows;
-        stored << Json{{"id", 5252}, {"type_id", 6}, {"code", "XD-5252"}, {"tp_id", 7}, {"status", 1}, {"cash_money", 0.0},
-                       {"rows", {{{"id", 1}, {"goods_id", 801}, {"goods_name", "茶杯"}, {"goods_code", "G801"},
-                                  {"goods_unit_name", "个"}, {"qty", 4.0}, {"cart_total", 10.0},
-                                  {"details", {{{"spec_id", 91}, {"spec_name", "个"}, {"unit_rate", 1.0}, {"qty", 4.0},
-                                                {"arrive_qty", 1.0}, {"price", 2.5}}}}}}}};
-        const auto unstore = qScopeGuard([&stored] { stored.removeIf([](const Json &b) { return b.value("id", 0) == 5252; }); });
-        GoodsBillForm *order = open(6, 7);
+        server().store().collection(QStringLiteral("bill_info")).rows
+            << Json{{"id", 5252}, {"type_id", 6}, {"code", "XD-5252"}, {"tp_id", 7}, {"status", 1}, {"cash_money", advance},
+                    {"rows", {{{"id", 1}, {"goods_id", 801}, {"goods_name", "茶杯"}, {"goods_code", "G801"},
+                               {"goods_unit_name", "个"}, {"qty", 4.0}, {"cart_total", 10.0},
+                               {"details", {{{"spec_id", 91}, {"spec_name", "个"}, {"unit_rate", 1.0}, {"qty", 4.0},
+                                             {"arrive_qty", 1.0}, {"price", 2.5}}}}}}}};
+        order = open(6, 7);
         QVERIFY(order);
         order->bm->id = 5252;
         order->bm->status = 1;
@@ -526,13 +554,55 @@ private Q_SLOTS:
         QTest::mouseClick(import->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
         testenv::wait(std::move(executed));
         QCOMPARE(FormRoutes::formTabController().count(), tabs + 1);
-        auto *made = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().tabs().last().content);
+        made = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().tabs().last().content);
         QVERIFY(made);
         QCOMPARE(made->formArgs().typeId, qint64(4));
         QTRY_VERIFY_WITH_TIMEOUT(made->loadsDone() > 0, 10000);
+        QTRY_COMPARE(made->bm->cartGoodsList.size(), 1);
+    }
+    void unstoreOrder()
+    {
+        server().store().collection(QStringLiteral("bill_info")).rows.removeIf(
+            [](const Json &b) { return b.value("id", 0) == 5252; });
+    }
+    // The draft button pressed and the after-save panel's choice taken; the body it sent.
+    Json saveDraftAndChoose(GoodsBillForm *form, int choice)
+    {
+        const auto posts = [this] {
+            QList<standin::Request> out;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("bill/info")))
+                if (r.method == QLatin1String("POST"))
+                    out << r;
+            return out;
+        };
+        const qsizetype before = posts().size();
+        m_dialogs->confirmAnswers = QList<bool>(5, true);
+        auto *draft = form->buttonRow()->findChild<ExIconButton *>(
+            QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));
+        if (!draft)
+            return Json();
+        QTest::mouseClick(draft, Qt::LeftButton);
+        BillSaveOkWidget *panel = nullptr;
+        if (!QTest::qWaitFor([&panel] { return (panel = gbsSavePanel()) != nullptr; }, 10000))
+            return Json();
+        if (auto *button = panel->findChild<ExIconButton *>(QStringLiteral("saveOk%1").arg(choice)))
+            QTest::mouseClick(button, Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return !gbsSavePanel(); }, 5000))
+            return Json();
+        const QList<standin::Request> sent = posts();
+        return sent.size() == before + 1 ? sent.last().json() : Json();
+    }
+
+    // Executing a sales order: the order's import page, its card ticked and "生成", open a new
+    // sale with the order's partner and warehouse and what is still outstanding on it.
+    void executeOrder()
+    {
+        QPointer<GoodsBillForm> order, made;
+        executeStoredOrder(0, order, made);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(made->bm->tp.id, std::optional<qint64>(7));
         QCOMPARE(made->bm->warehouse.id, std::optional<qint64>(1));
-        QTRY_COMPARE(made->bm->cartGoodsList.size(), 1);
         QCOMPARE(made->bm->cartGoodsList.first()->id, 801);
         QCOMPARE(made->bm->cartGoodsList.first()->qty, 3.0); // 4 ordered, 1 delivered
         QVERIFY(made->bm->orderIdList.contains(5252));
@@ -542,20 +612,32 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->tips.last(), QStringLiteral("必须选择客户才能调入单据"));
     }
 
+    // A sale executed from an order with an advance is saved; "继续开单" and one line typed:
+    // the next bill goes out without the order and its advance.
+    void nextBillCarriesNoOrders()
+    {
+        QPointer<GoodsBillForm> order, made;
+        executeStoredOrder(5, order, made);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(made->bm->orderMoney, 5.0); // 3 × 2.5 due, 5 of it paid ahead
+        const Json first = saveDraftAndChoose(made, 3);
+        QCOMPARE(first.value("order_id_list", Json()), Json::array({5252}));
+        QCOMPARE(first.value("order_money", Json()), Json(5.0));
+        QTRY_VERIFY(made && made->bm->cartGoodsList.isEmpty()); // the next bill
+        addLine(made, 1, 10);
+        const Json next = saveDraftAndChoose(made, 5);
+        QCOMPARE(next.value("order_id_list", Json()), Json::array());
+        QCOMPARE(next.value("order_money", Json()), Json(0.0));
+        QCOMPARE(next.value("final_total", Json()), Json(10.0));
+    }
+
     // The payment accounts: a tick fills what is open, "0" unticks, "放弃" keeps the amounts,
     // "保存" clamps the deposit.
     void cashList()
     {
-        std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        std::unique_ptr<BM> bill = gbsSaleOf100();
         bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
-        auto *line = new CartGoods(bill.get());
-        line->id = 801;
-        auto sku = std::make_shared<GoodsSku>(line);
-        sku->setQty(1);
-        sku->price = sku->cartPrice = 100;
-        line->itemList.append(sku);
-        bill->cartGoodsList.append(line);
         bill->refreshTotal();
         QCOMPARE(bill->finalTotal, 100.0);
         auto *form = new CashListForm(bill.get(), m_frame->app.get());
@@ -869,6 +951,53 @@ private Q_SLOTS:
         QCOMPARE(bill->expenses.itemList.size(), 1);
         BillMoneyPanel::dialogs = saved;
         delete panel;
+    }
+
+    // The expense editor opened while the expense and income subject lists fail to load, then
+    // saved through its own button: the bill keeps its expense line and its amount due.
+    void expenseEditorAfterAFailedLoad()
+    {
+        std::unique_ptr<BM> bill = gbsSaleOf100();
+        bill->expenses.itemList = {gbsItem("640301", "运费", 10, 1)};
+        bill->expenses.refreshMoney();
+        bill->refreshTotal();
+        const double due = bill->finalTotal;
+        QVERIFY(due != 100.0); // the expense line counts
+        standin::Fault refused;
+        refused.kind = standin::Fault::Kind::NegativeCode;
+        refused.path = QStringLiteral("base/subject/list");
+        refused.times = -1;
+        server().addFault(refused);
+        const auto unrefuse = qScopeGuard([this] { server().clearFaults(); });
+        bool pressed = false;
+        BillMoneyDialogs saved = BillMoneyPanel::dialogs;
+        const auto restore = qScopeGuard([saved] { BillMoneyPanel::dialogs = saved; });
+        BillMoneyPanel::dialogs.expenses = [&pressed](BM *b, BillSubject e, BillSubject i,
+                                                      std::function<void(BillSubject *, BillSubject *)> onSaved)
+            -> QCoro::Task<bool> {
+            bool handed = false;
+            ExpensesInfoForm form(e, i, b, [&handed, onSaved](BillSubject *fees, BillSubject *incomes) {
+                handed = true;
+                onSaved(fees, incomes);
+            });
+            form.resize(1000, 460);
+            form.show();
+            if (form.saveButton())
+                QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+            pressed = QTest::qWaitFor([&handed] { return handed; }, 5000);
+            co_return pressed;
+        };
+        auto panel = std::make_unique<BillExpenseWidget>(bill.get(), std::function<void()>{}, m_frame->app.get());
+        testenv::wait(panel->open());
+        QVERIFY(pressed);
+        QVERIFY(server().requestsTo(QStringLiteral("base/subject/list")).size() >= 2);
+        double fees = 0;
+        for (const BillSubject::Item &item : bill->expenses.itemList)
+            if (item->code == QLatin1String("640301"))
+                fees += item->money;
+        QCOMPARE(fees, 10.0);
+        bill->refreshTotal();
+        QCOMPARE(bill->finalTotal, due);
     }
 
     // The payment panel of a new sale: the caption and, with an account paid, the debt.
