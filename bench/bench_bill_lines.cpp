@@ -5,12 +5,19 @@
 // Each pair must stay linear (ratio at or below 12 for ten times the size): toJson of a
 // 500-line × 5-SKU bill against a 50-line one (time and bytes), one grid row of a 200-SKU line
 // against a 20-SKU one, reading and filling a 500-line "bill/info" answer against a 50-line
-// one. The lost-bill write of the large bill (serialise and flush, on the UI thread) is printed.
+// one. The lost-bill write of the large bill (serialise and flush, on the UI thread) is printed,
+// and so is a customer change (re-priced against the stand-in on loopback, then every grid row of
+// the lines built again) on five lines of 300 SKUs against five of 30.
 // Exits 1 when a ratio is above its limit.
+#include "standin_bench.h"
 #include "entity/bill/bill_info_entity.h"
 #include "json/json_value.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_customer_routes.h"
+#include "standin_tp_routes.h"
+#include "util/dialog_hooks.h"
 #include "platform/json_file_preferences.h"
 #include "util/firm_format.h"
 #include "util/secret_store.h"
@@ -86,6 +93,19 @@ double fillMs(int lines)
     });
 }
 
+// A customer change on the bill, confirmed, and the rows of every line built again.
+double customerChangeMs(BM &bill, qint64 from, qint64 to)
+{
+    return bestMs(3, [&] {
+        TpData partner;
+        partner.id = bill.tp.id == from ? to : from;
+        partner.name = QStringLiteral("客户%1").arg(*partner.id);
+        QCoro::waitFor(bill.changeTp(partner));
+        for (const CartGoods *line : bill.cartGoodsList)
+            line->buildRows();
+    });
+}
+
 bool check(const char *what, double small, double large, const char *unit)
 {
     const double ratio = large / small;
@@ -133,5 +153,22 @@ int main(int argc, char **argv)
 
     fillMs(50);
     ok = check("reading and filling bill/info, 50 vs 500 lines", fillMs(50), fillMs(500), "ms") && ok;
+
+    standin::Server server;
+    QTemporaryDir serverDir;
+    if (!startStandinBenchSession(server, serverDir))
+        return 1;
+    standin::installTpRoutes(server);
+    standin::installCustomerRoutes(server);
+    standin::installBillGoodsRoutes(server);
+    FirmData firm;
+    firm.firmId = 1001;
+    firm.userId = 7;
+    Firm::signIn(firm);
+    DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
+    auto fewSkus = makeBill(5, 30);
+    auto manySkus = makeBill(5, 300);
+    ok = check("customer change on 5 lines of 30 vs 300 SKUs", customerChangeMs(*fewSkus, 7, 8),
+               customerChangeMs(*manySkus, 7, 8), "ms") && ok;
     return ok ? 0 : 1;
 }

@@ -316,9 +316,9 @@ QWidget *MoneyBillForm::billBody(QSize) {
     };
     // An edit ended by Enter where the cell stays current (the last row) is submitted only when
     // the cell is left: the balance and the summary follow the amount at once.
-    wp.onChanged = [self](const LatticeGridOnChangedEvent &e) {
+    wp.onChanged = [self, this](const LatticeGridOnChangedEvent &e) {
         if (self)
-            self->writeMoneyEdited(LatticeGridOnCellSubmittedEvent{e.column, e.row, nullptr, e.value});
+            this->writeMoneyEdited(LatticeGridOnCellSubmittedEvent{e.column, e.row, nullptr, e.value});
     };
     m_writeGrid = new FormGrid(std::move(wp));
     m_writeGrid->setObjectName(QStringLiteral("writeGrid"));

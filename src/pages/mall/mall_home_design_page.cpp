@@ -455,15 +455,16 @@ QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
 
 QCoro::Task<void> MallHomeDesignPage::share() {
     const ScreenWork::Ticket self = work().alive();
-    co_await shareDialog([self, this] {
+    // Named, not temporaries of the co_await (the compiler destroys such captures twice).
+    const auto miniProgram = [self, this] {
         if (self)
             this->shareMiniProgram();
-    },
-                         [self, this] {
-                             if (self)
-                                 this->shareWebMall();
-                         },
-                         tt(QStringLiteral("分享商城")));
+    };
+    const auto webMall = [self, this] {
+        if (self)
+            this->shareWebMall();
+    };
+    co_await shareDialog(miniProgram, webMall, tt(QStringLiteral("分享商城")));
 }
 
 QCoro::Task<void> MallHomeDesignPage::shareMiniProgram() {

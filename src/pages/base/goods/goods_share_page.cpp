@@ -318,11 +318,12 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
     ScaffoldDialogOptions options;
     options.title = title;
     options.width = 360;
-    co_await showScaffoldDialog(new SpecPriceDialog(goods, [self, this, row](QList<double> prices) {
-                                    if (self)
-                                        this->m_state->setSpecPrices(row, prices);
-                                }),
-                                options);
+    // Named, not temporaries of the co_await (the compiler destroys such captures twice).
+    const auto setPrices = [self, this, row](QList<double> prices) {
+        if (self)
+            this->m_state->setSpecPrices(row, prices);
+    };
+    co_await showScaffoldDialog(new SpecPriceDialog(goods, setPrices), options);
 }
 
 QCoro::Task<void> GoodsSharePage::editTips() {
@@ -344,14 +345,14 @@ QCoro::Task<void> GoodsSharePage::chooseCodes() {
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("请选择货品分享海报生成的二维码"));
     options.width = 300;
-    const QVariant saved = co_await showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat,
-                                                                            [self, this](bool inter, bool wechat) {
-                                                                                if (!self)
-                                                                                    return;
-                                                                                this->m_state->shareToInter = inter;
-                                                                                this->m_state->shareToWechat = wechat;
-                                                                            }),
-                                                       options);
+    const auto choose = [self, this](bool inter, bool wechat) {
+        if (!self)
+            return;
+        this->m_state->shareToInter = inter;
+        this->m_state->shareToWechat = wechat;
+    };
+    const QVariant saved =
+        co_await showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat, choose), options);
     if (!self || saved.toBool() != true)
         co_return;
     co_await m_state->buildQrCode();
@@ -389,13 +390,16 @@ QCoro::Task<void> GoodsSharePage::shareTo(GoodsShareState::ShareKind kind) {
     case GoodsShareState::ShareKind::miniProg:
         co_await m_state->shareMiniProgram();
         break;
-    case GoodsShareState::ShareKind::image:
-        co_await m_state->shareImage([self, this]() -> QCoro::Task<QByteArray> {
+    case GoodsShareState::ShareKind::image: {
+        // Named: the picture is taken while the share waits, so the lambda outlives the call.
+        const auto picture = [self, this]() -> QCoro::Task<QByteArray> {
             if (!self)
                 co_return QByteArray();
             co_return co_await ImageUtils::captureImageBytes(this->m_poster);
-        });
+        };
+        co_await m_state->shareImage(picture);
         break;
+    }
     }
 }
 
