@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "util/sp_util.h"
 
+#include <QSysInfo>
 #include <QUuid>
 
 namespace {
@@ -46,6 +47,7 @@ QCoro::Task<void> DeviceUtils::init() {
         co_return;
     }
     map.insert(QStringLiteral("osVer"), details.value(QStringLiteral("osRelease")));
-    map.insert(QStringLiteral("manufacturer"), QStringLiteral("macos"));
+    // The system the program runs on: "macos" on a Mac, the distribution's name elsewhere.
+    map.insert(QStringLiteral("manufacturer"), QSysInfo::productType());
     map.insert(QStringLiteral("pad"), false);
 }

@@ -43,7 +43,10 @@ bool installQuitSignals()
         char buffer[16];
         while (::read(g_quitSignalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: quit asks every window to close first, and the main window's close
+        // asks the user; a signal ends the program without a question (the open bill keeps
+        // its lost-bill record at aboutToQuit).
+        QCoreApplication::exit(0);
     });
 
     struct sigaction action = {};

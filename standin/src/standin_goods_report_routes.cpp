@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace standin {
@@ -344,6 +346,53 @@ Reply goodsRepHistory(const Request &req, Server &s, bool sale) {
 }
 
 // One row per goods; with "expand_sku" true one per colour of it.
+// The demo firm's goods totals: one row per goods of its posted sales (or purchases) in the
+// period, from the lines its books keep, so that the report agrees with the bills.
+QList<Json> goodsRepBookRows(const Request &req, Server &s, bool sale) {
+    const auto start = query(req, "start_time"), end = query(req, "end_time");
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+    const auto q = query(req, "q");
+    QList<Json> out;
+    QMap<qint64, qsizetype> at;
+    QMap<qint64, QSet<qint64>> bills;
+    for (const Json &line : rows(s, QStringLiteral("report_bill_lines"))) {
+        if (line.value("type_id", qint64(0)) != (sale ? 4 : 1))
+            continue;
+        const QDateTime date = QDateTime::fromString(Store::text(line.value("date", Json(""))), Qt::ISODate);
+        if ((start && date < QDateTime::fromString(*start, format)) || (end && date > QDateTime::fromString(*end, format)))
+            continue;
+        const qint64 id = line.value("goods_id", qint64(0));
+        const auto goods = s.store().find(QStringLiteral("bill_goods"), QString::number(id));
+        const QString code = goods ? Store::text(goods->value("code", Json(""))) : QString();
+        const QString name = Store::text(line.value("goods_name", Json("")));
+        if (q && !q->isEmpty() && !code.contains(*q, Qt::CaseInsensitive) && !name.contains(*q, Qt::CaseInsensitive))
+            continue;
+        if (!at.contains(id)) {
+            at[id] = out.size();
+            out.append(Json{{"code", code.toStdString()}, {"count", 0}, {"id", id}, {"name", name.toStdString()},
+                            {"photo", ""}, {"price", 0.0}, {"qty", 0.0}, {"total", 0.0},
+                            {"unit_name", goods ? goods->value("unit_name", Json("")) : Json("")}, {"dual_qty", 0.0},
+                            {"dual_name", ""}, {"spec_name", ""}, {"color_name", ""}, {"size_name", ""}});
+            if (sale)
+                for (const char *k : {"profit", "cost_price", "cost_total"})
+                    out.last()[k] = 0.0;
+        }
+        Json &row = out[at[id]];
+        bills[id].insert(line.value("bill_id", qint64(0)));
+        row["count"] = qint64(bills[id].size());
+        row["qty"] = row["qty"].get<double>() + line.value("qty", 0.0);
+        row["total"] = row["total"].get<double>() + line.value("cart_total", 0.0);
+        const double rowQty = row["qty"].get<double>();
+        row["price"] = rowQty != 0 ? row["total"].get<double>() / rowQty : 0.0;
+        if (sale) {
+            row["profit"] = row["profit"].get<double>() + line.value("profit", 0.0);
+            row["cost_total"] = row["total"].get<double>() - row["profit"].get<double>();
+            row["cost_price"] = rowQty != 0 ? row["cost_total"].get<double>() / rowQty : 0.0;
+        }
+    }
+    return out;
+}
+
 Reply goodsRepList(const Request &req, Server &s, bool sale) {
     const auto p = paging(req);
     std::optional<std::pair<QString, bool>> sort;
@@ -356,6 +405,20 @@ Reply goodsRepList(const Request &req, Server &s, bool sale) {
     QList<Json> ls;
     double qty = 0, total = 0, profit = 0, dual = 0;
     qint64 count = 0;
+    if (s.property("standinDemoShop").toBool()) {
+        ls = goodsRepBookRows(req, s, sale);
+        for (const Json &r : std::as_const(ls)) {
+            qty += r.value("qty", 0.0);
+            total += r.value("total", 0.0);
+            profit += r.value("profit", 0.0);
+            count += r.value("count", qint64(0));
+        }
+        goodsRepApplySort(ls, sort);
+        Json d = {{"count", count}, {"ls", array(goodsRepPage(ls, *p))}, {"qty", qty}, {"total", total}, {"dual_qty", dual}};
+        if (sale)
+            d["profit"] = profit;
+        return goodsRepDelayed(s, req.path, ok(d));
+    }
     for (const Json &g : goodsRepSelected(req, s)) {
         const qint64 id = g.value("goods_id", qint64(0));
         const QList<Json> lines = goodsRepLinesOf(s, id);

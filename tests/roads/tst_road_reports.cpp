@@ -1,0 +1,268 @@
+// labels: integration gui
+// The reports road, driven through the whole program by keys against the stand-in with the demo
+// firm: two sales (the first typed with Tab, its row amount watched as it is typed), a purchase
+// and a receipt; then the goods sales totals and the customer's statement, opened as a user
+// opens them, show what the stored bills add up to.
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "forms/bill/money_bill_form.h"
+#include "forms/form_routes.h"
+#include "forms/report/goods/goods_total_list_form.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "model/bill_model.h"
+#include "model/goods_bill_overlay_model.h"
+#include "road_bill_support.h"
+#include "util/pub_function.h"
+#include "util/sp_util.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QtTest>
+
+namespace tst_road_reports {
+
+using Json = nlohmann::ordered_json;
+
+const QString kCustomer = QStringLiteral("李氏批发");
+
+qint64 cents(double v) { return qRound64(v * 100); }
+qint64 cents(const QString &shown) {
+    QString t = shown;
+    t.remove(QLatin1Char(',')).remove(QStringLiteral("¥")).remove(QLatin1Char('+'));
+    return qRound64(t.toDouble() * 100);
+}
+
+class TstRoadReports : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+    QStringList m_sales;
+    QString m_purchase;
+
+    // Posts the bill on screen by its shortcut, answers the questions by Enter, leaves by "退出";
+    // the stored code.
+    QString post(GoodsBillForm *form) {
+        QStringList asked;
+        roads::postBill(form);
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        if (!saved)
+            return {};
+        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
+        roads::chooseAfterSave(QStringLiteral("退出"));
+        return code;
+    }
+
+    Json storedBill(const QString &code) {
+        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
+        return bills.size() == 1 ? bills.first() : Json();
+    }
+
+    // The period of the last request to a report path, as the stand-in read it.
+    std::pair<QDateTime, QDateTime> periodOf(const QString &path) {
+        const QList<standin::Request> sent = m_app.server().requestsTo(path);
+        if (sent.isEmpty())
+            return {};
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        return {QDateTime::fromString(sent.last().queryValue(QStringLiteral("start_time")).value_or(QString()), format),
+                QDateTime::fromString(sent.last().queryValue(QStringLiteral("end_time")).value_or(QString()), format)};
+    }
+
+    static QDateTime billTime(const Json &bill) {
+        const QString text = QString::fromStdString(bill.value("date", std::string()));
+        return QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(10, 0));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_app.start(); }
+    void cleanupTestCase() { m_app.stop(); }
+
+    // A sale typed with Tab: each row shows its amount as soon as its quantity and price are in,
+    // before the bill is saved or loaded again.
+    void rowAmountFollowsTyping() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill(4);
+        QVERIFY(form);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), kCustomer);
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(grid);
+        const struct {
+            const char *code, *qty, *price, *amount;
+        } lines[] = {{"G2001", "6", "3", "18"}, {"G2003", "4", "5", "20"}, {"G2002", "2", "4.5", "9"}};
+        for (int i = 0; i < 3; ++i) {
+            const int entry = int(grid->stateManager().rows().size()) - 1;
+            QVERIFY(roads::settle(m_app.server(), 150));
+            roads::clickCell(grid, entry, QStringLiteral("code"));
+            QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
+            roads::type(QString::fromLatin1(lines[i].code));
+            QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                         form->overlay()->model()->searchText() == QLatin1String(lines[i].code) &&
+                                         !form->overlay()->model()->goodsList().isEmpty(),
+                                     15000);
+            roads::press(Qt::Key_Down);
+            QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
+            roads::press(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("sku_qty"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
+            roads::type(QString::fromLatin1(lines[i].qty));
+            // One Tab to the price (the key is handled once the form has looked at it), typed
+            // over; Tab on.
+            roads::press(Qt::Key_Tab);
+            QTRY_COMPARE(roads::currentField(grid), QStringLiteral("sku_cart_price"));
+            QTRY_VERIFY(grid->stateManager().isEditing());
+            roads::press(Qt::Key_A, Qt::ControlModifier);
+            roads::type(QString::fromLatin1(lines[i].price));
+            QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_price")), QString::fromLatin1(lines[i].price));
+            roads::press(Qt::Key_Tab);
+            QTRY_VERIFY(roads::currentField(grid) != QLatin1String("sku_cart_price"));
+            QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_qty")), QString::fromLatin1(lines[i].qty));
+            QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_total")),
+                         QString::fromLatin1(lines[i].amount));
+            if (grid->stateManager().isEditing())
+                roads::press(Qt::Key_Escape);
+        }
+        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥47"));
+        const QString code = post(form);
+        QVERIFY(!code.isEmpty());
+        QCOMPARE(cents(storedBill(code).value("final_total", 0.0)), 4700);
+        m_sales << code;
+    }
+
+    // The device record kept at sign-in names the system the program runs on.
+    void deviceRecordNamesThisSystem() {
+        const std::optional<Json> device = SpUtil::getObject(QStringLiteral("device"));
+        QVERIFY(device);
+        QCOMPARE(QString::fromStdString(device->value("manufacturer", std::string())), QSysInfo::productType());
+        QCOMPARE(QString::fromStdString(device->value("osVer", std::string())), QSysInfo::productVersion());
+    }
+
+    // Road 9: after a second sale, a purchase and a receipt, the reports agree with the bills.
+    void reportsAgreeWithTheBills() {
+        QVERIFY(!m_sales.isEmpty());
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *sale = roads::shownGoodsBill(4);
+        QVERIFY(sale);
+        roads::pickPartner(m_app.server(), sale, QStringLiteral("李氏"), kCustomer);
+        roads::typeGoodsLine(m_app.server(), sale, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("5"));
+        const QString second = post(sale);
+        QVERIFY(!second.isEmpty());
+        m_sales << second;
+
+        m_app.openFromMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
+        GoodsBillForm *purchase = roads::shownGoodsBill(1);
+        QVERIFY(purchase);
+        roads::pickPartner(m_app.server(), purchase, QStringLiteral("宏达"), QStringLiteral("宏达食品厂"));
+        roads::typeGoodsLine(m_app.server(), purchase, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("10"));
+        m_purchase = post(purchase);
+        QVERIFY(!m_purchase.isEmpty());
+
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("收款单"));
+        MoneyBillForm *receipt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (receipt = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent())) && receipt->moneyGrid(),
+            15000);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.activate();
+        roads::pickPartner(m_app.server(), receipt, QStringLiteral("李氏"), kCustomer);
+        LatticeGrid *money = roads::findGrid(receipt->moneyGrid());
+        QVERIFY(money);
+        const int cash = int(roads::gridCells(money).column(QStringLiteral("name")).indexOf(QStringLiteral("现金")));
+        QVERIFY(cash >= 0);
+        // The amount typed into the cash row; the footer built again as it changes takes the
+        // keyboard focus with it, so the post button is clicked.
+        roads::clickCell(money, cash, QStringLiteral("money"));
+        QTRY_COMPARE(roads::currentField(money), QStringLiteral("money"));
+        roads::type(QStringLiteral("20"));
+        QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), QStringLiteral("20"));
+        QVERIFY(roads::settle(m_app.server()));
+        // Looked up now: the footer is built again as the amount changes.
+        auto *postReceipt = qobject_cast<QPushButton *>(roads::waitForName(QStringLiteral("saveButton"), receipt));
+        QVERIFY(postReceipt);
+        roads::click(postReceipt);
+        QStringList asked;
+        QTRY_VERIFY(roads::topDialog());
+        m_app.activate();
+        QVERIFY2(roads::answerUntilSaved(&asked), qPrintable(asked.join('|') + roads::shownToast()));
+        roads::chooseAfterSave(QStringLiteral("退出"));
+        if (QTest::currentTestFailed())
+            return;
+
+        checkGoodsSales();
+        if (QTest::currentTestFailed())
+            return;
+        checkStatement();
+    }
+
+private:
+    // "销售货品统计": G2001's row is the sum of its lines on the period's posted sales.
+    void checkGoodsSales() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售货品统计"));
+        GoodsTotalListForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<GoodsTotalListForm *>(FormRoutes::formTabController().selectedContent())),
+                                 15000);
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(form)) &&
+                                     roads::gridCells(grid).column(QStringLiteral("code")).contains(QStringLiteral("G2001")),
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const auto [from, to] = periodOf(QStringLiteral("report/goods_sale/list"));
+        QVERIFY(from.isValid() && to.isValid());
+        const qint64 goodsId = roads::storedWhere(m_app.server(), QStringLiteral("bill_goods"), QStringLiteral("code"),
+                                                  QStringLiteral("G2001"))
+                                   .first()
+                                   .value("id", qint64(0));
+        double qty = 0, amount = 0;
+        for (const Json &bill : roads::stored(m_app.server(), QStringLiteral("bill_info"))) {
+            if (bill.value("type_id", 0) != 4 || bill.value("status", 0) < 1)
+                continue;
+            const QDateTime at = billTime(bill);
+            if (at < from || at > to)
+                continue;
+            for (const Json &r : bill["rows"])
+                if (r.value("goods_id", qint64(0)) == goodsId) {
+                    qty += r.value("qty", 0.0);
+                    amount += r.value("total", r.value("cart_total", 0.0));
+                }
+        }
+        const roads::GridCells shown = roads::gridCells(roads::findGrid(form));
+        const int row = int(shown.column(QStringLiteral("code")).indexOf(QStringLiteral("G2001")));
+        QCOMPARE(cents(shown.cell(row, QStringLiteral("qty"))), cents(qty));
+        QCOMPARE(cents(shown.cell(row, QStringLiteral("total"))), cents(amount));
+    }
+
+    // The customer's statement, opened from the customer's summary in a new sale: each sale's
+    // amount, and a closing debt that is the customer's stored debt.
+    void checkStatement() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *sale = roads::shownGoodsBill(4);
+        QVERIFY(sale);
+        roads::pickPartner(m_app.server(), sale, QStringLiteral("李氏"), kCustomer);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(roads::waitForName(QStringLiteral("partnerSummaryButton"), sale));
+        StatementDetailForm *statement = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (statement = qobject_cast<StatementDetailForm *>(FormRoutes::formTabController().selectedContent())), 15000);
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(statement)) &&
+                                     roads::gridCells(grid).column(QStringLiteral("code")).contains(m_sales.last()),
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const roads::GridCells shown = roads::gridCells(roads::findGrid(statement));
+        for (const QString &code : std::as_const(m_sales)) {
+            const int row = int(shown.column(QStringLiteral("code")).indexOf(code));
+            QVERIFY2(row >= 0, qPrintable(code));
+            QCOMPARE(cents(shown.cell(row, QStringLiteral("final_total"))), cents(storedBill(code).value("final_total", 0.0)));
+        }
+        const Json customer = roads::storedWhere(m_app.server(), QStringLiteral("tp"), QStringLiteral("name"), kCustomer).first();
+        const QStringList figures = statement->figureTexts();
+        QVERIFY2(figures.value(4).endsWith(roundToCurrency(customer.value("debt", 0.0))), qPrintable(figures.join('|')));
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadReports)
+#include "tst_road_reports.moc"
+
+} // namespace tst_road_reports
