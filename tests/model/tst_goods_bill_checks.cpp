@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(BillMoneyRules::serviceValueText(*bill, QStringLiteral("现金"), -200), QStringLiteral("现金: 200"));
         QCOMPARE(BillMoneyRules::typedAmount(QStringLiteral("-5")), -5.0);
         QCOMPARE(BillMoneyRules::typedAmount(QString()), 0.0);
-        QCOMPARE(BillMoneyRules::typedAmount(QStringLiteral("abc")), 0.0);
+        QCOMPARE(BillMoneyRules::typedAmount(QStringLiteral("abc")), std::nullopt); // no number: no amount
     }
 
     void moneyRules()

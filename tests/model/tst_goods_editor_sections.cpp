@@ -141,11 +141,14 @@ private Q_SLOTS:
         QCOMPARE(row->keys(), QList<QString>{QStringLiteral("1")});
         QCOMPARE(c.value(QStringLiteral("103,0,0"), QStringLiteral("1")), 5.0);
         QVERIFY(c.changed);
-        // Typing again changes the entry, it adds none.
+        // Typing again changes the entry, it adds none; a text that is no number keeps it.
+        InitGoodsStock::singleChanged(m, c, QStringLiteral("7"));
+        QCOMPARE(m.iniStockList.size(), 1);
+        QCOMPARE(m.iniStockList.first().qty, 7.0);
         InitGoodsStock::singleChanged(m, c, QStringLiteral("x"));
         QCOMPARE(m.iniStockList.size(), 1);
-        QCOMPARE(m.iniStockList.first().qty, 0.0);
-        QCOMPARE(InitGoodsStock::singleText(m), QStringLiteral("0"));
+        QCOMPARE(m.iniStockList.first().qty, 7.0);
+        QCOMPARE(InitGoodsStock::singleText(m), QStringLiteral("7"));
     }
 
     // The single field records against the one spec the goods carries: the chosen one, or the
