@@ -15,6 +15,7 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "standin_bill_goods_routes.h"
+#include "standin_bill_money_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_tp_routes.h"
 #include "util/dialog_hooks.h"
@@ -161,6 +162,7 @@ int main(int argc, char **argv)
     standin::installTpRoutes(server);
     standin::installCustomerRoutes(server);
     standin::installBillGoodsRoutes(server);
+    standin::installBillMoneyRoutes(server); // the tracked prices of the re-price
     FirmData firm;
     firm.firmId = 1001;
     firm.userId = 7;
