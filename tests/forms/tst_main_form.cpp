@@ -122,6 +122,30 @@ class TstMainForm : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
 
+    // The list of a menu entry opened as the second tab, once its grid shows rows; none when it
+    // does not come.
+    LatticeGrid *openListFromMenu(int group, const QString &entry) {
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(group);
+        click(menu, entry);
+        FormTabController *tabs = m_form->tabController();
+        LatticeGrid *grid = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            QWidget *content = tabs->count() == 2 ? tabs->tabs()[1].content.data() : nullptr;
+            grid = content ? content->findChild<LatticeGrid *>() : nullptr;
+            return grid && grid->isVisible() && grid->stateManager().refRows().length() > 0;
+        }, 10000);
+        return shown ? grid : nullptr;
+    }
+    // The first shown data column of the first row (of that field when one is given).
+    static const LatticeColumn *firstShownColumn(LatticeGrid *grid, const QString &field = QString()) {
+        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+            if ((field.isEmpty() ? c->field != FormGridFields::rowNumber && !c->sys : c->field == field) &&
+                grid->cellRect(0, *c))
+                return c.get();
+        return nullptr;
+    }
+
     // Signs in (the demonstration firm, or the fixtures' account) and opens the main form.
     void signInAndOpen(bool demoFirm = false) {
         LoginAnswer a;
@@ -457,20 +481,10 @@ private Q_SLOTS:
         QFETCH(int, group);
         QFETCH(QString, entry);
         signInToTheWholeDemo();
-        LeftMenuWidget *menu = m_form->menu();
-        menu->showGroup(group);
-        click(menu, entry);
+        LatticeGrid *grid = openListFromMenu(group, entry);
+        QVERIFY(grid);
         FormTabController *tabs = m_form->tabController();
-        QTRY_COMPARE(tabs->count(), 2);
-        QWidget *content = tabs->tabs()[1].content.data();
-        LatticeGrid *grid = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((grid = content->findChild<LatticeGrid *>()) && grid->isVisible() &&
-                                     grid->stateManager().refRows().length() > 0,
-                                 10000);
-        const LatticeColumn *column = nullptr;
-        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
-            if (!column && c->field != FormGridFields::rowNumber && !c->sys && grid->cellRect(0, *c))
-                column = c.get();
+        const LatticeColumn *column = firstShownColumn(grid);
         QVERIFY(column);
         QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
         const QPoint at = grid->cellRect(0, *column)->center().toPoint();
@@ -496,20 +510,10 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, command);
         signInToTheWholeDemo();
-        LeftMenuWidget *menu = m_form->menu();
-        menu->showGroup(group);
-        click(menu, entry);
+        LatticeGrid *grid = openListFromMenu(group, entry);
+        QVERIFY(grid);
         FormTabController *tabs = m_form->tabController();
-        QTRY_COMPARE(tabs->count(), 2);
-        QWidget *content = tabs->tabs()[1].content.data();
-        LatticeGrid *grid = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((grid = content->findChild<LatticeGrid *>()) && grid->isVisible() &&
-                                     grid->stateManager().refRows().length() > 0,
-                                 10000);
-        const LatticeColumn *column = nullptr;
-        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
-            if (!column && c->field == QStringLiteral("name") && grid->cellRect(0, *c))
-                column = c.get();
+        const LatticeColumn *column = firstShownColumn(grid, QStringLiteral("name"));
         QVERIFY(column);
         const QString partner = grid->stateManager().refRows()[0]->value(QStringLiteral("name")).toString();
         QTest::qWait(300);
