@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QCheckBox>
 #include <QtTest>
 
 namespace tst_goods_share_page {
@@ -100,6 +101,38 @@ private Q_SLOTS:
         const Json body = server().requestsTo("mina/share/save").last().json();
         QCOMPARE(body["goods_list"][1]["price"].get<double>(), 8.5);
         QVERIFY(dialogs.toasts.contains(QStringLiteral("分享已成功保存到分享管理中")));
+    }
+
+    // "二维码" opens the choice of codes; what is ticked there and saved is what the poster
+    // carries, and leaving the dialog changes nothing.
+    void codeChoiceFollowsTheDialog() {
+        GoodsSharePage page({{1, 2}});
+        page.setParent(m_frame->app.get());
+        page.resize(480, 800);
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        const bool inter = page.state()->shareToInter;
+        const bool wechat = page.state()->shareToWechat;
+        for (const bool save : {false, true}) {
+            auto *codes = page.findChild<ExIconButton *>(QStringLiteral("shareCodes"));
+            QVERIFY(codes);
+            QTest::mouseClick(codes, Qt::LeftButton, {}, codes->rect().center());
+            QCheckBox *mini = nullptr;
+            QTRY_VERIFY((mini = m_frame->app->findChild<QCheckBox *>(QStringLiteral("codeMiniProg"))) && mini->isVisible());
+            QCheckBox *web = m_frame->app->findChild<QCheckBox *>(QStringLiteral("codeWebMall"));
+            QVERIFY(web);
+            web->setChecked(!inter);
+            mini->setChecked(!wechat);
+            QWidget *dialog = mini->parentWidget();
+            auto *press = dialog->findChild<QWidget *>(save ? QStringLiteral("saveButton") : QStringLiteral("cancelButton"));
+            QVERIFY(press);
+            QTest::mouseClick(press, Qt::LeftButton, {}, press->rect().center());
+            QTRY_VERIFY(!m_frame->app->findChild<QCheckBox *>(QStringLiteral("codeMiniProg")) ||
+                        !m_frame->app->findChild<QCheckBox *>(QStringLiteral("codeMiniProg"))->isVisible());
+            QCOMPARE(page.state()->shareToInter, save ? !inter : inter);
+            QCOMPARE(page.state()->shareToWechat, save ? !wechat : wechat);
+        }
+        page.setParent(nullptr);
     }
 
     // ---- the level menu: only the level asked last fills the rows, and a save sends the rows'
