@@ -3,6 +3,7 @@
 
 #include "model/firm.h"
 #include "network/dio_utils.h"
+#include "network/intercept.h"
 #include "util/device_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
@@ -427,6 +428,7 @@ QCoro::Task<bool> LoginModel::cancelRegister(QString reason) {
 
 namespace {
 void endSession() {
+    TokenInterceptor::sessionLeft();
     SpUtil::remove(QStringLiteral("accessToken"));
     SpUtil::remove(QStringLiteral("refreshToken"));
     // The HTTP client reads the session's token first: the reset drops it.

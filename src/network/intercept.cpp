@@ -109,6 +109,8 @@ void AuthInterceptor::onRequest(RequestSpec &spec) {
 
 int TokenInterceptor::sessionEpoch() { return g_epoch; }
 
+void TokenInterceptor::sessionLeft() { ++g_epoch; }
+
 bool TokenInterceptor::dropsNewRequests() { return g_releasing; }
 
 NetOutcome TokenInterceptor::droppedOutcome() { return dropped(); }
@@ -143,7 +145,8 @@ QCoro::Task<NetOutcome> TokenInterceptor::onResponse(RequestSpec spec, NetOutcom
     // A 401 from another host says nothing of this session: it goes to the caller as it came.
     if (answer.kind != NetOutcome::Kind::answer || answer.status != 401 || !spec.toApi)
         co_return answer;
-    if (sessionOver()) {
+    // Refused after its session was left: the tokens stored now are another session's.
+    if (spec.epoch != g_epoch || sessionOver()) {
         // Refused after the session ended: no refresh without tokens, no second dialog.
         co_await SessionEnd{spec.epoch, false};
         co_return dropped();

@@ -28,6 +28,9 @@ public:
     // The sign-in session requests belong to; it moves on each return to the sign-in form,
     // so requests of an ended session are dropped without a second dialog.
     static int sessionEpoch();
+    // The user left the session (sign-out, another account): what its requests still under
+    // way are refused later asks no refresh and ends no session that began since.
+    static void sessionLeft();
     // True while requests dropped after a refused refresh hand control back to their
     // callers: what those callers send in that stride belongs to the ended session and is
     // not sent.

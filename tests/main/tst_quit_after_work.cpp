@@ -43,13 +43,19 @@ MainForm *quitSignIn() {
     const QString code = QStringLiteral("13800000001");
     testenv::wait(LoginModel::setAvailableZone(code));
     LoginAnswer answer = testenv::wait(LoginModel::loginApp(code, QStringLiteral("test123")));
-    if (!testenv::wait(LoginModel::LoginProcess(answer)))
+    const QString said = answer.msg;
+    const qint64 ret = answer.retCode.value_or(-999);
+    if (!testenv::wait(LoginModel::LoginProcess(answer))) {
+        std::fprintf(stderr, "sign-in refused: %lld %s\n", static_cast<long long>(ret), qPrintable(said));
         return nullptr;
+    }
     auto *form = new MainForm;
     Routes::inst().removeUntil(form);
     QPointer<MainForm> guard(form);
-    if (!quitWaitFor([&] { return guard && guard->isVisible(); }))
+    if (!quitWaitFor([&] { return guard && guard->isVisible(); })) {
+        std::fprintf(stderr, "main form not shown (%s)\n", guard ? "hidden" : "gone");
         return nullptr;
+    }
     return guard;
 }
 

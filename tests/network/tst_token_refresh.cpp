@@ -296,6 +296,35 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.size(), 1);
         QCOMPARE(m_backToLogin, 1);
     }
+
+    // Signed out and in again while a request of the first session is under way: its late
+    // refusal neither refreshes with the new session's tokens nor ends the new session.
+    void lateRefusalAfterSigningOut() {
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = QStringLiteral("test/slow");
+        slow.delayMs = 300;
+        server().addFault(slow);
+        server().addHandler(QString(), QStringLiteral("test/slow"), [](const standin::Request &, standin::Server &) {
+            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("登录已失效"));
+            r.status = 401;
+            return r;
+        }, false);
+        Result late;
+        auto slowTask = request(late, QStringLiteral("test/slow"));
+        QTest::qWait(50);
+        TokenInterceptor::sessionLeft();
+        m_sessionToken = m_standin->signIn().token;
+        QCoro::waitFor(std::move(slowTask));
+        QVERIFY(!late.success && !late.error);
+        QVERIFY(m_dialogs.isEmpty());
+        QCOMPARE(m_backToLogin, 0);
+        for (const auto &r : server().requests())
+            QVERIFY2(r.path != QLatin1String("sys/token/refresh"), "refreshed with the new session's tokens");
+        Result next;
+        QCoro::waitFor(request(next));
+        QVERIFY(next.success);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTokenRefresh)

@@ -175,7 +175,10 @@ private Q_SLOTS:
         // keyboard focus with it, so the post button is clicked.
         roads::clickCell(money, cash, QStringLiteral("money"));
         QTRY_COMPARE(roads::currentField(money), QStringLiteral("money"));
-        roads::type(QStringLiteral("20"));
+        // Typed while the partner's open bills still load: their answer leaves the keys here.
+        roads::type(QStringLiteral("2"));
+        QVERIFY(roads::settle(m_app.server()));
+        roads::type(QStringLiteral("0"));
         QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), QStringLiteral("20"));
         QVERIFY(roads::settle(m_app.server()));
         // Looked up now: the footer is built again as the amount changes.
