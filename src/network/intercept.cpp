@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -145,8 +146,11 @@ QCoro::Task<NetOutcome> TokenInterceptor::onResponse(RequestSpec spec, NetOutcom
     // A 401 from another host says nothing of this session: it goes to the caller as it came.
     if (answer.kind != NetOutcome::Kind::answer || answer.status != 401 || !spec.toApi)
         co_return answer;
-    // Refused after its session was left: the tokens stored now are another session's.
-    if (spec.epoch != g_epoch || sessionOver()) {
+    // Refused after its session was left, or sent while signed out: the tokens stored now
+    // are another session's, if any.
+    const bool carriedToken = std::any_of(spec.headers.cbegin(), spec.headers.cend(),
+                                          [](const auto &h) { return h.first == "Authorization"; });
+    if (spec.epoch != g_epoch || !carriedToken || sessionOver()) {
         // Refused after the session ended: no refresh without tokens, no second dialog.
         co_await SessionEnd{spec.epoch, false};
         co_return dropped();

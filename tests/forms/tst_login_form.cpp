@@ -12,6 +12,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "road_support.h"
 #include "standin_fixture.h"
 #include "standin_admin_routes.h"
 #include "standin_mail_routes.h"
@@ -79,7 +80,7 @@ class TstLoginForm : public QObject {
         Routes::inst().removeUntil(new LoginForm);
         QTest::qWait(20);
         QPointer<LoginForm> form = qobject_cast<LoginForm *>(Routes::navigator()->currentWidget());
-        for (int i = 0; i < 150 && form && !form->ready(); ++i)
+        for (int i = 0; i < 500 && form && !form->ready(); ++i)
             QTest::qWait(20);
         return form;
     }
@@ -488,6 +489,8 @@ private Q_SLOTS:
             server().store().collection(QStringLiteral("login_control")).rows = {Json{{"type", "publishing"}, {"state", state}}};
         else
             server().addFault({.kind = standin::Fault::Kind::BadGateway, .path = QStringLiteral("sys/login/control")});
+        // What the last form still had under way arrives first: the order below is this form's.
+        QVERIFY(roads::settle(server()));
         server().clearRequests();
         LoginForm *form = freshForm();
         QVERIFY(form);

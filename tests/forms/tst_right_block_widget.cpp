@@ -135,11 +135,13 @@ private Q_SLOTS:
         QVERIFY(refresh && refresh->isVisible());
         QCOMPARE(refresh->text(), QStringLiteral("刷新数据"));
         QTest::mouseClick(refresh, Qt::LeftButton);
-        QTRY_VERIFY(allLoaded(col, 1));
-        QTest::qWait(300);
         const QMap<QString, int> expected{{"home/block/list", 1},     {"home/block/sale", 1},
                                           {"report/performance/list", 1}, {"home/block/sale_trend", 1},
                                           {"home/block/my_performance", 1}, {"home/block/goods_rank", 1}};
+        // Every block asked again, then a pause in which none asks twice.
+        QTRY_COMPARE_WITH_TIMEOUT(blockRequests(), expected, 15000);
+        QTRY_VERIFY(allLoaded(col, 1));
+        QTest::qWait(300);
         QCOMPARE(blockRequests(), expected);
     }
 

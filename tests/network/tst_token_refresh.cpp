@@ -325,6 +325,20 @@ private Q_SLOTS:
         QCoro::waitFor(request(next));
         QVERIFY(next.success);
     }
+
+    // Sent while signed out (no token): refused, and neither a refresh nor the sign-in dialog
+    // follows: nothing of a session that begins meanwhile is touched.
+    void refusalWhileSignedOut() {
+        m_sessionToken.reset();
+        SpUtil::remove(QStringLiteral("accessToken"));
+        Result r;
+        QCoro::waitFor(request(r));
+        QVERIFY(!r.success && !r.error);
+        QVERIFY(m_dialogs.isEmpty());
+        QCOMPARE(m_backToLogin, 0);
+        QCOMPARE(server().requests().size(), 1);
+        QCOMPARE(server().requests().first().status, 401);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTokenRefresh)
