@@ -1,6 +1,7 @@
 // labels: gui
 #include "widget_test_main.h"
 #include "ui/util/toast_widget.h"
+#include "util/toast.h"
 #include "util/dialog_hooks.h"
 #include "util/shown_text.h"
 #include "widgets/button/ex_icon_button.h"
@@ -493,6 +494,23 @@ private Q_SLOTS:
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(edit->text(), QStringLiteral("12"));
+        delete edit;
+    }
+
+    // A toast, asked for by the program or by a request's answer, leaves the keys where the
+    // user types.
+    void toastLeavesTheFocus() {
+        auto *edit = new QLineEdit(frame->app.get());
+        edit->show();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        Toast::show(QStringLiteral("正在加载..."));
+        QVERIFY(ToastWidget::current());
+        QVERIFY(edit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        ToastWidget::dismissAll();
         delete edit;
     }
 

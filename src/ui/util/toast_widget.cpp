@@ -83,12 +83,10 @@ void ToastWidget::dismissAll() {
     }
 }
 
-void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position,
-                       bool keepFocus) {
+void ToastWidget::show(const std::optional<QString> &text, int duration, std::optional<ToastPosition> position) {
+    // The focus stays where it is: a message never takes the keys from what the user types.
     if (!text || !g_host)
         return;
-    if (QWidget *focused = QApplication::focusWidget(); focused && !keepFocus)
-        focused->clearFocus();
     const ToastPosition pos =
         position.value_or(ENV::isDesktop ? ToastPosition::Center : ToastPosition::BottomCenter);
     dismissAll();
@@ -152,6 +150,6 @@ QWidget *ToastWidget::showWidget(QWidget *widget, int duration, bool dismissOthe
 }
 
 void ToastWidget::install() {
-    DialogHooks::showToast = [](ToastRequest r) { show(r.text, r.durationMs, r.position, r.keepFocus); };
+    DialogHooks::showToast = [](ToastRequest r) { show(r.text, r.durationMs, r.position); };
     DialogHooks::dismissToasts = [] { dismissAll(); };
 }

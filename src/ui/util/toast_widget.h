@@ -17,7 +17,7 @@ public:
     static void setHost(QWidget *host);
     static QWidget *host();
     static void show(const std::optional<QString> &text, int duration = 4000,
-                     std::optional<ToastPosition> position = std::nullopt, bool keepFocus = false);
+                     std::optional<ToastPosition> position = std::nullopt);
     static void dismissAll();
     // Shows a widget as a toast at the centre of the host (the busy overlay), first dismissing
     // every other toast when asked; it ends with the next dismissAll or after `duration`.
