@@ -369,8 +369,9 @@ private Q_SLOTS:
 
         QTRY_COMPARE(page->cardTexts().size(), 3);
         dragAcross(view->currentWidget()->findChild<QWidget *>(QStringLiteral("perfCard")), -60);
+        // A short drag springs back to the page it started on.
+        QTRY_COMPARE(view->position(), double(index - 1));
         QTest::qWait(SwipePageView::kSettleMs + 100);
-        QCOMPARE(view->position(), double(index - 1));
         QCOMPARE(requests("report/performance/list").size(), chosen + 1);
 
         // The arrow keys turn the pages as well.

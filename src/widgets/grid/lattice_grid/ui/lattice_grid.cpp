@@ -1406,6 +1406,10 @@ bool LatticeGrid::event(QEvent *e) {
 
 bool LatticeGrid::handleKey(QKeyEvent *e) {
     LatticeGridKeyEventResult &result = m_keys->eventResult();
+    // Without a current cell the grid has nothing to do with a key: Escape or the save key
+    // reach the screen around it.
+    if (!result.isSkipping() && !m_state->currentCell())
+        return false;
     if (!result.isSkipping())
         m_keys->addEvent(LatticeKeyManagerEvent::fromKeyEvent(this, *e));
     // While an editor kept the key for its text, it goes on to the enclosing screens.
