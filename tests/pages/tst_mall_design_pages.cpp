@@ -3,6 +3,7 @@
 // draw a row and what a new element starts from, the status menu (nothing sent for the state
 // already held, a cancelled delete, a refused change that keeps the old state, the moves that
 // reload), the text under the list, the shop's share; the goods page's questions and switches.
+#include "road_support.h"
 #include "widget_test_main.h"
 #include "model/common_model.h"
 #include "model/firm.h"
@@ -248,8 +249,12 @@ private Q_SLOTS:
                                   QStringLiteral("稍后再试"));
         m_dialogs->confirmAnswers << true;
         testenv::wait(page->header(1)->choose(MallHomeDesign::remove));
-        QTest::qWait(200);
-        QCOMPARE(server().requestsTo(QStringLiteral("other/cos/delete")).size(), qsizetype(answer == 0 ? 1 : 0));
+        if (answer == 0) {
+            QTRY_COMPARE(server().requestsTo(QStringLiteral("other/cos/delete")).size(), qsizetype(1));
+        } else {
+            QVERIFY(roads::settle(server()));
+            QCOMPARE(server().requestsTo(QStringLiteral("other/cos/delete")).size(), qsizetype(0));
+        }
         QCOMPARE(cos.objects().contains(QStringLiteral("mall/1001/s1.png")), answer != 0);
     }
 
