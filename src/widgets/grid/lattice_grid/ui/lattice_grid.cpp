@@ -1681,3 +1681,5 @@ void LatticeGrid::leaveEvent(QEvent *e) {
     }
     QWidget::leaveEvent(e);
 }
+
+#include "moc_lattice_grid.cpp"
