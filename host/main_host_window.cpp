@@ -63,3 +63,5 @@ void endHostRun(std::unique_ptr<MainHostWindow> window) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SpUtil::flush();
 }
+
+#include "moc_main_host_window.cpp"

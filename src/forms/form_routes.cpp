@@ -470,3 +470,5 @@ QCoro::Task<QVariant> FormRoutes::removeUntil(QWidget *page) {
     co_return result;
 }
 
+
+#include "moc_form_routes.cpp"

@@ -592,3 +592,5 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
     form->nextBillList = args.nextBillList;
     return form;
 }
+
+#include "moc_form_routes_list.cpp"

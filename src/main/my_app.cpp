@@ -162,3 +162,5 @@ LoginPlaceholder::LoginPlaceholder(QWidget *parent) : QWidget(parent) {
     label->setAlignment(Qt::AlignCenter);
     lay->addWidget(label);
 }
+
+#include "moc_my_app.cpp"

@@ -144,3 +144,5 @@ void BaseField::updateState() {
     codeBeforeName = code <= name;
     showMainImage = image < 0 || list[image].state == 1;
 }
+
+#include "moc_base_field.cpp"

@@ -554,3 +554,5 @@ QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint6
                                                         std::nullopt, onSuccess);
     co_return result;
 }
+
+#include "moc_bill_list_model.cpp"

@@ -240,3 +240,5 @@ bool BM::editBeforeSend() const { return status == 0 || (typeId == 4 && status !
 
 void BM::setBillDebt(double debt) { m_billDebt = (typeId == 2 || typeId == 5) && debt != 0 ? -debt : debt; }
 
+
+#include "moc_bill_model.cpp"

@@ -264,3 +264,5 @@ QCoro::Task<bool> BillPageController::leave()
         }
     }
 }
+
+#include "moc_bill_page_controller.cpp"

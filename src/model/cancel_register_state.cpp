@@ -116,3 +116,5 @@ QCoro::Task<bool> CancelRegisterState::cancel(QString reason) {
         sessionHooks().backToLogin();
     co_return true;
 }
+
+#include "moc_cancel_register_state.cpp"

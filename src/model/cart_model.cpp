@@ -262,3 +262,5 @@ QString CartGoods::getSkuTypeName(int dimension)
     default: return {};
     }
 }
+
+#include "moc_cart_model.cpp"

@@ -247,3 +247,5 @@ void SearchPause::check(const QString &text) {
 }
 
 } // namespace combogoods
+
+#include "moc_combo_goods_rules.cpp"

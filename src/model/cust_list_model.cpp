@@ -119,3 +119,5 @@ QCoro::Task<bool> deletePartnerList(QList<qint64> ids) {
                                                               nlohmann::ordered_json::object(), std::move(body), onSuccess);
     co_return done;
 }
+
+#include "moc_cust_list_model.cpp"

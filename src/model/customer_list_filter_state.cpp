@@ -51,3 +51,5 @@ void CustomerListFilterState::reset() {
     doFilter();
     SpUtil::remove(m_spKey);
 }
+
+#include "moc_customer_list_filter_state.cpp"

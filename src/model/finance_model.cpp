@@ -331,3 +331,5 @@ QCoro::Task<QList<SaleTrendDetailData>> FinanceModel::getSaleTrendDetail(int pag
     co_return co_await financeRows<SaleTrendDetailEntity, SaleTrendDetailData>(
         QStringLiteral("report/sale_trend/detail"), saleTrendDetailQuery(page, pageSize, start, end, kind));
 }
+
+#include "moc_finance_model.cpp"

@@ -325,3 +325,5 @@ Json tradeBody(const GoodsListModel &model, const TradeState &state) {
 }
 
 } // namespace GoodsBatchEdit
+
+#include "moc_goods_batch_edit.cpp"

@@ -403,3 +403,5 @@ QRect GoodsBillOverlayModel::geometry(QPoint anchor, int windowHeight)
         h = std::max(h, 360);
     return QRect(anchor.x(), anchor.y(), m_showSettings ? 810 : 700, h);
 }
+
+#include "moc_goods_bill_overlay_model.cpp"

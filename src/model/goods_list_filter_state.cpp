@@ -130,3 +130,5 @@ bool GoodsListFilterState::reset() {
     SpUtil::remove(m_spKey);
     return true;
 }
+
+#include "moc_goods_list_filter_state.cpp"

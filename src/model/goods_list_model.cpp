@@ -257,3 +257,5 @@ QString GoodsListModel::joinIds(const QList<qint64> &ids) {
         parts << QString::number(id);
     return parts.join(QLatin1Char(','));
 }
+
+#include "moc_goods_list_model.cpp"

@@ -356,3 +356,5 @@ void GoodsShareState::setSpecPrices(qsizetype index, const QList<double> &prices
     }
     Q_EMIT changed();
 }
+
+#include "moc_goods_share_state.cpp"

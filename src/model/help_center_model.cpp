@@ -83,3 +83,5 @@ void SearchDebounce::textChanged(const QString &text) {
     if (text.isEmpty())
         Q_EMIT search();
 }
+
+#include "moc_help_center_model.cpp"

@@ -223,3 +223,5 @@ HomeSearchAction HomeSearchModel::goModule(const Json &result, bool desktop) {
     }
     return a;
 }
+
+#include "moc_home_search_model.cpp"

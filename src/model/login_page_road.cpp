@@ -239,3 +239,5 @@ QCoro::Task<void> LoginPageRoad::forgotPassword() {
         co_return;
     co_await loginApp(account, *password);
 }
+
+#include "moc_login_page_road.cpp"

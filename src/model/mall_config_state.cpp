@@ -278,3 +278,5 @@ QCoro::Task<bool> MallConfigState::save() {
     Firm::loadFirmInfo();
     co_return true;
 }
+
+#include "moc_mall_config_state.cpp"

@@ -166,3 +166,5 @@ nlohmann::ordered_json ShelvesBatch::body() const {
     out["goods_id_list"] = std::move(list);
     return out;
 }
+
+#include "moc_mall_goods_pick.cpp"

@@ -199,3 +199,5 @@ QCoro::Task<bool> PerformanceListState::load() {
 }
 
 } // namespace perfreport
+
+#include "moc_performance_rules.cpp"

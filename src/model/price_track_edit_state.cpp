@@ -77,3 +77,5 @@ QCoro::Task<void> PriceTrackEditState::loadBillList() {
     m_billList = std::move(list);
     Q_EMIT billListChanged();
 }
+
+#include "moc_price_track_edit_state.cpp"

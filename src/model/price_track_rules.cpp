@@ -357,3 +357,5 @@ QCoro::Task<bool> PriceTrackPageState::deleteLine(int record, int line) {
 }
 
 } // namespace pricetrack
+
+#include "moc_price_track_rules.cpp"

@@ -565,3 +565,5 @@ QCoro::Task<void> PrintBillPageModel::close() {
     m_following = false;
     co_await MobilePrinter::inst().disconnectBlueDevice();
 }
+
+#include "moc_print_bill_page_model.cpp"

@@ -249,3 +249,5 @@ QCoro::Task<void> PrintLabelPageModel::close() {
     m_following = false;
     co_await MobilePrinter::inst().disconnectBlueDevice();
 }
+
+#include "moc_print_label_page_model.cpp"

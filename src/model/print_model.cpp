@@ -545,3 +545,5 @@ QString PrintModel::getHorzTableChar(const QList<PrintCellPtr> &cells, const QSt
     }
     return out;
 }
+
+#include "moc_print_model.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<SelectTradeRoad::Outcome> SelectTradeRoad::enter(QString account, QS
     const bool entered = co_await LoginModel::LoginProcess(std::move(answer));
     co_return entered ? Outcome::Entered : Outcome::Stayed;
 }
+
+#include "moc_sign_page_checks.cpp"

@@ -523,3 +523,5 @@ QCoro::Task<void> StatementModel::shareToMall() {
         ImageUtils::imageUrl(QStringLiteral("/sys/share/statement_share.jpg"), CosStyle::crop1000Webp);
     co_await CommonModel::shareWechatMall(title, path, image);
 }
+
+#include "moc_statement_model.cpp"

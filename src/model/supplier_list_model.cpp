@@ -47,3 +47,5 @@ QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(int page, LoadArgs 
 QCoro::Task<bool> SupplierListModel::deleteSupplier(QList<qint64> ids) {
     co_return co_await deletePartnerList(std::move(ids));
 }
+
+#include "moc_supplier_list_model.cpp"

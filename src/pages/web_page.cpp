@@ -80,3 +80,5 @@ void WebPage::showEvent(QShowEvent *e) {
         openInBrowser(m_url);
     }
 }
+
+#include "moc_web_page.cpp"

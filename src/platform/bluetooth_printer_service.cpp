@@ -20,3 +20,5 @@ std::optional<BluetoothPrinterDevice> BluetoothPrinterDevice::fromJson(const nlo
         return std::nullopt;
     return d;
 }
+
+#include "moc_bluetooth_printer_service.cpp"

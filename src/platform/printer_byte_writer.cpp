@@ -108,3 +108,5 @@ QCoro::Task<PrintOutcome> PrinterByteWriter::write(QIODevice *device, QByteArray
     }
     co_return outcome;
 }
+
+#include "moc_printer_byte_writer.cpp"

@@ -133,3 +133,5 @@ QCoro::Task<PrintOutcome> QtBluetoothPrinterService::printLabel(Json config, QLi
         co_return PrintOutcome::failure(job.error);
     co_return co_await send(job.bytes);
 }
+
+#include "moc_qt_bluetooth_printer_service.cpp"

@@ -1,11 +1,19 @@
 #include "util/decimal.h"
 
+// Record sources define a one-letter field macro that boost would read as its own.
+#pragma push_macro("F")
+#undef F
+#include <boost/multiprecision/cpp_int.hpp>
+#pragma pop_macro("F")
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <type_traits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 // Exponents beyond this are no amount of anything; refusing them keeps alignment cheap.
@@ -23,9 +31,57 @@ Int pow10Int(unsigned n) {
 bool isBlank(QChar c) { return c.isSpace(); }
 } // namespace
 
-Decimal::Decimal(qint64 value) : m_coef(value) { normalize(); }
+// The coefficient lives in the decimal's storage, so what touches it is here.
+struct DecimalParts {
+    static_assert(sizeof(Int) <= sizeof(Decimal::m_coef) && alignof(Int) <= alignof(Decimal));
+    static_assert(std::is_nothrow_move_constructible_v<Int> && std::is_nothrow_move_assignable_v<Int>);
 
-Decimal::Decimal(Int coef, int exp) : m_coef(std::move(coef)), m_exp(exp) { normalize(); }
+    static Int &coef(Decimal &d) { return *std::launder(reinterpret_cast<Int *>(d.m_coef)); }
+    static const Int &coef(const Decimal &d) { return *std::launder(reinterpret_cast<const Int *>(d.m_coef)); }
+    static Decimal make(Int coefficient, int exp) {
+        Decimal d;
+        coef(d) = std::move(coefficient);
+        d.m_exp = exp;
+        d.normalize();
+        return d;
+    }
+    static void align(const Decimal &a, const Decimal &b, Int &ca, Int &cb, int &exp);
+};
+
+Decimal::Decimal() { new (m_coef) Int(0); }
+
+Decimal::Decimal(qint64 value) {
+    new (m_coef) Int(value);
+    normalize();
+}
+
+Decimal::Decimal(const Decimal &other) : m_exp(other.m_exp), m_valid(other.m_valid) {
+    new (m_coef) Int(DecimalParts::coef(other));
+}
+
+Decimal::Decimal(Decimal &&other) noexcept : m_exp(other.m_exp), m_valid(other.m_valid) {
+    new (m_coef) Int(std::move(DecimalParts::coef(other)));
+}
+
+Decimal &Decimal::operator=(const Decimal &other) {
+    DecimalParts::coef(*this) = DecimalParts::coef(other);
+    m_exp = other.m_exp;
+    m_valid = other.m_valid;
+    return *this;
+}
+
+Decimal &Decimal::operator=(Decimal &&other) noexcept {
+    DecimalParts::coef(*this) = std::move(DecimalParts::coef(other));
+    m_exp = other.m_exp;
+    m_valid = other.m_valid;
+    return *this;
+}
+
+Decimal::~Decimal() { DecimalParts::coef(*this).~Int(); }
+
+bool Decimal::isZero() const { return m_valid && DecimalParts::coef(*this).is_zero(); }
+
+int Decimal::signum() const { return m_valid ? DecimalParts::coef(*this).sign() : 0; }
 
 Decimal Decimal::invalid() {
     Decimal d;
@@ -34,13 +90,13 @@ Decimal Decimal::invalid() {
 }
 
 void Decimal::normalize() {
-    if (m_coef.is_zero()) {
+    if (DecimalParts::coef(*this).is_zero()) {
         m_exp = 0;
         return;
     }
     // Cheap test first: most coefficients have no trailing zero.
-    while (boost::multiprecision::integer_modulus(m_coef, 10) == 0) {
-        m_coef /= 10;
+    while (boost::multiprecision::integer_modulus(DecimalParts::coef(*this), 10) == 0) {
+        DecimalParts::coef(*this) /= 10;
         ++m_exp;
     }
 }
@@ -111,7 +167,7 @@ Decimal Decimal::parse(QStringView text) {
     Int coef(digits);
     if (negative)
         coef = -coef;
-    return Decimal(std::move(coef), int(exp));
+    return DecimalParts::make(std::move(coef), int(exp));
 }
 
 Decimal Decimal::fromDouble(double value) {
@@ -126,9 +182,9 @@ Decimal Decimal::fromDouble(double value) {
 double Decimal::toDouble() const {
     if (!m_valid)
         return std::nan("");
-    if (m_coef.is_zero())
+    if (DecimalParts::coef(*this).is_zero())
         return 0.0;
-    std::string s = m_coef.str();
+    std::string s = DecimalParts::coef(*this).str();
     s += 'e';
     s += std::to_string(m_exp);
     double out = 0;
@@ -138,7 +194,7 @@ double Decimal::toDouble() const {
         // Below the smallest real it is a signed zero, above the largest an infinity.
         const bool tiny = m_exp < 0;
         const double mag = tiny ? 0.0 : HUGE_VAL;
-        return m_coef.sign() < 0 ? -mag : mag;
+        return DecimalParts::coef(*this).sign() < 0 ? -mag : mag;
     }
     return out;
 }
@@ -146,14 +202,14 @@ double Decimal::toDouble() const {
 QString Decimal::toString() const {
     if (!m_valid)
         return QStringLiteral("NaN");
-    const bool negative = m_coef.sign() < 0;
-    std::string digits = Int(boost::multiprecision::abs(m_coef)).str();
+    const bool negative = DecimalParts::coef(*this).sign() < 0;
+    std::string digits = Int(boost::multiprecision::abs(DecimalParts::coef(*this))).str();
     std::string out;
     if (negative)
         out.push_back('-');
     if (m_exp >= 0) {
         out += digits;
-        if (!m_coef.is_zero())
+        if (!DecimalParts::coef(*this).is_zero())
             out.append(size_t(m_exp), '0');
     } else {
         const size_t frac = size_t(-m_exp);
@@ -170,27 +226,27 @@ QString Decimal::toString() const {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-void Decimal::align(const Decimal &a, const Decimal &b, Int &ca, Int &cb, int &exp) {
+void DecimalParts::align(const Decimal &a, const Decimal &b, Int &ca, Int &cb, int &exp) {
     exp = std::min(a.m_exp, b.m_exp);
-    ca = a.m_exp == exp ? a.m_coef : a.m_coef * pow10Int(unsigned(a.m_exp - exp));
-    cb = b.m_exp == exp ? b.m_coef : b.m_coef * pow10Int(unsigned(b.m_exp - exp));
+    ca = a.m_exp == exp ? DecimalParts::coef(a) : DecimalParts::coef(a) * pow10Int(unsigned(a.m_exp - exp));
+    cb = b.m_exp == exp ? DecimalParts::coef(b) : DecimalParts::coef(b) * pow10Int(unsigned(b.m_exp - exp));
 }
 
 Decimal Decimal::operator-() const {
     if (!m_valid)
         return *this;
     Decimal d = *this;
-    d.m_coef = -d.m_coef;
+    DecimalParts::coef(d) = -DecimalParts::coef(d);
     return d;
 }
 
 Decimal operator+(const Decimal &a, const Decimal &b) {
     if (!a.m_valid || !b.m_valid)
         return Decimal::invalid();
-    Decimal::Int ca, cb;
+    Int ca, cb;
     int exp = 0;
-    Decimal::align(a, b, ca, cb, exp);
-    return Decimal(ca + cb, exp);
+    DecimalParts::align(a, b, ca, cb, exp);
+    return DecimalParts::make(ca + cb, exp);
 }
 
 Decimal operator-(const Decimal &a, const Decimal &b) { return a + (-b); }
@@ -201,7 +257,7 @@ Decimal operator*(const Decimal &a, const Decimal &b) {
     const long long exp = (long long)a.m_exp + b.m_exp;
     if (exp > kMaxExponent * 2LL || exp < -kMaxExponent * 2LL)
         return Decimal::invalid();
-    return Decimal(a.m_coef * b.m_coef, int(exp));
+    return DecimalParts::make(DecimalParts::coef(a) * DecimalParts::coef(b), int(exp));
 }
 
 namespace {
@@ -220,12 +276,12 @@ Int divideWhole(const Int &num, const Int &den, Decimal::Rounding mode) {
 } // namespace
 
 Decimal Decimal::divided(const Decimal &divisor, int places, Rounding mode) const {
-    if (!m_valid || !divisor.m_valid || divisor.m_coef.is_zero())
+    if (!m_valid || !divisor.m_valid || DecimalParts::coef(divisor).is_zero())
         return invalid();
     if (places > kMaxExponent || places < -kMaxExponent)
         return invalid();
     // value = (c1 / c2) × 10^(e1 − e2); the quotient wanted is value × 10^places as a whole.
-    Int num = m_coef, den = divisor.m_coef;
+    Int num = DecimalParts::coef(*this), den = DecimalParts::coef(divisor);
     if (den.sign() < 0) {
         num = -num;
         den = -den;
@@ -237,7 +293,7 @@ Decimal Decimal::divided(const Decimal &divisor, int places, Rounding mode) cons
         num *= pow10Int(unsigned(shift));
     else
         den *= pow10Int(unsigned(-shift));
-    return Decimal(divideWhole(num, den, mode), -places);
+    return DecimalParts::make(divideWhole(num, den, mode), -places);
 }
 
 Decimal Decimal::rounded(int places, Rounding mode) const {
@@ -246,22 +302,22 @@ Decimal Decimal::rounded(int places, Rounding mode) const {
     if (places > kMaxExponent || places < -kMaxExponent)
         return invalid();
     const Int den = pow10Int(unsigned(-places - m_exp));
-    return Decimal(divideWhole(m_coef, den, mode), -places);
+    return DecimalParts::make(divideWhole(DecimalParts::coef(*this), den, mode), -places);
 }
 
 bool operator==(const Decimal &a, const Decimal &b) {
     if (!a.m_valid || !b.m_valid)
         return a.m_valid == b.m_valid;
     // Both are normalised, so equal values have equal parts.
-    return a.m_exp == b.m_exp && a.m_coef == b.m_coef;
+    return a.m_exp == b.m_exp && DecimalParts::coef(a) == DecimalParts::coef(b);
 }
 
 std::partial_ordering operator<=>(const Decimal &a, const Decimal &b) {
     if (!a.m_valid || !b.m_valid)
         return std::partial_ordering::unordered;
-    Decimal::Int ca, cb;
+    Int ca, cb;
     int exp = 0;
-    Decimal::align(a, b, ca, cb, exp);
+    DecimalParts::align(a, b, ca, cb, exp);
     if (ca < cb)
         return std::partial_ordering::less;
     if (cb < ca)

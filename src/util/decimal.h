@@ -5,11 +5,6 @@
 // arithmetic; its real is NaN, which no formatter shows.
 #include <QString>
 #include <QStringView>
-// Record sources define a one-letter field macro that boost would read as its own.
-#pragma push_macro("F")
-#undef F
-#include <boost/multiprecision/cpp_int.hpp>
-#pragma pop_macro("F")
 #include <compare>
 #include <string>
 
@@ -19,8 +14,13 @@ public:
     // ("down") or away from zero ("up"); the sign is kept either way.
     enum class Rounding { HalfAwayFromZero, Down, Up };
 
-    Decimal() = default; // 0
+    Decimal(); // 0
     Decimal(qint64 value);
+    Decimal(const Decimal &other);
+    Decimal(Decimal &&other) noexcept;
+    Decimal &operator=(const Decimal &other);
+    Decimal &operator=(Decimal &&other) noexcept;
+    ~Decimal();
 
     // Plain or exponent notation: "-12.30", "+5", ".5", "1e-7", "1.5E+3"; blanks around are
     // ignored. Anything else is invalid.
@@ -31,8 +31,8 @@ public:
     static Decimal invalid();
 
     bool isValid() const { return m_valid; }
-    bool isZero() const { return m_valid && m_coef.is_zero(); }
-    int signum() const { return m_valid ? m_coef.sign() : 0; }
+    bool isZero() const;
+    int signum() const;
     // Digits after the decimal point of the plain form (0 for whole numbers).
     int scale() const { return m_valid && m_exp < 0 ? -m_exp : 0; }
 
@@ -60,12 +60,12 @@ public:
     friend std::partial_ordering operator<=>(const Decimal &a, const Decimal &b);
 
 private:
-    using Int = boost::multiprecision::cpp_int;
-    Decimal(Int coef, int exp);
+    friend struct DecimalParts; // the coefficient's own type and arithmetic (decimal.cpp)
     void normalize();
-    static void align(const Decimal &a, const Decimal &b, Int &ca, Int &cb, int &exp);
 
-    Int m_coef = 0;
+    // The coefficient, a boost cpp_int built in place: its header, half the compile of a plain
+    // source that uses amounts, stays in decimal.cpp.
+    alignas(16) unsigned char m_coef[32];
     int m_exp = 0; // trailing zeros of the coefficient are moved here
     bool m_valid = true;
 };

@@ -413,3 +413,5 @@ void Language::reset() {
     State &s = state();
     s = State();
 }
+
+#include "moc_language.cpp"

@@ -88,3 +88,5 @@ int StateNotify::listenerCount(const QString &event) const {
     const auto found = m_events.constFind(event);
     return found == m_events.cend() ? 0 : int(found->size());
 }
+
+#include "moc_state_notify.cpp"

@@ -132,3 +132,5 @@ QCoro::Task<void> LanguageSelect::choose() {
         sessionHooks().backToLogin();
     (void)self;
 }
+
+#include "moc_language_select.cpp"

@@ -195,3 +195,5 @@ QCoro::Task<void> ServerAreaSelect::choose() {
     if (this->m_p.onChanged)
         this->m_p.onChanged(*area);
 }
+
+#include "moc_server_area_select.cpp"

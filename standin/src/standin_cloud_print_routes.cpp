@@ -113,3 +113,5 @@ CloudPrintStandin &cloudPrint(Server &server) {
 }
 
 } // namespace standin
+
+#include "moc_standin_cloud_print_routes.cpp"

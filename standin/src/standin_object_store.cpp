@@ -186,3 +186,5 @@ ObjectStore &objectStore(Server &server) {
 }
 
 } // namespace standin
+
+#include "moc_standin_object_store.cpp"

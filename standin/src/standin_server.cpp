@@ -951,3 +951,5 @@ void Server::loadFixtureObject(const Json &root, const QString &source) {
 }
 
 } // namespace standin
+
+#include "moc_standin_server.cpp"

@@ -286,3 +286,5 @@ void SmtpServer::onLine(Session &s, const QByteArray &line) {
 }
 
 } // namespace standin
+
+#include "moc_standin_smtp.cpp"

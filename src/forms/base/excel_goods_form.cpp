@@ -356,3 +356,5 @@ QCoro::Task<void> ExcelGoodsForm::upload() {
     }
     co_await excelimport::showAnswer(tt(QStringLiteral("提示")), texts, buttons, false);
 }
+
+#include "moc_excel_goods_form.cpp"

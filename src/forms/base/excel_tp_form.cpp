@@ -59,3 +59,5 @@ QCoro::Task<void> ExcelTpForm::upload(QString title) {
     }
     co_await excelimport::showAnswer(kind + QLatin1Char(' ') + tt(QStringLiteral("导入")), texts, buttons, true);
 }
+
+#include "moc_excel_tp_form.cpp"

@@ -262,3 +262,5 @@ QList<QWidget *> UnitListForm::menuEntries() {
     return {entry(tt(QStringLiteral("批量删除")), [](UnitListForm *f) { f->deleteChecked(); }),
             entry(tt(QStringLiteral("清空选择")), [](UnitListForm *f) { f->clearChecks(); })};
 }
+
+#include "moc_unit_list_form.cpp"

@@ -612,3 +612,5 @@ QList<QWidget *> AccountBillForm::billButton() {
     moneyform::bindActionButtons(this, buttons);
     return buttons;
 }
+
+#include "moc_account_bill_form.cpp"

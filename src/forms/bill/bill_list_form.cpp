@@ -831,3 +831,5 @@ QCoro::Task<void> BillListForm::openDetailSearch() {
     selector->setObjectName(QStringLiteral("billListDetailSelector"));
     co_await Routes::inst().to(selector);
 }
+
+#include "moc_bill_list_form.cpp"

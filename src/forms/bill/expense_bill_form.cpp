@@ -276,3 +276,5 @@ QCoro::Task<void> ExpenseBillForm::save(int state) {
     if (alive && state == 1)
         redraw();
 }
+
+#include "moc_expense_bill_form.cpp"

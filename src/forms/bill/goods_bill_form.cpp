@@ -1248,3 +1248,5 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
 }
 
 // The footer and the buttons are in goods_bill_form_save.cpp.
+
+#include "moc_goods_bill_form.cpp"

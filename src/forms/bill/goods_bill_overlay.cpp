@@ -410,3 +410,5 @@ QWidget *GoodsBillOverlay::buildSettings()
     v->addStretch(1);
     return box;
 }
+
+#include "moc_goods_bill_overlay.cpp"

@@ -618,3 +618,5 @@ QCoro::Task<void> MoneyBillForm::save(int state) {
     if (ok)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
 }
+
+#include "moc_money_bill_form.cpp"

@@ -118,3 +118,5 @@ void DesktopWarnWidget::rebuild() {
         m_texts << it.text;
     }
 }
+
+#include "moc_desktop_warn_widget.cpp"

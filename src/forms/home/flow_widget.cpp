@@ -499,3 +499,5 @@ bool FlowWidget::eventFilter(QObject *watched, QEvent *event) {
     endDrag(velocity);
     return true; // a drag is no click
 }
+
+#include "moc_flow_widget.cpp"

@@ -126,3 +126,5 @@ QWidget *HelpWidget::itemContent(const HelpDataItems &item) {
     row->addWidget(badge);
     return box;
 }
+
+#include "moc_help_widget.cpp"

@@ -161,3 +161,5 @@ QCoro::Task<void> HomeTabView::closeAll() {
     if (c->count() > 0)
         c->select(0);
 }
+
+#include "moc_home_tab_view.cpp"

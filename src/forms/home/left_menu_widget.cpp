@@ -491,3 +491,5 @@ QList<MenuEntry *> LeftMenuWidget::panelEntries() const {
     QWidget *p = m_sheet.popup();
     return p ? p->findChildren<MenuEntry *>() : QList<MenuEntry *>();
 }
+
+#include "moc_left_menu_widget.cpp"

@@ -339,3 +339,5 @@ void MainForm::wireModuleServices() {
     MainForm::quit = [](int code) { QCoreApplication::exit(code); };
     LoginForm::mainFormBuilder = [] { return new MainForm; };
 }
+
+#include "moc_main_form.cpp"

@@ -120,3 +120,5 @@ QCoro::Task<void> RightBlockWidget::choose() {
     if (self && out == ChoiceOutcome::Saved)
         co_await _loadHomeBlock();
 }
+
+#include "moc_right_block_widget.cpp"

@@ -208,3 +208,5 @@ void TopTotalWidget::fitCard(int index) {
             row->setDirection(direction);
     }
 }
+
+#include "moc_top_total_widget.cpp"

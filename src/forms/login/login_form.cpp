@@ -640,3 +640,5 @@ void LoginForm::onWindowClose() {
     else
         QCoreApplication::exit(0);
 }
+
+#include "moc_login_form.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<void> LoginSmsForm::enterSystem() {
     if (co_await LoginModel::LoginProcess(std::move(answer)))
         Routes::inst().removeUntil(LoginForm::buildMainForm());
 }
+
+#include "moc_login_sms_form.cpp"

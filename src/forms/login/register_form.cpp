@@ -231,3 +231,5 @@ QCoro::Task<void> RegisterForm::enterSystem() {
     if (co_await LoginModel::LoginProcess(std::move(answer)))
         Routes::inst().removeUntil(LoginForm::buildMainForm());
 }
+
+#include "moc_register_form.cpp"

@@ -116,3 +116,5 @@ QCoro::Task<void> ResetPassForm::confirm() {
     Toast::show(tt(QStringLiteral("密码修改成功")));
     closeDialog(this, password);
 }
+
+#include "moc_reset_pass_form.cpp"

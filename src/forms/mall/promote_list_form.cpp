@@ -434,3 +434,5 @@ QCoro::Task<void> ShareListForm::modifyRow(LatticeRowPtr row) {
     showGoodsSharePage(std::move(p));
     co_return;
 }
+
+#include "moc_promote_list_form.cpp"

@@ -319,3 +319,5 @@ QCoro::Task<void> BillConfigInfoPage::onSaveInfo() {
     if (changed)
         Toast::show(tt(QStringLiteral("多仓库出入库需要重新进入单据才能生效")));
 }
+
+#include "moc_bill_config_page.cpp"

@@ -301,3 +301,5 @@ void CancelRegisterPage::rebuild() {
 QCoro::Task<void> CancelRegisterPage::runCancel() {
     co_await m_state.cancel(m_reason->toPlainText());
 }
+
+#include "moc_dangerous_pages.cpp"

@@ -97,3 +97,5 @@ QCoro::Task<void> EmailConfigPage::onSaveInfo() {
     Toast::show(QStringLiteral("邮箱配置保存成功"));
     Routes::inst().back(true);
 }
+
+#include "moc_email_config_page.cpp"

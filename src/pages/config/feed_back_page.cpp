@@ -137,3 +137,5 @@ QCoro::Task<void> FeedBackPage::submit() {
     Routes::inst().back(true);
     Toast::show(tt(QStringLiteral("提交成功！谢谢你的反馈！")));
 }
+
+#include "moc_feed_back_page.cpp"

@@ -404,3 +404,5 @@ void FirmInfoPage::switchAccount() {
     if (sessionHooks().backToLogin)
         sessionHooks().backToLogin();
 }
+
+#include "moc_firm_info_page.cpp"

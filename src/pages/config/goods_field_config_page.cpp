@@ -348,3 +348,5 @@ QCoro::Task<bool> GoodsFieldConfigPage::open() {
     const QVariant result = co_await Routes::inst().to(new GoodsFieldConfigPage);
     co_return result.toBool();
 }
+
+#include "moc_goods_field_config_page.cpp"

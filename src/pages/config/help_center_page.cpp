@@ -167,3 +167,5 @@ QList<ExIconButton *> HelpCenterPage::itemRows() const {
 void HelpCenterPage::openVideo(const HelpDataItems &item) {
     ImageUtils::openHttpUrl(QStringLiteral("sys/help/") + item.video);
 }
+
+#include "moc_help_center_page.cpp"

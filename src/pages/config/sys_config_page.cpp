@@ -562,3 +562,5 @@ QCoro::Task<void> SysConfigPage::onSaveInfo() {
     };
     co_await SysConfigModel::save(m_work, std::move(steps));
 }
+
+#include "moc_sys_config_page.cpp"

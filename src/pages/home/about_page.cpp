@@ -212,3 +212,5 @@ MultiDeviceDetailPage::MultiDeviceDetailPage(QWidget *parent) : QWidget(parent) 
     text(tt(QStringLiteral("3、安装成功后，用您的注册账号登录即可")));
     col->addStretch(1);
 }
+
+#include "moc_about_page.cpp"

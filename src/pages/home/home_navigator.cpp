@@ -370,3 +370,5 @@ QCoro::Task<void> HomeNavigator::initSystemInfo() {
     if (yes && self)
         Routes::inst().to(new ResetPasswordPage);
 }
+
+#include "moc_home_navigator.cpp"

@@ -519,3 +519,5 @@ QCoro::Task<void> HomePage::adjustBlocks() {
         co_return;
     co_await _loadHomeBlock();
 }
+
+#include "moc_home_page.cpp"

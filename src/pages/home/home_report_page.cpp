@@ -367,3 +367,5 @@ QList<qint64> HomeReportPage::moduleIds() const {
         ids << m->property("moduleId").toLongLong();
     return ids;
 }
+
+#include "moc_home_report_page.cpp"

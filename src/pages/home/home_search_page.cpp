@@ -341,3 +341,5 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
     }
     }
 }
+
+#include "moc_home_search_page.cpp"

@@ -246,3 +246,5 @@ QCoro::Task<void> HomeSelectModulePage::save() {
     if (saved)
         Routes::inst().back(QVariant(true));
 }
+
+#include "moc_home_select_module_page.cpp"

@@ -138,3 +138,5 @@ QCoro::Task<void> ModuleListPage::save() {
     if (sessionHooks().backToLogin)
         sessionHooks().backToLogin();
 }
+
+#include "moc_module_list_page.cpp"

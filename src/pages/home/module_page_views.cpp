@@ -197,3 +197,5 @@ void FinancePageView::rebuild() {
         row->addWidget(button, 1);
     }
 }
+
+#include "moc_module_page_views.cpp"

@@ -40,3 +40,5 @@ void InputPasswordPage::next() {
     }
     Routes::inst().back(m_password->text());
 }
+
+#include "moc_input_password_page.cpp"

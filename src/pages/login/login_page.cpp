@@ -421,3 +421,5 @@ QCoro::Task<void> LoginPage::chooseAccount() {
         co_return;
     m_road->chooseAccount(codes.at(*chosen));
 }
+
+#include "moc_login_page.cpp"

@@ -207,3 +207,5 @@ void RegisterPage::next() {
     }
     Routes::inst().to(new SelectTradePage(m_account->text(), m_password->text()));
 }
+
+#include "moc_register_page.cpp"

@@ -40,3 +40,5 @@ QCoro::Task<void> ResetPasswordPage::confirm() {
     if (changed && self)
         Routes::inst().back();
 }
+
+#include "moc_reset_password_page.cpp"

@@ -139,3 +139,5 @@ QCoro::Task<void> SelectTradePage::enter() {
     else
         Routes::inst().removeUntil(new HomeNavigator);
 }
+
+#include "moc_select_trade_page.cpp"

@@ -109,3 +109,5 @@ QCoro::Task<void> SmsCodePage::check() {
         showTipsDialog(o);
     }
 }
+
+#include "moc_sms_code_page.cpp"

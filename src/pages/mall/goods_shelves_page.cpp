@@ -262,3 +262,5 @@ QCoro::Task<void> GoodsShelvesPage::saveShelvesInfo() {
     if (self && done)
         Routes::inst().back(true);
 }
+
+#include "moc_goods_shelves_page.cpp"

@@ -383,3 +383,5 @@ void SelectSkuStylePage::showPreview(int index) {
 void SelectSkuStylePage::choose() { closeDialog(this, m_tabs->currentIndex()); }
 
 void SelectSkuStylePage::giveUp() { closeDialog(this); }
+
+#include "moc_mall_config_page.cpp"

@@ -352,3 +352,5 @@ QCoro::Task<void> MallDesktopPage::shareMiniProg() {
                                                            Firm::data.ownerId.value_or(0));
     co_await CommonModel::shareWechatMall(title, path, picture);
 }
+
+#include "moc_mall_desktop_page.cpp"

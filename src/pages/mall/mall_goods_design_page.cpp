@@ -150,3 +150,5 @@ QCoro::Task<void> MallGoodsDesignPage::onSaveInfo() {
         co_return;
     Routes::inst().back(true);
 }
+
+#include "moc_mall_goods_design_page.cpp"

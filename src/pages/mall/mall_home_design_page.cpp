@@ -481,3 +481,5 @@ void MallHomeDesignPage::shareWebMall() {
     CommonModel::shareWebMall(UrlEncryptUtil::generateShareUrl(),
                               Firm::data.firmName + QLatin1Char('\n') + tt(QStringLiteral("网页商城")));
 }
+
+#include "moc_mall_home_design_page.cpp"

@@ -160,3 +160,5 @@ QCoro::Task<bool> MallLicensePage::uploadLicenseInfo() {
         Routes::inst().back(true);
     co_return done;
 }
+
+#include "moc_mall_license_page.cpp"

@@ -400,3 +400,5 @@ QCoro::Task<void> WebMallQrCodePage::share() {
     }
     co_await ImageUtils::shareFileOrText(bytes, MallQrCode::shareName(), QStringLiteral("image/png"));
 }
+
+#include "moc_mall_qr_code_page.cpp"

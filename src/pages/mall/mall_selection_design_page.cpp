@@ -177,3 +177,5 @@ QCoro::Task<void> MallSelectionDesignPage::onSaveInfo() {
         co_return;
     Routes::inst().back();
 }
+
+#include "moc_mall_selection_design_page.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
     Toast::show(tt("店铺信息保存成功!"));
     Routes::inst().back(true);
 }
+
+#include "moc_mall_shop_info_page.cpp"

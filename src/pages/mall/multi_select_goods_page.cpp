@@ -252,3 +252,5 @@ QCoro::Task<void> MultiSelectGoodsPage::confirm() {
         ids << id;
     Routes::inst().back(ids);
 }
+
+#include "moc_multi_select_goods_page.cpp"

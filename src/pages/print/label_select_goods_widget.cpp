@@ -202,3 +202,5 @@ QWidget *LabelSelectGoodsWidget::buildBody() {
     refreshGoodsCount();
     return body;
 }
+
+#include "moc_label_select_goods_widget.cpp"

@@ -254,3 +254,5 @@ QCoro::Task<void> LabelSelectTemplateWidget::addTemplate() {
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         co_await reload();
 }
+
+#include "moc_label_select_template_widget.cpp"

@@ -842,3 +842,5 @@ QWidget *LabelTemplatePage::bottomSet() {
     }
     return panel;
 }
+
+#include "moc_label_template_page.cpp"

@@ -548,3 +548,5 @@ void PrintBillForm::buildSettingsNow() {
     col->addWidget(m_otherPanel);
     col->addStretch(1);
 }
+
+#include "moc_print_bill_form.cpp"

@@ -526,3 +526,5 @@ QCoro::Task<void> PrintBillPage::menuAction(int entry) {
     if (self)
         refresh();
 }
+
+#include "moc_print_bill_page.cpp"

@@ -224,3 +224,5 @@ void dropLater(QWidget *w) {
 }
 
 } // namespace printui
+
+#include "moc_print_designer_ui.cpp"

@@ -676,3 +676,5 @@ QCoro::Task<void> PrintEditFieldPage::save() {
     printui::closePage(this);
     co_return;
 }
+
+#include "moc_print_edit_field_page.cpp"

@@ -539,3 +539,5 @@ void PrintEditImagePage::updateRowImage() {
     }
     printui::closePage(this, QVariant::fromValue(m_row));
 }
+
+#include "moc_print_edit_image_page.cpp"

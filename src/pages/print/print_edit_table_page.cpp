@@ -595,3 +595,5 @@ QCoro::Task<void> PrintEditTablePage::save() {
     printui::closePage(this, QVariant::fromValue(m_row));
     co_return;
 }
+
+#include "moc_print_edit_table_page.cpp"

@@ -471,3 +471,5 @@ QCoro::Task<void> PrintEditTemplatePage::save() {
         break;
     }
 }
+
+#include "moc_print_edit_template_page.cpp"

@@ -519,3 +519,5 @@ void PrintLabelForm::showPreview() {
     m_previewScroll->setVisible(bool(m_template));
     m_strip->setCards(&m_preview, previewBoxWidth(), previewItemHeight());
 }
+
+#include "moc_print_label_form.cpp"

@@ -394,3 +394,5 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
         co_return *working;
     co_return std::nullopt;
 }
+
+#include "moc_print_label_page.cpp"

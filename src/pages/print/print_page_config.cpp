@@ -167,3 +167,5 @@ QCoro::Task<void> PrintPageConfig::onSaveInfo() {
     saveConfig();
     co_return;
 }
+
+#include "moc_print_page_config.cpp"

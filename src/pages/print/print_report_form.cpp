@@ -445,3 +445,5 @@ QWidget *PrintReportForm::body() {
     showPdf();
     return root;
 }
+
+#include "moc_print_report_form.cpp"

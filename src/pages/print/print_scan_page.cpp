@@ -386,3 +386,5 @@ void PrintScanPage::openTutorial() {
     if (auto *launcher = platform<UrlLauncherService>(); launcher && url.isValid() && launcher->canLaunch(url))
         launcher->launch(url);
 }
+
+#include "moc_print_scan_page.cpp"

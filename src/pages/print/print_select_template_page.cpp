@@ -214,3 +214,5 @@ QCoro::Task<void> PrintSelectTemplatePage::addBlank() {
             printui::closePage(this, *id);
     }
 }
+
+#include "moc_print_select_template_page.cpp"

@@ -110,3 +110,5 @@ QCoro::Task<void> ReceiptConfigPage::saveConfig() {
 
 // Alt+S saves as the title button does.
 QCoro::Task<void> ReceiptConfigPage::onSaveInfo() { co_await saveConfig(); }
+
+#include "moc_receipt_config_page.cpp"

@@ -93,3 +93,5 @@ void CameraBarcodeScanner::decoded()
         return;
     Q_EMIT codeRead(codes.first());
 }
+
+#include "moc_camera_barcode_scanner.cpp"

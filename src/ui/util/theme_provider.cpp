@@ -457,3 +457,5 @@ void ThemeProvider::applyTheme(QWidget *frame) {
     applyToApplication(getTheme());
 }
 
+
+#include "moc_theme_provider.cpp"

@@ -107,3 +107,5 @@ void ExButton::leaveEvent(QEvent *e) {
     update();
     QAbstractButton::leaveEvent(e);
 }
+
+#include "moc_ex_button.cpp"

@@ -324,3 +324,5 @@ void CheckBoxList::build() {
     layout()->addWidget(m_row);
     refresh();
 }
+
+#include "moc_ex_check_box.cpp"

@@ -283,3 +283,5 @@ void ExIconButton::leaveEvent(QEvent *e) {
     update();
     QAbstractButton::leaveEvent(e);
 }
+
+#include "moc_ex_icon_button.cpp"

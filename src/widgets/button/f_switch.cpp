@@ -218,3 +218,5 @@ ItemSwitch::ItemSwitch(ItemSwitchParams params, QWidget *parent) : QWidget(paren
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(new FlexList(items, fp));
 }
+
+#include "moc_f_switch.cpp"

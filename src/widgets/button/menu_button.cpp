@@ -281,3 +281,5 @@ SelectStockMenu::SelectStockMenu(std::function<void(qint64)> onChanged, double w
     lay->setContentsMargins(10, 0, 10, 0);
     lay->addWidget(m_menu, 0, alignment);
 }
+
+#include "moc_menu_button.cpp"

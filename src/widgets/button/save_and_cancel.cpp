@@ -236,3 +236,5 @@ QWidget *addDecItem(QWidget *middle, std::function<void()> onIncrease, std::func
                          make(0xE6E0, std::move(onIncrease), QStringLiteral("increase"))},
                         row);
 }
+
+#include "moc_save_and_cancel.cpp"

@@ -81,3 +81,5 @@ void RingChart::paintEvent(QPaintEvent *) {
     p.setPen(m_p.centreColour.value_or(palette().color(QPalette::WindowText)));
     p.drawText(innerBox.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, m_p.centreText);
 }
+
+#include "moc_ring_chart.cpp"

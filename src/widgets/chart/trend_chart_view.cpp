@@ -209,3 +209,5 @@ void TrendChartView::keyPressEvent(QKeyEvent *e) {
     }
     QChartView::keyPressEvent(e);
 }
+
+#include "moc_trend_chart_view.cpp"

@@ -140,3 +140,5 @@ void DottedAddWidget::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     paintIconGlyph(p, QRectF(rect()), 0xE6A9, m_size, WidgetTheme::icon());
 }
+
+#include "moc_card_panel.cpp"

@@ -41,3 +41,5 @@ void CircularSpinner::paintEvent(QPaintEvent *) {
     p.setPen(pen);
     p.drawArc(r, int(start * 16), int(-sweep * 16));
 }
+
+#include "moc_circular_spinner.cpp"

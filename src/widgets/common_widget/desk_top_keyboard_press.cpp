@@ -47,3 +47,5 @@ bool DeskTopKeyboardPress::eventFilter(QObject *o, QEvent *e) {
     const KeyEventResult r = m_handler(w, static_cast<QKeyEvent *>(e));
     return r != KeyEventResult::ignored;
 }
+
+#include "moc_desk_top_keyboard_press.cpp"

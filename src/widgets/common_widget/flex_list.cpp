@@ -186,3 +186,5 @@ void FlexList::paintEvent(QPaintEvent *) {
     QPainter p(this);
     paintDecoration(p, m_params.margin.value_or(EdgeInsets{}).deflate(QRectF(rect())), d);
 }
+
+#include "moc_flex_list.cpp"

@@ -25,3 +25,5 @@ void InputWithKeyboardControl::requestKeyboard() {
         setFocus(Qt::OtherFocusReason);
     }
 }
+
+#include "moc_input_with_keyboard_control.cpp"

@@ -326,3 +326,5 @@ GoodsCaptionWidget::GoodsCaptionWidget(const GoodsListData &g, QWidget *trailing
         second->addWidget(trailing, 0, Qt::AlignVCenter);
     col->addLayout(second);
 }
+
+#include "moc_label_card.cpp"

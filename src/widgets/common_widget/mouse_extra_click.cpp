@@ -42,3 +42,5 @@ bool MouseExtraClick::handle(QWidget *w, QEvent *e) {
     m_lastItem = m_item;
     return false;
 }
+
+#include "moc_mouse_extra_click.cpp"

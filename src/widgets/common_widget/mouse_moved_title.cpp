@@ -49,3 +49,5 @@ bool MouseMovedTitle::handle(QWidget *w, QEvent *e) {
     }
     return m_pan.handle(w, e);
 }
+
+#include "moc_mouse_moved_title.cpp"

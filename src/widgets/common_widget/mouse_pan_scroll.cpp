@@ -140,3 +140,5 @@ MousePanScrollView::MousePanScrollView(QWidget *child, MousePanScrollViewParams 
 }
 
 QScrollArea *MousePanScrollView::scrollArea() const { return qobject_cast<QScrollArea *>(scrollView()); }
+
+#include "moc_mouse_pan_scroll.cpp"

@@ -52,3 +52,5 @@ void MouseResizeWidget::mouseReleaseEvent(QMouseEvent *e) {
     m_pan.handle(this, e);
     e->accept();
 }
+
+#include "moc_mouse_resize_widget.cpp"

@@ -210,3 +210,5 @@ void ScaledText::paintEvent(QPaintEvent *) {
     layout.draw(&p, QPointF(0, y));
     p.restore();
 }
+
+#include "moc_painted_marks.cpp"

@@ -160,3 +160,5 @@ void RightOrLongPressMenu::close() {
     if (g_open == this)
         g_open = nullptr;
 }
+
+#include "moc_right_or_long_press_menu.cpp"

@@ -76,3 +76,5 @@ void SizeText::paintEvent(QPaintEvent *) {
     const bool wrap = !m_lines || *m_lines > 1;
     p.drawText(rect(), int(m_align | Qt::AlignVCenter) | (wrap ? Qt::TextWordWrap : 0), m_text);
 }
+
+#include "moc_size_text.cpp"

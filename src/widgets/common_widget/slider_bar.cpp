@@ -172,3 +172,5 @@ QCoro::Task<void> SliderBarVert::typeValue() {
     if (m_p.onChanged)
         m_p.onChanged(v);
 }
+
+#include "moc_slider_bar.cpp"

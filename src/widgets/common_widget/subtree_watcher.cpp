@@ -123,3 +123,5 @@ bool PanTracker::handle(QWidget *receiver, QEvent *e) {
         return false;
     }
 }
+
+#include "moc_subtree_watcher.cpp"

@@ -151,3 +151,5 @@ QtyText::QtyText(QtyTextParams p, QWidget *parent) : ValueTextRow(parent) {
         items << p.trailing;
     build(items, align);
 }
+
+#include "moc_value_text.cpp"

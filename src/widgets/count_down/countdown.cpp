@@ -93,3 +93,5 @@ QString CountdownFormatted::formatByMinutes(milliseconds d) {
 QString CountdownFormatted::formatBySeconds(milliseconds d) {
     return twoDigits(duration_cast<seconds>(d).count() - 60 * duration_cast<minutes>(d).count());
 }
+
+#include "moc_countdown.cpp"

@@ -105,3 +105,5 @@ void DashedContainer::paintEvent(QPaintEvent *) {
     QPainter p(this);
     DashPathPainter(m_p).paint(p, QSizeF(size()));
 }
+
+#include "moc_dashed_container.cpp"

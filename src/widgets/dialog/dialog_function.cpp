@@ -755,3 +755,5 @@ void installDialogHooks() {
     DialogHooks::showChoice = [](ChoiceRequest r) { return showChoiceForRequest(std::move(r)); };
     DialogHooks::hasScreen = [] { return !QApplication::topLevelWidgets().isEmpty(); };
 }
+
+#include "moc_dialog_function.cpp"

@@ -317,3 +317,5 @@ bool DialogRoute::eventFilter(QObject *o, QEvent *e) {
     }
     return QWidget::eventFilter(o, e);
 }
+
+#include "moc_dialog_route.cpp"

@@ -44,3 +44,5 @@ void NumberProgress::paintEvent(QPaintEvent *) {
     p.setFont(textStyle(textSize).font());
     p.drawText(bar.adjusted(0, -4, 0, 4), Qt::AlignCenter, text());
 }
+
+#include "moc_number_progress.cpp"

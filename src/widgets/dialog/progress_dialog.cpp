@@ -112,3 +112,5 @@ void CancellableProgress::close() {
         route->pop();
     }
 }
+
+#include "moc_progress_dialog.cpp"

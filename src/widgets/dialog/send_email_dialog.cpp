@@ -209,3 +209,5 @@ QCoro::Task<void> SendEmailPanel::sendTpEmail(QByteArray bytes, QWidget *context
     o.width = 400;
     co_await showScaffoldDialog(panel, o);
 }
+
+#include "moc_send_email_dialog.cpp"

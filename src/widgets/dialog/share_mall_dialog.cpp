@@ -226,3 +226,5 @@ void installShareDialogs() {
         co_return *mini;
     };
 }
+
+#include "moc_share_mall_dialog.cpp"

@@ -180,3 +180,5 @@ bool UpdateDialog::dismiss() {
     m_route->pop();
     return true;
 }
+
+#include "moc_update_dialog.cpp"

@@ -174,3 +174,5 @@ void BarcodeKeyboardListener::onKeyEvent(int code) {
     if (m_onScanned)
         m_onScanned(text);
 }
+
+#include "moc_barcode_listener.cpp"

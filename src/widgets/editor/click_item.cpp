@@ -230,3 +230,5 @@ QCoro::Task<void> ClickSelectItem::openOptions() {
     if (index && m_s.onSelected)
         m_s.onSelected(*index);
 }
+
+#include "moc_click_item.cpp"

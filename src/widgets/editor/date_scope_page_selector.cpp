@@ -280,3 +280,5 @@ QCoro::Task<void> DateScopePageSelector::openMenu() {
     m_menuDates = nullptr;
     m_menuContext = nullptr;
 }
+
+#include "moc_date_scope_page_selector.cpp"

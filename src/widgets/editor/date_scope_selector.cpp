@@ -360,3 +360,5 @@ void DateScopeCombo::chooseAll() {
     if (m_p.onChanged)
         m_p.onChanged(std::nullopt, std::nullopt, TimeScopeType::all);
 }
+
+#include "moc_date_scope_selector.cpp"

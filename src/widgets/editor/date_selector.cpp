@@ -199,3 +199,5 @@ TwoDateSelector::TwoDateSelector(TwoDateSelectorParams params, QWidget *parent) 
 
 void TwoDateSelector::setStart(const std::optional<QDateTime> &start) { m_start->setDate(start); }
 void TwoDateSelector::setEnd(const std::optional<QDateTime> &end) { m_end->setDate(end); }
+
+#include "moc_date_selector.cpp"

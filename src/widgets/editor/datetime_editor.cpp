@@ -92,3 +92,5 @@ QCoro::Task<void> DateTimeEditor::pickTime() {
     if (t)
         setValue(QDateTime(m_value.date(), QTime(t->hour(), t->minute(), 0)));
 }
+
+#include "moc_datetime_editor.cpp"

@@ -91,3 +91,5 @@ ItemText::ItemText(const QString &label, const QString &value, EdgeInsets paddin
     row->addWidget(m_label, 0, crossAlignment);
     row->addWidget(m_value, 1, crossAlignment);
 }
+
+#include "moc_item_editor.cpp"

@@ -163,3 +163,5 @@ QCoro::Task<void> QtyEditor::numberClicked() {
         f->clearFocus();
 }
 
+
+#include "moc_qty_editor.cpp"

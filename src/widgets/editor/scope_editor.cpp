@@ -102,3 +102,5 @@ void ScopeIntEditor::changed() {
     if (m_p.onChanged)
         m_p.onChanged(m_value);
 }
+
+#include "moc_scope_editor.cpp"

@@ -58,3 +58,5 @@ void SearchEditor::textChanged(const QString &s) {
     if (s.isEmpty() && m_p.onSearch)
         m_p.onSearch(s);
 }
+
+#include "moc_search_editor.cpp"

@@ -83,3 +83,5 @@ void SelectEditor::paintEvent(QPaintEvent *) {
     p.setPen(QPen(*m_p.borderColor, 1));
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
+
+#include "moc_select_editor.cpp"

@@ -435,3 +435,5 @@ QSize TextEditor::sizeHint() const {
         s.setWidth(qRound(*m_p.width + m_p.margin.horizontal()));
     return s;
 }
+
+#include "moc_text_editor.cpp"

@@ -40,3 +40,5 @@ TextInputTile::TextInputTile(const QString &title, const QString &note, std::opt
     m_editor = new TextEditor(std::move(p));
     col->addWidget(m_editor);
 }
+
+#include "moc_text_input_tile.cpp"

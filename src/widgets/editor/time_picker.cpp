@@ -274,3 +274,5 @@ QCoro::Task<std::optional<TimeRange>> selectTimeRange(std::optional<QTime> start
     const QVariant v = co_await route->result();
     co_return routeValue<TimeRange>(v);
 }
+
+#include "moc_time_picker.cpp"

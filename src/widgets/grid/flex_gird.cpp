@@ -9,3 +9,5 @@ FlexGrid::FlexGrid(const QList<QWidget *> &cells, QWidget *parent) : QWidget(par
     for (QWidget *c : cells)
         lay->addWidget(c);
 }
+
+#include "moc_flex_gird.cpp"

@@ -343,3 +343,5 @@ bool GridEditor::viewportEvent(QEvent *event) {
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
+
+#include "moc_grid_editor.cpp"

@@ -445,3 +445,5 @@ QCoro::Task<QByteArray> ImageUtils::captureImageBytes(QWidget *widget, double pi
         co_return QByteArray();
     co_return out;
 }
+
+#include "moc_load_image.cpp"

@@ -514,3 +514,5 @@ QCoro::Task<std::optional<QList<std::any>>> showDataSheet(DataSheetArgs args) {
         out = v.value<QList<std::any>>();
     co_return out;
 }
+
+#include "moc_bottom_data_sheet.cpp"

@@ -491,3 +491,5 @@ bool ComboSelector::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
 }
+
+#include "moc_combo_selector.cpp"

@@ -341,3 +341,5 @@ bool ContextMenu::eventFilter(QObject *watched, QEvent *event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_context_menu.cpp"

@@ -385,3 +385,5 @@ void GoodsClassPanel::redraw() {
         lay->addStretch(1);
     }
 }
+
+#include "moc_goods_class_panel.cpp"

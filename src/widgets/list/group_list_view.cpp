@@ -149,3 +149,5 @@ QSize GroupListView::sizeHint() const {
     const QMargins m = contentsMargins();
     return QSize(content.width() + m.left() + m.right(), content.height() + m.top() + m.bottom());
 }
+
+#include "moc_group_list_view.cpp"

@@ -288,3 +288,5 @@ QCoro::Task<std::optional<int>> showListSheet(SheetPosition position, ListSheetO
         co_return std::nullopt;
     co_return result.toInt();
 }
+
+#include "moc_list_sheet.cpp"

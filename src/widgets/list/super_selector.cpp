@@ -573,3 +573,5 @@ void SuperSelector::syncList() {
     m_listBox->adjustSize();
     bar->setValue(keep);
 }
+
+#include "moc_super_selector.cpp"

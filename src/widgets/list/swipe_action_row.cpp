@@ -96,3 +96,5 @@ void SwipeActionRow::resizeEvent(QResizeEvent *e) {
     if (m_revealed)
         m_panel->setFixedWidth(qMax(1, width() / 4));
 }
+
+#include "moc_swipe_action_row.cpp"

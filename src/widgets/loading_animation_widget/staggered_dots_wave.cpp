@@ -83,3 +83,5 @@ void StaggeredDotsWave::paintEvent(QPaintEvent *) {
         }
     }
 }
+
+#include "moc_staggered_dots_wave.cpp"

@@ -540,3 +540,5 @@ QCoro::Task<void> SelectImageList::askDelete(int shownIndex) {
         emptyRecord((*m_p.images)[at]);
     rebuild();
 }
+
+#include "moc_select_image.cpp"

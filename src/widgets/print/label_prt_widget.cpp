@@ -94,3 +94,5 @@ void LabelCardWidget::paintEvent(QPaintEvent *) {
     p.translate(0, m_margin);
     labelpaint::paintCard(p, card());
 }
+
+#include "moc_label_prt_widget.cpp"

@@ -553,3 +553,5 @@ bool PdfPreviewCustom::eventFilter(QObject *o, QEvent *e) {
     }
     return QWidget::eventFilter(o, e);
 }
+
+#include "moc_pdf_preview_custom.cpp"

@@ -64,3 +64,5 @@ QCoro::Task<PrintPreviewColumn *> PrintBillPreview::buildPreviewWidgets(PrtTempl
     }
     co_return column;
 }
+
+#include "moc_print_preview_sheets.cpp"

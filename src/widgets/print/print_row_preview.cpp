@@ -297,3 +297,5 @@ void PrtTemplateImage::paintEvent(QPaintEvent *) {
     p.setPen(m_red ? QColor(Qt::red) : QColor(Qt::gray));
     p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, m_message);
 }
+
+#include "moc_print_row_preview.cpp"

@@ -32,3 +32,5 @@ GrowingWidget::GrowingWidget(QWidget *child, std::function<void(double)> onHeigh
             onHeight(height());
     });
 }
+
+#include "moc_growing_widget.cpp"

@@ -631,3 +631,5 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
     case BillFormRules::SaveChoice::None: break;
     }
 }
+
+#include "moc_bill_form_state.cpp"

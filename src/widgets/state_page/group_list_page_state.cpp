@@ -154,3 +154,5 @@ void GroupListPageStateBase::listenScroll() {
     if (bar->value() >= bar->maximum() && m_paging->wantsNextPage())
         loadListData(false);
 }
+
+#include "moc_group_list_page_state.cpp"

@@ -278,3 +278,5 @@ void InfoPageState::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), backgroundColor.value_or(WidgetTheme::scaffold()));
 }
+
+#include "moc_info_page_state.cpp"

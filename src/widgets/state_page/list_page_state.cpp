@@ -618,3 +618,5 @@ bool ListPageStateBase::eventFilter(QObject *o, QEvent *e) {
         m_scroll->updateGeometry(); // a shrinking list grows with its rows
     return QWidget::eventFilter(o, e);
 }
+
+#include "moc_list_page_state.cpp"

@@ -87,3 +87,5 @@ void PageAppBar::resizeEvent(QResizeEvent *) {
     }
     m_title->setGeometry(x, (h - th) / 2, tw, th);
 }
+
+#include "moc_page_app_bar.cpp"

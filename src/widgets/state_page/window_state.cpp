@@ -105,3 +105,5 @@ bool WindowState::listening() const { return m_wm && m_wm->hasListener(const_cas
 void WindowState::onWindowFocus() { update(); }
 
 void WindowState::onWindowUnmaximize() { update(); }
+
+#include "moc_window_state.cpp"

@@ -163,3 +163,5 @@ void ScrollPageBar::mousePressEvent(QMouseEvent *e) {
     pressAt(e->position().x());
     e->ignore(); // presses also reach what lies behind
 }
+
+#include "moc_scroll_page_bar.cpp"

@@ -216,3 +216,5 @@ bool SwipePageView::eventFilter(QObject *o, QEvent *e) {
     }
     return QWidget::eventFilter(o, e);
 }
+
+#include "moc_swipe_page_view.cpp"

@@ -159,3 +159,5 @@ void ExTab::paintEvent(QPaintEvent *) {
     p.setPen(QPen(QBrush(fade), 1));
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
 }
+
+#include "moc_text_tab_bar.cpp"

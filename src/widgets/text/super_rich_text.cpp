@@ -277,3 +277,5 @@ void SuperRichText::resizeEvent(QResizeEvent *e) {
             setText(html);
     }
 }
+
+#include "moc_super_rich_text.cpp"

@@ -29,3 +29,5 @@ QString plainToolTip(const QString &text) {
         return text;
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
+
+#include "moc_wrap_label.cpp"

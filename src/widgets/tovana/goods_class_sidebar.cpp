@@ -273,3 +273,5 @@ void GoodsClassSideBar::redraw() {
     }
     col->addStretch(1);
 }
+
+#include "moc_goods_class_sidebar.cpp"

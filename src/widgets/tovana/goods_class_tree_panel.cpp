@@ -203,3 +203,5 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
         m_frame->model()->replaceNode(*shown);
     }
 }
+
+#include "moc_goods_class_tree_panel.cpp"

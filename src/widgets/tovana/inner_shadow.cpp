@@ -65,3 +65,5 @@ void InnerShadow::setParams(const InnerShadowParams &p) {
     if (m_effect)
         m_effect->setParams(p);
 }
+
+#include "moc_inner_shadow.cpp"

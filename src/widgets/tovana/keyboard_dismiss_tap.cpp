@@ -29,3 +29,5 @@ bool KeyboardDismissTap::handle(QWidget *, QEvent *e) {
         tap();
     return false;
 }
+
+#include "moc_keyboard_dismiss_tap.cpp"

@@ -130,3 +130,5 @@ SelectAllWidget::SelectAllWidget(SelectAllParams p, QWidget *parent) : QWidget(p
     row->addWidget(m_box);
     row->addWidget(m_tap);
 }
+
+#include "moc_list_footer.cpp"

@@ -168,3 +168,5 @@ void LogoButton::paintEvent(QPaintEvent *) {
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
+
+#include "moc_logo_button.cpp"

@@ -147,3 +147,5 @@ QList<qint64> tileIds(const QWidget *root) {
 }
 
 } // namespace moduleflow
+
+#include "moc_module_flow.cpp"

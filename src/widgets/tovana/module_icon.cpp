@@ -398,3 +398,5 @@ ModuleTitleBar::ModuleTitleBar(ModuleTitleBarParams p, QWidget *parent) : QWidge
     }
     row->addLayout(col, 1);
 }
+
+#include "moc_module_icon.cpp"

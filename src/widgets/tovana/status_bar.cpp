@@ -70,3 +70,5 @@ void StatusBar::refresh() {
     if (m_p.extra)
         m_p.extra->setVisible(m_value);
 }
+
+#include "moc_status_bar.cpp"

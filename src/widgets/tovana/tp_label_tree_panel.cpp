@@ -226,3 +226,5 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
         m_frame->model()->replaceNode(*shown);
     }
 }
+
+#include "moc_tp_label_tree_panel.cpp"

@@ -331,3 +331,5 @@ void TpSearchPage::rebuildList() {
     m_listBox->adjustSize();
     bar->setValue(keep);
 }
+
+#include "moc_tp_search_page.cpp"

@@ -243,3 +243,5 @@ QHash<int, QByteArray> TreeNodeModel::roleNames() const {
     names.insert(ExpandedRole, "expanded");
     return names;
 }
+
+#include "moc_tree_node_model.cpp"

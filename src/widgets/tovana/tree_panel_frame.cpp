@@ -348,3 +348,5 @@ void TreePanelFrame::openMenu(const QString &key, QPoint at) {
         },
         window, point);
 }
+
+#include "moc_tree_panel_frame.cpp"

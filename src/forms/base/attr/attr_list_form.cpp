@@ -143,3 +143,5 @@ QCoro::Task<void> AttrListForm::deleteRow(LatticeRowPtr row) {
     if (co_await AttrTypeEditState::deleteType(*type) && self)
         co_await m_controller->buildGridData(true);
 }
+
+#include "moc_attr_list_form.cpp"

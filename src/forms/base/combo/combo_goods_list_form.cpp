@@ -147,3 +147,5 @@ QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
     if (co_await GoodsListModel::deleteComboGoods(id) && self)
         reload();
 }
+
+#include "moc_combo_goods_list_form.cpp"

@@ -628,3 +628,5 @@ QCoro::Task<void> BatchEditTradeState::onSaveInfo() {
         co_await runSave(QStringLiteral("base/goods/batch_edit_trade_state"), GoodsBatchEdit::tradeBody(*m_model, m_state),
                          tt(QStringLiteral("商品状态批量修改成功！")));
 }
+
+#include "moc_goods_batch_edit_pages.cpp"

@@ -411,3 +411,5 @@ QCoro::Task<void> GoodsListForm::openFilter() {
 void GoodsListForm::openImport() {
     FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), QStringLiteral("ExcelGoodsForm"));
 }
+
+#include "moc_goods_list_form.cpp"

@@ -142,3 +142,5 @@ QCoro::Task<void> GoodsShelvesForm::confirm() {
 }
 
 void GoodsShelvesForm::giveUp() { closeDialog(this); }
+
+#include "moc_goods_shelves_form.cpp"

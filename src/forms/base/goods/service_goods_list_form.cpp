@@ -142,3 +142,5 @@ void ServiceGoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int resul
     else if (result == 2)
         m_gridCtrl->updateRow(nlohmann::ordered_json{{"status", 0}}, row);
 }
+
+#include "moc_service_goods_list_form.cpp"

@@ -262,3 +262,5 @@ QCoro::Task<void> GoodsClassListForm::pin(qint64 classId) {
     if (self)
         co_await m_controller->buildGridData(true);
 }
+
+#include "moc_goods_class_list_form.cpp"

@@ -164,3 +164,5 @@ QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
     if (co_await OwnerModel::deleteData(map["id"].get<qint64>()) && self)
         reload();
 }
+
+#include "moc_owner_list_form.cpp"

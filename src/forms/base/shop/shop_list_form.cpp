@@ -136,3 +136,5 @@ QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
     if (co_await ShopModel::deleteData(*id) && self)
         m_controller->deleteRow({row});
 }
+
+#include "moc_shop_list_form.cpp"

@@ -189,3 +189,5 @@ QCoro::Task<void> SkuListForm::renameType() {
     buildTools();
     update();
 }
+
+#include "moc_sku_list_form.cpp"

@@ -218,3 +218,5 @@ QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
     if (self && result.isValid())
         reload();
 }
+
+#include "moc_subject_list_form.cpp"

@@ -298,3 +298,5 @@ QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> CustomerListForm::
             {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }},
             {tt(QStringLiteral("合并")), [self, this](LatticeRowPtr row) { if (self) this->merge(row); }}};
 }
+
+#include "moc_customer_list_form.cpp"

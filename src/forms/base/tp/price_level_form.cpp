@@ -138,3 +138,5 @@ QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
     if (co_await PriceLevelModel::deleteLevel(level->id.value_or(0)) && self)
         co_await m_controller->buildGridData(true);
 }
+
+#include "moc_price_level_form.cpp"

@@ -225,3 +225,5 @@ QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> SupplierListForm::
             {tt(QStringLiteral("批量修改")), [self, this](LatticeRowPtr) { if (self) this->batchEdit(); }},
             {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }}};
 }
+
+#include "moc_supplier_list_form.cpp"

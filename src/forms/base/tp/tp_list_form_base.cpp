@@ -229,3 +229,5 @@ QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
     }
     return out;
 }
+
+#include "moc_tp_list_form_base.cpp"

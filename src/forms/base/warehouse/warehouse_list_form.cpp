@@ -172,3 +172,5 @@ QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
     if (co_await WarehouseModel::deleteData(id) && self)
         m_controller->deleteRow({row});
 }
+
+#include "moc_warehouse_list_form.cpp"

@@ -281,3 +281,5 @@ void BillSaveOkWidget::showEvent(QShowEvent *e)
     if (!m_buttons.isEmpty() && !m_buttons.first()->hasFocus())
         m_buttons.first()->setFocus(Qt::OtherFocusReason);
 }
+
+#include "moc_bill_footer_widgets.cpp"

@@ -180,3 +180,5 @@ void BillGoodsStockBar::pick(int index)
     if (m_onChanged)
         m_onChanged(entry.whseId, entry.whseName);
 }
+
+#include "moc_bill_goods_stock_bar.cpp"

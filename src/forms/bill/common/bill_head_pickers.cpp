@@ -513,3 +513,5 @@ ComboSupplier::ComboSupplier(SupplierListModel *model, BM *bill, std::function<v
 {
     m_model->setParent(this);
 }
+
+#include "moc_bill_head_pickers.cpp"

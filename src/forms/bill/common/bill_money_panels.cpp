@@ -330,3 +330,5 @@ QCoro::Task<void> BillPreferentialWidget::open()
     bill->setPreferential(*reduction);
     rebuild();
 }
+
+#include "moc_bill_money_panels.cpp"

@@ -393,3 +393,5 @@ QCoro::Task<void> BillInvoiceWidget::press()
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         redraw();
 }
+
+#include "moc_bill_shipping_widgets.cpp"

@@ -95,3 +95,5 @@ void BillPickerFrame::resizeEvent(QResizeEvent *e)
     m_close->setGeometry(width() - 45, 0, 45, 45);
     m_close->raise();
 }
+
+#include "moc_bill_picker_frame.cpp"

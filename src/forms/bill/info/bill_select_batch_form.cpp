@@ -252,3 +252,5 @@ QCoro::Task<std::optional<BillGoodsItem>> openBillSelectBatch(CartGoods *goods, 
         co_return std::nullopt;
     co_return v.value<BillGoodsItem>();
 }
+
+#include "moc_bill_select_batch_form.cpp"

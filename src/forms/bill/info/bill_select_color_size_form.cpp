@@ -322,3 +322,5 @@ QCoro::Task<std::optional<bool>> openBillSelectColorSize(CartGoods *goods, BM *b
         co_return std::nullopt;
     co_return v.toBool();
 }
+
+#include "moc_bill_select_color_size_form.cpp"

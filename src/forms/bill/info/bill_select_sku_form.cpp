@@ -414,3 +414,5 @@ QCoro::Task<std::optional<bool>> openBillSelectSku(CartGoods *goods, BM *bm, nlo
         co_return std::nullopt;
     co_return v.toBool();
 }
+
+#include "moc_bill_select_sku_form.cpp"

@@ -265,3 +265,5 @@ QCoro::Task<bool> openCashListForm(BM *bill)
     const QVariant v = co_await showScaffoldDialog(new CashListForm(bill), o);
     co_return v.typeId() == QMetaType::Bool && v.toBool();
 }
+
+#include "moc_cash_list_form.cpp"

@@ -692,3 +692,5 @@ QCoro::Task<bool> openExpensesInfoForm(BM *bill, BillSubject expenses, BillSubje
         new ExpensesInfoForm(std::move(expenses), std::move(income), bill, std::move(onSaved)), o);
     co_return v.typeId() == QMetaType::Bool && v.toBool();
 }
+
+#include "moc_expense_info_form.cpp"

@@ -654,3 +654,5 @@ QCoro::Task<std::optional<MultiSelectResult>> openMultiSelectGoods(BM *bm)
         co_return std::nullopt;
     co_return v.value<MultiSelectResult>();
 }
+
+#include "moc_multi_select_goods_form.cpp"

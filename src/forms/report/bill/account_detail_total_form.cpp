@@ -70,3 +70,5 @@ QCoro::Task<ReportCentreForm::Json> AccountDetailTotalForm::loadSum() {
 }
 
 void AccountDetailTotalForm::onRowOpened(const Json &row, const QString &) { openBillOf(row, "bill_type_id"); }
+
+#include "moc_account_detail_total_form.cpp"

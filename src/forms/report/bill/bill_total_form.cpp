@@ -101,3 +101,5 @@ void BillTotalForm::afterRowsLoaded() { applyVisibility(billreport::billTotalVis
 void BillTotalForm::onRowOpened(const Json &row, const QString &) {
     openDrill(billreport::billTotalDrill(*m_model->filter, m_groups, m_typeId, row));
 }
+
+#include "moc_bill_total_form.cpp"

@@ -107,3 +107,5 @@ QCoro::Task<ReportCentreForm::Json> JxcDetailTotalForm::loadSum() {
 }
 
 void JxcDetailTotalForm::onRowOpened(const Json &row, const QString &) { openBillOf(row, "type_id"); }
+
+#include "moc_jxc_detail_total_form.cpp"

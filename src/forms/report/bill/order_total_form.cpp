@@ -70,3 +70,5 @@ void OrderTotalForm::afterRowsLoaded() { applyVisibility(billreport::orderTotalV
 void OrderTotalForm::onRowOpened(const Json &row, const QString &) {
     openDrill(billreport::orderTotalDrill(*m_model->filter, m_switches, m_typeId, row));
 }
+
+#include "moc_order_total_form.cpp"

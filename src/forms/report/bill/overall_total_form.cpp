@@ -121,3 +121,5 @@ QCoro::Task<ReportCentreForm::Json> OverallTotalForm::loadSum() {
 void OverallTotalForm::onRowOpened(const Json &row, const QString &columnKey) {
     openDrill(billreport::overallDrill(*m_model->filter, m_groups, columnKey, row));
 }
+
+#include "moc_overall_total_form.cpp"

@@ -368,3 +368,5 @@ void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {
     options.nextBillList = billreport::browseListJson(billreport::browseList(rows, typeKey));
     FormRoutes::goBillForm(typeId, options);
 }
+
+#include "moc_report_centre_form.cpp"

@@ -561,3 +561,5 @@ void ReportFilter::reset() {
 }
 
 void ReportFilter::closePanel() { finish(false); }
+
+#include "moc_report_filter.cpp"

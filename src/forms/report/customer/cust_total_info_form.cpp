@@ -187,3 +187,5 @@ QList<BillListItem> CustTotalInfoForm::openBill(const nlohmann::ordered_json &ro
     FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
     return bills;
 }
+
+#include "moc_cust_total_info_form.cpp"

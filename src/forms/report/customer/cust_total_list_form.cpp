@@ -172,3 +172,5 @@ CustTotalInfoForm *CustTotalListForm::openDetail(const nlohmann::ordered_json &r
     FormRoutes::newTab(form, QStringLiteral("CustTotalInfoForm"), text("name") + tt(QStringLiteral("销售详情")));
     return opened;
 }
+
+#include "moc_cust_total_list_form.cpp"

@@ -274,3 +274,5 @@ void CustomerTrendForm::rebuildLevels() {
     else
         m_ring->setCentreText(QString());
 }
+
+#include "moc_customer_trend_form.cpp"

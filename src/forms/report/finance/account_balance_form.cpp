@@ -178,3 +178,5 @@ std::optional<financerules::LedgerRequest> AccountBalanceForm::openLedger(const 
         FormRoutes::newTab(new FinanceDetailForm(*request), QStringLiteral("FinanceDetailForm"), request->title);
     return request;
 }
+
+#include "moc_account_balance_form.cpp"

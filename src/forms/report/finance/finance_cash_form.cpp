@@ -305,3 +305,5 @@ financerules::CashRowAction FinanceCashForm::openRow(const nlohmann::ordered_jso
     }
     return a;
 }
+
+#include "moc_finance_cash_form.cpp"

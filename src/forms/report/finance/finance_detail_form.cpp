@@ -112,3 +112,5 @@ void FinanceDetailForm::openRow(const nlohmann::ordered_json &row) {
     options.nextBillList = loadedBills();
     FormRoutes::goBillForm(ledgerRowInt(row, "bill_type_id").value_or(0), options);
 }
+
+#include "moc_finance_detail_form.cpp"

@@ -210,3 +210,5 @@ std::optional<financerules::LedgerRequest> FinanceForm::openLedger(const nlohman
         FormRoutes::newTab(new FinanceDetailForm(*request), QStringLiteral("FinanceDetailForm"), request->title);
     return request;
 }
+
+#include "moc_finance_form.cpp"

@@ -243,3 +243,5 @@ std::optional<SaleTrendForm::DetailRequest> SaleTrendForm::detailRequest(const n
     r.amount = v != row.end() && v->is_number() ? v->get<double>() : 0;
     return r;
 }
+
+#include "moc_sale_trend_form.cpp"

@@ -155,3 +155,5 @@ QList<BillListItem> GoodsJxcInfoForm::openBill(const nlohmann::ordered_json &row
     FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
     return bills;
 }
+
+#include "moc_goods_jxc_info_form.cpp"

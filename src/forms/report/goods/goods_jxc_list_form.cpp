@@ -194,3 +194,5 @@ GoodsJxcInfoForm *GoodsJxcListForm::openHistory(const nlohmann::ordered_json &ro
                        goods->goodsName.value_or(QString()) + tt(QStringLiteral("进销存详情")));
     return opened;
 }
+
+#include "moc_goods_jxc_list_form.cpp"

@@ -260,3 +260,5 @@ QCoro::Task<void> GoodsTotalClassForm::returnParList() {
             break;
         }
 }
+
+#include "moc_goods_total_class_form.cpp"

@@ -190,3 +190,5 @@ QList<BillListItem> GoodsTotalInfoForm::openBill(const nlohmann::ordered_json &r
     FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
     return bills;
 }
+
+#include "moc_goods_total_info_form.cpp"

@@ -189,3 +189,5 @@ GoodsTotalInfoForm *GoodsTotalListForm::openDetail(const nlohmann::ordered_json 
                        nlohmann::ordered_json{{"totalType", m_totalType.toStdString()}});
     return opened;
 }
+
+#include "moc_goods_total_list_form.cpp"

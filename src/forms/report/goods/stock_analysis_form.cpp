@@ -223,3 +223,5 @@ QCoro::Task<void> StockAnalysisForm::openFilter() {
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
     co_await m_gridCtrl->buildGridData(true);
 }
+
+#include "moc_stock_analysis_form.cpp"

@@ -218,3 +218,5 @@ QWidget *PerformanceForm::openDetail(const Json &row) {
     Routes::inst().to(page);
     return opened;
 }
+
+#include "moc_performance_form.cpp"

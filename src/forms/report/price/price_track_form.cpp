@@ -363,3 +363,5 @@ QCoro::Task<bool> PriceTrackForm::keyPressed(const LatticeKeyManagerEvent &event
         co_return false;
     co_return co_await escape();
 }
+
+#include "moc_price_track_form.cpp"

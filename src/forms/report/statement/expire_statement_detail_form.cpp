@@ -114,3 +114,5 @@ bool ExpireStatementDetailForm::openRow(const nlohmann::ordered_json &row) {
     FormRoutes::goBillForm(*type, options);
     return true;
 }
+
+#include "moc_expire_statement_detail_form.cpp"

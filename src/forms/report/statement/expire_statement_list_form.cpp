@@ -194,3 +194,5 @@ ExpireStatementDetailForm *ExpireStatementListForm::openBills(const ExpireListJs
     FormRoutes::newTab(form, QStringLiteral("ExpireStatementDetailForm"), customer.name + tt(QStringLiteral("超期明细")));
     return opened;
 }
+
+#include "moc_expire_statement_list_form.cpp"

@@ -454,3 +454,5 @@ bool StatementDetailForm::openRow(const nlohmann::ordered_json &row) {
     FormRoutes::goBillForm(stmtFormInt(row, "type_id").value_or(0), options);
     return true;
 }
+
+#include "moc_statement_detail_form.cpp"

@@ -211,3 +211,5 @@ StatementDetailForm *StatementListForm::openStatement(const StmtListJson &row) {
     FormRoutes::newTab(form, QStringLiteral("StatementDetailForm"), *partner.name + tt(QStringLiteral("对账明细")));
     return opened;
 }
+
+#include "moc_statement_list_form.cpp"

@@ -191,3 +191,5 @@ void BatchExpQueryForm::openRow(const BeqfJson &row) {
     StockQueryInfoForm::open(jsonInt(row, "goods_id").value_or(0), jsonInt(row, "whse_id").value_or(0),
                              text + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
 }
+
+#include "moc_batch_exp_query_form.cpp"

@@ -134,3 +134,5 @@ void SnTrackForm::openRow(const SntJson &row) {
     options.nextBillList = gridBills();
     FormRoutes::goBillForm(type, options);
 }
+
+#include "moc_sn_track_form.cpp"

@@ -240,3 +240,5 @@ QCoro::Task<void> StockTotalClassForm::returnParList() {
             break;
         }
 }
+
+#include "moc_stock_class_form.cpp"

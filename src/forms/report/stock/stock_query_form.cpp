@@ -355,3 +355,5 @@ void StockQueryForm::openRow(const Json &row) {
                           QLatin1Char(' ') + tt(QStringLiteral("库存详情"));
     StockQueryInfoForm::open(stockQueryInt(row, "id"), m_whseId, title);
 }
+
+#include "moc_stock_query_form.cpp"

@@ -670,3 +670,5 @@ void StockQueryInfoForm::openHistoryRow(const Json &row) {
     options.nextBillList = historyBills();
     FormRoutes::goBillForm(sqifInt(row, "bill_type_id"), options);
 }
+
+#include "moc_stock_query_info_form.cpp"

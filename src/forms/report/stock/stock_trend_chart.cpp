@@ -132,3 +132,5 @@ void StockTrendChart::showChart(const TrendProjection::Chart &c, double referenc
         s->attachAxis(y);
     }
 }
+
+#include "moc_stock_trend_chart.cpp"

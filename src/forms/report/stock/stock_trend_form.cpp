@@ -415,3 +415,5 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     if (m_remembered)
         refreshTrendLine(m_remembered);
 }
+
+#include "moc_stock_trend_form.cpp"

@@ -180,3 +180,5 @@ void StockWarnListForm::openRow(const SwlfJson &row) {
     StockQueryInfoForm::open(stockWarnInt(row, "id"), stockWarnInt(row, "whse_id"),
                              text + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
 }
+
+#include "moc_stock_warn_list_form.cpp"

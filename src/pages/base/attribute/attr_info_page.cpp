@@ -254,3 +254,5 @@ QCoro::Task<void> AttrInfoPage::detailMenu(int index) {
     if (self && changed)
         rebuildLater();
 }
+
+#include "moc_attr_info_page.cpp"

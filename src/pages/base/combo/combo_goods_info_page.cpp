@@ -342,3 +342,5 @@ QCoro::Task<void> ComboGoodsInfoPage::onSaveInfo() {
     if (self && saved)
         Routes::inst().back(QVariant::fromValue(*saved));
 }
+
+#include "moc_combo_goods_info_page.cpp"

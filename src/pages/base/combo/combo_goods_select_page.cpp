@@ -162,3 +162,5 @@ void ComboGoodsSelectPage::save() {
     }
     Routes::inst().back(QVariant::fromValue(m_selection));
 }
+
+#include "moc_combo_goods_select_page.cpp"

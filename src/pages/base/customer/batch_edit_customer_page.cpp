@@ -219,3 +219,5 @@ QCoro::Task<void> BatchEditCustomerPage::formSubmitted() {
     Toast::show(tt(QStringLiteral("客户资料批量修改成功！")));
     Routes::inst().back(QVariant(true));
 }
+
+#include "moc_batch_edit_customer_page.cpp"

@@ -822,3 +822,5 @@ QCoro::Task<void> CustomerInfoPage::leave() {
     // After continue-mode saves the list still learns of them.
     Routes::inst().back(m_saved ? QVariant::fromValue(*m_saved) : QVariant());
 }
+
+#include "moc_customer_info_page.cpp"

@@ -209,3 +209,5 @@ QCoro::Task<bool> showCustomerListFilter(std::shared_ptr<CustomerListDrawerData>
     const QVariant result = co_await showScaffoldDialog(new CustomerListFilter(std::move(record), std::move(spKey)), options);
     co_return result.toBool();
 }
+
+#include "moc_customer_list_filter.cpp"

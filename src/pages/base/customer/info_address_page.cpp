@@ -229,3 +229,5 @@ QCoro::Task<void> InfoAddressPage::leave() {
     }
     Routes::inst().back();
 }
+
+#include "moc_info_address_page.cpp"

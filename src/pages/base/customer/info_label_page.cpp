@@ -300,3 +300,5 @@ QCoro::Task<void> InfoLabelPage::onSaveInfo() {
     Routes::inst().back(QVariant::fromValue(m_selection));
     co_return;
 }
+
+#include "moc_info_label_page.cpp"

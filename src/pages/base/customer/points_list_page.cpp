@@ -73,3 +73,5 @@ void PointsListPage::onPressedItem(const PointsListData &row) {
     o.nextBillList = bills;
     FormRoutes::goBillForm(*row.typeId, o);
 }
+
+#include "moc_points_list_page.cpp"

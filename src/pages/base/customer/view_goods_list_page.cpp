@@ -124,3 +124,5 @@ QWidget *ViewGoodsListPage::buildListItem(int, const TpViewListData &row) {
     line->addLayout(right);
     return item;
 }
+
+#include "moc_view_goods_list_page.cpp"

@@ -274,3 +274,5 @@ QCoro::Task<void> WxCustomerApplyPage::openCustomer(qint64 tpId) {
     args.continueAllowed = true;
     co_await Routes::inst().to(new CustomerInfoPage(args));
 }
+
+#include "moc_wx_customer_apply_page.cpp"

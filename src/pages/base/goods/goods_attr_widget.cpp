@@ -109,3 +109,5 @@ QCoro::Task<void> GoodsAttrWidget::addType() {
     if (self)
         rebuild();
 }
+
+#include "moc_goods_attr_widget.cpp"

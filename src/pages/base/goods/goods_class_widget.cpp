@@ -39,3 +39,5 @@ QCoro::Task<void> GoodsClassWidget::pick() {
     m_model->goodsClass = *chosen;
     rebuild();
 }
+
+#include "moc_goods_class_widget.cpp"

@@ -480,3 +480,5 @@ QCoro::Task<void> GoodsEditPage::askCancel() {
     }
     Routes::inst().back();
 }
+
+#include "moc_goods_edit_page.cpp"

@@ -556,3 +556,5 @@ void GoodsInfoPage::onCancelInfo() {
     else
         Routes::inst().back();
 }
+
+#include "moc_goods_info_page.cpp"

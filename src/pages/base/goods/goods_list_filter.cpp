@@ -198,3 +198,5 @@ QCoro::Task<bool> showGoodsListFilter(std::shared_ptr<GoodsListDrawerData> recor
     const QVariant result = co_await showScaffoldDialog(new GoodsListFilter(std::move(record), std::move(spKey)), options);
     co_return result.toBool();
 }
+
+#include "moc_goods_list_filter.cpp"

@@ -379,3 +379,5 @@ QCoro::Task<void> GoodsMallWidget::_selectSkuImage() {
     });
     co_await showScaffoldDialog(sheet, o);
 }
+
+#include "moc_goods_mall_widget.cpp"

@@ -409,3 +409,5 @@ QCoro::Task<void> showGoodsSharePage(GoodsShareParams params) {
     options.maxWindow = false;
     co_await Routes::inst().to(new GoodsSharePage(std::move(params)), options);
 }
+
+#include "moc_goods_share_page.cpp"

@@ -133,3 +133,5 @@ QCoro::Task<void> GoodsSkuWidget::renameType() {
     if (self && renamed)
         rebuild();
 }
+
+#include "moc_goods_sku_widget.cpp"

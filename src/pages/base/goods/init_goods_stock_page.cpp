@@ -122,3 +122,5 @@ void InitGoodsStockWidget::showTotal() {
     if (m_total)
         m_total->setText(roundToQty(InitGoodsStock::total(*m_model, *m_controller)));
 }
+
+#include "moc_init_goods_stock_page.cpp"

@@ -140,3 +140,5 @@ void MallPanelWidget::openVideo() {
         }(*v.path);
     }
 }
+
+#include "moc_mall_panel_widget.cpp"

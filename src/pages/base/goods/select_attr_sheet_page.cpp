@@ -192,3 +192,5 @@ void SelectAttrSheetPage::save() {
     if (const std::optional<QList<AttrData>> chosen = m_state->save())
         closeWith(*chosen);
 }
+
+#include "moc_select_attr_sheet_page.cpp"

@@ -221,3 +221,5 @@ void SelectSkuImageSheet::save() {
 }
 
 void SelectSkuImageSheet::close() { closeDialog(this); }
+
+#include "moc_select_sku_image_sheet.cpp"

@@ -204,3 +204,5 @@ QCoro::Task<void> SelectSkuSheetPage::confirm() {
             list.push_back(*json);
     closeDialog(this, QString::fromStdString(list.dump()));
 }
+
+#include "moc_select_sku_sheet_page.cpp"

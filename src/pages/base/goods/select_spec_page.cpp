@@ -102,3 +102,5 @@ void SelectSpecPage::save() {
     if (m_state->save())
         closeDialog(this, true);
 }
+
+#include "moc_select_spec_page.cpp"

@@ -247,3 +247,5 @@ QCoro::Task<void> SelectUnitPage::editUnit(int index) {
             m_state->unitEdited(i, edited.first());
     rebuild();
 }
+
+#include "moc_select_unit_page.cpp"

@@ -188,3 +188,5 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
     m_controller->buildPriceData(*m_model);
     rebuild();
 }
+
+#include "moc_select_unit_widget.cpp"

@@ -373,3 +373,5 @@ QCoro::Task<void> OwnerInfoPage::onSaveInfo() {
     if (saved && self)
         Routes::inst().back(QVariant(true));
 }
+
+#include "moc_owner_info_page.cpp"

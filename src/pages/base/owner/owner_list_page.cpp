@@ -192,3 +192,5 @@ QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
         co_await shareAccount(record);
     }
 }
+
+#include "moc_owner_list_page.cpp"

@@ -144,3 +144,5 @@ QWidget *OwnerModulePage::buildBody() {
     col->addStretch(1);
     return body;
 }
+
+#include "moc_owner_module_page.cpp"

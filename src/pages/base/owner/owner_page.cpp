@@ -83,3 +83,5 @@ QCoro::Task<void> OwnerPage::onSaveInfo() {
     // Accepted without the stored record: closed with none, the opener keeps what it had.
     Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant());
 }
+
+#include "moc_owner_page.cpp"

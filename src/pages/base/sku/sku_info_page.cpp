@@ -242,3 +242,5 @@ QCoro::Task<void> SkuInfoPage::leave() {
     if (go)
         Routes::inst().back();
 }
+
+#include "moc_sku_info_page.cpp"

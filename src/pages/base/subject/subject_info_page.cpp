@@ -226,3 +226,5 @@ QCoro::Task<void> SubjectInfoPage::onSaveInfo() {
     }
     Routes::inst().back(QVariant::fromValue(*saved));
 }
+
+#include "moc_subject_info_page.cpp"

@@ -81,3 +81,5 @@ QCoro::Task<void> BatchEditSupplierPage::onSaveInfo() {
     Toast::show(tt(QStringLiteral("供应商资料批量修改成功！")));
     Routes::inst().back(QVariant(true));
 }
+
+#include "moc_batch_edit_supplier_page.cpp"

@@ -333,3 +333,5 @@ QCoro::Task<void> SupplierInfoPage::leave() {
     // After continue-mode saves the list still learns of them.
     Routes::inst().back(m_saved ? QVariant::fromValue(*m_saved) : QVariant());
 }
+
+#include "moc_supplier_info_page.cpp"

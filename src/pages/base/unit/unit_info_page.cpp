@@ -333,3 +333,5 @@ QCoro::Task<void> UnitInfoPage::onSaveInfo() {
     const std::optional<Json> map = UnitDataToJson(*saved);
     Routes::inst().back(QVariant(QString::fromStdString(map ? map->dump() : std::string("null"))));
 }
+
+#include "moc_unit_info_page.cpp"

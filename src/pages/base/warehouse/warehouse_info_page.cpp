@@ -87,3 +87,5 @@ QCoro::Task<void> WarehouseInfoPage::onSaveInfo() {
     // Accepted without the stored record: the opener reloads its list instead.
     Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant(QString::fromLatin1(kSavedWithoutRecord)));
 }
+
+#include "moc_warehouse_info_page.cpp"

@@ -923,3 +923,5 @@ void ImportBillPage::refresh()
         m_list->addWidget(plainLabel(tt("加载中..."), textStyle(12, WidgetTheme::grey()), QStringLiteral("listFooter")));
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
+
+#include "moc_bill_goods_pick_pages.cpp"

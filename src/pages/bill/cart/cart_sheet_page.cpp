@@ -1085,3 +1085,5 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
                                {.isAdd = false, .isEdit = false});
     co_return;
 }
+
+#include "moc_cart_sheet_page.cpp"

@@ -225,3 +225,5 @@ void CartSnInputPage::refreshButtons()
     m_shown = next;
     m_ok->setText(QStringLiteral("✓ ") + QString::number(state.snList->size()));
 }
+
+#include "moc_cart_sn_input_page.cpp"

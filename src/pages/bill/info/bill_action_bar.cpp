@@ -447,3 +447,5 @@ QCoro::Task<void> BillActionBar::executeOrder()
     Routes::inst().back(); // the order's page
     Routes::inst().to(new BillInfoPage(std::move(args)));
 }
+
+#include "moc_bill_action_bar.cpp"

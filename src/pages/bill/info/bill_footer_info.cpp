@@ -162,3 +162,5 @@ QCoro::Task<void> BillFooterInfo::openConfig()
     if (self)
         rebuild();
 }
+
+#include "moc_bill_footer_info.cpp"

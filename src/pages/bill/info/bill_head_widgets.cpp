@@ -946,3 +946,5 @@ void BillHeadStateWidget::rebuild()
     if (parentWidget())
         move(parentWidget()->width() - m_right - width(), 0);
 }
+
+#include "moc_bill_head_widgets.cpp"

@@ -1329,3 +1329,5 @@ void BillNormalInfo::rebuild()
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(offset);
 }
+
+#include "moc_bill_normal_info.cpp"

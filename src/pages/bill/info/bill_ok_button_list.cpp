@@ -154,3 +154,5 @@ QCoro::Task<void> BillOkButtonList::continueBill()
     if (f)
         f->refresh();
 }
+
+#include "moc_bill_ok_button_list.cpp"

@@ -226,3 +226,5 @@ QCoro::Task<void> BillReceiptInfo::save(qint64 status)
     }
     changed();
 }
+
+#include "moc_bill_receipt_info.cpp"

@@ -167,3 +167,5 @@ QCoro::Task<void> NormalMoney::pressExpenses()
     if (self)
         notify();
 }
+
+#include "moc_normal_money.cpp"

@@ -190,3 +190,5 @@ QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
                                      m_model->selectUnit.name.value_or(QString()));
     closeOwnRoute(QVariant::fromValue(*saved));
 }
+
+#include "moc_service_goods_info_page.cpp"

@@ -118,3 +118,5 @@ void BillBatchMergePage::choose(qint64 typeId)
     for (QAbstractButton *b : std::as_const(m_typeButtons))
         b->setChecked(b->property("typeId").toLongLong() == typeId);
 }
+
+#include "moc_bill_batch_merge_page.cpp"

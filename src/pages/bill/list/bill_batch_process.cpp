@@ -55,3 +55,5 @@ BillBatchProcess::BillBatchProcess(int count, std::function<void()> onOrder, std
 }
 
 QString BillBatchProcess::questionText() const { return m_question->plainText(); }
+
+#include "moc_bill_batch_process.cpp"

@@ -726,3 +726,5 @@ void BillListFilter::clearFilter()
 }
 
 void BillListFilter::closePanel() { finish(false); }
+
+#include "moc_bill_list_filter.cpp"

@@ -231,3 +231,5 @@ QCoro::Task<void> BillInfoPage::requestLeave()
         Routes::inst().back();
     }
 }
+
+#include "moc_bill_info_page.cpp"

@@ -613,3 +613,5 @@ QCoro::Task<void> BillListPage::openFilter()
     if (self && applied)
         co_await this->loadData();
 }
+
+#include "moc_bill_list_page.cpp"

@@ -714,3 +714,5 @@ void AccountInfoPage::confirm()
     }
     Routes::inst().back(true);
 }
+
+#include "moc_bill_money_bodies.cpp"

@@ -121,3 +121,5 @@ QCoro::Task<void> BillSendPage::saveSecond()
     if (self)
         Routes::inst().back(2);
 }
+
+#include "moc_bill_send_page.cpp"

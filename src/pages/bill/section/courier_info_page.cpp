@@ -106,3 +106,5 @@ void CourierInfoPage::callCourier()
 {
     MapLauncher::open(QUrl(QStringLiteral("tel:") + m_record.courierPhone.value_or(QString())));
 }
+
+#include "moc_courier_info_page.cpp"

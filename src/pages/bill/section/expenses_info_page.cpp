@@ -442,3 +442,5 @@ QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
     }
     return card;
 }
+
+#include "moc_expenses_info_page.cpp"

@@ -167,3 +167,5 @@ QCoro::Task<bool> NormalComment::chooseInvoice(int state)
         rebuild();
     co_return ok;
 }
+
+#include "moc_normal_comment.cpp"

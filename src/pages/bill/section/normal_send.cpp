@@ -346,3 +346,5 @@ QCoro::Task<void> NormalSend::editDelivery()
     m_bill->deliveryName = text->left(normalsend::kMaxLength);
     rebuild();
 }
+
+#include "moc_normal_send.cpp"

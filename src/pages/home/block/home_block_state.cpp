@@ -620,3 +620,5 @@ void refreshBlockItems(const QList<BlockItem> &items) {
         if (i.blockKey)
             i.blockKey->loadData();
 }
+
+#include "moc_home_block_state.cpp"

@@ -176,3 +176,5 @@ void HorizontalDrawLine::paintEvent(QPaintEvent *) {
     const LineSpan s = lineSpan(width(), height(), m_left, m_right);
     p.drawLine(QPointF(s.x1, s.y), QPointF(s.x2, s.y));
 }
+
+#include "moc_home_tab_block.cpp"

@@ -125,3 +125,5 @@ QCoro::Task<void> CouponInfoPage::askCancel() {
     if (co_await DialogHooks::showConfirm(std::move(ask)) && self)
         InfoPageState::onCancelInfo();
 }
+
+#include "moc_coupon_info_page.cpp"

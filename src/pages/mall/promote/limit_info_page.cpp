@@ -171,3 +171,5 @@ QCoro::Task<void> LimitInfoPage::onSaveInfo() {
     m_edit.rec.id = answer.record;
     Routes::inst().back(QVariant::fromValue(m_edit.rec));
 }
+
+#include "moc_limit_info_page.cpp"

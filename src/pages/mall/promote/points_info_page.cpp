@@ -307,3 +307,5 @@ QCoro::Task<void> PointsInfoPage::onSaveInfo() {
     if (answer.accepted)
         Toast::show(tt("保存成功！"));
 }
+
+#include "moc_points_info_page.cpp"

@@ -168,3 +168,5 @@ void PromoteGoodsPage::save() {
     }
     Routes::inst().back(pgpToVariant(m_list.ids));
 }
+
+#include "moc_promote_goods_page.cpp"

@@ -201,3 +201,5 @@ QCoro::Task<void> ReachInfoPage::onSaveInfo() {
     m_edit.rec.id = answer.record;
     Routes::inst().back(QVariant::fromValue(m_edit.rec));
 }
+
+#include "moc_reach_info_page.cpp"

@@ -285,3 +285,5 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
     m_edit.rec.id = answer.record;
     Routes::inst().back(QVariant::fromValue(m_edit.rec));
 }
+
+#include "moc_special_info_page.cpp"

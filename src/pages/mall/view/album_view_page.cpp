@@ -417,3 +417,5 @@ QCoro::Task<void> AlbumViewPage::save() {
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);
 }
+
+#include "moc_album_view_page.cpp"

@@ -162,3 +162,5 @@ QCoro::Task<void> ButtonViewPage::onSaveInfo() {
     Routes::inst().back(true);
 }
 
+
+#include "moc_button_view_page.cpp"

@@ -232,3 +232,5 @@ QCoro::Task<void> SelectCateGoryPage::onSaveInfo() {
     }
     Routes::inst().back(QVariant::fromValue(true));
 }
+
+#include "moc_category_view_page.cpp"

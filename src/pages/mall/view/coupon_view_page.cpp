@@ -96,3 +96,5 @@ QCoro::Task<void> CouponViewPage::onSaveInfo() {
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);
 }
+
+#include "moc_coupon_view_page.cpp"

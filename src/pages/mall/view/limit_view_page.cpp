@@ -236,3 +236,5 @@ QCoro::Task<bool> LimitViewPage::addPromotion() {
     MallPromoteElement::takeAdded(*m_record, r.value<LimitInfoData>());
     co_return true;
 }
+
+#include "moc_limit_view_page.cpp"

@@ -49,3 +49,5 @@ QCoro::Task<bool> ReachViewPage::addPromotion() {
     MallPromoteElement::takeAdded(*m_record, r.value<ReachInfoData>());
     co_return true;
 }
+
+#include "moc_reach_view_page.cpp"

@@ -138,3 +138,5 @@ QCoro::Task<QList<MallSelectionDataL>> SelectionClassPage::pickOne(MallSelection
         chosen = *list;
     co_return chosen;
 }
+
+#include "moc_selection_class_page.cpp"

@@ -47,3 +47,5 @@ QCoro::Task<bool> SpecialViewPage::addPromotion() {
     MallPromoteElement::takeAdded(*m_record, r.value<SpecialInfoData>());
     co_return true;
 }
+
+#include "moc_special_view_page.cpp"

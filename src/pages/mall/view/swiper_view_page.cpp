@@ -117,3 +117,5 @@ QCoro::Task<void> SwiperViewPage::deleteWhole() {
         co_return;
     Routes::inst().back(true);
 }
+
+#include "moc_swiper_view_page.cpp"

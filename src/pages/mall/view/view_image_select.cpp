@@ -245,3 +245,5 @@ QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     rebuild();
     Q_EMIT changed();
 }
+
+#include "moc_view_image_select.cpp"

@@ -77,3 +77,5 @@ CouponListWidget::CouponListWidget(const MallCouponEntity &record, QWidget *pare
     lay->addWidget(view);
     setFixedHeight(78);
 }
+
+#include "moc_coupon_list_widget.cpp"

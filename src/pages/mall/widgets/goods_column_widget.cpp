@@ -107,3 +107,5 @@ void EmptyColumnGoodsWidget::paintEvent(QPaintEvent *) {
     path.addRoundedRect(QRectF(rect()), 5, 5);
     p.fillPath(path, WidgetTheme::card());
 }
+
+#include "moc_goods_column_widget.cpp"

@@ -236,3 +236,5 @@ MallCategoryWidget::MallCategoryWidget(const MallCategoryEntity &record, int col
     m_grid = new FlexGrid(cells);
     lay->addWidget(m_grid);
 }
+
+#include "moc_mall_album_widget.cpp"

@@ -116,3 +116,5 @@ void MallPromoteWidget::paintEvent(QPaintEvent *) {
     painter.setClipRect(r);
     painter.fillPath(path, WidgetTheme::card());
 }
+
+#include "moc_mall_promote_widget.cpp"

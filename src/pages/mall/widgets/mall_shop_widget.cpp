@@ -95,3 +95,5 @@ void MallShopWidget::paintEvent(QPaintEvent *) {
     path.addRoundedRect(QRectF(rect()), 9, 9);
     p.fillPath(path, WidgetTheme::card());
 }
+
+#include "moc_mall_shop_widget.cpp"

@@ -186,3 +186,5 @@ void MallButtonWidget::resizeEvent(QResizeEvent *) {
     for (int i = 0; i < m_images.size() && i < rects.size(); ++i)
         m_images[i]->setGeometry(rects[i]);
 }
+
+#include "moc_mall_swiper_widget.cpp"

@@ -410,3 +410,5 @@ QStringList CustSaleInfoPage::historyTexts() const {
     }
     return out;
 }
+
+#include "moc_cust_sale_info_page.cpp"

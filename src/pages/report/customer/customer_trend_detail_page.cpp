@@ -100,3 +100,5 @@ QWidget *CustomerTrendDetailPage::openStatement(const CustomerTrendDetailData &r
     Routes::inst().to(page);
     return opened;
 }
+
+#include "moc_customer_trend_detail_page.cpp"

@@ -269,3 +269,5 @@ void CustomerTrendPage::rebuildChart() {
     m_bars->attachAxis(x);
     m_bars->attachAxis(y);
 }
+
+#include "moc_customer_trend_page.cpp"

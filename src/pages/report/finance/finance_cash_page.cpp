@@ -243,3 +243,5 @@ void FinanceCashPage::redraw() {
     }
     m_bodyLayout->addStretch();
 }
+
+#include "moc_finance_cash_page.cpp"

@@ -118,3 +118,5 @@ bool FinanceDetailPage::pressLine(const FinanceDetailData &line) {
     financepages::openBill(this, *line.billTypeId, *line.billId, loadedBills(), false);
     return true;
 }
+
+#include "moc_finance_detail_page.cpp"

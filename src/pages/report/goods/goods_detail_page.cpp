@@ -453,3 +453,5 @@ GoodsSaleInfoPage::GoodsSaleInfoPage(qint64 goodsId, QString code, QString name,
     : GoodsDetailPage(true, goodsId, std::move(code), std::move(name), std::move(photo), std::move(model), parent) {
     setObjectName(QStringLiteral("GoodsSaleInfoPage"));
 }
+
+#include "moc_goods_detail_page.cpp"

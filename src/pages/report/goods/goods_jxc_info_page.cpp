@@ -198,3 +198,5 @@ QWidget *GoodsJxcInfoPage::openFromRecord(QWidget *recordPage, const GoodsJxcLis
     Routes::inst().to(page);
     return page;
 }
+
+#include "moc_goods_jxc_info_page.cpp"

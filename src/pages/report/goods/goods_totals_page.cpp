@@ -618,3 +618,5 @@ GoodsPurListPage::GoodsPurListPage(QWidget *parent) : GoodsTotalsPage(false, par
 GoodsSaleListPage::GoodsSaleListPage(QWidget *parent) : GoodsTotalsPage(true, parent) {
     setObjectName(QStringLiteral("GoodsSaleListPage"));
 }
+
+#include "moc_goods_totals_page.cpp"

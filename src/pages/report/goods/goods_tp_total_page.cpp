@@ -211,3 +211,5 @@ bool GoodsTpTotalPage::openPartner(const GoodsTpTotalData &row) {
     Routes::inst().to(page);
     return true;
 }
+
+#include "moc_goods_tp_total_page.cpp"

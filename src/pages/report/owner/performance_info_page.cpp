@@ -307,3 +307,5 @@ void PerformanceInfoPage::openBill(int index) {
               {"nextBillList", next}};
     Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
 }
+
+#include "moc_performance_info_page.cpp"

@@ -240,3 +240,5 @@ QWidget *PerformancePage::openDetail(int index) {
     Routes::inst().to(page);
     return opened;
 }
+
+#include "moc_performance_page.cpp"

@@ -301,3 +301,5 @@ QCoro::Task<void> PriceTrackEditPage::showForBillLine(qint64 goodsId, std::optio
     auto *page = new PriceTrackEditPage(std::make_shared<PriceTrackDetailData>(records.first()), *partner, goodsId, true);
     co_await showScaffoldDialog(page, options);
 }
+
+#include "moc_price_track_edit_page.cpp"

@@ -443,3 +443,5 @@ QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
         co_return;
     co_await m_state->deleteLine(record, line);
 }
+
+#include "moc_price_track_page.cpp"

@@ -73,3 +73,5 @@ nlohmann::ordered_json SaleTrendDetailPage::loadedBills() const {
 void SaleTrendDetailPage::pressLine(const SaleTrendDetailData &line) {
     financepages::openBill(this, line.typeId.value_or(0), line.id.value_or(0), loadedBills(), true);
 }
+
+#include "moc_sale_trend_detail_page.cpp"

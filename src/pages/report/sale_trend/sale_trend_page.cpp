@@ -234,3 +234,5 @@ void SaleTrendPage::openDetail(const SaleTrendData &row, const QString &kind) {
     if (r)
         Routes::inst().to(new SaleTrendDetailPage(r->start, r->end, r->kind, r->amount));
 }
+
+#include "moc_sale_trend_page.cpp"

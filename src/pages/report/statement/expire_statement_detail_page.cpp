@@ -116,3 +116,5 @@ QWidget *ExpireStatementDetailPage::openBill(const StatementExpireData &row) {
     Routes::inst().to(page, options);
     return opened;
 }
+
+#include "moc_expire_statement_detail_page.cpp"

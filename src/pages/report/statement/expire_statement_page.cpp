@@ -141,3 +141,5 @@ QWidget *ExpireStatementPage::openBills(const StatementExpireData &row) {
     Routes::inst().to(page);
     return opened;
 }
+
+#include "moc_expire_statement_page.cpp"

@@ -490,3 +490,5 @@ void StatementDetailPage::redraw() {
     m_listLayout->addStretch();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
+
+#include "moc_statement_detail_page.cpp"

@@ -375,3 +375,5 @@ void StatementFilter::reset() {
 }
 
 void StatementFilter::closePanel() { finish(false); }
+
+#include "moc_statement_filter.cpp"

@@ -298,3 +298,5 @@ QCoro::Task<void> StatementListPage::chooseSort(int index) {
     redrawHead();
     co_await reloadAll();
 }
+
+#include "moc_statement_list_page.cpp"

@@ -358,3 +358,5 @@ QCoro::Task<void> showStatementPreview(StatementModel *model) {
     options.width = 480;
     co_await Routes::inst().to(new StatementPreviewPage(model), options);
 }
+
+#include "moc_statement_preview_page.cpp"

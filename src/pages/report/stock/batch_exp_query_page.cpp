@@ -205,3 +205,5 @@ QWidget *BatchExpQueryPage::buildListItem(const StockBatchExpData &row, GroupPos
     }
     return item;
 }
+
+#include "moc_batch_exp_query_page.cpp"

@@ -643,3 +643,5 @@ QCoro::Task<void> StockQueryInfoPage::askSearch() {
     reloadLedger();
     redraw();
 }
+
+#include "moc_stock_query_info_page.cpp"

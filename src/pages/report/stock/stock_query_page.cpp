@@ -427,3 +427,5 @@ void StockQueryPage::keyPressEvent(QKeyEvent *e) {
     }
     ListPageState<StockListData>::keyPressEvent(e);
 }
+
+#include "moc_stock_query_page.cpp"

@@ -117,3 +117,5 @@ void StockWarnListPage::onPressedItem(const StockWarnListData &row) {
     Q_EMIT detailOpened(*row.id, row.whseId);
     Routes::inst().to(new StockQueryInfoPage(*row.id, row.whseId));
 }
+
+#include "moc_stock_warn_list_page.cpp"

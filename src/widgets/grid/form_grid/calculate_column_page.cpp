@@ -319,3 +319,5 @@ void CalculateColumnPage::redraw() {
         m_choicesLayout->addWidget(buttons);
     }
 }
+
+#include "moc_calculate_column_page.cpp"

@@ -351,3 +351,5 @@ void FormGrid::placeBottomWidget() {
     m_bottom->adjustSize();
     m_bottom->move(0, height() - m_bottom->height());
 }
+
+#include "moc_form_grid.cpp"

@@ -965,3 +965,5 @@ void FormGridController::onRightClickGrid(const LatticeGridOnRowSecondaryTapEven
         },
         window, at);
 }
+
+#include "moc_form_grid_controller.cpp"

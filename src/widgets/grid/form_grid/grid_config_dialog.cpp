@@ -439,3 +439,5 @@ QCoro::Task<int> FormGridController::configGridColumnData(bool onlyPrintConfig) 
         m_layoutReset = false; // the saved layout is the one shown
     co_return result;
 }
+
+#include "moc_grid_config_dialog.cpp"

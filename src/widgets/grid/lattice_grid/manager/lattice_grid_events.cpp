@@ -87,3 +87,5 @@ void LatticeGridEventManager::dispose() {
     m_debounceEvent.reset();
     disconnect(this, &LatticeGridEventManager::eventAdded, nullptr, nullptr);
 }
+
+#include "moc_lattice_grid_events.cpp"

@@ -311,3 +311,5 @@ void LatticeGridKeyManager::handleCharacter(const LatticeKeyManagerEvent &event)
             controller->setText(text);
     });
 }
+
+#include "moc_lattice_grid_key_manager.cpp"

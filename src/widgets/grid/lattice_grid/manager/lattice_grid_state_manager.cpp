@@ -201,3 +201,5 @@ void LatticeGridStateManager::setRefRows(std::vector<LatticeRowPtr> rows) {
     m_rows.setOriginal(std::move(rows));
     rowsChanged();
 }
+
+#include "moc_lattice_grid_state_manager.cpp"

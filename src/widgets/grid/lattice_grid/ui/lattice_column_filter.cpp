@@ -129,3 +129,5 @@ void LatticeColumnFilter::paintEvent(QPaintEvent *) {
     else
         p.fillRect(QRect(width() - 1, 0, 1, height()), line);
 }
+
+#include "moc_lattice_column_filter.cpp"

@@ -1685,3 +1685,5 @@ void LatticeGrid::leaveEvent(QEvent *e) {
     }
     QWidget::leaveEvent(e);
 }
+
+#include "moc_lattice_grid.cpp"

@@ -127,3 +127,5 @@ void installFilterPopupOpener() {
         dialog->open();
     });
 }
+
+#include "moc_lattice_grid_filter_popup_header.cpp"

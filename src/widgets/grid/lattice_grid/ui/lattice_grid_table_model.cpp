@@ -82,3 +82,5 @@ Qt::ItemFlags LatticeGridTableModel::flags(const QModelIndex &index) const {
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
+
+#include "moc_lattice_grid_table_model.cpp"

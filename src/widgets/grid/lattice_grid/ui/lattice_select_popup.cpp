@@ -112,3 +112,5 @@ void LatticeColumnTypeSelect::popSelectList(LatticeCell *cell, const LatticeColu
         return;
     runSelectList(&stateManager, stateManager.refRows()[rowIdx], col, grid, horzPadding);
 }
+
+#include "moc_lattice_select_popup.cpp"

@@ -185,3 +185,5 @@ void LatticeTextCell::focusListener() {
         return;
     m_state.callbacks().onFocusedCell(LatticeGridOnFocusedCellEvent{m_column, m_row, m_cell, offset()});
 }
+
+#include "moc_lattice_text_cell.cpp"

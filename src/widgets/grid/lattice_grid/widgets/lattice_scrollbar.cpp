@@ -348,3 +348,5 @@ void LatticeScrollbar::handleDragScrollEnd() {
     m_startDragPosition.reset();
     m_lastDragPosition.reset();
 }
+
+#include "moc_lattice_scrollbar.cpp"

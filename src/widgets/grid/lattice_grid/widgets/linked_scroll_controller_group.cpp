@@ -186,3 +186,5 @@ QEasingCurve LinkedScrollControllerGroup::cubic(double x1, double y1, double x2,
 }
 
 QEasingCurve LinkedScrollControllerGroup::easeCurve() { return cubic(0.25, 0.1, 0.25, 1.0); }
+
+#include "moc_linked_scroll_controller_group.cpp"
