@@ -212,6 +212,24 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("show_sku")), QStringLiteral("0"));
     }
 
+    // A stock row the service sent without "id" cannot be shown or opened: it is left out, not
+    // drawn as an empty row, and the user is told once.
+    void rowWithoutIdLeftOut() {
+        QList<Json> &rows = server().store().collection(QStringLiteral("report/stock/list")).rows;
+        const QList<Json> kept = rows;
+        const auto restore = qScopeGuard([&rows, kept] { rows = kept; });
+        rows[0].erase("id");
+        m_dialogs->toasts.clear();
+        StockQueryForm form(m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        waitIdle(form.gridController());
+        QTRY_COMPARE(form.gridController()->rows().size(), size_t(35)); // 36 with stock, one refused
+        for (const LatticeRowPtr &r : form.gridController()->rows())
+            QVERIFY(gridRowMap(*r).value("id", 0) != 0);
+        QCOMPARE(m_dialogs->toasts.count(QStringLiteral("有1条数据不完整，无法显示")), 1);
+    }
+
     // The switches are stored at close; the warehouse switch is not.
     void switchesStoredAtClose() {
         {

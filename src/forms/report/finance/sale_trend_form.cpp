@@ -4,6 +4,7 @@
 #include "model/finance_model.h"
 #include "model/finance_report_rules.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
@@ -118,10 +119,7 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
         if (!self || load != m_reloads)
             co_return QList<nlohmann::ordered_json>();
         refreshTrendLine(rows, page == 1);
-        QList<nlohmann::ordered_json> maps;
-        for (const SaleTrendData &r : rows)
-            maps.append(SaleTrendDataToJson(r).value_or(nlohmann::ordered_json::object()));
-        co_return maps;
+        co_return ReportRows::rows(rows);
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
         const ScreenWork::Ticket self = work().alive();
