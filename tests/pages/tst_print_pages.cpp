@@ -13,8 +13,10 @@
 #include "model/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_page.h"
+#include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_label_page.h"
 #include "pages/print/print_page_config.h"
+#include "pages/print/print_select_template_page.h"
 #include "pages/print/receipt_config_page.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
@@ -40,6 +42,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 #include <QtTest>
 
 namespace tst_print_pages {
@@ -83,6 +86,22 @@ class TstPrintPages : public QObject {
         Page *shown = nullptr;
         [&] { QTRY_VERIFY((shown = openedPrintPage<Page>())); }();
         return shown;
+    }
+
+    // The printer connected, a tap starts a job the printer is still taking; a second tap (and
+    // `again`, a second start by other means) prints nothing; the button is free once it ends.
+    void tapTwiceWhileTaking(QPushButton *button, const std::function<void()> &again) {
+        m_fake->setConnected(true);
+        QTRY_COMPARE(button->text(), QStringLiteral("立即\n打印"));
+        m_fake->taking = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(m_fake->jobs.size(), 1);
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        again();
+        m_fake->taking = false;
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(m_fake->jobs.size(), 1);
     }
 
 private Q_SLOTS:
@@ -164,6 +183,56 @@ private Q_SLOTS:
         // Leaving releases the Bluetooth printer.
         QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
         QTRY_COMPARE(m_fake->disconnects, 1);
+        delete bill;
+    }
+
+    // While the printer takes a job, the print button is busy: a second tap prints nothing. Once
+    // the job has ended the button prints again.
+    void billPagePrintsOncePerTap() {
+        SpUtil::putObject(QStringLiteral("receiptPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        tapTwiceWhileTaking(page->printButton(), [page] { testenv::wait(page->model()->printData()); });
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_fake->jobs.size(), 2);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        delete bill;
+    }
+
+    // A blank template added from "+ 增加" and left unsaved: the page makes its tab's template
+    // current again, and the receipt carries that template's rows.
+    void billPageUnsavedBlankPrintsTheShownTemplate() {
+        SpUtil::putObject(QStringLiteral("receiptPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
+        BM *bill = BM::newBill(this);
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        QVERIFY(page->model()->currentTemplate());
+        const std::optional<qint64> shown = page->model()->currentTemplate()->id;
+        auto adding = page->addTemplate();
+        PrintSelectTemplatePage *picker = nullptr;
+        QTRY_VERIFY((picker = DialogRoute::top() ? DialogRoute::top()->findChild<PrintSelectTemplatePage *>() : nullptr));
+        QTRY_VERIFY(picker->loaded());
+        picker->addBlank();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
+        QVERIFY(!PrintModel::instance().currentTemplate().id);
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
+        DialogRoute::top()->pop();
+        testenv::wait(std::move(adding));
+        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        testenv::wait(page->model()->printData());
+        QCOMPARE(m_fake->jobs.size(), 1);
+        bool thanks = false;
+        for (const Json &line : m_fake->jobs.first().lines)
+            thanks = thanks || QString::fromStdString(line.dump()).contains(QStringLiteral("谢谢惠顾"));
+        QVERIFY(thanks);
         delete bill;
     }
 
@@ -279,6 +348,24 @@ private Q_SLOTS:
             QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(0));
             QCOMPARE(Firm::receiptConfig->cutPaper, std::optional<bool>(true));
         }
+    }
+
+    // The label page likewise: one job per tap while the printer takes the labels.
+    void labelPagePrintsOncePerTap() {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        SpUtil::putObject(QStringLiteral("LabelPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("标签机"), QStringLiteral("00:22"), 1}.toJson());
+        QList<LabelGoods> entries;
+        LabelGoods g;
+        g.id = 1;
+        g.name = QStringLiteral("衬衫");
+        g.barcode = QStringLiteral("6901234567892");
+        g.qty = 2;
+        entries << g;
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        tapTwiceWhileTaking(page->printButton(), [] {});
+        QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
     }
 
     void labelPageShowsCounts() {
