@@ -750,6 +750,26 @@ private Q_SLOTS:
         Routes::inst().back();
     }
 
+    // A second history page adds its 20 rows below the first 20, which stay the widgets they were.
+    void detailHistoryAppends() {
+        GoodsPurInfoPage page(standin::kGoodsReportFirstId, QStringLiteral("G001"), QStringLiteral("货品001"),
+                              QString(), std::make_shared<GoodsTotalModel>());
+        page.resize(420, 800);
+        page.show();
+        QTRY_VERIFY(page.history().rows.size() == 20 && !page.history().loading);
+        const QList<QWidget *> first = page.findChildren<QWidget *>(QStringLiteral("historyRow"));
+        QCOMPARE(first.size(), 20);
+        QPointer<QWidget> top(first.first());
+        testenv::wait(page.loadMore());
+        QCOMPARE(page.history().rows.size(), 40);
+        QTest::qWait(20); // widgets given up go at the next turn of the loop
+        QVERIFY(top);
+        const QList<QWidget *> both = page.findChildren<QWidget *>(QStringLiteral("historyRow"));
+        QCOMPARE(both.size(), 40);
+        for (QWidget *w : first)
+            QVERIFY(both.contains(w));
+    }
+
     // Without a model the sale page has no period and says "全部时间"; all time sends no dates.
     void detailWithoutModel() {
         GoodsSaleInfoPage page(standin::kGoodsReportFirstId, QStringLiteral("G001"), QStringLiteral("货品001"), QString());
