@@ -14,6 +14,7 @@
 #include "pages/print/print_bill_form.h"
 #include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_select_template_page.h"
+#include "print_template_steps.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_print_routes.h"
@@ -320,15 +321,9 @@ private Q_SLOTS:
         const std::optional<qint64> shown = form->currentTemplate().id;
         QVERIFY(shown);
         auto adding = form->addTemplate();
-        PrintSelectTemplatePage *picker = nullptr;
-        QTRY_VERIFY((picker = DialogRoute::top() ? DialogRoute::top()->findChild<PrintSelectTemplatePage *>() : nullptr));
-        QTRY_VERIFY(picker->loaded());
-        picker->addBlank();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
-        QVERIFY(!PrintModel::instance().currentTemplate().id);
-        DialogRoute::top()->pop();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
-        DialogRoute::top()->pop();
+        printsteps::leaveABlankTemplateUnsaved();
+        if (QTest::currentTestFailed())
+            return;
         testenv::wait(std::move(adding));
         QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
         QCOMPARE(form->currentTemplate().id, shown);
@@ -355,12 +350,7 @@ private Q_SLOTS:
         m_print->jobs.clear();
         PrintBillForm *form = openLoaded();
         QVERIFY(form);
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("other/template/prt/detail");
-        slow.delayMs = 400;
-        slow.times = 1;
-        server().addFault(slow);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/template/prt/detail"), .delayMs = 400});
         auto first = form->chooseTemplate(ids[0]);
         auto second = form->chooseTemplate(ids[1]);
         testenv::wait(std::move(second));

@@ -10,14 +10,14 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "model/mobile_printer.h"
+#include "model/print_label_page_model.h"
 #include "model/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_page.h"
-#include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_label_page.h"
 #include "pages/print/print_page_config.h"
-#include "pages/print/print_select_template_page.h"
 #include "pages/print/receipt_config_page.h"
+#include "print_template_steps.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_label_routes.h"
@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -88,6 +89,16 @@ class TstPrintPages : public QObject {
         return shown;
     }
 
+    // The print page of a new sales bill, with a receipt printer stored, once its preview drew.
+    PrintBillPage *showSalesBill(BM *bill) {
+        SpUtil::putObject(QStringLiteral("receiptPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        if (page)
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000); }();
+        return page;
+    }
     // The printer connected, a tap starts a job the printer is still taking; a second tap (and
     // `again`, a second start by other means) prints nothing; the button is free once it ends.
     void tapTwiceWhileTaking(QPushButton *button, const std::function<void()> &again) {
@@ -189,40 +200,27 @@ private Q_SLOTS:
     // While the printer takes a job, the print button is busy: a second tap prints nothing. Once
     // the job has ended the button prints again.
     void billPagePrintsOncePerTap() {
-        SpUtil::putObject(QStringLiteral("receiptPrinter"),
-                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
-        BM *bill = BM::newBill(this);
-        bill->typeId = 4;
-        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
-        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
         tapTwiceWhileTaking(page->printButton(), [page] { testenv::wait(page->model()->printData()); });
         QTest::mouseClick(page->printButton(), Qt::LeftButton);
         QTRY_COMPARE(m_fake->jobs.size(), 2);
         QTRY_VERIFY(page->printButton()->isEnabled());
-        delete bill;
     }
 
     // A blank template added from "+ 增加" and left unsaved: the page makes its tab's template
     // current again, and the receipt carries that template's rows.
     void billPageUnsavedBlankPrintsTheShownTemplate() {
-        SpUtil::putObject(QStringLiteral("receiptPrinter"),
-                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
-        BM *bill = BM::newBill(this);
-        bill->typeId = 4;
-        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
-        QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
         QVERIFY(page->model()->currentTemplate());
         const std::optional<qint64> shown = page->model()->currentTemplate()->id;
         auto adding = page->addTemplate();
-        PrintSelectTemplatePage *picker = nullptr;
-        QTRY_VERIFY((picker = DialogRoute::top() ? DialogRoute::top()->findChild<PrintSelectTemplatePage *>() : nullptr));
-        QTRY_VERIFY(picker->loaded());
-        picker->addBlank();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
-        QVERIFY(!PrintModel::instance().currentTemplate().id);
-        DialogRoute::top()->pop();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
-        DialogRoute::top()->pop();
+        printsteps::leaveABlankTemplateUnsaved();
+        if (QTest::currentTestFailed())
+            return;
         testenv::wait(std::move(adding));
         QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
         m_fake->setConnected(true);
@@ -233,7 +231,6 @@ private Q_SLOTS:
         for (const Json &line : m_fake->jobs.first().lines)
             thanks = thanks || QString::fromStdString(line.dump()).contains(QStringLiteral("谢谢惠顾"));
         QVERIFY(thanks);
-        delete bill;
     }
 
     void billPageShares() {
@@ -366,6 +363,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
         tapTwiceWhileTaking(page->printButton(), [] {});
         QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
+    }
+
+    // Another template's size: the cards are drawn at its pitch, label height and gap apart.
+    void labelStripFollowsTheTemplate() {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        QList<LabelGoods> entries;
+        LabelGoods g;
+        g.id = 1;
+        g.name = QStringLiteral("衬衫");
+        g.barcode = QStringLiteral("6901234567892");
+        g.qty = 3;
+        entries << g;
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        LabelTemplateData bigger = page->model()->labelTemplate(); // 40 × 30, gap 2
+        bigger.width = 60;
+        bigger.height = 40;
+        bigger.gap = 2;
+        testenv::wait(page->model()->chooseTemplate(bigger));
+        QCOMPARE(page->cardCount(), 3);
+        auto *strip = page->findChild<QWidget *>(QStringLiteral("labelStrip"));
+        QVERIFY(strip);
+        const QImage shot = strip->grab().toImage();
+        const QColor band(0xE3, 0xF2, 0xFD);
+        QList<int> tops; // where each white card starts, down the strip's left edge
+        bool inCard = false;
+        for (int y = 0; y < shot.height(); ++y) {
+            const bool card = shot.pixelColor(9, y) != band;
+            if (card && !inCard)
+                tops << y;
+            inCard = card;
+        }
+        QCOMPARE(tops.size(), 3);
+        QVERIFY2(qAbs(tops[2] - tops[0] - 2 * 42 * PrintLabelPageModel::kPreviewScale) <= 1.0,
+                 qPrintable(QString::number(tops[2] - tops[0])));
     }
 
     void labelPageShowsCounts() {

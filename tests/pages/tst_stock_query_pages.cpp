@@ -6,6 +6,7 @@
 // first sort, the flip stored, a one-hit scan opens the detail, none shows "没有找到", back
 // clears the code, the totals ignore it.
 #include "widget_test_main.h"
+#include "cost_adjust_steps.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -264,21 +265,7 @@ private Q_SLOTS:
         page.show();
         waitInfo(page);
         QVERIFY(!page.shownRows().isEmpty());
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("bill/adjust_cost");
-        slow.delayMs = 300;
-        slow.times = 1;
-        server().addFault(slow);
-        m_dialogs->inputAnswers = {QStringLiteral("5"), QStringLiteral("6")};
-        const auto asked = m_dialogs->inputRequests.size();
-        auto first = page.adjustCost(0);
-        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
-        testenv::wait(page.adjustCost(0));
-        QCOMPARE(m_dialogs->inputRequests.size(), asked + 1);
-        testenv::wait(std::move(first));
-        QCOMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
-        server().clearFaults();
+        testenv::secondAdjustWhilePosting(server(), *m_dialogs, [&page] { return page.adjustCost(0); });
     }
 
     // A second ledger page adds its rows under the first: the block of the distribution and the
