@@ -1,6 +1,10 @@
 #include "model/report_figures.h"
 
 #include "model/firm.h"
+#include "util/firm_format.h"
+
+#include <cmath>
+#include <limits>
 
 namespace ReportFigures {
 
@@ -38,5 +42,30 @@ Decimal footerSum(const QList<Json> &rows, const char *key) {
 }
 
 Decimal money(const Decimal &value, int decimals) { return value.rounded(decimals); }
+
+namespace {
+// The value cut to the firm's amount decimals; an invalid value passes as NaN, which the
+// writers show as their default text.
+double figuresCutMoney(const Decimal &value) {
+    if (!value.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    const std::optional<int> places = firmFormat().decimalTotal;
+    return (places && *places >= 0 && *places <= 15 ? money(value, *places) : value).toDouble();
+}
+} // namespace
+
+QString moneyText(const Decimal &value, const NumToStrOptions &options) { return roundToTotal(figuresCutMoney(value), options); }
+
+QString moneyText(double value, const NumToStrOptions &options) {
+    return std::isfinite(value) ? moneyText(Decimal::fromDouble(value), options) : roundToTotal(value, options);
+}
+
+QString currencyText(const Decimal &value, const NumToStrOptions &options) {
+    return roundToCurrency(figuresCutMoney(value), options);
+}
+
+QString currencyText(double value, const NumToStrOptions &options) {
+    return std::isfinite(value) ? currencyText(Decimal::fromDouble(value), options) : roundToCurrency(value, options);
+}
 
 } // namespace ReportFigures

@@ -2,6 +2,7 @@
 // Rules every report shares for its figures: hidden cost, percent texts, the service's sum
 // maps and the footer over loaded rows, all computed in exact decimals.
 #include "util/decimal.h"
+#include "util/pub_function.h"
 
 #include <QList>
 #include <QString>
@@ -27,4 +28,11 @@ Decimal sumValue(const Json &sums, const char *key);
 Decimal footerSum(const QList<Json> &rows, const char *key);
 // Money rounded half away from zero to the firm's decimals.
 Decimal money(const Decimal &value, int decimals);
+// Report money as the user reads it: cut half away from zero to the firm's amount decimals on
+// its exact decimal value, then written in the firm's format (zero padding, grouping, decimal
+// mark), as roundToTotal writes it; currencyText adds the symbol where the firm puts it.
+QString moneyText(const Decimal &value, const NumToStrOptions &options = {});
+QString moneyText(double value, const NumToStrOptions &options = {});
+QString currencyText(const Decimal &value, const NumToStrOptions &options = {});
+QString currencyText(double value, const NumToStrOptions &options = {});
 } // namespace ReportFigures

@@ -5,8 +5,11 @@
 
 namespace StockListRows {
 
-Json enrich(const StockListData &row, const QList<qint64> &warehouseIds, bool whseColumns, bool packages) {
-    Json map = StockListDataToJson(row).value_or(Json::object());
+std::optional<Json> enrich(const StockListData &row, const QList<qint64> &warehouseIds, bool whseColumns, bool packages) {
+    std::optional<Json> written = StockListDataToJson(row);
+    if (!written || !written->is_object())
+        return std::nullopt;
+    Json &map = *written;
     if (whseColumns)
         for (const qint64 id : warehouseIds)
             for (const StockListDataWhseList &w : row.whseList)
@@ -20,7 +23,7 @@ Json enrich(const StockListData &row, const QList<qint64> &warehouseIds, bool wh
             units.append(Json{{"id", s.id.value_or(0)}, {"name", s.name.toStdString()}, {"unit_rate", s.unitRate}});
         map["multi_rate_str"] = getMultiRateStr(units, row.stockQty).toStdString();
     }
-    return map;
+    return written;
 }
 
 std::optional<Decimal> averagePrice(double stockTotal, double stockQty) {

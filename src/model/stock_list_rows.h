@@ -16,8 +16,9 @@ using Json = nlohmann::ordered_json;
 
 // The JSON map of a row with, when asked, one key per known warehouse found in its
 // "whse_list" (the id as text, value "whse_qty") and "multi_rate_str" for a row with
-// package units. A warehouse missing from "whse_list" leaves its cell empty.
-Json enrich(const StockListData &row, const QList<qint64> &warehouseIds, bool whseColumns, bool packages);
+// package units. A warehouse missing from "whse_list" leaves its cell empty. None when the
+// writer refuses the row (a late field left unset).
+std::optional<Json> enrich(const StockListData &row, const QList<qint64> &warehouseIds, bool whseColumns, bool packages);
 // The grid column index the warehouse block is inserted at.
 inline int whseColumnIndex(bool skuRows) { return skuRows ? 8 : 5; }
 // The key of a warehouse's column.

@@ -218,14 +218,15 @@ StockModel::Json StockModel::stockTrendQuery(std::optional<bool> sortAsc, const 
 }
 
 StockModel::Json StockModel::snStockQuery(qint64 goodsId, SkuIdMap idMap, std::optional<qint64> whseId) {
-    expandSkuMap(idMap);
     Json q = Json::object();
     if (whseId)
         q["whse_id"] = *whseId;
     q["goods_id"] = goodsId;
-    q["spec_id"] = idMap.value(SkuKey::spec);
-    q["color_id"] = idMap.value(SkuKey::colour);
-    q["size_id"] = idMap.value(SkuKey::size);
+    // A dimension the map lacks goes as the bare key, not as 0.
+    const auto entry = [&idMap](int key) { return idMap.contains(key) ? Json(idMap.value(key)) : Json(); };
+    q["spec_id"] = entry(SkuKey::spec);
+    q["color_id"] = entry(SkuKey::colour);
+    q["size_id"] = entry(SkuKey::size);
     return q;
 }
 

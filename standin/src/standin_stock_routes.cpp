@@ -311,9 +311,13 @@ void installStockRoutes(Server &server) {
     stockCheckedList(server, "bill/goods/sn_track", {"page", "page_size", "sn_code"}, {"sn_code"}, {});
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), [](const Request &req, Server &s) {
         const QStringList keys = {"whse_id", "goods_id", "spec_id", "color_id", "size_id"};
-        const QString fault = stockQueryFault(req, keys, {"goods_id"}, keys);
+        const QString fault = stockQueryFault(req, keys, {"goods_id"}, {"whse_id", "goods_id"});
         if (!fault.isEmpty())
             return stockRefused(fault);
+        // A SKU dimension the goods does not have comes as the bare key.
+        for (const char *key : {"spec_id", "color_id", "size_id"})
+            if (const auto v = req.queryValue(QString::fromLatin1(key)); v && !v->isEmpty() && !queryInt(req, key))
+                return stockRefused(QStringLiteral("参数错误: ") + QString::fromLatin1(key));
         Json codes = Json::array();
         // Seeded serials ("stock_sn": goods_id, whse_id, sn) are those of one warehouse.
         if (s.store().has(QStringLiteral("stock_sn"))) {

@@ -4,6 +4,7 @@
 // printout, what a row opens and a failure's message that stays.
 #include "widget_test_main.h"
 #include "forms/report/finance/account_balance_form.h"
+#include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "util/time_utils.h"
 #include "model/finance_model.h"
@@ -15,13 +16,16 @@
 #include "standin_fixture.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_finance_form {
@@ -102,17 +106,6 @@ private Q_SLOTS:
         testenv::wait(form.setPeriod(std::nullopt, std::nullopt));
         waitLoaded(form);
         QCOMPARE(shownNames(form.leftController()), names);
-        // The profit as money: the currency sign, the firm's decimals, rounded on the decimal value.
-        firmFormat().currency = QStringLiteral("¥");
-        const QString headline = form.headlineText();
-        firmFormat().currency.clear();
-        QVERIFY2(headline.startsWith(QStringLiteral("利润：¥")), qPrintable(headline));
-        QString digits = Decimal::fromDouble(form.financeModel()->profit).rounded(2).toString();
-        if (!digits.contains(u'.'))
-            digits += u'.';
-        while (digits.size() - digits.indexOf(u'.') < 3)
-            digits += u'0';
-        QCOMPARE(headline.mid(4), digits);
         // The first 40 shops follow "全部机构".
         QTRY_COMPARE(form.shopNames().size(), 1 + qMin(40, int(server().store().collection("shop").rows.size())));
         QCOMPARE(form.shopNames().first(), QStringLiteral("全部机构"));
@@ -131,6 +124,87 @@ private Q_SLOTS:
         QVERIFY(ledger);
         QCOMPARE(ledger->title, QStringLiteral("收入明细1明细账"));
         QCOMPARE(ledger->shopId, std::optional<qint64>(0));
+    }
+
+    // The headline is money as the firm writes it: cut half away from zero on the decimal value,
+    // the firm's zero padding and grouping, the symbol where the firm puts it; masked without
+    // the cost right.
+    void headlineMoney_data() {
+        QTest::addColumn<double>("income");
+        QTest::addColumn<bool>("padding");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tie up") << 1.005 << true << 0 << true << QStringLiteral("利润：¥1.01");
+        QTest::newRow("symbol behind") << 1.005 << true << 1 << true << QStringLiteral("利润：1.01¥");
+        QTest::newRow("grouped") << 12345.6 << true << 0 << true << QStringLiteral("利润：¥12,345.60");
+        QTest::newRow("no padding") << 1.005 << false << 0 << true << QStringLiteral("利润：¥1.01");
+        QTest::newRow("no padding, whole") << 2.0 << false << 0 << true << QStringLiteral("利润：¥2");
+        QTest::newRow("negative tie") << -2.675 << true << 0 << true << QStringLiteral("利润：¥-2.68");
+        QTest::newRow("no right") << 1.005 << true << 0 << false << QStringLiteral("利润：***");
+    }
+    void headlineMoney() {
+        QFETCH(double, income);
+        QFETCH(bool, padding);
+        QFETCH(int, position);
+        QFETCH(bool, right);
+        QFETCH(QString, expected);
+        QList<Json> &store = server().store().collection(QStringLiteral("finance_total")).rows;
+        const QList<Json> kept = store;
+        const auto restore = qScopeGuard([&store, kept] {
+            store = kept;
+            firmFormat().currency.clear();
+            firmFormat().currencyPosition = 0;
+            firmFormat().currencyStyle = 0;
+            firmFormat().zeroPadding = false;
+            Currency::init();
+        });
+        store = {Json{{"shop_id", 0}, {"subject_code", "6001"}, {"subject_name", "主营业务收入"}, {"total", income}}};
+        firmFormat().currency = QStringLiteral("¥");
+        firmFormat().currencyPosition = position;
+        firmFormat().currencyStyle = 1; // grouped
+        firmFormat().zeroPadding = padding;
+        Currency::init();
+        Firm::data.viewCostPrice = right;
+        FinanceForm form(QStringLiteral("利润表"), m_frame->app.get());
+        form.show();
+        waitLoaded(form);
+        auto *headline = form.findChild<QLabel *>(QStringLiteral("headline"));
+        QVERIFY(headline);
+        QTRY_COMPARE(headline->text(), expected);
+    }
+
+    // The ledger's "金额" cells: signed, cut on the decimal value (2.675 is 2.68 either way).
+    void ledgerAmounts() {
+        QList<Json> &store = server().store().collection(QStringLiteral("finance_detail")).rows;
+        const QList<Json> kept = store;
+        const auto restore = qScopeGuard([&store, kept] { store = kept; });
+        QList<Json> rows = {kept.first(), kept.first()};
+        rows[0]["total"] = 2.675;
+        rows[1]["id"] = 2;
+        rows[1]["total"] = -2.675;
+        store = rows;
+        financerules::LedgerRequest request;
+        request.subject.subjectCode = QString::fromStdString(kept.first()["subject_code"].get<std::string>());
+        request.subject.subjectName = QStringLiteral("银行存款");
+        request.title = QStringLiteral("银行存款明细账");
+        FinanceDetailForm form(request, m_frame->app.get());
+        form.resize(1000, 500);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.gridController()->rows().size(), size_t(2), 5000);
+        LatticeColumnPtr amount;
+        for (const LatticeColumnPtr &c : form.gridController()->columns())
+            if (c->field == QLatin1String("total"))
+                amount = c;
+        QVERIFY(amount && amount->renderer);
+        QStringList shown;
+        for (const LatticeRowPtr &row : form.gridController()->rows()) {
+            std::unique_ptr<QWidget> drawn(amount->renderer({amount.get(), 0, row.get(), row->cell(amount->field)}));
+            auto *label = qobject_cast<QLabel *>(drawn.get());
+            QVERIFY(label);
+            shown << label->text();
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("+2.68"), QStringLiteral("-2.68")}));
     }
 
     // Any other title is the balance view; without the cost right the headline is masked.

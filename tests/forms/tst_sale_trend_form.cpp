@@ -11,6 +11,7 @@
 #include "standin_finance_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "util/pub_function.h"
@@ -20,6 +21,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(form.trendList().first().date, std::optional<QString>(QStringLiteral("2026-11-27")));
         QCOMPARE(form.trendList().last().date, std::optional<QString>(QStringLiteral("2026-12-16")));
         QCOMPARE(form.salesPoints().last(), QPointF(19, 10));
-        QTRY_VERIFY(form.salesText().endsWith(QStringLiteral("550.00"))); // 10 + … + 34 over the 25 days
+        // 10 + … + 34 over the 25 days; without zero padding a whole amount has no decimals.
+        QTRY_VERIFY(form.salesText().endsWith(QStringLiteral("550")) && !form.salesText().contains(u'.'));
         QVERIFY(form.chartView()->isVisible());
         const QImage shot = form.chartView()->grab().toImage();
         QVERIFY(!shot.isNull() && shot.height() == 200);
@@ -112,6 +115,54 @@ private Q_SLOTS:
         const auto month = form.detailRequest(Json{{"date", "2026-02"}, {"sale_total", 200.0}}, QStringLiteral("sale_total"));
         QVERIFY(month);
         QCOMPARE(month->end, QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    }
+
+    // The sums and the chart's money axis in the firm's money format: cut half away from zero on
+    // the decimal value, the symbol where the firm puts it, zero padding and grouping as it says.
+    void trendMoney_data() {
+        QTest::addColumn<double>("sale");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("padding");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tie up") << 1.015 << 0 << true << QStringLiteral("¥1.02");
+        QTest::newRow("symbol behind") << 1.015 << 1 << true << QStringLiteral("1.02¥");
+        QTest::newRow("no padding") << 3.0 << 0 << false << QStringLiteral("¥3");
+        QTest::newRow("grouped") << 1500.5 << 0 << true << QStringLiteral("¥1,500.50");
+    }
+    void trendMoney() {
+        QFETCH(double, sale);
+        QFETCH(int, position);
+        QFETCH(bool, padding);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] {
+            firmFormat().currency.clear();
+            firmFormat().currencyPosition = 0;
+            firmFormat().currencyStyle = 0;
+            firmFormat().zeroPadding = false;
+            Currency::init();
+        });
+        firmFormat().currency = QStringLiteral("¥");
+        firmFormat().currencyPosition = position;
+        firmFormat().currencyStyle = 1; // grouped
+        firmFormat().zeroPadding = padding;
+        Currency::init();
+        trendStore().clear();
+        trendStore() << Json{{"date_type", "day"}, {"date", "2026-12-15"}, {"sale_total", sale}, {"cash_money", 0.0}, {"id", 1}}
+                     << Json{{"date_type", "day"}, {"date", "2026-12-16"}, {"sale_total", 0.0}, {"cash_money", 0.0}, {"id", 2}};
+        SaleTrendForm form(m_frame->app.get());
+        form.resize(900, 600);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.salesText(), QStringLiteral("累计销售\n") + expected, 5000);
+        // The left axis labels are amounts in the same format, from 0 upwards.
+        QTRY_VERIFY(!form.chartView()->chart()->axes(Qt::Vertical).isEmpty());
+        auto *y = qobject_cast<QCategoryAxis *>(form.chartView()->chart()->axes(Qt::Vertical).first());
+        QVERIFY(y);
+        const QStringList labels = y->categoriesLabels();
+        QVERIFY(labels.size() >= 2);
+        QCOMPARE(labels.first(), padding ? QStringLiteral("0.00") : QStringLiteral("0"));
+        if (sale > 1000) {
+            QVERIFY2(labels.last().contains(u',') && labels.last().endsWith(QLatin1String(".00")), qPrintable(labels.last()));
+        }
     }
 
     // At 14:00 on 15 March the form's year starts in the middle of last March: the first

@@ -8,6 +8,7 @@
 #include "model/firm.h"
 #include "model/statement_model.h"
 #include "network/dio_utils.h"
+#include "pages/report/statement/statement_preview_page.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_statement_routes.h"
@@ -15,6 +16,8 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
@@ -59,6 +62,10 @@ class TstStatementDetailForm : public QObject {
         p.type = type;
         p.email = QStringLiteral("li@example.com");
         return p;
+    }
+    // The next statement answer comes 300 ms late.
+    void stallNextStatement() {
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("report/statement/detail"), .delayMs = 300});
     }
     void waitRows(StatementDetailForm &form, size_t n) {
         QTRY_COMPARE_WITH_TIMEOUT(form.gridController()->rows().size(), n, 5000);
@@ -197,15 +204,45 @@ private Q_SLOTS:
         waitRows(form, 99 + 1 + 1 + 1 + 1);
     }
 
+    // "分享对账单" pressed and its preview closed before the statement came: the loading notice
+    // goes with the preview, and the late answer shows nothing.
+    void noticeGoesWithThePreview() {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        testenv::wait(Firm::loadModuleList()); // windows open only with the module rights known
+        QVERIFY(Firm::moduleListLoaded());
+        StatementDetailForm form(partner(1), m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        waitRows(form, 3);
+        stallNextStatement();
+        server().clearRequests();
+        auto *share = form.findChild<ExIconButton *>(QStringLiteral("statementSharePicture"));
+        QVERIFY(share);
+        const int dismissed = m_dialogs->dismissals;
+        QTest::mouseClick(share, Qt::LeftButton);
+        QCOMPARE(m_dialogs->toasts.count(QStringLiteral("正在加载单据信息...")), 1);
+        const auto preview = [] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if (qobject_cast<StatementPreviewPage *>(w->page()))
+                    return w;
+            return static_cast<WindowFrame *>(nullptr);
+        };
+        QTRY_VERIFY(preview());
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/statement/detail")).isEmpty());
+        QVERIFY(preview()->route());
+        preview()->route()->pop();
+        QTRY_VERIFY(!preview());
+        QTRY_VERIFY(m_dialogs->dismissals > dismissed);
+        QTest::qWait(400); // past the stalled answer
+        QCOMPARE(m_dialogs->toasts.count(QStringLiteral("正在加载单据信息...")), 1);
+    }
+
     // "显示明细" ticked while page 1 is still on its way: the old grid and its controller go at
     // once, the late answer writes nowhere, and the new grid shows the goods lines.
     void goodsTickedDuringLoad() {
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("report/statement/detail");
-        slow.delayMs = 300;
-        slow.times = 1;
-        server().addFault(slow);
+        stallNextStatement();
         StatementDetailForm form(partner(1), m_frame->app.get());
         form.resize(1300, 700);
         form.show();

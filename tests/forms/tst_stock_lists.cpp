@@ -28,6 +28,8 @@
 #include "widgets/tovana/tree_panel_frame.h"
 #include "widgets/widget_fixture.h"
 
+#include <algorithm>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_stock_lists {
@@ -212,6 +214,24 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("show_sku")), QStringLiteral("0"));
     }
 
+    // A stock row the service sent without "id" cannot be shown or opened: it is left out, not
+    // drawn as an empty row, and the user is told once.
+    void rowWithoutIdLeftOut() {
+        QList<Json> &rows = server().store().collection(QStringLiteral("report/stock/list")).rows;
+        const QList<Json> kept = rows;
+        const auto restore = qScopeGuard([&rows, kept] { rows = kept; });
+        rows[0].erase("id");
+        m_dialogs->toasts.clear();
+        StockQueryForm form(m_frame->app.get());
+        form.resize(1300, 700);
+        form.show();
+        waitIdle(form.gridController());
+        QTRY_COMPARE(form.gridController()->rows().size(), size_t(35)); // 36 with stock, one refused
+        for (const LatticeRowPtr &r : form.gridController()->rows())
+            QVERIFY(gridRowMap(*r).value("id", 0) != 0);
+        QCOMPARE(m_dialogs->toasts.count(QStringLiteral("有1条数据不完整，无法显示")), 1);
+    }
+
     // The switches are stored at close; the warehouse switch is not.
     void switchesStoredAtClose() {
         {
@@ -335,6 +355,35 @@ private Q_SLOTS:
         QCOMPARE(current->column()->field, QStringLiteral("name"));
         // A goods row shows its code and name together.
         QCOMPARE(shown(form.gridController(), 1, QStringLiteral("name")), QStringLiteral("G货7101"));
+    }
+
+    // The class left has gone from its parent's level (no stock any more) and a goods there has
+    // the same id: going back leaves the cursor off that goods row.
+    void backLeavesAGoodsOfTheSameIdAlone() {
+        StockTotalClassForm::cursorDelay = [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; };
+        QList<Json> &rows = server().store().collection(QStringLiteral("report/stock/class")).rows;
+        const QList<Json> kept = rows;
+        const auto restore = qScopeGuard([&rows, kept] { rows = kept; });
+        StockTotalClassForm form(m_frame->app.get());
+        form.resize(1000, 600);
+        form.show();
+        waitIdle(form.gridController());
+        testenv::wait(form.openRow(gridRowMap(*form.gridController()->rows()[0]))); // 服装
+        testenv::wait(form.openRow(gridRowMap(*form.gridController()->rows()[0]))); // 上衣
+        QCOMPARE(form.levels().parentId(), qint64(101));
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Json &r) { return r.value("cls", false) && r.value("id", 0) == 101; }),
+                   rows.end());
+        rows.append(Json{{"row_id", 9999}, {"cls", false}, {"id", 101}, {"par_id", 10}, {"code", "G"}, {"name", "同号货品"},
+                         {"count", 1}, {"qty", 1.0}, {"total", 0.1}, {"price", 0.1}});
+        testenv::wait(form.returnParList());
+        waitIdle(form.gridController());
+        QCOMPARE(form.levels().parentId(), qint64(10));
+        bool goodsThere = false;
+        for (const LatticeRowPtr &r : form.gridController()->rows())
+            goodsThere = goodsThere || (!r->value(QStringLiteral("cls")).toBool() && r->value(QStringLiteral("id")).toLongLong() == 101);
+        QVERIFY(goodsThere);
+        const LatticeCell *current = form.gridController()->stateManager()->currentCell();
+        QVERIFY(!current || current->row()->value(QStringLiteral("id")).toLongLong() != 101);
     }
 
     // 1,200 goods in two pages: the footer counts both pages, in exact decimals.

@@ -3,6 +3,7 @@
 // warehouse picked and dropped, the cost cell's tips, the figures hidden without the cost
 // right, the history's opening stock and its bill list.
 #include "widget_test_main.h"
+#include "cost_adjust_steps.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
@@ -242,22 +243,9 @@ private Q_SLOTS:
         StockQueryInfoForm form(701, qint64(1), m_frame->app.get());
         form.show();
         waitLoaded(form);
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("bill/adjust_cost");
-        slow.delayMs = 300;
-        slow.times = 1;
-        server().addFault(slow);
-        m_dialogs->inputAnswers = {QStringLiteral("5"), QStringLiteral("6")};
-        const auto asked = m_dialogs->inputRequests.size();
         const Json row = gridRowMap(*form.stockController()->rows().front());
-        auto first = form.openStockCell(row, QStringLiteral("price"));
-        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
-        testenv::wait(form.openStockCell(row, QStringLiteral("price")));
-        QCOMPARE(m_dialogs->inputRequests.size(), asked + 1);
-        testenv::wait(std::move(first));
-        QCOMPARE(server().requestsTo(QStringLiteral("bill/adjust_cost")).size(), qsizetype(1));
-        server().clearFaults();
+        testenv::secondAdjustWhilePosting(server(), *m_dialogs,
+                                          [&form, row] { return form.openStockCell(row, QStringLiteral("price")); });
     }
 
     // Without the cost right every cost figure is "***": head, chips, the grids' cost cells

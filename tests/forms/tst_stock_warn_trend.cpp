@@ -36,6 +36,8 @@
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/widget_fixture.h"
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QSet>
 #include <QScopeGuard>
 #include <QtTest>
@@ -390,9 +392,13 @@ private Q_SLOTS:
         QCOMPARE(form.gridController()->rows().size(), size_t(45));
         QCOMPARE(form.keptRecords().size(), qsizetype(45));
         const qsizetype asked = sentTo("report/stock/trend");
-        // The first row is current and drawn.
+        // The first row is current and drawn: the value labels keep their 60 of room.
         QCOMPARE(form.chartData().points.size(), 20);
         QVERIFY(form.chart()->line());
+        QTRY_COMPARE(form.chart()->chart()->plotArea().left(),
+                     qreal(form.chart()->chart()->margins().left() + StockTrendChart::kLeftAxisWidth));
+        const QList<QAbstractAxis *> left = form.chart()->chart()->axes(Qt::Vertical);
+        QVERIFY(!left.isEmpty() && qobject_cast<QCategoryAxis *>(left.first()));
 
         form.plusDay();
         waitIdle(form.gridController());

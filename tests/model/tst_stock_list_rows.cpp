@@ -52,17 +52,17 @@ private Q_SLOTS:
     // text only with its switch and package units.
     void enrich() {
         const StockListData row = stockListRow();
-        const Json plain = StockListRows::enrich(row, {1, 2, 3}, false, false);
+        const Json plain = StockListRows::enrich(row, {1, 2, 3}, false, false).value();
         QVERIFY(!plain.contains("1") && !plain.contains("multi_rate_str"));
         QCOMPARE(plain.value("stock_qty", 0.0), 25.0);
-        const Json full = StockListRows::enrich(row, {1, 2, 3}, true, true);
+        const Json full = StockListRows::enrich(row, {1, 2, 3}, true, true).value();
         QCOMPARE(full.value("1", 0.0), 20.0);
         QVERIFY(!full.contains("2"));
         QCOMPARE(full.value("3", 0.0), 5.0);
         QCOMPARE(QString::fromStdString(full.value("multi_rate_str", std::string())), QStringLiteral("2箱1件"));
         StockListData single = row;
         single.specList.clear();
-        QVERIFY(!StockListRows::enrich(single, {}, false, true).contains("multi_rate_str"));
+        QVERIFY(!StockListRows::enrich(single, {}, false, true)->contains("multi_rate_str"));
         QCOMPARE(StockListRows::whseColumnIndex(false), 5);
         QCOMPARE(StockListRows::whseColumnIndex(true), 8);
     }

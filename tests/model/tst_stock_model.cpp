@@ -192,6 +192,9 @@ private Q_SLOTS:
             << "report/stock/goods_sn"
             << dumped(StockModel::snStockQuery(701, SkuIdMap{{SkuKey::spec, 61}, {SkuKey::size, 81}, {SkuKey::colour, 71}}, 1))
             << "{\"whse_id\":1,\"goods_id\":701,\"spec_id\":61,\"color_id\":71,\"size_id\":81}";
+        QTest::newRow("serial numbers in stock: a missing entry is the bare key")
+            << "report/stock/goods_sn" << dumped(StockModel::snStockQuery(701, SkuIdMap{{SkuKey::spec, 61}}, 1))
+            << "{\"whse_id\":1,\"goods_id\":701,\"spec_id\":61,\"color_id\":null,\"size_id\":null}";
     }
     void queries() {
         QFETCH(QString, path);

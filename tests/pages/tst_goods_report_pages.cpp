@@ -24,11 +24,13 @@
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/date_scope_page_selector.h"
 #include "widgets/editor/date_scope_selector.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 namespace tst_goods_report_pages {
@@ -358,6 +360,41 @@ private Q_SLOTS:
         QVERIFY(!asked.isEmpty());
         QCOMPARE(asked.last().queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("total")));
         QVERIFY(page.sortButton()->text().startsWith(QStringLiteral("金额")));
+    }
+
+    // "本月" chosen on a goods' detail is the totals page's period once the detail goes: page 1
+    // of this month again with its card, and the date bar shows the month; no page 2 of it
+    // below rows of the old period.
+    void totalsReloadForTheDetailsPeriod() {
+        GoodsSaleListPage page;
+        page.resize(420, 800);
+        page.show();
+        QTRY_VERIFY(!page.list().rows.isEmpty() && !page.list().loading);
+        QPointer<QWidget> opened = page.openGoods(page.list().rows.first());
+        auto *detail = qobject_cast<GoodsDetailPage *>(opened.data());
+        QVERIFY(detail);
+        QTRY_VERIFY(!detail->history().loading);
+        server().clearRequests();
+        detail->periodSelector()->chooseKind(QStringLiteral("本月"));
+        const std::optional<QDateTime> monthStart(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        QTRY_COMPARE(page.model()->filter->startTime, monthStart);
+        QVERIFY(sent("report/goods_sale/list").isEmpty()); // covered: nothing yet
+        Routes::inst().back();
+        QTRY_VERIFY(!opened);
+        QTRY_VERIFY(!sent("report/goods_sale/list").isEmpty() && !page.list().loading);
+        const standin::Request first = sent("report/goods_sale/list").first();
+        QCOMPARE(first.queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(first.queryValue(QStringLiteral("start_time")), std::optional<QString>(QStringLiteral("2026-12-01 00:00:00.000")));
+        QCOMPARE(first.queryValue(QStringLiteral("end_time")), std::optional<QString>(QStringLiteral("2026-12-31 23:59:59.000")));
+        QCOMPARE(page.dateBar()->start(), monthStart);
+        QCOMPARE(page.days().value(page.dayIndex()).start, monthStart);
+        QCOMPARE(page.list().rows.size(), 20);
+        // Shown again with nothing changed: no reload.
+        server().clearRequests();
+        page.hide();
+        page.show();
+        QTest::qWait(50);
+        QVERIFY(sent("report/goods_sale/list").isEmpty());
     }
 
     void totalsCards_data() {
@@ -711,6 +748,26 @@ private Q_SLOTS:
         // The bill of a row steps through every loaded line.
         QCOMPARE(page.openBill(3).size(), 40);
         Routes::inst().back();
+    }
+
+    // A second history page adds its 20 rows below the first 20, which stay the widgets they were.
+    void detailHistoryAppends() {
+        GoodsPurInfoPage page(standin::kGoodsReportFirstId, QStringLiteral("G001"), QStringLiteral("货品001"),
+                              QString(), std::make_shared<GoodsTotalModel>());
+        page.resize(420, 800);
+        page.show();
+        QTRY_VERIFY(page.history().rows.size() == 20 && !page.history().loading);
+        const QList<QWidget *> first = page.findChildren<QWidget *>(QStringLiteral("historyRow"));
+        QCOMPARE(first.size(), 20);
+        QPointer<QWidget> top(first.first());
+        testenv::wait(page.loadMore());
+        QCOMPARE(page.history().rows.size(), 40);
+        QTest::qWait(20); // widgets given up go at the next turn of the loop
+        QVERIFY(top);
+        const QList<QWidget *> both = page.findChildren<QWidget *>(QStringLiteral("historyRow"));
+        QCOMPARE(both.size(), 40);
+        for (QWidget *w : first)
+            QVERIFY(both.contains(w));
     }
 
     // Without a model the sale page has no period and says "全部时间"; all time sends no dates.

@@ -14,6 +14,7 @@
 #include "pages/print/print_bill_form.h"
 #include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_select_template_page.h"
+#include "print_template_steps.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_print_routes.h"
@@ -22,11 +23,13 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widget_test_main.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/print/print_preview_sheets.h"
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_print_bill_form {
@@ -55,6 +58,7 @@ class TstPrintBillForm : public QObject {
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<testenv::ScriptedDialogs> m_dialogs;
     std::shared_ptr<testenv::FakePrintService> m_print = std::make_shared<testenv::FakePrintService>();
+    std::shared_ptr<testenv::FakeFileSelector> m_files = std::make_shared<testenv::FakeFileSelector>();
     BM *m_bill = nullptr;
 
     standin::Server &server() { return m_standin->server(); }
@@ -90,6 +94,7 @@ private Q_SLOTS:
                             });
         DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         PlatformServices::instance().registerService(m_print);
+        PlatformServices::instance().registerService(m_files);
     }
     void cleanupTestCase() {
         closeBillWindows();
@@ -316,21 +321,85 @@ private Q_SLOTS:
         const std::optional<qint64> shown = form->currentTemplate().id;
         QVERIFY(shown);
         auto adding = form->addTemplate();
-        PrintSelectTemplatePage *picker = nullptr;
-        QTRY_VERIFY((picker = DialogRoute::top() ? DialogRoute::top()->findChild<PrintSelectTemplatePage *>() : nullptr));
-        QTRY_VERIFY(picker->loaded());
-        picker->addBlank();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
-        QVERIFY(!PrintModel::instance().currentTemplate().id);
-        DialogRoute::top()->pop();
-        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
-        DialogRoute::top()->pop();
+        printsteps::leaveABlankTemplateUnsaved();
+        if (QTest::currentTestFailed())
+            return;
         testenv::wait(std::move(adding));
         QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
         QCOMPARE(form->currentTemplate().id, shown);
         testenv::wait(form->printButtons()->printNow());
         QCOMPARE(m_print->jobs.size(), qsizetype(1));
         QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("没有选择打印模板！")));
+        // "修改当前打印模板" edits the template shown, not the blank one; left unsaved, the
+        // shown one stays current.
+        auto editing = form->modifyTemplate();
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
+        QCOMPARE(PrintModel::instance().currentTemplate().id, shown);
+        DialogRoute::top()->pop();
+        testenv::wait(std::move(editing));
+        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
+        testenv::wait(form->printButtons()->printNow());
+        QCOMPARE(m_print->jobs.size(), qsizetype(2));
+    }
+
+    // 小票58 picked, then 小票80 at once, the first detail answering late: the window ends on
+    // 小票80 (the template shown and current, the stored choice, the paper that prints).
+    void latestTemplatePickWins() {
+        const QList<qint64> ids = seed(true);
+        m_print->installed = {PrinterDescription{QStringLiteral("ipp://shop/p"), QStringLiteral("前台")}};
+        m_print->jobs.clear();
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/template/prt/detail"), .delayMs = 400});
+        auto first = form->chooseTemplate(ids[0]);
+        auto second = form->chooseTemplate(ids[1]);
+        testenv::wait(std::move(second));
+        testenv::wait(std::move(first));
+        QCOMPARE(form->currentTemplate().name, QStringLiteral("小票80"));
+        QCOMPARE(PrintModel::instance().currentTemplate().id, std::optional<qint64>(ids[1]));
+        QCOMPARE(SpUtil::getInt(QStringLiteral("selectBillTemplateId")), std::optional<qint64>(ids[1]));
+        QCOMPARE(form->currPageType(), &PAGE_TYPES()[1]);
+        testenv::wait(form->printButtons()->printNow());
+        QCOMPARE(m_print->jobs.size(), qsizetype(1));
+        const PrintPageFormat roll = PAGE_TYPES()[1].getFormat();
+        QVERIFY(qAbs(m_print->jobs.first().format.width - roll.width) < 0.01);
+    }
+
+    // While the print dialog of a press is open, the three buttons are busy: a second press of
+    // "立即打印" or "PDF" starts nothing. Once the dialog closes they work again.
+    void oneJobAtATime() {
+        seed(true);
+        m_print->installed = {PrinterDescription{QStringLiteral("ipp://shop/p"), QStringLiteral("前台")}};
+        m_print->jobs.clear();
+        m_print->dialogs = 0;
+        const std::shared_ptr<testenv::FakeFileSelector> files = m_files;
+        files->calls = 0;
+        const auto restore = qScopeGuard([this] { m_print->dialogOpen = false; });
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        const QList<ExIconButton *> buttons = form->printButtons()->buttons();
+        QCOMPARE(buttons.size(), qsizetype(3));
+        m_print->dialogOpen = true;
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QTRY_COMPARE(m_print->dialogs, 1);
+        for (ExIconButton *b : buttons)
+            QVERIFY(!b->isEnabled());
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        testenv::wait(form->printButtons()->printNow());
+        testenv::wait(form->printButtons()->savePdf());
+        QCOMPARE(m_print->dialogs, 1);
+        QCOMPARE(files->calls, 0);
+        m_print->dialogOpen = false;
+        QTRY_COMPARE(m_print->jobs.size(), qsizetype(1));
+        QTRY_VERIFY(buttons[0]->isEnabled() && buttons[1]->isEnabled() && buttons[2]->isEnabled());
+        // The next presses work again.
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QTRY_COMPARE(m_print->jobs.size(), qsizetype(2));
+        QTRY_VERIFY(buttons[1]->isEnabled());
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        QTRY_COMPARE(files->calls, 1);
+        QCOMPARE(m_print->dialogs, 2);
     }
 
     void printButtonJob() {

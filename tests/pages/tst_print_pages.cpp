@@ -10,12 +10,14 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "model/mobile_printer.h"
+#include "model/print_label_page_model.h"
 #include "model/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_page.h"
 #include "pages/print/print_label_page.h"
 #include "pages/print/print_page_config.h"
 #include "pages/print/receipt_config_page.h"
+#include "print_template_steps.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_label_routes.h"
@@ -37,9 +39,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 #include <QtTest>
 
 namespace tst_print_pages {
@@ -83,6 +87,32 @@ class TstPrintPages : public QObject {
         Page *shown = nullptr;
         [&] { QTRY_VERIFY((shown = openedPrintPage<Page>())); }();
         return shown;
+    }
+
+    // The print page of a new sales bill, with a receipt printer stored, once its preview drew.
+    PrintBillPage *showSalesBill(BM *bill) {
+        SpUtil::putObject(QStringLiteral("receiptPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
+        bill->typeId = 4;
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        if (page)
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000); }();
+        return page;
+    }
+    // The printer connected, a tap starts a job the printer is still taking; a second tap (and
+    // `again`, a second start by other means) prints nothing; the button is free once it ends.
+    void tapTwiceWhileTaking(QPushButton *button, const std::function<void()> &again) {
+        m_fake->setConnected(true);
+        QTRY_COMPARE(button->text(), QStringLiteral("立即\n打印"));
+        m_fake->taking = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(m_fake->jobs.size(), 1);
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        again();
+        m_fake->taking = false;
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(m_fake->jobs.size(), 1);
     }
 
 private Q_SLOTS:
@@ -165,6 +195,42 @@ private Q_SLOTS:
         QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
         QTRY_COMPARE(m_fake->disconnects, 1);
         delete bill;
+    }
+
+    // While the printer takes a job, the print button is busy: a second tap prints nothing. Once
+    // the job has ended the button prints again.
+    void billPagePrintsOncePerTap() {
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
+        tapTwiceWhileTaking(page->printButton(), [page] { testenv::wait(page->model()->printData()); });
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_fake->jobs.size(), 2);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+    }
+
+    // A blank template added from "+ 增加" and left unsaved: the page makes its tab's template
+    // current again, and the receipt carries that template's rows.
+    void billPageUnsavedBlankPrintsTheShownTemplate() {
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
+        QVERIFY(page->model()->currentTemplate());
+        const std::optional<qint64> shown = page->model()->currentTemplate()->id;
+        auto adding = page->addTemplate();
+        printsteps::leaveABlankTemplateUnsaved();
+        if (QTest::currentTestFailed())
+            return;
+        testenv::wait(std::move(adding));
+        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        testenv::wait(page->model()->printData());
+        QCOMPARE(m_fake->jobs.size(), 1);
+        bool thanks = false;
+        for (const Json &line : m_fake->jobs.first().lines)
+            thanks = thanks || QString::fromStdString(line.dump()).contains(QStringLiteral("谢谢惠顾"));
+        QVERIFY(thanks);
     }
 
     void billPageShares() {
@@ -279,6 +345,59 @@ private Q_SLOTS:
             QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(0));
             QCOMPARE(Firm::receiptConfig->cutPaper, std::optional<bool>(true));
         }
+    }
+
+    // The label page likewise: one job per tap while the printer takes the labels.
+    void labelPagePrintsOncePerTap() {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        SpUtil::putObject(QStringLiteral("LabelPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("标签机"), QStringLiteral("00:22"), 1}.toJson());
+        QList<LabelGoods> entries;
+        LabelGoods g;
+        g.id = 1;
+        g.name = QStringLiteral("衬衫");
+        g.barcode = QStringLiteral("6901234567892");
+        g.qty = 2;
+        entries << g;
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        tapTwiceWhileTaking(page->printButton(), [] {});
+        QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
+    }
+
+    // Another template's size: the cards are drawn at its pitch, label height and gap apart.
+    void labelStripFollowsTheTemplate() {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        QList<LabelGoods> entries;
+        LabelGoods g;
+        g.id = 1;
+        g.name = QStringLiteral("衬衫");
+        g.barcode = QStringLiteral("6901234567892");
+        g.qty = 3;
+        entries << g;
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        LabelTemplateData bigger = page->model()->labelTemplate(); // 40 × 30, gap 2
+        bigger.width = 60;
+        bigger.height = 40;
+        bigger.gap = 2;
+        testenv::wait(page->model()->chooseTemplate(bigger));
+        QCOMPARE(page->cardCount(), 3);
+        auto *strip = page->findChild<QWidget *>(QStringLiteral("labelStrip"));
+        QVERIFY(strip);
+        const QImage shot = strip->grab().toImage();
+        const QColor band(0xE3, 0xF2, 0xFD);
+        QList<int> tops; // where each white card starts, down the strip's left edge
+        bool inCard = false;
+        for (int y = 0; y < shot.height(); ++y) {
+            const bool card = shot.pixelColor(9, y) != band;
+            if (card && !inCard)
+                tops << y;
+            inCard = card;
+        }
+        QCOMPARE(tops.size(), 3);
+        QVERIFY2(qAbs(tops[2] - tops[0] - 2 * 42 * PrintLabelPageModel::kPreviewScale) <= 1.0,
+                 qPrintable(QString::number(tops[2] - tops[0])));
     }
 
     void labelPageShowsCounts() {

@@ -6,6 +6,7 @@
 // first sort, the flip stored, a one-hit scan opens the detail, none shows "没有找到", back
 // clears the code, the totals ignore it.
 #include "widget_test_main.h"
+#include "cost_adjust_steps.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QtTest>
 
 namespace tst_stock_query_pages {
@@ -254,6 +256,45 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         QCOMPARE(page.ledgerBills(), Json::array({Json{{"id", 9001}, {"typeId", 1}}, Json{{"id", 9002}, {"typeId", 4}},
                                                   Json{{"id", 9003}, {"typeId", 7}}}));
+    }
+
+    // A second tap on a price while the first adjustment is still being posted asks nothing
+    // and posts nothing.
+    void oneAdjustmentAtATime() {
+        StockQueryInfoPage page(701, qint64(1), m_frame->app.get());
+        page.show();
+        waitInfo(page);
+        QVERIFY(!page.shownRows().isEmpty());
+        testenv::secondAdjustWhilePosting(server(), *m_dialogs, [&page] { return page.adjustCost(0); });
+    }
+
+    // A second ledger page adds its rows under the first: the block of the distribution and the
+    // detail table stays the widget it was; a warehouse picked draws it anew.
+    void ledgerPageKeepsTheDetailBlock() {
+        QList<Json> &history = server().store().collection(QStringLiteral("stock_history")).rows;
+        const QList<Json> kept = history;
+        const auto restore = qScopeGuard([&history, kept] { history = kept; });
+        for (int i = 0; i < 30; ++i) {
+            Json row = kept.first();
+            row["id"] = 100 + i;
+            row["bill_id"] = 9100 + i;
+            history.append(row);
+        }
+        StockQueryInfoPage page(701, std::nullopt, m_frame->app.get());
+        page.resize(420, 900);
+        page.show();
+        waitInfo(page);
+        QTRY_COMPARE(page.rows.size(), qsizetype(20));
+        QPointer<QWidget> block = page.findChild<QWidget *>(QStringLiteral("stockPageDetail"));
+        QVERIFY(block);
+        testenv::wait(page.loadListData(false));
+        QTRY_COMPARE(page.rows.size(), qsizetype(33));
+        QTRY_VERIFY(!page.loading);
+        QVERIFY(block);
+        QCOMPARE(page.findChild<QWidget *>(QStringLiteral("stockPageDetail")), block.data());
+        page.tapWarehouse(1);
+        QTRY_VERIFY(!block);
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("stockPageDetail")));
     }
 
     // The list page: first opening asks "desc" = "id"; 库存数量 twice is stored ascending.

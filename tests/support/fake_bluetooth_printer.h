@@ -3,6 +3,7 @@
 // connection are scripted; print jobs are recorded and answered with the next outcome.
 #include "platform/bluetooth_printer_service.h"
 
+#include <QCoroTimer>
 #include <QList>
 
 namespace testenv {
@@ -40,10 +41,14 @@ public:
     }
     QCoro::Task<PrintOutcome> printReceipt(Json config, QList<Json> lines) override {
         jobs << Job{QStringLiteral("receipt"), config, lines};
+        while (taking)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         co_return nextOutcome;
     }
     QCoro::Task<PrintOutcome> printLabel(Json config, QList<Json> lines) override {
         jobs << Job{QStringLiteral("label"), config, lines};
+        while (taking)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         co_return nextOutcome;
     }
 
@@ -68,6 +73,9 @@ public:
     }
 
     bool adapter = true;
+    // While set, the printer is still taking the job handed over: the print call ends once
+    // the test clears it.
+    bool taking = false;
     int scanStarts = 0;
     int scanStops = 0;
     int disconnects = 0;

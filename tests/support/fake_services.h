@@ -4,6 +4,7 @@
 #include "platform/print_service.h"
 #include "platform/services.h"
 
+#include <QCoroTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -117,8 +118,14 @@ public:
     QList<PrinterDescription> installed;
     PrintJobResult result{PrintJobResult::Kind::Printed, QString()};
     QList<PrintJob> jobs;
+    // While set, the system print dialog stays open: print() ends once the test clears it.
+    bool dialogOpen = false;
+    int dialogs = 0;
     QList<PrinterDescription> printers() override { return installed; }
     QCoro::Task<PrintJobResult> print(PrintJob job) override {
+        ++dialogs;
+        while (dialogOpen)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         jobs << job;
         PrintJobResult answer = result; // g++ 12 moves from a member named in co_return
         co_return answer;

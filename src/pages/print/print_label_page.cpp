@@ -182,6 +182,7 @@ QWidget *PrintLabelPage::buildBody() {
     hint->setFont(textStyle(10).font());
     bandRow->addWidget(hint);
     auto *strip = new PrintLabelPageStrip(&m_model->preview(), &m_model->labelTemplate());
+    strip->setObjectName(QStringLiteral("labelStrip"));
     strip->onTap = [this] { editTemplate(); };
     m_strip = strip;
     bandRow->addWidget(strip, 0, Qt::AlignHCenter);

@@ -154,6 +154,16 @@ void DateScopePageSelector::datePicked(std::optional<QDateTime> start, std::opti
     }
 }
 
+void DateScopePageSelector::showRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
+    m_start = start;
+    m_end = end;
+    m_type = start || end ? TimeScopeType::scope : TimeScopeType::all;
+    if (m_type == TimeScopeType::all)
+        m_kind = tt(QStringLiteral("全部时间"));
+    replaceList(start, end);
+    rebuild();
+}
+
 void DateScopePageSelector::chooseKind(const QString &kind) {
     closeMenu();
     const bool modeChanged = m_type != TimeScopeType::section;

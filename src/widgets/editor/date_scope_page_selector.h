@@ -43,6 +43,10 @@ public:
     std::optional<QDateTime> start() const { return m_start; }
     std::optional<QDateTime> end() const { return m_end; }
 
+    // Shows a range the owner took from elsewhere, as a from-to pair (all time when both are
+    // none), without reporting it back.
+    void showRange(std::optional<QDateTime> start, std::optional<QDateTime> end);
+
     // The menu sheet (what the menu button does) and its entries.
     QCoro::Task<void> openMenu();
     void chooseKind(const QString &kind);

@@ -3,6 +3,7 @@
 
 #include "model/print_cell.h"
 #include "platform/file_services.h"
+#include "ui/util/screen_work_ui.h"
 #include "ui/util/font_util.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
@@ -306,10 +307,16 @@ DesktopPrintButton::DesktopPrintButton(DesktopPrintButtonParams params, QWidget 
     m_buttons << otherSetButton(tt(QStringLiteral("邮件")), [this] { sendEmail(); },
                                 tt(QStringLiteral("将pdf文件发送到对方邮箱")));
     row->addWidget(m_buttons.last(), 1);
+    // One job at a time: the three share the document build, so all wait while one runs.
+    for (ExIconButton *b : std::as_const(m_buttons))
+        bindBusy(m_work, "job", b);
 }
 
 QCoro::Task<void> DesktopPrintButton::printNow() {
     if (!m_p.buildPdf)
+        co_return;
+    const ScreenWork::Busy busy = m_work.once("job");
+    if (!busy)
         co_return;
     const DesktopPrintButtonParams p = m_p; // the button may go while the document builds
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
@@ -344,6 +351,9 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
 QCoro::Task<void> DesktopPrintButton::savePdf() {
     if (!m_p.buildPdf)
         co_return;
+    const ScreenWork::Busy busy = m_work.once("job");
+    if (!busy)
+        co_return;
     const DesktopPrintButtonParams p = m_p;
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc)
@@ -358,6 +368,9 @@ QCoro::Task<void> DesktopPrintButton::savePdf() {
 
 QCoro::Task<void> DesktopPrintButton::sendEmail() {
     if (!m_p.buildPdf)
+        co_return;
+    const ScreenWork::Busy busy = m_work.once("job");
+    if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const DesktopPrintButtonParams p = m_p;

@@ -95,6 +95,8 @@ public:
         lay->setSpacing(0);
     }
     QWidget *set(QWidget *w) {
+        if (w && w == m_w)
+            return w; // the page kept its widget
         discard(m_w);
         m_w = w;
         if (w)

@@ -4,6 +4,7 @@
 #include "widgets/editor/search_editor.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "model/report_rows.h"
 
 #include <QHBoxLayout>
 
@@ -58,10 +59,7 @@ QCoro::Task<QList<ReportCentreForm::Json>> AccountDetailTotalForm::loadRows(int 
                                                                              BillTotalModel::Sort sort) {
     const std::shared_ptr<BillTotalModel> model = m_model;
     const QList<AccountDetailTotalData> rows = co_await model->accountDetailTotal(sort, page, pageSize, m_bill, m_account);
-    QList<Json> maps;
-    for (const AccountDetailTotalData &r : rows)
-        maps.append(AccountDetailTotalDataToJson(r).value_or(Json::object()));
-    co_return maps;
+    co_return ReportRows::rows(rows);
 }
 
 QCoro::Task<ReportCentreForm::Json> AccountDetailTotalForm::loadSum() {

@@ -5,6 +5,7 @@
 #include "widgets/editor/search_editor.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "model/report_rows.h"
 
 #include <QHBoxLayout>
 
@@ -95,10 +96,7 @@ QCoro::Task<QList<ReportCentreForm::Json>> JxcDetailTotalForm::loadRows(int page
     const std::shared_ptr<BillTotalModel> model = m_model;
     const QList<BillDetailTotalData> rows =
         co_await model->jxcDetailTotal(billreport::detailSearch(m_cartChoice, m_goodsChoice, m_texts), sort, page, pageSize);
-    QList<Json> maps;
-    for (const BillDetailTotalData &r : rows)
-        maps.append(BillDetailTotalDataToJson(r).value_or(Json::object()));
-    co_return maps;
+    co_return ReportRows::rows(rows);
 }
 
 QCoro::Task<ReportCentreForm::Json> JxcDetailTotalForm::loadSum() {

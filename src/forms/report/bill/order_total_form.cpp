@@ -5,6 +5,7 @@
 #include "widgets/button/ex_check_box.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "model/report_rows.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -54,10 +55,7 @@ QCoro::Task<void> OrderTotalForm::setGroups(QList<int> groups) {
 QCoro::Task<QList<ReportCentreForm::Json>> OrderTotalForm::loadRows(int page, int pageSize, BillTotalModel::Sort sort) {
     const std::shared_ptr<BillTotalModel> model = m_model;
     const QList<OrderTotalData> rows = co_await model->orderTotal(sort, m_switches, page, pageSize, m_typeId);
-    QList<Json> maps;
-    for (const OrderTotalData &r : rows)
-        maps.append(OrderTotalDataToJson(r).value_or(Json::object()));
-    co_return maps;
+    co_return ReportRows::rows(rows);
 }
 
 QCoro::Task<ReportCentreForm::Json> OrderTotalForm::loadSum() {

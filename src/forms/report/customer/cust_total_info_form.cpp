@@ -6,6 +6,7 @@
 #include "model/cust_total_model.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -100,8 +101,11 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
         const std::shared_ptr<CustTotalModel> model = m_model;
         const QList<CustSaleHistoryData> bills = co_await model->getCustSaleHistory(page, size, m_tpId);
         QList<nlohmann::ordered_json> rows;
+        int leftOut = 0;
         for (const CustSaleHistoryData &b : bills)
-            rows.append(custReportRow(CustSaleHistoryDataToJson(b), b.profit.has_value()));
+            if (std::optional<nlohmann::ordered_json> map = ReportRows::row(b, leftOut))
+                rows.append(custReportRow(std::move(*map), b.profit.has_value()));
+        ReportRows::tellLeftOut(leftOut);
         co_return rows;
     };
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {

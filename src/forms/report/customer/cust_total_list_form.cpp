@@ -9,6 +9,7 @@
 #include "model/cust_total_model.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -134,9 +135,12 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page,
         co_return QList<nlohmann::ordered_json>();
     m_answer = answer;
     QList<nlohmann::ordered_json> rows;
+    int leftOut = 0;
     if (answer)
         for (const CustSaleListDataLs &r : answer->ls)
-            rows.append(custReportRow(CustSaleListDataLsToJson(r), r.profit.has_value()));
+            if (std::optional<nlohmann::ordered_json> map = ReportRows::row(r, leftOut))
+                rows.append(custReportRow(std::move(*map), r.profit.has_value()));
+    ReportRows::tellLeftOut(leftOut);
     co_return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "forms/report/customer/cust_report_grid.h"
 #include "model/cust_report_rules.h"
 #include "model/cust_total_model.h"
+#include "model/report_rows.h"
 #include "util/language.h"
 #include "util/level_palette.h"
 #include "widgets/chart/ring_chart.h"
@@ -171,10 +172,7 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerTrendForm::loadPage(int page)
     m_trend = trend;
     rebuildChart();
     rebuildLevels();
-    QList<nlohmann::ordered_json> rows;
-    for (const CustomerTrendData &d : m_trend)
-        rows.append(CustomerTrendDataToJson(d).value_or(nlohmann::ordered_json::object()));
-    co_return rows;
+    co_return ReportRows::rows(m_trend);
 }
 
 void CustomerTrendForm::rebuildChart() {

@@ -7,6 +7,7 @@
 #include "model/report_figures.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -152,10 +153,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
             showFlagColumns();
         }
         QList<CashListData> lines = co_await journalRequest(page, size, field, asc);
-        QList<nlohmann::ordered_json> rows;
-        for (const CashListData &l : lines)
-            rows.append(CashListDataToJson(l).value_or(nlohmann::ordered_json::object()));
-        co_return rows;
+        co_return ReportRows::rows(lines);
     };
     // The sum row covers the journal's own shop and account.
     // The grid is the form's child: its sum callbacks never outlive the form. Nothing of the

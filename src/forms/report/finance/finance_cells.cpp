@@ -1,6 +1,7 @@
 #include "forms/report/finance/finance_cells.h"
 
 #include "model/firm.h"
+#include "model/report_figures.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "widgets/common_widget/label_card.h"
@@ -42,8 +43,7 @@ LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, doub
 QString ledgerAmountText(double amount) {
     if (amount == 0)
         return QString();
-    const QString digits = fixedTotalText(amount);
-    return amount > 0 ? QLatin1Char('+') + digits : digits;
+    return ReportFigures::moneyText(amount, {.sign = true});
 }
 
 LatticeColumnPtr ledgerAmountColumn(const QString &field, const QString &title, double width) {

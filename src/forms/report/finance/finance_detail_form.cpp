@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
 #include "model/finance_model.h"
+#include "model/report_rows.h"
 #include "util/language.h"
 #include "util/time_utils.h"
 #include "widgets/button/export_excel_button.h"
@@ -83,10 +84,7 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
                            std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const QList<FinanceDetailData> lines = co_await FinanceModel::getFinanceDetail(
             page, size, req.subject.subjectCode.value_or(QString()), req.start, req.end, req.shopId);
-        QList<nlohmann::ordered_json> rows;
-        for (const FinanceDetailData &l : lines)
-            rows.append(FinanceDetailDataToJson(l).value_or(nlohmann::ordered_json::object()));
-        co_return rows;
+        co_return ReportRows::rows(lines);
     };
     p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { openRow(gridRowMap(*row)); };
     m_grid = new FormGrid(std::move(p), this);

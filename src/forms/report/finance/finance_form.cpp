@@ -23,8 +23,6 @@
 
 namespace {
 constexpr int kFinanceFormPageSize = 1000;
-
-QString financeMoneyText(double v) { return fixedTotalText(v, true); }
 } // namespace
 
 FinanceForm::FinanceForm(QString title, QWidget *parent)
@@ -100,7 +98,7 @@ FinanceForm::~FinanceForm() {
 QString FinanceForm::headlineText() const {
     const QString label = tt(m_income ? QStringLiteral("利润") : QStringLiteral("所有者权益")) + QStringLiteral("：");
     const double amount = m_income ? m_model->profit : m_model->equity;
-    return label + (ReportFigures::canViewCost() ? financeMoneyText(amount) : QString::fromLatin1(ReportFigures::kHiddenCost));
+    return label + (ReportFigures::canViewCost() ? ReportFigures::currencyText(amount) : QString::fromLatin1(ReportFigures::kHiddenCost));
 }
 
 QStringList FinanceForm::shopNames() const {

@@ -4,11 +4,13 @@
 #include "model/finance_model.h"
 #include "model/finance_report_rules.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/time_utils.h"
 #include "util/pub_function.h"
+#include "widgets/chart/amount_axis.h"
 #include "widgets/chart/trend_chart_view.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,8 +37,7 @@ const QColor kTrendReceiptsColour(0xEE, 0xA3, 0x00);
 QString trendMoneyText(const nlohmann::ordered_json &sums, const char *key) {
     if (sums.empty())
         return firmFormat().currency;
-    const Decimal v = ReportFigures::sumValue(sums, key);
-    return fixedTotalText(v.toDouble(), true);
+    return ReportFigures::currencyText(ReportFigures::sumValue(sums, key));
 }
 } // namespace
 
@@ -118,10 +118,7 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
         if (!self || load != m_reloads)
             co_return QList<nlohmann::ordered_json>();
         refreshTrendLine(rows, page == 1);
-        QList<nlohmann::ordered_json> maps;
-        for (const SaleTrendData &r : rows)
-            maps.append(SaleTrendDataToJson(r).value_or(nlohmann::ordered_json::object()));
-        co_return maps;
+        co_return ReportRows::rows(rows);
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
         const ScreenWork::Ticket self = work().alive();
@@ -209,13 +206,11 @@ void SaleTrendForm::redrawChart() {
         x->append(financerules::trendLabel(m_dateType, m_trend[i].date.value_or(QString()), false), double(i));
     x->setRange(0, double(qMax<qsizetype>(1, m_trend.size() - 1)));
     x->setGridLineVisible(false);
-    auto *y = new QValueAxis();
     double top = 0;
     for (const QPointF &pt : m_sales + m_receipts)
         top = qMax(top, pt.y());
-    y->setRange(0, top > 0 ? top : 1);
+    QCategoryAxis *y = amountAxis(0, top > 0 ? top : 1, [](double v) { return ReportFigures::moneyText(v); });
     y->setGridLineVisible(false);
-    y->setLabelFormat(QStringLiteral("%.") + QString::number(firmFormat().decimalTotal.value_or(2)) + QStringLiteral("f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QLineSeries *s : {sales, receipts}) {

@@ -5,6 +5,7 @@
 #include "model/cust_report_rules.h"
 #include "model/goods_report_rules.h"
 #include "model/goods_total_model.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -80,10 +81,7 @@ GoodsJxcInfoForm::GoodsJxcInfoForm(GoodsJxcListData goods, std::shared_ptr<Goods
                                       std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         const QList<GoodsJxcInfoData> moves = co_await model->getGoodsJxcHistory(goodsId, page, size);
-        QList<nlohmann::ordered_json> rows;
-        for (const GoodsJxcInfoData &m : moves)
-            rows.append(GoodsJxcInfoDataToJson(m).value_or(nlohmann::ordered_json::object()));
-        co_return rows;
+        co_return ReportRows::rows(moves);
     };
     gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
         if (row)

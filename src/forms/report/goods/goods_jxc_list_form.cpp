@@ -7,6 +7,7 @@
 #include "json/json_value.h"
 #include "model/goods_report_rules.h"
 #include "model/goods_total_model.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -116,10 +117,7 @@ GoodsJxcListForm::GoodsJxcListForm(QWidget *parent) : QWidget(parent), m_model(s
             m_loadedPeriod = std::make_pair(model->filter->startTime, model->filter->endTime);
         const QList<GoodsJxcListData> goods =
             co_await model->getGoodsJxcList(std::nullopt, page, size, m_searchText, field, asc);
-        QList<nlohmann::ordered_json> rows;
-        for (const GoodsJxcListData &g : goods)
-            rows.append(GoodsJxcListDataToJson(g).value_or(nlohmann::ordered_json::object()));
-        co_return rows;
+        co_return ReportRows::rows(goods);
     };
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };

@@ -7,6 +7,7 @@
 #include "model/goods_report_rules.h"
 #include "model/goods_total_model.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "widgets/common_widget/label_card.h"
@@ -89,11 +90,11 @@ GoodsTotalInfoForm::GoodsTotalInfoForm(QString totalType, qint64 goodsId, std::o
         const qint64 goods = m_goodsId;
         QList<nlohmann::ordered_json> rows;
         if (m_purchase) {
-            for (const GoodsPurHistoryData &r : co_await m->getGoodsPurchaseHistory(goods, page, size))
-                rows.append(GoodsPurHistoryDataToJson(r).value_or(nlohmann::ordered_json::object()));
+            const QList<GoodsPurHistoryData> bills = co_await m->getGoodsPurchaseHistory(goods, page, size);
+            rows = ReportRows::rows(bills);
         } else {
-            for (const GoodsSaleHistoryData &r : co_await m->getGoodsSaleHistory(goods, page, size))
-                rows.append(GoodsSaleHistoryDataToJson(r).value_or(nlohmann::ordered_json::object()));
+            const QList<GoodsSaleHistoryData> bills = co_await m->getGoodsSaleHistory(goods, page, size);
+            rows = ReportRows::rows(bills);
         }
         co_return rows;
     };

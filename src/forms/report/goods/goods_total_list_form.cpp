@@ -6,6 +6,7 @@
 #include "forms/report/goods/goods_total_info_form.h"
 #include "model/goods_total_columns.h"
 #include "model/goods_total_model.h"
+#include "model/report_rows.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_check_box.h"
@@ -100,15 +101,13 @@ GoodsTotalListForm::GoodsTotalListForm(QString totalType, QWidget *parent)
             const std::optional<GoodsPurListData> got = co_await model->getGoodsPurchaseList(page, size, args);
             if (got) {
                 answer = GoodsPurListDataToJson(*got).value_or(nlohmann::ordered_json::object());
-                for (const GoodsPurListDataLs &r : got->ls)
-                    rows.append(GoodsPurListDataLsToJson(r).value_or(nlohmann::ordered_json::object()));
+                rows = ReportRows::rows(got->ls);
             }
         } else {
             const std::optional<GoodsSaleListData> got = co_await model->getGoodsSaleList(page, size, args);
             if (got) {
                 answer = GoodsSaleListDataToJson(*got).value_or(nlohmann::ordered_json::object());
-                for (const GoodsSaleListDataL &r : got->ls)
-                    rows.append(GoodsSaleListDataLToJson(r).value_or(nlohmann::ordered_json::object()));
+                rows = ReportRows::rows(got->ls);
             }
         }
         if (self) {

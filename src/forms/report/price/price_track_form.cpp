@@ -8,6 +8,7 @@
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
 #include "model/price_track_edit_state.h"
+#include "model/report_rows.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/price/price_track_page.h"
 #include "util/dialog_hooks.h"
@@ -211,10 +212,7 @@ void PriceTrackForm::redraw() {
 QCoro::Task<QList<Json>> PriceTrackForm::loadGoodsPage(int page, int pageSize) {
     const QList<PriceTrackListData> rows =
         co_await PriceTrackModel::loadListData(page, pageSize, QStringLiteral("update_time"));
-    QList<Json> out;
-    for (const PriceTrackListData &r : rows)
-        out << PriceTrackListDataToJson(r).value_or(Json::object());
-    co_return out;
+    co_return ReportRows::rows(rows);
 }
 
 QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) {

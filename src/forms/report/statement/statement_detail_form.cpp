@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/statement_model.h"
+#include "model/report_rows.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
@@ -288,8 +289,7 @@ void StatementDetailForm::buildGrid() {
             co_return rows;
         const QString q = this->m_search;
         const auto bills = co_await model->loadDesktopList(asc, field, page, size, q);
-        for (const auto &b : bills)
-            rows.append(StatementDetailDataBillListToJson(b).value_or(StmtJson::object()));
+        rows = ReportRows::rows(bills);
         co_return rows;
     };
     p.onColumnTotalCallback = [model](const LatticeColumn &c) -> double {

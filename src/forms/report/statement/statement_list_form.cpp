@@ -6,6 +6,7 @@
 #include "model/firm.h"
 #include "model/report_figures.h"
 #include "model/statement_list_model.h"
+#include "model/report_rows.h"
 #include "pages/report/statement/statement_filter.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -162,10 +163,13 @@ QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageS
     QList<StmtListJson> maps;
     if (!self)
         co_return maps;
+    int leftOut = 0;
     for (StatementListData row : rows) {
         row.debt = StatementListModel::rowDebt(row).toDouble();
-        maps.append(StatementListDataToJson(row).value_or(StmtListJson::object()));
+        if (std::optional<StmtListJson> map = ReportRows::row(row, leftOut))
+            maps.append(std::move(*map));
     }
+    ReportRows::tellLeftOut(leftOut);
     co_return maps;
 }
 

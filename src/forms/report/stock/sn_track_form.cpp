@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/report_rows.h"
 #include "util/language.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/print_report_button.h"
@@ -96,12 +97,15 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
                             std::optional<bool>) -> QCoro::Task<QList<SntJson>> {
         const QList<SnTrackData> rows = co_await StockModel::snTrackList(page, size, m_search);
         QList<SntJson> maps;
+        int leftOut = 0;
         for (SnTrackData r : rows) {
             // The writer needs both ids; a row without them opens nothing.
             r.id = r.id.value_or(0);
             r.typeId = r.typeId.value_or(0);
-            maps.append(SnTrackDataToJson(r).value_or(SntJson::object()));
+            if (std::optional<SntJson> map = ReportRows::row(r, leftOut))
+                maps.append(std::move(*map));
         }
+        ReportRows::tellLeftOut(leftOut);
         co_return maps;
     };
     p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {

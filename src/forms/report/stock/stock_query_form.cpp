@@ -6,6 +6,7 @@
 #include "model/report_figures.h"
 #include "model/stock_list_rows.h"
 #include "model/stock_model.h"
+#include "model/report_rows.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -254,8 +255,13 @@ FormGrid *StockQueryForm::buildGrid() {
         const QList<qint64> ids = m_whseIds;
         const QList<StockListData> rows = co_await StockModel::loadStockList(args);
         QList<SqfJson> maps;
+        int leftOut = 0;
         for (const StockListData &r : rows)
-            maps.append(StockListRows::enrich(r, ids, whse, packages));
+            if (std::optional<SqfJson> map = StockListRows::enrich(r, ids, whse, packages))
+                maps.append(std::move(*map));
+            else
+                ++leftOut;
+        ReportRows::tellLeftOut(leftOut);
         co_return maps;
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {

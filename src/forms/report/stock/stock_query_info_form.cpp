@@ -6,6 +6,7 @@
 #include "model/firm.h"
 #include "model/report_figures.h"
 #include "model/stock_model.h"
+#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -395,11 +396,14 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
         const QList<StockHistoryData> rows = co_await StockModel::loadStockHistory(m_goodsId, page, size, m_selection.whseId);
         QList<SqifJson> maps;
+        int leftOut = 0;
         for (StockHistoryData r : rows) {
             // The writer needs the bill type; a row without one is opening stock.
             r.billTypeId = r.billTypeId.value_or(0);
-            maps.append(StockHistoryDataToJson(r).value_or(SqifJson::object()));
+            if (std::optional<SqifJson> map = ReportRows::row(r, leftOut))
+                maps.append(std::move(*map));
         }
+        ReportRows::tellLeftOut(leftOut);
         co_return maps;
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {

@@ -3,14 +3,16 @@
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
+#include "widgets/chart/amount_axis.h"
 #include "widgets/widget_theme.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineSeries>
-#include <QValueAxis>
+#include <QResizeEvent>
 
 namespace {
 constexpr unsigned kTrendAboveTop = 0xFF2EBDBD;
@@ -55,6 +57,22 @@ StockTrendChart::StockTrendChart(QWidget *parent) : QChartView(new QChart(), par
 }
 
 QString StockTrendChart::tipText(const QPointF &point) { return roundToTotal(point.y()); }
+
+void StockTrendChart::resizeEvent(QResizeEvent *e) {
+    QChartView::resizeEvent(e);
+    placePlotArea();
+}
+
+void StockTrendChart::placePlotArea() {
+    QChart *ch = chart();
+    const QMargins m = ch->margins();
+    const QList<QAbstractAxis *> bottom = ch->axes(Qt::Horizontal);
+    const QFont labels = bottom.isEmpty() ? font() : bottom.first()->labelsFont();
+    const qreal below = QFontMetricsF(labels).height() + 6;
+    const QSizeF size = ch->size();
+    ch->setPlotArea(QRectF(m.left() + kLeftAxisWidth, m.top(), qMax<qreal>(1, size.width() - m.left() - m.right() - kLeftAxisWidth),
+                           qMax<qreal>(1, size.height() - m.top() - m.bottom() - below)));
+}
 
 void StockTrendChart::showChart(const TrendProjection::Chart &c, double reference, const QDate &today) {
     QChart *ch = chart();
@@ -117,10 +135,8 @@ void StockTrendChart::showChart(const TrendProjection::Chart &c, double referenc
     for (int i = 0; i < c.points.size(); ++i)
         x->append(formatDate(QDateTime(today.addDays(i), QTime(0, 0)), QStringLiteral("MM-dd")), i);
     x->setRange(0, qMax(1.0, double(c.points.size() - 1)));
-    auto *y = new QValueAxis();
     const double top = c.maxY > c.minY ? c.maxY : c.minY + 1;
-    y->setRange(c.minY, top);
-    y->setLabelFormat(QStringLiteral("%.") + QString::number(firmFormat().decimalTotal.value_or(2)) + QStringLiteral("f"));
+    QCategoryAxis *y = amountAxis(c.minY, top, [](double v) { return roundToTotal(v); });
     for (QAbstractAxis *axis : std::initializer_list<QAbstractAxis *>{x, y}) {
         axis->setLinePen(QPen(QColor::fromRgba(kTrendBorder), 1));
         axis->setGridLineVisible(true);
@@ -131,6 +147,7 @@ void StockTrendChart::showChart(const TrendProjection::Chart &c, double referenc
         s->attachAxis(x);
         s->attachAxis(y);
     }
+    placePlotArea();
 }
 
 #include "moc_stock_trend_chart.cpp"

@@ -16,6 +16,7 @@ class StockTrendChart : public QChartView {
 public:
     static constexpr int kAnimationMs = 150;
     static constexpr int kHeight = 200;
+    static constexpr int kLeftAxisWidth = 60; // the value labels' room, whatever their length
 
     explicit StockTrendChart(QWidget *parent = nullptr);
 
@@ -28,7 +29,13 @@ public:
     // The tooltip's text for a touched point.
     static QString tipText(const QPointF &point);
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    // The plot area right of the value labels' fixed room.
+    void placePlotArea();
+
     QLineSeries *m_line = nullptr;
     QAreaSeries *m_above = nullptr;
     QAreaSeries *m_below = nullptr;

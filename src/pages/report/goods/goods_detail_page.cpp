@@ -22,6 +22,7 @@
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -110,8 +111,10 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
         }
         co_return out;
     };
-    connect(&m_history, &ListPaging::listChanged, this, [this](int) { rebuildHistory(); });
-    connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistory(); });
+    // A page adds its own rows; a change of the loading state only redraws the footer (and
+    // drops the rows a refresh has cleared).
+    connect(&m_history, &ListPaging::listChanged, this, [this](int from) { rebuildHistory(from); });
+    connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistory(int(m_history.rows.size())); });
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -225,7 +228,7 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
             loadMore();
     });
     rebuildSummary();
-    rebuildHistory();
+    rebuildHistory(0);
 }
 
 GoodsDetailPage::~GoodsDetailPage() = default;
@@ -369,11 +372,18 @@ void GoodsDetailPage::rebuildSummary() {
     m_count->setMarkedText(goodscompact::countText(m_sale, m_summary));
 }
 
-void GoodsDetailPage::rebuildHistory() {
+void GoodsDetailPage::rebuildHistory(int from) {
     using namespace goodsdetailpage;
     const bool canView = ReportFigures::canViewCost();
-    clear(m_rowLines);
-    for (qsizetype i = 0; i < m_history.rows.size(); ++i) {
+    // The rows before `from` are drawn as they stand; those from it on are new or gone.
+    from = std::clamp(from, 0, int(m_history.rows.size()));
+    while (m_rowLines->count() > from) {
+        QLayoutItem *it = m_rowLines->takeAt(m_rowLines->count() - 1);
+        if (QWidget *w = it->widget())
+            w->deleteLater();
+        delete it;
+    }
+    for (qsizetype i = m_rowLines->count(); i < m_history.rows.size(); ++i) {
         const goodscompact::HistoryLine &r = m_history.rows[i];
         auto *row = new TapRow([this, i] { openBill(int(i)); }, m_rows);
         row->setObjectName(QStringLiteral("historyRow"));

@@ -66,7 +66,7 @@ protected:
 
 private:
     void rebuildSummary();
-    void rebuildHistory();
+    void rebuildHistory(int from);
 
     bool m_sale;
     qint64 m_goodsId;

@@ -169,6 +169,8 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
         const ScreenWork::Ticket self = work().latest("list");
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         const bool sale = m_sale;
+        if (page == 1)
+            m_loadedPeriod = std::make_pair(model->filter->startTime, model->filter->endTime);
         GoodsListQueryArgs args;
         if (page == 1 && m_sortPicked) {
             args.sortIndex = m_pickIndex;
@@ -336,10 +338,23 @@ const QList<GoodsSortOption> &GoodsTotalsPage::sorts() const { return m_sale ? m
 void GoodsTotalsPage::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     placeFloat();
-    if (m_started)
+    if (m_started) {
+        reloadForSharedPeriod();
         return;
+    }
     m_started = true;
     load(true);
+}
+
+QCoro::Task<void> GoodsTotalsPage::reloadForSharedPeriod() {
+    const auto shared = std::make_pair(m_model->filter->startTime, m_model->filter->endTime);
+    if (!m_loadedPeriod || *m_loadedPeriod == shared)
+        co_return;
+    m_selector->showRange(shared.first, shared.second);
+    m_days = m_selector->periods();
+    m_index = 0;
+    m_type = m_selector->timeType();
+    co_await load(true);
 }
 
 void GoodsTotalsPage::resizeEvent(QResizeEvent *e) {
@@ -473,6 +488,8 @@ QWidget *GoodsTotalsPage::openGoods(const goodscompact::GoodsRow &row, bool with
     else
         page = new GoodsPurInfoPage(row.id, row.code, row.name, row.photo, m_model);
     QPointer<QWidget> opened(page);
+    // The detail shares this page's filter: a period chosen there is this page's once it goes.
+    connect(page, &QObject::destroyed, this, [this] { reloadForSharedPeriod(); });
     Routes::inst().to(page);
     return opened;
 }

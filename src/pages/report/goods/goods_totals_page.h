@@ -74,6 +74,8 @@ private:
     QString filterKey() const;
     QString periodText() const;
     const QList<struct GoodsSortOption> &sorts() const;
+    // A period chosen in a goods' detail (the filter is shared) reloads page 1 with its sums.
+    QCoro::Task<void> reloadForSharedPeriod();
 
     bool m_sale;
     std::shared_ptr<GoodsTotalModel> m_model;
@@ -89,6 +91,8 @@ private:
     double m_cardQty = 0;
     double m_cardTotal = 0;
     bool m_started = false;
+    // The period page 1 was asked for.
+    std::optional<std::pair<std::optional<QDateTime>, std::optional<QDateTime>>> m_loadedPeriod;
     QPoint m_floatPos{10, 10};
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;

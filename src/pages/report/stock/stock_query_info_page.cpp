@@ -156,6 +156,7 @@ QCoro::Task<void> StockQueryInfoPage::loadStockInfo() {
     if (!self || m_closed)
         co_return;
     m_info = answer.value_or(StockInfoData());
+    ++m_infoGeneration;
     m_infoLoaded = true;
     if (!m_info.goodsId) {
         closeWith(tt(QStringLiteral("没有库存详情")));
@@ -256,7 +257,15 @@ QWidget *StockQueryInfoPage::buildListHead() {
 // ---- before the ledger rows ----
 
 QWidget *StockQueryInfoPage::buildListFirstWidget() {
+    // The block of many cells is drawn again only when what it shows changed, not for every
+    // ledger page.
+    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_infoGeneration).arg(m_selectedIndex.value_or(-1))
+                            .arg(m_whseId).arg(int(ReportFigures::canViewCost())) + m_search;
+    if (m_firstBlock && key == m_firstKey)
+        return m_firstBlock;
     auto *box = new QWidget();
+    m_firstBlock = box;
+    m_firstKey = key;
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     if (!m_info.whseList.isEmpty())

@@ -8,6 +8,7 @@
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -68,6 +69,7 @@ private:
 
     qint64 m_goodsId = 0;
     StockInfoData m_info;
+    int m_infoGeneration = 0; // counts the stock records loaded
     bool m_infoLoaded = false;
     bool m_closed = false;
     qint64 m_whseId = 0;
@@ -76,4 +78,7 @@ private:
     QList<StockInfoDataWhseListDetail> m_shownRows;
     double m_averagePrice = 0;
     QString m_search;
+    // The block before the ledger rows and what it was drawn for.
+    QPointer<QWidget> m_firstBlock;
+    QString m_firstKey;
 };

@@ -17,12 +17,14 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/barcode_listener.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/goods_class_sidebar.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
@@ -40,6 +42,7 @@ constexpr int kSqpFilterIcon = 0xE61F;
 constexpr int kSqpAscIcon = 0xE7F1;
 constexpr int kSqpDescIcon = 0xE7F2;
 constexpr int kSqpPickerPageSize = 30;
+constexpr qint64 kSqpModuleId = 402; // its help video
 const QColor kSqpMark = QColor::fromRgba(0xFFFB7135);
 
 QString sqpHidden() { return QString::fromLatin1(ReportFigures::kHiddenCost); }
@@ -68,7 +71,14 @@ StockQueryPage::StockQueryPage(QWidget *parent) : ListPageState<StockListData>(p
     titleCentered = false;
 }
 
-QWidget *StockQueryPage::title() { return plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)); }
+QWidget *StockQueryPage::title() {
+    auto *title = new QWidget;
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)));
+    row->addWidget(new ModuleVideoIcon(kSqpModuleId, std::nullopt, 20, std::nullopt, title));
+    return title;
+}
 
 QCoro::Task<void> StockQueryPage::initialData() {
     if (SpUtil::getObject(QString::fromLatin1(GoodsListDrawerData::kStockListKey)))
@@ -195,6 +205,7 @@ QWidget *StockQueryPage::buildListItem(int, const StockListData &row) {
     auto *col = new QVBoxLayout(item);
     QLabel *title = plainLabel(sqpGoodsTitle(row.code, row.name), textStyle(14, {}, true), QStringLiteral("entryTitle"));
     title->setWordWrap(true);
+    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing()); // at most two lines
     col->addWidget(title);
     auto *line = new QHBoxLayout();
     if (!row.photo.isEmpty()) {
@@ -302,7 +313,10 @@ void StockQueryPage::setClass(const GoodsClassData &goodsClass) {
 QCoro::Task<void> StockQueryPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
-    const bool applied = co_await showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey));
+    // A side drawer, as the other report filters.
+    const QVariant answer =
+        co_await showDrawerDialog(new GoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey)));
+    const bool applied = answer.toBool();
     if (!self)
         co_return;
     didPopNext();
@@ -355,6 +369,7 @@ QCoro::Task<void> StockQueryPage::openSearch() {
     p.pageSize = kSqpPickerPageSize;
     p.recentKey = QStringLiteral("searchStockGoods");
     p.recentCount = 9;
+    p.subKey = QStringLiteral("code");
     p.itemBuilder = [](QWidget *, const SqpJson &row, const QString &search) -> QWidget * {
         auto *box = new QWidget();
         auto *l = new QVBoxLayout(box);
