@@ -1271,6 +1271,53 @@ private Q_SLOTS:
             QCOMPARE(tabs->count(), 1);
         }
     }
+
+    // On the home tab Tab reaches the four total cards and the flow's page tabs; the tab the
+    // keyboard is on is drawn marked, Enter on it opens its page and Enter on a card its report.
+    void tabReachesTheHomeCardsAndPageTabs() {
+        auto *flow = m_form->findChild<FlowWidget *>();
+        QVERIFY(flow);
+        QTRY_COMPARE(m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")).size(), 4);
+        QWindow *win = m_frame->app->windowHandle();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_VERIFY(m_form->menu()->isAncestorOf(QApplication::focusWidget()));
+        const QList<QLabel *> pageTabs = flow->tabs();
+        QSet<QWidget *> wanted(pageTabs.begin(), pageTabs.end());
+        for (ExIconButton *card : m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")))
+            wanted.insert(card);
+        QCOMPARE(wanted.size(), 12);
+        QLabel *stock = pageTabs.value(3);
+        const QImage unfocusedStock = stock->grab().toImage();
+        bool stockOpened = false;
+        for (int i = 0; i < 200 && !wanted.isEmpty(); ++i) {
+            QTest::keyClick(win, Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            wanted.remove(at);
+            if (at == stock && !stockOpened) {
+                // Underlined in the primary colour, unlike a tab the keyboard is not on.
+                // Drawn otherwise than while the keyboard is elsewhere.
+                const QImage focused = stock->grab().toImage();
+                QVERIFY(focused != unfocusedStock);
+                QTest::keyClick(win, Qt::Key_Return);
+                QCOMPARE(flow->currentPage(), 3);
+                QCOMPARE(QApplication::focusWidget(), stock);
+                stockOpened = true;
+            }
+        }
+        QVERIFY2(wanted.isEmpty(), qPrintable(QString::number(wanted.size())));
+        QVERIFY(stockOpened);
+        // Back to the sales card by Shift+Tab; Enter opens the sales totals.
+        ExIconButton *sales = m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")).value(2);
+        for (int i = 0; i < 200 && QApplication::focusWidget() != sales; ++i)
+            QTest::keyClick(win, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sales);
+        FormTabController *tabs = m_form->tabController();
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_COMPARE(tabs->count(), 2);
+        QVERIFY(qobject_cast<BillTotalForm *>(tabs->selectedContent()));
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstMainForm)
