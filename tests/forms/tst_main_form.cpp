@@ -422,6 +422,8 @@ private Q_SLOTS:
         QTest::newRow("库存查询") << 5 << "库存查询";
         QTest::newRow("仓库") << 3 << "仓库";
         QTest::newRow("超期应收") << 5 << "超期应收";
+        QTest::newRow("销售统计") << 5 << "销售统计";
+        QTest::newRow("资金流水") << 4 << "资金流水";
     }
     void rowMenusShowTheirItems() {
         QFETCH(int, group);
@@ -478,12 +480,14 @@ private Q_SLOTS:
     }
 
     // The reports that drill down: a double click on a row of the demo firm's stock query,
-    // overdue receivables or cash journal opens the row's detail in a tab of its own.
+    // overdue receivables, sales totals or cash journal opens the row's detail in a tab of its own.
     void rowDoubleClickDrillsDown_data() {
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("entry");
         QTest::newRow("库存查询") << 5 << "库存查询";
         QTest::newRow("超期应收") << 5 << "超期应收";
+        QTest::newRow("销售统计") << 5 << "销售统计";
+        QTest::newRow("资金流水") << 4 << "资金流水";
     }
     void rowDoubleClickDrillsDown() {
         QFETCH(int, group);
@@ -1318,6 +1322,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tabs->count(), 2);
         QVERIFY(qobject_cast<BillTotalForm *>(tabs->selectedContent()));
     }
+
 };
 
 ERP_WIDGET_TEST_MAIN(TstMainForm)
