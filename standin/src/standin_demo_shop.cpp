@@ -822,12 +822,39 @@ Reply shopSearch(const Request &req, Server &s)
 }
 } // namespace
 
+// The cash journal: one line per account of every posted bill that moved money, money in
+// for sales, receipts and purchase returns, out for purchases, payments and sale returns.
+void shopRebuildCashJournal(Server &s)
+{
+    QList<Json> lines;
+    for (const Json &bill : rows(s, kShopBills)) {
+        const qint64 type = shopInt(bill, "type_id", -1);
+        if (!shopPosted(bill) || (!shopMoneyType(type) && !shopTradeType(type)))
+            continue;
+        const bool in = type == 4 || type == 14 || type == 2;
+        for (const Json &item : bill.value("subject", Json::array())) {
+            const double money = shopNum(item, "money");
+            if (money == 0)
+                continue;
+            lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_type_id", type},
+                              {"bill_code", bill.value("code", Json(""))}, {"tp_name", bill.value("tp_name", Json(""))},
+                              {"create_time", bill.value("create_time", Json(""))}, {"comment", bill.value("comment", Json(""))},
+                              {"shop_id", bill.value("shop_id", Json(1))}, {"shop_name", bill.value("shop_name", Json(""))},
+                              {"subject_code", item.value("code", Json(""))}, {"subject_name", item.value("name", Json(""))},
+                              {"bill_date", bill.value("date", Json(""))}, {"receipt_total", in ? money : 0.0},
+                              {"pay_total", in ? 0.0 : money}, {"balance", in ? money : -money}});
+        }
+    }
+    rows(s, QStringLiteral("cash_list")) = lines;
+}
+
 void rebuildDemoBooks(Server &server)
 {
     shopRebuildStock(server, shopMoves(server));
     shopRebuildDebts(server);
     shopRebuildReports(server);
     shopRebuildGoodsList(server);
+    shopRebuildCashJournal(server);
 }
 
 void installDemoShop(Server &server)

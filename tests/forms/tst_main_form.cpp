@@ -58,6 +58,13 @@
 #include "widgets/list/context_menu.h"
 #include "pages/home/about_page.h"
 #include <QtTest>
+#include "forms/home/flow_widget.h"
+#include "pages/home/home_select_module_page.h"
+#include "widgets/tovana/module_icon.h"
+#include "widgets/tovana/module_flow.h"
+#include "forms/home/right_block_widget.h"
+#include "pages/config/firm_info_page.h"
+#include <QPushButton>
 
 namespace tst_main_form {
 
@@ -229,8 +236,9 @@ private Q_SLOTS:
                                               "业绩统计", "销售趋势", "客户趋势", "销售统计", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
                                               "超期应收", "账户余额", "进销存明细", "进销存统计"};
         // 商城: the listed shop modules and the sharing entry, as module 701 is listed.
-        QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 0, 714}
-                              << QStringList{"商城货品", "商城设置", "分享商城", "积分设置"};
+        QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 707, 708, 709, 706, 0, 710, 711, 712, 713, 714, 715, 716}
+                              << QStringList{"商城货品", "商城设置", "首页设计", "分类页设计", "商品页设计", "网店展示信息", "分享商城",
+                                             "优惠券", "限时折扣", "满额促销", "特价促销", "积分设置", "商城推广码", "分享历史"};
         QTest::newRow("system") << 8 << QList<qint64>{601, 602, 603, 609, 610, 606, 0, 0}
                                 << QStringList{"系统设置", "员工管理", "单据配置", "模块名称", "数据备份", "账套初始化", "意见反馈", "关于我们"};
     }
@@ -414,6 +422,8 @@ private Q_SLOTS:
         QTest::newRow("库存查询") << 5 << "库存查询";
         QTest::newRow("仓库") << 3 << "仓库";
         QTest::newRow("超期应收") << 5 << "超期应收";
+        QTest::newRow("销售统计") << 5 << "销售统计";
+        QTest::newRow("资金流水") << 4 << "资金流水";
     }
     void rowMenusShowTheirItems() {
         QFETCH(int, group);
@@ -470,12 +480,14 @@ private Q_SLOTS:
     }
 
     // The reports that drill down: a double click on a row of the demo firm's stock query,
-    // overdue receivables or cash journal opens the row's detail in a tab of its own.
+    // overdue receivables, sales totals or cash journal opens the row's detail in a tab of its own.
     void rowDoubleClickDrillsDown_data() {
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("entry");
         QTest::newRow("库存查询") << 5 << "库存查询";
         QTest::newRow("超期应收") << 5 << "超期应收";
+        QTest::newRow("销售统计") << 5 << "销售统计";
+        QTest::newRow("资金流水") << 4 << "资金流水";
     }
     void rowDoubleClickDrillsDown() {
         QFETCH(int, group);
@@ -1125,6 +1137,192 @@ private Q_SLOTS:
         for (QLabel *l : m_form->statusLabels())
             QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
     }
+
+    // The dashboard column of the demo firm: "刷新数据" reloads the firm's blocks (no refusal
+    // of the list request), and the chooser lists every block with its title; its check saves
+    // the choice and the column reloads.
+    void blockColumnRefreshesAndChooses() {
+        signInToTheWholeDemo();
+        auto *column = m_form->findChild<RightBlockWidget *>();
+        QVERIFY(column);
+        QTRY_VERIFY_WITH_TIMEOUT(!column->items().isEmpty(), 10000);
+        const auto listLoads = [this] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("home/block/list")))
+                if (r.method == QLatin1String("GET"))
+                    ++n;
+            return n;
+        };
+        const int before = listLoads();
+        Toast::dismissAll();
+        auto *refresh = m_form->findChild<QPushButton *>(QStringLiteral("refreshBlocks"));
+        QVERIFY(refresh && refresh->isVisible());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(listLoads(), before + 1);
+        QTRY_VERIFY(!column->items().isEmpty());
+        const QString told = ToastWidget::current() ? ToastWidget::current()->text() : QString();
+        QVERIFY2(told.isEmpty(), qPrintable(told)); // the list request is not refused
+        QVERIFY(!Firm::blockList.isEmpty());
+
+        auto *choose = m_form->findChild<QPushButton *>(QStringLiteral("chooseBlocks"));
+        QVERIFY(choose);
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top() && !DialogRoute::top()->findChildren<QWidget *>(QStringLiteral("blockRow")).isEmpty());
+        QStringList titles;
+        for (QLabel *l : DialogRoute::top()->findChildren<QLabel *>(QStringLiteral("blockTitle")))
+            titles << l->text();
+        QCOMPARE(titles.size(), Firm::blockList.size());
+        QVERIFY2(titles.contains(QStringLiteral("今日销售")), qPrintable(titles.join(QLatin1Char('|'))));
+        auto *confirm = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmBlocks"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("home/block/list")).last().method, QStringLiteral("POST"));
+        QTRY_COMPARE(listLoads(), before + 2);
+    }
+
+    // "定制" on the demo firm offers the firm's modules by their types; a module tapped and
+    // saved goes to the service and stands on the often-used page.
+    void customizeOffersTheFirmsModules() {
+        signInToTheWholeDemo();
+        auto *flow = m_form->findChild<FlowWidget *>();
+        QVERIFY(flow && flow->customButton()->isVisible());
+        QTest::mouseClick(flow->customButton(), Qt::LeftButton);
+        HomeSelectModulePage *page = nullptr;
+        QTRY_VERIFY((page = m_frame->app->findChild<HomeSelectModulePage *>()) && page->isVisible());
+        QStringList headings;
+        for (QLabel *l : page->findChildren<QLabel *>(QStringLiteral("groupHeading")))
+            headings << l->text();
+        QVERIFY2(headings.contains(QStringLiteral("销售管理")) && headings.contains(QStringLiteral("网店商城")),
+                 qPrintable(headings.join(QLatin1Char('|'))));
+        ExModuleButton *sale = nullptr;
+        for (ExModuleButton *t : page->groupTiles())
+            if (t->module().id.value_or(0) == 303)
+                sale = t;
+        QVERIFY(page->groupTiles().size() > 20);
+        QVERIFY(sale && sale->isActive());
+        QTest::mouseClick(sale, Qt::LeftButton, {}, QPoint(sale->width() / 2, sale->height() / 2));
+        QTRY_COMPARE(page->chooser().chosenIds(), QList<qint64>{303});
+        QTest::mouseClick(page->findChild<ExIconButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QTRY_VERIFY(!m_frame->app->findChild<HomeSelectModulePage *>());
+        QCOMPARE(server().requestsTo(QStringLiteral("sys/module/often")).last().json().dump(),
+                 std::string(R"({"module_id_list":[303]})"));
+        QTRY_COMPARE(moduleflow::tileIds(flow->pageWidget(0)), QList<qint64>{303});
+    }
+
+    // The "商城" page of the home flow shows the shop modules the demo firm lists, each as a
+    // tile that opens its module; ids the firm does not list keep an empty place.
+    void mallPageShowsTheShopModules() {
+        signInToTheWholeDemo();
+        auto *flow = m_form->findChild<FlowWidget *>();
+        QVERIFY(flow);
+        QLabel *tab = flow->tabs().value(6);
+        QVERIFY(tab && tab->text() == QStringLiteral("商城"));
+        QTest::mouseClick(tab, Qt::LeftButton);
+        QTRY_COMPARE(flow->currentPage(), 6);
+        QWidget *page = flow->pageWidget(6);
+        QTRY_VERIFY(page->isVisible());
+        QList<qint64> shown, empty;
+        ModuleIcon *coupons = nullptr;
+        for (ModuleIcon *icon : page->findChildren<ModuleIcon *>()) {
+            const qint64 id = icon->parentWidget()->property("flowModuleId").toLongLong();
+            (icon->present() ? shown : empty) << id;
+            if (id == 710)
+                coupons = icon;
+        }
+        std::sort(shown.begin(), shown.end());
+        std::sort(empty.begin(), empty.end());
+        QCOMPARE(shown, (QList<qint64>{702, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716}));
+        QCOMPARE(empty, (QList<qint64>{703, 704, 717}));
+        QVERIFY(coupons && coupons->isVisible());
+        QCOMPARE(coupons->shownName(), QStringLiteral("优惠券"));
+        FormTabController *tabs = m_form->tabController();
+        QTest::mouseClick(coupons->button(), Qt::LeftButton);
+        QTRY_COMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabs()[1].text, QStringLiteral("优惠券"));
+    }
+
+    // "邀请更多同事来共用" in the user panel closes the panel and opens the staff list as a tab;
+    // without the staff right it says so and opens nothing.
+    void inviteColleaguesOpensTheStaffList_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("with the staff right") << true;
+        QTest::newRow("without it") << false;
+    }
+    void inviteColleaguesOpensTheStaffList() {
+        QFETCH(bool, right);
+        ModuleData *staff = Firm::moduleList.find(602);
+        QVERIFY(staff);
+        staff->power = right;
+        auto *mine = m_form->findChild<QToolButton *>(QStringLiteral("firmInfoButton"));
+        QVERIFY(mine);
+        QTest::mouseClick(mine, Qt::LeftButton);
+        FirmInfoPage *panel = nullptr;
+        QTRY_VERIFY((panel = m_frame->app->findChild<FirmInfoPage *>()) && panel->isVisible());
+        auto *invite = panel->findChild<ExIconButton *>(QStringLiteral("staff"));
+        QVERIFY(invite);
+        QTRY_VERIFY(invite->isVisible());
+        Toast::dismissAll();
+        QTest::mouseClick(invite, Qt::LeftButton);
+        QTRY_VERIFY(!m_frame->app->findChild<FirmInfoPage *>());
+        FormTabController *tabs = m_form->tabController();
+        if (right) {
+            QTRY_COMPARE(tabs->count(), 2);
+            QCOMPARE(tabs->selectedIndex(), 1);
+            QCOMPARE(tabs->tabs()[1].text, QStringLiteral("员工管理"));
+            QVERIFY(tabs->tabs()[1].content->objectName().contains(QStringLiteral("Owner")));
+        } else {
+            QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("你没有权限进入此模块！"));
+            QCOMPARE(tabs->count(), 1);
+        }
+    }
+
+    // On the home tab Tab reaches the four total cards and the flow's page tabs; the tab the
+    // keyboard is on is drawn marked, Enter on it opens its page and Enter on a card its report.
+    void tabReachesTheHomeCardsAndPageTabs() {
+        auto *flow = m_form->findChild<FlowWidget *>();
+        QVERIFY(flow);
+        QTRY_COMPARE(m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")).size(), 4);
+        QWindow *win = m_frame->app->windowHandle();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        QTest::keyClick(win, Qt::Key_F10);
+        QTRY_VERIFY(m_form->menu()->isAncestorOf(QApplication::focusWidget()));
+        const QList<QLabel *> pageTabs = flow->tabs();
+        QSet<QWidget *> wanted(pageTabs.begin(), pageTabs.end());
+        for (ExIconButton *card : m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")))
+            wanted.insert(card);
+        QCOMPARE(wanted.size(), 12);
+        QLabel *stock = pageTabs.value(3);
+        const QImage unfocusedStock = stock->grab().toImage();
+        bool stockOpened = false;
+        for (int i = 0; i < 200 && !wanted.isEmpty(); ++i) {
+            QTest::keyClick(win, Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            wanted.remove(at);
+            if (at == stock && !stockOpened) {
+                // Underlined in the primary colour, unlike a tab the keyboard is not on.
+                // Drawn otherwise than while the keyboard is elsewhere.
+                const QImage focused = stock->grab().toImage();
+                QVERIFY(focused != unfocusedStock);
+                QTest::keyClick(win, Qt::Key_Return);
+                QCOMPARE(flow->currentPage(), 3);
+                QCOMPARE(QApplication::focusWidget(), stock);
+                stockOpened = true;
+            }
+        }
+        QVERIFY2(wanted.isEmpty(), qPrintable(QString::number(wanted.size())));
+        QVERIFY(stockOpened);
+        // Back to the sales card by Shift+Tab; Enter opens the sales totals.
+        ExIconButton *sales = m_form->totals()->findChildren<ExIconButton *>(QStringLiteral("totalCard")).value(2);
+        for (int i = 0; i < 200 && QApplication::focusWidget() != sales; ++i)
+            QTest::keyClick(win, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sales);
+        FormTabController *tabs = m_form->tabController();
+        QTest::keyClick(win, Qt::Key_Return);
+        QTRY_COMPARE(tabs->count(), 2);
+        QVERIFY(qobject_cast<BillTotalForm *>(tabs->selectedContent()));
+    }
+
 };
 
 ERP_WIDGET_TEST_MAIN(TstMainForm)

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -159,11 +160,15 @@ FlowWidget::FlowWidget(QWidget *parent) : QWidget(parent) {
         auto *tab = new QLabel(label);
         tab->setObjectName(QStringLiteral("flowTab%1").arg(i));
         tab->setCursor(Qt::PointingHandCursor);
+        // Tab reaches the page tabs; Enter or Space opens the page, as a click does.
+        tab->setFocusPolicy(Qt::TabFocus);
         tab->installEventFilter(this);
         tabLayout->addWidget(tab);
         m_tabs << tab;
+        styleTab(i, false);
     }
     tabLayout->addStretch(1);
+    m_tabBar->setFocusPolicy(Qt::NoFocus); // the tabs inside take the focus, not their strip
     m_tabBar->setWidget(tabRow);
     m_tabBar->setFixedHeight(tabRow->sizeHint().height() + 10);
     head->addWidget(m_tabBar, 1);
@@ -174,6 +179,7 @@ FlowWidget::FlowWidget(QWidget *parent) : QWidget(parent) {
     c.text = tt(QStringLiteral("定制"));
     c.textStyle = textStyle(12, WidgetTheme::grey());
     c.style = ButtonInfoStyle::RIT;
+    c.skipTraversal = false;
     const ScreenWork::Ticket self = work().alive();
     c.onPressed = [self, this] {
         if (self)
@@ -421,15 +427,20 @@ void FlowWidget::setPage(int page, bool animate) {
 void FlowWidget::pageShown(int page) {
     const bool changed = page != m_page;
     m_page = page;
-    for (int i = 0; i < m_tabs.size(); ++i) {
-        const bool on = i == page;
-        m_tabs[i]->setFont(textStyle(14, QColor(), on).font());
-        m_tabs[i]->setStyleSheet(on ? QStringLiteral("color:%1").arg(WidgetTheme::primary().name()) : QString());
-    }
+    for (int i = 0; i < m_tabs.size(); ++i)
+        styleTab(i, i == page);
     m_tabBar->ensureWidgetVisible(m_tabs.value(page), 20, 0);
     m_custom->setVisible(page == 0);
     if (changed)
         Q_EMIT pageChanged(page);
+}
+
+void FlowWidget::styleTab(int index, bool selected) {
+    QLabel *tab = m_tabs[index];
+    QFont font = textStyle(14, QColor(), selected).font();
+    font.setUnderline(tab->hasFocus()); // the tab the keyboard is on
+    tab->setFont(font);
+    tab->setStyleSheet(selected ? QStringLiteral("color:%1").arg(WidgetTheme::primary().name()) : QString());
 }
 
 int FlowWidget::pageAfterDrag(int current, double position, double velocity, int count) {
@@ -452,6 +463,16 @@ bool FlowWidget::eventFilter(QObject *watched, QEvent *event) {
     if (auto *tab = qobject_cast<QLabel *>(watched); tab && m_tabs.contains(tab)) {
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             setPage(int(m_tabs.indexOf(tab)));
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            styleTab(int(m_tabs.indexOf(tab)), m_tabs.indexOf(tab) == m_page);
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() == Qt::NoModifier &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+                setPage(int(m_tabs.indexOf(tab)));
+                return true;
+            }
+        }
         return QWidget::eventFilter(watched, event);
     }
     const QEvent::Type t = event->type();

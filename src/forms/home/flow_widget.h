@@ -55,6 +55,7 @@ private:
     QWidget *makePage(int index);
     void placePages(double position);
     void pageShown(int page);
+    void styleTab(int index, bool selected);
     void watchDrags(QWidget *root);
 
     QList<ModuleData> m_often;

@@ -148,6 +148,7 @@ void TopTotalWidget::rebuild() {
         p.borderRadius = BorderRadius::circular(8);
         p.padding = EdgeInsets();
         p.alignment = Qt::Alignment(); // the lines fill the card, not just their own hint
+        p.skipTraversal = false;       // Tab reaches the cards and Enter opens their report
         const QString route = c.route;
         const RouteArgs args = c.args;
         p.onPressed = [route, args] {
