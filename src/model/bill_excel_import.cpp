@@ -112,6 +112,18 @@ bool billColumnsMisplaced(const BillExcelImport::Cells &first) {
     return false;
 }
 
+// A custom column as the bill keeps it, numbers in the "." form its sums read: a number the
+// sheet stores in its shortest form, a typed one read in the firm's notation, other text as
+// it is.
+QString billExcelCustomText(const BillExcelImport::Cells &row, int column) {
+    if (column < 1 || column > row.size())
+        return QString();
+    const XlsxCell &cell = row.at(column - 1);
+    if (cell.number && !cell.date && std::isfinite(*cell.number))
+        return numToStr(*cell.number);
+    return TypedNumber::plainText(cell.text).value_or(cell.text);
+}
+
 const WhseData *billFirmWarehouse(const QString &name) {
     for (const WhseData &w : std::as_const(Firm::warehouseList))
         if (w.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -370,9 +382,9 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
         sku->setDualQty(billmath::qty(billmath::dec(*dual)));
     sku->price = billmath::price(billmath::dec(*price));
     sku->cartPrice = sku->price;
-    sku->custom1 = cellText(row, Col::R);
-    sku->custom2 = cellText(row, Col::S);
-    sku->custom3 = cellText(row, Col::T);
+    sku->custom1 = billExcelCustomText(row, Col::R);
+    sku->custom2 = billExcelCustomText(row, Col::S);
+    sku->custom3 = billExcelCustomText(row, Col::T);
     co_return sku;
 }
 

@@ -5,9 +5,22 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 using namespace billmath;
+
+namespace {
+// A custom text as a figure of the sums: the program stores numbers in the "." form (a
+// calculated value, a typed one read in the firm's notation); a text in no "." form is read in
+// the firm's notation (bills stored before). "***" and a text that is no number add nothing.
+Decimal billTotalCustomFigure(const QString &text) {
+    Decimal d = Decimal::parse(text);
+    if (!d.isValid())
+        d = TypedNumber::parse(text, true);
+    return d.isValid() ? d : Decimal();
+}
+} // namespace
 
 // ---- costs ------------------------------------------------------------------------------
 
@@ -60,10 +73,9 @@ void CartGoods::refreshTotal()
         lineDiff += dec(sku->diffQty);
         lineDual += dec(sku->dualQty());
         linePriceTotal += dec(sku->cartPrice) * q;
-        // A masked value ("***") or a text that is no number reads as 0.
-        custom[0] += dec(strToDouble(sku->custom1));
-        custom[1] += dec(strToDouble(sku->custom2));
-        custom[2] += dec(strToDouble(sku->custom3));
+        custom[0] += billTotalCustomFigure(sku->custom1);
+        custom[1] += billTotalCustomFigure(sku->custom2);
+        custom[2] += billTotalCustomFigure(sku->custom3);
     }
     qty = billmath::qty(lineQty);
     specQty = lineSpecQty.toDouble();

@@ -28,6 +28,13 @@ double goodsSaveFigure(const QString &text, bool sign) {
     return TypedNumber::read(text, sign).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
+// A stock limit as the service keeps it: the typed figure's whole part (checked readable and
+// within the limit before the body is made).
+qint64 goodsSaveLimit(const QString &text) {
+    const double v = goodsSaveFigure(text, true);
+    return std::isfinite(v) ? qint64(std::trunc(v)) : 0;
+}
+
 std::string text(const QString &s) { return s.toStdString(); }
 Json idJson(const std::optional<qint64> &id) { return id ? Json(*id) : Json(); }
 
@@ -108,7 +115,7 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         if (std::isnan(upper) || std::isnan(lower)) {
             fail(QStringLiteral("请输入正确的数值"));
         } else {
-            if (upper != 0 && strToInt(upperLimitController) < strToInt(lowerLimitController))
+            if (upper != 0 && std::trunc(upper) < std::trunc(lower))
                 fail(QStringLiteral("库存下限不能大于上限"));
             if (std::fabs(upper) > kMaxLimit)
                 fail(QStringLiteral("库存上限输入过大，可以输入0，就代表不限制"));
@@ -283,8 +290,8 @@ Json GoodsInfoModel::saveBody(std::optional<qint64> goodsId, const GridTable &pr
     b["exp_days"] = strToInt(expDaysController);
     b["warn_days"] = strToInt(warnDaysController);
     b["stock_warn"] = stockWarn;
-    b["upper_limit"] = stockWarn ? Json(strToInt(upperLimitController)) : Json();
-    b["lower_limit"] = stockWarn ? Json(strToInt(lowerLimitController)) : Json();
+    b["upper_limit"] = stockWarn ? Json(goodsSaveLimit(upperLimitController)) : Json();
+    b["lower_limit"] = stockWarn ? Json(goodsSaveLimit(lowerLimitController)) : Json();
     b["shelves"] = shelves;
     b["moq"] = TypedNumber::read(moqController, false).value_or(0.0); // checked readable before
     b["video"] = text(keys.video);

@@ -75,9 +75,7 @@ Json SupplierInfoModel::saveBody(std::optional<qint64> supplierId) const {
     body["email"] = email.toStdString();
     // The service reads the text itself, with "." as the decimal mark: the typed value goes in
     // that form whatever the firm writes ("12,5" is sent as "12.5").
-    QString debt = TypedNumber::ungrouped(iniDebt.trimmed());
-    if (TypedNumber::parse(iniDebt, true).isValid())
-        debt.replace(TypedNumber::decimalMark(firmFormat().currencyStyle), u'.');
+    const QString debt = TypedNumber::plainText(iniDebt, true).value_or(TypedNumber::ungrouped(iniDebt.trimmed()));
     body["debt"] = iniDebt.trimmed().isEmpty() ? Json(0) : Json(debt.toStdString());
     body["discount"] = discount.isEmpty() ? Json(1) : Json(discount.toStdString());
     body["comment"] = comment.toStdString();

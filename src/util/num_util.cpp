@@ -194,6 +194,18 @@ QString TypedNumber::ungrouped(const QString &shown, int style) {
     return out;
 }
 
+std::optional<QString> TypedNumber::plainText(QStringView text, bool sign) {
+    return plainText(text, numUtilFirmStyle(), sign);
+}
+
+std::optional<QString> TypedNumber::plainText(QStringView text, int style, bool sign) {
+    if (!parse(text, style, sign).isValid())
+        return std::nullopt;
+    QString out = ungrouped(text.trimmed().toString(), style);
+    out.replace(decimalMark(style), u'.');
+    return out;
+}
+
 QString TypedNumber::pattern(int decimals, bool sign) { return pattern(decimals, sign, numUtilFirmStyle()); }
 
 QString TypedNumber::pattern(int decimals, bool sign, int style) { return pattern(decimalMark(style), decimals, sign); }

@@ -65,6 +65,12 @@ public:
     static QString ungrouped(const QString &shown);
     static QString ungrouped(const QString &shown, int style);
 
+    // A typed number as the service reads it: the typed digits with "." as the decimal mark,
+    // without group marks or blanks around ("1.234,5" in style 3 is "1234.5", "007" stays);
+    // nothing when the text is no number in the style.
+    static std::optional<QString> plainText(QStringView text, bool sign = true);
+    static std::optional<QString> plainText(QStringView text, int style, bool sign);
+
     // What a number field keeps of a typed text, key by key: a leading "-" when `sign` (alone
     // while it is typed), digits, one decimal mark of the style with at most `decimals` digits
     // after it. Nothing after the first character it refuses comes back.

@@ -148,6 +148,8 @@ public:
     void setRefuseRefresh(bool refuse) { m_refuseRefresh = refuse; }
     // Answers every stalled request now (or drops them when the client is gone).
     void releaseStalled();
+    // Answers made and not yet sent (delayed or stalled).
+    int heldAnswers() const { return int(m_pending.size()); }
     // Every answer waits this much longer (0: none), stalls aside.
     void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
     // Answers to requests that arrive within one window of this length go out in the reverse

@@ -233,6 +233,39 @@ private Q_SLOTS:
         QCOMPARE(shaded.pixel(clear), plain.pixel(clear));
     }
 
+    // The month list asked, then the day list before the months answered: the months come late
+    // and are not shown (nor mixed into the days); the day list then loads, a later page of it
+    // joins it.
+    void olderListAnsweringLateIsDropped() {
+        seedTrend(25);
+        SaleTrendForm form(m_frame->app.get());
+        form.resize(900, 600);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.trendList().size(), 20, 5000);
+        const auto asks = [this] { return server().requestsTo(QStringLiteral("home/block/sale_trend")).size(); };
+        standin::Fault stall;
+        stall.kind = standin::Fault::Kind::Stall; // until released
+        stall.path = QStringLiteral("home/block/sale_trend");
+        server().addFault(stall);
+        const qsizetype before = asks();
+        auto month = form.setDateType(QStringLiteral("month"));
+        QTRY_COMPARE(asks(), before + 1);
+        auto day = form.setDateType(QStringLiteral("day"));
+        // The months answer now; the day list is asked only once their answer was read.
+        server().addFault(stall);
+        server().releaseStalled();
+        QTRY_COMPARE(asks(), before + 2);
+        QVERIFY(form.trendList().isEmpty());
+        server().releaseStalled();
+        QTRY_COMPARE(form.trendList().size(), 20);
+        QTRY_VERIFY(!form.gridController()->isLoading());
+        testenv::wait(form.gridController()->buildGridData(false));
+        QTRY_COMPARE(form.trendList().size(), 25);
+        for (const SaleTrendData &d : form.trendList())
+            QCOMPARE(d.date.value_or(QString()).size(), 10); // days only, no month
+        QCOMPARE(form.dateType(), QStringLiteral("day"));
+    }
+
     // After an answer without periods the chart goes and the period row stays.
     void emptyAnswerKeepsThePeriodRow() {
         trendStore().clear();

@@ -8,6 +8,7 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_bill_totals {
@@ -140,16 +141,35 @@ private Q_SLOTS:
         QCOMPARE(m_bill->finalTotal, sku.cartTotal);
     }
 
-    // Custom texts are summed as numbers; masked or unreadable ones count 0.
+    // Custom texts are summed exactly as numbers in the "." form the program stores under every
+    // currency style; a text in no "." form (stored before) is read in the firm's notation;
+    // masked or unreadable ones count 0.
+    void customSums_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<double>("sum");
+        for (int style : {0, 3, 4}) {
+            QTest::addRow("style %d stored form", style) << style << QStringList{"1.1", "***", "2.2"} << 3.3;
+            QTest::addRow("style %d exact", style) << style << QStringList{"0.1", "0.2", "-0.3"} << 0.0;
+            QTest::addRow("style %d no number", style) << style << QStringList{"abc", "1e", "12a"} << 0.0;
+        }
+        QTest::newRow("style 3 thousands, not a decimal") << 3 << QStringList{"1.5", "1.234,5", "0,8"} << 1236.8;
+        QTest::newRow("style 4 typed before") << 4 << QStringList{"0,8", "1 234,5", "2"} << 1237.3;
+        QTest::newRow("style 0, no decimal comma") << 0 << QStringList{"1234.5", "0,8", "1"} << 1235.5;
+    }
     void customSums() {
+        QFETCH(int, style);
+        QFETCH(QStringList, texts);
+        QFETCH(double, sum);
+        firmFormat().currencyStyle = style;
+        const auto restore = qScopeGuard([] { firmFormat().currencyStyle = 0; });
         CartGoods *line = addLine({{.qty = 1}, {.qty = 1}, {.qty = 1}});
-        line->itemList[0]->custom1 = QStringLiteral("1.1");
-        line->itemList[1]->custom1 = QStringLiteral("***");
-        line->itemList[2]->custom1 = QStringLiteral("2.2");
+        for (int i = 0; i < 3; ++i)
+            line->itemList[i]->custom1 = texts[i];
         line->itemList[2]->custom2 = QStringLiteral("abc");
         m_bill->refreshTotal();
-        QCOMPARE(line->sumCustom1, 3.3);
-        QCOMPARE(m_bill->sumCustom1, 3.3);
+        QCOMPARE(line->sumCustom1, sum);
+        QCOMPARE(m_bill->sumCustom1, sum);
         QCOMPARE(m_bill->sumCustom2, 0.0);
     }
 

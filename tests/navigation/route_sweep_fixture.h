@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -50,6 +51,39 @@ inline QStringList shownTexts(QWidget *root) {
     for (QString &text : out)
         text.replace(clock, QStringLiteral("hh:mm"));
     return out;
+}
+
+// Waits until the screen is at rest: the stand-in holds no answer and has been asked nothing
+// new, and the screen has shown the same texts, over `turns` polls and at least `quietMs`. The
+// texts it ends on; empty (and a failed check) when it never rests within `timeoutMs`.
+inline QStringList restingTexts(standin::Server &server, QPointer<QWidget> root, int quietMs = 400,
+                                int timeoutMs = 60000) {
+    constexpr int turns = 10;
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    QStringList last = root ? shownTexts(root) : QStringList();
+    qsizetype asked = server.requests().size();
+    int calm = 0;
+    while (total.elapsed() < timeoutMs) {
+        QTest::qWait(quietMs / turns);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!root)
+            return {};
+        const QStringList now = shownTexts(root);
+        const qsizetype nowAsked = server.requests().size();
+        if (now != last || nowAsked != asked || server.heldAnswers() > 0) {
+            last = now;
+            asked = nowAsked;
+            calm = 0;
+            quiet.restart();
+            continue;
+        }
+        if (++calm >= turns && quiet.elapsed() >= quietMs)
+            return last;
+    }
+    [] { QFAIL("the screen never came to rest"); }();
+    return {};
 }
 
 inline QStringList routes() {

@@ -9,8 +9,6 @@
 
 namespace tst_route_sweep_late {
 
-using routesweep::settle;
-
 class TstRouteSweepLate : public QObject {
     Q_OBJECT
     routesweep::Sweep m_sweep;
@@ -31,8 +29,7 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QPointer<QWidget> prompt = m_sweep.open(route);
         QVERIFY(prompt);
-        settle(400);
-        const QStringList expected = routesweep::shownTexts(prompt);
+        const QStringList expected = routesweep::restingTexts(m_sweep.server(), prompt);
         m_sweep.close(route, prompt);
         m_sweep.dropDialogs();
 
@@ -40,8 +37,8 @@ private Q_SLOTS:
         m_sweep.server().setReverseWindow(100);
         QPointer<QWidget> late = m_sweep.open(route);
         QVERIFY(late);
-        settle(900);
-        const QStringList got = routesweep::shownTexts(late);
+        // Every late answer given and read: what the screen then shows stays.
+        const QStringList got = routesweep::restingTexts(m_sweep.server(), late);
         m_sweep.close(route, late);
         m_sweep.dropDialogs();
         QCOMPARE(got, expected);

@@ -29,10 +29,13 @@
 #include "test_env.h"
 #include "util/env.h"
 #include "util/time_utils.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/tovana/status_bar.h"
 #include "widgets/grid/grid_editor.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/widget_theme.h"
@@ -803,6 +806,77 @@ private Q_SLOTS:
         QCOMPARE(off.lineText(QStringLiteral("上架状态")), QStringLiteral("未上架"));
         QCOMPARE(off.lineText(QStringLiteral("起订量")), QStringLiteral("3"));
         QCOMPARE(off.lineText(QStringLiteral("限定客户")), QStringLiteral("无"));
+    }
+
+    // The stock limits of a firm that writes "," for decimals, typed by keys (a "." typed by
+    // habit is the firm's mark): the service gets each limit's whole part; a limit that is no
+    // number in the firm's notation is refused and nothing is sent.
+    void commaFirmStockLimits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<qint64>("sentUpper"); // -1: refused
+        QTest::addColumn<qint64>("sentLower");
+        for (int style : {3, 4}) {
+            QTest::addRow("style %d", style) << style << "1500" << "12,7" << qint64(1500) << qint64(12);
+            QTest::addRow("style %d point typed", style) << style << "20.9" << "20.1" << qint64(20) << qint64(20);
+            QTest::addRow("style %d no number", style) << style << "=1.5.0" << "1" << qint64(-1) << qint64(-1);
+        }
+        QTest::newRow("style 0") << 0 << "1500" << "12.7" << qint64(1500) << qint64(12);
+    }
+    void commaFirmStockLimits() {
+        QFETCH(int, style);
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+        QFETCH(qint64, sentUpper);
+        QFETCH(qint64, sentLower);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        GoodsEditParams p;
+        p.goodsId = 2;
+        std::optional<QCoro::Task<QVariant>> result;
+        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        QVERIFY(page);
+        QTRY_VERIFY(page->loaded());
+        auto *bar = page->findChild<StatusBar *>(QStringLiteral("stockWarnBar"));
+        QVERIFY(bar && bar->fswitch());
+        if (!bar->value()) {
+            QTest::mouseClick(bar->fswitch(), Qt::LeftButton, {}, bar->fswitch()->trackRect().center().toPoint());
+            QTRY_VERIFY((bar = page->findChild<StatusBar *>(QStringLiteral("stockWarnBar"))) && bar->value() &&
+                        bar->extra());
+        }
+        const QList<ItemEditor *> fields = bar->extra()->findChildren<ItemEditor *>();
+        QCOMPARE(fields.size(), 2);
+        const auto type = [](ItemEditor *field, const QString &text) {
+            if (text.startsWith(u'=')) {
+                field->editor()->controller()->setText(text.mid(1)); // set as a paste or an older record sets it
+                return;
+            }
+            QLineEdit *line = field->editor()->lineEdit();
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Backspace);
+            QTest::keyClicks(line, text);
+        };
+        type(fields[0], upper);
+        type(fields[1], lower);
+        if (style != 0 && sentUpper >= 0)
+            QCOMPARE(fields[1]->editor()->lineEdit()->text(), QString(lower).replace(u'.', u','));
+        m_dialogs->confirmAnswers = {true, true};
+        testenv::wait(page->save());
+        const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("base/goods/info"));
+        if (sentUpper < 0) {
+            QVERIFY(body.is_null());
+            QVERIFY2(m_dialogs->toasts.contains(QStringLiteral("请输入正确的数值")), qPrintable(m_dialogs->toasts.join(u'|')));
+            return;
+        }
+        QVERIFY2(body.is_object(), qPrintable(m_dialogs->toasts.join(u'|')));
+        QCOMPARE(body["upper_limit"], Json(sentUpper));
+        QCOMPARE(body["lower_limit"], Json(sentLower));
     }
 
     // A new service goods: its title, the code field focused, and the status on.

@@ -26,6 +26,7 @@
 #include "standin_staff_routes.h"
 #include "standin_tp_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
@@ -186,8 +187,10 @@ class TstGoodsBillSave : public QObject {
         LatticeCell *cell = row ? row->cell(QStringLiteral("money")) : nullptr;
         return cell && cell->column() ? cell->column()->formattedValueForDisplay(cell) : QStringLiteral("none");
     }
-    // Types into the row's amount cell; Enter ends it unless it is left being edited.
-    static void typeCell(FormGrid *grid, const QString &code, const QString &text, bool leaveEditing)
+    // Types into the row's amount cell (or the field named); Enter ends it unless it is left
+    // being edited.
+    static void typeCell(FormGrid *grid, const QString &code, const QString &text, bool leaveEditing,
+                         const QString &field = QStringLiteral("money"))
     {
         FormGridController *ctrl = grid->controller();
         const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
@@ -195,7 +198,7 @@ class TstGoodsBillSave : public QObject {
         LatticeGridStateManager *s = ctrl->stateManager();
         const int idx = s->rowIdxByKey(row->key());
         grid->grid()->setFocus();
-        s->setCurrentCell(row->cell(QStringLiteral("money")), idx);
+        s->setCurrentCell(row->cell(field), idx);
         QCoreApplication::processEvents();
         QTest::keyClick(grid->grid(), Qt::Key_Return); // starts editing
         QTRY_VERIFY(grid->grid()->editor());
@@ -634,6 +637,66 @@ private Q_SLOTS:
 
     // The payment accounts: a tick fills what is open, "0" unticks, "放弃" keeps the amounts,
     // "保存" clamps the deposit.
+    // Figures typed into a sale's custom columns in the firm's notation: the bill keeps and sends
+    // them in the "." form and sums them as those numbers (the custom sums a print shows); other
+    // text stays as typed.
+    void customColumnsTyped_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed1");
+        QTest::addColumn<QString>("typed2");
+        QTest::addColumn<QString>("kept1");
+        QTest::addColumn<QString>("kept2");
+        QTest::addColumn<double>("sum2");
+        QTest::newRow("style 0") << 0 << "0.8" << "1234.5" << "0.8" << "1234.5" << 1234.5;
+        QTest::newRow("style 3") << 3 << "0,8" << "1.234,5" << "0.8" << "1234.5" << 1234.5;
+        QTest::newRow("style 4") << 4 << "0,8" << "1 234,5" << "0.8" << "1234.5" << 1234.5;
+        QTest::newRow("style 3 text") << 3 << "0,8" << "A-7" << "0.8" << "A-7" << 0.0;
+        QTest::newRow("style 3 codes keep their zeros") << 3 << "007" << "12" << "007" << "12" << 12.0;
+    }
+    void customColumnsTyped()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, typed1);
+        QFETCH(QString, typed2);
+        QFETCH(QString, kept1);
+        QFETCH(QString, kept2);
+        QFETCH(double, sum2);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        addLine(form, 2, 5);
+        form->firstGridCtrl->showOrHideColumn(QStringLiteral("custom1"), true);
+        form->firstGridCtrl->showOrHideColumn(QStringLiteral("custom2"), true);
+        GoodsSku *sku = form->bm->cartGoodsList.last()->itemList.first().get();
+        typeCell(form->grid(1), QStringLiteral("G801"), typed1, false, QStringLiteral("custom1"));
+        QTRY_COMPARE(sku->custom1, kept1);
+        // Enter went on into the next cell's editor: left with Esc, as the user leaves it.
+        if (QWidget *editor = form->grid(1)->grid()->editor())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!form->firstGridCtrl->stateManager()->isEditing());
+        typeCell(form->grid(1), QStringLiteral("G801"), typed2, false, QStringLiteral("custom2"));
+        QTRY_COMPARE(sku->custom2, kept2);
+        QCOMPARE(form->bm->sumCustom1, kept1.toDouble());
+        QCOMPARE(form->bm->sumCustom2, sum2);
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        const qsizetype before = server().requestsTo(QStringLiteral("bill/info")).size();
+        form->saveBill(1);
+        QTRY_VERIFY_WITH_TIMEOUT(server().requestsTo(QStringLiteral("bill/info")).size() > before, 10000);
+        const nlohmann::ordered_json body = server().requestsTo(QStringLiteral("bill/info")).last().json();
+        const nlohmann::ordered_json item = body["goods"].at(0)["item_list"].at(0);
+        QCOMPARE(QString::fromStdString(item.value("custom1", std::string())), kept1);
+        QCOMPARE(QString::fromStdString(item.value("custom2", std::string())), kept2);
+    }
+
     void cashList()
     {
         std::unique_ptr<BM> bill = gbsSaleOf100();

@@ -19,6 +19,7 @@
 #include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
@@ -101,7 +102,9 @@ bool cellEmpty(const QVariant &v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
-// A value as the custom text fields keep it: texts as they are, numbers in their shortest form.
+// A value as the custom text fields keep it, numbers in the "." form the sums read: a
+// calculated number in its shortest form, a typed number read in the firm's notation, any
+// other text as it is.
 QString customText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -109,7 +112,10 @@ QString customText(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
         return numToStr(v.toDouble());
-    default: return v.toString();
+    default: {
+        const QString text = v.toString();
+        return TypedNumber::plainText(text).value_or(text);
+    }
     }
 }
 

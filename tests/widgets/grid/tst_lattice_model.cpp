@@ -133,6 +133,34 @@ private Q_SLOTS:
         QCOMPARE(type->compare(kb, ka), -order);
     }
 
+    // A real column's cell holds a number or the service's text of one, which is in the "."
+    // form whatever the firm writes: read, sorted and shown as that number under every style.
+    void realReadsTheServiceForm_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<double>("real");
+        for (int style : {0, 3, 4}) {
+            QTest::addRow("style %d text", style) << style << QVariant("1.5") << 1.5;
+            QTest::addRow("style %d signed text", style) << style << QVariant(" -12.25 ") << -12.25;
+            QTest::addRow("style %d number", style) << style << QVariant(2.675) << 2.675;
+            QTest::addRow("style %d no number", style) << style << QVariant("1,5") << 0.0;
+            QTest::addRow("style %d masked", style) << style << QVariant("***") << 0.0;
+        }
+    }
+    void realReadsTheServiceForm() {
+        QFETCH(int, style);
+        QFETCH(QVariant, value);
+        QFETCH(double, real);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto type = LatticeColumnType::doubleType({.decimalPoint = 2});
+        QCOMPARE(type->asDouble()->toDouble(value), real);
+        if (real != 0) {
+            QCOMPARE(type->compare(type->makeCompareValue(value), type->makeCompareValue(QVariant(real))), 0);
+            QCOMPARE(type->compare(type->makeCompareValue(value), type->makeCompareValue(QVariant("12"))), -1);
+        }
+    }
+
     void decimalLen() {
         auto calc = LatticeColumnType::calc();
         QCOMPARE(calc->decimalLen(), 2);

@@ -109,13 +109,13 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
                  sale, cash};
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
-        const ScreenWork::Ticket self = work().alive();
+        // Page 1 starts a list; its later pages belong to it and go stale with it.
         if (page == 1)
-            ++m_reloads;
-        const quint64 load = m_reloads;
+            m_list = work().latest("list");
+        const ScreenWork::Ticket list = m_list;
         const QList<SaleTrendData> rows = co_await FinanceModel::getSaleTrend(m_dateType, page, size, m_start, m_end);
-        // A newer period or tab has reloaded since: this answer shows nothing.
-        if (!self || load != m_reloads)
+        // A newer period or tab was asked for since: this answer shows nothing.
+        if (!list)
             co_return QList<nlohmann::ordered_json>();
         refreshTrendLine(rows, page == 1);
         co_return ReportRows::rows(rows);
@@ -161,6 +161,7 @@ void SaleTrendForm::redrawTotals() {
 QCoro::Task<void> SaleTrendForm::setDateType(QString type) {
     m_dateType = type;
     m_trend.clear();
+    work().drop("list"); // the grid runs the new list after the one on its way
     co_await m_gridCtrl->buildGridData(true);
 }
 
@@ -168,6 +169,7 @@ QCoro::Task<void> SaleTrendForm::setPeriod(QDateTime start, QDateTime end) {
     m_start = start;
     m_end = end;
     m_trend.clear();
+    work().drop("list");
     co_await m_gridCtrl->buildGridData(true);
 }
 

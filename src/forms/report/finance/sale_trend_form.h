@@ -55,12 +55,12 @@ private:
     QList<SaleTrendData> m_trend;
     QList<QPointF> m_sales;
     QList<QPointF> m_receipts;
-    quint64 m_reloads = 0;
     FormGridController *m_gridCtrl = nullptr;
     TrendChartView *m_chart = nullptr;
     QWidget *m_periodRow = nullptr;
     QLabel *m_salesLabel = nullptr;
     QLabel *m_receiptsLabel = nullptr;
     ScreenWork m_work; // its end drops every answer still on the way
+    ScreenWork::Ticket m_list; // of the list whose pages are loading
     ScreenWork &work() { return m_work; }
 };

@@ -107,9 +107,10 @@ GoodsTotalClassForm::GoodsTotalClassForm(QString totalType, QWidget *parent)
         bp.icon = kGoodsClassBackIcon;
         bp.iconSize = 15;
         bp.padding = EdgeInsets::all(0);
-        bp.onPressed = [self = QPointer<GoodsTotalClassForm>(this)] {
+        // A press reaching the header after the form ended does nothing.
+        bp.onPressed = [self = work().alive(), this] {
             if (self)
-                self->returnParList();
+                returnParList();
         };
         auto *b = new ExIconButton(bp);
         b->setObjectName(QStringLiteral("goodsClassBack"));

@@ -24,7 +24,6 @@
 #include <QCoroTimer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -90,9 +89,10 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
         bp.icon = kStockClassBackIcon;
         bp.iconSize = 15;
         bp.padding = EdgeInsets::all(0);
-        bp.onPressed = [self = QPointer<StockTotalClassForm>(this)] {
+        // A press reaching the header after the form ended does nothing.
+        bp.onPressed = [self = work().alive(), this] {
             if (self)
-                self->returnParList();
+                returnParList();
         };
         auto *b = new ExIconButton(bp);
         b->setObjectName(QStringLiteral("stockClassBack"));

@@ -6,6 +6,8 @@
 #include "widgets/grid/lattice_grid/model/lattice_dates.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 
+#include <cmath>
+
 using namespace LatticeValue;
 
 namespace {
@@ -20,13 +22,6 @@ NumValue toNum(const QVariant &v) {
     if (v.typeId() == QMetaType::Bool)
         return NumValue(v.toBool());
     return NumValue(text(v));
-}
-
-// A plain decimal text ("12", "-3.5", "1e3"), as the service writes numbers.
-std::optional<double> parsePlainReal(const QString &s) {
-    bool ok = false;
-    const double d = s.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 std::optional<qint64> parsePlainInt(const QString &s) {
@@ -55,10 +50,13 @@ int compareMasks(const QVariant &a, const QVariant &b) {
     return am == bm ? 0 : (am ? -1 : 1);
 }
 
+// A cell holds a number (parsed by the cell editor) or the service's text of one, which is
+// in the "." form whatever the firm writes; anything else counts 0.
 double realOf(const QVariant &v) {
     if (isNumber(v))
         return v.toDouble();
-    return parsePlainReal(text(v)).value_or(0.0);
+    const double d = NumUtil::plainReal(text(v));
+    return std::isfinite(d) ? d : 0.0;
 }
 
 qint64 intOf(const QVariant &v) {
@@ -199,7 +197,7 @@ QString LatticeColumnTypeDouble::editText(const QVariant &value) const {
     return TypedNumber::editText(v, decimalPoint);
 }
 
-double LatticeColumnTypeDouble::toDouble(const QVariant &value) const { return strToDouble(toNum(value)); }
+double LatticeColumnTypeDouble::toDouble(const QVariant &value) const { return isMasked(value) ? 0.0 : realOf(value); }
 
 // ---- calc ----
 

@@ -135,7 +135,8 @@ public:
     // The text the cell editor opens with: decimalPoint decimals, the firm's decimal mark, no
     // group marks and no "+", all of which the editor's filter refuses; 0 empty with emptyZero.
     QString editText(const QVariant &value) const;
-    // The value as a real through the firm's number format.
+    // The value as a real: a number as it is, a text in the service's "." form (0 when it is
+    // none or masked).
     double toDouble(const QVariant &value) const;
 
 protected:
