@@ -717,6 +717,8 @@ private Q_SLOTS:
                                           << "保存";
         QTest::newRow("shop settings") << "MallConfigPage" << "mall_config" << "1001" << "other/config/mall" << "保存";
         QTest::newRow("bill type") << "BillConfigPage>4" << "bill_config" << "4" << "other/config/bill" << "保存";
+        QTest::newRow("bill type by Alt+S") << "BillConfigPage>1" << "bill_config" << "1" << "other/config/bill"
+                                            << "Alt+S";
         QTest::newRow("goods fields") << "window:GoodsFieldConfigPage" << "base_field" << "1,2"
                                       << "other/config/base_field" << "保存";
     }
@@ -742,6 +744,39 @@ private Q_SLOTS:
             const QStringList changed = server().store().changedSince(store, one, {"modify_time"});
             QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n') + '|' + QString::fromUtf8(writes(savePath).last().answer)));
         }
+    }
+
+    // Alt+S as the user presses it in an editor's window: where the focus is once the window
+    // opened, with no click into the page first.
+    void saveKeyInWindow_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("warehouse") << "WarehouseListForm" << "id" << "7" << "base/warehouse/list";
+        QTest::newRow("unit") << "UnitListForm" << "id" << "2" << "base/unit/list";
+        QTest::newRow("threshold") << "ReachListForm" << "id" << "8" << "mall/reach/info";
+    }
+    void saveKeyInWindow() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, savePath);
+        m_dialogs->confirmAnswers = {true, true, true};
+        m_listInApp = true;
+        QApplication::setActiveWindow(m_frame->app.get());
+        InfoPageState *page = openFromList(listRoute, key, id, QStringLiteral("改"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        // The key reaches the focus widget, or the active window when nothing has the focus: the
+        // window took the focus from the list behind it.
+        QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QVERIFY2(page->isAncestorOf(target), qPrintable(QString::fromLatin1(target->metaObject()->className()) + ' ' +
+                                                        target->objectName()));
+        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(writes(savePath).size(), 1);
     }
 
     // The totals are not sent, so their failure leaves the save open.
@@ -920,6 +955,56 @@ private Q_SLOTS:
             auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
             QVERIFY(text);
             QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
+            server().clearFaults();
+            testenv::wait(page->reloadPartsNow());
+            QTRY_VERIFY(page->partsLoaded());
+            QVERIFY(save->isEnabled());
+        } else {
+            server().releaseStalled();
+            QTRY_VERIFY(page->partsLoaded());
+            QTRY_VERIFY(save->isEnabled());
+        }
+        QCOMPARE(writes(savePath).size(), 0);
+    }
+
+    // The single-record editors while a part of their load fails or stalls.
+    void pageFailedLoad_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("points rules fail") << "PointsInfoPage" << "mall/points/config" << false << "积分设置"
+                                           << "mall/points/config";
+        QTest::newRow("points goods fail") << "PointsInfoPage" << "mall/points/id_list" << false << "活动货品"
+                                           << "mall/points/config";
+        QTest::newRow("points rules stall") << "PointsInfoPage" << "mall/points/config" << true << ""
+                                            << "mall/points/config";
+        QTest::newRow("shop information fails") << "window:MallShopInfoPage" << "mall/shop/info" << false << "网店信息"
+                                                << "mall/shop/info";
+        QTest::newRow("shop settings fail") << "MallConfigPage" << "other/config/mall" << false << "商城设置"
+                                            << "other/config/mall";
+        QTest::newRow("shop settings stall") << "MallConfigPage" << "other/config/mall" << true << ""
+                                             << "other/config/mall";
+    }
+    void pageFailedLoad() {
+        QFETCH(QString, route);
+        QFETCH(QString, part);
+        QFETCH(bool, stall);
+        QFETCH(QString, named);
+        QFETCH(QString, savePath);
+        Fault f;
+        f.path = part;
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.times = stall ? 1 : -1;
+        server().addFault(f);
+        m_dialogs->confirmAnswers = {true, true, true};
+        InfoPageState *page = openPage(route);
+        QVERIFY(page);
+        QWidget *save = saveHeld(page, part, stall, savePath);
+        QVERIFY(save);
+        if (!stall) {
+            QCOMPARE(page->failedParts(), QStringList{named});
             server().clearFaults();
             testenv::wait(page->reloadPartsNow());
             QTRY_VERIFY(page->partsLoaded());
