@@ -81,7 +81,7 @@ QCoro::Task<qint64> AttrModel::deleteAttrType(qint64 typeId, bool force) {
     co_return code;
 }
 
-QCoro::Task<QList<AttrData>> AttrModel::getAttrList(AttrListQuery query) {
+QCoro::Task<QList<AttrData>> AttrModel::getAttrList(AttrListQuery query, bool *ok) {
     Json q = Json::object();
     q["page"] = query.page;
     q["page_size"] = query.pageSize;
@@ -94,10 +94,14 @@ QCoro::Task<QList<AttrData>> AttrModel::getAttrList(AttrListQuery query) {
         q["id_list"] = ids.join(QLatin1Char(',')).toStdString();
     }
     QList<AttrData> list;
-    SuccessCallback<AttrEntity> onSuccess = [&list](const AttrEntity &e, std::optional<qint64>) {
+    bool answered = false;
+    SuccessCallback<AttrEntity> onSuccess = [&list, &answered](const AttrEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<AttrData>());
+        answered = true;
     };
     co_await DioUtils::requestNetwork<AttrEntity>(Method::GET, kAttrList, q, std::nullopt, onSuccess);
+    if (ok)
+        *ok = answered;
     co_return list;
 }
 

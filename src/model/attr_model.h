@@ -28,7 +28,8 @@ public:
     // is answered silently, so that the caller can ask before forcing; any other refusal is
     // shown. A failure without a code is -9999 (unknown), never 0.
     static QCoro::Task<qint64> deleteAttrType(qint64 typeId, bool force = false);
-    static QCoro::Task<QList<AttrData>> getAttrList(AttrListQuery query = {});
+    // Empty on failure; ok, when given, tells a failure from an empty answer.
+    static QCoro::Task<QList<AttrData>> getAttrList(AttrListQuery query = {}, bool *ok = nullptr);
     // POST without an id, PUT with one: the stored detail's id; a refusal is a toast.
     static QCoro::Task<std::optional<qint64>> saveAttr(QString name, qint64 typeId, std::optional<qint64> id = std::nullopt);
     static QCoro::Task<bool> deleteAttr(qint64 id);

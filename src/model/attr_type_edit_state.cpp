@@ -7,9 +7,10 @@
 AttrTypeEditState::AttrTypeEditState(InfoAction action, AttrTypeData type)
     : m_action(action), m_type(std::move(type)) {}
 
-QCoro::Task<bool> AttrTypeEditState::load(bool reset) {
+QCoro::Task<bool> AttrTypeEditState::load(bool reset, bool *failed) {
     if (m_loading || (!reset && m_allLoaded) || !m_type.id)
         co_return false;
+    const ScreenWork::Ticket self = m_work.alive();
     if (reset) {
         m_details.clear();
         m_nextPage = 1;
@@ -20,8 +21,15 @@ QCoro::Task<bool> AttrTypeEditState::load(bool reset) {
     q.typeId = m_type.id;
     q.page = m_nextPage;
     q.pageSize = kPageSize;
-    const QList<AttrData> page = co_await AttrModel::getAttrList(q);
+    bool ok = false;
+    const QList<AttrData> page = co_await AttrModel::getAttrList(q, &ok);
+    if (!self)
+        co_return false;
     m_loading = false;
+    if (failed)
+        *failed = !ok;
+    if (!ok)
+        co_return false;
     ++m_nextPage;
     m_details << page;
     m_allLoaded = page.size() < kPageSize;
@@ -31,8 +39,9 @@ QCoro::Task<bool> AttrTypeEditState::load(bool reset) {
 QCoro::Task<bool> AttrTypeEditState::rename(const QString &name) {
     if (name.isEmpty())
         co_return false;
+    const ScreenWork::Ticket self = m_work.alive();
     const std::optional<qint64> id = co_await AttrModel::updateAttrType(m_type.multi, m_type.id, name);
-    if (!id)
+    if (!self || !id)
         co_return false;
     m_type.id = id;
     m_type.name = name;
@@ -42,8 +51,9 @@ QCoro::Task<bool> AttrTypeEditState::rename(const QString &name) {
 QCoro::Task<bool> AttrTypeEditState::setMulti(bool multi) {
     if (!m_type.id)
         co_return false;
+    const ScreenWork::Ticket self = m_work.alive();
     const std::optional<qint64> id = co_await AttrModel::updateAttrType(multi, m_type.id, m_type.name.value_or(QString()));
-    if (!id)
+    if (!self || !id)
         co_return false;
     m_type.multi = multi;
     co_return true;
@@ -52,8 +62,9 @@ QCoro::Task<bool> AttrTypeEditState::setMulti(bool multi) {
 QCoro::Task<bool> AttrTypeEditState::addDetail(const QString &name) {
     if (name.isEmpty() || !m_type.id)
         co_return false;
+    const ScreenWork::Ticket self = m_work.alive();
     const std::optional<qint64> id = co_await AttrModel::saveAttr(name, *m_type.id);
-    if (!id)
+    if (!self || !id)
         co_return false;
     AttrData d;
     d.id = id;
@@ -67,7 +78,10 @@ QCoro::Task<void> AttrTypeEditState::renameDetail(int index, const QString &name
     if (index < 0 || index >= m_details.size() || name.isEmpty() || !m_type.id)
         co_return;
     const std::optional<qint64> id = m_details[index].id;
+    const ScreenWork::Ticket self = m_work.alive();
     co_await AttrModel::saveAttr(name, *m_type.id, id);
+    if (!self)
+        co_return;
     for (AttrData &d : m_details)
         if (d.id == id)
             d.name = name;
@@ -77,7 +91,8 @@ QCoro::Task<bool> AttrTypeEditState::deleteDetail(int index) {
     if (index < 0 || index >= m_details.size() || !m_details[index].id)
         co_return false;
     const qint64 id = *m_details[index].id;
-    if (!co_await AttrModel::deleteAttr(id))
+    const ScreenWork::Ticket self = m_work.alive();
+    if (!co_await AttrModel::deleteAttr(id) || !self)
         co_return false;
     m_details.removeIf([id](const AttrData &d) { return d.id == id; });
     co_return true;
@@ -87,7 +102,10 @@ QCoro::Task<bool> AttrTypeEditState::topDetail(int index) {
     if (index < 0 || index >= m_details.size() || !m_details[index].typeId || !m_details[index].id)
         co_return false;
     const qint64 id = *m_details[index].id;
+    const ScreenWork::Ticket self = m_work.alive();
     co_await AttrModel::topAttr(id, *m_details[index].typeId);
+    if (!self)
+        co_return false;
     for (int i = 0; i < m_details.size(); ++i) {
         if (m_details[i].id == id) {
             m_details.move(i, 0);

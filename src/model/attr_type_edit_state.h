@@ -5,6 +5,7 @@
 #include "entity/base/attr_entity.h"
 #include "entity/base/attr_type_entity.h"
 #include "util/pub_enums.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -25,8 +26,9 @@ public:
     bool showHeaderAdd() const { return m_details.size() > 10; }
     bool hasName() const { return !m_type.name.value_or(QString()).isEmpty(); }
 
-    // Ignored while a load runs, and without reset once all are loaded. False when ignored.
-    QCoro::Task<bool> load(bool reset);
+    // Ignored while a load runs, and without reset once all are loaded. False when ignored
+    // or when the page did not come (failed, when given, tells which).
+    QCoro::Task<bool> load(bool reset, bool *failed = nullptr);
     // False when the service refused (the type stays as it was) or the name is empty.
     QCoro::Task<bool> rename(const QString &name);
     // The flag shows the new value only once the service took it.
@@ -49,4 +51,6 @@ private:
     int m_nextPage = 1;
     bool m_allLoaded = false;
     bool m_loading = false;
+    // The editor may close while a request runs: its answer then changes nothing.
+    ScreenWork m_work;
 };

@@ -12,14 +12,18 @@
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "model/base_field.h"
 #include "model/select_unit_rules.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
+#include "pages/config/bill_config_page.h"
+#include "pages/config/goods_field_config_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_base_data_routes.h"
 #include "standin_catalogue_routes.h"
+#include "standin_config_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
@@ -34,6 +38,7 @@
 #include "util/server_area.h"
 #include "util/image_utils.h"
 #include "util/tencent_cos.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -175,6 +180,7 @@ class TstEditorRoundTrip : public QObject {
     std::optional<QCoro::Task<void>> m_opening;
     std::optional<QCoro::Task<QVariant>> m_routed;
     QTemporaryDir m_tmp;
+    bool m_listInApp = false; // the list lies in the application's window, as a tab of the main form does
 
     standin::Server &server() { return m_standin->server(); }
     standin::ObjectStore &cos() { return standin::objectStore(server()); }
@@ -231,11 +237,19 @@ class TstEditorRoundTrip : public QObject {
         RouteArgs args = RouteArgs::object();
         if (parts.size() == 2) {
             const QStringList kv = parts[1].split(QLatin1Char('='));
-            args[kv.value(0).toStdString()] = kv.value(1).toStdString();
+            // "SkuListForm?typeId=2": an id goes as a number.
+            bool number = false;
+            const qint64 value = kv.value(1).toLongLong(&number);
+            if (number && kv.value(0).endsWith(QLatin1String("Id")))
+                args[kv.value(0).toStdString()] = value;
+            else
+                args[kv.value(0).toStdString()] = kv.value(1).toStdString();
         }
         m_list.reset(FormRouteList::buildNamed(parts[0], args));
         if (!m_list)
             return nullptr;
+        if (m_listInApp)
+            m_list->setParent(m_frame->app.get());
         m_list->setGeometry(0, 0, 1200, 600);
         m_list->show();
         FormGrid *grid = m_list->findChild<FormGrid *>();
@@ -245,7 +259,9 @@ class TstEditorRoundTrip : public QObject {
         return roundTripListRow(grid, key, id) ? grid : nullptr;
     }
 
-    // Presses "改" on the row, or double-clicks its name (or another cell), with the mouse.
+    // Presses "改" on the row, or double-clicks its name (or another cell), with the mouse; any
+    // other `how` is the field of the command cell clicked ("column_modify"). Before "改" the
+    // user clicks into the row, which makes it the grid's current row.
     void pressListRow(FormGrid *form, const QString &key, const QString &id, const QString &how,
                       const QString &clicked = QStringLiteral("name")) {
         LatticeGrid *grid = form->grid();
@@ -253,22 +269,34 @@ class TstEditorRoundTrip : public QObject {
         const LatticeRowPtr row = roundTripListRow(form, key, id);
         QVERIFY(row);
         const int idx = grid->stateManager().rowIdxByKey(row->key());
-        const QString field = how == QLatin1String("改") ? FormGridFields::modify : clicked;
-        const LatticeColumn *column = nullptr;
-        for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
-            if (c->field == field)
-                column = c.get();
-        QVERIFY2(column, qPrintable(field));
+        const bool doubleClick = how == QStringLiteral("双击");
+        // The field's cell; the row's first data cell when the list has no such field.
+        const auto pointOf = [&](const QString &field, QPoint *at) {
+            const LatticeColumn *column = nullptr;
+            for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+                if (c->field == field)
+                    column = c.get();
+            for (const LatticeColumnPtr &c : grid->stateManager().refColumns())
+                if (!column && !c->sys && c->field != FormGridFields::modify && c->field != FormGridFields::del)
+                    column = c.get();
+            QVERIFY2(column, qPrintable(field));
+            const std::optional<QRectF> cell = grid->cellRect(idx, *column);
+            QVERIFY(cell);
+            *at = cell->center().toPoint();
+        };
         grid->stateManager().scroll()->jumpVertical(0);
-        const std::optional<QRectF> cell = grid->cellRect(idx, *column);
-        QVERIFY(cell);
-        const QPoint at = cell->center().toPoint();
+        QPoint at;
+        pointOf(clicked, &at);
         QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
-        if (how != QLatin1String("改")) {
+        if (doubleClick) {
             QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
             QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+            return;
         }
+        pointOf(how == QStringLiteral("改") ? FormGridFields::modify : how, &at);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
     }
 
     // Opens the record from its list the way the user does and waits for the editor.
@@ -289,6 +317,48 @@ class TstEditorRoundTrip : public QObject {
                 asked << r.method + ' ' + r.path + ' ' + QString::number(r.status);
             QTRY_VERIFY2((page = roundTripEditor()), qPrintable(asked.join(',')));
         }();
+        return page;
+    }
+
+    // Opens a page by its route name as the module menu does (a tab), or as a window as its
+    // button does ("window:" first), and waits for it.
+    // "BillConfigPage>4": the list page, then the press on the entry of type 4.
+    InfoPageState *openPage(const QString &route) {
+        const bool window = route.startsWith(QLatin1String("window:"));
+        const QString name = route.section(QLatin1Char('>'), 0, 0);
+        QWidget *built = name == QLatin1String("window:GoodsFieldConfigPage")
+                             ? new GoodsFieldConfigPage // the goods editor's button opens it
+                             : FormRouteList::buildNamed(window ? name.mid(7) : name, RouteArgs());
+        if (window) {
+            m_routed.emplace(Routes::inst().to(built));
+            InfoPageState *page = nullptr;
+            [&] { QTRY_VERIFY((page = roundTripEditor())); }();
+            return page;
+        }
+        m_list.reset(built);
+        auto *page = qobject_cast<InfoPageState *>(built);
+        if (!page)
+            return nullptr;
+        m_list->setGeometry(0, 0, 1200, 700);
+        m_list->show();
+        if (auto *types = qobject_cast<BillConfigPage *>(built)) {
+            const qint64 typeId = route.section(QLatin1Char('>'), 1).toLongLong();
+            ExIconButton *entry = nullptr;
+            [&] {
+                QTRY_VERIFY([&] {
+                    for (ExIconButton *b : types->nameButtons())
+                        if (b->property("typeId").toLongLong() == typeId)
+                            entry = b;
+                    return entry != nullptr;
+                }());
+            }();
+            if (!entry)
+                return nullptr;
+            QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+            InfoPageState *editor = nullptr;
+            [&] { QTRY_VERIFY((editor = roundTripEditor())); }();
+            return editor;
+        }
         return page;
     }
 
@@ -365,6 +435,7 @@ private Q_SLOTS:
         // The lists and editors of the other records; the partner and goods routes go last
         // and keep their own paths.
         standin::installCatalogueRoutes(server());
+        standin::installConfigRoutes(server());
         standin::installBaseDataRoutes(server());
         standin::installStaffRoutes(server());
         standin::installAdminRoutes(server());
@@ -402,13 +473,16 @@ private Q_SLOTS:
         // The demo records, fresh for every case.
         for (const char *name : {"tp", "tp_account", "customer_label", "customer_address", "goods_info", "goods_sku_image",
                                  "goods_combo", "goods_combo_detail", "owner", "goods", "mall_coupon", "mall_limit",
-                                 "mall_special", "mall_special_price"})
+                                 "mall_special", "mall_special_price", "mall_reach", "mall_points", "mall_shop",
+                                 "mall_config", "bill_config", "base_field"})
             server().store().collection(QString::fromLatin1(name)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_customers.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_goods_info.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_staff.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_promotions.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_mall_shop.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_config.json")));
         // The service goods list shows its row (the demo firm's list has it among its goods).
         server().store().seed(QStringLiteral("goods"),
                               {Json{{"id", 20001}, {"name", "上门安装"}, {"code", "FW001"}, {"photo", ""}, {"class_id", 3},
@@ -453,6 +527,7 @@ private Q_SLOTS:
         m_routed.reset();
         m_form.reset();
         m_list.reset();
+        m_listInApp = false;
         m_dialogs.reset();
     }
 
@@ -525,24 +600,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("savePath");
         QTest::addColumn<QString>("lines"); // the record's lines: "store/owner field", or ""
+        QTest::addColumn<int>("writes");    // what the save sends: 0 where every change was stored as made
         QTest::newRow("service goods") << "ServiceGoodsListForm" << "改" << "Alt+S" << "id" << "20001" << "goods_info"
-                                       << "base/goods/info" << "";
+                                       << "base/goods/info" << "" << 1;
         QTest::newRow("combo") << "ComboGoodsListForm" << "改" << "保存" << "id" << "3" << "goods_combo"
-                               << "base/goods/combo/info" << "goods_combo_detail/combo_id";
-        QTest::newRow("staff") << "OwnerListForm" << "改" << "保存" << "id" << "31" << "owner" << "base/owner/list" << "";
+                               << "base/goods/combo/info" << "goods_combo_detail/combo_id" << 1;
+        QTest::newRow("staff") << "OwnerListForm" << "改" << "保存" << "id" << "31" << "owner" << "base/owner/list" << "" << 1;
         QTest::newRow("warehouse") << "WarehouseListForm" << "改" << "保存" << "id" << "7" << "warehouse"
-                                   << "base/warehouse/list" << "";
+                                   << "base/warehouse/list" << "" << 1;
         QTest::newRow("warehouse double click") << "WarehouseListForm" << "双击" << "保存" << "id" << "7" << "warehouse"
-                                                << "base/warehouse/list" << "";
+                                                << "base/warehouse/list" << "" << 1;
         QTest::newRow("money account") << "SubjectListForm?parCode=10" << "改" << "保存" << "code" << "1001"
-                                       << "subject_acnt" << "base/subject/list" << "";
-        QTest::newRow("unit") << "UnitListForm" << "改" << "保存" << "id" << "2" << "unit" << "base/unit/list" << "";
+                                       << "subject_acnt" << "base/subject/list" << "" << 1;
+        QTest::newRow("unit") << "UnitListForm" << "改" << "保存" << "id" << "2" << "unit" << "base/unit/list" << "" << 1;
         QTest::newRow("coupon") << "CouponListForm" << "改" << "保存" << "id" << "5" << "mall_coupon"
-                                << "mall/coupon/info" << "";
+                                << "mall/coupon/info" << "" << 1;
         QTest::newRow("limited-time discount") << "LimitListForm" << "改" << "保存" << "id" << "6" << "mall_limit"
-                                               << "mall/limit/info" << "";
+                                               << "mall/limit/info" << "" << 1;
         QTest::newRow("special price") << "SpecialListForm" << "改" << "保存" << "id" << "7" << "mall_special"
-                                       << "mall/special/info" << "mall_special_price/promote_id";
+                                       << "mall/special/info" << "mall_special_price/promote_id" << 1;
+        QTest::newRow("threshold") << "ReachListForm" << "改" << "保存" << "id" << "8" << "mall_reach"
+                                   << "mall/reach/info" << "" << 1;
+        QTest::newRow("attribute") << "AttrListForm" << "改" << "保存" << "id" << "2" << "attr_type"
+                                   << "base/attr/type" << "attr/type_id" << 0;
+        QTest::newRow("colour group") << "SkuListForm?typeId=2" << "改" << "保存" << "group_id" << "1" << "sku_group"
+                                      << "base/sku/list" << "" << 1;
+        QTest::newRow("size group double click") << "SkuListForm?typeId=1" << "双击" << "Alt+S" << "group_id" << "2"
+                                                 << "sku_group" << "base/sku/list" << "" << 1;
+        QTest::newRow("expense subject") << "SubjectListForm?parCode=6403" << "改" << "保存" << "code" << "640302"
+                                         << "subject_acnt" << "base/subject/list" << "" << 1;
     }
     void listEditorUnchangedSave() {
         QFETCH(QString, listRoute);
@@ -553,7 +639,8 @@ private Q_SLOTS:
         QFETCH(QString, store);
         QFETCH(QString, savePath);
         QFETCH(QString, lines);
-        if (store == QLatin1String("subject_acnt"))
+        QFETCH(int, writes);
+        if (store == QLatin1String("subject_acnt") && listRoute.endsWith(QLatin1String("parCode=10")))
             // Every shop's opening balance as the service keeps it: the page sends them all.
             for (Json &r : server().store().collection(store).rows)
                 if (standin::Store::text(r.value("code", Json())) == id)
@@ -574,12 +661,122 @@ private Q_SLOTS:
         QTRY_VERIFY(page->partsLoaded());
         QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
         pressSave(page, saveKey);
-        QTRY_VERIFY2(writes(savePath).size() == 1, qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
+        QTRY_VERIFY2(this->writes(savePath).size() == writes,
+                     qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
         QTRY_VERIFY2(!roundTripEditor(), qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',') + '|' +
-                                                     QString::fromUtf8(writes(savePath).last().answer)));
+                                                     (writes ? QString::fromUtf8(this->writes(savePath).last().answer)
+                                                             : QString())));
+        QCOMPARE(this->writes(savePath).size(), writes);
         const QStringList changed = server().store().changedSince(store, id, {"modify_time"});
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
         QCOMPARE(linesNow(), before);
+    }
+
+    // The records renamed in an input dialog from their lists: the dialog shows the stored name
+    // and taking it unchanged stores the record as it was.
+    void dialogEditorUnchangedSave_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("shop") << "ShopListForm" << "改" << "2" << "shop" << "base/shop/list";
+        QTest::newRow("shop double click") << "ShopListForm" << "双击" << "2" << "shop" << "base/shop/list";
+        QTest::newRow("goods class") << "GoodsClassListForm" << "column_modify" << "6" << "goods_class"
+                                     << "base/goods_class/list";
+    }
+    void dialogEditorUnchangedSave() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, opened);
+        QFETCH(QString, id);
+        QFETCH(QString, store);
+        QFETCH(QString, savePath);
+        QVERIFY(server().store().snapshot(store, id));
+        const QString name = standin::Store::text((*server().store().find(store, id))["name"]);
+        m_dialogs->inputAnswers = {name};
+        FormGrid *grid = openListForm(listRoute, QStringLiteral("id"), id);
+        QVERIFY(grid);
+        pressListRow(grid, QStringLiteral("id"), id, opened);
+        QTRY_COMPARE(m_dialogs->inputRequests.size(), 1);
+        QCOMPARE(m_dialogs->inputRequests.first().initial, name);
+        QTRY_COMPARE(writes(savePath).size(), 1);
+        const QStringList changed = server().store().changedSince(store, id, {"modify_time"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+    }
+
+    // The editors of the firm's single records, opened as the menu or their button opens them.
+    void pageUnchangedSave_data() {
+        QTest::addColumn<QString>("route"); // the named route; "window:" first: opened as a window by its button
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("id"); // the records the save sends, by ","
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<QString>("saveKey");
+        QTest::newRow("points") << "PointsInfoPage" << "mall_points" << "1001" << "mall/points/config" << "保存";
+        QTest::newRow("points by Alt+S") << "PointsInfoPage" << "mall_points" << "1001" << "mall/points/config" << "Alt+S";
+        QTest::newRow("shop information") << "window:MallShopInfoPage" << "mall_shop" << "1001" << "mall/shop/info"
+                                          << "保存";
+        QTest::newRow("shop settings") << "MallConfigPage" << "mall_config" << "1001" << "other/config/mall" << "保存";
+        QTest::newRow("bill type") << "BillConfigPage>4" << "bill_config" << "4" << "other/config/bill" << "保存";
+        QTest::newRow("bill type by Alt+S") << "BillConfigPage>1" << "bill_config" << "1" << "other/config/bill"
+                                            << "Alt+S";
+        QTest::newRow("goods fields") << "window:GoodsFieldConfigPage" << "base_field" << "1,2"
+                                      << "other/config/base_field" << "保存";
+    }
+    void pageUnchangedSave() {
+        QFETCH(QString, route);
+        QFETCH(QString, store);
+        QFETCH(QString, id);
+        QFETCH(QString, savePath);
+        QFETCH(QString, saveKey);
+        const QStringList ids = id.split(QLatin1Char(','));
+        for (const QString &one : ids)
+            QVERIFY(server().store().snapshot(store, one));
+        // The session's goods fields, as the sign-in loads them.
+        testenv::wait(BaseField::loadBaseGoodsFieldConfig());
+        m_dialogs->confirmAnswers = {true, true, true};
+        InfoPageState *page = openPage(route);
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        pressSave(page, saveKey);
+        QTRY_VERIFY2(writes(savePath).size() == 1, qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
+        for (const QString &one : ids) {
+            const QStringList changed = server().store().changedSince(store, one, {"modify_time"});
+            QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n') + '|' + QString::fromUtf8(writes(savePath).last().answer)));
+        }
+    }
+
+    // Alt+S as the user presses it in an editor's window: where the focus is once the window
+    // opened, with no click into the page first.
+    void saveKeyInWindow_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("warehouse") << "WarehouseListForm" << "id" << "7" << "base/warehouse/list";
+        QTest::newRow("unit") << "UnitListForm" << "id" << "2" << "base/unit/list";
+        QTest::newRow("threshold") << "ReachListForm" << "id" << "8" << "mall/reach/info";
+    }
+    void saveKeyInWindow() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, savePath);
+        m_dialogs->confirmAnswers = {true, true, true};
+        m_listInApp = true;
+        QApplication::setActiveWindow(m_frame->app.get());
+        InfoPageState *page = openFromList(listRoute, key, id, QStringLiteral("改"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        // The key reaches the focus widget, or the active window when nothing has the focus: the
+        // window took the focus from the list behind it.
+        QTRY_VERIFY(QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()));
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QVERIFY2(page->isAncestorOf(target), qPrintable(QString::fromLatin1(target->metaObject()->className()) + ' ' +
+                                                        target->objectName()));
+        QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(writes(savePath).size(), 1);
     }
 
     // The totals are not sent, so their failure leaves the save open.
@@ -720,6 +917,14 @@ private Q_SLOTS:
                                                     << "活动资料" << "mall/special/info";
         QTest::newRow("special price goods fail") << "SpecialListForm" << "id" << "7" << "mall/special/raw_goods_list"
                                                   << false << "活动货品" << "mall/special/info";
+        QTest::newRow("threshold record fails") << "ReachListForm" << "id" << "8" << "mall/reach/info" << false
+                                                << "活动资料" << "mall/reach/info";
+        QTest::newRow("threshold goods fail") << "ReachListForm" << "id" << "8" << "mall/reach/id_list" << false
+                                              << "活动货品" << "mall/reach/info";
+        QTest::newRow("attribute details fail") << "AttrListForm" << "id" << "2" << "base/attr/list" << false
+                                                << "属性明细" << "base/attr/list";
+        QTest::newRow("attribute details stall") << "AttrListForm" << "id" << "2" << "base/attr/list" << true << ""
+                                                 << "base/attr/list";
     }
     void listEditorFailedLoad() {
         QFETCH(QString, listRoute);
@@ -750,6 +955,56 @@ private Q_SLOTS:
             auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
             QVERIFY(text);
             QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
+            server().clearFaults();
+            testenv::wait(page->reloadPartsNow());
+            QTRY_VERIFY(page->partsLoaded());
+            QVERIFY(save->isEnabled());
+        } else {
+            server().releaseStalled();
+            QTRY_VERIFY(page->partsLoaded());
+            QTRY_VERIFY(save->isEnabled());
+        }
+        QCOMPARE(writes(savePath).size(), 0);
+    }
+
+    // The single-record editors while a part of their load fails or stalls.
+    void pageFailedLoad_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("points rules fail") << "PointsInfoPage" << "mall/points/config" << false << "积分设置"
+                                           << "mall/points/config";
+        QTest::newRow("points goods fail") << "PointsInfoPage" << "mall/points/id_list" << false << "活动货品"
+                                           << "mall/points/config";
+        QTest::newRow("points rules stall") << "PointsInfoPage" << "mall/points/config" << true << ""
+                                            << "mall/points/config";
+        QTest::newRow("shop information fails") << "window:MallShopInfoPage" << "mall/shop/info" << false << "网店信息"
+                                                << "mall/shop/info";
+        QTest::newRow("shop settings fail") << "MallConfigPage" << "other/config/mall" << false << "商城设置"
+                                            << "other/config/mall";
+        QTest::newRow("shop settings stall") << "MallConfigPage" << "other/config/mall" << true << ""
+                                             << "other/config/mall";
+    }
+    void pageFailedLoad() {
+        QFETCH(QString, route);
+        QFETCH(QString, part);
+        QFETCH(bool, stall);
+        QFETCH(QString, named);
+        QFETCH(QString, savePath);
+        Fault f;
+        f.path = part;
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.times = stall ? 1 : -1;
+        server().addFault(f);
+        m_dialogs->confirmAnswers = {true, true, true};
+        InfoPageState *page = openPage(route);
+        QVERIFY(page);
+        QWidget *save = saveHeld(page, part, stall, savePath);
+        QVERIFY(save);
+        if (!stall) {
+            QCOMPARE(page->failedParts(), QStringList{named});
             server().clearFaults();
             testenv::wait(page->reloadPartsNow());
             QTRY_VERIFY(page->partsLoaded());

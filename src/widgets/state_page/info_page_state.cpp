@@ -255,7 +255,11 @@ void InfoPageState::build() {
     m_scroll = new MousePanScrollView(m_bodyHolder, sp);
     col->addWidget(m_scroll, 1);
     rebuildBody();
-    root->addWidget(new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); }));
+    auto *scope = new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); });
+    root->addWidget(scope);
+    // Built while the page is being shown (its window route opening), the scope would stay
+    // hidden: Alt+S and Escape would never reach it and the focus would stay behind the window.
+    scope->show();
     applyPartsState();
 }
 

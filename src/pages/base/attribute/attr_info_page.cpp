@@ -75,6 +75,7 @@ QList<QWidget *> AttrInfoPage::buildHeaderActions() {
     m_headerAdd = new ExIconButton(ap);
     m_headerAdd->setObjectName(QStringLiteral("attrHeaderAdd"));
     m_headerAdd->setVisible(m_state.showHeaderAdd());
+    addWriteControl(m_headerAdd);
     // Everything is stored already: "保存" only closes.
     return {m_headerAdd, buildSaveButton([] { Routes::inst().back(QVariant(true)); })};
 }
@@ -94,10 +95,20 @@ QCoro::Task<void> AttrInfoPage::loadData() {
 
 QCoro::Task<void> AttrInfoPage::loadDetails(bool reset) {
     const ScreenWork::Ticket self = work().alive();
-    const bool loaded = co_await m_state.load(reset);
-    if (self && loaded)
+    // Adding, deleting and moving details act on the loaded list: held until it is in.
+    if (reset)
+        setPartsLoading();
+    bool failed = false;
+    const bool loaded = co_await m_state.load(reset, &failed);
+    if (!self)
+        co_return;
+    if (reset)
+        setPartsLoaded(failed ? QStringList{tt(QStringLiteral("属性明细"))} : QStringList());
+    if (loaded)
         rebuildLater();
 }
+
+QCoro::Task<void> AttrInfoPage::reloadParts() { co_await loadDetails(true); }
 
 void AttrInfoPage::scrolledTo(int value, int maximum) {
     if (value >= maximum && !m_state.loading() && !m_state.allLoaded())
@@ -172,6 +183,7 @@ QWidget *AttrInfoPage::buildBody() {
         add.onPressed = [this] { addDetails(); };
         auto *plus = new DashedButton(add);
         plus->setObjectName(QStringLiteral("attrAddDetail"));
+        addWriteControl(plus);
         grid->addWidget(plus, int(details.size()) / 2, int(details.size()) % 2);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);

@@ -34,6 +34,7 @@ protected:
     QWidget *buildBody() override;
     QList<QWidget *> buildHeaderActions() override;
     QCoro::Task<void> loadData() override;
+    QCoro::Task<void> reloadParts() override;
 
 private:
     QCoro::Task<void> loadDetails(bool reset);
