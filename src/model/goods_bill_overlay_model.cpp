@@ -4,9 +4,11 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 
-#include <QCoroSignal>
 #include <QSet>
 #include <algorithm>
+#include <coroutine>
+#include <memory>
+#include <utility>
 
 namespace goods_bill_overlay {
 const QString kSortKey = QStringLiteral("billSelectGoodsSort");
@@ -25,6 +27,31 @@ bool goodsTypeZero(qint64 billType)
     default: return false;
     }
 }
+
+// Waits for the end of the load under way, or for the list's end, and goes on from the event
+// loop. The receiver lives in the waiting frame: a frame that is gone takes its connections and
+// a resume still queued with it, and a list that is gone still wakes its waiters.
+class LoadEndOrGone {
+public:
+    explicit LoadEndOrGone(GoodsBillOverlayModel *model) : m_model(model) {}
+    bool await_ready() const noexcept { return !m_model; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        const auto wake = [this, waiting] {
+            if (std::exchange(m_woken, true))
+                return;
+            QMetaObject::invokeMethod(m_receiver.get(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        };
+        QObject::connect(m_model, &GoodsBillOverlayModel::loadEnded, m_receiver.get(), wake);
+        QObject::connect(m_model, &QObject::destroyed, m_receiver.get(), wake);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<GoodsBillOverlayModel> m_model;
+    std::unique_ptr<QObject> m_receiver = std::make_unique<QObject>();
+    bool m_woken = false;
+};
 } // namespace goods_bill_overlay
 
 GoodsBillOverlayModel::GoodsBillOverlayModel(Inputs inputs, QObject *parent)
@@ -127,22 +154,22 @@ QCoro::Task<void> GoodsBillOverlayModel::search(QString text)
     co_await loadPage(true);
 }
 
-QCoro::Task<void> GoodsBillOverlayModel::searchNow(QString text)
+QCoro::Task<bool> GoodsBillOverlayModel::searchNow(QString text)
 {
     QPointer<GoodsBillOverlayModel> self(this);
-    while (m_loading) {
-        co_await qCoro(this, &GoodsBillOverlayModel::loadEnded);
-        if (!self)
-            co_return;
-    }
+    while (self && !m_letGo && m_loading)
+        co_await goods_bill_overlay::LoadEndOrGone(this);
+    if (!self || m_letGo)
+        co_return false;
     m_searchText = std::move(text);
     co_await loadPage(true);
+    co_return self && !m_letGo;
 }
 
 QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
 {
     // One page at a time: a text that came meanwhile is read by the next load.
-    if (m_loading || (m_noMore && !refresh) || !m_bill)
+    if (m_loading || (m_noMore && !refresh) || !m_bill || m_letGo)
         co_return;
     if (refresh) {
         m_goods.clear();
@@ -163,6 +190,10 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     if (!self)
         co_return;
     m_loading = false;
+    if (m_letGo) {
+        Q_EMIT loadEnded();
+        co_return;
+    }
     if (m_searchText != asked) {
         // A newer text came during the load: the list of that text is the one shown.
         co_await loadPage(true);
@@ -319,13 +350,15 @@ void GoodsBillOverlayModel::key(Key k)
 
 void GoodsBillOverlayModel::pick()
 {
-    if (m_selected && m_in.onSelect)
+    if (m_selected && m_in.onSelect && !m_letGo)
         m_in.onSelect(*m_selected);
 }
 
 void GoodsBillOverlayModel::closeList()
 {
     m_goods.clear();
+    if (m_letGo)
+        return;
     if (m_in.onLoaded)
         m_in.onLoaded(m_goods);
     if (m_in.onClose)
@@ -333,6 +366,23 @@ void GoodsBillOverlayModel::closeList()
 }
 
 void GoodsBillOverlayModel::dismiss() { closeList(); }
+
+void GoodsBillOverlayModel::letGo()
+{
+    if (m_letGo)
+        return;
+    m_letGo = true;
+    // Callbacks may be running now (a pick closes the list): they stay, unused, till the end.
+    if (m_in.sortSetting != &m_ownSort) {
+        m_ownSort = *m_in.sortSetting;
+        m_in.sortSetting = &m_ownSort;
+    }
+    if (m_in.columnSetting != &m_ownColumns) {
+        m_ownColumns = *m_in.columnSetting;
+        m_in.columnSetting = &m_ownColumns;
+    }
+    m_bill = nullptr;
+}
 
 void GoodsBillOverlayModel::toggleSettings()
 {

@@ -70,8 +70,9 @@ public:
     // A new text: the list starts again from page 1 (dropped while a page loads).
     QCoro::Task<void> search(QString text);
     QCoro::Task<void> loadPage(bool refresh);
-    // The text searched now: after the page that is loading, never dropped.
-    QCoro::Task<void> searchNow(QString text);
+    // The text searched now: after the page that is loading, never dropped. False when the list
+    // went or was let go meanwhile: its goods are not the text's.
+    QCoro::Task<bool> searchNow(QString text);
     // The list was scrolled to its end: the next page, when there is one and none loads.
     void reachedEnd();
     void selectFirst();
@@ -81,6 +82,9 @@ public:
     void pick();
     // A press outside the panel.
     void dismiss();
+    // The form lets go of the list (closed, or gone itself): the list keeps its own copy of the
+    // settings it pointed to, loads no more and calls nothing back.
+    void letGo();
     void toggleSettings();
     void setSortType(int index);
     void toggleColumn(int key);
@@ -113,6 +117,7 @@ private:
     int m_page = 1;
     bool m_showSettings = false;
     int m_visibleRows = 0;
+    bool m_letGo = false;
     Json m_ownSort;
     Json m_ownColumns;
 };

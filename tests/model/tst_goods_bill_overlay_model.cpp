@@ -225,6 +225,69 @@ private Q_SLOTS:
         QCOMPARE(m_queries.last().goodsType.value_or(-1), 0);
     }
 
+    // Two Enters wait for the page that loads. A list that stays serves them one after the other;
+    // a list let go by its form or freed, while the page loads or as it ends, wakes both with
+    // "not listed" and loads nothing more. A list let go keeps its own copy of the settings.
+    void searchNowWhileTheListGoes_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char *end : {"stays", "let go while loading", "let go as the load ends", "freed while loading",
+                                "freed as the load ends"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+    void searchNowWhileTheListGoes()
+    {
+        QFETCH(QString, end);
+        m_pages.insert(1, overlayPage(1, 3));
+        auto sort = std::make_unique<Json>(Json{{"sort_index", 2}, {"sort_asc", true}});
+        auto columns = std::make_unique<Json>(Json{{"0", false}, {"1", true}, {"2", true}, {"3", true}, {"4", true}});
+        auto m = make({}, sort.get(), columns.get());
+        m->search(QStringLiteral("a"));
+        QVERIFY(m->loading());
+        QCoro::Task<bool> first = m->searchNow(QStringLiteral("x"));
+        QCoro::Task<bool> second = m->searchNow(QStringLiteral("y"));
+        QVERIFY(!first.isReady() && !second.isReady());
+        const bool freed = end.startsWith(QLatin1String("freed"));
+        const auto finish = [&] {
+            if (freed)
+                m.reset();
+            else
+                m->letGo();
+        };
+        if (end.endsWith(QLatin1String("while loading")))
+            finish();
+        else if (end.endsWith(QLatin1String("as the load ends")))
+            connect(m.get(), &GoodsBillOverlayModel::loadEnded, this, finish, Qt::SingleShotConnection);
+        QTRY_VERIFY(first.isReady() && second.isReady());
+        const bool stays = end == QLatin1String("stays");
+        QCOMPARE(QCoro::waitFor(std::move(first)), stays);
+        QCOMPARE(QCoro::waitFor(std::move(second)), stays);
+        QList<QString> texts;
+        for (const auto &asked : std::as_const(m_asked))
+            texts << asked.second;
+        if (stays) {
+            QCOMPARE(texts, (QList<QString>{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y")}));
+            QCOMPARE(m->listText(), QStringLiteral("y"));
+            return;
+        }
+        // A waiter asks its page before it ends: none was asked.
+        QCOMPARE(texts, QList<QString>{QStringLiteral("a")});
+        if (freed)
+            return;
+        // The form's settings are gone: the list reads and writes its own copy.
+        sort.reset();
+        columns.reset();
+        QCOMPARE(m->sortIndex(), 2);
+        QVERIFY(!m->column(0));
+        m->toggleColumn(0);
+        QVERIFY(m->column(0));
+        m->setSortType(1);
+        QCOMPARE(m->sortIndex(), 1);
+        QCOMPARE(m_asked.size(), 1);
+        m->key(GoodsBillOverlayModel::Key::escape);
+        QCOMPARE(m_closed, 0);
+    }
+
     // ↓ ↑ and the page keys stop at the ends; Enter hands the highlighted goods over; Esc empties
     // the list and closes.
     void keysAtBothEnds()

@@ -735,6 +735,65 @@ private Q_SLOTS:
         server().clearFaults();
     }
 
+    // A code and then a name handed over by Enter while a slow list loads: both Enters wait for
+    // it. The list dismissed before it answers: the name's Enter still goes on to its look-up and
+    // makes the new goods, the code's takes nothing. The form closed while the list loads, or in
+    // the very turn of its answer: nothing of the form is read again (ASan) and nothing more is
+    // asked.
+    void entersWaitingWhileTheListGoes_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char *end : {"list dismissed", "form closed while loading", "form closed as the list answers"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+    void entersWaitingWhileTheListGoes()
+    {
+        QFETCH(QString, end);
+        QPointer<GoodsBillForm> form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("bill/goods/list");
+        slow.times = -1;
+        slow.delayMs = 400;
+        server().addFault(slow);
+        const qsizetype codeNameAsked = server().requestsTo(QStringLiteral("base/goods/code_name")).size();
+        openList(ctrl);
+        QTRY_VERIFY(form->overlay() && form->overlay()->model()->loading());
+        const LatticeRowPtr entry = ctrl->rows().back();
+        submit(ctrl, entry, QStringLiteral("code"), QStringLiteral("XY1"));
+        submit(ctrl, entry, QStringLiteral("name"), QStringLiteral("新品甲"));
+        QVERIFY(form->overlay() && form->overlay()->model()->loading());
+        if (end == QLatin1String("list dismissed")) {
+            QTest::keyClick(form->overlay()->focusScope(), Qt::Key_Escape);
+            QTRY_VERIFY(!form->overlay());
+            QTRY_COMPARE(form->bm->cartGoodsList.size(), 1);
+            const CartGoods *line = form->bm->cartGoodsList.first();
+            QVERIFY(line->newGoods);
+            QCOMPARE(line->code, QStringLiteral("XY1"));
+            QCOMPARE(line->name, QStringLiteral("新品甲"));
+            QCOMPARE(server().requestsTo(QStringLiteral("base/goods/code_name")).size(), codeNameAsked + 1);
+            server().clearFaults();
+            return;
+        }
+        if (end == QLatin1String("form closed while loading")) {
+            closeAll();
+        } else {
+            // The tab's close lands in the same turn as the list's answer, before the waiting
+            // Enters go on.
+            connect(form->overlay()->model(), &GoodsBillOverlayModel::loadEnded, this, [form] { delete form.data(); },
+                    Qt::SingleShotConnection);
+            QTRY_VERIFY_WITH_TIMEOUT(!form, 3000);
+        }
+        QVERIFY(!form);
+        const qsizetype listAsked = server().requestsTo(QStringLiteral("bill/goods/list")).size();
+        QTest::qWait(600); // past the stalled answer: a waiting Enter would go on now
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/goods/list")).size(), listAsked);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/code_name")).size(), codeNameAsked);
+        server().clearFaults();
+    }
+
     // A toast raised by the grid's own handlers while the user types (the real toast) leaves
     // the keyboard focus in the grid: the next digit lands in the current cell.
     void toastsKeepTheCursor_data()

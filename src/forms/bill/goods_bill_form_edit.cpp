@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 
 namespace goods_bill_edit {
 // Why a price cell of a sales bill does not open for this user ("" when it is not locked by
@@ -482,22 +483,26 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
     const bool noGoods = rowInt(*row, "id") == 0;
     // The list must answer the text now in the cell, not one typed before it: a search still
     // waiting for its pause (or a page still loading) would hand over another goods.
+    std::optional<QList<BillGoodsData>> waited;
     if (_overlayEntry && autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool()) {
         work().drop("typing");
         GoodsBillOverlayModel *model = _overlayEntry->model();
         if (model->listText() != text || model->searchText() != text || model->loading() || _pendingTyping > 0) {
             QPointer<GoodsBillOverlayModel> guard(model);
-            co_await model->searchNow(text);
+            const bool shown = co_await model->searchNow(text);
             if (!self || !ctrl)
                 co_return;
-            if (guard)
-                _overlayGoods = guard->goodsList();
+            // A list closed meanwhile holds no goods of this text: the Enter goes on without one.
+            waited = shown && guard ? guard->goodsList() : QList<BillGoodsData>{};
+            if (shown && guard)
+                _overlayGoods = *waited;
         }
     }
+    const QList<BillGoodsData> listed = waited.value_or(_overlayGoods);
     // Only the entry row takes the listed goods: edits of a line's code or name never change it.
     const bool entryRow = autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool();
-    if (entryRow && _overlayGoods.size() == 1 && !_overlayGoods.first().isNewGoods) {
-        co_await _addSelectGoods(ctrl, _overlayGoods.first());
+    if (entryRow && listed.size() == 1 && !listed.first().isNewGoods) {
+        co_await _addSelectGoods(ctrl, listed.first());
         co_return;
     }
     if (noGoods && field == QLatin1String("name") && !text.isEmpty() && autoId == 0) {
@@ -877,6 +882,8 @@ void GoodsBillForm::_closeOverlay()
     _overlayEntry = nullptr;
     StateNotify::inst().cancel(goods_bill_edit::kRefreshList, entry);
     StateNotify::inst().cancel(goods_bill_edit::kFocusList, entry);
+    // The list is freed later and may outlive this form: it keeps nothing of it.
+    entry->model()->letGo();
     const bool hadFocus = entry->isAncestorOf(QApplication::focusWidget());
     entry->hide();
     entry->deleteLater();
