@@ -53,11 +53,23 @@ Collection &Store::collection(const QString &name) { return m_collections[name];
 void Store::seed(const QString &name, const QList<Json> &rows, const QString &idKey) {
     Collection &c = collection(name);
     c.idKey = idKey;
+    // A record seeded again by a later fixture (the demo firm over the base one) takes the
+    // place of the earlier one instead of answering twice.
+    const qsizetype before = c.rows.size();
     for (const auto &r : rows) {
         if (!r.is_object())
             continue;
-        c.rows.append(r);
         auto it = r.find(key(idKey));
+        qsizetype same = -1;
+        for (qsizetype i = 0; same < 0 && i < before && it != r.end() && isIdSet(*it); ++i) {
+            const auto o = c.rows[i].find(key(idKey));
+            if (o != c.rows[i].end() && text(*o) == text(*it))
+                same = i;
+        }
+        if (same >= 0)
+            c.rows[same] = r;
+        else
+            c.rows.append(r);
         if (it != r.end() && it->is_number_integer())
             c.nextId = std::max(c.nextId, it->get<qint64>() + 1);
     }

@@ -28,7 +28,8 @@ class Store {
 public:
     Collection &collection(const QString &name);
     bool has(const QString &name) const { return m_collections.contains(name); }
-    // Adds rows as they are; ids already present are kept and the next id moves past them.
+    // Adds rows as they are, a row whose id an earlier seed of the collection holds in place of
+    // that row; the next id moves past them.
     void seed(const QString &name, const QList<Json> &rows, const QString &idKey = QStringLiteral("id"));
 
     // Query keys that are not filters: paging, search, sort, signature and id_list.

@@ -30,6 +30,8 @@
 #include "widgets/widget_fixture.h"
 
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace tst_print_bill_form {
@@ -177,6 +179,9 @@ private Q_SLOTS:
     // gives 55 columns of 10 points, a line of 110 half-width columns and a preview 880 wide.
     void pageSettingsAndZoom() {
         seed(true);
+        // Wide enough for the page's natural width beside the settings and the buttons.
+        const QSize was = m_frame->app->size();
+        m_frame->app->resize(1350, 900);
         PrintBillForm *form = openLoaded();
         QVERIFY(form);
         const PrintPageType &a4 = PAGE_TYPES()[4];
@@ -186,9 +191,11 @@ private Q_SLOTS:
         QCOMPARE(form->fitWidth(), 880.0);
         QTRY_VERIFY(form->paperPanel());
         QCOMPARE(form->preview()->sheets().size(), qsizetype(1));
-        // Zoom: in stops before the box reaches the window width less 300; out stops below 0.5.
+        // Zoom: in stops before the box passes the window width less 300 or the preview area; out
+        // stops below 0.5.
         QCOMPARE(form->maxViewWidth(), form->width() - 300.0);
-        QVERIFY(!form->zoomIn()); // 1.2 × 880 + 20 is past 1000
+        QCOMPARE(form->shownZoom(), 1.0);
+        QVERIFY(!form->zoomIn()); // 1.2 × 880 + 20 is past 1050
         int outs = 0;
         while (form->zoomOut())
             ++outs;
@@ -214,6 +221,38 @@ private Q_SLOTS:
         form->_reBuildPreviewForm();
         QCOMPARE(form->fitWidth(), fit);
         PrintSettings::printFontSize = 10;
+        m_frame->app->resize(was);
+    }
+
+    // In a window of the default 1260 the A4 page at its natural width would pass the preview
+    // area: it is drawn to fit, its right edge on screen; zooming steps from what is shown and
+    // never past the area.
+    void previewFitsItsArea() {
+        seed(true);
+        const QSize was = m_frame->app->size();
+        m_frame->app->resize(1260, 720);
+        PrintBillForm *form = openLoaded();
+        QVERIFY(form);
+        QScrollArea *scroll = nullptr; // the preview's; the settings column's resizes its content
+        for (QScrollArea *a : form->findChildren<QScrollArea *>())
+            if (a->widget() && !a->widgetResizable())
+                scroll = a;
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->isVisible());
+        QVERIFY(form->fitWidth() + 20 > scroll->viewport()->width()); // the natural width would not fit
+        QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(form->shownZoom() < 1.0);
+        QVERIFY(!form->zoomIn());
+        QVERIFY(form->zoomOut());
+        QVERIFY(scroll->widget()->width() < scroll->viewport()->width() - 20);
+        QVERIFY(form->zoomIn());
+        QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        // A wider window gives the page its room back, up to the zoom chosen.
+        m_frame->app->resize(1600, 900);
+        QTRY_COMPARE(form->shownZoom(), form->zoom());
+        m_frame->app->resize(was);
     }
 
     void outOfRangePaperType() {

@@ -1,7 +1,8 @@
 // labels: integration gui
 // The print road: a sale typed and posted in the program, "打印" chosen in the after-save dialog,
 // the print form's "PDF" button, the system's save dialog answered with a path; the file's text
-// (pdftotext) holds the firm's name, the customer, each goods name and the bill's total.
+// (pdftotext) holds the firm's name, the customer, each goods name and the bill's total, the sum
+// row's amount as a number.
 #include "forms/bill/goods_bill_form.h"
 #include "model/goods_bill_buttons.h"
 #include "pages/print/print_bill_form.h"
@@ -101,14 +102,16 @@ private Q_SLOTS:
 
         const QString text = roadPrintText(file);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
-        // The firm's default sales template: the firm, the customer, each goods with its amount, and
-        // the total in capital money numerals (its table's sum row and the line under it).
+        // The firm's preferred sales sheet: the firm, the customer, each goods with its amount; the
+        // table's sum row holds the quantity and the amount as numbers, and only the line under it
+        // writes the total in capital money numerals.
         const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const char *shown : {"测试商贸销售单", "张记便利店", "矿泉水", "洗衣粉", "18", "22", "肆拾元",
-                                  "合计大写:肆拾元"})
+        for (const char *shown : {"测试商贸", "张记便利店", "矿泉水", "洗衣粉", "合计大写:肆拾元"})
             QVERIFY2(lines.filter(QString::fromUtf8(shown).normalized(QString::NormalizationForm_KC)).size() > 0,
                      qPrintable(QString::fromUtf8(shown) + QStringLiteral(" is not printed:\n") + text));
-        QVERIFY(lines.contains(QStringLiteral("18")) && lines.contains(QStringLiteral("22")));
+        for (const char *cell : {"18", "22", "10", "40"})
+            QVERIFY2(lines.contains(QString::fromLatin1(cell)), qPrintable(QStringLiteral("no cell %1:\n%2").arg(QString::fromLatin1(cell), text)));
+        QCOMPARE(lines.filter(QStringLiteral("肆拾元")).size(), 1);
         QVERIFY(lines.indexOf(QStringLiteral("洗衣粉")) > lines.indexOf(QStringLiteral("矿泉水")));
     }
 };

@@ -55,7 +55,8 @@ private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
 
-    // The goods list exported: the file's header and rows are the grid's columns and rows.
+    // The goods list exported: the file's header and rows are the grid's columns and rows, each
+    // price level once.
     void goodsListExported()
     {
         roads::clickMenu(QStringLiteral("货品"), QStringLiteral("货品资料"));
@@ -97,6 +98,13 @@ private Q_SLOTS:
         }
         QVERIFY(gridColumn.size() >= 10);
         QCOMPARE(sheet->text(1, 1), QStringLiteral("货号"));
+        // Each price level of the firm is one column.
+        QStringList header;
+        for (int c = 1; c <= sheet->width(1); ++c)
+            header << sheet->text(1, c);
+        for (const QString &level : {QStringLiteral("零售价"), QStringLiteral("批发价")})
+            QVERIFY2(header.count(level) == 1, qPrintable(header.join(QLatin1Char('|'))));
+        QCOMPARE(QStringList(header).removeDuplicates(), qsizetype(0));
         for (int r = 0; r < shown.rows.size(); ++r)
             for (int c = 0; c < gridColumn.size(); ++c)
                 QCOMPARE(sheet->text(r + 2, c + 1), shown.rows[r].value(gridColumn[c]));

@@ -18,11 +18,13 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -355,20 +357,44 @@ QCoro::Task<void> PrintBillForm::addTemplate() {
 
 // ---- zoom and printing
 
+double PrintBillForm::previewRoom() const {
+    if (!m_previewScroll || !m_previewScroll->isVisible())
+        return 0;
+    return m_previewScroll->viewport()->width() - 20.0;
+}
+
+double PrintBillForm::shownZoom() const {
+    // A page wider than the preview area would lose its right edge: it is drawn to fit.
+    const double room = previewRoom();
+    if (room <= 0 || m_fitWidth <= 0)
+        return m_zoom;
+    return std::min(m_zoom, room / m_fitWidth);
+}
+
 bool PrintBillForm::zoomIn() {
-    if (m_zoom * 1.2 * m_fitWidth + 20 >= maxViewWidth())
+    const double room = previewRoom();
+    const double z = shownZoom();
+    const double next = z * 1.2 * m_fitWidth + 20;
+    if (next >= maxViewWidth() || (room > 0 && next > room + 20 + 1e-6))
         return false;
-    m_zoom *= 1.2;
+    m_zoom = z * 1.2;
     showPreview();
     return true;
 }
 
 bool PrintBillForm::zoomOut() {
-    if (m_zoom < 0.5)
+    const double z = shownZoom();
+    if (z < 0.5)
         return false;
-    m_zoom /= 1.2;
+    m_zoom = z / 1.2;
     showPreview();
     return true;
+}
+
+bool PrintBillForm::eventFilter(QObject *watched, QEvent *event) {
+    if (m_previewScroll && watched == m_previewScroll->viewport() && event->type() == QEvent::Resize)
+        showPreview();
+    return WindowState::eventFilter(watched, event);
 }
 
 QCoro::Task<std::optional<PrintDocument>> PrintBillForm::buildDocument() {
@@ -452,6 +478,7 @@ QWidget *PrintBillForm::body() {
     m_previewScroll->hide();
     m_previewBox = new PrintBillPreviewBox(m_previewScroll);
     m_previewScroll->setWidget(m_previewBox);
+    m_previewScroll->viewport()->installEventFilter(this);
     rightRow->addWidget(stack, 1);
     auto *buttons = new QVBoxLayout;
     m_previewButtons << billFormButton(tt(QStringLiteral("关闭")), tt(QStringLiteral("关闭")), [this] { close(); }, true)
@@ -476,7 +503,7 @@ void PrintBillForm::showPreview() {
     m_loading->setText(previewMessage());
     m_loading->setVisible(!m_preview);
     m_previewScroll->setVisible(m_preview != nullptr);
-    m_previewBox->setPages(m_preview, m_fitWidth * m_zoom);
+    m_previewBox->setPages(m_preview, m_fitWidth * shownZoom());
 }
 
 void PrintBillForm::rebuildSettings() {

@@ -60,6 +60,9 @@ public:
     PrintPageType *currPageType() const { return m_currPageType; }
     const std::optional<PrinterDescription> &printer() const { return m_printer; }
     double zoom() const { return m_zoom; }
+    // The zoom the preview is drawn at: the chosen one, less where the page would pass the
+    // preview area's width.
+    double shownZoom() const;
     double fitWidth() const { return m_fitWidth; }
     double maxViewWidth();
     // The templates whose page settings were changed here, by id.
@@ -80,6 +83,7 @@ public:
     QList<ExIconButton *> previewButtons() const { return m_previewButtons; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *title() override;
     QWidget *body() override;
 
@@ -87,6 +91,7 @@ private:
     void rebuildSettings();
     void buildSettingsNow();
     void showPreview();
+    double previewRoom() const;
     void loadFailed(const QString &message);
     std::optional<qint64> billId() const;
     qint64 billTypeId() const;
