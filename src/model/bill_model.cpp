@@ -49,7 +49,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
                                   std::optional<qint64> tpId, NewBillOptions options)
 {
     // The screen may close while a load is on its way.
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     isSaved = false;
     isDeleted = false;
     typeId = type;
@@ -209,7 +209,7 @@ QCoro::Task<bool> BM::setInvoice(std::optional<qint64> value)
     m_invoice = value;
     if (status <= 0 || id <= 0 || value == previous)
         co_return true;
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const qint64 billId = id;
     const bool ok = co_await BM::updateInvoice(billId, value);
     // The service keeps the old state: so does the bill, unless the user chose again meanwhile.

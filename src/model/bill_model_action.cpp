@@ -32,7 +32,7 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
         Toast::show(tt(QStringLiteral("你没有权限回溯单据")));
         co_return false;
     }
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (typeId == 4 || typeId == 5 || typeId == 6) {
         const QString writer = co_await getWriteOffBillCode(billId);
         if (!self)
@@ -257,7 +257,7 @@ QCoro::Task<void> BM::refreshTpAccount()
 
 QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId)
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const bool customer = typeId == 4 || typeId == 5 || typeId == 6;
     const bool supplier = typeId == 1 || typeId == 2 || typeId == 3;
     if (tpId) {

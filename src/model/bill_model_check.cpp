@@ -33,7 +33,7 @@ QString checkSummaryText(const nlohmann::ordered_json &item, const char *key)
 
 QCoro::Task<bool> BM::mobileCheckData()
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Toast::show(tt(QStringLiteral("正在检查单据数据...")), 100000);
     const qint64 type = typeId;
     QStringList zeroPrice;

@@ -32,7 +32,7 @@ QCoro::Task<std::shared_ptr<BillGoodsData>> BM::loadGoodsInfo(qint64 goodsId, st
         query["tp_id"] = *tp.id;
     query["whse_id"] = whseJson(whseId);
 
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     std::optional<BillGoodsData> found;
     SuccessCallback<BillGoodsEntity> onSuccess = [&found](const BillGoodsEntity &answer, std::optional<qint64>) {
         if (answer.data && !answer.data->isEmpty())
@@ -47,7 +47,7 @@ QCoro::Task<std::shared_ptr<BillGoodsData>> BM::loadGoodsInfo(qint64 goodsId, st
     if (ENV::isDesktop && record->unitType == 1)
         record->spec.removeIf([](const BillGoodsDataSpec &spec) { return spec.unitRate == 0; });
     if (self)
-        self->goodsDataList.append(record);
+        this->goodsDataList.append(record);
     co_return record;
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<GoodsLineResult> BM::newCartGoods(bool side, qint64 goodsId)
             break;
         }
     }
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const std::shared_ptr<BillGoodsData> record = co_await loadGoodsInfo(goodsId, whseId);
     if (!self)
         co_return GoodsLineResult{nullptr, tt(QStringLiteral("单据已关闭"))};
@@ -173,10 +173,10 @@ QCoro::Task<GoodsLineResult> BM::findAddGoods(bool side, qint64 autoId, qint64 g
             co_return GoodsLineResult{line, QString()};
         }
     }
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     GoodsLineResult made = co_await newCartGoods(side, goodsId);
     if (made && self)
-        self->addCartGoods(made.line);
+        this->addCartGoods(made.line);
     co_return made;
 }
 
@@ -324,7 +324,7 @@ QCoro::Task<void> BM::loadTopGoodsList()
             q["level_id"] = *tp.levelId;
         q["tp_id"] = *tp.id;
     }
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     std::optional<QList<BillGoodsData>> list;
     SuccessCallback<BillGoodsEntity> onSuccess = [&list](const BillGoodsEntity &answer, std::optional<qint64>) {
         list = answer.data.value_or(QList<BillGoodsData>());
@@ -332,7 +332,7 @@ QCoro::Task<void> BM::loadTopGoodsList()
     co_await DioUtils::requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"), q, std::nullopt,
                                                        onSuccess);
     if (self && list)
-        self->topGoodsList = *list;
+        this->topGoodsList = *list;
 }
 
 QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds, bool asc,

@@ -25,7 +25,7 @@ bool importSameSku(const GoodsSku &sku, const SkuIdMap &idMap, const BillImportD
 } // namespace
 
 QCoro::Task<void> BM::importGoods(QList<BillImportData> bills, ImportCallback refreshCallBack) {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     int rowCount = 0;
     for (const BillImportData &bill : std::as_const(bills))
         rowCount += int(bill.row.size());

@@ -77,7 +77,7 @@ std::shared_ptr<SubjectItem> loadedSubjectItem(const BillInfoDataSubject &entry)
 
 QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     isDeleted = false;
     std::optional<BillInfoData> answer;
     bool answered = false;
@@ -372,7 +372,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
 
 QCoro::Task<void> BM::loadBillExtraInfo()
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if ((typeId == 4 || typeId == 5 || typeId == 6) && custAddress.id) {
         co_await refreshCustAddress(custAddress.id);
         if (!self)

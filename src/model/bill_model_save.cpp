@@ -396,7 +396,7 @@ BM::Json BM::billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const
 
 QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads)
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     // The record this save may empty is the one of the account it was started for.
     const QString cacheKey = lostCacheKey();
     const quint64 session = Firm::generation();
@@ -411,7 +411,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             DialogHooks::showProgress(tt(QStringLiteral("正在保存单据数据...")));
         const Json body = billSaveBody(saveStatus, parts);
         const Method method = id < 1 ? Method::POST : Method::PUT;
-        SuccessCallback<Json> onSuccess = [&state, self, saveStatus, actionName, cacheKey](const Json &answer,
+        SuccessCallback<Json> onSuccess = [&state, self, this, saveStatus, actionName, cacheKey](const Json &answer,
                                                                                           std::optional<qint64> code) {
             DialogHooks::hideProgress();
             Toast::dismissAll();
@@ -419,7 +419,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             state.code = code;
             if (!self)
                 return;
-            BM &b = *self;
+            BM &b = *this;
             const auto found = answer.is_object() ? answer.find("data") : answer.end();
             const Json data = found != answer.end() && found->is_object() ? *found : Json::object();
             const auto text = [&data](const char *key) {
@@ -507,7 +507,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         const bool uploaded = co_await TencentCos::instance().uploadList(std::move(uploads));
         if (!uploaded && self) {
             const QString failed = tt(QStringLiteral("图片上传失败！"));
-            QString &warns = self->effectBill.warns;
+            QString &warns = this->effectBill.warns;
             warns = warns.isEmpty() ? failed : warns + QLatin1Char('\n') + failed;
         }
     }
@@ -517,7 +517,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
 // The dialog of a refusal's code; none: send again, false: stop.
 QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLoopState &state)
 {
-    QPointer<BM> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const QString actionName = BS::getActionName(typeId, saveStatus);
     const qint64 code = state.code.value_or(-1);
     const auto dataInt = [&state](const char *key) -> std::optional<qint64> {

@@ -160,6 +160,16 @@ class TstGoodsPages : public QObject {
         return p;
     }
 
+    // The editor of a stored goods, once its record is in.
+    GoodsEditPage *openStoredGoodsEditor(qint64 goodsId, std::optional<QCoro::Task<QVariant>> &result) {
+        GoodsEditParams p;
+        p.goodsId = goodsId;
+        GoodsEditPage *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
+        if (page)
+            [&] { QTRY_VERIFY(page->loaded()); }();
+        return page;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         wireCore();
@@ -366,12 +376,9 @@ private Q_SLOTS:
     // An existing goods saved, then the page closed before the service answers: the late
     // answer writes into nothing, and the goods was saved once.
     void closedWhileTheSaveRuns() {
-        GoodsEditParams p;
-        p.goodsId = 2;
         std::optional<QCoro::Task<QVariant>> result;
-        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
-        QVERIFY(page);
-        QTRY_VERIFY(page->loaded());
+        GoodsEditPage *page = openStoredGoodsEditor(2, result);
+        QVERIFY(page && page->loaded());
         QPointer<GoodsEditPage> held(page);
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/goods/info"), .times = 1,
                            .delayMs = 400, .method = QStringLiteral("write")});
@@ -836,12 +843,9 @@ private Q_SLOTS:
             firmFormat().currencyStyle = 0;
             Currency::init();
         });
-        GoodsEditParams p;
-        p.goodsId = 2;
         std::optional<QCoro::Task<QVariant>> result;
-        auto *page = openPage<GoodsEditPage>(new GoodsEditPage(p), result);
-        QVERIFY(page);
-        QTRY_VERIFY(page->loaded());
+        GoodsEditPage *page = openStoredGoodsEditor(2, result);
+        QVERIFY(page && page->loaded());
         auto *bar = page->findChild<StatusBar *>(QStringLiteral("stockWarnBar"));
         QVERIFY(bar && bar->fswitch());
         if (!bar->value()) {

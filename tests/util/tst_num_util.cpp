@@ -402,6 +402,32 @@ private Q_SLOTS:
         }
         firmFormat().currencyStyle = 0;
     }
+
+    // A typed number in the service's "." form: the typed digits kept, group marks and blanks
+    // around gone, the style's decimal mark as "."; nothing for a text the style cannot read.
+    void plainText_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("plain"); // "-": none
+        QTest::newRow("0 decimal") << 0 << " 12.50 " << "12.50";
+        QTest::newRow("0 comma is no decimal") << 0 << "0,8" << "-";
+        QTest::newRow("1 grouped") << 1 << "1,234.5" << "1234.5";
+        QTest::newRow("3 comma") << 3 << "0,8" << "0.8";
+        QTest::newRow("3 grouped") << 3 << "-1.234,5" << "-1234.5";
+        QTest::newRow("3 misplaced group") << 3 << "5.5" << "-";
+        QTest::newRow("4 spaced") << 4 << "1 234,5" << "1234.5";
+        QTest::newRow("4 leading zeros") << 4 << "007" << "007";
+        QTest::newRow("4 text") << 4 << "A-7" << "-";
+    }
+    void plainText() {
+        QFETCH(int, style);
+        QFETCH(QString, typed);
+        QFETCH(QString, plain);
+        const std::optional<QString> got = TypedNumber::plainText(typed, style, true);
+        QCOMPARE(got.value_or(QStringLiteral("-")), plain);
+        if (got)
+            QCOMPARE(NumUtil::plainReal(*got), TypedNumber::parse(typed, style, true).toDouble());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstNumUtil)
