@@ -6,7 +6,9 @@
 #include "pages/print/print_select_template_page.h"
 #include "widgets/dialog/dialog_route.h"
 
+#include <QCoroTask>
 #include <QtTest>
+#include <optional>
 
 namespace printsteps {
 
@@ -20,6 +22,16 @@ inline void leaveABlankTemplateUnsaved() {
     DialogRoute::top()->pop();
     QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintSelectTemplatePage *>());
     DialogRoute::top()->pop();
+}
+
+// The same, `adding` being the screen's add task: once it ends, the template the screen showed
+// (`shown`) is the current one again.
+inline void addBlankLeftUnsaved(QCoro::Task<void> adding, std::optional<qint64> shown) {
+    leaveABlankTemplateUnsaved();
+    if (QTest::currentTestFailed())
+        return;
+    QCoro::waitFor(std::move(adding));
+    QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
 }
 
 } // namespace printsteps

@@ -359,12 +359,9 @@ private Q_SLOTS:
         QVERIFY(form);
         const std::optional<qint64> shown = form->currentTemplate().id;
         QVERIFY(shown);
-        auto adding = form->addTemplate();
-        printsteps::leaveABlankTemplateUnsaved();
+        printsteps::addBlankLeftUnsaved(form->addTemplate(), shown);
         if (QTest::currentTestFailed())
             return;
-        testenv::wait(std::move(adding));
-        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
         QCOMPARE(form->currentTemplate().id, shown);
         testenv::wait(form->printButtons()->printNow());
         QCOMPARE(m_print->jobs.size(), qsizetype(1));

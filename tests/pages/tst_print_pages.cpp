@@ -97,7 +97,21 @@ class TstPrintPages : public QObject {
         PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
         if (page)
             [&] { QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000); }();
-        return page;
+        return QTest::currentTestFailed() ? nullptr : page;
+    }
+    // The label page for `qty` labels of one goods, the template "货品标签" (40 × 30) loaded.
+    PrintLabelPage *showShirtLabels(QList<LabelGoods> &entries, double qty) {
+        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
+        LabelGoods g;
+        g.id = 1;
+        g.name = QStringLiteral("衬衫");
+        g.barcode = QStringLiteral("6901234567892");
+        g.qty = qty;
+        entries << g;
+        PrintLabelPage *page = show(new PrintLabelPage(&entries));
+        if (page)
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000); }();
+        return QTest::currentTestFailed() ? nullptr : page;
     }
     // The printer connected, a tap starts a job the printer is still taking; a second tap (and
     // `again`, a second start by other means) prints nothing; the button is free once it ends.
@@ -217,12 +231,9 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(page->model()->currentTemplate());
         const std::optional<qint64> shown = page->model()->currentTemplate()->id;
-        auto adding = page->addTemplate();
-        printsteps::leaveABlankTemplateUnsaved();
+        printsteps::addBlankLeftUnsaved(page->addTemplate(), shown);
         if (QTest::currentTestFailed())
             return;
-        testenv::wait(std::move(adding));
-        QTRY_COMPARE(PrintModel::instance().currentTemplate().id, shown);
         m_fake->setConnected(true);
         QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
         testenv::wait(page->model()->printData());
@@ -349,34 +360,20 @@ private Q_SLOTS:
 
     // The label page likewise: one job per tap while the printer takes the labels.
     void labelPagePrintsOncePerTap() {
-        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
         SpUtil::putObject(QStringLiteral("LabelPrinter"),
                           BluetoothPrinterDevice{QStringLiteral("标签机"), QStringLiteral("00:22"), 1}.toJson());
         QList<LabelGoods> entries;
-        LabelGoods g;
-        g.id = 1;
-        g.name = QStringLiteral("衬衫");
-        g.barcode = QStringLiteral("6901234567892");
-        g.qty = 2;
-        entries << g;
-        PrintLabelPage *page = show(new PrintLabelPage(&entries));
-        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        PrintLabelPage *page = showShirtLabels(entries, 2);
+        QVERIFY(page);
         tapTwiceWhileTaking(page->printButton(), [] {});
         QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
     }
 
     // Another template's size: the cards are drawn at its pitch, label height and gap apart.
     void labelStripFollowsTheTemplate() {
-        standin::seedLabelTemplate(server(), QStringLiteral("货品标签"));
         QList<LabelGoods> entries;
-        LabelGoods g;
-        g.id = 1;
-        g.name = QStringLiteral("衬衫");
-        g.barcode = QStringLiteral("6901234567892");
-        g.qty = 3;
-        entries << g;
-        PrintLabelPage *page = show(new PrintLabelPage(&entries));
-        QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000);
+        PrintLabelPage *page = showShirtLabels(entries, 3);
+        QVERIFY(page);
         LabelTemplateData bigger = page->model()->labelTemplate(); // 40 × 30, gap 2
         bigger.width = 60;
         bigger.height = 40;

@@ -6,6 +6,7 @@
 // changes nothing.
 #include "fake_bluetooth_printer.h"
 #include "model/firm.h"
+#include "model/label_painter.h"
 #include "model/mobile_printer.h"
 #include "model/print_label_page_model.h"
 #include "model/receipt_print_settings.h"
@@ -17,6 +18,7 @@
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_print_label_page {
@@ -168,6 +170,30 @@ private Q_SLOTS:
         QCOMPARE(m.labelCount(), 5.0);
         QCOMPARE(SpUtil::getInt(QStringLiteral("LabelTemplateId")), std::optional<qint64>(second));
         QCOMPARE(m.labelTemplate().name, QStringLiteral("标签B"));
+    }
+
+    // The opening load answers late and another template is picked meanwhile: the pick wins,
+    // the cards take its size and the late answer changes nothing.
+    void pickDuringTheOpeningLoadWins() {
+        standin::seedLabelTemplate(server(), QStringLiteral("标签A"));
+        QList<LabelGoods> entries{labelPageEntry(1, 2)};
+        PrintLabelPageModel m(&entries);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/template/label/list"), .delayMs = 400});
+        const auto cleared = qScopeGuard([this] { server().clearFaults(); });
+        auto opening = m.start();
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("other/template/label/list")).size(), qsizetype(1));
+        LabelTemplateData picked;
+        picked.id = standin::seedLabelTemplate(server(), QStringLiteral("标签B"));
+        picked.name = QStringLiteral("标签B");
+        picked.width = 60;
+        picked.height = 40;
+        picked.gap = 2;
+        testenv::wait(m.chooseTemplate(picked));
+        testenv::wait(std::move(opening));
+        QCOMPARE(m.labelTemplate().name, QStringLiteral("标签B"));
+        QCOMPARE(m.preview().cards.size(), 2);
+        for (const LabelPreviewCard &c : m.preview().cards)
+            QCOMPARE(c.labelSize, labelpaint::cardPixels(60, 40, PrintLabelPageModel::kPreviewScale));
     }
 
     void labelJobOnPrinter() {
