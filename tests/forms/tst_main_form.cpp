@@ -1148,13 +1148,15 @@ private Q_SLOTS:
         auto *column = m_form->findChild<RightBlockWidget *>();
         QVERIFY(column);
         QTRY_VERIFY_WITH_TIMEOUT(!column->items().isEmpty(), 10000);
-        const auto listLoads = [this] {
+        // The block list's requests of one method so far.
+        const auto calls = [this](const char *method) {
             int n = 0;
             for (const standin::Request &r : server().requestsTo(QStringLiteral("home/block/list")))
-                if (r.method == QLatin1String("GET"))
+                if (r.method == QLatin1String(method))
                     ++n;
             return n;
         };
+        const auto listLoads = [&calls] { return calls("GET"); };
         const int before = listLoads();
         Toast::dismissAll();
         auto *refresh = m_form->findChild<QPushButton *>(QStringLiteral("refreshBlocks"));
@@ -1178,14 +1180,7 @@ private Q_SLOTS:
         auto *confirm = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmBlocks"));
         QVERIFY(confirm);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        const auto saves = [this] {
-            int n = 0;
-            for (const standin::Request &r : server().requestsTo(QStringLiteral("home/block/list")))
-                if (r.method == QLatin1String("POST"))
-                    ++n;
-            return n;
-        };
-        QTRY_COMPARE(saves(), 1);
+        QTRY_COMPARE(calls("POST"), 1);
         QTRY_COMPARE(listLoads(), before + 2);
     }
 
