@@ -1,4 +1,5 @@
 // labels: gui
+// timeout: 600
 // The main form after a sign-in against the stand-in: the module menu's groups and rights,
 // module tabs and the fixed home tab, sign-out, closing the window, the warning counters and
 // the title strip in both themes.
@@ -64,6 +65,7 @@
 #include "widgets/tovana/module_flow.h"
 #include "forms/home/right_block_widget.h"
 #include "pages/config/firm_info_page.h"
+#include "pages/base/goods/goods_edit_page.h"
 #include <QPushButton>
 
 namespace tst_main_form {
@@ -1146,13 +1148,15 @@ private Q_SLOTS:
         auto *column = m_form->findChild<RightBlockWidget *>();
         QVERIFY(column);
         QTRY_VERIFY_WITH_TIMEOUT(!column->items().isEmpty(), 10000);
-        const auto listLoads = [this] {
+        // The block list's requests of one method so far.
+        const auto calls = [this](const char *method) {
             int n = 0;
             for (const standin::Request &r : server().requestsTo(QStringLiteral("home/block/list")))
-                if (r.method == QLatin1String("GET"))
+                if (r.method == QLatin1String(method))
                     ++n;
             return n;
         };
+        const auto listLoads = [&calls] { return calls("GET"); };
         const int before = listLoads();
         Toast::dismissAll();
         auto *refresh = m_form->findChild<QPushButton *>(QStringLiteral("refreshBlocks"));
@@ -1176,7 +1180,7 @@ private Q_SLOTS:
         auto *confirm = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("confirmBlocks"));
         QVERIFY(confirm);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QTRY_COMPARE(server().requestsTo(QStringLiteral("home/block/list")).last().method, QStringLiteral("POST"));
+        QTRY_COMPARE(calls("POST"), 1);
         QTRY_COMPARE(listLoads(), before + 2);
     }
 
@@ -1323,6 +1327,23 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<BillTotalForm *>(tabs->selectedContent()));
     }
 
+    // The pencil ("改") of a row of the demo firm's goods list opens the goods editor on that
+    // goods at the first press, while the grid has no current cell yet.
+    void goodsRowPencilOpensTheEditor() {
+        signInToTheWholeDemo();
+        LatticeGrid *grid = openListFromMenu(0, QStringLiteral("货品资料"));
+        QVERIFY(grid);
+        const LatticeColumn *pencil = firstShownColumn(grid, FormGridFields::modify);
+        QVERIFY(pencil);
+        const qint64 id = grid->stateManager().refRows()[0]->value(QStringLiteral("id")).toLongLong();
+        QVERIFY(id > 0);
+        QVERIFY(!grid->stateManager().currentCell());
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(0, *pencil)->center().toPoint());
+        GoodsEditPage *page = nullptr;
+        QTRY_VERIFY((page = m_frame->app->findChild<GoodsEditPage *>()) && page->isVisible());
+        QCOMPARE(page->goodsId(), std::optional<qint64>(id));
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstMainForm)

@@ -240,12 +240,14 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
         if (column && row && column->field == FormGridFields::del) {
             if (this->m_p.onDeleteRow)
                 this->m_p.onDeleteRow(row);
-        } else if (column && row && column->field == FormGridFields::modify && state.currentCellPosition()) {
-            const int idx = state.currentCellPosition()->rowIdx;
+        } else if (column && row && column->field == FormGridFields::modify) {
+            // The tap comes before the grid moves its current cell: the tapped row is the
+            // tap's own (a first tap has no current cell yet, a later one the old row's).
+            const int idx = e.rowIdx;
             if (this->m_p.onModifyRow)
                 this->m_p.onModifyRow(row, idx);
-            else if (this->m_p.onOpenRow && state.currentCell())
-                this->m_p.onOpenRow(row, idx, state.currentCell()->column());
+            else if (this->m_p.onOpenRow)
+                this->m_p.onOpenRow(row, idx, state.currentCell() ? state.currentCell()->column() : column);
         }
         if (self && this->m_p.onCellTap)
             this->m_p.onCellTap(e);
