@@ -1,5 +1,8 @@
 // The recomputation of a bill's amounts: each line from its SKUs, then the bill from its lines
-// and money lines. Nothing is updated incrementally; every change ends here.
+// and money lines. Every change ends here: the whole, or after an edit of one line that line and
+// the sums of the lines.
+#include "model/bill_model_total.h"
+
 #include "entity/bill/bt.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
@@ -93,6 +96,52 @@ void CartGoods::refreshTotal()
 
 // ---- the bill ---------------------------------------------------------------------------
 
+namespace bill_model_total {
+// The bill's figures from its lines' own, as each line's last recompute left them.
+void sumLines(BM &b)
+{
+    Decimal q, specQ, sum, cart, priceSum, rnd, exQty, exCart, custom[3];
+    for (const CartGoods *line : std::as_const(b.cartGoodsList)) {
+        if (line->expand) {
+            exQty += dec(line->qty);
+            exCart += dec(line->cartTotal);
+        } else {
+            q += dec(line->qty);
+            specQ += dec(line->specQty);
+            sum += dec(line->total);
+            cart += dec(line->cartTotal);
+            priceSum += dec(line->cartPriceTotal);
+            rnd += dec(line->round);
+        }
+        custom[0] += dec(line->sumCustom1);
+        custom[1] += dec(line->sumCustom2);
+        custom[2] += dec(line->sumCustom3);
+    }
+    b.sumQty = billmath::qty(q);
+    b.sumSpecQty = billmath::qty(specQ);
+    b.expandQty = billmath::qty(exQty);
+    b.sumTotal = billmath::total(sum);
+    b.round = billmath::total(rnd);
+    b.cartTotal = billmath::total(cart);
+    b.expandCartTotal = billmath::total(exCart);
+    b.cartPriceTotal = billmath::total(priceSum);
+    b.sumCustom1 = custom[0].toDouble();
+    b.sumCustom2 = custom[1].toDouble();
+    b.sumCustom3 = custom[2].toDouble();
+
+    b.discountTips.clear();
+    const qint64 billRound = Firm::config ? Firm::config->billRound : 0;
+    if ((b.typeId == 4 || b.typeId == 5 || b.typeId == 6) && billRound > 0)
+        b.appendAutoBillRound(int(3 - billRound));
+    if (b.sumTotal != b.cartTotal)
+        b.discountTips = tt(QStringLiteral("共")) + QStringLiteral(":") +
+                         roundToTotal((dec(b.sumTotal) - dec(b.cartTotal)).toDouble());
+    b.discountTotal = billmath::total(dec(b.cartTotal) - dec(b.sumTotal));
+    b.finalTotal = billmath::total(dec(b.cartTotal) + dec(b.expenses.effectMoney));
+    b.setBillDebt(billmath::total(dec(b.finalTotal) - dec(b.cash.sumMoney) - dec(b.otherWriteMoney) - dec(b.orderMoney)));
+}
+} // namespace bill_model_total
+
 void BM::refreshTotal()
 {
     sumQty = sumSpecQty = sumTotal = cartTotal = discountTotal = expandQty = expandCartTotal = round = cartPriceTotal = 0;
@@ -113,46 +162,19 @@ void BM::refreshTotal()
         return;
     }
 
-    Decimal q, specQ, sum, cart, priceSum, rnd, exQty, exCart, custom[3];
-    for (CartGoods *line : std::as_const(cartGoodsList)) {
+    for (CartGoods *line : std::as_const(cartGoodsList))
         line->refreshTotal();
-        if (line->expand) {
-            exQty += dec(line->qty);
-            exCart += dec(line->cartTotal);
-        } else {
-            q += dec(line->qty);
-            specQ += dec(line->specQty);
-            sum += dec(line->total);
-            cart += dec(line->cartTotal);
-            priceSum += dec(line->cartPriceTotal);
-            rnd += dec(line->round);
-        }
-        custom[0] += dec(line->sumCustom1);
-        custom[1] += dec(line->sumCustom2);
-        custom[2] += dec(line->sumCustom3);
-    }
-    sumQty = billmath::qty(q);
-    sumSpecQty = billmath::qty(specQ);
-    expandQty = billmath::qty(exQty);
-    sumTotal = billmath::total(sum);
-    round = billmath::total(rnd);
-    cartTotal = billmath::total(cart);
-    expandCartTotal = billmath::total(exCart);
-    cartPriceTotal = billmath::total(priceSum);
-    sumCustom1 = custom[0].toDouble();
-    sumCustom2 = custom[1].toDouble();
-    sumCustom3 = custom[2].toDouble();
+    bill_model_total::sumLines(*this);
+}
 
-    discountTips.clear();
-    const qint64 billRound = Firm::config ? Firm::config->billRound : 0;
-    if ((typeId == 4 || typeId == 5 || typeId == 6) && billRound > 0)
-        appendAutoBillRound(int(3 - billRound));
-    if (sumTotal != cartTotal)
-        discountTips = tt(QStringLiteral("共")) + QStringLiteral(":") +
-                       roundToTotal((dec(sumTotal) - dec(cartTotal)).toDouble());
-    discountTotal = billmath::total(dec(cartTotal) - dec(sumTotal));
-    finalTotal = billmath::total(dec(cartTotal) + dec(expenses.effectMoney));
-    setBillDebt(billmath::total(dec(finalTotal) - dec(cash.sumMoney) - dec(otherWriteMoney) - dec(orderMoney)));
+void BillTotals::refreshAfter(BM &bill, CartGoods &line)
+{
+    if (!BT::isGoodsBill(bill.typeId)) {
+        bill.refreshTotal();
+        return;
+    }
+    line.refreshTotal();
+    bill_model_total::sumLines(bill);
 }
 
 void BM::setCash(const BillSubject &group)

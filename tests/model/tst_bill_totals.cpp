@@ -2,6 +2,7 @@
 // reductions and target totals spread over the lines, bill discounts and the spread of a
 // receipt over open bills. Every expected value is an exact decimal at two places.
 #include "model/bill_model.h"
+#include "model/bill_model_total.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "scripted_dialogs.h"
@@ -10,6 +11,7 @@
 
 #include <QScopeGuard>
 #include <QtTest>
+#include <random>
 
 namespace tst_bill_totals {
 
@@ -228,6 +230,68 @@ private Q_SLOTS:
         QCOMPARE(m_bill->expandCartTotal, 500.0);
         QCOMPARE(m_bill->expandQty, 5.0);
         QCOMPARE(m_bill->billDebt(), 300.0);
+    }
+
+    // Lines of one to three SKUs edited at random, one line at a time (quantity, prices, discount,
+    // round, unit rate, a custom figure, a returned SKU, a new line): after each edit the line's
+    // own recompute gives the bill exactly the figures of a recompute of the whole, for a sale
+    // with automatic rounding, a purchase and a production bill with its finished goods.
+    void oneLineRecomputeIsTheWhole_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("billRound");
+        QTest::newRow("sale, rounded to the yuan") << qint64(4) << qint64(3);
+        QTest::newRow("purchase") << qint64(1) << qint64(0);
+        QTest::newRow("production") << qint64(11) << qint64(0);
+    }
+    void oneLineRecomputeIsTheWhole() {
+        QFETCH(qint64, type);
+        QFETCH(qint64, billRound);
+        m_bill->typeId = type;
+        Firm::config->billRound = billRound;
+        std::mt19937 random(quint32(20240601 + type));
+        const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        const auto money = [&pick] { return pick(100000) / 100.0; };
+        const auto newLine = [&] {
+            QList<SkuSpec> skus;
+            for (int i = 0, n = 1 + pick(3); i < n; ++i)
+                skus << SkuSpec{.qty = pick(41) / 2.0, .price = money(), .cartPrice = money()};
+            addLine(skus, type == 11 && pick(3) == 0);
+        };
+        for (int i = 0; i < 40; ++i)
+            newLine();
+        paid(50);
+        m_bill->refreshTotal();
+        using Figures = QList<double>;
+        const auto figures = [this] {
+            const BM &b = *m_bill;
+            return Figures{b.sumQty, b.sumSpecQty, b.sumTotal, b.cartTotal, b.discountTotal, b.expandQty,
+                           b.expandCartTotal, b.round, b.cartPriceTotal, b.sumCustom1, b.sumCustom2, b.sumCustom3,
+                           b.finalTotal, b.autoBillRound, b.billDebt()};
+        };
+        for (int edit = 0; edit < 300; ++edit) {
+            const bool added = pick(20) == 0; // a new line is the line of its edit
+            if (added)
+                newLine();
+            CartGoods *line = added || pick(8) == 0 ? m_bill->cartGoodsList.last()
+                                                    : m_bill->cartGoodsList[pick(int(m_bill->cartGoodsList.size()))];
+            GoodsSku &sku = *line->itemList[pick(int(line->itemList.size()))];
+            switch (pick(8)) {
+            case 0: sku.setQty(pick(81) / 4.0 - 5); break;
+            case 1: sku.cartPrice = money(); break;
+            case 2: sku.price = money(); break;
+            case 3: sku.setDiscount(QList<double>{1, 0.9, 0.85, 0.333}[pick(4)]); break;
+            case 4: sku.round = pick(100) / 100.0; break;
+            case 5: sku.unitRate = QList<double>{1, 12, 0.5, 0}[pick(4)]; break;
+            case 6: sku.custom1 = QList<QString>{QStringLiteral("1.25"), QStringLiteral("***"), QString()}[pick(3)]; break;
+            default: sku.setCartState(pick(2) ? CartState::normal : CartState::returned); break;
+            }
+            BillTotals::refreshAfter(*m_bill, *line);
+            const Figures after = figures();
+            const QString tips = m_bill->discountTips;
+            m_bill->refreshTotal();
+            QCOMPARE(after, figures());
+            QCOMPARE(tips, m_bill->discountTips);
+        }
     }
 
     void discountTips() {

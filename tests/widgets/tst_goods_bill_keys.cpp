@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -228,6 +229,16 @@ class TstGoodsBillKeys : public QObject {
         edit->setFocus();
         QTest::keyClicks(edit, code, Qt::NoModifier, 2);
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Every page of the goods list answers 400 ms late.
+    void stallGoodsList()
+    {
+        standin::Fault slow;
+        slow.kind = standin::Fault::Kind::Stall;
+        slow.path = QStringLiteral("bill/goods/list");
+        slow.times = -1;
+        slow.delayMs = 400;
+        server().addFault(slow);
     }
     // The code cell of the entry row cleared while edited: the list opens at once.
     static void openList(FormGridController *ctrl)
@@ -715,12 +726,7 @@ private Q_SLOTS:
         GoodsBillForm *form = open(4, 7);
         QVERIFY(form);
         FormGridController *ctrl = form->firstGridCtrl;
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("bill/goods/list");
-        slow.times = -1;
-        slow.delayMs = 400;
-        server().addFault(slow);
+        stallGoodsList();
         QVERIFY(focusGrid(form, QStringLiteral("code"), ctrl->rows().back()));
         type(QStringLiteral("K815"));
         QTRY_VERIFY(form->overlay() && form->overlay()->model()->loading() &&
@@ -737,9 +743,9 @@ private Q_SLOTS:
 
     // A code and then a name handed over by Enter while a slow list loads: both Enters wait for
     // it. The list dismissed before it answers: the name's Enter still goes on to its look-up and
-    // makes the new goods, the code's takes nothing. The form closed while the list loads, or in
-    // the very turn of its answer: nothing of the form is read again (ASan) and nothing more is
-    // asked.
+    // makes the new goods, the code's takes nothing. The form closed while the list loads (the
+    // list answered before it is freed), or in the very turn of its answer: nothing of the form is
+    // read again (ASan) and nothing more is asked.
     void entersWaitingWhileTheListGoes_data()
     {
         QTest::addColumn<QString>("end");
@@ -752,12 +758,7 @@ private Q_SLOTS:
         QPointer<GoodsBillForm> form = open(4, 7);
         QVERIFY(form);
         FormGridController *ctrl = form->firstGridCtrl;
-        standin::Fault slow;
-        slow.kind = standin::Fault::Kind::Stall;
-        slow.path = QStringLiteral("bill/goods/list");
-        slow.times = -1;
-        slow.delayMs = 400;
-        server().addFault(slow);
+        stallGoodsList();
         const qsizetype codeNameAsked = server().requestsTo(QStringLiteral("base/goods/code_name")).size();
         openList(ctrl);
         QTRY_VERIFY(form->overlay() && form->overlay()->model()->loading());
@@ -778,7 +779,15 @@ private Q_SLOTS:
             return;
         }
         if (end == QLatin1String("form closed while loading")) {
-            closeAll();
+            // The form goes and its list, freed later as a closed form's list is, is still there
+            // when its page is answered: turns of the loop that free nothing later meanwhile.
+            QPointer<GoodsBillOverlayModel> list = form->overlay()->model();
+            delete form.data();
+            QElapsedTimer clock;
+            clock.start();
+            while (list && list->loading() && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QVERIFY(list && !list->loading());
         } else {
             // The tab's close lands in the same turn as the list's answer, before the waiting
             // Enters go on.

@@ -8,6 +8,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/stock/stock_query_info_form.h"
+#include "model/bill_model_total.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
@@ -324,7 +325,11 @@ CartGoods *GoodsBillForm::_findCartGoods(const LatticeRow &row)
 
 void GoodsBillForm::lineRefresh(FormGridController *ctrl, CartGoods *line)
 {
-    bm->refreshTotal();
+    // An edit of one line recomputes that line; the bill is summed from the others as they stand.
+    if (line)
+        BillTotals::refreshAfter(*bm, *line);
+    else
+        bm->refreshTotal();
     footerProvider->refresh();
     if (line)
         _updateCartGoodsRow(ctrl, *line);
@@ -407,6 +412,7 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
         }
     } else if (f == QLatin1String("sku_unit_rate")) {
         sku->unitRate = goods_bill_edit::cellEmpty(value) ? 1 : n;
+        lineRefresh(ctrl, line); // the next one-line recompute counts on this line's being current
     } else if (f == QLatin1String("sku_price")) {
         if (!goods_bill_edit::sameNumber(n, sku->price)) {
             sku->price = n;
@@ -547,6 +553,7 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
         }
         batch->setQty(state2 ? -std::abs(qty) : qty);
     }
+    bool others = false; // lines beside the SKU's own changed too
     if (bm->typeId == 11 && isSecond(ctrl)) {
         // The only finished goods carries the cost of the raw materials.
         QList<CartGoods *> finished;
@@ -562,10 +569,14 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
             if (rawTotal != 0 && only->qty() != 0) {
                 only->price = only->cartPrice = rawTotal / only->qty();
                 only->total = only->cartTotal = rawTotal;
+                others = true;
             }
         }
     }
-    bm->refreshTotal();
+    if (others || !sku->goods)
+        bm->refreshTotal();
+    else
+        BillTotals::refreshAfter(*bm, *sku->goods);
     _updateSkuRows(ctrl, *sku);
     footerProvider->refresh();
 }
@@ -642,6 +653,9 @@ void GoodsBillForm::_updateBatchCode(const EditCell &col, LatticeRowPtr row, Car
         if (bm->typeId == 12)
             sku->price = batch ? batch->price : 0;
     }
+    // The quantity or price may have moved: the line is current for the next one-line recompute.
+    BillTotals::refreshAfter(*bm, *line);
+    footerProvider->refresh();
     rewriteRow(ctrl, row, *sku, batch);
 }
 
@@ -689,6 +703,8 @@ QCoro::Task<void> GoodsBillForm::_updateProdDate(EditCell col, LatticeRowPtr row
         if (bm->typeId == 12)
             sku->price = batch ? batch->price : 0;
     }
+    BillTotals::refreshAfter(*bm, *line);
+    footerProvider->refresh();
     rewriteRow(ctrl, row, *sku, batch);
 }
 
@@ -1374,7 +1390,7 @@ QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, B
     } else {
         sku->setQty(sku->qty() + 1);
     }
-    bm->refreshTotal();
+    BillTotals::refreshAfter(*bm, *line);
     footerProvider->refresh();
     _refreshGridColumnHideGoods(ctrl, *line, sku);
     LatticeRowPtr moveTo;
