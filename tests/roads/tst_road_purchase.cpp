@@ -54,6 +54,17 @@ private Q_SLOTS:
         QVERIFY(record);
         QTRY_VERIFY(roads::findByText(supplierName, record) || roads::shownTexts(record).contains(supplierName));
         QVERIFY(roads::settle(m_app.server()));
+        // Esc on the new record asks before its input goes; Esc on the question keeps the record.
+        roads::press(Qt::Key_Escape);
+        DialogRoute *ask = roads::waitForDialog(10000, record);
+        QVERIFY2(ask, "Esc on the supplier record asked nothing");
+        const QStringList leaving = roads::shownTexts(ask);
+        QVERIFY2(leaving.join(QLatin1Char('|')).contains(QStringLiteral("确认放弃输入的内容吗？")) &&
+                     leaving.contains(QStringLiteral("放弃")) && leaving.contains(QStringLiteral("确定")),
+                 qPrintable(leaving.join(QLatin1Char('|'))));
+        roads::press(Qt::Key_Escape);
+        QTRY_COMPARE(roads::topDialog(), record);
+        QVERIFY(roads::waitForFocusIn(record));
         roads::press(Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!roads::topDialog(), 10000);
         QTRY_COMPARE(roads::storedWhere(m_app.server(), QStringLiteral("tp"), QStringLiteral("name"), supplierName).size(), 1);

@@ -54,6 +54,22 @@ class TstRoadReceipts : public QObject {
         return code;
     }
 
+    // A new receipt from the menu, once its opening requests ended.
+    MoneyBillForm *openReceipt() {
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("收款单"));
+        MoneyBillForm *form = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    form = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent());
+                    return form && form->moneyGrid();
+                },
+                15000) ||
+            !roads::settle(m_app.server()))
+            return nullptr;
+        m_app.activate();
+        return form;
+    }
+
     static int rowOf(const roads::GridCells &cells, const QString &code) {
         return int(cells.column(QStringLiteral("code")).indexOf(code));
     }
@@ -88,13 +104,8 @@ private Q_SLOTS:
 
         // The receipt from the menu: the customer, the first sale's amount and 30 received in cash,
         // the first sale written off fully, 30 of the second.
-        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("收款单"));
-        MoneyBillForm *form = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent())) &&
-                                     form->moneyGrid(),
-                                 15000);
-        QVERIFY(roads::settle(m_app.server()));
-        m_app.activate();
+        MoneyBillForm *form = openReceipt();
+        QVERIFY(form);
         roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
         LatticeGrid *writes = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((writes = roads::findGrid(form->writeGrid())) &&
@@ -108,8 +119,7 @@ private Q_SLOTS:
         QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), roundToTotal(received));
 
         writes = roads::findGrid(form->writeGrid());
-        // The tick column takes no keyboard focus (arrows and Tab pass over read-only cells): the
-        // whole open amount is typed instead.
+        // The whole open amount typed (the tick is driven in receiptByKeysOnly).
         int row = rowOf(roads::gridCells(writes), first);
         QCOMPARE(roads::gridCells(writes).cell(row, QStringLiteral("need_total")), roundToTotal(firstTotal));
         roads::retypeCell(m_app.server(), writes, row, QStringLiteral("write_money"), QString::number(firstTotal));
@@ -182,6 +192,67 @@ private Q_SLOTS:
                                 .value("debt", 0.0);
         const QStringList figures = statement->figureTexts();
         QVERIFY2(figures.value(4).endsWith(roundToCurrency(debt)), qPrintable(figures.join('|')));
+    }
+
+    // A receipt by keys: the partner typed where the new receipt opens, the amount typed where
+    // the pick leaves the keyboard, Enter on to the next row's amount, then the tick of an open
+    // sale reached by the arrows and set by Space. Typed with pauses, as on a loaded machine.
+    void receiptByKeysOnly() {
+        const QString sale = sellOnCredit(QStringLiteral("G2001"), QStringLiteral("2"));
+        QVERIFY(!sale.isEmpty());
+        MoneyBillForm *form = openReceipt();
+        QVERIFY(form);
+        const auto selector = [form]() -> ComboSelector * {
+            auto *c = form->findChild<PartnerSelector *>();
+            return c && c->isVisible() ? c->selector() : nullptr;
+        };
+        QTRY_VERIFY(selector() && selector()->isAncestorOf(roads::focused()));
+        roads::type(QStringLiteral("张记"), 60);
+        QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->popupOpen() && !selector()->loading() &&
+                                     !selector()->rowWidgets().isEmpty(),
+                                 10000);
+        roads::press(Qt::Key_Down);
+        QTRY_VERIFY(selector() && selector()->rowWidgets().contains(roads::focused()));
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->tp.name, kCustomer, 10000);
+        // The pick leaves the keyboard in the money grid, on the first account's amount.
+        LatticeGrid *money = roads::findGrid(form->moneyGrid());
+        QVERIFY(money);
+        QTRY_VERIFY_WITH_TIMEOUT(money->isAncestorOf(roads::focused()) || roads::focused() == money, 10000);
+        QTRY_COMPARE(roads::currentField(money), QStringLiteral("money"));
+        QCOMPARE(roads::currentRow(money), 0);
+        QVERIFY(roads::settle(m_app.server()));
+        // The amount typed with pauses; the footer rebuilt as it changes keeps the keys.
+        roads::type(QStringLiteral("12"), 80);
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE(roads::gridCells(money).cell(0, QStringLiteral("money")), QStringLiteral("12"));
+        QTRY_VERIFY(money->isAncestorOf(roads::focused()) || roads::focused() == money);
+        // Enter goes on through the row's comment (the tick passed) to the next row's amount: what
+        // is typed now lands there.
+        QVERIFY(roads::pressUntil([money](QWidget *) { return roads::currentRow(money) == 1; }, Qt::Key_Return,
+                                  Qt::NoModifier, 4));
+        QCOMPARE(roads::currentField(money), QStringLiteral("money"));
+        roads::type(QStringLiteral("3"), 80);
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE(roads::gridCells(money).cell(1, QStringLiteral("money")), QStringLiteral("3"));
+        QTRY_COMPARE(form->bm->cash.sumMoney, 15.0);
+
+        // The open sale's tick, reached by keys in the write-off grid and set by Space.
+        // (Tab into the grid gives it the keyboard without a current cell yet: the sale's code is
+        // clicked, the rest is keys.)
+        LatticeGrid *writes = roads::findGrid(form->writeGrid());
+        QVERIFY(writes);
+        const int row = rowOf(roads::gridCells(writes), sale);
+        QVERIFY(row >= 0);
+        roads::clickCell(writes, row, QStringLiteral("code"));
+        QTRY_COMPARE(roads::currentRow(writes), row);
+        for (int i = 0; i < 12 && roads::currentField(writes) != QLatin1String("select"); ++i)
+            roads::press(Qt::Key_Right);
+        QCOMPARE(roads::currentField(writes), QStringLiteral("select"));
+        const QString open = roads::gridCells(writes).cell(row, QStringLiteral("need_total"));
+        roads::press(Qt::Key_Space);
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), open);
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), QString());
     }
 };
 

@@ -27,7 +27,9 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,6 +81,28 @@ QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint
     co_return true;
 }
 
+QCoro::Task<void> MoneyBillForm::initData() {
+    const ScreenWork::Ticket self = work().alive();
+    co_await BillFormState::initData();
+    if (!self || bm->status != 0 || formArgs().billId.value_or(0) != 0)
+        co_return;
+    // A new receipt or payment starts at its partner, once the head is drawn.
+    QTimer::singleShot(0, this, [self, this] {
+        if (!self)
+            return;
+        if (auto *partner = headerRow() ? headerRow()->findChild<PartnerSelector *>() : nullptr)
+            partner->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MoneyBillForm::focusMoneyGrid() {
+    auto *lattice = m_moneyGrid ? m_moneyGrid->findChild<LatticeGrid *>() : nullptr;
+    if (!lattice || !firstGridCtrl || firstGridCtrl->rows().empty())
+        return;
+    firstGridCtrl->setFocusCell(QStringLiteral("money"), firstGridCtrl->rows().front());
+    lattice->setFocus(Qt::OtherFocusReason);
+}
+
 void MoneyBillForm::applyMode() {
     const LatticeGridMode mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
     if (m_moneyGrid)
@@ -122,8 +146,19 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     _calcWriteTotal();
     headProvider->refresh();
     co_await secondGridCtrl->buildGridData();
-    if (self)
-        redraw();
+    if (!self)
+        co_return;
+    redraw();
+    // The pick is done: the amount is typed next (after the head's rebuild settled).
+    QTimer::singleShot(0, this, [self, this] {
+        if (!self)
+            return;
+        // Unless the user went on to another part of the form meanwhile.
+        QWidget *f = QApplication::focusWidget();
+        if (f && this->isAncestorOf(f) && !(this->headerRow() && this->headerRow()->isAncestorOf(f)))
+            return;
+        this->focusMoneyGrid();
+    });
 }
 
 // ---- body ----

@@ -43,6 +43,7 @@ public:
     void toggleSelectAll();
 
 protected:
+    QCoro::Task<void> initData() override;
     QList<QWidget *> billHeaders() override;
     QWidget *billBody(QSize available) override;
     QList<QWidget *> billFooter() override;
@@ -56,6 +57,8 @@ private:
     void _calcWriteTotal();
     void rebuildWriteBar();
     QCoro::Task<void> onPartner(TpData tp);
+    // The keyboard where the user types next: the first account's amount.
+    void focusMoneyGrid();
     void writeMoneyEdited(const LatticeGridOnCellSubmittedEvent &e);
     QCoro::Task<void> addAccount();
     void applyMode();

@@ -180,7 +180,13 @@ KeyEventResult InfoPageState::handleKey(QWidget *, QKeyEvent *e) {
             return KeyEventResult::ignored;
         m_escapeInFlight = true;
         QTimer::singleShot(0, this, [this] { m_escapeInFlight = false; });
-        cancel();
+        // Asked once the key has ended its travel: a question opened while it travels would be
+        // the route it reaches next, and the same Escape would close it unseen.
+        const ScreenWork::Ticket self = work().alive();
+        QTimer::singleShot(0, this, [self, this] {
+            if (self)
+                this->cancel();
+        });
         return KeyEventResult::ignored;
     }
     return KeyEventResult::ignored;

@@ -51,6 +51,7 @@ LatticeColumnPtr checkColumn(const QString &field, const QString &title, double 
                                   .textAlign = LatticeColumnTextAlign::center,
                                   .titleTextAlign = LatticeColumnTextAlign::center,
                                   .readOnly = true,
+                                  .keyStop = true,
                                   .enableSorting = false,
                                   .enableColumnDrag = false,
                                   .enableDropToResize = false,

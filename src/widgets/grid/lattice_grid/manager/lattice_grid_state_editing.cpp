@@ -11,10 +11,13 @@
 // ---- move rule ----
 
 bool LatticeGridStateManager::isMoveTarget(const LatticeColumn &column, int rowIdx) const {
-    if (column.hide || column.readOnly || column.frozen != LatticeColumnFrozen::none || !column.enableEditingMode)
+    if (column.hide || (column.readOnly && !column.keyStop) || column.frozen != LatticeColumnFrozen::none ||
+        !column.enableEditingMode)
         return false;
     if (rowIdx < 0 || rowIdx >= m_rows.length())
         return false;
+    if (column.keyStop)
+        return true;
     const LatticeRow &row = *m_rows[rowIdx];
     const LatticeCell *cell = row.cell(column.field);
     return !(cell && column.isCellReadOnly(&row, cell));

@@ -114,9 +114,16 @@ void LatticeGridStateManager::moveCurrentCellToNext() {
         !m_currentCellPosition)
         return;
     const LatticeGridCellPosition old = *m_currentCellPosition;
-    if (canMoveCell(old, LatticeMoveDirection::right)) {
-        const auto target = cellPositionToMove(old, LatticeMoveDirection::right);
-        if (const LatticeColumnPtr col = target ? columnAtDisplayIndex(target->columnIdx.value_or(0)) : nullptr)
+    // Enter walks the cells a value is typed into: a tick on the way (a key stop) is passed.
+    std::optional<int> right = moveTargetIndex(old.columnIdx.value_or(0), old.rowIdx, LatticeMoveDirection::right);
+    while (right) {
+        const LatticeColumnPtr col = columnAtDisplayIndex(*right);
+        if (!col || !col->keyStop)
+            break;
+        right = moveTargetIndex(*right, old.rowIdx, LatticeMoveDirection::right);
+    }
+    if (right) {
+        if (const LatticeColumnPtr col = columnAtDisplayIndex(*right))
             setCurrentCell(m_rows[old.rowIdx]->cell(col->field), old.rowIdx, false);
         moveScrollByColumn(LatticeMoveDirection::right, old.columnIdx);
         return;

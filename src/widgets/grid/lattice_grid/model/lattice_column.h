@@ -47,6 +47,8 @@ struct LatticeColumnOptions {
     std::optional<QMarginsF> cellPadding{};
     // behaviour
     bool readOnly = false;
+    // A read-only column the arrows and Tab still stop at (a tick the Space key sets).
+    bool keyStop = false;
     // Per-cell read-only rule; see LatticeColumn::isCellReadOnly.
     std::function<bool(const LatticeRow &, const LatticeCell &)> checkReadOnly{};
     bool enableEditingMode = true;
