@@ -402,6 +402,39 @@ class TstEditorRoundTrip : public QObject {
         return guard && writes(path).isEmpty() ? save : nullptr;
     }
 
+    // The part's request stalls once, or fails every time.
+    void faultPart(const QString &part, bool stall) {
+        Fault f;
+        f.path = part;
+        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
+        f.times = stall ? 1 : -1;
+        server().addFault(f);
+    }
+
+    // The save held while the part stalls or after it failed (the failed part named); the
+    // stalled part released, or loaded again once the service answers, lets it go, and
+    // nothing was written meanwhile.
+    void heldUntilLoaded(InfoPageState *page, const QString &part, bool stall, const QString &named,
+                         const QString &savePath) {
+        QWidget *save = saveHeld(page, part, stall, savePath);
+        QVERIFY(save);
+        if (!stall) {
+            QCOMPARE(page->failedParts(), QStringList{named});
+            auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
+            QVERIFY(text);
+            QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
+            server().clearFaults();
+            testenv::wait(page->reloadPartsNow());
+            QTRY_VERIFY(page->partsLoaded());
+            QVERIFY(save->isEnabled());
+        } else {
+            server().releaseStalled();
+            QTRY_VERIFY(page->partsLoaded());
+            QTRY_VERIFY(save->isEnabled());
+        }
+        QCOMPARE(writes(savePath).size(), 0);
+    }
+
     // A goods's stored SKU pictures without their ids (a save stores them anew), sorted keys.
     QStringList skuImagesOf(qint64 goodsId) {
         QStringList out;
@@ -843,11 +876,7 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(bool, stall);
         QFETCH(QString, named);
-        Fault f;
-        f.path = part;
-        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
-        f.times = stall ? 1 : -1;
-        server().addFault(f);
+        faultPart(part, stall);
         InfoPageState *page = openEditor(editor, id);
         QVERIFY(page);
         QWidget *save = saveHeld(page, part, stall, savePath(editor));
@@ -936,11 +965,7 @@ private Q_SLOTS:
         QFETCH(QString, savePath);
         FormGrid *grid = openListForm(listRoute, key, id);
         QVERIFY(grid);
-        Fault f;
-        f.path = part;
-        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
-        f.times = stall ? 1 : -1;
-        server().addFault(f);
+        faultPart(part, stall);
         m_dialogs->confirmAnswers = {true, true, true};
         if (auto *service = qobject_cast<ServiceGoodsListForm *>(m_list.get()))
             m_opening.emplace(service->modifyRow(roundTripListRow(grid, key, id)));
@@ -948,23 +973,7 @@ private Q_SLOTS:
             pressListRow(grid, key, id, QStringLiteral("改"));
         InfoPageState *page = nullptr;
         QTRY_VERIFY((page = roundTripEditor()));
-        QWidget *save = saveHeld(page, part, stall, savePath);
-        QVERIFY(save);
-        if (!stall) {
-            QCOMPARE(page->failedParts(), QStringList{named});
-            auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
-            QVERIFY(text);
-            QVERIFY2(text->text().startsWith(named), qPrintable(text->text()));
-            server().clearFaults();
-            testenv::wait(page->reloadPartsNow());
-            QTRY_VERIFY(page->partsLoaded());
-            QVERIFY(save->isEnabled());
-        } else {
-            server().releaseStalled();
-            QTRY_VERIFY(page->partsLoaded());
-            QTRY_VERIFY(save->isEnabled());
-        }
-        QCOMPARE(writes(savePath).size(), 0);
+        heldUntilLoaded(page, part, stall, named, savePath);
     }
 
     // The single-record editors while a part of their load fails or stalls.
@@ -993,28 +1002,11 @@ private Q_SLOTS:
         QFETCH(bool, stall);
         QFETCH(QString, named);
         QFETCH(QString, savePath);
-        Fault f;
-        f.path = part;
-        f.kind = stall ? Fault::Kind::Stall : Fault::Kind::NegativeCode;
-        f.times = stall ? 1 : -1;
-        server().addFault(f);
+        faultPart(part, stall);
         m_dialogs->confirmAnswers = {true, true, true};
         InfoPageState *page = openPage(route);
         QVERIFY(page);
-        QWidget *save = saveHeld(page, part, stall, savePath);
-        QVERIFY(save);
-        if (!stall) {
-            QCOMPARE(page->failedParts(), QStringList{named});
-            server().clearFaults();
-            testenv::wait(page->reloadPartsNow());
-            QTRY_VERIFY(page->partsLoaded());
-            QVERIFY(save->isEnabled());
-        } else {
-            server().releaseStalled();
-            QTRY_VERIFY(page->partsLoaded());
-            QTRY_VERIFY(save->isEnabled());
-        }
-        QCOMPARE(writes(savePath).size(), 0);
+        heldUntilLoaded(page, part, stall, named, savePath);
     }
 
     // "改" on a customer whose load fails opens nothing; one gone since the list loaded gives
