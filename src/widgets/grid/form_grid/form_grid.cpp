@@ -240,12 +240,13 @@ FormGrid::FormGrid(FormGridParams params, QWidget *parent)
         if (column && row && column->field == FormGridFields::del) {
             if (this->m_p.onDeleteRow)
                 this->m_p.onDeleteRow(row);
-        } else if (column && row && column->field == FormGridFields::modify && state.currentCellPosition()) {
-            const int idx = state.currentCellPosition()->rowIdx;
+        } else if (column && row && column->field == FormGridFields::modify) {
+            // The tap comes before the grid makes the cell current: the row is the tapped one,
+            // whether or not a cell (of this row or another) was current.
             if (this->m_p.onModifyRow)
-                this->m_p.onModifyRow(row, idx);
-            else if (this->m_p.onOpenRow && state.currentCell())
-                this->m_p.onOpenRow(row, idx, state.currentCell()->column());
+                this->m_p.onModifyRow(row, e.rowIdx);
+            else if (this->m_p.onOpenRow)
+                this->m_p.onOpenRow(row, e.rowIdx, state.currentCell() ? state.currentCell()->column() : nullptr);
         }
         if (self && this->m_p.onCellTap)
             this->m_p.onCellTap(e);
