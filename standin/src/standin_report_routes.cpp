@@ -4,6 +4,7 @@
 #include "standin_server.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 #include <algorithm>
 
@@ -95,11 +96,51 @@ Json sumOf(const QList<Json> &rows) {
     return sums;
 }
 
+// The lines folded into one row per value of the grouping keys the client ticked ("grp_date"
+// and the others), their amounts summed, as the service totals them; without a ticked key the
+// lines stay as they are.
+QList<Json> reportGrouped(const Request &req, const QList<Json> &rows) {
+    static const std::pair<const char *, const char *> keys[] = {
+        {"grp_date", "date"},       {"grp_shop", "shop_id"},   {"grp_whse", "whse_id"},
+        {"grp_tp", "tp_id"},        {"grp_owner", "owner_id"}, {"grp_goods", "goods_id"},
+        {"grp_spec", "spec_id"},    {"grp_class", "class_id"}, {"grp_bill", "bill_id"}};
+    QList<const char *> by;
+    for (const auto &[flag, field] : keys)
+        if (const auto v = query(req, flag); v && (*v == QLatin1String("true") || *v == QLatin1String("1")))
+            by << field;
+    if (by.isEmpty())
+        return rows;
+    QList<Json> out;
+    QMap<QString, qsizetype> at;
+    for (const Json &row : rows) {
+        QStringList parts;
+        for (const char *field : std::as_const(by)) {
+            const Json v = row.value(field, Json());
+            // A day groups the lines of its bills, whatever their time.
+            parts << (QLatin1String(field) == QLatin1String("date") ? QString::fromStdString(v.is_string() ? v.get<std::string>() : std::string()).left(10)
+                                                                   : QString::fromStdString(v.dump()));
+        }
+        const QString key = parts.join(QLatin1Char('|'));
+        if (!at.contains(key)) {
+            at[key] = out.size();
+            out.append(row);
+            continue;
+        }
+        Json &total = out[at[key]];
+        for (const char *sumKey : {"qty", "cart_total", "profit", "pay_total", "receipt_total"})
+            if (row.contains(sumKey) || total.contains(sumKey))
+                total[sumKey] = total.value(sumKey, 0.0) + row.value(sumKey, 0.0);
+    }
+    return out;
+}
+
 Reply answer(const Request &req, Server &s, bool sum, int delayMs) {
     const QString fault = checkKinds(req, !sum);
     if (!fault.isEmpty())
         return refused(fault);
     QList<Json> rows = selected(req, s);
+    if (!sum && req.path == QLatin1String("report/center/bill"))
+        rows = reportGrouped(req, rows);
     Reply reply;
     if (sum) {
         reply = ok(sumOf(rows));

@@ -61,12 +61,15 @@ class TstRoadRecords : public QObject {
             }(),
             15000);
         QVERIFY(roads::settle(m_app.server()));
+        if (!actionField.isEmpty()) {
+            // An action cell ("改") acts on its own row, with no cell made current before.
+            QCOMPARE(roads::currentRow(grid), -1);
+            roads::clickCell(grid, row, actionField);
+            return;
+        }
         roads::clickCell(grid, row, field);
         QTRY_COMPARE(roads::currentRow(grid), row);
-        if (actionField.isEmpty())
-            roads::press(Qt::Key_Return);
-        else
-            roads::clickCell(grid, row, actionField);
+        roads::press(Qt::Key_Return);
     }
 
     // Types over the text of a page's editor (an ItemEditor of that object name) and saves the

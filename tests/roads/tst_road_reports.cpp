@@ -7,6 +7,7 @@
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
+#include "forms/report/bill/bill_total_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/bill_model.h"
@@ -20,6 +21,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QtTest>
@@ -196,6 +198,9 @@ private Q_SLOTS:
         checkGoodsSales();
         if (QTest::currentTestFailed())
             return;
+        checkSalesTotals();
+        if (QTest::currentTestFailed())
+            return;
         checkStatement();
     }
 
@@ -234,6 +239,49 @@ private:
         const int row = int(shown.column(QStringLiteral("code")).indexOf(QStringLiteral("G2001")));
         QCOMPARE(cents(shown.cell(row, QStringLiteral("qty"))), cents(qty));
         QCOMPARE(cents(shown.cell(row, QStringLiteral("total"))), cents(amount));
+    }
+
+    // "销售统计" totalled by customer (its "客户" box ticked): one row per customer, each the sum
+    // of the lines of the period's posted sales to it.
+    void checkSalesTotals() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售统计"));
+        BillTotalForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<BillTotalForm *>(FormRoutes::formTabController().selectedContent())),
+                                 15000);
+        QWidget *groups = roads::waitForName(QStringLiteral("billTotalGroups"), form);
+        QVERIFY(groups);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::clickText(QStringLiteral("客户"), groups);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app.server().requestsTo(QStringLiteral("report/center/bill")).isEmpty() &&
+                                     m_app.server().requestsTo(QStringLiteral("report/center/bill")).last().queryValue(
+                                         QStringLiteral("grp_tp")) == QStringLiteral("true"),
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(form)) &&
+                                     roads::gridCells(grid).column(QStringLiteral("tp_name")).contains(kCustomer),
+                                 15000);
+        const auto [from, to] = periodOf(QStringLiteral("report/center/bill"));
+        QVERIFY(from.isValid() && to.isValid());
+        QMap<QString, double> byCustomer;
+        for (const Json &bill : roads::stored(m_app.server(), QStringLiteral("bill_info"))) {
+            if (bill.value("type_id", 0) != 4 || bill.value("status", 0) < 1)
+                continue;
+            const QDateTime at = billTime(bill);
+            if (at < from || at > to)
+                continue;
+            double total = 0;
+            for (const Json &r : bill["rows"])
+                total += r.value("total", r.value("cart_total", 0.0));
+            byCustomer[QString::fromStdString(bill.value("tp_name", std::string()))] += total;
+        }
+        const roads::GridCells shown = roads::gridCells(grid);
+        QCOMPARE(shown.column(QStringLiteral("tp_name")).size(), byCustomer.size());
+        for (int r = 0; r < shown.rows.size(); ++r) {
+            const QString name = shown.cell(r, QStringLiteral("tp_name"));
+            QVERIFY2(byCustomer.contains(name), qPrintable(name));
+            QCOMPARE(cents(shown.cell(r, QStringLiteral("cart_total"))), cents(byCustomer.value(name)));
+        }
     }
 
     // The customer's statement, opened from the customer's summary in a new sale: each sale's

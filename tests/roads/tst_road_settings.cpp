@@ -2,9 +2,11 @@
 // The settings road, driven through the whole program against the stand-in with the demo firm:
 // the system settings opened from the main form's title, the quantity decimals set to 3 on their
 // slider by the arrow keys and the comma grouping taken from the number styles by the keyboard,
-// saved by Alt+S and its question answered: the service receives the new format.
+// saved by Alt+S and its question answered: the service receives the new format, and a new sale
+// typed after the reload shows and saves its quantity and amounts in it.
+#include "forms/bill/goods_bill_form.h"
 #include "pages/config/sys_config_page.h"
-#include "road_support.h"
+#include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 
@@ -99,6 +101,38 @@ private Q_SLOTS:
         // The session reloads its settings once the page has gone.
         QTRY_VERIFY_WITH_TIMEOUT(!roads::topDialog(), 15000);
         QVERIFY(roads::settle(m_app.server()));
+
+        // A new sale by keys in the new format: three quantity decimals, amounts grouped by commas.
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("100.125"));
+        if (QTest::currentTestFailed())
+            return;
+        const roads::GridCells lines = roads::goodsRows(form);
+        QCOMPARE(lines.column(QStringLiteral("sku_qty")), QStringList{QStringLiteral("100.125")});
+        QCOMPARE(lines.column(QStringLiteral("sku_cart_price")), QStringList{QStringLiteral("18")});
+        // 100.125 x 18
+        QCOMPARE(lines.column(QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("1,802.25")});
+        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥1,802.25"));
+
+        QStringList asked;
+        roads::postBill(form);
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
+        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
+        roads::chooseAfterSave(QStringLiteral("退出"));
+        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
+        QCOMPARE(bills.size(), 1);
+        const Json &rows = bills.first()["rows"];
+        QCOMPARE(rows.size(), 1u);
+        QCOMPARE(qRound64(rows[0].value("qty", 0.0) * 1000), 100125);
+        QCOMPARE(qRound64(rows[0].value("cart_total", 0.0) * 100), 180225);
+        double paid = 0;
+        for (const Json &m : bills.first()["subject"])
+            paid += m.value("money", 0.0);
+        QCOMPARE(qRound64(paid * 100), 180225);
     }
 };
 

@@ -20,9 +20,11 @@
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -140,6 +142,7 @@ QWidget *switchRow(const char *name, const QString &label, const QString &sub, b
     p.label = lw;
     p.value = value;
     p.onChanged = std::move(onChanged);
+    p.takesFocus = true;
     auto *row = new ItemSwitch(p);
     row->setObjectName(QString::fromLatin1(name));
     return row;
@@ -158,6 +161,32 @@ QWidget *sliderRow(const char *name, const QString &label, double value, double 
     auto *row = new SliderBar(p);
     row->setObjectName(QString::fromLatin1(name));
     return row;
+}
+
+// Where a widget sits under root: its index among the child widgets at each level.
+QList<int> sysConfigFocusPath(const QWidget *root, const QWidget *w) {
+    QList<int> path;
+    if (!root || !w || !root->isAncestorOf(w) || w == root)
+        return path;
+    for (; w && w != root; w = w->parentWidget()) {
+        const QList<QWidget *> siblings = w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        path.prepend(int(siblings.indexOf(const_cast<QWidget *>(w))));
+    }
+    return path;
+}
+
+// The widget at a path under root, when it is there and takes the keyboard.
+QWidget *sysConfigAtPath(QWidget *root, const QList<int> &path) {
+    if (!root || path.isEmpty())
+        return nullptr;
+    QWidget *w = root;
+    for (int i : path) {
+        const QList<QWidget *> children = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (i < 0 || i >= children.size())
+            return nullptr;
+        w = children.at(i);
+    }
+    return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) ? w : nullptr;
 }
 
 constexpr QRgb kColourSets[3][2] = {{0xFF4F4991, 0xFF8FA0DA}, {0xFF1472C8, 0xFF6C8FD4}, {0xFF604D55, 0xFFC98065}};
@@ -189,7 +218,26 @@ QCoro::Task<void> SysConfigPage::loadData() {
     if (!self)
         co_return;
     m_work.accounts = accounts;
-    redraw();
+    // Only the receipt account row shows them: a pick open on another row (or the row the
+    // keyboard is on) is left alone, where a whole redraw would drop it.
+    QWidget *old = findChild<QWidget *>(QStringLiteral("cashAccount"));
+    QLayout *holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (!holder) {
+        redraw();
+        co_return;
+    }
+    const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
+    QWidget *fresh = cashAccountRow();
+    delete holder->replaceWidget(old, fresh);
+    old->hide();
+    old->deleteLater();
+    // A widget placed late goes last in the Tab order: it follows the row above it again.
+    QWidget *above = findChild<QWidget *>(QStringLiteral("roundType"));
+    QWidget *aboveButton = above ? above->findChild<QWidget *>(QStringLiteral("valueButton")) : nullptr;
+    if (QWidget *button = fresh->findChild<QWidget *>(QStringLiteral("valueButton")); button && aboveButton)
+        QWidget::setTabOrder(aboveButton, button);
+    if (QWidget *button = hadFocus ? fresh->findChild<QWidget *>(QStringLiteral("valueButton")) : nullptr)
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void SysConfigPage::redraw() {
@@ -199,7 +247,12 @@ void SysConfigPage::redraw() {
     m_redrawQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_redrawQueued = false;
+        // The keyboard stays on the control it was on (a choice by keys ends on its row).
+        QWidget *body = findChild<QWidget *>(QStringLiteral("sysConfigBody"));
+        const QList<int> at = sysConfigFocusPath(body, QApplication::focusWidget());
         rebuildBody();
+        if (QWidget *again = sysConfigAtPath(findChild<QWidget *>(QStringLiteral("sysConfigBody")), at))
+            again->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -333,6 +386,7 @@ QWidget *SysConfigPage::skuBlock() {
         cp.value = on;
         cp.enabled = lv.open != nullptr;
         cp.text = !lv.open ? tt("默认开启") : on ? tt("已开启") : tt("已关闭");
+        cp.takesFocus = true;
         bool *open = lv.open;
         cp.onChanged = [this, open](bool v) {
             if (!open) {
@@ -388,6 +442,7 @@ QWidget *SysConfigPage::internationalCard() {
     CheckBoxListParams cbp;
     cbp.labels = texts({"前面", "后面"});
     cbp.selectedIndex = int(m_work.currencyPosition);
+    cbp.takesFocus = true;
     cbp.onChanged = [this](const QList<int> &sel) {
         if (sel.isEmpty())
             return;
@@ -461,6 +516,11 @@ QWidget *SysConfigPage::salesCard() {
                           m_work.roundType = i;
                           redraw();
                       });
+    rows << cashAccountRow();
+    return card(rows);
+}
+
+QWidget *SysConfigPage::cashAccountRow() {
     QStringList names{tt("无")};
     int at = 0;
     for (qsizetype i = 0; i < m_work.accounts.size(); ++i) {
@@ -468,11 +528,10 @@ QWidget *SysConfigPage::salesCard() {
         if (m_work.accounts[i].code == m_work.defaultCashCode)
             at = int(i + 1);
     }
-    rows << selectRow("cashAccount", tt("自动收款账户"), tt("设置销售单下单自动按此账户收款结清"), names, at, [this](int i) {
+    return selectRow("cashAccount", tt("自动收款账户"), tt("设置销售单下单自动按此账户收款结清"), names, at, [this](int i) {
         m_work.defaultCashCode = i == 0 ? QString() : m_work.accounts.value(i - 1).code;
         redraw();
     });
-    return card(rows);
 }
 
 QWidget *SysConfigPage::defaultsCard() {

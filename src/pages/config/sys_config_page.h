@@ -44,6 +44,7 @@ private:
     QWidget *internationalCard();
     QWidget *decimalCard();
     QWidget *salesCard();
+    QWidget *cashAccountRow();
     QWidget *defaultsCard();
     QCoro::Task<std::optional<nlohmann::ordered_json>> pick(const char *title, const char *path,
                                                             std::optional<nlohmann::ordered_json> params, int pageSize,

@@ -307,6 +307,7 @@ void CheckBoxList::build() {
         b.padding = m_p.padding;
         b.tooltip = i < m_p.tooltips.size() ? m_p.tooltips.at(i) : QString();
         b.onChanged = [this, i](bool) { changed(i); };
+        b.takesFocus = m_p.takesFocus;
         auto *box = new ExCheckBox(b);
         m_boxes.append(box);
         FlexParams wrap;

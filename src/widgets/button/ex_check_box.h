@@ -120,6 +120,7 @@ struct CheckBoxListParams {
     bool multiple = false;
     std::optional<EdgeInsets> padding;
     std::optional<double> boxSize;
+    bool takesFocus = false; // the boxes in Tab order; Space ticks one
 };
 
 // A row of captioned check boxes, one per label, choosing entries by index.

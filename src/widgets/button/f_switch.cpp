@@ -4,6 +4,7 @@
 #include "widgets/common_widget/flex_list.h"
 #include "widgets/widget_theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -15,7 +16,7 @@ constexpr double kDragSlop = 2;
 } // namespace
 
 FSwitch::FSwitch(FSwitchParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(m_p.takesFocus ? Qt::TabFocus : Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_thumbAnim = new QVariantAnimation(this);
     m_thumbAnim->setDuration(kThumbMs);
@@ -171,6 +172,15 @@ void FSwitch::mouseReleaseEvent(QMouseEvent *e) {
         tap();
 }
 
+void FSwitch::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && hasFocus() && !m_dragging) {
+        e->accept();
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void FSwitch::hideEvent(QHideEvent *e) {
     if (m_dragging) {
         m_pressed = false;
@@ -189,6 +199,12 @@ void FSwitch::paintEvent(QPaintEvent *) {
     const QRectF th = thumbRect();
     p.setBrush(m_p.sliderColor.value_or(Qt::white));
     p.drawRoundedRect(th, th.height() / 2, th.height() / 2);
+    if (hasFocus()) {
+        // Where the keyboard is: a ring around the track.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.drawRoundedRect(t.adjusted(-1.5, -1.5, 1.5, 1.5), t.height() / 2 + 1.5, t.height() / 2 + 1.5);
+    }
 }
 
 // ---- ItemSwitch
@@ -200,6 +216,7 @@ ItemSwitch::ItemSwitch(ItemSwitchParams params, QWidget *parent) : QWidget(paren
     sp.value = params.value;
     sp.size = params.size;
     sp.onChanged = params.onChanged;
+    sp.takesFocus = params.takesFocus;
     sp.openColor = params.onColor.value_or(defaultOnColor());
     sp.sliderColor = WidgetTheme::highlight();
     sp.color = WidgetTheme::hint();

@@ -19,6 +19,7 @@ struct FSwitchParams {
     std::optional<QColor> color;       // off track; none: 0xFFCCCCCC
     std::optional<QColor> openColor;   // on track; none: 0xFFFFC900
     std::optional<QColor> sliderColor; // thumb; none: white
+    bool takesFocus = false;           // in Tab order; Space toggles it
 };
 
 class FSwitch : public QWidget {
@@ -64,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 
 private:
@@ -90,6 +92,7 @@ struct ItemSwitchParams {
     double size = 20;
     std::function<void(bool)> onChanged;
     std::optional<QColor> onColor; // none: RGB.primary in the dark theme, 0xFFFBCE53 otherwise
+    bool takesFocus = false;       // the switch in Tab order; Space toggles it
 };
 
 // A settings row: the label at the left, the switch at the right.

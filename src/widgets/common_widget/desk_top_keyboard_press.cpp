@@ -16,7 +16,8 @@ DeskTopKeyboardPress::DeskTopKeyboardPress(QWidget *child, Handler handler, QWid
         lay->addWidget(child);
     if (!DeviceUtils::isDesktop())
         return;
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keys while no control has them; Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     qApp->installEventFilter(this);
 }
 

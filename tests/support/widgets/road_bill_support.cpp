@@ -17,6 +17,7 @@
 #include "widgets/list/combo_selector.h"
 
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -51,8 +52,14 @@ void pickPartner(standin::Server &server, BillFormState *form, const QString &ty
     // The form builds its head once more when its opening requests end: the user starts once the
     // screen is still.
     QVERIFY(settle(server));
-    click(selector()->editor()->field());
+    // A new bill starts on its partner: the user types straight in. A click into the field that
+    // has the focus would only move the cursor into the default partner's name.
+    if (focused() != selector()->editor()->field())
+        click(selector()->editor()->field());
     QTRY_COMPARE(focused(), static_cast<QWidget *>(selector()->editor()->field()));
+    // What the field holds (a default customer) is selected, so the typed name replaces it.
+    const auto field = [&] { return qobject_cast<QLineEdit *>(selector()->editor()->field()); };
+    QTRY_VERIFY(field() && field()->selectedText() == field()->text());
     type(typed);
     QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->popupOpen() && !selector()->loading() &&
                                  !selector()->rowWidgets().isEmpty() && selector()->searchText() == typed,
