@@ -515,7 +515,7 @@ private Q_SLOTS:
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_staff.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_promotions.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_mall_shop.json")));
-        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_config.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/pages/fixtures/editor_config.json")));
         // The service goods list shows its row (the demo firm's list has it among its goods).
         server().store().seed(QStringLiteral("goods"),
                               {Json{{"id", 20001}, {"name", "上门安装"}, {"code", "FW001"}, {"photo", ""}, {"class_id", 3},

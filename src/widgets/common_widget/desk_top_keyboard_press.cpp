@@ -16,8 +16,7 @@ DeskTopKeyboardPress::DeskTopKeyboardPress(QWidget *child, Handler handler, QWid
         lay->addWidget(child);
     if (!DeviceUtils::isDesktop())
         return;
-    // It holds the keys while no control has them; Tab passes it by.
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     qApp->installEventFilter(this);
 }
 

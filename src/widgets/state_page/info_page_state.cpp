@@ -259,9 +259,6 @@ void InfoPageState::build() {
     MousePanScrollViewParams sp;
     sp.bouncing = true;
     m_scroll = new MousePanScrollView(m_bodyHolder, sp);
-    // Tab goes from control to control of the body, not through the area around them.
-    if (QScrollArea *area = m_scroll->scrollArea())
-        area->setFocusPolicy(Qt::ClickFocus);
     col->addWidget(m_scroll, 1);
     rebuildBody();
     auto *scope = new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); });
