@@ -122,6 +122,9 @@ public:
         Routes::routesList = FormRouteList::pageRoutes();
         const LoginAnswer a = testenv::wait(LoginModel::loginDemo(1));
         QVERIFY(testenv::wait(LoginModel::LoginProcess(a)));
+        // Every screen is opened, whatever right the demo user lacks: the checks are the menu's.
+        for (auto &[id, module] : Firm::moduleList)
+            module.power = true;
         form = new MainForm;
         Routes::inst().removeUntil(form);
         QTRY_VERIFY(form->isVisible());
