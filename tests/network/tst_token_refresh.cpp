@@ -53,6 +53,19 @@ class TstTokenRefresh : public QObject {
                 r.code = c;
             });
     }
+    // "test/slow" answers 401 after 300 ms.
+    void refuseSlowly() {
+        Fault slow;
+        slow.kind = Fault::Kind::Stall;
+        slow.path = QStringLiteral("test/slow");
+        slow.delayMs = 300;
+        server().addFault(slow);
+        server().addHandler(QString(), QStringLiteral("test/slow"), [](const standin::Request &, standin::Server &) {
+            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("登录已失效"));
+            r.status = 401;
+            return r;
+        }, false);
+    }
     int liveReplies() const {
         int n = 0;
         for (auto *m : {HttpTransport::mainClient(), HttpTransport::refreshClient()})
@@ -276,16 +289,7 @@ private Q_SLOTS:
     void lateRefusalOfEndedSession() {
         server().expireTokens();
         server().setRefuseRefresh(true);
-        Fault slow;
-        slow.kind = Fault::Kind::Stall;
-        slow.path = QStringLiteral("test/slow");
-        slow.delayMs = 300;
-        server().addFault(slow);
-        server().addHandler(QString(), QStringLiteral("test/slow"), [](const standin::Request &, standin::Server &) {
-            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("登录已失效"));
-            r.status = 401;
-            return r;
-        }, false);
+        refuseSlowly();
         Result late;
         auto slowTask = request(late, QStringLiteral("test/slow"));
         Result first;
@@ -300,16 +304,7 @@ private Q_SLOTS:
     // Signed out and in again while a request of the first session is under way: its late
     // refusal neither refreshes with the new session's tokens nor ends the new session.
     void lateRefusalAfterSigningOut() {
-        Fault slow;
-        slow.kind = Fault::Kind::Stall;
-        slow.path = QStringLiteral("test/slow");
-        slow.delayMs = 300;
-        server().addFault(slow);
-        server().addHandler(QString(), QStringLiteral("test/slow"), [](const standin::Request &, standin::Server &) {
-            standin::Reply r = standin::Reply::envelope(-401, QStringLiteral("登录已失效"));
-            r.status = 401;
-            return r;
-        }, false);
+        refuseSlowly();
         Result late;
         auto slowTask = request(late, QStringLiteral("test/slow"));
         QTest::qWait(50);
