@@ -156,7 +156,7 @@ QCoro::Task<void> StockQueryInfoPage::loadStockInfo() {
     if (!self || m_closed)
         co_return;
     m_info = answer.value_or(StockInfoData());
-    ++m_infoGeneration;
+    m_firstKey.clear(); // a new record: its block is drawn again
     m_infoLoaded = true;
     if (!m_info.goodsId) {
         closeWith(tt(QStringLiteral("没有库存详情")));
@@ -259,8 +259,8 @@ QWidget *StockQueryInfoPage::buildListHead() {
 QWidget *StockQueryInfoPage::buildListFirstWidget() {
     // The block of many cells is drawn again only when what it shows changed, not for every
     // ledger page.
-    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_infoGeneration).arg(m_selectedIndex.value_or(-1))
-                            .arg(m_whseId).arg(int(ReportFigures::canViewCost())) + m_search;
+    const QString key = QStringLiteral("%1|%2|%3|").arg(m_selectedIndex.value_or(-1)).arg(m_whseId)
+                            .arg(int(ReportFigures::canViewCost())) + m_search;
     if (m_firstBlock && key == m_firstKey)
         return m_firstBlock;
     auto *box = new QWidget();

@@ -69,7 +69,6 @@ private:
 
     qint64 m_goodsId = 0;
     StockInfoData m_info;
-    int m_infoGeneration = 0; // counts the stock records loaded
     bool m_infoLoaded = false;
     bool m_closed = false;
     qint64 m_whseId = 0;
