@@ -30,8 +30,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     // A later partner or period makes this list stale.
     const auto self = m_work.latest("writeOff");
     Toast::dismissAll();
-    // Started by a partner pick: the amount being typed meanwhile keeps the keyboard.
-    Toast::showInPlace(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
+    Toast::show(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
     if (status != 0) {
         writeOffBills.clear();
         for (const BillInfoDataWriteOff &entry : std::as_const(writeOff)) {

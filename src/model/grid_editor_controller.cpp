@@ -221,7 +221,10 @@ void GridEditorController::tapCell(int row, int column) {
 }
 
 bool GridEditorController::acceptsText(const QString &text) const {
-    if (text.size() > maxEditLength)
+    // The limit counts the value's digits, so a decimal mark never cuts one; a longer stored
+    // value may still be edited down.
+    const int digits = TypedNumber::digitCount(text);
+    if (digits > maxEditLength && digits > TypedNumber::digitCount(editText))
         return false;
     const QChar separator = Currency::format().decimalMark();
     int decimalsSeen = -1;

@@ -102,6 +102,8 @@ QCoro::Task<void> SkuPickerModel::switchWarehouse(qint64 whseId, QString whseNam
         co_return;
     m_whseId = whseId;
     m_whseName = whseName;
+    // Until the newest warehouse's stock is in, the rows are of another one.
+    m_loaded = false;
     co_await refreshStock();
 }
 

@@ -50,8 +50,6 @@ struct ToastRequest {
     QString text;
     int durationMs = 4000;
     std::optional<ToastPosition> position;
-    // The keyboard focus stays where it is (a grid's own handlers, while the user types).
-    bool keepFocus = false;
 };
 
 // A busy indicator with a bar: the step shown and how far the work is.

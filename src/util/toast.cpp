@@ -6,14 +6,6 @@ void Toast::show(const std::optional<QString> &text, int duration, std::optional
     DialogHooks::showToast(ToastRequest{*text, duration, position});
 }
 
-void Toast::showInPlace(const QString &text, int duration) {
-    if (!DialogHooks::showToast)
-        return;
-    ToastRequest r{text, duration, std::nullopt};
-    r.keepFocus = true;
-    DialogHooks::showToast(std::move(r));
-}
-
 void Toast::dismissAll() {
     if (DialogHooks::dismissToasts)
         DialogHooks::dismissToasts();

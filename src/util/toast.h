@@ -10,7 +10,5 @@ class Toast {
 public:
     static void show(const std::optional<QString> &text, int duration = 4000,
                      std::optional<ToastPosition> position = std::nullopt);
-    // The same, leaving the keyboard focus and the current cell where they are.
-    static void showInPlace(const QString &text, int duration = 4000);
     static void dismissAll();
 };

@@ -2,7 +2,8 @@
 // The bill-side pickers on screen against the stand-in, driven by the keyboard from opening
 // to saving: the batch picker (↓, Enter, a warehouse entry of the stock bar), the SKU picker
 // (↓ → Enter, Esc), the colour and size matrix (typing into the first size cell, Alt+S) and
-// the multi-select window (Space on goods rows, a kit number, Alt+S).
+// the multi-select window (Space on goods rows, a kit number, Alt+S); a second warehouse
+// press while the first one's stock is on its way.
 #include "widget_test_main.h"
 #include "forms/bill/common/bill_goods_stock_bar.h"
 #include "forms/bill/info/bill_select_batch_form.h"
@@ -13,6 +14,7 @@
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
+#include "road_support.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
@@ -256,6 +258,79 @@ private Q_SLOTS:
         pickerKey(form, Qt::Key_Escape);
         QVERIFY(!QCoro::waitFor(std::move(task)));
         QCOMPARE(g->itemList.size(), before);
+    }
+
+    // The other warehouse pressed in the stock bar, then the first one again while the other's
+    // stock is still on its way: the picker ends on the first warehouse, and whenever it shows
+    // itself loaded it shows that warehouse's stock.
+    void warehousePressedAgainWhileLoading_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sku") << "sku" << "report/stock/goods_detail";
+        QTest::newRow("colour and size") << "colourSize" << "report/stock/goods_detail";
+        QTest::newRow("batch") << "batch" << "report/stock/goods_batch";
+    }
+    void warehousePressedAgainWhileLoading() {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        TimeUtils::clock = [] { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)); };
+        BillPickerFrame *frame = nullptr;
+        std::function<bool()> loaded;
+        std::function<bool()> showsMain; // the stock of 主仓 (warehouse 2 differs)
+        QCoro::Task<std::optional<bool>> task;
+        QCoro::Task<std::optional<BillGoodsItem>> batchTask;
+        if (kind == QLatin1String("sku")) {
+            task = openBillSelectSku(line(702), m_bill.get());
+            BillSelectSkuForm *form = nullptr;
+            QTRY_VERIFY((form = pickerOnTop<BillSelectSkuForm>()));
+            frame = form;
+            loaded = [form] { return form->loaded(); };
+            showsMain = [form] {
+                return form->model().whseId() == 1 && form->shownRows() == 3 &&
+                       form->rowTexts(1).value(1) == QLatin1String("  6");
+            };
+        } else if (kind == QLatin1String("colourSize")) {
+            task = openBillSelectColorSize(line(704), m_bill.get());
+            BillSelectColorSizeForm *form = nullptr;
+            QTRY_VERIFY((form = pickerOnTop<BillSelectColorSizeForm>()));
+            frame = form;
+            loaded = [form] { return form->loaded(); };
+            showsMain = [form] {
+                return form->matrix().whseId() == 1 && form->gridController()->rows().size() == 3 &&
+                       form->matrix().stockOf(741, 751) == 1 && form->matrix().stockOf(742, 752) == 0;
+            };
+        } else {
+            CartGoods *g = line(705);
+            GoodsSku *s = g->addSku(ids(7051), {{SkuKey::spec, QStringLiteral("盒")}});
+            batchTask = openBillSelectBatch(g, s, m_bill.get());
+            BillSelectBatchForm *form = nullptr;
+            QTRY_VERIFY((form = pickerOnTop<BillSelectBatchForm>()));
+            frame = form;
+            loaded = [form] { return form->loaded(); };
+            showsMain = [form] { return form->model().whseId() == 1 && form->rowWidgets().size() == 2; };
+        }
+        QTRY_VERIFY(loaded() && showsMain());
+        BillGoodsStockBar *bar = frame->stockBar();
+        QTRY_VERIFY(bar->loaded());
+        QCOMPARE(bar->entryWidgets().size(), 2);
+        QVERIFY(roads::settle(server()));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = path, .delayMs = 0});
+        QTest::mouseClick(bar->entryWidgets().at(1), Qt::LeftButton); // 分仓, held
+        QTRY_COMPARE(server().heldAnswers(), 1);
+        QTest::mouseClick(bar->entryWidgets().at(0), Qt::LeftButton); // 主仓 again
+        QCOMPARE(bar->currentWhseId(), std::optional<qint64>(1));
+        QVERIFY(roads::settle(server()));
+        QVERIFY(!loaded() || showsMain());
+        server().releaseStalled();
+        QTRY_VERIFY(loaded() && showsMain());
+        QVERIFY(roads::settle(server()));
+        QCOMPARE(server().heldAnswers(), 0);
+        QVERIFY(loaded() && showsMain());
+        frame->finish();
+        if (kind == QLatin1String("batch"))
+            QVERIFY(!QCoro::waitFor(std::move(batchTask)));
+        else
+            QVERIFY(!QCoro::waitFor(std::move(task)));
     }
 
     void multiSelectByKeys() {

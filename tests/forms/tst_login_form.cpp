@@ -455,6 +455,42 @@ private Q_SLOTS:
         QCOMPARE(form->mode(), 1);
     }
 
+    // Keys typed without a pause look up the last text only; a field emptied by keys shows the
+    // neutral caption at once and looks up nothing.
+    void onlyTheNewestTypedTextIsLookedUp() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        QVERIFY(roads::settle(server()));
+        server().clearRequests();
+        QLineEdit *field = form->accountField();
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, kCode); // a known account with a password
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("99")); // unknown
+        QTRY_COMPARE(form->mainButtonText(), QStringLiteral("注册新用户"));
+        QVERIFY(roads::settle(server()));
+        QList<standin::Request> asked = server().requestsTo(QStringLiteral("sys/login/search_code"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryValue(QStringLiteral("code")), std::optional<QString>(QStringLiteral("13800000099")));
+        QCOMPARE(form->mode(), 1);
+
+        // Emptied by keys: the neutral caption at once; the text typed next is the one looked up.
+        server().clearRequests();
+        for (int i = 0; i < 11; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(form->mainButtonText(), QStringLiteral("注册 / 登录"));
+        QTest::keyClicks(field, kCode);
+        QTRY_COMPARE(form->mode(), 3);
+        QVERIFY(roads::settle(server()));
+        asked = server().requestsTo(QStringLiteral("sys/login/search_code"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryValue(QStringLiteral("code")), std::optional<QString>(kCode));
+    }
+
     void firstStartAsksForTheRegion() {
         SpUtil::remove(QStringLiteral("serverAreaKey"));
         ServerArea::init();

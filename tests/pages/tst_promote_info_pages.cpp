@@ -305,12 +305,12 @@ private Q_SLOTS:
                                       QStringLiteral("添加不参与货品，已选4款"), 5000);
             QCOMPARE(promoteLine(&page, QStringLiteral("payMoney"))->text(), QStringLiteral("1"));
             promoteType(&page, QStringLiteral("payMoney"), QStringLiteral("0,5"));
-            promoteType(&page, QStringLiteral("payRate"), QStringLiteral("15,5"));
+            promoteType(&page, QStringLiteral("payRate"), QStringLiteral("15,125")); // a plain decimal field: four places
             testenv::wait(page.save());
             QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
             const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/points/config"));
             QCOMPARE(body["points"]["pay_money"].get<double>(), 0.5);
-            QCOMPARE(body["points"]["pay_rate"].get<double>(), 0.155);
+            QCOMPARE(body["points"]["pay_rate"].get<double>(), 0.15125);
         }
     }
 

@@ -282,13 +282,12 @@ QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
 
 bool GoodsBillForm::checkPartner() const
 {
-    // Raised from the grid while the user types: the focus stays in the grid.
     if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
-        Toast::showInPlace(tt("请先选择客户！"), 2000);
+        Toast::show(tt("请先选择客户！"), 2000);
         return false;
     }
     if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
-        Toast::showInPlace(tt("请先选择供应商！"), 2000);
+        Toast::show(tt("请先选择供应商！"), 2000);
         return false;
     }
     return true;

@@ -446,7 +446,7 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
     } else if (f == QLatin1String("sku_cart_total") || f == QLatin1String("sku_total")) {
         if (!goods_bill_edit::sameNumber(n, sku->cartTotal)) {
             if (goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_qty"))) == 0) {
-                Toast::showInPlace(tt("必须输入数量"));
+                Toast::show(tt("必须输入数量"));
                 _updateSkuRows(ctrl, *sku); // the cell shows the amount the SKU keeps
             } else {
                 sku->updateTotal(true, n);
@@ -548,7 +548,7 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
     } else {
         GoodsBatch *batch = sku->findBatchFromId(*batchId);
         if (!batch) {
-            Toast::showInPlace(tt("请重新输入批次"));
+            Toast::show(tt("请重新输入批次"));
             return;
         }
         batch->setQty(state2 ? -std::abs(qty) : qty);

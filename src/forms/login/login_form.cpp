@@ -449,13 +449,10 @@ void LoginForm::onAccountChanged(const QString &text) {
         m_filledFor.clear();
         m_filledPassword.clear();
     }
-    ++m_pending;
-    const ScreenWork::Ticket self = work().alive();
-    QTimer::singleShot(300, this, [self, this, text] {
-        if (!self)
-            return;
-        --this->m_pending;
-        if (this->m_pending == 0 && !text.isEmpty())
+    // Only the newest text is looked up, after a pause in typing.
+    const ScreenWork::Ticket typed = work().latest("typed");
+    QTimer::singleShot(300, this, [typed, this, text] {
+        if (typed && !text.isEmpty())
             this->refreshBtnText(text);
     });
     if (text.isEmpty())

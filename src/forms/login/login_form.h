@@ -79,7 +79,6 @@ private:
     bool m_isTel = false;
     bool m_isEmail = false;
     bool m_remember = false;
-    int m_pending = 0;
     QStringList m_accounts;
     // The remembered password put into the field and the account it belongs to.
     QString m_filledPassword;

@@ -54,7 +54,6 @@ GridEditor::GridEditor(GridEditorController *controller, GridEditorStyle style, 
         m_corner->setParent(viewport());
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
-    m_editor->setMaxLength(GridEditorController::maxEditLength);
     m_editor->setValidator(new CellValidator(m_c, m_editor));
     m_editor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_editor->hide();

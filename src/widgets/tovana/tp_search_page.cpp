@@ -213,10 +213,10 @@ void TpSearchPage::onTabChanged(int index) {
 }
 
 void TpSearchPage::textChanged(const QString &text) {
-    ++m_pending;
-    QTimer::singleShot(kDebounceMs, this, [this, text] {
-        --m_pending;
-        if (m_pending == 0 && !text.isEmpty())
+    // Only the newest text is searched, after a pause in typing.
+    const auto typed = m_work.latest("typed");
+    QTimer::singleShot(kDebounceMs, this, [this, text, typed] {
+        if (typed && !text.isEmpty())
             loadData(true, text);
     });
     if (text.isEmpty())

@@ -92,7 +92,6 @@ private:
     ScreenWork m_work;
     ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
     QString m_searchStr;
-    int m_pending = 0;
 
     TextTabBar *m_tabs = nullptr;
     TextEditor *m_search = nullptr;

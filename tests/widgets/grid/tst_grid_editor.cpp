@@ -1,15 +1,18 @@
 // labels: gui
 // The goods grid on screen: the width rule, the header buttons and their delete marks, the row
 // titles with their small grey span, one live editor that keeps the decimals and moves on with
-// Enter, and only the rows in view drawn.
+// Enter, its length counted in digits, and only the rows in view drawn.
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/grid_editor_controller.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "widget_test_main.h"
 #include "widgets/grid/grid_editor.h"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -156,6 +159,56 @@ private Q_SLOTS:
         QCOMPARE(c.editRow(), 2);
         QCOMPARE(c.editColumn(), 1);
         QCOMPARE(g.findChildren<QLineEdit *>().size(), 1);
+    }
+
+    // The cell editor's limit of 10 counts the value's digits: a decimal mark never cuts one, and
+    // a stored value longer than the limit opens whole and can be edited down.
+    void lengthCountsDigits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("keys"); // "<" is a backspace
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ten digits and the mark") << 0 << 0.0 << "12345678.99" << "12345678.99" << 12345678.99;
+        QTest::newRow("an eleventh digit") << 0 << 0.0 << "123456789012" << "1234567890" << 1234567890.0;
+        QTest::newRow("stored eleven digits") << 0 << 123456789.99 << "" << "123456789.99" << 123456789.99;
+        QTest::newRow("stored eleven, edited down") << 0 << 123456789.99 << "<" << "123456789.9" << 123456789.9;
+        QTest::newRow("stored eleven, one more refused") << 0 << 123456789.99 << "<5" << "123456789.9" << 123456789.9;
+        QTest::newRow("comma firm") << 3 << 0.0 << "12345678,99" << "12345678,99" << 12345678.99;
+    }
+    void lengthCountsDigits() {
+        QFETCH(int, style);
+        QFETCH(double, stored);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        GridEditorController c = priceGrid(1, 1);
+        c.setValue(QStringLiteral("101"), QStringLiteral("1"), stored);
+        GridEditor g(&c, GridEditorStyle{.decimals = 2});
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, 1).center());
+        QLineEdit *e = g.cellEditor();
+        QVERIFY(e->isVisible());
+        if (stored == 0)
+            e->selectAll();
+        else
+            e->end(false);
+        for (const QChar ch : keys) {
+            if (ch == QLatin1Char('<'))
+                QTest::keyClick(e, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(e, QString(ch));
+        }
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(c.value(QStringLiteral("101"), QStringLiteral("1")), value);
     }
 
     // Thousands of rows: a paint draws only those in view.

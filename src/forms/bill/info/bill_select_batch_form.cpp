@@ -108,7 +108,8 @@ void BillSelectBatchForm::showEvent(QShowEvent *e)
 
 QCoro::Task<void> BillSelectBatchForm::initList()
 {
-    const ScreenWork::Ticket self = work().alive();
+    // A warehouse picked meanwhile makes these rows stale: its own load shows them.
+    const ScreenWork::Ticket self = work().latest("rows");
     // The model outlives a window closed while the batches are on their way.
     const std::shared_ptr<BatchPickerModel> model = m_model;
     co_await model->initList();
@@ -122,7 +123,7 @@ void BillSelectBatchForm::warehouseChosen(qint64 whseId, const QString &whseName
 
 QCoro::Task<void> BillSelectBatchForm::switchTo(qint64 whseId, QString whseName)
 {
-    const ScreenWork::Ticket self = work().alive();
+    const ScreenWork::Ticket self = work().latest("rows");
     m_loaded = false;
     const std::shared_ptr<BatchPickerModel> model = m_model;
     co_await model->switchWarehouse(whseId, whseName);

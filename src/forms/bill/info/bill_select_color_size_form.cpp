@@ -270,19 +270,12 @@ void BillSelectColorSizeForm::saveData()
     finish(true);
 }
 
+bool BillSelectColorSizeForm::loaded() const { return m_matrix->loaded() && !m_ctrl->isLoading(); }
+
 void BillSelectColorSizeForm::warehouseChosen(qint64 whseId, const QString &whseName)
 {
     if (m_matrix->setWarehouse(whseId, whseName))
-        reload();
-}
-
-QCoro::Task<void> BillSelectColorSizeForm::reload()
-{
-    const ScreenWork::Ticket self = work().alive();
-    m_busy = true;
-    co_await m_ctrl->buildGridData(true);
-    if (self)
-        this->m_busy = false;
+        m_ctrl->buildGridData(true);
 }
 
 void BillSelectColorSizeForm::showEvent(QShowEvent *e)

@@ -22,7 +22,8 @@ public:
     FormGridController *gridController() const { return m_ctrl; }
     FormGrid *grid() const { return m_grid; }
     ItemEditor *priceEditor() const { return m_price; }
-    bool loaded() const { return m_matrix->loaded() && !m_busy; }
+    // The matrix is there and no reload of the grid is on its way (a newer one queues behind it).
+    bool loaded() const;
     // The dialog's height rule: min(window height / 1.2, (colours + 3) × 31 + 160).
     static double maxHeight(double windowHeight, int colours);
     // The opener's width rule: min(0.8 × window width, 80 × sizes + 500).
@@ -41,14 +42,12 @@ private:
     // Writes the matrix row back into the grid row.
     void syncRow(int matrixRow);
     int matrixRowOf(const LatticeRow &row) const;
-    QCoro::Task<void> reload();
 
     std::shared_ptr<ColorSizeMatrix> m_matrix;
     FormGridController *m_ctrl = nullptr;
     FormGrid *m_grid = nullptr;
     ItemEditor *m_price = nullptr;
     bool m_started = false;
-    bool m_busy = false;
 };
 
 // Shows the matrix sized to its sizes and waits: true after saving, none otherwise.

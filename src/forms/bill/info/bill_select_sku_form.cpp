@@ -121,13 +121,12 @@ void BillSelectSkuForm::showEvent(QShowEvent *e)
 QCoro::Task<void> BillSelectSkuForm::load()
 {
     const ScreenWork::Ticket self = work().alive();
-    m_busy = true;
     // The model outlives a window closed while the answers are on their way.
     const std::shared_ptr<SkuPickerModel> model = m_model;
     co_await model->loadData();
-    if (!self)
+    // Not loaded: a warehouse picked meanwhile is still on its way and rebuilds when it comes.
+    if (!self || !m_model->loaded())
         co_return;
-    m_busy = false;
     rebuild();
 }
 
@@ -136,12 +135,10 @@ void BillSelectSkuForm::warehouseChosen(qint64 whseId, const QString &whseName) 
 QCoro::Task<void> BillSelectSkuForm::switchTo(qint64 whseId, QString whseName)
 {
     const ScreenWork::Ticket self = work().alive();
-    m_busy = true;
     const std::shared_ptr<SkuPickerModel> model = m_model;
     co_await model->switchWarehouse(whseId, whseName);
-    if (!self)
+    if (!self || !m_model->loaded())
         co_return;
-    m_busy = false;
     rebuild();
 }
 
@@ -358,7 +355,7 @@ void BillSelectSkuForm::savePressed() { apply(m_model->saveData()); }
 
 void BillSelectSkuForm::keyPressEvent(QKeyEvent *e)
 {
-    if (m_busy) {
+    if (!m_model->loaded()) {
         BillPickerFrame::keyPressEvent(e);
         return;
     }

@@ -20,7 +20,7 @@ public:
     ~BillSelectSkuForm() override;
 
     SkuPickerModel &model() { return *m_model; }
-    bool loaded() const { return m_model->loaded() && !m_busy; }
+    bool loaded() const { return m_model->loaded(); }
     QLabel *titleLabel() const { return m_title; }
     QStringList headerTexts() const;
     // The texts of a shown row: name, stock, order stock, price and (with quantities) quantity.
@@ -57,7 +57,6 @@ private:
     QWidget *m_skip = nullptr;
     QList<QWidget *> m_rowWidgets;
     bool m_started = false;
-    bool m_busy = false;
 };
 
 // Shows the picker 800 wide and waits: true confirmed, false stepped back from the first

@@ -216,7 +216,8 @@ QWidget *PointsInfoPage::rulesCard() {
                                            [this](const QString &t) { m_edit.payMoney = t; }),
                             unit}));
     col->addWidget(p::line({new QLabel(QStringLiteral("  ") + tt("每单抵扣不超金额的")),
-                            p::numberField(m_edit.rate, 2, 10, QStringLiteral("payRate"),
+                            // A plain decimal field: its four places (the rate keeps six).
+                            p::numberField(m_edit.rate, 4, 10, QStringLiteral("payRate"),
                                            [this](const QString &t) { m_edit.rate = t; }),
                             new QLabel(QStringLiteral("%"))}));
 
