@@ -23,6 +23,12 @@ private:
     bool &m_flag;
 };
 
+// Another operation is on its way: the press is told so, and nothing is asked or sent.
+FirmDataOps::Outcome firmDataOpsRefuseBusy() {
+    Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 4000, ToastPosition::Center);
+    return FirmDataOps::Outcome::busy;
+}
+
 QCoro::Task<std::optional<QString>> firmDataOpsAskAccount(QString title) {
     if (!DialogHooks::showInput)
         co_return std::nullopt;
@@ -108,7 +114,7 @@ QCoro::Task<void> FirmDataOps::reloadSession() {
 
 QCoro::Task<FirmDataOps::Outcome> FirmDataOps::resetFirm(FirmInitOptions options) {
     if (s_busy)
-        co_return Outcome::busy;
+        co_return firmDataOpsRefuseBusy();
     FirmDataOpsHold hold(s_busy);
     const std::optional<QString> typed = co_await firmDataOpsAskAccount(
         tt(QStringLiteral("警告!\n帐套初始化是危险操作！它将删除你所有的单据、库存、财务等相关信息\n请输入您注册的主账号（手机号或邮箱）确认")));
@@ -130,7 +136,7 @@ QCoro::Task<FirmDataOps::Outcome> FirmDataOps::resetFirm(FirmInitOptions options
 
 QCoro::Task<FirmDataOps::Outcome> FirmDataOps::backup() {
     if (s_busy)
-        co_return Outcome::busy;
+        co_return firmDataOpsRefuseBusy();
     FirmDataOpsHold hold(s_busy);
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认进行备份吗？"));
@@ -146,7 +152,7 @@ QCoro::Task<FirmDataOps::Outcome> FirmDataOps::backup() {
 
 QCoro::Task<FirmDataOps::Outcome> FirmDataOps::restore(QString fileName) {
     if (s_busy)
-        co_return Outcome::busy;
+        co_return firmDataOpsRefuseBusy();
     FirmDataOpsHold hold(s_busy);
     const std::optional<QString> typed = co_await firmDataOpsAskAccount(restoreQuestion(fileName));
     if (!typed || typed->isEmpty())

@@ -35,7 +35,7 @@ private:
 class FirmDataOps {
 public:
     enum class Outcome {
-        busy,      // another operation was on its way: nothing was asked or sent
+        busy,      // another operation was on its way: the user was told, nothing was asked or sent
         cancelled, // the user stopped it: nothing was sent
         wrongCode, // the typed account is not the main account: nothing was sent
         refused,   // the service refused or failed: its message was shown, nothing changed

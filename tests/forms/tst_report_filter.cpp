@@ -2,6 +2,7 @@
 // The report filter panel against the stand-in: what it shows of a record, that only query,
 // remember and reset write the record, the selection limits, the pickers and the two inputs.
 #include "widget_test_main.h"
+#include "road_support.h"
 #include "forms/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/bill/report_filter.h"
@@ -27,6 +28,7 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QtTest>
 
 namespace tst_report_filter {
@@ -75,6 +77,13 @@ QList<int> selectedAt(const QList<ExButton *> &buttons) {
 
 QString rowValue(ReportFilter *panel, ReportFilter::Row row) {
     return panel->valueRow(row)->params().value.value_or(QString());
+}
+
+// Tab (from `start` when nothing has the keyboard) until the target has the focus.
+bool tabTo(QWidget *target, QWidget *start) {
+    if (!QApplication::focusWidget())
+        QTest::keyClick(start, Qt::Key_Tab);
+    return roads::pressUntil([target](QWidget *w) { return w == target; });
 }
 
 WhseData warehouse(qint64 id, const char *name) {
@@ -214,6 +223,25 @@ private Q_SLOTS:
         QCOMPARE(record->typeIdList, (QList<std::optional<qint64>>{0, 4}));
         QCOMPARE(QString::fromStdString(record->attrDict.dump()), QStringLiteral(R"({"7":[72],"99":[1],"9":[]})"));
         QCOMPARE(record->labelIdList, QList<qint64>{33});
+    }
+
+    // From the keyboard alone: Tab reaches a choice and the query button, Space presses them,
+    // and the panel closes with true and the choice written.
+    void keyboardAlone() {
+        auto record = std::make_shared<ReportDrawerData>();
+        record->settle = 3;
+        auto run = openPanel(record);
+        ReportFilter *panel = waitReady();
+        QVERIFY(panel);
+        ExButton *settled = panel->choiceButtons(ReportFilter::Choice::settle).at(0);
+        QVERIFY(tabTo(settled, panel));
+        QTest::keyClick(settled, Qt::Key_Space);
+        QTRY_COMPARE(selectedAt(panel->choiceButtons(ReportFilter::Choice::settle)), QList<int>{0});
+        QVERIFY(tabTo(panel->queryButton(), panel));
+        QTest::keyClick(panel->queryButton(), Qt::Key_Space);
+        QTRY_VERIFY(run->result);
+        QVERIFY(*run->result);
+        QCOMPARE(record->settle, 0);
     }
 
     // Clearing rows and then closing leaves the report's record as it was.

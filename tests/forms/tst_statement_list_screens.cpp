@@ -3,6 +3,7 @@
 // each kind, the recomputed debts and sums, one stored layout per kind, the statement tab,
 // the filter panel (close, the level limit, reset, remember) and the compact page.
 #include "widget_test_main.h"
+#include "road_support.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -322,6 +323,38 @@ private Q_SLOTS:
         QVERIFY(form->model()->filter->levelList.isEmpty());
         QTest::qWait(50);
         QCOMPARE(listRequests().size(), before);
+    }
+
+    // From the keyboard alone: Tab to the form's filter button and Space open the panel, Tab to
+    // a state and Space choose it, Tab to the query and Space apply it and reload the list.
+    void filterFromTheKeyboard() {
+        auto form = shownForm(1);
+        const qsizetype before = listRequests().size();
+        ExIconButton *filter = nullptr;
+        for (auto *b : form->findChildren<ExIconButton *>())
+            if (b->isVisible() && b->params().tooltip == QStringLiteral("筛选"))
+                filter = b;
+        QVERIFY(filter);
+        const auto tabTo = [](QWidget *target, QWidget *start) {
+            if (!QApplication::focusWidget())
+                QTest::keyClick(start, Qt::Key_Tab);
+            return roads::pressUntil([target](QWidget *w) { return w == target; });
+        };
+        form->activateWindow();
+        QVERIFY(tabTo(filter, form.get()));
+        QTest::keyClick(filter, Qt::Key_Space);
+        StatementFilter *panel = waitFilter();
+        // Here the form stands in a window of its own, beside the one that hosts the panel.
+        panel->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+        ExButton *first = panel->stateButtons().at(0);
+        QVERIFY(tabTo(first, panel));
+        QTest::keyClick(first, Qt::Key_Space);
+        QTRY_COMPARE(stlSelected(panel->stateButtons()), QList<int>{0});
+        QVERIFY(tabTo(panel->queryButton(), panel));
+        QTest::keyClick(panel->queryButton(), Qt::Key_Space);
+        QTRY_COMPARE(form->model()->filter->status, 0);
+        QTRY_VERIFY(listRequests().size() > before);
     }
 
     // Ten levels at most: the eleventh is refused with a toast; freeing one lets it in.

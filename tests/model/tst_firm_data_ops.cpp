@@ -377,6 +377,7 @@ private Q_SLOTS:
         QCOMPARE(testenv::wait(FirmDataOps::backup()), Outcome::busy);
         QCOMPARE(testenv::wait(FirmDataOps::restore(QStringLiteral("20240315_093005_0001"))), Outcome::busy);
         QCOMPARE(testenv::wait(FirmDataOps::resetFirm({})), Outcome::busy);
+        QCOMPARE(dialogs().toasts.count(QStringLiteral("正在处理，请稍后...")), 3);
         QCOMPARE(testenv::wait(std::move(first)), Outcome::done);
         QCOMPARE(server().requestsTo(QStringLiteral("sys/firm/backup")).size(), 1);
         QVERIFY(server().requestsTo(QStringLiteral("sys/firm/restore")).isEmpty());

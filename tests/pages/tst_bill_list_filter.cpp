@@ -4,6 +4,7 @@
 // writes every loaded type and refills the labels, the refusals' toasts, and the list query
 // the bill list page sends after an apply in its drawer.
 #include "widget_test_main.h"
+#include "road_support.h"
 #include "forms/form_routes.h"
 #include "model/bill_list_model.h"
 #include "model/core_wiring.h"
@@ -25,6 +26,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
 #include <QtTest>
 
 namespace tst_bill_list_filter {
@@ -70,6 +72,14 @@ QStringList captions(const QList<ExButton *> &buttons)
     for (const ExButton *b : buttons)
         out << b->params().text;
     return out;
+}
+
+// Tab (from `start` when nothing has the keyboard) until the target has the focus.
+bool tabTo(QWidget *target, QWidget *start)
+{
+    if (!QApplication::focusWidget())
+        QTest::keyClick(start, Qt::Key_Tab);
+    return roads::pressUntil([target](QWidget *w) { return w == target; });
 }
 
 QString rowValue(BillListFilter *panel, BillListFilter::Row row)
@@ -214,6 +224,26 @@ private Q_SLOTS:
         // The late answers change nothing after the drawer closed.
         QTest::qWait(100);
         QCOMPARE(model.drawerData->toJson(), before);
+    }
+
+    // From the keyboard alone: Tab reaches a choice and the apply button, Space presses them,
+    // and the panel closes with true and the choice written.
+    void keyboardAlone()
+    {
+        BillListModel model;
+        model.drawerData->status = 1;
+        auto run = openFilter(&model);
+        BillListFilter *panel = waitLoaded();
+        QVERIFY(panel);
+        ExButton *draft = panel->choiceButtons(BillListFilter::Choice::status).at(0);
+        QVERIFY(tabTo(draft, panel));
+        QTest::keyClick(draft, Qt::Key_Space);
+        QTRY_COMPARE(selectedAt(panel->choiceButtons(BillListFilter::Choice::status)), QList<int>{0});
+        QVERIFY(tabTo(panel->applyButton(), panel));
+        QTest::keyClick(panel->applyButton(), Qt::Key_Space);
+        QTRY_VERIFY(run->result);
+        QVERIFY(*run->result);
+        QCOMPARE(model.drawerData->status, 0);
     }
 
     // Clearing goods, partners and a text and then closing leaves the record as it was; the

@@ -207,7 +207,8 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/firm/restore")).size(), 1);
         QTest::mouseClick(page->restoreButtons().first(), Qt::LeftButton);
         QTest::mouseClick(page->backupButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        // Each refused press is told why nothing happens.
+        QTRY_COMPARE(dialogs().toasts.count(QStringLiteral("正在处理，请稍后...")), 2);
         QCOMPARE(dialogs().inputs.size(), 1);
         QCOMPARE(dialogs().confirms.size(), 2);
         QTRY_VERIFY(dialogs().toasts.contains(QStringLiteral("帐套还原成功！")));

@@ -235,6 +235,31 @@ private Q_SLOTS:
         QCOMPARE(finish(t2), std::optional<QString>(QStringLiteral("abc")));
     }
 
+    // "粘贴" puts the clipboard in as typed: the field's limit and number filter hold, and the
+    // dialog returns what the field shows.
+    void inputPasteKeepsTheFieldsLimits_data() {
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("long") << false << QString(80, u'长') << QString(50, u'长');
+        QTest::newRow("number") << true << "12a" << "12";
+        QTest::newRow("one line") << false << "班组\n甲" << "班组 甲";
+    }
+    void inputPasteKeepsTheFieldsLimits() {
+        QFETCH(bool, number);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        InputDialogOptions o;
+        if (number)
+            o.keyboardType = TextInputType::numberWithOptions(false, true);
+        auto task = showInputDialog(heading(), o);
+        QGuiApplication::clipboard()->setText(clipboard);
+        press(QStringLiteral("pasteButton"));
+        QCOMPARE(field()->text(), expected);
+        press(QStringLiteral("okButton"));
+        QCOMPARE(finish(task), std::optional<QString>(expected));
+    }
+
     // ---- several lines
 
     void multiInput() {

@@ -4,6 +4,7 @@
 #include "util/language.h"
 #include "util/toast.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -276,6 +277,23 @@ void CheckBoxList::changed(int i) {
     if (m_p.onChanged)
         m_p.onChanged(m_selectIndexList);
     refresh();
+}
+
+void CheckBoxList::keyPressEvent(QKeyEvent *e) {
+    // A single choice moves with the arrows, as a row of radio buttons does; the key comes up
+    // from the focused box.
+    const int step = e->key() == Qt::Key_Right ? 1 : e->key() == Qt::Key_Left ? -1 : 0;
+    const int at = int(m_boxes.indexOf(qobject_cast<ExCheckBox *>(QApplication::focusWidget())));
+    if (m_p.multiple || step == 0 || at < 0 || e->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    const int to = at + step;
+    if (to < 0 || to >= m_boxes.size())
+        return;
+    m_boxes.at(to)->setFocus(Qt::TabFocusReason);
+    changed(to);
 }
 
 // Shows the selection: the boxes' values and the colours of their captions.

@@ -120,7 +120,8 @@ struct CheckBoxListParams {
     bool multiple = false;
     std::optional<EdgeInsets> padding;
     std::optional<double> boxSize;
-    bool takesFocus = false; // the boxes in Tab order; Space ticks one
+    bool takesFocus = false; // the boxes in Tab order; Space ticks one, and in a single choice
+                             // Left and Right choose the entry before or after
 };
 
 // A row of captioned check boxes, one per label, choosing entries by index.
@@ -132,6 +133,9 @@ public:
     QList<ExCheckBox *> boxes() const { return m_boxes; }
     // The selection after a tap on entry i (without reporting it).
     static QList<int> toggled(QList<int> selection, int i, bool multiple);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void changed(int i);

@@ -181,6 +181,7 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
     kp.textStyle = textStyle(13, WidgetTheme::grey());
     kp.leading = lead;
     kp.leadingWidth = 150;
+    kp.takesFocus = true;
     kp.onChanged = [calc, show](const QList<int> &sel) {
         if (sel.isEmpty())
             return;

@@ -106,10 +106,11 @@ private:
     QWidget *m_spacer = nullptr;
 };
 
-void pasteInto(TextEditingController *c) {
+// As if the user typed the clipboard in place of the text: the field's limits hold.
+void pasteInto(TextEditor *field) {
     const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        c->setText(text);
+    if (field && !text.isEmpty())
+        field->replaceAsTyped(text);
 }
 } // namespace
 
@@ -201,7 +202,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *heading, InputDialo
     fl->addWidget(ed);
     if (o.enablePaste) {
         fl->addSpacing(10);
-        fl->addWidget(textButton(tt(QStringLiteral("粘贴")), [controller] { pasteInto(controller); },
+        fl->addWidget(textButton(tt(QStringLiteral("粘贴")), [ed] { pasteInto(ed); },
                                  QStringLiteral("pasteButton"), 24, textStyle(13, WidgetTheme::grey())),
                       0, cross);
     }

@@ -67,6 +67,38 @@ QString TextEditor::filterNumber(const QString &text, const QString &decimalChar
 namespace {
 const char *kLineSheet = "QLineEdit{background:transparent;border:none;padding:0px;lineedit-password-character:8226;}";
 const char *kPlainSheet = "QPlainTextEdit{background:transparent;border:none;}";
+
+// Where an edit changed a text: what the two texts share at the start and at the end stays.
+struct TextEditorChange {
+    qsizetype at = 0;
+    qsizetype removed = 0;
+    qsizetype inserted = 0;
+};
+
+TextEditorChange textEditorChange(const QString &oldText, const QString &newText) {
+    const qsizetype n = std::min(oldText.size(), newText.size());
+    qsizetype at = 0;
+    while (at < n && oldText[at] == newText[at])
+        ++at;
+    qsizetype tail = 0;
+    while (tail < n - at && oldText[oldText.size() - 1 - tail] == newText[newText.size() - 1 - tail])
+        ++tail;
+    return {at, oldText.size() - at - tail, newText.size() - at - tail};
+}
+
+const QRegularExpression &textEditorLineBreaks() {
+    static const QRegularExpression re(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    return re;
+}
+
+// A pasted text as one line takes it: no key types a line break there, so the breaks at its
+// end go and those inside become a blank.
+QString textEditorOneLine(QString text) {
+    static const QRegularExpression trailing(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+$"));
+    text.remove(trailing);
+    text.replace(textEditorLineBreaks(), QStringLiteral(" "));
+    return text;
+}
 } // namespace
 
 TextEditor::TextEditor(TextEditorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
@@ -257,14 +289,67 @@ void TextEditor::setFieldText(const QString &text) {
     m_settingText = false;
 }
 
-void TextEditor::userEdited(const QString &newText) {
-    QString out = newText;
+QString TextEditor::formatted(const QString &oldText, QString text) const {
     for (const TextInputFormatter &f : formatters())
-        out = f(m_lastText, out);
+        text = f(oldText, text);
+    return text;
+}
+
+std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &newText) const {
+    const TextEditorChange change = textEditorChange(m_lastText, newText);
+    QString inserted = newText.mid(change.at, change.inserted);
+    const bool breaks = m_line && inserted.contains(textEditorLineBreaks());
+    if (change.inserted <= 1 && !breaks)
+        return std::nullopt; // a key: the formatters alone decide
+    if (breaks)
+        inserted = textEditorOneLine(inserted);
+    const QString head = m_lastText.left(change.at);
+    const QString tail = m_lastText.mid(change.at + change.removed);
+    const auto with = [&](qsizetype k) { return head + inserted.left(k) + tail; };
+    const auto takes = [&](qsizetype k) {
+        const QString t = with(k);
+        return formatted(m_lastText, t) == t;
+    };
+    const QString whole = formatted(m_lastText, with(inserted.size()));
+    if (whole == with(inserted.size()))
+        return std::pair{whole, int(head.size() + inserted.size())};
+    // What the formatters make of the whole paste, when it keeps the text around the insert.
+    const bool wholeKeeps = whole.size() >= head.size() + tail.size() && whole.startsWith(head) && whole.endsWith(tail);
+    const std::pair<QString, int> asFormatted{whole, int(wholeKeeps ? whole.size() - tail.size() : whole.size())};
+    if (!takes(0))
+        return asFormatted;
+    // As typing it would: as much of the insert as the field takes whole (a length limit fills
+    // up, a number keeps the part before the first character it refuses), the text around it
+    // kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its own
+    // result when that holds more.
+    qsizetype lo = 0;
+    qsizetype hi = inserted.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (takes(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (wholeKeeps && whole.size() > head.size() + lo + tail.size())
+        return asFormatted;
+    return std::pair{with(lo), int(head.size() + lo)};
+}
+
+void TextEditor::userEdited(const QString &newText) {
+    QString out;
+    std::optional<int> placed;
+    if (const auto fit = fittedInsert(newText)) {
+        out = fit->first;
+        placed = fit->second;
+    } else {
+        out = formatted(m_lastText, newText);
+    }
     if (out != newText) {
         // Keep the cursor where the user was typing, among the characters that stay.
         const int cursor = m_line ? m_line->cursorPosition() : m_plain->textCursor().position();
-        int pos = out.size() <= newText.size() && newText.startsWith(out)
+        int pos = placed ? *placed
+                  : out.size() <= newText.size() && newText.startsWith(out)
                       ? std::min(cursor, int(out.size()))
                       : int(out.size()) - (int(newText.size()) - cursor);
         pos = std::clamp(pos, 0, int(out.size()));
@@ -287,6 +372,13 @@ void TextEditor::userEdited(const QString &newText) {
     updateClear();
     if (m_p.onChanged)
         m_p.onChanged(out);
+}
+
+void TextEditor::replaceAsTyped(const QString &text) {
+    if (m_p.readOnly || text == m_lastText)
+        return;
+    setFieldText(text);
+    userEdited(text);
 }
 
 void TextEditor::controllerChanged(const QString &text) {

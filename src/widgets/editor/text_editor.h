@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -134,6 +135,9 @@ public:
     static QString filterNumber(const QString &text, const QString &decimalChar, int places, bool sign);
 
     QString text() const;
+    // Puts a text in place of the field's as the user's edit (a paste button): through the
+    // length limit and the number or the caller's formatters, reported by onChanged.
+    void replaceAsTyped(const QString &text);
     TextEditingController *controller() const { return m_controller; }
     const TextEditorParams &params() const { return m_p; }
     // The one-line or the multi-line field (one of them is null).
@@ -157,6 +161,10 @@ protected:
 private:
     void buildField();
     void userEdited(const QString &newText);
+    QString formatted(const QString &oldText, QString text) const;
+    // A paste (an insert of more than one character) as the field keeps it, with the cursor at
+    // the end of what it took; nothing for a key.
+    std::optional<std::pair<QString, int>> fittedInsert(const QString &newText) const;
     void controllerChanged(const QString &text);
     void setFieldText(const QString &text);
     void submit();

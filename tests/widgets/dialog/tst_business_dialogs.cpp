@@ -16,6 +16,7 @@
 #include "util/firm_format.h"
 #include "util/num_util.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/barcode_goods_dialog.h"
@@ -393,6 +394,44 @@ private Q_SLOTS:
         QCOMPARE(out->value("round").toDouble(), 5.0);
         QCOMPARE(out->value("cart_total").toDouble(), 75.0);
         QCOMPARE(out->value("calc_type").toInt(), 0);
+        delete bm;
+    }
+
+    // The "优惠/单价" choice from the keyboard: Tab reaches it, Right and Left choose, and Space
+    // on "保存" returns the kind chosen.
+    void discountKindByKeys() {
+        firmFormat().decimalTotal = 2;
+        firmFormat().decimalDiscount = 2;
+        BM *bm = BM::newBill();
+        bm->sumTotal = 100;
+        bm->cartPriceTotal = 100;
+        bm->cartTotal = 100;
+        auto task = showDiscountDialog(*bm, 500);
+        QTRY_VERIFY(fieldOf(QStringLiteral("rateRow")) && fieldOf(QStringLiteral("rateRow"))->hasFocus());
+        auto *kinds = inTop<CheckBoxList>(QStringLiteral("kindList"));
+        QVERIFY(kinds);
+        for (int i = 0; i < 5 && !kinds->isAncestorOf(focused()); ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), kinds->boxes().at(0));
+        QCOMPARE(kinds->selection(), QList<int>{0});
+        QTest::keyClick(focused(), Qt::Key_Right);
+        QCOMPARE(focused(), kinds->boxes().at(1));
+        QCOMPARE(kinds->selection(), QList<int>{1});
+        QTest::keyClick(focused(), Qt::Key_Right); // the last entry stays chosen
+        QCOMPARE(kinds->selection(), QList<int>{1});
+        QTest::keyClick(focused(), Qt::Key_Left);
+        QCOMPARE(kinds->selection(), QList<int>{0});
+        QTest::keyClick(focused(), Qt::Key_Right);
+        ExIconButton *save = inTop<SaveAndCancel>()->saveButton();
+        for (int i = 0; i < 5 && focused() != save; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), save);
+        QTest::keyClick(save, Qt::Key_Space);
+        QTRY_VERIFY(task.isReady());
+        const auto out = testenv::wait(std::move(task));
+        QVERIFY(out);
+        QCOMPARE(out->value("calc_type").toInt(), 1);
+        QCOMPARE(out->value("cart_total").toDouble(), 100.0);
         delete bm;
     }
 

@@ -138,6 +138,77 @@ private Q_SLOTS:
             QVERIFY(changes[i] != changes[i - 1]);
     }
 
+    // Ctrl+V takes what typing the same keys would: as much as the limit holds, a number up to
+    // its first refused character, and the text around the cursor stays.
+    void pasteTakesWhatTypingTakes_data() {
+        QTest::addColumn<QString>("kind"); // text, lines, decimal, signed, upper, noblanks
+        QTest::addColumn<int>("maxLength"); // 0: none
+        QTest::addColumn<int>("currencyStyle");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("cursor"); // -1: at the end
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCursor");
+        const QString eighty = QString(80, u'字');
+        QTest::newRow("long name fills the limit") << "text" << 50 << 0 << "" << -1 << eighty << QString(50, u'字') << 50;
+        QTest::newRow("limit, pasted in the middle") << "text" << 5 << 0 << "ab" << 1 << "xyz12" << "axyzb" << 4;
+        QTest::newRow("limit over a selection") << "text" << 4 << 0 << "abcd" << -2 << "123456" << "1234" << 4;
+        QTest::newRow("full field") << "text" << 3 << 0 << "abc" << -1 << "de" << "abc" << 3;
+        QTest::newRow("line breaks in one line") << "text" << 50 << 0 << "" << -1 << "ab\ncd\r\n" << "ab cd" << 5;
+        QTest::newRow("lines keep their breaks") << "lines" << 5 << 0 << "" << -1 << "ab\ncdef" << "ab\ncd" << 5;
+        QTest::newRow("rate's 8 digits") << "decimal" << 8 << 0 << "" << -1 << "123456789" << "12345678" << 8;
+        QTest::newRow("decimals") << "decimal" << 0 << 0 << "" << -1 << "3.14159" << "3.14" << 4;
+        QTest::newRow("letters after digits") << "decimal" << 0 << 0 << "" << -1 << "12a" << "12" << 2;
+        QTest::newRow("number keeps what follows") << "decimal" << 0 << 0 << "15" << 1 << "2a" << "125" << 2;
+        QTest::newRow("comma firm") << "decimal" << 0 << 3 << "" << -1 << "12,345" << "12,34" << 5;
+        QTest::newRow("signed") << "signed" << 0 << 0 << "" << -1 << "-7.5x" << "-7.5" << 4;
+        QTest::newRow("caller's formatter") << "upper" << 0 << 0 << "" << -1 << "abc" << "ABC" << 3;
+        QTest::newRow("formatter dropping blanks") << "noblanks" << 10 << 0 << "" << -1 << "a b c" << "abc" << 3;
+    }
+    void pasteTakesWhatTypingTakes() {
+        QFETCH(QString, kind);
+        QFETCH(int, maxLength);
+        QFETCH(int, currencyStyle);
+        QFETCH(QString, initial);
+        QFETCH(int, cursor);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        QFETCH(int, expectedCursor);
+        firmFormat().currencyStyle = currencyStyle;
+        TextEditorParams p = kind == "decimal" || kind == "signed" ? decimalParams(kind == "signed", 2)
+                                                                    : TextEditorParams();
+        if (kind == "lines")
+            p.maxLines = 3;
+        if (kind == "upper")
+            p.inputFormatters = QList<TextInputFormatter>{[](const QString &, const QString &t) { return t.toUpper(); }};
+        if (kind == "noblanks")
+            p.inputFormatters = QList<TextInputFormatter>{[](const QString &, QString t) { return t.remove(u' '); }};
+        if (maxLength > 0)
+            p.maxLength = maxLength;
+        p.iniValue = initial;
+        p.autoSelection = false;
+        QStringList changes;
+        p.onChanged = [&](const QString &t) { changes << t; };
+        TextEditor *e = add(p);
+        focus(e);
+        if (e->lineEdit()) {
+            QTRY_COMPARE(e->lineEdit()->cursorPosition(), int(initial.size()));
+            if (cursor == -2)
+                e->lineEdit()->selectAll();
+            else if (cursor >= 0)
+                e->lineEdit()->setCursorPosition(cursor);
+        } else {
+            e->textEdit()->moveCursor(QTextCursor::End);
+        }
+        paste(e, clipboard);
+        const QString shown = e->lineEdit() ? e->lineEdit()->text() : e->textEdit()->toPlainText();
+        QCOMPARE(shown, expected);
+        QCOMPARE(e->text(), expected);
+        QCOMPARE(changes.isEmpty() ? initial : changes.last(), expected);
+        const int at = e->lineEdit() ? e->lineEdit()->cursorPosition() : e->textEdit()->textCursor().position();
+        QCOMPARE(at, expectedCursor);
+    }
+
     void otherKeyboardsAreNotFiltered() {
         TextEditorParams whole;
         whole.keyboardType = TextInputType::numberWithOptions();

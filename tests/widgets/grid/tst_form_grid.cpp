@@ -3,11 +3,14 @@
 // stored for an older column set), row numbers through inserts and deletes, a calculated
 // column that follows its operands, paging on scroll, and the spreadsheet export read back.
 #include "widget_test_main.h"
+#include "road_support.h"
 #include "fake_services.h"
 #include "model/firm.h"
 #include "util/dialog_hooks.h"
 #include "ui/util/toast_widget.h"
 #include "util/sp_util.h"
+#include "widgets/button/ex_check_box.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -19,7 +22,9 @@
 #include "xlsx_reader.h"
 
 #include <QCoroTimer>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tst_form_grid {
@@ -239,6 +244,59 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf(cols), (QStringList{"a", "b", "c"}));
         QCOMPARE(byField(cols, "a")->title, QStringLiteral("A"));
         QCOMPARE(byField(cols, "a")->width, 170.0);
+    }
+
+    // The column configuration from the keyboard alone: Tab to a column's check box, Space
+    // hides the column, Tab to "保存", Space stores the layout with it hidden.
+    void columnConfigFromTheKeyboard() {
+        const QString key = QStringLiteral("config_by_keys");
+        auto g = make(params(key, {"a", "b", "c"}));
+        QCoro::Task<int> config = g.controller->configGridColumnData();
+        FormGridConfigDialog *dialog = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (dialog = DialogRoute::top()->findChild<FormGridConfigDialog *>()));
+        QLineEdit *titleB = nullptr;
+        QTRY_VERIFY((titleB = [dialog]() -> QLineEdit * {
+            for (auto *e : dialog->findChildren<QLineEdit *>())
+                if (e->isVisible() && e->text() == QStringLiteral("B"))
+                    return e;
+            return nullptr;
+        }()));
+        // The first box of that line is the column's "shown" box.
+        ExCheckBox *shownB = nullptr;
+        const int rowY = titleB->mapTo(dialog, titleB->rect().center()).y();
+        for (auto *b : dialog->findChildren<ExCheckBox *>()) {
+            const QPoint c = b->mapTo(dialog, b->rect().center());
+            if (b->isVisible() && std::abs(c.y() - rowY) < titleB->height() / 2 &&
+                (!shownB || c.x() < shownB->mapTo(dialog, shownB->rect().center()).x()))
+                shownB = b;
+        }
+        QVERIFY(shownB && shownB->value());
+        const auto tabTo = [dialog](QWidget *target) {
+            if (!QApplication::focusWidget())
+                QTest::keyClick(dialog, Qt::Key_Tab);
+            return roads::pressUntil([target](QWidget *w) { return w == target; });
+        };
+        QVERIFY(tabTo(shownB));
+        QTest::keyClick(shownB, Qt::Key_Space);
+        const auto columnB = [&g] {
+            for (const auto &c : g.controller->columns())
+                if (c->field == QStringLiteral("b"))
+                    return c;
+            return LatticeColumnPtr();
+        };
+        QTRY_VERIFY(columnB()->hide);
+        ExIconButton *save = nullptr;
+        for (auto *b : DialogRoute::top()->findChildren<ExIconButton *>())
+            if (b->isVisible() && b->params().text == QStringLiteral("保存"))
+                save = b;
+        QVERIFY(save);
+        QVERIFY(tabTo(save));
+        QTest::keyClick(save, Qt::Key_Space);
+        QTRY_VERIFY(config.isReady());
+        QCOMPARE(testenv::wait(std::move(config)), 1);
+        const std::optional<Json> stored = SpUtil::getObject(key);
+        QVERIFY(stored && stored->contains("b"));
+        QCOMPARE((*stored)["b"].value("hide", false), true);
     }
 
     void olderLayout_data() {
