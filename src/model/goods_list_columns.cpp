@@ -185,8 +185,8 @@ QList<ColumnSpec> stockColumns(const ListConfig &config) {
     for (const Whse &w : config.warehouses) {
         if (out.size() == kMaxStockColumns)
             break;
-        // Stock is a quantity: the quantity decimals, as every other stock column.
-        ColumnSpec c = glcNumber("", "", config.decimalQty, 80, false);
+        // Warehouse stock takes the price decimals, unlike the total stock column.
+        ColumnSpec c = glcNumber("", "", config.decimalPrice, 80, false);
         c.field = QStringLiteral("stk_") + QString::number(w.id);
         c.title = w.name;
         c.sortable = false;

@@ -316,7 +316,7 @@ private Q_SLOTS:
     }
 
     // "明细" and the panel width come back with the form; "库存分布" does not. The warehouse
-    // switch puts 20 columns of the 25 warehouses after the total stock, in quantity digits.
+    // switch puts 20 columns of the 25 warehouses after the total stock, in price digits.
     void switchesAndWarehouses() {
         {
             GoodsListForm form(0, m_frame->app.get());
@@ -341,7 +341,7 @@ private Q_SLOTS:
             QCOMPARE(gets().last().queryValue(QStringLiteral("show_stock")), std::optional<QString>(QStringLiteral("true")));
             QTRY_VERIFY(!form.controller()->rows().empty());
             QCOMPARE(glfShown(form.controller(), form.controller()->rows().front(), QStringLiteral("stk_101")),
-                     QStringLiteral("7.25"));
+                     QStringLiteral("7.3"));
             form.setShowStock(false);
             glfIdle(form.controller());
             for (const LatticeColumnPtr &c : form.controller()->columns())

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(cols[3].field, QStringLiteral("class_name"));
     }
 
-    // 25 warehouses: the first 20, in quantity digits, not the price digits.
+    // 25 warehouses: the first 20, in price digits, not the quantity digits.
     void stockColumns() {
         goodslistcols::ListConfig c = glcConfig();
         for (int i = 1; i <= 25; ++i)
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(cols.last().field, QStringLiteral("stk_120"));
         QCOMPARE(cols.last().title, QStringLiteral("仓20"));
         for (const ColumnSpec &s : cols)
-            QCOMPARE(s.decimals, 3);
+            QCOMPARE(s.decimals, 1);
         QCOMPARE(goodslistcols::stockColumnPosition(2, false), 13);
         QCOMPARE(goodslistcols::stockColumnPosition(2, true), 17);
     }
