@@ -6,7 +6,6 @@
 #include "util/language.h"
 #include "util/toast.h"
 
-#include <QPointer>
 
 namespace {
 const QString kCancelRegisterPurpose = QStringLiteral("restore");
@@ -22,7 +21,7 @@ CancelRegisterState::CancelRegisterState(QObject *parent) : QObject(parent) {
 int CancelRegisterState::countdownFor(const QString &account) { return LoginModel::matchedTel(account) ? 60 : 120; }
 
 QCoro::Task<void> CancelRegisterState::load() {
-    QPointer<CancelRegisterState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const std::optional<QString> code = co_await LoginModel::getMainCode();
     if (!self)
         co_return;
@@ -33,14 +32,15 @@ QCoro::Task<void> CancelRegisterState::load() {
 }
 
 QCoro::Task<void> CancelRegisterState::sendCode() {
-    if (m_remaining > 0 || m_sending)
+    if (m_remaining > 0)
         co_return;
-    QPointer<CancelRegisterState> self(this);
-    m_sending = true;
+    ScreenWork::Busy sending = m_work.once("send");
+    if (!sending)
+        co_return;
     const bool sent = co_await LoginModel::sendVerifyCode(m_mainCode, kCancelRegisterPurpose);
-    if (!self)
+    if (!sending)
         co_return;
-    m_sending = false;
+    sending.release();
     m_codeSent = sent;
     if (sent) {
         Toast::show(tt(QStringLiteral("验证码已发送到注册账号")));
@@ -67,10 +67,9 @@ void CancelRegisterState::tick() {
 QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
     if (code.size() < 4)
         co_return;
-    QPointer<CancelRegisterState> self(this);
-    const quint64 check = ++m_check;
+    const ScreenWork::Ticket check = m_work.latest("check"); // an older code's answer is dropped
     const std::optional<qint64> answer = co_await LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose);
-    if (!self || check != m_check)
+    if (!check)
         co_return;
     m_verified = answer && *answer == 0;
     Q_EMIT changed();
@@ -86,27 +85,21 @@ QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
 }
 
 QCoro::Task<bool> CancelRegisterState::cancel(QString reason) {
-    if (!m_verified || m_cancelling)
+    if (!m_verified || m_work.isBusy("cancel"))
         co_return false;
     if (reason.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("请输入注销原因，为我们提供宝贵的意见")));
         co_return false;
     }
-    QPointer<CancelRegisterState> self(this);
-    m_cancelling = true;
+    const ScreenWork::Busy cancelling = m_work.once("cancel");
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("注销后，你将退出系统，所有员工都将无法继续使用，确认注销你的账户吗？"));
     ask.confirm = tt(QStringLiteral("确定"));
     ask.cancel = tt(QStringLiteral("放弃"));
     const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
-    if (!yes) {
-        if (self)
-            m_cancelling = false;
+    if (!yes)
         co_return false;
-    }
     const bool accepted = co_await LoginModel::cancelRegister(reason);
-    if (self)
-        m_cancelling = false;
     // A refusal keeps the session: the page stays, the user may try again.
     if (!accepted)
         co_return false;

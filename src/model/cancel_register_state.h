@@ -6,6 +6,8 @@
 //
 // The code check is a confirmation in the client: the service has to authorise the
 // cancellation itself.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -55,10 +57,8 @@ private:
     int m_total = 0;
     int m_ticks = 0;
     bool m_codeSent = false;
-    bool m_sending = false;
     bool m_verified = false;
-    bool m_cancelling = false;
-    quint64 m_check = 0; // the latest code check; older answers are dropped
     QTimer m_timer;
     Ticker m_ticker;
+    ScreenWork m_work; // its end drops every answer still on the way
 };

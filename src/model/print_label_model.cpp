@@ -9,6 +9,7 @@
 #include "util/firm_format.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -254,6 +255,8 @@ QString PrintLabelModel::fieldValue(const LabelTemplateDataFields &f, const Labe
             const double p = levelPrice(g.priceList, g.specId, strToInt(f.exValue));
             return f.title + numToStr(p, {.len = firmFormat().decimalPrice});
         }
+        if (entity.startsWith(QLatin1String("custom")) && has(entity))
+            return f.title + TypedNumber::shownPlain(jsonText(map[entity.toStdString()])); // kept in the "." form
         if (has(entity))
             return f.title + jsonText(map[entity.toStdString()]);
         return f.value;

@@ -2,6 +2,7 @@
 // What the goods table's builder, its grouped styles and its totals share: readers of the
 // key map, the column kinds, and the state of one table build.
 #include "model/print_model.h"
+#include "util/num_util.h"
 
 namespace printtable {
 using Json = nlohmann::ordered_json;
@@ -58,7 +59,11 @@ inline QString subOf(const Field &f) { return f.subEntity.value_or(QString()); }
 inline PrintCellPtr cellOf(const QString &text, const Field &f) { return std::make_shared<PrintCell>(text, f); }
 
 inline QString valueText(const Json &map, const Field &c) {
-    return PrintModel::formatPrint(entry(map, c.key), c.formatType);
+    const Json &v = entry(map, c.key);
+    // A custom figure is kept in the "." form and printed in the firm's notation.
+    if (v.is_string() && c.key.startsWith(QLatin1String("custom")))
+        return TypedNumber::shownPlain(QString::fromStdString(v.get<std::string>()));
+    return PrintModel::formatPrint(v, c.formatType);
 }
 
 inline bool hasValue(const Json &map, const QString &key) {

@@ -7,7 +7,6 @@
 #include "util/language.h"
 #include "util/toast.h"
 
-#include <QPointer>
 
 QString SignPageChecks::passwordRuleMessage() {
     return tt(QStringLiteral("为了你的数据安全")) + QLatin1Char('\n') + tt(QStringLiteral("密码须包含字母和数字，至少6个字符"));
@@ -104,10 +103,9 @@ QCoro::Task<SelectTradeRoad::Outcome> SelectTradeRoad::enter(QString account, QS
         }
         co_return Outcome::BadPassword;
     }
-    if (m_busy)
+    if (m_work.isBusy("enter"))
         co_return Outcome::Ignored;
-    QPointer<SelectTradeRoad> self = this;
-    m_busy = true;
+    ScreenWork::Busy busy = m_work.once("enter");
     co_await DeviceUtils::init();
     co_await LoginModel::setAvailableZone(account);
     LoginAnswer answer;
@@ -117,8 +115,8 @@ QCoro::Task<SelectTradeRoad::Outcome> SelectTradeRoad::enter(QString account, QS
     } else {
         answer = co_await LoginModel::loginDemo(*tradeId);
     }
-    if (self)
-        m_busy = false;
+    // Answered: the sign-in goes on whether the page is still there or not.
+    busy.release();
     const bool entered = co_await LoginModel::LoginProcess(std::move(answer));
     co_return entered ? Outcome::Entered : Outcome::Stayed;
 }

@@ -3,6 +3,8 @@
 // anything: the order of their checks and the texts they refuse with, the code countdown,
 // the change of the signed-in account's password and the trade page's entry with its busy
 // guard. Headless, so each order is a table test.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -49,10 +51,10 @@ class SelectTradeRoad : public QObject {
 public:
     enum class Outcome { Ignored, BadPassword, Stayed, Entered };
     using QObject::QObject;
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_work.isBusy("enter"); }
     // The firm name is the typed one, else the account.
     QCoro::Task<Outcome> enter(QString account, QString password, QString firmName, std::optional<qint64> tradeId);
 
 private:
-    bool m_busy = false;
+    ScreenWork m_work;
 };

@@ -206,6 +206,24 @@ std::optional<QString> TypedNumber::plainText(QStringView text, int style, bool 
     return out;
 }
 
+QString TypedNumber::shownPlain(const QString &stored) { return shownPlain(stored, numUtilFirmStyle()); }
+
+QString TypedNumber::shownPlain(const QString &stored, int style) {
+    const QChar mark = decimalMark(style);
+    const qsizetype point = stored.indexOf(u'.');
+    if (mark == u'.' || point < 0)
+        return stored;
+    const qsizetype from = stored.startsWith(u'-') ? 1 : 0;
+    if (point == from || point == stored.size() - 1)
+        return stored;
+    for (qsizetype i = from; i < stored.size(); ++i)
+        if (i != point && !(stored[i] >= u'0' && stored[i] <= u'9'))
+            return stored;
+    QString out = stored;
+    out[point] = mark;
+    return out;
+}
+
 QString TypedNumber::pattern(int decimals, bool sign) { return pattern(decimals, sign, numUtilFirmStyle()); }
 
 QString TypedNumber::pattern(int decimals, bool sign, int style) { return pattern(decimalMark(style), decimals, sign); }

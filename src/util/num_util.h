@@ -70,6 +70,10 @@ public:
     // nothing when the text is no number in the style.
     static std::optional<QString> plainText(QStringView text, bool sign = true);
     static std::optional<QString> plainText(QStringView text, int style, bool sign);
+    // A figure kept in that form ("-12.5") as the firm's notation shows it: the same digits
+    // with the style's decimal mark ("-12,5" in style 3); any other text as it is.
+    static QString shownPlain(const QString &stored);
+    static QString shownPlain(const QString &stored, int style);
 
     // What a number field keeps of a typed text, key by key: a leading "-" when `sign` (alone
     // while it is typed), digits, one decimal mark of the style with at most `decimals` digits

@@ -12,9 +12,12 @@
 #include "standin_goods_routes.h"
 #include "standin_label_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/widgets_to_image.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_print_label_model {
@@ -192,6 +195,31 @@ private Q_SLOTS:
         QCOMPARE(list[0].labelFields.size(), 1);
         QCOMPARE(list[0].labelFields[0].value, want);
         QCOMPARE(tmpl.fields[0].value, QStringLiteral("原值")); // the template keeps its own
+    }
+
+    // A custom figure of a bill line is kept in the "." form and labelled in the firm's notation;
+    // as a barcode it stays the text it is.
+    void customFigureInTheFirmsNotation() {
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        QList<LabelGoods> list = testenv::wait(PrintLabelModel::buildGoodsLabel(501));
+        QVERIFY(!list.isEmpty());
+        list = {list.first()};
+        list[0].custom1 = QStringLiteral("12.5");
+        list[0].custom3 = QStringLiteral("12.5");
+        LabelTemplateData tmpl;
+        tmpl.width = 40;
+        tmpl.height = 30;
+        tmpl.fields = {element(QStringLiteral("field"), QStringLiteral("custom1"), QStringLiteral("价：")),
+                       element(QStringLiteral("barcode"), QStringLiteral("custom3"))};
+        testenv::wait(PrintLabelModel::buildPrintData(&list, tmpl));
+        QCOMPARE(list[0].labelFields.size(), 2);
+        QCOMPARE(list[0].labelFields[0].value, QStringLiteral("价：12,5"));
+        QCOMPARE(list[0].labelFields[1].value, QStringLiteral("12.5"));
     }
 
     void previewCardsAndKeys_data() {

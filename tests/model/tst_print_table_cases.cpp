@@ -9,6 +9,7 @@
 #include "util/firm_format.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -100,6 +101,9 @@ Case makeCase(const QString &name) {
         return {tableRow({nameCol(), qtyGoods, remark}, 0, 0, false),
                 parse(R"([{"name":"衬衫","qty":1,"comment":"加急"},{"name":"袜子","qty":2,"comment":""}])")};
     }
+    if (name == QLatin1String("custom figures")) // kept in the "." form
+        return {tableRow({nameCol(), goodsCol(QStringLiteral("custom1"), QStringLiteral("自定义一"))}, 0),
+                parse(R"([{"name":"A","custom1":"0.8"},{"name":"B","custom1":"A-7"},{"name":"C","custom1":"007"}])")};
     if (name == QLatin1String("hidden title absent"))
         return {tableRow({nameCol(), qtyGoods}, 0), parse(R"([{"name":"衬衫","qty":1}])")};
     if (name == QLatin1String("sizes side by side"))
@@ -247,6 +251,27 @@ class TstPrintTableCases : public QObject {
         const Case c = makeCase(QString::fromUtf8(QTest::currentDataTag()));
         QVERIFY(c.row);
         QCOMPARE(compact(build(c)), want);
+    }
+
+    // Custom figures print in the firm's notation; other text as it is.
+    void customFiguresInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("style 0") << 0 << "0.8";
+        QTest::newRow("style 3") << 3 << "0,8";
+        QTest::newRow("style 4") << 4 << "0,8";
+    }
+    void customFiguresInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QString, figure);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        QCOMPARE(compact(build(makeCase(QStringLiteral("custom figures")))),
+                 (QStringList{"-:A|" + figure, "-:B|A-7", "-:C|007"}));
     }
 
     // A total over two columns is as wide as both, plus the border between them in a grid.

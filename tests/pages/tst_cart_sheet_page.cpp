@@ -348,6 +348,29 @@ private Q_SLOTS:
         QCOMPARE(l->itemList.size(), 1);
     }
 
+    // A batch-out line's price is typed whole, however many digits it has.
+    void batchOutPriceTypedWhole() {
+        m_bill->typeId = 4;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        QPointer<CartGoods> l = line();
+        l->batchState = true;
+        GoodsSku *s = sku(l, 0);
+        GoodsBatch *b = s->findAddBatch(QStringLiteral("A"));
+        b->setQty(1);
+        s->setQty(1);
+        l->refreshTotal();
+        cache(l);
+        openFromCard(l);
+        QPushButton *price = nullptr;
+        QTRY_VERIFY((price = sheetShown<CartSheetPage>() ? sheetShown<CartSheetPage>()->findChild<QPushButton *>(
+                                                               QStringLiteral("batchPrice_0"))
+                                                         : nullptr));
+        QTest::mouseClick(price, Qt::LeftButton);
+        sheetAnswerInput(QStringLiteral("12345678.25"));
+        QTRY_COMPARE(l ? CartLineOps::getSpecPrice(*l, 61) : -1.0, 12345678.25);
+    }
+
     // Closing the sheet with no SKU left takes the line out and recomputes the bill.
     void closingWithoutSkuRemovesLine() {
         m_bill->typeId = 4;

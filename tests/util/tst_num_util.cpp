@@ -427,6 +427,9 @@ private Q_SLOTS:
         QCOMPARE(got.value_or(QStringLiteral("-")), plain);
         if (got)
             QCOMPARE(NumUtil::plainReal(*got), TypedNumber::parse(typed, style, true).toDouble());
+        // The kept form is shown in the style's notation, which reads back to it.
+        if (got)
+            QCOMPARE(TypedNumber::plainText(TypedNumber::shownPlain(*got, style), style, true), got);
     }
 };
 

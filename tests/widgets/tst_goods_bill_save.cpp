@@ -638,8 +638,8 @@ private Q_SLOTS:
     // The payment accounts: a tick fills what is open, "0" unticks, "放弃" keeps the amounts,
     // "保存" clamps the deposit.
     // Figures typed into a sale's custom columns in the firm's notation: the bill keeps and sends
-    // them in the "." form and sums them as those numbers (the custom sums a print shows); other
-    // text stays as typed.
+    // them in the "." form and sums them as those numbers (the custom sums a print shows), and the
+    // grid shows them in the firm's notation again; other text stays as typed.
     void customColumnsTyped_data()
     {
         QTest::addColumn<int>("style");
@@ -648,11 +648,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept1");
         QTest::addColumn<QString>("kept2");
         QTest::addColumn<double>("sum2");
-        QTest::newRow("style 0") << 0 << "0.8" << "1234.5" << "0.8" << "1234.5" << 1234.5;
-        QTest::newRow("style 3") << 3 << "0,8" << "1.234,5" << "0.8" << "1234.5" << 1234.5;
-        QTest::newRow("style 4") << 4 << "0,8" << "1 234,5" << "0.8" << "1234.5" << 1234.5;
-        QTest::newRow("style 3 text") << 3 << "0,8" << "A-7" << "0.8" << "A-7" << 0.0;
-        QTest::newRow("style 3 codes keep their zeros") << 3 << "007" << "12" << "007" << "12" << 12.0;
+        QTest::addColumn<QString>("shown1"); // in the grid, in the firm's notation
+        QTest::addColumn<QString>("shown2");
+        QTest::newRow("style 0") << 0 << "0.8" << "1234.5" << "0.8" << "1234.5" << 1234.5 << "0.8" << "1234.5";
+        QTest::newRow("style 3") << 3 << "0,8" << "1.234,5" << "0.8" << "1234.5" << 1234.5 << "0,8" << "1234,5";
+        QTest::newRow("style 4") << 4 << "0,8" << "1 234,5" << "0.8" << "1234.5" << 1234.5 << "0,8" << "1234,5";
+        QTest::newRow("style 3 text") << 3 << "0,8" << "A-7" << "0.8" << "A-7" << 0.0 << "0,8" << "A-7";
+        QTest::newRow("style 3 codes keep their zeros") << 3 << "007" << "12" << "007" << "12" << 12.0 << "007" << "12";
     }
     void customColumnsTyped()
     {
@@ -662,6 +664,8 @@ private Q_SLOTS:
         QFETCH(QString, kept1);
         QFETCH(QString, kept2);
         QFETCH(double, sum2);
+        QFETCH(QString, shown1);
+        QFETCH(QString, shown2);
         firmFormat().currencyStyle = style;
         Currency::init();
         const auto restore = qScopeGuard([] {
@@ -684,6 +688,22 @@ private Q_SLOTS:
         QTRY_COMPARE(sku->custom2, kept2);
         QCOMPARE(form->bm->sumCustom1, kept1.toDouble());
         QCOMPARE(form->bm->sumCustom2, sum2);
+        // A quantity typed next draws the line again from the bill: its custom figures are shown
+        // from the kept form, in the firm's notation.
+        if (QWidget *editor = form->grid(1)->grid()->editor())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!form->firstGridCtrl->stateManager()->isEditing());
+        typeCell(form->grid(1), QStringLiteral("G801"), QStringLiteral("3"), false, QStringLiteral("sku_qty"));
+        QTRY_COMPARE(sku->qty(), 3.0);
+        const auto shown = [form](const char *field) {
+            const LatticeRowPtr row = gbsRow(form->firstGridCtrl, "G801");
+            LatticeCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
+            return cell && cell->column() ? cell->column()->formattedValueForDisplay(cell) : QStringLiteral("none");
+        };
+        QTRY_COMPARE(shown("custom1"), shown1);
+        QTRY_COMPARE(shown("custom2"), shown2);
+        if (QWidget *editor = form->grid(1)->grid()->editor())
+            QTest::keyClick(editor, Qt::Key_Escape);
         for (int i = 0; i < 5; ++i) {
             m_dialogs->confirmAnswers << true;
             m_dialogs->warningAnswers << true;

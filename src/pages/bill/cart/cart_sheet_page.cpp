@@ -561,7 +561,6 @@ QCoro::Task<void> CartBatchOut::editPrice()
                  size = state.idMap.value(SkuKey::size);
     InputDialogOptions o;
     o.decimalPlaces = firmFormat().decimalPrice;
-    o.maxLength = 7;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, spec, colour, size)));
     const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入单价"))), o);
     if (!self || !state.line || !text)

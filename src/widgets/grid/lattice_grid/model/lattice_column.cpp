@@ -1,5 +1,8 @@
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
+#include "util/num_util.h"
+#include "widgets/grid/lattice_grid/model/lattice_value.h"
+
 LatticeColumn::LatticeColumn(QString field, QString title, LatticeColumnTypePtr type, LatticeColumnOptions options)
     : LatticeColumnOptions(std::move(options)), field(std::move(field)), title(std::move(title)),
       type(type ? std::move(type) : LatticeColumnType::text()), key(latticeNewKey()) {}
@@ -17,6 +20,9 @@ QString LatticeColumn::formattedValueForType(const QVariant &value) const {
         return i->toStr(value);
     if (type->asDate())
         return type->applyFormat(value);
+    // Custom figures are kept in the "." form and shown, and edited, in the firm's notation.
+    if (type->kind() == LatticeColumnKind::custom && value.typeId() == QMetaType::QString)
+        return TypedNumber::shownPlain(value.toString());
     return LatticeValue::text(value);
 }
 
