@@ -209,7 +209,7 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<CartGo
     co_return out;
 }
 
-QCoro::Task<std::optional<LabelTemplateData>> PrintLabelModel::loadTemplate() {
+QCoro::Task<std::optional<LabelTemplateData>> PrintLabelModel::loadTemplate(std::optional<ScreenWork::Ticket> wanted) {
     QList<LabelTemplateData> list;
     SuccessCallback<LabelTemplateEntity> onSuccess = [&list](const LabelTemplateEntity &e, std::optional<qint64>) {
         list = e.data.value_or(QList<LabelTemplateData>());
@@ -223,6 +223,8 @@ QCoro::Task<std::optional<LabelTemplateData>> PrintLabelModel::loadTemplate() {
     if (list.isEmpty())
         co_await DioUtils::requestNetwork<LabelTemplateEntity>(
             Method::GET, QStringLiteral("other/template/label/list"), std::nullopt, std::nullopt, onSuccess);
+    if (wanted && !*wanted)
+        co_return std::nullopt; // a template picked meanwhile keeps its id
     if (list.isEmpty()) {
         Toast::show(tt("标签模板加载失败！，请在上部更多模板选择其他模板"));
         co_return std::nullopt;
@@ -283,27 +285,39 @@ QString PrintLabelModel::fieldValue(const LabelTemplateDataFields &f, const Labe
     return f.value;
 }
 
-QCoro::Task<void> PrintLabelModel::buildPrintData(QList<LabelGoods> *entries, LabelTemplateData tmpl) {
-    if (!entries)
-        co_return;
-    for (LabelGoods &g : *entries) {
-        g.labelFields.clear();
-        for (const LabelTemplateDataFields &source : std::as_const(tmpl.fields)) {
-            // A copy through the record's writer and reader, so every key travels.
-            const auto written = recordToJson(source);
-            auto copy = written ? recordFromJson<LabelTemplateDataFields>(*written) : std::nullopt;
-            LabelTemplateDataFields f = copy.value_or(source);
-            f.value = fieldValue(source, g);
-            if (f.type == QStringLiteral("image")) {
-                f.imageBytes.reset();
-                if (!f.value.trimmed().isEmpty()) {
-                    const auto bytes = co_await ImageUtils::getNetImageBytes(f.value);
-                    if (bytes && !bytes->isEmpty())
-                        f.imageBytes = LabelJson(bytes->toBase64().toStdString());
+QCoro::Task<void> PrintLabelModel::buildPrintData(QList<LabelGoods> *entries, LabelTemplateData tmpl,
+                                                  std::optional<ScreenWork::Ticket> wanted) {
+    const auto stale = [&wanted] { return wanted && !*wanted; };
+    while (entries && !stale()) {
+        const QList<LabelGoods> source = *entries;
+        QList<QList<LabelTemplateDataFields>> built;
+        for (const LabelGoods &g : source) {
+            QList<LabelTemplateDataFields> fields;
+            for (const LabelTemplateDataFields &element : std::as_const(tmpl.fields)) {
+                // A copy through the record's writer and reader, so every key travels.
+                const auto written = recordToJson(element);
+                auto copy = written ? recordFromJson<LabelTemplateDataFields>(*written) : std::nullopt;
+                LabelTemplateDataFields f = copy.value_or(element);
+                f.value = fieldValue(element, g);
+                if (f.type == QStringLiteral("image")) {
+                    f.imageBytes.reset();
+                    if (!f.value.trimmed().isEmpty()) {
+                        const auto bytes = co_await ImageUtils::getNetImageBytes(f.value);
+                        if (stale())
+                            co_return;
+                        if (bytes && !bytes->isEmpty())
+                            f.imageBytes = LabelJson(bytes->toBase64().toStdString());
+                    }
                 }
+                fields << f;
             }
-            g.labelFields << f;
+            built << fields;
         }
+        if (entries->size() != source.size())
+            continue; // entries added or removed meanwhile: built again
+        for (qsizetype i = 0; i < built.size(); ++i)
+            (*entries)[i].labelFields = std::move(built[i]);
+        co_return;
     }
 }
 

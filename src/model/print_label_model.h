@@ -5,6 +5,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
 #include "entity/other/label_template_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -81,8 +82,12 @@ public:
 
     static QCoro::Task<QList<LabelGoods>> buildGoodsLabel(qint64 goodsId);
     static QCoro::Task<QList<LabelGoods>> buildGoodsLabelList(QList<CartGoods *> lines);
-    static QCoro::Task<std::optional<LabelTemplateData>> loadTemplate();
-    static QCoro::Task<void> buildPrintData(QList<LabelGoods> *entries, LabelTemplateData tmpl);
+    // With a ticket that goes stale meanwhile, the answer is dropped: none, nothing stored.
+    static QCoro::Task<std::optional<LabelTemplateData>> loadTemplate(std::optional<ScreenWork::Ticket> wanted = {});
+    // Fills each entry's copy of the template's elements. Built on a copy of the entries and
+    // applied at the end, unless the ticket went stale (the entries may be gone by then).
+    static QCoro::Task<void> buildPrintData(QList<LabelGoods> *entries, LabelTemplateData tmpl,
+                                            std::optional<ScreenWork::Ticket> wanted = {});
     // Cards of the entries with a quantity above 0 (with expand, the quantity rounded up of
     // them) and one key per such entry. The entries must outlive the cards.
     static LabelPreview buildLabelPreviewList(const LabelTemplateData &tmpl, QList<LabelGoods> &entries, bool expand,

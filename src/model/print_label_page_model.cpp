@@ -95,12 +95,12 @@ void PrintLabelPageModel::rebuildPreview() {
 QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
     // A template picked meanwhile wins over this answer.
     const auto ticket = m_work.latest("template");
-    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate();
+    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate(ticket);
     if (!ticket || !loaded)
         co_return;
     m_template = *loaded;
     if (m_entries)
-        co_await PrintLabelModel::buildPrintData(m_entries, m_template);
+        co_await PrintLabelModel::buildPrintData(m_entries, m_template, ticket);
     if (!ticket)
         co_return;
     _refreshGoodsQty();
@@ -114,7 +114,7 @@ QCoro::Task<void> PrintLabelPageModel::chooseTemplate(LabelTemplateData picked) 
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
     if (m_entries)
-        co_await PrintLabelModel::buildPrintData(m_entries, m_template);
+        co_await PrintLabelModel::buildPrintData(m_entries, m_template, ticket);
     if (!ticket)
         co_return;
     rebuildPreview();

@@ -1,8 +1,13 @@
 #pragma once
 // Receipt rows and label entries for the job tests: rows built by hand as the row builder
-// leaves them (cells with their template fields), and label fields as the fill leaves them.
+// leaves them (cells with their template fields), a goods table the builder lays out for the
+// printer's grid, and label fields as the fill leaves them.
+#include "model/core_wiring.h"
+#include "model/print_bill_fixture.h"
 #include "model/print_job_lines.h"
 #include "model/print_row.h"
+#include "util/env.h"
+#include "util/firm_format.h"
 
 #include <QFile>
 
@@ -41,22 +46,46 @@ inline PrintRowPtr row(const QList<Cell> &cells, int rowHeight = 0, bool start =
     return r;
 }
 
-// The fixture bill: a centred double-width title, a framed goods table, a picture row, a
-// double-height total in a tall row, and a text beside a QR code.
+// A framed goods table as the row builder lays it out for a 58 mm roll's grid (one column
+// for a code up to 255, as the printer counts it): borders, the head and two goods lines.
+inline QList<PrintRowPtr> gridGoodsTable() {
+    wireCore();
+    ENV::isDesktop = true;
+    PrintModel::reset();
+    PrintSettings::printFontSize = 10;
+    firmFormat().decimalTotal = 2;
+    printbill::BillSetup setup;
+    setup.pageType = 0;
+    setup.mode = 0;
+    setup.border = 3;
+    setup.columns = 4;
+    setup.headRow = false;
+    setup.footRow = false;
+    const Json goods = Json::array({{{"auto_id", 1}, {"id", 101}, {"name", "Cola 500ml"}, {"code", "XS-0001"}, {"qty", 12},
+                                     {"price", 6.5}, {"total", 78.0}, {"item_list", Json::array()}},
+                                    {{"auto_id", 2}, {"id", 102}, {"name", "衬衫"}, {"code", "XS-0002"}, {"qty", 2},
+                                     {"price", 3.0}, {"total", 6.0}, {"item_list", Json::array()}}});
+    if (!printbill::buildBill(setup, goods))
+        return {};
+    QList<PrintRowPtr> rows = testenv::wait(PrintModel::instance().buildGridRows(printbill::kBillId));
+    PrintModel::reset();
+    return rows;
+}
+
+// The fixture bill: a centred double-width title, a framed goods table built for the
+// printer's grid, a picture row, a double-height total in a tall row, and a text beside a QR
+// code.
 inline QList<PrintRowPtr> fixtureBill() {
-    return {
+    QList<PrintRowPtr> bill{
         row({{QStringLiteral("text"), QStringLiteral("销售单"), 1, 0, 1, 1}}),
         row({{QStringLiteral("field"), QStringLiteral("单号：XS-0001"), 0, 0, 0},
              {QStringLiteral("field"), QStringLiteral("2026-12-16"), 0, 0, 2}}),
-        row({{QStringLiteral("text"), QStringLiteral("┏━━━━━━┳━━━━┳━━━━━┓")}}, 0, true),
-        row({{QStringLiteral("field"), QStringLiteral("┃可乐 500ml "), 0, 0, 0},
-             {QStringLiteral("field"), QStringLiteral("┃  2 "), 0, 0, 2},
-             {QStringLiteral("field"), QStringLiteral("┃ 6.00┃"), 0, 0, 2}}),
-        row({{QStringLiteral("text"), QStringLiteral("┗━━━━━━┻━━━━┻━━━━━┛")}}, 0, false, true),
-        row({{QStringLiteral("image"), QStringLiteral("logo")}}, 0, false, false, QStringLiteral("image")),
-        row({{QStringLiteral("total"), QStringLiteral("合计：6.00"), 48, 1, std::nullopt, 1}}, 1),
-        row({{QStringLiteral("text"), QStringLiteral("扫码关注")}, {QStringLiteral("qrcode"), QStringLiteral("https://q.example/1")}}),
     };
+    bill << gridGoodsTable();
+    bill << row({{QStringLiteral("image"), QStringLiteral("logo")}}, 0, false, false, QStringLiteral("image"))
+         << row({{QStringLiteral("total"), QStringLiteral("合计：84.00"), 48, 1, std::nullopt, 1}}, 1)
+         << row({{QStringLiteral("text"), QStringLiteral("扫码关注")}, {QStringLiteral("qrcode"), QStringLiteral("https://q.example/1")}});
+    return bill;
 }
 
 inline QString jobText(const Json &config, const QList<PrintLineData> &lines) {

@@ -6,6 +6,7 @@
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "model/label_designer.h"
+#include "model/label_painter.h"
 #include "network/dio_utils.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"
@@ -26,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_label_pages {
@@ -346,6 +348,43 @@ private Q_SLOTS:
         // One entry per size, one label each, held by the form.
         QTRY_VERIFY_WITH_TIMEOUT(form->currentTemplate() && form->labelCount() == 2, 10000);
         QCOMPARE(form->goodsStyles(), 1);
+    }
+
+    // The opening template load answers late and the user picks another template in the
+    // picker meanwhile: once the late answer is in, the form keeps the pick (its cards' size,
+    // its elements on every entry, its id stored for the next opening).
+    void formPickDuringTheOpeningLoadWins() {
+        seed(1);
+        const qint64 second = standin::seedLabelTemplate(server(), QStringLiteral("标签B"));
+        Json &picked = server().store().collection(standin::kLabelTemplateStore).rows.last();
+        picked["width"] = 60;
+        picked["height"] = 40;
+        picked["fields"].erase(1); // no barcode: two elements
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/template/label/list"), .delayMs = 400});
+        const auto cleared = qScopeGuard([this] { server().clearFaults(); });
+        QList<LabelGoods> entries{labelEntry(1, 1), labelEntry(2, 1)};
+        ToOptions max;
+        max.maxWindow = true;
+        Routes::inst().to(new PrintLabelForm(&entries), max);
+        PrintLabelForm *form = nullptr;
+        QTRY_VERIFY((form = openedLabelPage<PrintLabelForm>()));
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("other/template/label/list")).size(), qsizetype(1));
+        clickLabel(form->templateRow());
+        LabelSelectTemplateWidget *picker = nullptr;
+        QTRY_VERIFY((picker = openedLabelPage<LabelSelectTemplateWidget>()));
+        QTRY_COMPARE(picker->cards().size(), qsizetype(2));
+        clickLabel(picker->cards().at(1));
+        QTRY_VERIFY(form->currentTemplate() && form->currentTemplate()->id == second);
+        QTRY_COMPARE(server().heldAnswers(), 0);
+        QTest::qWait(200); // the late answer reaches the form
+        QCOMPARE(form->currentTemplate()->id, std::optional<qint64>(second));
+        QCOMPARE(form->templateSizeText(), QStringLiteral("宽 60mm 高 40mm"));
+        QCOMPARE(form->cardCount(), 2);
+        for (const LabelPreviewCard &c : form->preview().cards)
+            QCOMPARE(c.labelSize, labelpaint::cardPixels(60, 40, form->mmDots()));
+        for (const LabelGoods &g : std::as_const(entries))
+            QCOMPARE(g.labelFields.size(), qsizetype(2));
+        QCOMPARE(SpUtil::getInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref)), std::optional<qint64>(second));
     }
 
     void formResolution() {

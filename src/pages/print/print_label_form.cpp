@@ -205,7 +205,7 @@ QCheckBox *PrintLabelForm::dpiBox(int dpi) const { return dpi == 300 ? m_dpi300 
 QCoro::Task<void> PrintLabelForm::loadTemplate() {
     // A template picked meanwhile wins over this answer.
     const auto self = work().latest("template");
-    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate();
+    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate(self);
     if (!self)
         co_return;
     m_template = loaded;
@@ -216,7 +216,7 @@ QCoro::Task<void> PrintLabelForm::loadTemplate() {
         co_return;
     }
     const LabelTemplateData tmpl = *m_template;
-    co_await PrintLabelModel::buildPrintData(m_entries, tmpl);
+    co_await PrintLabelModel::buildPrintData(m_entries, tmpl, self);
     if (!self)
         co_return;
     _refreshGoodsQty();
@@ -251,7 +251,7 @@ QCoro::Task<void> PrintLabelForm::chooseTemplate() {
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
-    co_await PrintLabelModel::buildPrintData(m_entries, picked);
+    co_await PrintLabelModel::buildPrintData(m_entries, picked, latest);
     if (!latest)
         co_return;
     rebuildPreview();
