@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace tst_print_report_pdf {
@@ -116,6 +117,41 @@ double reportDifferingShare(const QImage &a, const QImage &b) {
             if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
                 ++differ;
     return double(differ) / (double(a.width()) * a.height());
+}
+
+// A grid of `rows` goods codes and names, shown.
+FormGrid *reportLongGrid(int rows, QWidget *parent) {
+    auto *controller = new FormGridController(parent);
+    FormGridParams p;
+    p.controller = controller;
+    p.pageSize = 0;
+    p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
+                 LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
+    p.loadGridData = [rows](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        QList<Json> list;
+        for (int i = 0; i < rows; ++i)
+            list << Json{{"code", QStringLiteral("G%1").arg(i).toStdString()}, {"name", "货品名称"}};
+        co_return list;
+    };
+    auto *grid = new FormGrid(std::move(p), parent);
+    grid->setGeometry(10, 10, 600, 300);
+    grid->show();
+    return grid;
+}
+
+// The report window the grid's print button opened; none when no window came.
+PrintReportForm *reportOpenedBy(ExIconButton *button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    PrintReportForm *form = nullptr;
+    [&] {
+        QTRY_VERIFY(([&] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if ((form = qobject_cast<PrintReportForm *>(w->page())))
+                    return true;
+            return false;
+        }()));
+    }();
+    return form;
 }
 } // namespace
 
@@ -483,41 +519,15 @@ private Q_SLOTS:
         PlatformServices::instance().registerService(print);
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
-        auto *controller = new FormGridController(m_frame->app.get());
-        FormGridParams p;
-        p.controller = controller;
-        p.pageSize = 0;
-        p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
-                     LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
-        p.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-            QList<Json> rows;
-            for (int i = 0; i < 1500; ++i)
-                rows << Json{{"code", QStringLiteral("G%1").arg(i).toStdString()}, {"name", "货品名称"}};
-            co_return rows;
-        };
-        auto *grid = new FormGrid(std::move(p), m_frame->app.get());
-        grid->setGeometry(10, 10, 600, 300);
-        grid->show();
+        auto *grid = reportLongGrid(1500, m_frame->app.get());
+        FormGridController *controller = grid->controller();
         QTRY_COMPARE(controller->rows().size(), size_t(1500));
         PrintReportButtonParams bp;
         bp.controller = controller;
         bp.title = QStringLiteral("货品列表");
         std::unique_ptr<ExIconButton> button(printReportButton(bp));
         button->show();
-
-        const auto openForm = [&]() -> PrintReportForm * {
-            QTest::mouseClick(button.get(), Qt::LeftButton);
-            PrintReportForm *form = nullptr;
-            [&] {
-                QTRY_VERIFY(([&] {
-                    for (WindowFrame *w : FormRoutes::windows())
-                        if ((form = qobject_cast<PrintReportForm *>(w->page())))
-                            return true;
-                    return false;
-                }()));
-            }();
-            return form;
-        };
+        const auto openForm = [&] { return reportOpenedBy(button.get()); };
         PrintReportForm *form = openForm();
         QVERIFY(form);
         // The user picks A5 before the A4 layout is through: that one stops, A5 is laid out.
@@ -567,6 +577,49 @@ private Q_SLOTS:
         QVERIFY(form);
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QCoreApplication::processEvents();
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // Closed while its pages are being laid out on the worker: the window goes at once, the
+    // worker stops at its next page and nothing it sends back touches the gone window.
+    void closedDuringTheLayout_data() {
+        QTest::addColumn<bool>("titleButton");
+        QTest::newRow("the title's back button") << true;
+        QTest::newRow("the system's close request") << false;
+    }
+    void closedDuringTheLayout() {
+        QFETCH(bool, titleButton);
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *grid = reportLongGrid(8000, m_frame->app.get());
+        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(8000), 30000);
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        // The user sees the pages counted while the layout runs.
+        QTRY_VERIFY_WITH_TIMEOUT(form->laidOutPages() > 0 && !form->layoutFinished(), 60000);
+        QVERIFY(form->pageCountLabel()->text().startsWith(QStringLiteral("正在排版，已排")));
+        QPointer<PrintReportForm> gone(form);
+        if (titleButton) {
+            ExIconButton *back = nullptr;
+            for (ExIconButton *b : form->findChildren<ExIconButton *>())
+                if (b->params().text.value_or(QString()).endsWith(QStringLiteral("打印预览")))
+                    back = b;
+            QVERIFY(back);
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            form->onWindowClose();
+        }
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(!gone);
+        // The worker ends soon after (it stops at its next page), with the window long gone.
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QCoreApplication::processEvents();
         PrintReport::buildForm = savedForm;
         delete grid;
