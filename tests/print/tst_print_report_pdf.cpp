@@ -3,7 +3,8 @@
 // total row, finance rows), widths scaled to the page, and the report PDF read back with the
 // poppler tools (the header again on every page, the footer, rows kept whole, a roll page, a
 // glyph from an appended font, one page against a checked-in picture); the report print window
-// regenerates on paper changes but not on a printer change.
+// regenerates on paper changes but not on a printer change, lays out on a worker, and may be
+// closed while it lays out or while its pages are painted into the printer.
 //
 // Golden pictures live in tests/print/golden/; ERP_UPDATE_GOLDEN=1 rewrites them.
 #include "fake_services.h"
@@ -16,7 +17,9 @@
 #include "pages/print/print_report_form.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
+#include "ui/platform/desktop_services.h"
 #include "ui/util/font_util.h"
+#include "util/dialog_hooks.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/button/print_report_button.h"
@@ -31,8 +34,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -578,6 +583,68 @@ private Q_SLOTS:
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QCoreApplication::processEvents();
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
+    // painted into the printer a turn of the window's loop each, counted in the bar; the window
+    // closed meanwhile goes at once and the job still ends with every page.
+    void closedWhilePrinting() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        struct OnePrinter : QtPrintService {
+            QList<PrinterDescription> printers() override {
+                return {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
+            }
+        };
+        PlatformServices::instance().registerService(std::make_shared<OnePrinter>());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        QtPrintService::askDialog = [file](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        };
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *grid = reportLongGrid(1500, m_frame->app.get());
+        QTRY_COMPARE(grid->controller()->rows().size(), size_t(1500));
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
+        const int pages = form->laidOutPages();
+        QVERIFY(pages > 20);
+        // The user closes the window as the bar counts the second page.
+        QPointer<PrintReportForm> gone(form);
+        const auto recorded = DialogHooks::showProgressBar;
+        int counted = 0, hiddenAtClose = -1;
+        DialogHooks::showProgressBar = [&, recorded](ProgressBarRequest r) {
+            recorded(r);
+            if (++counted == 2 && gone) {
+                hiddenAtClose = m_dialogs->progressHidden;
+                gone->close();
+            }
+        };
+        QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(counted >= 2, 30000);
+        QCOMPARE(hiddenAtClose, 0);
+        QCOMPARE(m_dialogs->progressBars.first().maximum, pages);
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(!gone);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->progressHidden, 1, 60000);
+        DialogHooks::showProgressBar = recorded;
+        QCOMPARE(m_dialogs->progressBars.size(), qsizetype(pages));
+        QVERIFY(m_dialogs->tips.isEmpty());
+        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        QtPrintService::askDialog = nullptr;
+        PlatformServices::instance().registerService(std::make_shared<testenv::FakePrintService>());
         PrintReport::buildForm = savedForm;
         delete grid;
     }
