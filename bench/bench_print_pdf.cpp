@@ -6,7 +6,8 @@
 //    (limit 12).
 // 2. The same for a 500-line bill on the 80 mm roll drawn for the printer in picture mode (at
 //    its dots, in bands), and the rows a 2,000-line one comes to.
-// 3. Rasterising 50 pages at the width of a window 800 wide, as the PDF preview does.
+// 3. "分享图片" of an A4 bill of 50 and of 500 lines, painted into the shared picture.
+// 4. Rasterising 50 pages at the width of a window 800 wide, as the PDF preview does.
 // Exits 1 when a ratio is above its limit.
 #include "model/print_bill_pdf.h"
 #include "model/print_jobs.h"
@@ -138,6 +139,22 @@ double receiptMs(int lines, int *dots = nullptr) {
     }
     return best;
 }
+// "分享图片" of an A4 bill: its page sheets painted straight into the one picture at ratio 6
+// (lowered within the pixel bound), encoded on a worker; ms and the picture's size.
+double shareMs(int lines, QSize *size) {
+    PrintPageType *paper = benchBuildRows(4, lines);
+    auto *column = QCoro::waitFor(PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), paper, 1));
+    QList<std::shared_ptr<WidgetsToImageController>> regions;
+    for (auto *sheet : column->sheets())
+        regions << std::shared_ptr<WidgetsToImageController>(std::shared_ptr<void>(), &sheet->controller());
+    QElapsedTimer t;
+    t.start();
+    const ImageUtils::SharePicture picture = QCoro::waitFor(ImageUtils::paintRegionsVertically(regions, 6));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    *size = picture.png ? QImage::fromData(*picture.png).size() : QSize();
+    delete column;
+    return ms;
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -158,6 +175,13 @@ int main(int argc, char **argv) {
     std::printf("80 mm receipt drawn at 576 dots in bands of %d rows: 50 lines %.1f ms, 500 lines %.1f ms, ratio %.2f "
                 "(limit 12); 2,000 lines %.1f ms, %d rows\n",
                 ImageUtils::kReceiptBandRows, rSmall, rLarge, rRatio, rLong, longDots);
+
+    QSize shareSmall, shareLarge;
+    const double sSmall = shareMs(50, &shareSmall), sLarge = shareMs(500, &shareLarge);
+    std::printf("\"分享图片\", A4 at ratio 6, painted straight: 50 lines %.1f ms, %dx%d; 500 lines %.1f ms, %dx%d "
+                "(at most %lld pixels, the reader takes it: %s)\n",
+                sSmall, shareSmall.width(), shareSmall.height(), sLarge, shareLarge.width(), shareLarge.height(),
+                static_cast<long long>(ImageUtils::kSharePixels), shareLarge.isEmpty() ? "no" : "yes");
 
     // 50 pages rasterised at window width.
     int lines = 50;
@@ -183,5 +207,5 @@ int main(int argc, char **argv) {
         std::printf("rasterised %d pages at %.0f dpi: %.1f ms (%.1f ms a page)\n", count, dpi,
                     double(t.nsecsElapsed()) / 1e6, double(t.nsecsElapsed()) / 1e6 / std::max(1, count));
     }
-    return ratio > 12 || rRatio > 12 ? 1 : 0;
+    return ratio > 12 || rRatio > 12 || shareLarge.isEmpty() ? 1 : 0;
 }

@@ -2,12 +2,19 @@
 // out and written by the report layout with the built-in print font. Each size runs in a child
 // process of its own, so its peak memory is its own. Prints ms and peak resident memory for
 // each size and the time ratio. Target: 10,000 / 1,000 rows <= 12x.
+// Then the window itself over a grid of the same sizes, opened twice in one process: ms to its
+// first page shown, to every page laid out (on the worker) and to the preview drawn, the page
+// images the preview holds and the peak memory. Targets: the laid-out time grows at most 12x
+// from 1,000 to 10,000 rows, a later opening is not slower than the first (10% slack), and the
+// preview holds the pages near the one shown only.
 #include "model/print_cell.h"
 #include "model/print_report_pdf.h"
+#include "report_window_bench.h"
 #include "widgets/print/print_font_wiring.h"
 
 #include <QApplication>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,21 +64,58 @@ int reportBenchChild(int argc, char **argv, int rows, int out) {
     return write(out, result, sizeof result) == sizeof result ? 0 : 1;
 }
 
-bool reportBenchRun(int argc, char **argv, int rows, double *result) {
+// In the child: the window opened twice over a grid of `rows` rows; ms of each stage of both
+// openings, the held images of the later one, its pages and the peak memory.
+constexpr int kWindowFigures = 9;
+int reportWindowChild(int argc, char **argv, int rows, int out) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installPrintFontSource();
+    PrintSettings::printFontSize = 10;
+    FormGrid *grid = reportWindowBenchGrid(rows, 20);
+    FormGridController *controller = grid->controller();
+    const PrintReportRequest r = reportWindowBenchRequest(grid);
+    const ReportWindowTimes first = reportWindowBenchOpen(r);
+    const ReportWindowTimes later = reportWindowBenchOpen(r);
+    delete grid;
+    delete controller;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const bool ok = first.finished && later.finished;
+    const double result[kWindowFigures] = {first.firstPageMs, first.laidOutMs, first.drawnMs,
+                                           later.firstPageMs, later.laidOutMs, later.drawnMs,
+                                           double(later.heldImages), ok ? double(later.pages) : -1,
+                                           usage.ru_maxrss / 1024.0};
+    return write(out, result, sizeof result) == sizeof result ? 0 : 1;
+}
+
+// Runs `child` in a process of its own; true when it wrote its `count` figures.
+bool reportBenchFork(const std::function<int(int)> &child, double *result, int count) {
     int fds[2];
     if (pipe(fds) != 0)
         return false;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        _exit(reportBenchChild(argc, argv, rows, fds[1]));
+        _exit(child(fds[1]));
     }
     close(fds[1]);
-    const bool ok = read(fds[0], result, 3 * sizeof(double)) == ssize_t(3 * sizeof(double));
+    const bool ok = read(fds[0], result, count * sizeof(double)) == ssize_t(count * sizeof(double));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return ok && result[2] > 0;
+    return ok;
+}
+
+bool reportBenchRun(int argc, char **argv, int rows, double *result) {
+    return reportBenchFork([&](int out) { return reportBenchChild(argc, argv, rows, out); }, result, 3) &&
+           result[2] > 0;
+}
+
+bool reportWindowRun(int argc, char **argv, int rows, double *result) {
+    return reportBenchFork([&](int out) { return reportWindowChild(argc, argv, rows, out); }, result,
+                           kWindowFigures) &&
+           result[7] > 0;
 }
 } // namespace
 
@@ -87,5 +131,29 @@ int main(int argc, char **argv) {
     std::printf("report pdf, A4, 20 columns: 10,000 rows %.1f ms, %.0f pages, peak %.1f MiB\n", large[0], large[2],
                 large[1]);
     std::printf("ratio 10,000 / 1,000 rows: %.2f (target <= 12)\n", small[0] > 0 ? large[0] / small[0] : 0.0);
-    return 0;
+
+    bool ok = true;
+    double window[2][kWindowFigures] = {};
+    const int sizes[2] = {1000, 10000};
+    for (int i = 0; i < 2; ++i) {
+        if (!reportWindowRun(argc, argv, sizes[i], window[i])) {
+            std::printf("report window, %d rows: did not finish\n", sizes[i]);
+            return 1;
+        }
+        const double *w = window[i];
+        std::printf("report window, %6d rows, first opening: first page %.1f ms, laid out %.1f ms, drawn %.1f ms\n",
+                    sizes[i], w[0], w[1], w[2]);
+        std::printf("report window, %6d rows, later opening: first page %.1f ms, laid out %.1f ms, drawn %.1f ms; "
+                    "%.0f pages, %.0f page images held; peak %.1f MiB\n",
+                    sizes[i], w[3], w[4], w[5], w[7], w[6], w[8]);
+        const bool later = w[5] <= w[2] * 1.1;
+        const bool held = w[6] <= 2 * PdfPreviewRaster::kKeptAround + 1;
+        std::printf("  later opening not slower: %s; page images bounded: %s\n", later ? "yes" : "NO",
+                    held ? "yes" : "NO");
+        ok = ok && later && held;
+    }
+    const double windowRatio = window[0][1] > 0 ? window[1][1] / window[0][1] : 0.0;
+    std::printf("report window laid out, ratio 10,000 / 1,000 rows: %.2f (target <= 12)\n", windowRatio);
+    ok = ok && windowRatio <= 12;
+    return ok ? 0 : 1;
 }

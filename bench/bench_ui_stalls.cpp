@@ -6,8 +6,9 @@
 // 1. the report print window over a grid of 10,000 rows and 20 columns, opened until its
 //    document is laid out, the preview's PDF written and its shown pages drawn: the first
 //    opening of the run and a later one;
-// 2. an 80 mm receipt of 500 goods lines in picture mode: the preview sheet captured at pixel
-//    ratio 10 and prepared for the printer, as a print press does;
+// 2. an 80 mm receipt of 500 goods lines in picture mode: the preview sheet drawn at the
+//    printer's dots in bands, as a print press does; and the same receipt painted into the
+//    shared picture, as "分享图片" does;
 // 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
 //    and mail do.
 // Target: no stall over 100 ms. Exits 1 above it.
@@ -17,7 +18,9 @@
 #include "model/print_model.h"
 #include "model/statement_picture.h"
 #include "pages/print/print_report_form.h"
+#include "report_window_bench.h"
 #include "util/firm_format.h"
+#include "util/image_utils.h"
 #include "util/widgets_to_image.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
@@ -66,52 +69,17 @@ void stallPrint(const char *work, const StallFigure &f) {
 
 // The window opened over the grid until the preview shows the whole document.
 StallFigure reportWindowOpening(const PrintReportRequest &r) {
-    PrintReportForm *form = nullptr;
-    const StallFigure f = stallRun(
-        [&] {
-            form = new PrintReportForm(r);
-            form->resize(1300, 900);
-            form->show();
-        },
-        [&] {
-            return form && form->layoutFinished() && form->pdfPages() == form->laidOutPages() && form->preview() &&
-                   !form->preview()->state().rastering() &&
-                   form->preview()->state().pages().size() == form->laidOutPages();
-        });
-    delete form;
-    return f;
+    testenv::StallProbe probe;
+    probe.start();
+    const ReportWindowTimes t = reportWindowBenchOpen(r);
+    probe.stop();
+    return {probe.longestMs(), t.drawnMs, t.finished};
 }
 
 std::pair<StallFigure, StallFigure> reportWindowStall(int rows, int columns) {
-    auto *controller = new FormGridController;
-    FormGridParams p;
-    p.controller = controller;
-    p.pageSize = 0;
-    for (int c = 0; c < columns; ++c)
-        p.columns.push_back(LatticeColumn::create(QStringLiteral("f%1").arg(c), QStringLiteral("列%1").arg(c),
-                                                  LatticeColumnType::text(), {.width = double(60 + (c % 4) * 20)}));
-    p.loadGridData = [rows, columns](int, int, std::optional<QString>,
-                                     std::optional<bool>) -> QCoro::Task<QList<StallJson>> {
-        QList<StallJson> out;
-        out.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            StallJson row = StallJson::object();
-            for (int c = 0; c < columns; ++c)
-                row["f" + std::to_string(c)] = "货品" + std::to_string(r) + "-" + std::to_string(c);
-            out << row;
-        }
-        co_return out;
-    };
-    auto *grid = new FormGrid(std::move(p));
-    grid->resize(800, 400);
-    grid->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (controller->rows().size() < size_t(rows) && wait.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    PrintReportRequest r;
-    r.controller = controller;
-    r.title = QStringLiteral("经营综合统计");
+    FormGrid *grid = reportWindowBenchGrid(rows, columns);
+    FormGridController *controller = grid->controller();
+    const PrintReportRequest r = reportWindowBenchRequest(grid);
     const StallFigure first = reportWindowOpening(r);
     const StallFigure later = reportWindowOpening(r);
     delete grid;
@@ -120,8 +88,9 @@ std::pair<StallFigure, StallFigure> reportWindowStall(int rows, int columns) {
 }
 
 // A print press in picture mode: the preview sheet drawn at the printer's dots, a band at a
-// time, black and white.
-QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished) {
+// time, black and white; or, with `share`, "分享图片": the sheet painted into the shared
+// picture at ratio 6 and encoded on a worker.
+QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished, bool share) {
     QCoro::Task<PrintPreviewColumn *> building =
         PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), &PAGE_TYPES()[1], 1);
     PrintPreviewColumn *column = co_await std::move(building);
@@ -129,15 +98,21 @@ QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished) {
     if (column && !column->sheets().isEmpty()) {
         const std::shared_ptr<WidgetsToImageController> region(std::shared_ptr<void>(),
                                                                &column->sheets().first()->controller());
-        QCoro::Task<std::optional<QList<QByteArray>>> drawing = printjob::printerBands(region, 576, 128);
-        const std::optional<QList<QByteArray>> bands = co_await std::move(drawing);
-        printed = bands && !bands->isEmpty();
+        if (share) {
+            QCoro::Task<ImageUtils::SharePicture> painting = ImageUtils::paintRegionsVertically({region}, 6);
+            const ImageUtils::SharePicture picture = co_await std::move(painting);
+            printed = bool(picture.png);
+        } else {
+            QCoro::Task<std::optional<QList<QByteArray>>> drawing = printjob::printerBands(region, 576, 128);
+            const std::optional<QList<QByteArray>> bands = co_await std::move(drawing);
+            printed = bands && !bands->isEmpty();
+        }
     }
     delete column;
     *finished = printed ? 1 : -1;
 }
 
-StallFigure receiptPictureStall(int lines) {
+StallFigure receiptPictureStall(int lines, bool share) {
     PrintModel &m = PrintModel::instance();
     PrtTemplateData t;
     t.id = 1;
@@ -168,7 +143,8 @@ StallFigure receiptPictureStall(int lines) {
     QCoro::waitFor(m.buildPrintRowList());
     m.billRowMap[1] = m.printRowList;
     auto finished = std::make_shared<int>(0);
-    StallFigure f = stallRun([finished] { receiptCapture(finished); }, [finished] { return *finished != 0; });
+    StallFigure f =
+        stallRun([finished, share] { receiptCapture(finished, share); }, [finished] { return *finished != 0; });
     f.ok = f.ok && *finished > 0;
     return f;
 }
@@ -230,13 +206,15 @@ int main(int argc, char **argv) {
     const auto [report, reportAgain] = reportWindowStall(10000, 20);
     stallPrint("report print window, 10,000 rows x 20 columns:", report);
     stallPrint("the same window opened again:", reportAgain);
-    const StallFigure receipt = receiptPictureStall(500);
+    const StallFigure receipt = receiptPictureStall(500, false);
     stallPrint("80 mm receipt in picture mode, 500 lines:", receipt);
+    const StallFigure shared = receiptPictureStall(500, true);
+    stallPrint("the same receipt shared as a picture (分享图片):", shared);
     const StallFigure statement = statementPictureStall(100, 3);
     stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
     std::printf("not driven here yet: the end-to-end roads, goods import, goods list selection, bill keys\n");
     bool over = false;
-    for (const StallFigure &f : {report, reportAgain, receipt, statement})
+    for (const StallFigure &f : {report, reportAgain, receipt, shared, statement})
         over = over || !f.ok || f.longestMs > kStallLimitMs;
     return over ? 1 : 0;
 }

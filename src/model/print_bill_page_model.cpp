@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPen>
 #include <cmath>
-#include <exception>
 
 QSizeF PrintBillPageBill::size() const {
     double w = 0, h = 0;
@@ -490,26 +489,16 @@ QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pix
             co_return std::nullopt;
     }
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
-    QList<QByteArray> pictures;
-    const auto shown = m_previews;
-    for (const auto &p : shown) {
-        const std::optional<QByteArray> png = co_await p->capture->capture(pixelRatio);
-        if (png && !png->isEmpty())
-            pictures << *png;
-    }
-    std::optional<QByteArray> out;
-    QString error;
-    if (!pictures.isEmpty()) {
-        try {
-            out = ImageUtils::mergeImagesVertically(pictures);
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
+    // The bills are painted straight into the one picture: no capture is decoded again.
+    QList<std::shared_ptr<WidgetsToImageController>> regions;
+    for (const auto &p : std::as_const(m_previews))
+        regions << p->capture;
+    QCoro::Task<ImageUtils::SharePicture> painting = ImageUtils::paintRegionsVertically(regions, pixelRatio);
+    const ImageUtils::SharePicture picture = co_await std::move(painting);
     Toast::dismissAll();
-    if (!error.isEmpty())
-        Toast::show(ttArgs(tt(QStringLiteral("分享失败: %s")), {error}));
-    co_return out;
+    if (!picture.error.isEmpty())
+        Toast::show(ttArgs(tt(QStringLiteral("分享失败: %s")), {picture.error}));
+    co_return picture.png;
 }
 
 QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::emailParts(double pixelRatio) {
@@ -523,11 +512,13 @@ QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::e
     }
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
     const std::shared_ptr<PrintBillPageBill> first = m_previews.first();
-    const std::optional<QByteArray> png = co_await first->capture->capture(pixelRatio);
+    QCoro::Task<ImageUtils::SharePicture> painting =
+        ImageUtils::paintRegionsVertically({first->capture}, pixelRatio, false);
+    const ImageUtils::SharePicture picture = co_await std::move(painting);
     Toast::dismissAll();
-    if (!self || !png || png->isEmpty())
+    if (!self || !picture.png)
         co_return std::nullopt;
-    co_return EmailParts{*png, first->partnerEmail, Firm::billTypeName(first->typeId)};
+    co_return EmailParts{*picture.png, first->partnerEmail, Firm::billTypeName(first->typeId)};
 }
 
 void PrintBillPageModel::followBluetooth() {

@@ -1,10 +1,12 @@
 #include "model/print_document.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtConcurrent>
 
 std::optional<QByteArray> PrintDocument::toPdf() const {
     if (pageSizes.isEmpty() || !paintPage)
@@ -34,4 +36,12 @@ std::optional<QByteArray> PrintDocument::toPdf() const {
         painter.end();
     }
     return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> PrintDocument::toPdfInBackground() const {
+    if (!paintsOnAnyThread)
+        co_return toPdf();
+    const PrintDocument doc = *this;
+    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
+    co_return co_await writing;
 }

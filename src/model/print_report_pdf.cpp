@@ -344,6 +344,7 @@ PrintDocument PrintReportPdf::documentOf(std::shared_ptr<const PrintReportLayout
     for (int i = 0; i < L->pages.size(); ++i)
         doc.pageSizes << L->pageSize;
     doc.paintPage = [L, userName](QPainter &p, int page) { paintPage(p, *L, page, userName); };
+    doc.paintsOnAnyThread = true;
     return doc;
 }
 

@@ -4,8 +4,12 @@
 #include "util/widgets_to_image.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
+#include <QCoroTimer>
 #include <QImage>
 #include <QPainter>
+#include <QtConcurrent>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,6 +62,33 @@ void receiptThreshold(QImage &out, int t) {
     }
 }
 
+// Where joined pictures go: `border` pixels round, `gap` between, the narrower at the left.
+struct ReceiptJoinLayout {
+    QSize canvas;
+    QList<QPoint> at;
+};
+
+ReceiptJoinLayout receiptJoinLayout(const QList<QSize> &sizes, int border, int gap) {
+    ReceiptJoinLayout out;
+    int width = 0, y = border;
+    for (const QSize &s : sizes) {
+        out.at << QPoint(border, y);
+        width = qMax(width, s.width());
+        y += s.height() + gap;
+    }
+    out.canvas = QSize(width + 2 * border, y - gap + border);
+    return out;
+}
+
+std::optional<QByteArray> receiptPng(const QImage &image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || png.isEmpty())
+        return std::nullopt;
+    return png;
+}
+
 } // namespace
 
 QImage ImageUtils::receiptBand(const WidgetsToImageController &region, int width, int top, int rows,
@@ -86,25 +117,64 @@ QByteArray ImageUtils::mergeImagesVertically(const QList<QByteArray> &images) {
     if (images.isEmpty())
         throw std::invalid_argument("Image bytes list cannot be empty");
     QList<QImage> decoded;
-    int width = 0, height = 0;
+    QList<QSize> sizes;
     for (const auto &bytes : images) {
         decoded << receiptDecode(bytes);
-        width = qMax(width, decoded.last().width());
-        height += decoded.last().height() + 40;
+        sizes << decoded.last().size();
     }
-    QImage canvas(width + 40, height, QImage::Format_ARGB32);
+    const ReceiptJoinLayout layout = receiptJoinLayout(sizes, 20, 40);
+    QImage canvas(layout.canvas, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     {
         QPainter p(&canvas);
-        int y = 20;
-        for (const auto &img : decoded) {
-            p.drawImage(QPoint(20, y), img);
-            y += img.height() + 40;
-        }
+        for (qsizetype i = 0; i < decoded.size(); ++i)
+            p.drawImage(layout.at[i], decoded[i]);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    canvas.save(&buffer, "PNG");
-    return png;
+    return receiptPng(canvas).value_or(QByteArray());
+}
+
+QCoro::Task<ImageUtils::SharePicture>
+ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageController>> regions, double pixelRatio,
+                                   bool framed) {
+    // Let the turn that changed the regions finish first, so they show their latest state.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    QList<std::shared_ptr<WidgetsToImageController>> shown;
+    for (const auto &r : std::as_const(regions))
+        if (r && r->attached() && !r->logicalSize().isEmpty())
+            shown << r;
+    if (shown.isEmpty() || !(pixelRatio > 0))
+        co_return SharePicture{};
+    const int border = framed ? 20 : 0, gap = framed ? 40 : 0;
+    const auto layoutAt = [&](double ratio) {
+        QList<QSize> sizes;
+        for (const auto &r : std::as_const(shown))
+            sizes << r->pixelSizeAt(ratio);
+        return receiptJoinLayout(sizes, border, gap);
+    };
+    // A long bill or many of them: fewer pixels per unit rather than a picture nobody can open.
+    double ratio = pixelRatio;
+    ReceiptJoinLayout layout = layoutAt(ratio);
+    for (int tries = 0; qint64(layout.canvas.width()) * layout.canvas.height() > kSharePixels; ++tries) {
+        const double area = double(layout.canvas.width()) * layout.canvas.height();
+        ratio *= std::min(0.99, std::sqrt(double(kSharePixels) / area));
+        if (tries > 100 || ratio < 0.05)
+            co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
+        layout = layoutAt(ratio);
+    }
+    QImage canvas(layout.canvas, QImage::Format_ARGB32);
+    if (canvas.isNull())
+        co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
+    canvas.fill(Qt::white);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the window's turn between regions
+        QPainter p(&canvas);
+        p.translate(layout.at[i]);
+        shown[i]->paintInto(p, ratio); // a region gone meanwhile stays white
+    }
+    const QFuture<std::optional<QByteArray>> encoding = QtConcurrent::run([canvas] { return receiptPng(canvas); });
+    const std::optional<QByteArray> png = co_await encoding;
+    if (!png)
+        co_return SharePicture{std::nullopt, QStringLiteral("the picture cannot be encoded")};
+    co_return SharePicture{png, QString()};
 }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QImage;
@@ -126,6 +127,18 @@ public:
     // Throws std::invalid_argument for an empty list, std::runtime_error for bytes that do
     // not decode. Synchronous: a coroutine's exception would not reach the caller here.
     static QByteArray mergeImagesVertically(const QList<QByteArray> &images);
+    // Pixels a shared picture holds at most: 64 MB, well inside the image reader's limit.
+    static constexpr qint64 kSharePixels = qint64(4096) * 4096;
+    struct SharePicture {
+        std::optional<QByteArray> png;
+        QString error; // why no picture was made; empty when no region was attached
+    };
+    // The attached regions one under the other, drawn straight at `pixelRatio` (lowered until
+    // the picture holds at most kSharePixels): framed as mergeImagesVertically frames pictures,
+    // or edge to edge when not `framed`. The window gets a turn between regions and the PNG is
+    // encoded on a worker, so no capture is decoded again and no reader limit applies.
+    static QCoro::Task<SharePicture> paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageController>> regions,
+                                                            double pixelRatio, bool framed = true);
 
     // Defined with the screens (widgets/image).
     static QCoro::Task<QByteArray> captureImageBytes(QWidget *widget, double pixelRatio = 6);

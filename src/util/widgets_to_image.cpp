@@ -22,11 +22,29 @@ void WidgetsToImageController::detach() {
     m_size = QSizeF();
 }
 
-QImage WidgetsToImageController::captureImage(double pixelRatio) const {
+QSize WidgetsToImageController::pixelSizeAt(double pixelRatio) const {
     if (!m_paint || m_size.isEmpty() || !(pixelRatio > 0))
+        return QSize();
+    return QSize(qMax(1, int(std::ceil(m_size.width() * pixelRatio))),
+                 qMax(1, int(std::ceil(m_size.height() * pixelRatio))));
+}
+
+bool WidgetsToImageController::paintInto(QPainter &painter, double pixelRatio) const {
+    const QSize pixels = pixelSizeAt(pixelRatio);
+    if (pixels.isEmpty())
+        return false;
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), pixels), Qt::IntersectClip);
+    painter.scale(pixelRatio, pixelRatio);
+    m_paint(painter);
+    painter.restore();
+    return true;
+}
+
+QImage WidgetsToImageController::captureImage(double pixelRatio) const {
+    const QSize pixels = pixelSizeAt(pixelRatio);
+    if (pixels.isEmpty())
         return QImage();
-    const QSize pixels(qMax(1, int(std::ceil(m_size.width() * pixelRatio))),
-                       qMax(1, int(std::ceil(m_size.height() * pixelRatio))));
     QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return img;

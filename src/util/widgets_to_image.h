@@ -4,6 +4,7 @@
 // of the preview, whatever is laid out on screen at the time.
 #include <QByteArray>
 #include <QCoroTask>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -34,6 +35,11 @@ public:
     // band at a time instead of as one picture.
     int heightAt(int widthPixels) const;
     QImage captureBand(int widthPixels, int top, int rows) const;
+    // Its pixel size at `pixelRatio`, as captureImage makes it (empty when nothing is attached).
+    QSize pixelSizeAt(double pixelRatio) const;
+    // Draws it at the painter's origin at `pixelRatio`, clipped to that size, into a picture
+    // that holds more than this region; false when nothing is attached.
+    bool paintInto(QPainter &painter, double pixelRatio) const;
 
 private:
     QString m_key;

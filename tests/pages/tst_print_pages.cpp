@@ -12,6 +12,7 @@
 #include "model/mobile_printer.h"
 #include "model/print_label_page_model.h"
 #include "model/print_model.h"
+#include "model/receipt_print_settings.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_page.h"
 #include "pages/print/print_label_page.h"
@@ -24,6 +25,7 @@
 #include "standin_print_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
+#include "util/image_utils.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widget_test_main.h"
@@ -37,9 +39,11 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -262,6 +266,71 @@ private Q_SLOTS:
         QCOMPARE(selector->proposed.at(1).size(), 36 + 4); // a random UUID
         PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
         delete bill;
+    }
+
+    // A receipt of 200 lines in picture mode, printed with the page's button: it reaches the
+    // printer in bands the image reader takes (one capture of it at ratio 10 passed the
+    // reader's limit and nothing printed), and "分享图片" saves a picture that reads back.
+    void billPageLongReceiptInPictures() {
+        Json lines = Json::array();
+        for (int i = 1; i <= 200; ++i) {
+            const Json field{{"type", "text"},  {"value", "第" + std::to_string(i) + "行 货品名称 2 × 12.50"},
+                             {"style", "普通文本"}, {"align", 0}, {"wrap", 1}, {"width", 0}, {"height", 0}, {"weight", 0}};
+            lines.push_back(Json{{"row_type", "text"}, {"first_row_height", 0}, {"row_order", i},
+                                 {"field", Json::array({field})}});
+        }
+        server().store().collection(standin::kPrtTemplateStore).rows[1]["row"] = lines; // "小票80", the second tab
+        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kModeKey), 1);
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_long");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/long.png");
+        QFile::remove(*selector->path);
+        PlatformServices::instance().registerService(selector);
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
+        page->tabs()->setCurrentIndex(1);
+        QTRY_COMPARE(page->pageWidthLabel(), QStringLiteral("  80mm  "));
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
+                                     page->model()->previews().first()->size().height() > 2000,
+                                 10000);
+        const QSizeF shown = page->model()->previews().first()->size();
+        // At ratio 10 one capture of it would be over the reader's 128 MB.
+        QVERIFY(shown.height() * shown.width() * 100 * 4 > 128.0 * 1024 * 1024);
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 30000);
+        QVERIFY(m_dialogs->tips.isEmpty());
+        int bands = 0, height = 0, width = 0;
+        for (const Json &line : m_fake->jobs.first().lines) {
+            if (line["type"] != "image")
+                continue;
+            QBuffer buffer;
+            buffer.setData(QByteArray::fromBase64(QByteArray::fromStdString(line["content"].get<std::string>())));
+            QImageReader reader(&buffer);
+            const QImage band = reader.read();
+            QVERIFY2(!band.isNull(), qPrintable(reader.errorString()));
+            QVERIFY(width == 0 || band.width() == width);
+            width = band.width();
+            height += band.height();
+            ++bands;
+        }
+        QVERIFY(bands > 1);
+        QCOMPARE(height, qRound(shown.height() * width / shown.width()));
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        testenv::wait(page->shareImage());
+        QVERIFY(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("分享失败")));
+        QImageReader saved(*selector->path);
+        const QImage picture = saved.read();
+        QVERIFY2(!picture.isNull(), qPrintable(saved.errorString()));
+        // The whole receipt, at a ratio lowered so the picture stays within its bound.
+        const double ratio = (picture.height() - 40) / shown.height();
+        QVERIFY2(qAbs(picture.width() - 40 - shown.width() * ratio) < 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+        QVERIFY(ratio < 6 && qint64(picture.width()) * picture.height() <= ImageUtils::kSharePixels);
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
     }
 
     void billPageWithoutTemplates() {

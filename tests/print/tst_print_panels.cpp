@@ -374,6 +374,14 @@ private Q_SLOTS:
         const PrintJobResult result = QCoro::waitFor(service.print(job));
         QtPrintService::askDialog = nullptr;
         QCOMPARE(int(result.kind), int(PrintJobResult::Kind::Printed));
+        // A page a turn of the loop, the pages counted in the bar, which goes at the end.
+        QCOMPARE(m_dialogs->progressBars.size(), qsizetype(3));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(m_dialogs->progressBars[i].text, QStringLiteral("正在打印..."));
+            QCOMPARE(m_dialogs->progressBars[i].value, i);
+            QCOMPARE(m_dialogs->progressBars[i].maximum, 3);
+        }
+        QCOMPARE(m_dialogs->progressHidden, 1);
         const QString info = panelsRunTool(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
         const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);

@@ -3,7 +3,8 @@
 // total row, finance rows), widths scaled to the page, and the report PDF read back with the
 // poppler tools (the header again on every page, the footer, rows kept whole, a roll page, a
 // glyph from an appended font, one page against a checked-in picture); the report print window
-// regenerates on paper changes but not on a printer change.
+// regenerates on paper changes but not on a printer change, lays out on a worker, and may be
+// closed while it lays out or while its pages are painted into the printer.
 //
 // Golden pictures live in tests/print/golden/; ERP_UPDATE_GOLDEN=1 rewrites them.
 #include "fake_services.h"
@@ -16,7 +17,9 @@
 #include "pages/print/print_report_form.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
+#include "ui/platform/desktop_services.h"
 #include "ui/util/font_util.h"
+#include "util/dialog_hooks.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/button/print_report_button.h"
@@ -31,9 +34,12 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace tst_print_report_pdf {
@@ -116,6 +122,41 @@ double reportDifferingShare(const QImage &a, const QImage &b) {
             if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
                 ++differ;
     return double(differ) / (double(a.width()) * a.height());
+}
+
+// A grid of `rows` goods codes and names, shown.
+FormGrid *reportLongGrid(int rows, QWidget *parent) {
+    auto *controller = new FormGridController(parent);
+    FormGridParams p;
+    p.controller = controller;
+    p.pageSize = 0;
+    p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
+                 LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
+    p.loadGridData = [rows](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+        QList<Json> list;
+        for (int i = 0; i < rows; ++i)
+            list << Json{{"code", QStringLiteral("G%1").arg(i).toStdString()}, {"name", "货品名称"}};
+        co_return list;
+    };
+    auto *grid = new FormGrid(std::move(p), parent);
+    grid->setGeometry(10, 10, 600, 300);
+    grid->show();
+    return grid;
+}
+
+// The report window the grid's print button opened; none when no window came.
+PrintReportForm *reportOpenedBy(ExIconButton *button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    PrintReportForm *form = nullptr;
+    [&] {
+        QTRY_VERIFY(([&] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if ((form = qobject_cast<PrintReportForm *>(w->page())))
+                    return true;
+            return false;
+        }()));
+    }();
+    return form;
 }
 } // namespace
 
@@ -483,41 +524,15 @@ private Q_SLOTS:
         PlatformServices::instance().registerService(print);
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
-        auto *controller = new FormGridController(m_frame->app.get());
-        FormGridParams p;
-        p.controller = controller;
-        p.pageSize = 0;
-        p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
-                     LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
-        p.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-            QList<Json> rows;
-            for (int i = 0; i < 1500; ++i)
-                rows << Json{{"code", QStringLiteral("G%1").arg(i).toStdString()}, {"name", "货品名称"}};
-            co_return rows;
-        };
-        auto *grid = new FormGrid(std::move(p), m_frame->app.get());
-        grid->setGeometry(10, 10, 600, 300);
-        grid->show();
+        auto *grid = reportLongGrid(1500, m_frame->app.get());
+        FormGridController *controller = grid->controller();
         QTRY_COMPARE(controller->rows().size(), size_t(1500));
         PrintReportButtonParams bp;
         bp.controller = controller;
         bp.title = QStringLiteral("货品列表");
         std::unique_ptr<ExIconButton> button(printReportButton(bp));
         button->show();
-
-        const auto openForm = [&]() -> PrintReportForm * {
-            QTest::mouseClick(button.get(), Qt::LeftButton);
-            PrintReportForm *form = nullptr;
-            [&] {
-                QTRY_VERIFY(([&] {
-                    for (WindowFrame *w : FormRoutes::windows())
-                        if ((form = qobject_cast<PrintReportForm *>(w->page())))
-                            return true;
-                    return false;
-                }()));
-            }();
-            return form;
-        };
+        const auto openForm = [&] { return reportOpenedBy(button.get()); };
         PrintReportForm *form = openForm();
         QVERIFY(form);
         // The user picks A5 before the A4 layout is through: that one stops, A5 is laid out.
@@ -567,6 +582,111 @@ private Q_SLOTS:
         QVERIFY(form);
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QCoreApplication::processEvents();
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
+    // painted into the printer a turn of the window's loop each, counted in the bar; the window
+    // closed meanwhile goes at once and the job still ends with every page.
+    void closedWhilePrinting() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        struct OnePrinter : QtPrintService {
+            QList<PrinterDescription> printers() override {
+                return {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
+            }
+        };
+        PlatformServices::instance().registerService(std::make_shared<OnePrinter>());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        QtPrintService::askDialog = [file](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        };
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *grid = reportLongGrid(1500, m_frame->app.get());
+        QTRY_COMPARE(grid->controller()->rows().size(), size_t(1500));
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
+        const int pages = form->laidOutPages();
+        QVERIFY(pages > 20);
+        // The user closes the window as the bar counts the second page.
+        QPointer<PrintReportForm> gone(form);
+        const auto recorded = DialogHooks::showProgressBar;
+        int counted = 0, hiddenAtClose = -1;
+        DialogHooks::showProgressBar = [&, recorded](ProgressBarRequest r) {
+            recorded(r);
+            if (++counted == 2 && gone) {
+                hiddenAtClose = m_dialogs->progressHidden;
+                gone->close();
+            }
+        };
+        QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(counted >= 2, 30000);
+        QCOMPARE(hiddenAtClose, 0);
+        QCOMPARE(m_dialogs->progressBars.first().maximum, pages);
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(!gone);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->progressHidden, 1, 60000);
+        DialogHooks::showProgressBar = recorded;
+        QCOMPARE(m_dialogs->progressBars.size(), qsizetype(pages));
+        QVERIFY(m_dialogs->tips.isEmpty());
+        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        QtPrintService::askDialog = nullptr;
+        PlatformServices::instance().registerService(std::make_shared<testenv::FakePrintService>());
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // Closed while its pages are being laid out on the worker: the window goes at once, the
+    // worker stops at its next page and nothing it sends back touches the gone window.
+    void closedDuringTheLayout_data() {
+        QTest::addColumn<bool>("titleButton");
+        QTest::newRow("the title's back button") << true;
+        QTest::newRow("the system's close request") << false;
+    }
+    void closedDuringTheLayout() {
+        QFETCH(bool, titleButton);
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *grid = reportLongGrid(8000, m_frame->app.get());
+        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(8000), 30000);
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        // The user sees the pages counted while the layout runs.
+        QTRY_VERIFY_WITH_TIMEOUT(form->laidOutPages() > 0 && !form->layoutFinished(), 60000);
+        QVERIFY(form->pageCountLabel()->text().startsWith(QStringLiteral("正在排版，已排")));
+        QPointer<PrintReportForm> gone(form);
+        if (titleButton) {
+            ExIconButton *back = nullptr;
+            for (ExIconButton *b : form->findChildren<ExIconButton *>())
+                if (b->params().text.value_or(QString()).endsWith(QStringLiteral("打印预览")))
+                    back = b;
+            QVERIFY(back);
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            form->onWindowClose();
+        }
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_VERIFY(!gone);
+        // The worker ends soon after (it stops at its next page), with the window long gone.
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QCoreApplication::processEvents();
         PrintReport::buildForm = savedForm;
         delete grid;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <memory>
 #include <stdexcept>
 
 namespace tst_receipt_images {
@@ -112,6 +113,49 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Image bytes list cannot be empty"));
         }
         QVERIFY(raised);
+    }
+
+    // Regions painted straight into the shared picture, framed as merged pictures are; a
+    // picture that would pass the pixel bound is made at a lower ratio, never refused.
+    void paintedJoin() {
+        const auto region = [](QSizeF size, QColor c) {
+            auto r = std::make_shared<WidgetsToImageController>();
+            r->attach(size, [size, c](QPainter &p) { p.fillRect(QRectF(QPointF(0, 0), size), c); });
+            return r;
+        };
+        const auto gone = std::make_shared<WidgetsToImageController>(); // never drawn: left out
+        const auto out = QCoro::waitFor(ImageUtils::paintRegionsVertically(
+            {region(QSizeF(150, 50), Qt::red), gone, region(QSizeF(100, 25), Qt::blue)}, 2));
+        QVERIFY(out.png && out.error.isEmpty());
+        const QImage img = QImage::fromData(*out.png, "PNG");
+        QCOMPARE(img.size(), QSize(340, 230));
+        QCOMPARE(QColor(img.pixel(0, 0)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(20, 20)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(319, 119)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(320, 119)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(20, 160)), QColor(Qt::blue));
+        QCOMPARE(QColor(img.pixel(20, 159)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(220, 160)), QColor(Qt::white));
+        // Edge to edge: the region alone.
+        const auto bare = QCoro::waitFor(ImageUtils::paintRegionsVertically({region(QSizeF(30, 20), Qt::red)}, 3, false));
+        QVERIFY(bare.png);
+        QCOMPARE(QImage::fromData(*bare.png, "PNG").size(), QSize(90, 60));
+        // Nothing attached: no picture and no failure.
+        const auto none = QCoro::waitFor(ImageUtils::paintRegionsVertically({gone}, 6));
+        QVERIFY(!none.png && none.error.isEmpty());
+        // A 2-page A4 bill at ratio 6 is 3,572 pixels wide and over 10,000 high: 145 MB as one
+        // capture, which the image reader refuses. Painted, it is lowered within the bound,
+        // keeps its proportions and reads back.
+        const auto tall = QCoro::waitFor(ImageUtils::paintRegionsVertically(
+            {region(QSizeF(595.28, 841.89 * 2 + 10), Qt::black), region(QSizeF(595.28, 841.89), Qt::black)}, 6));
+        QVERIFY2(tall.png, qPrintable(tall.error));
+        const QImage big = QImage::fromData(*tall.png, "PNG");
+        QVERIFY(!big.isNull());
+        QVERIFY(qint64(big.width()) * big.height() <= ImageUtils::kSharePixels);
+        QVERIFY(qint64(big.width()) * big.height() > ImageUtils::kSharePixels * 9 / 10);
+        const double ratio = (big.width() - 40) / 595.28;
+        QVERIFY(qAbs(big.height() - (ratio * 841.89 * 3 + 10 * ratio + 80)) < 8);
+        QCOMPARE(QColor(big.pixel(big.width() / 2, big.height() - 25)), QColor(Qt::black));
     }
 
     void captureAtPixelRatio() {

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <algorithm>
 #include <limits>
 
@@ -272,8 +271,8 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     showPageCount();
     // The preview's bytes are written off this thread too; print, PDF and e-mail take the document.
     const PrintDocument doc = *m_document;
-    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
-    const std::optional<QByteArray> bytes = co_await writing;
+    QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
+    const std::optional<QByteArray> bytes = co_await std::move(writing);
     if (!t)
         co_return;
     m_pdf = bytes;
@@ -285,8 +284,8 @@ QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintRepo
                                                  QString user, ScreenWork::Ticket run) {
     // Its bytes are written off this thread too (the fonts' subsets take a while).
     const PrintDocument doc = PrintReportPdf::documentOf(std::move(first), title, user);
-    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
-    const std::optional<QByteArray> bytes = co_await writing;
+    QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
+    const std::optional<QByteArray> bytes = co_await std::move(writing);
     // A newer layout, or the whole document already shown, wins over this page.
     if (!run || m_layoutDone)
         co_return;

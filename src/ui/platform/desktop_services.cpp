@@ -4,6 +4,7 @@
 #include "platform/qt_bluetooth_printer_service.h"
 #include "ui/platform/desktop_file_services.h"
 
+#include "util/dialog_hooks.h"
 #include "util/language.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <chrono>
 #include <cmath>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -238,24 +240,31 @@ void QtPrintService::applyFormat(QPrinter &printer, const PrintJob &job) {
                                       QPageLayout::Point));
 }
 
-bool QtPrintService::paintJob(QPrinter &printer, const PrintJob &job, QString *error) {
+QCoro::Task<bool> QtPrintService::paintJob(QPrinter &printer, const PrintJob &job, QString *error) {
     const PrintDocument &doc = job.document;
     if (doc.pageCount() == 0 || !doc.paintPage) {
         *error = tt(QStringLiteral("没有可打印的页面"));
-        return false;
+        co_return false;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
         *error = ttArgs(QStringLiteral("打印机%s无法开始打印"), {printer.printerName()});
-        return false;
+        co_return false;
     }
+    // A long document is painted a page a turn of the window's loop, its pages counted in the bar.
+    const bool counted = doc.pageCount() > 1;
+    const QString progress = tt(QStringLiteral("正在打印..."));
     // The document is laid out in points.
     const double scale = printer.resolution() / 72.0;
-    for (int i = 0; i < doc.pageCount(); ++i) {
+    bool refused = false;
+    for (int i = 0; i < doc.pageCount() && !refused; ++i) {
+        if (counted) {
+            DialogHooks::showProgressBar({progress, i, doc.pageCount()});
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
         if (i > 0 && !printer.newPage()) {
-            painter.end();
-            *error = ttArgs(QStringLiteral("打印机%s拒绝了打印任务"), {printer.printerName()});
-            return false;
+            refused = true;
+            break;
         }
         painter.save();
         painter.scale(scale, scale);
@@ -263,11 +272,13 @@ bool QtPrintService::paintJob(QPrinter &printer, const PrintJob &job, QString *e
         painter.restore();
     }
     painter.end();
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+    if (counted)
+        DialogHooks::hideProgress();
+    if (refused || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
         *error = ttArgs(QStringLiteral("打印机%s拒绝了打印任务"), {printer.printerName()});
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 QCoro::Task<PrintJobResult> QtPrintService::print(PrintJob job) {
@@ -283,7 +294,8 @@ QCoro::Task<PrintJobResult> QtPrintService::print(PrintJob job) {
     if (!job.usePrinterSettings)
         applyFormat(printer, job);
     QString error;
-    if (!paintJob(printer, job, &error))
+    const bool painted = co_await paintJob(printer, job, &error);
+    if (!painted)
         co_return PrintJobResult{PrintJobResult::Kind::Failed, error};
     co_return PrintJobResult{PrintJobResult::Kind::Printed, QString()};
 }

@@ -84,6 +84,7 @@ public:
     static inline std::function<bool(QPrinter &printer)> askDialog;
     // Sets the job's page on a printer (the format in points, landscape as given).
     static void applyFormat(QPrinter &printer, const PrintJob &job);
-    // Draws every page of the job; false with the reason when the printer refuses.
-    static bool paintJob(QPrinter &printer, const PrintJob &job, QString *error);
+    // Draws every page of the job, a page a turn of the event loop with the pages counted in
+    // the progress bar; false with the reason when the printer refuses.
+    static QCoro::Task<bool> paintJob(QPrinter &printer, const PrintJob &job, QString *error);
 };

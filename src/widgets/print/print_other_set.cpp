@@ -358,7 +358,9 @@ QCoro::Task<void> DesktopPrintButton::savePdf() {
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc)
         co_return;
-    const std::optional<QByteArray> bytes = doc->toPdf();
+    // A long report's PDF is written off the window's thread.
+    QCoro::Task<std::optional<QByteArray>> writing = doc->toPdfInBackground();
+    const std::optional<QByteArray> bytes = co_await std::move(writing);
     if (!bytes)
         co_return;
     const QString name = p.docName ? p.docName() : QString();
@@ -377,8 +379,9 @@ QCoro::Task<void> DesktopPrintButton::sendEmail() {
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc || !self)
         co_return;
-    const std::optional<QByteArray> bytes = doc->toPdf();
-    if (!bytes)
+    QCoro::Task<std::optional<QByteArray>> writing = doc->toPdfInBackground();
+    const std::optional<QByteArray> bytes = co_await std::move(writing);
+    if (!bytes || !self)
         co_return;
     const QString to = p.email ? p.email().value_or(QString()) : QString();
     const QString subject = p.docName ? p.docName() : QString();
