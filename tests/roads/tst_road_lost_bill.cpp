@@ -1,10 +1,11 @@
 // labels: integration gui
-// The lost-bill road: a sale typed in the program, the unsaved-bill record written by its timer,
+// The lost-bill road: a sale typed in the program (two lines and a fee the firm pays for the
+// customer, typed into the bill's expenses), the unsaved-bill record written by its timer,
 // the program ended with SIGKILL (a child process of this test, started as this unit with the
 // child's function), the program started again on the same preferences: the new sale offers the
 // lost bill, taken it shows the lines, the money panels and the totals typed before the kill,
-// and saved once the stand-in holds exactly one bill of it. A draft saved and its tab closed is
-// not offered.
+// and saved once the stand-in holds exactly one bill of it, with the fee. A draft saved and its
+// tab closed is not offered.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
@@ -77,6 +78,19 @@ QStringList lostBillStoredLines(const nlohmann::ordered_json &bill)
                        .arg(sku.value("cart_price", 0.0));
     return out;
 }
+
+// The stored bill's fee lines and the account lines that pay them, as (code, money, type).
+QStringList lostBillStoredFees(const nlohmann::ordered_json &bill)
+{
+    QStringList out;
+    for (const auto &line : bill.value("subject", nlohmann::ordered_json::array())) {
+        const QString code = QString::fromStdString(line.value("code", std::string()));
+        const qint64 type = line.value("type", qint64(0));
+        if (code.startsWith(QLatin1String("6403")) || type == 2)
+            out << QStringLiteral("%1 %2 %3").arg(code).arg(line.value("money", 0.0)).arg(type);
+    }
+    return out;
+}
 } // namespace
 
 class TstRoadLostBill : public QObject {
@@ -100,6 +114,9 @@ class TstRoadLostBill : public QObject {
             return nullptr;
         roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("4"),
                              QStringLiteral("5.5"));
+        if (QTest::currentTestFailed())
+            return nullptr;
+        roads::typeExpense(m_app.server(), form, QStringLiteral("运费"), QStringLiteral("12.5"));
         return QTest::currentTestFailed() ? nullptr : form;
     }
 
@@ -192,6 +209,8 @@ private Q_SLOTS:
         const QList<nlohmann::ordered_json> bills = roads::stored(m_app.server(), QStringLiteral("bill_info"));
         QCOMPARE(bills.size(), billsBefore + 1);
         QCOMPARE(lostBillStoredLines(bills.last()), (QStringList{"G2001 6 3", "G2003 4 5.5"}));
+        // The fee typed before the kill and the account that paid it.
+        QCOMPARE(lostBillStoredFees(bills.last()), (QStringList{"640301 12.5 0", "1001 12.5 2"}));
         QCOMPARE(bills.last().value("tp_id", nlohmann::ordered_json()), nlohmann::ordered_json(2));
         QCOMPARE(bills.last().value("status", nlohmann::ordered_json()), nlohmann::ordered_json(1));
         QCOMPARE(lostBillRecord().value_or(nlohmann::ordered_json::object()), nlohmann::ordered_json::object());

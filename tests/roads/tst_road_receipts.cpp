@@ -17,7 +17,6 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,16 +41,9 @@ class TstRoadReceipts : public QObject {
         if (QTest::currentTestFailed())
             return {};
         QStringList asked;
-        roads::postBill(form);
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        if (!saved)
-            return {};
+        const QString code = roads::postAndLeave(form, QStringLiteral("退出"), &asked);
         // Nothing received: the save asked whether the sale stays open.
-        if (!asked.join(QLatin1Char('|')).contains(QStringLiteral("本单没有收款结清")))
-            return {};
-        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
-        roads::chooseAfterSave(QStringLiteral("退出"));
-        return code;
+        return asked.join(QLatin1Char('|')).contains(QStringLiteral("本单没有收款结清")) ? code : QString();
     }
 
     // A new receipt from the menu, once its opening requests ended.
@@ -140,26 +132,19 @@ private Q_SLOTS:
         QVERIFY2(!post->text().isEmpty(), "the receipt's post button has no caption");
         QVERIFY(roads::pressUntil([post](QWidget *w) { return w == post; }));
         roads::press(Qt::Key_Space);
-        QStringList asked;
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
-        const QString receiptCode = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
-        roads::chooseAfterSave(QStringLiteral("退出"));
+        const QString receiptCode = roads::leaveSaved(QStringLiteral("退出"));
 
         // What the service stored: the receipt's money and its two write-offs.
-        const QList<Json> receipts =
-            roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), receiptCode);
-        QCOMPARE(receipts.size(), 1);
-        QCOMPARE(receipts.first().value("type_id", 0), 14);
-        QCOMPARE(receipts.first().value("status", 0), 1);
-        double stored = 0;
-        for (const Json &m : receipts.first()["subject"])
-            stored += m.value("money", 0.0);
-        QCOMPARE(qRound64(stored * 100), qRound64(received * 100));
+        const Json receipt = roads::storedBill(m_app.server(), receiptCode);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(receipt.value("type_id", 0), 14);
+        QCOMPARE(receipt.value("status", 0), 1);
+        QCOMPARE(roads::paidCents(receipt), qRound64(received * 100));
         QMap<qint64, qint64> written;
-        for (const Json &w : receipts.first().value("write_off_list", Json::array()))
+        for (const Json &w : receipt.value("write_off_list", Json::array()))
             written[w.value("id", qint64(0))] = qRound64(w.value("money", 0.0) * 100);
-        QVERIFY2(!written.isEmpty(), receipts.first().dump().c_str());
+        QVERIFY2(!written.isEmpty(), receipt.dump().c_str());
         QCOMPARE(written, (QMap<qint64, qint64>{{firstId, qRound64(firstTotal * 100)}, {secondId, 3000}}));
 
         // The statement, as a user opens it: the customer's summary in a new sale's head.

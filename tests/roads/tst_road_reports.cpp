@@ -45,23 +45,7 @@ class TstRoadReports : public QObject {
     QStringList m_sales;
     QString m_purchase;
 
-    // Posts the bill on screen by its shortcut, answers the questions by Enter, leaves by "退出";
-    // the stored code.
-    QString post(GoodsBillForm *form) {
-        QStringList asked;
-        roads::postBill(form);
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        if (!saved)
-            return {};
-        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
-        roads::chooseAfterSave(QStringLiteral("退出"));
-        return code;
-    }
-
-    Json storedBill(const QString &code) {
-        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
-        return bills.size() == 1 ? bills.first() : Json();
-    }
+    Json storedBill(const QString &code) { return roads::storedBill(m_app.server(), code); }
 
     // The period of the last request to a report path, as the stand-in read it.
     std::pair<QDateTime, QDateTime> periodOf(const QString &path) {
@@ -71,11 +55,6 @@ class TstRoadReports : public QObject {
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
         return {QDateTime::fromString(sent.last().queryValue(QStringLiteral("start_time")).value_or(QString()), format),
                 QDateTime::fromString(sent.last().queryValue(QStringLiteral("end_time")).value_or(QString()), format)};
-    }
-
-    static QDateTime billTime(const Json &bill) {
-        const QString text = QString::fromStdString(bill.value("date", std::string()));
-        return QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(10, 0));
     }
 
 private Q_SLOTS:
@@ -127,7 +106,7 @@ private Q_SLOTS:
                 roads::press(Qt::Key_Escape);
         }
         QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥47"));
-        const QString code = post(form);
+        const QString code = roads::postAndLeave(form);
         QVERIFY(!code.isEmpty());
         QCOMPARE(cents(storedBill(code).value("final_total", 0.0)), 4700);
         m_sales << code;
@@ -149,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(sale);
         roads::pickPartner(m_app.server(), sale, QStringLiteral("李氏"), kCustomer);
         roads::typeGoodsLine(m_app.server(), sale, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("5"));
-        const QString second = post(sale);
+        const QString second = roads::postAndLeave(sale);
         QVERIFY(!second.isEmpty());
         m_sales << second;
 
@@ -158,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(purchase);
         roads::pickPartner(m_app.server(), purchase, QStringLiteral("宏达"), QStringLiteral("宏达食品厂"));
         roads::typeGoodsLine(m_app.server(), purchase, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("10"));
-        m_purchase = post(purchase);
+        m_purchase = roads::postAndLeave(purchase);
         QVERIFY(!m_purchase.isEmpty());
 
         m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("收款单"));
@@ -223,12 +202,7 @@ private:
                                    .first()
                                    .value("id", qint64(0));
         double qty = 0, amount = 0;
-        for (const Json &bill : roads::stored(m_app.server(), QStringLiteral("bill_info"))) {
-            if (bill.value("type_id", 0) != 4 || bill.value("status", 0) < 1)
-                continue;
-            const QDateTime at = billTime(bill);
-            if (at < from || at > to)
-                continue;
+        for (const Json &bill : roads::postedBills(m_app.server(), 4, from, to)) {
             for (const Json &r : bill["rows"])
                 if (r.value("goods_id", qint64(0)) == goodsId) {
                     qty += r.value("qty", 0.0);
@@ -264,12 +238,7 @@ private:
         const auto [from, to] = periodOf(QStringLiteral("report/center/bill"));
         QVERIFY(from.isValid() && to.isValid());
         QMap<QString, double> byCustomer;
-        for (const Json &bill : roads::stored(m_app.server(), QStringLiteral("bill_info"))) {
-            if (bill.value("type_id", 0) != 4 || bill.value("status", 0) < 1)
-                continue;
-            const QDateTime at = billTime(bill);
-            if (at < from || at > to)
-                continue;
+        for (const Json &bill : roads::postedBills(m_app.server(), 4, from, to)) {
             double total = 0;
             for (const Json &r : bill["rows"])
                 total += r.value("total", r.value("cart_total", 0.0));

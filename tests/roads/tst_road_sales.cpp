@@ -15,7 +15,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QtTest>
 
 namespace tst_road_sales {
@@ -58,10 +57,7 @@ class TstRoadSales : public QObject {
             QCOMPARE(qRound64(detail.value("discount", 0.0) * 100), 90);
             QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(want[i].cartTotal * 100));
         }
-        double paid = 0;
-        for (const Json &m : bill["subject"])
-            paid += m.value("money", 0.0);
-        QCOMPARE(qRound64(paid * 100), 10530);
+        QCOMPARE(roads::paidCents(bill), 10530);
     }
 
 private Q_SLOTS:
@@ -108,19 +104,13 @@ private Q_SLOTS:
         QTRY_COMPARE(total(), QStringLiteral("¥105.3"));
 
         // Saved by the keyboard; the saved-bill dialog's "查看单据" by keys.
-        QStringList asked;
-        roads::postBill(form);
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
-        const QString code = qobject_cast<QLabel *>(roads::findByName(QStringLiteral("savedCode"), saved))->text();
+        const QString code = roads::postAndLeave(form, QStringLiteral("查看单据"));
         QVERIFY(!code.isEmpty());
-        roads::chooseAfterSave(QStringLiteral("查看单据"));
+        // What the service stored, line by line, to the cent.
+        const Json bill = roads::storedBill(m_app.server(), code);
         if (QTest::currentTestFailed())
             return;
-        // What the service stored, line by line, to the cent.
-        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
-        QCOMPARE(bills.size(), 1);
-        checkStoredSale(bills.first());
+        checkStoredSale(bill);
 
         // "查看单据" shows the saved bill: no entry row, the same lines and totals.
         QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(roads::goodsGrid(form)).rows.size(), 3, 15000);
@@ -181,16 +171,11 @@ private Q_SLOTS:
         // 17.5 + 12 + 118
         QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥147.5"));
 
-        QStringList asked;
-        roads::postBill(form);
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
-        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
         // "退出" closes the saved bill's tab.
-        roads::chooseAfterSave(QStringLiteral("退出"));
-        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
-        QCOMPARE(bills.size(), 1);
-        const Json &rows = bills.first()["rows"];
+        const Json bill = roads::storedBill(m_app.server(), roads::postAndLeave(form));
+        if (QTest::currentTestFailed())
+            return;
+        const Json &rows = bill["rows"];
         QCOMPARE(rows.size(), 3u);
         const double qty[] = {7, 3, 10}, price[] = {2.5, 4, 11.8}, amount[] = {17.5, 12, 118};
         for (size_t i = 0; i < 3; ++i) {
@@ -198,10 +183,7 @@ private Q_SLOTS:
             QCOMPARE(qRound64(rows[i]["details"][0].value("cart_price", 0.0) * 100), qRound64(price[i] * 100));
             QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(amount[i] * 100));
         }
-        double paid = 0;
-        for (const Json &m : bills.first()["subject"])
-            paid += m.value("money", 0.0);
-        QCOMPARE(qRound64(paid * 100), 14750);
+        QCOMPARE(roads::paidCents(bill), 14750);
     }
 };
 

@@ -15,10 +15,47 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_road_settings {
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+// A control of the settings page as the failure names it: the named widgets it sits in and its
+// own name or class.
+QString settingsTabRowName(const QWidget *w) {
+    QStringList names;
+    for (const QWidget *p = w; p && p->objectName() != QLatin1String("sysConfigBody"); p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            names.prepend(p->objectName());
+    return names.join(QLatin1Char('/')) + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className());
+}
+
+// Every control under body that takes Tab, in the order they stand: a control wholly above
+// another comes first, on one line the left one. A control that hands its focus on (an editor to
+// its field) is the one the focus reaches.
+QList<QWidget *> settingsTabStops(QWidget *body) {
+    QList<QWidget *> stops;
+    for (QWidget *w : body->findChildren<QWidget *>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(body))
+            continue;
+        QWidget *target = w;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (!stops.contains(target))
+            stops << target;
+    }
+    const auto at = [body](const QWidget *w) { return QRect(w->mapTo(body, QPoint(0, 0)), w->size()); };
+    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget *a, const QWidget *b) {
+        const QRect ra = at(a), rb = at(b);
+        if (ra.bottom() < rb.top() || rb.bottom() < ra.top())
+            return ra.top() < rb.top();
+        return ra.left() < rb.left();
+    });
+    return stops;
+}
+} // namespace
 
 class TstRoadSettings : public QObject {
     Q_OBJECT
@@ -57,6 +94,42 @@ class TstRoadSettings : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { m_app.closeScreens(); }
+
+    // Tab goes through every setting of the page in the order they stand on it, top to bottom
+    // and left to right; the receipt account row, drawn again when the money accounts come, in
+    // its place under the rounding way.
+    void tabReachesEverySetting() {
+        m_app.activate();
+        roads::click(roads::findByName(QStringLiteral("settingsButton")));
+        QPointer<SysConfigPage> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<SysConfigPage *>(roads::findByName(QStringLiteral("SysConfigPage")))),
+                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(page && page->partsLoaded(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        // The accounts are in the receipt account's row.
+        QTRY_VERIFY_WITH_TIMEOUT(page && !page->work().accounts.isEmpty(), 10000);
+        QWidget *body = page->findChild<QWidget *>(QStringLiteral("sysConfigBody"));
+        QVERIFY(body);
+        const QList<QWidget *> stops = settingsTabStops(body);
+        QVERIFY(stops.size() > 20);
+        QVERIFY(roads::pressUntil([&](QWidget *w) { return w == stops.first(); }, Qt::Key_Tab, Qt::NoModifier, 120));
+        QStringList reached{settingsTabRowName(stops.first())};
+        for (int i = 0; i < 3 * int(stops.size()); ++i) {
+            roads::press(Qt::Key_Tab);
+            QWidget *w = roads::focused();
+            if (w == stops.first())
+                break;
+            if (w && body->isAncestorOf(w))
+                reached << settingsTabRowName(w);
+        }
+        QStringList expected;
+        for (QWidget *w : stops)
+            expected << settingsTabRowName(w);
+        // The first control out of its place is named.
+        for (qsizetype i = 0; i < std::max(reached.size(), expected.size()); ++i)
+            QCOMPARE(reached.value(i), expected.value(i));
+    }
 
     void quantityDecimalsAndCommaStyle() {
         m_app.activate();
@@ -117,22 +190,14 @@ private Q_SLOTS:
         QCOMPARE(lines.column(QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("1,802.25")});
         QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥1,802.25"));
 
-        QStringList asked;
-        roads::postBill(form);
-        DialogRoute *saved = roads::answerUntilSaved(&asked);
-        QVERIFY2(saved, qPrintable(asked.join('|') + QStringLiteral(" / ") + roads::shownToast()));
-        const QString code = roads::shownText(roads::findByName(QStringLiteral("savedCode"), saved));
-        roads::chooseAfterSave(QStringLiteral("退出"));
-        const QList<Json> bills = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("code"), code);
-        QCOMPARE(bills.size(), 1);
-        const Json &rows = bills.first()["rows"];
+        const Json bill = roads::storedBill(m_app.server(), roads::postAndLeave(form));
+        if (QTest::currentTestFailed())
+            return;
+        const Json &rows = bill["rows"];
         QCOMPARE(rows.size(), 1u);
         QCOMPARE(qRound64(rows[0].value("qty", 0.0) * 1000), 100125);
         QCOMPARE(qRound64(rows[0].value("cart_total", 0.0) * 100), 180225);
-        double paid = 0;
-        for (const Json &m : bills.first()["subject"])
-            paid += m.value("money", 0.0);
-        QCOMPARE(qRound64(paid * 100), 180225);
+        QCOMPARE(roads::paidCents(bill), 180225);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
+#include "forms/bill/info/expense_info_form.h"
 #include "forms/form_routes.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "widgets/state_page/bill_form_state.h"
@@ -114,6 +115,36 @@ void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QStri
     QVERIFY(settle(server, 200));
 }
 
+void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fee, const QString &amount) {
+    QVERIFY(form);
+    QWidget *panel = findByName(QStringLiteral("BillExpenseWidget"), form);
+    QVERIFY(panel);
+    click(panel->findChild<ExIconButton *>());
+    QPointer<DialogRoute> dialog = waitForDialog();
+    QVERIFY(dialog);
+    QPointer<ExpensesInfoForm> editor = dialog->findChild<ExpensesInfoForm *>();
+    QVERIFY(editor);
+    LatticeGrid *fees = findGrid(editor->expenseGrid());
+    QVERIFY(fees);
+    int row = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((row = int(gridCells(fees).column(QStringLiteral("name")).indexOf(fee))) >= 0, 10000);
+    QVERIFY(settle(server));
+    clickCell(fees, row, QStringLiteral("money"));
+    QTRY_COMPARE(currentField(fees), QStringLiteral("money"));
+    QTRY_COMPARE(currentRow(fees), row);
+    type(amount);
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(editor && !gridCells(fees).cell(row, QStringLiteral("money")).isEmpty(), 10000);
+    if (editor->paymentGridShown()) {
+        LatticeGrid *accounts = findGrid(editor->paymentGrid());
+        QVERIFY(accounts);
+        clickCell(accounts, 0, QStringLiteral("is_select"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor && !gridCells(accounts).cell(0, QStringLiteral("money")).isEmpty(), 10000);
+    }
+    click(editor->saveButton());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog || dialog->isClosed(), 10000);
+}
+
 void postBill(GoodsBillForm *form) {
     QVERIFY(form);
     auto *post = form->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)));
@@ -151,6 +182,50 @@ void chooseAfterSave(const QString &caption) {
     QVERIFY2(pressUntil([&](QWidget *w) { return shownText(w) == caption; }), qPrintable(caption));
     press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!saved || saved->isClosed(), 10000);
+}
+
+QString leaveSaved(const QString &caption, QStringList *asked) {
+    QStringList questions;
+    DialogRoute *saved = answerUntilSaved(&questions);
+    if (asked)
+        *asked << questions;
+    [&] { QVERIFY2(saved, qPrintable(questions.join(QLatin1Char('|')) + QStringLiteral(" / ") + shownToast())); }();
+    if (!saved)
+        return {};
+    const QString code = shownText(findByName(QStringLiteral("savedCode"), saved));
+    chooseAfterSave(caption);
+    return QTest::currentTestFailed() ? QString() : code;
+}
+
+QString postAndLeave(GoodsBillForm *form, const QString &caption, QStringList *asked) {
+    postBill(form);
+    return QTest::currentTestFailed() ? QString() : leaveSaved(caption, asked);
+}
+
+Json storedBill(standin::Server &server, const QString &code) {
+    const QList<Json> bills = storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("code"), code);
+    [&] { QVERIFY2(bills.size() == 1, qPrintable(QStringLiteral("%1 stored as %2 bills").arg(code).arg(bills.size()))); }();
+    return bills.size() == 1 ? bills.first() : Json();
+}
+
+qint64 paidCents(const Json &bill) {
+    double paid = 0;
+    for (const Json &m : bill.value("subject", Json::array()))
+        paid += m.value("money", 0.0);
+    return qRound64(paid * 100);
+}
+
+QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime &from, const QDateTime &to) {
+    QList<Json> out;
+    for (const Json &bill : stored(server, QStringLiteral("bill_info"))) {
+        if (bill.value("type_id", qint64(0)) != typeId || bill.value("status", 0) < 1)
+            continue;
+        const QString date = QString::fromStdString(bill.value("date", std::string()));
+        const QDateTime at(QDate::fromString(date.left(10), Qt::ISODate), QTime(10, 0));
+        if (at >= from && at <= to)
+            out << bill;
+    }
+    return out;
 }
 
 GridCells goodsRows(GoodsBillForm *form) {

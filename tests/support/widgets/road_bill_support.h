@@ -6,6 +6,8 @@
 // road support (road_support.h).
 #include "road_support.h"
 
+#include <QDateTime>
+
 class BillFormState;
 class DialogRoute;
 class GoodsBillForm;
@@ -30,6 +32,10 @@ void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &
                    const QString &qty, const QString &price = {});
 // Types over a row's cell (a quantity, a price) and confirms with Enter.
 void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text);
+// Opens the bill's "收支费用" from its footer, clicks the money cell of the fee named fee, types
+// amount and Enter; when the firm pays it (the payment accounts shown) clicks "填充" of the first
+// account; saves the editor with its "保存" and waits until it is gone.
+void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fee, const QString &amount);
 // Posts the bill as the keyboard does: the shortcut its post button names in its tooltip
 // ("【...】"); a post button without one fails the road.
 void postBill(GoodsBillForm *form);
@@ -40,6 +46,19 @@ DialogRoute *answerUntilSaved(QStringList *asked);
 // Chooses a button of the saved-bill dialog by its caption ("查看单据", "继续开单", "退出", ...)
 // with Tab and Enter, and waits until the dialog is gone.
 void chooseAfterSave(const QString &caption);
+// Answers the save's questions (answerUntilSaved), reads the saved bill's code and leaves the
+// saved-bill dialog by `caption` (chooseAfterSave); the code, empty when no saved-bill dialog
+// came (the road fails). The questions' texts are added to asked.
+QString leaveSaved(const QString &caption, QStringList *asked = nullptr);
+// Posts a goods bill by its shortcut (postBill), then leaveSaved.
+QString postAndLeave(GoodsBillForm *form, const QString &caption = QStringLiteral("退出"), QStringList *asked = nullptr);
+// The one stored bill of that code; the road fails (and a null is returned) when there is none or more.
+Json storedBill(standin::Server &server, const QString &code);
+// The money of a stored bill's accounts ("subject"), summed in cents.
+qint64 paidCents(const Json &bill);
+// The stored bills of a type that are posted, dated within from and to (a day's bill counted at
+// 10:00), as the reports of that period take them.
+QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime &from, const QDateTime &to);
 
 // The goods rows of the bill's first grid as shown (rows without goods left out).
 GridCells goodsRows(GoodsBillForm *form);

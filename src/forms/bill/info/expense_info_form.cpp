@@ -30,6 +30,7 @@ constexpr int kFillIcon = 0xE61A;
 constexpr int kEmptyFillIcon = 0xE638;
 constexpr QRgb kUnfilledGrey = 0xFFA5A5A5;
 const QString kReductionCode = QStringLiteral("640300");
+constexpr int kGridHeight = 280;
 
 bool purchaseSide(qint64 t) { return t == 13 || t == 1 || t == 2 || t == 3; }
 bool salesSide(qint64 t) { return t == 14 || t == 4 || t == 5 || t == 6; }
@@ -149,8 +150,12 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
     m_paymentGrid->setFixedWidth(320);
     body->addWidget(m_expenseGrid, 1);
     body->addWidget(m_paymentGrid);
+    // The grids ask for no height of their own: sized by its content the dialog showed none of
+    // their rows.
+    m_expensePage->setMinimumHeight(kGridHeight);
     col->addWidget(m_expensePage, 1);
     m_incomeGrid = buildGrid(Grid::income);
+    m_incomeGrid->setMinimumHeight(kGridHeight);
     col->addWidget(m_incomeGrid, 1);
 
     if (editable()) {
