@@ -414,6 +414,55 @@ private Q_SLOTS:
         [&] { QTRY_COMPARE(form->model()->billList.size(), 4); }(); // reloaded with the new draft
     }
 
+    // A batch entry of the row menu pressed again (from the menu opened again) while its
+    // request runs: one question, one request.
+    void secondBatchPressWhileItRuns_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("删除草稿") << "删除草稿" << "bill/info" << "DELETE";
+        QTest::newRow("批量下单") << "批量下单" << "bill/batch_process" << "POST";
+        QTest::newRow("合并复制转换") << "合并复制转换" << "bill/batch_merge" << "POST";
+    }
+    void secondBatchPressWhileItRuns() {
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        auto form = open();
+        tick(form.get(), form->controller()->rows()[0]);
+        tick(form.get(), form->controller()->rows()[2]);
+        m_pages.mergeAnswer = 6;
+        m_dialogs->confirmAnswers = {true, true, true};
+        server().addFault(
+            {.kind = standin::Fault::Kind::Stall, .path = path, .times = -1, .delayMs = 500, .method = method});
+        const auto press = [&] {
+            QLabel *chosen = nullptr;
+            const QList<QWidget *> menu = form->rowMenu(form->controller()->rows()[0]);
+            for (QWidget *w : menu)
+                if (auto *l = qobject_cast<QLabel *>(w); l && l->text() == entry)
+                    chosen = l;
+            QVERIFY(chosen);
+            chosen->setParent(m_frame->app.get());
+            chosen->show();
+            QTest::mouseClick(chosen, Qt::LeftButton);
+            qDeleteAll(menu);
+        };
+        const auto sent = [&] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(path))
+                n += r.method == method;
+            return n;
+        };
+        press();
+        QTRY_COMPARE(sent(), 1);
+        press();
+        // The delete sends one request per ticked draft, one after the other.
+        const int expected = entry == QStringLiteral("删除草稿") ? 2 : 1;
+        QTest::qWait(1500);
+        QCOMPARE(sent(), expected);
+        QCOMPARE(m_dialogs->confirms.size() + m_pages.mergeTypes.size(), qsizetype(1));
+    }
+
     // The bill form's answer: 0 and 1 reload the row from the service (kept when it no longer
     // matches), 2 removes it, another answer changes nothing.
     void refreshBillRow() {

@@ -32,6 +32,8 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -66,6 +68,23 @@ class TstBillPickerForms : public QObject {
     CartGoods *line(qint64 goodsId) { return QCoro::waitFor(m_bill->findAddGoods(false, 0, goodsId)).line; }
     static SkuIdMap ids(qint64 spec, qint64 colour = 0, qint64 size = 0) {
         return {{SkuKey::spec, spec}, {SkuKey::size, size}, {SkuKey::colour, colour}};
+    }
+
+    // The colour and size matrix on top, loaded with its three colours, once the first size
+    // cell of the first row has the keyboard (half a second after opening).
+    static BillSelectColorSizeForm *shownColorSize() {
+        BillSelectColorSizeForm *form = nullptr;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                form = pickerOnTop<BillSelectColorSizeForm>();
+                if (!form || !form->loaded() || form->gridController()->rows().size() != 3)
+                    return false;
+                const LatticeCell *cell = form->gridController()->stateManager()->currentCell();
+                return cell && cell->column()->field == QLatin1String("size_751") &&
+                       (form->grid()->grid()->hasFocus() || form->grid()->isAncestorOf(QApplication::focusWidget()));
+            },
+            5000);
+        return ready ? form : nullptr;
     }
 
 private Q_SLOTS:
@@ -225,19 +244,12 @@ private Q_SLOTS:
         CartGoods *g = line(704);
         QVERIFY(g && g->isDressGoods());
         auto task = openBillSelectColorSize(g, m_bill.get());
-        BillSelectColorSizeForm *form = nullptr;
-        QTRY_VERIFY((form = pickerOnTop<BillSelectColorSizeForm>()) && form->loaded());
-        QTRY_COMPARE(form->gridController()->rows().size(), size_t(3));
+        BillSelectColorSizeForm *form = shownColorSize();
+        QVERIFY(form);
         int sizeColumns = 0;
         for (const auto &c : form->gridController()->stateManager()->refColumns().original())
             sizeColumns += c->field.startsWith(QLatin1String("size_")) ? 1 : 0;
         QCOMPARE(sizeColumns, 4);
-        // The first size cell of the first row takes the focus half a second after opening.
-        QTRY_VERIFY_WITH_TIMEOUT(form->gridController()->stateManager()->currentCell() &&
-                                     form->gridController()->stateManager()->currentCell()->column()->field ==
-                                         QLatin1String("size_751"),
-                                 3000);
-        QTRY_VERIFY(form->grid()->grid()->hasFocus() || form->grid()->isAncestorOf(QApplication::focusWidget()));
         pickerKey(form, Qt::Key_3);
         pickerKey(form, Qt::Key_Return);
         QTRY_COMPARE(form->matrix().cellQty(0, 751), std::optional<double>(3));
@@ -246,6 +258,28 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<bool>(true));
         QCOMPARE(g->findSku(ids(7041, 741, 751))->qty(), 3.0);
         QCOMPARE(g->findSku(ids(7041, 741, 751))->cartPrice, 50.0);
+    }
+    // Cells pasted with Ctrl+V from a spreadsheet reach the matrix and the saved SKUs as typed
+    // ones do; a text that is no number leaves its cell alone.
+    void colorSizePaste() {
+        CartGoods *g = line(704);
+        QVERIFY(g && g->isDressGoods());
+        auto task = openBillSelectColorSize(g, m_bill.get());
+        BillSelectColorSizeForm *form = shownColorSize();
+        QVERIFY(form);
+        QGuiApplication::clipboard()->setText(QStringLiteral("4\t2\n1\tabc\n"));
+        pickerKey(form, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form->matrix().cellQty(0, 751), std::optional<double>(4));
+        QCOMPARE(form->matrix().cellQty(0, 752), std::optional<double>(2));
+        QCOMPARE(form->matrix().cellQty(1, 751), std::optional<double>(1));
+        QCOMPARE(form->matrix().cellQty(1, 752).value_or(0), 0.0);
+        QCOMPARE(form->matrix().rowQty(0), 6.0);
+        pickerKey(form, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<bool>(true));
+        QCOMPARE(g->findSku(ids(7041, 741, 751))->qty(), 4.0);
+        QCOMPARE(g->findSku(ids(7041, 741, 752))->qty(), 2.0);
+        QCOMPARE(g->findSku(ids(7041, 742, 751))->qty(), 1.0);
+        QVERIFY(!g->findSku(ids(7041, 742, 752)) || g->findSku(ids(7041, 742, 752))->qty() == 0);
     }
     void colorSizeEscClosesWithout() {
         CartGoods *g = line(704);

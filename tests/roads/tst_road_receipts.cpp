@@ -222,14 +222,19 @@ private Q_SLOTS:
         QTRY_COMPARE(roads::gridCells(money).cell(1, QStringLiteral("money")), QStringLiteral("3"));
         QTRY_COMPARE(form->bm->cash.sumMoney, 15.0);
 
-        // The open sale's tick, reached by keys in the write-off grid and set by Space.
-        // (Tab into the grid gives it the keyboard without a current cell yet: the sale's code is
-        // clicked, the rest is keys.)
+        // The open sale's tick, reached by keys in the write-off grid and set by Space: Tab into
+        // the grid makes its first amount cell current, so the arrows have a cell to move from.
         LatticeGrid *writes = roads::findGrid(form->writeGrid());
         QVERIFY(writes);
         const int row = rowOf(roads::gridCells(writes), sale);
         QVERIFY(row >= 0);
-        roads::clickCell(writes, row, QStringLiteral("code"));
+        if (money->stateManager().isEditing())
+            roads::press(Qt::Key_Escape);
+        QVERIFY(roads::pressUntil([writes](QWidget *w) { return w == writes; }));
+        QTRY_COMPARE(roads::currentField(writes), QStringLiteral("write_money"));
+        QCOMPARE(roads::currentRow(writes), 0);
+        for (int i = 0; i < row; ++i)
+            roads::press(Qt::Key_Down);
         QTRY_COMPARE(roads::currentRow(writes), row);
         for (int i = 0; i < 12 && roads::currentField(writes) != QLatin1String("select"); ++i)
             roads::press(Qt::Key_Right);

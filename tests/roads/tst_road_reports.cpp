@@ -70,6 +70,10 @@ private Q_SLOTS:
         roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), kCustomer);
         LatticeGrid *grid = roads::goodsGrid(form);
         QVERIFY(grid);
+        // The customer's pick leaves the keyboard in the goods grid, on the entry row's code.
+        QTRY_VERIFY_WITH_TIMEOUT(grid == roads::focused() || grid->isAncestorOf(roads::focused()), 10000);
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
+        QCOMPARE(roads::currentRow(grid), int(grid->stateManager().rows().size()) - 1);
         const struct {
             const char *code, *qty, *price, *amount;
         } lines[] = {{"G2001", "6", "3", "18"}, {"G2003", "4", "5", "20"}, {"G2002", "2", "4.5", "9"}};

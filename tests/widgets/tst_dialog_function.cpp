@@ -190,12 +190,7 @@ private Q_SLOTS:
         // Dragging the title with the mouse moves it as well.
         auto *t = route->findChild<MouseMovedTitle *>();
         const QPointF before = route->windowPos();
-        const QPoint p = t->rect().center();
-        QTest::mousePress(t, Qt::LeftButton, {}, p);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p) + QPointF(-40, -30), t->mapToGlobal(QPointF(p) + QPointF(-40, -30)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(t, &move);
-        QTest::mouseRelease(t, Qt::LeftButton, {}, p + QPoint(-40, -30));
+        widgettest::dragBy(t, t->rect().center(), QPoint(-40, -30));
         QCOMPARE(route->windowPos(), before + QPointF(-40, -30));
         QVERIFY(!task.isReady());
         finish(task);

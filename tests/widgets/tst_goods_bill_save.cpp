@@ -32,6 +32,7 @@
 #include "widget_test_main.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
@@ -757,6 +758,35 @@ private Q_SLOTS:
 
     // The expenses editor by payer mode, typed into its grids: what the fill gives, what
     // "保存" refuses (the cell still being edited counts) and what it hands to the bill.
+    // The expenses editor draws its own title bar: dragging it moves the dialog, and its tabs
+    // still answer a press.
+    void expensesEditorTitleDrags()
+    {
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        bill->expCash.itemList = {gbsItem("1001", "现金")};
+        BillSubject feeGroup(bill.get());
+        feeGroup.itemList = {gbsItem("640301", "运费")};
+        BillSubject income(bill.get());
+        income.itemList = {gbsItem("600301", "其他收入")};
+        auto task = openExpensesInfoForm(bill.get(), feeGroup, income, [](BillSubject *, BillSubject *) {});
+        DialogRoute *route = nullptr;
+        QTRY_VERIFY((route = DialogRoute::top()) && route->findChild<ExpensesInfoForm *>());
+        auto *title = route->findChild<MouseMovedTitle *>(QStringLiteral("expense_title"));
+        QVERIFY(title && title->active());
+        auto *form = route->findChild<ExpensesInfoForm *>();
+        QTRY_VERIFY(form->isVisible());
+        const QPointF before = route->windowPos();
+        widgettest::dragBy(title, title->rect().center(), QPoint(-40, -30));
+        QCOMPARE(route->windowPos(), before + QPointF(-40, -30));
+        auto *incomeTab = route->findChild<ExIconButton *>(QStringLiteral("expense_tab_1"));
+        QVERIFY(incomeTab);
+        QTest::mouseClick(incomeTab, Qt::LeftButton);
+        QTRY_VERIFY(form->incomeGrid()->isVisible());
+        route->pop();
+        QVERIFY(!testenv::wait(std::move(task)));
+    }
+
     void expensesEditor_data()
     {
         QTest::addColumn<QString>("fees");    // code:amount:mode, ...

@@ -13,6 +13,7 @@
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
 #include "standin_fixture.h"
 #include "standin_money_routes.h"
@@ -78,10 +79,11 @@ class TstMoneyBillForms : public QObject {
     standin::Server &server() { return m_standin->server(); }
 
     template <class Form>
-    Form *open(qint64 type, std::optional<qint64> tpId = std::nullopt) {
+    Form *open(qint64 type, std::optional<qint64> tpId = std::nullopt, std::optional<qint64> billId = std::nullopt) {
         BillFormArgs args;
         args.typeId = type;
         args.tpId = tpId;
+        args.billId = billId;
         auto *form = new Form(args, m_frame->app.get());
         form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
         FormRoutes::formTabController().append(form, QStringLiteral("单据%1").arg(type));
@@ -122,6 +124,7 @@ private Q_SLOTS:
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
         standin::installMoneyRoutes(server());
+        standin::installBillListRoutes(server()); // DELETE "bill/info"
         for (const char *file : {"bill_goods.json", "bill_stock_subject.json"})
             QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/") + QLatin1String(file)));
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_price_write_off.json")));
@@ -310,6 +313,105 @@ private Q_SLOTS:
         QCOMPARE(bill->unTotal, open - 300);
         QCOMPARE(row->value(QStringLiteral("un_total")).toDouble(), open - 300);
         QCOMPARE(form->writeTotal().writeTotal, 300.0);
+        // What the save sends is what was pasted.
+        form->bm->cash.setMoney(0, 300);
+        form->bm->refreshTotal();
+        m_dialogs->confirmAnswers = {true, true, true};
+        form->save(1);
+        QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
+        QCOMPARE(mbfSentBills(server()).first()["write_off_list"].dump(),
+                 Json::array({Json{{"id", 901}, {"money", 300.0}}}).dump());
+    }
+
+    // Tab into the write-off grid makes the first line's "本次核销" current, so what is typed
+    // next writes it off; Shift+Tab into it from below the last line's.
+    void tabIntoTheWriteOffGrid() {
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        LatticeGrid *lattice = form->writeGrid()->grid();
+        LatticeGridStateManager &state = lattice->stateManager();
+        QVERIFY(!state.currentCell());
+        auto *alloc = form->findChild<QPushButton *>(QStringLiteral("autoAlloc"));
+        QVERIFY(alloc);
+        alloc->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(alloc->hasFocus());
+        QTest::keyClick(alloc, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), lattice);
+        QCOMPARE(state.currentColumnField(), std::optional<QString>(QStringLiteral("write_money")));
+        QCOMPARE(state.currentCellPosition()->rowIdx, 0);
+        // Each key to whatever has the focus then: the first one opens the cell's editor.
+        for (const QChar c : QStringLiteral("300"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(form->bm->writeOffBills[0].writeMoney, 300.0);
+        QCOMPARE(form->bm->writeOffBills[0].unTotal, moneybill::openAmount(form->bm->writeOffBills[0]) - 300);
+        QTRY_COMPARE(form->writeTotal().writeTotal, 300.0);
+        closeAll();
+
+        form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        lattice = form->writeGrid()->grid();
+        auto *print = form->findChild<QPushButton *>(QStringLiteral("printButton"));
+        QVERIFY(print);
+        print->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(print->hasFocus());
+        for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != lattice; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), lattice);
+        QCOMPARE(lattice->stateManager().currentColumnField(), std::optional<QString>(QStringLiteral("write_money")));
+        QCOMPARE(lattice->stateManager().currentCellPosition()->rowIdx, int(form->bm->writeOffBills.size()) - 1);
+    }
+
+    // "删除单据" on a stored draft and "改为草稿" on a posted receipt pressed again, by the mouse
+    // and by Space, while the request runs: one question, one request.
+    void secondPressWhileWriting_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("state"); // of the stored receipt
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("删除单据") << "deleteButton" << 0 << "bill/info" << "DELETE";
+        QTest::newRow("改为草稿") << "rollbackButton" << 1 << "bill/rollback" << "POST";
+    }
+    void secondPressWhileWriting() {
+        QFETCH(QString, button);
+        QFETCH(int, state);
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        Firm::data.deleteBill = true;
+        MoneyBillForm *form = open<MoneyBillForm>(14, 7);
+        QVERIFY(form);
+        form->bm->cash.setMoney(0, 100);
+        form->bm->refreshTotal();
+        m_dialogs->confirmAnswers = {true, true, true};
+        QVERIFY2(testenv::wait(state == 1 ? form->bm->saveBill(1, QStringLiteral("入账")) : form->bm->saveBill(0)),
+                 qPrintable(said()));
+        const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
+        QVERIFY(saved > 0);
+        closeAll();
+        QPointer<MoneyBillForm> view = open<MoneyBillForm>(14, std::nullopt, saved);
+        QVERIFY(view);
+        QPointer<QPushButton> press = view->buttonRow()->findChild<QPushButton *>(button);
+        QVERIFY(press);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = path, .delayMs = 500, .method = method});
+        server().clearRequests();
+        m_dialogs->confirms.clear();
+        m_dialogs->confirmAnswers = {true, true};
+        const auto sent = [&] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(path))
+                n += r.method == method;
+            return n;
+        };
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTRY_COMPARE(sent(), 1);
+        QVERIFY(press && press->isVisible());
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::keyClick(press, Qt::Key_Space);
+        QTest::qWait(900);
+        QCOMPARE(sent(), 1);
+        QCOMPARE(m_dialogs->confirms.size(), qsizetype(1));
     }
 
     // An expense of 100 with 30 on one account: "填充" on another fills 70; two quick presses

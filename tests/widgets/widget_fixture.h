@@ -7,7 +7,9 @@
 #include "util/sp_util.h"
 #include "ui/util/theme_provider.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QtTest>
 #include <memory>
 
@@ -56,5 +58,14 @@ inline int countColor(const QImage &img, const QColor &c, int tol = 8) {
 
 // The colour of the pixel at `pos` of a widget as drawn.
 inline QColor pixel(QWidget *w, QPoint pos) { return w->grab().toImage().pixelColor(pos * w->devicePixelRatioF()); }
+
+// A left-button drag on a widget from `from` by `by` (press, one move, release).
+inline void dragBy(QWidget *w, QPoint from, QPoint by) {
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + by), w->mapToGlobal(QPointF(from + by)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + by);
+}
 
 } // namespace widgettest

@@ -584,6 +584,10 @@ QCoro::Task<void> BillListForm::batchDelete() {
             chosen << b;
     if (chosen.isEmpty())
         co_return;
+    // One batch at a time: a second press while the question or the requests run does nothing.
+    const ScreenWork::Busy busy = work().once("batch");
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("选择了%s张单据，确认删除吗？"), {QString::number(chosen.size())});
@@ -617,6 +621,9 @@ QCoro::Task<void> BillListForm::batchDelete() {
 }
 
 QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
+    const ScreenWork::Busy busy = work().once("batch");
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString action = mode == 2 ? tt("批量发货") : tt("批量下单");
     ConfirmRequest confirm;
@@ -636,6 +643,10 @@ QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
 }
 
 QCoro::Task<void> BillListForm::batchMerge() {
+    // A second merge while one runs would make a second merged bill.
+    const ScreenWork::Busy busy = work().once("batch");
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     QList<qint64> types;
     for (const BillListData &b : std::as_const(m_model->billList))

@@ -134,10 +134,17 @@ void GoodsBillForm::focusFirstField()
         partner->setFocus(Qt::OtherFocusReason);
         return;
     }
+    focusGoodsGrid();
+}
+
+void GoodsBillForm::focusGoodsGrid()
+{
     auto *lattice = grid(1) ? grid(1)->findChild<LatticeGrid *>() : nullptr;
     if (!lattice || !firstGridCtrl || firstGridCtrl->rows().empty())
         return;
-    firstGridCtrl->setFocusCell(QStringLiteral("code"), firstGridCtrl->rows().back());
+    // The cell the grid was left in, else the entry row's code.
+    if (!lattice->stateManager().currentCell())
+        firstGridCtrl->setFocusCell(QStringLiteral("code"), firstGridCtrl->rows().back());
     lattice->setFocus(Qt::OtherFocusReason);
 }
 
@@ -329,6 +336,8 @@ QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
         updateSideRows(firstGridCtrl, false);
         bm->refreshTotal();
         footerProvider->refresh();
+        // The lines are entered next.
+        focusAfterHeadPick([this] { focusGoodsGrid(); });
     }
 }
 
@@ -345,6 +354,7 @@ QCoro::Task<void> GoodsBillForm::onSupplier(TpData tp)
         bm->refreshTotal();
         footerProvider->refresh();
         updateSideRows(firstGridCtrl, false);
+        focusAfterHeadPick([this] { focusGoodsGrid(); });
     }
 }
 
@@ -627,6 +637,8 @@ void GoodsBillForm::onFocusedCell(FormGridController *ctrl, const LatticeGridOnF
     if (_focusCtrl != ctrl) {
         _focusCtrl = ctrl;
         paintSideLabels();
+        paintScanField(1);
+        paintScanField(2);
     }
     if (!e.row || !e.column)
         return;

@@ -261,6 +261,8 @@ private:
     void writeLostCache();
     // Puts the keyboard where a new bill starts.
     void focusFirstField();
+    // The keyboard into the first grid: its current cell, else the entry row's code.
+    void focusGoodsGrid();
     void lostCacheWriting(bool on) override;
     QCoro::Task<void> onCustomer(TpData tp);
     QCoro::Task<void> onSupplier(TpData tp);

@@ -27,7 +27,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QLabel>
@@ -149,16 +148,8 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     if (!self)
         co_return;
     redraw();
-    // The pick is done: the amount is typed next (after the head's rebuild settled).
-    QTimer::singleShot(0, this, [self, this] {
-        if (!self)
-            return;
-        // Unless the user went on to another part of the form meanwhile.
-        QWidget *f = QApplication::focusWidget();
-        if (f && this->isAncestorOf(f) && !(this->headerRow() && this->headerRow()->isAncestorOf(f)))
-            return;
-        this->focusMoneyGrid();
-    });
+    // The pick is done: the amount is typed next.
+    focusAfterHeadPick([this] { focusMoneyGrid(); });
 }
 
 // ---- body ----

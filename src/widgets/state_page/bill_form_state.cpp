@@ -3,6 +3,7 @@
 #include "entity/bill/bt.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
 #include "model/bill_form_rules.h"
 #include "model/cust_report_rules.h"
 #include "model/firm.h"
@@ -180,6 +181,20 @@ void BillFormState::rebuildHead()
     if (focused >= 0 && focused < headers.size())
         billFormFocusInto(headers[focused]);
     orderTabChain();
+}
+
+void BillFormState::focusAfterHeadPick(std::function<void()> focus)
+{
+    const ScreenWork::Ticket self = work().alive();
+    QTimer::singleShot(0, this, [self, this, focus = std::move(focus)] {
+        if (!self || !focus)
+            return;
+        QWidget *f = QApplication::focusWidget();
+        auto *partner = headerRow() ? headerRow()->findChild<PartnerSelector *>() : nullptr;
+        if (f && isAncestorOf(f) && !(partner && (f == partner || partner->isAncestorOf(f))))
+            return;
+        focus();
+    });
 }
 
 void BillFormState::orderTabChain()

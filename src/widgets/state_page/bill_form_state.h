@@ -95,6 +95,9 @@ protected:
     virtual QList<QWidget *> billButton() = 0;
     // Reloads a grid's rows (the form's grid loader builds them from the bill).
     virtual QCoro::Task<void> rebuildGrid(FormGridController *ctrl);
+    // A partner picked in the head: once the head's rebuild settled, `focus` puts the keyboard
+    // where the user types next, unless the user left the partner field meanwhile.
+    void focusAfterHeadPick(std::function<void()> focus);
     // A new bill was started in this form after a save ("继续开单"), before it is redrawn.
     virtual void newBillStarted() {}
     // A save went through (off) or "继续开单" began a new bill (on): a form that keeps a

@@ -596,7 +596,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          .hideCost = costHidden}));
     QString cartTitle = tt("单价");
     if (t == 12)
-        cartTitle = QStringLiteral("新价");
+        cartTitle = tt("新价");
     else if (s.sale())
         cartTitle = tt("售价");
     else if (s.purchase())

@@ -64,6 +64,8 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
             co_return {};
         co_return matrix->rows();
     };
+    // Pasted quantities reach the matrix as typed ones do.
+    p.pasteSubmitsCells = true;
     p.onCellSubmitted = [this](const LatticeGridOnCellSubmittedEvent &e) {
         if (e.row && e.column)
             onCellSubmitted(*e.row, e.column->field, e.value);

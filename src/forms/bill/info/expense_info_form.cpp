@@ -11,6 +11,7 @@
 #include "util/pub_value.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
@@ -136,7 +137,13 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
     closeP.icon = kCloseIcon;
     closeP.onPressed = [this] { cancel(); };
     m_tabBar->addWidget(button(std::move(closeP), QStringLiteral("expense_close")));
-    col->addLayout(m_tabBar);
+    // The editor's own title bar: dragging it moves the dialog.
+    auto *bar = new QWidget;
+    bar->setLayout(m_tabBar);
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *title = new MouseMovedTitle(bar, Qt::AlignLeft | Qt::AlignVCenter, EdgeInsets::all(0));
+    title->setObjectName(QStringLiteral("expense_title"));
+    col->addWidget(title);
 
     m_hint = plainLabel(QString(), textStyle(12, WidgetTheme::grey()), QStringLiteral("expense_hint"));
     m_hint->setWordWrap(true);

@@ -151,6 +151,34 @@ void LatticeGridStateManager::moveCurrentCellToNext() {
         m_scroll->jumpHorizontal(0);
 }
 
+void LatticeGridStateManager::setCurrentCellOnEntry(bool fromEnd) {
+    if (m_rows.isEmpty() || m_columns.isEmpty())
+        return;
+    const int rowIdx = fromEnd ? m_rows.length() - 1 : 0;
+    const auto order = columnIndexesByShowFrozen();
+    if (order.empty())
+        return;
+    const int n = int(order.size());
+    std::optional<int> typed, tick;
+    for (int k = 0; k < n && !typed; ++k) {
+        const int d = fromEnd ? n - 1 - k : k;
+        const LatticeColumn &c = *m_columns[order[size_t(d)]];
+        if (!isMoveTarget(c, rowIdx))
+            continue;
+        if (!c.keyStop)
+            typed = d;
+        else if (!tick)
+            tick = d;
+    }
+    const int d = typed.value_or(tick.value_or(fromEnd ? n - 1 : 0));
+    const LatticeColumnPtr col = columnAtDisplayIndex(d);
+    if (!col)
+        return;
+    setCurrentCell(m_rows[rowIdx]->cell(col->field), rowIdx);
+    moveScrollByRow(fromEnd ? LatticeMoveDirection::down : LatticeMoveDirection::up, fromEnd ? rowIdx - 1 : 1);
+    moveScrollByColumn(LatticeMoveDirection::right, d - 1);
+}
+
 void LatticeGridStateManager::moveCurrentCellByRowIdx(int rowIdx, LatticeMoveDirection direction) {
     if (!isVerticalDirection(direction) || m_rows.isEmpty() || m_columns.isEmpty())
         return;

@@ -308,6 +308,10 @@ public:
     void moveSelectingCellByRowIdx(int rowIdx, LatticeMoveDirection direction);
     void moveSelectingCellToEdgeOfColumns(LatticeMoveDirection direction);
     void moveSelectingCellToEdgeOfRows(LatticeMoveDirection direction);
+    // The grid entered by Tab (from the end: by Shift+Tab) without a current cell: the first
+    // (last) cell a value is typed into becomes current, a tick when there is none, else the
+    // first (last) cell of the row.
+    void setCurrentCellOnEntry(bool fromEnd);
     // One step without scrolling or editing checks.
     void setCurrentCellByDirection(LatticeMoveDirection direction);
     // Rows a Page Up or Page Down moves by.

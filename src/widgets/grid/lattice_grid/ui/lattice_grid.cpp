@@ -18,6 +18,7 @@
 #include "widgets/image/load_image.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -1420,6 +1421,13 @@ void LatticeGrid::keyPressEvent(QKeyEvent *e) {
     m_state->keyPressed().shift = e->modifiers() & Qt::ShiftModifier;
     m_state->keyPressed().ctrl = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     e->setAccepted(handleKey(e));
+}
+
+void LatticeGrid::focusInEvent(QFocusEvent *e) {
+    QWidget::focusInEvent(e);
+    // Reached by Tab with no current cell, the keys that follow would have no cell to act on.
+    if ((e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) && !m_state->currentCell())
+        m_state->setCurrentCellOnEntry(e->reason() == Qt::BacktabFocusReason);
 }
 
 void LatticeGrid::keyReleaseEvent(QKeyEvent *e) {
