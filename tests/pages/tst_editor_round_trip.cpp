@@ -178,6 +178,30 @@ nlohmann::json roundTripPlain(const nlohmann::json &v) {
     return out;
 }
 
+// Where two plain values differ, as "path: before → after", the first few.
+QStringList roundTripDiff(const nlohmann::json &a, const nlohmann::json &b, const QString &path = QString()) {
+    if (a == b)
+        return {};
+    QStringList out;
+    if (a.is_object() && b.is_object()) {
+        for (auto it = a.begin(); it != a.end() && out.size() < 8; ++it)
+            out << roundTripDiff(*it, b.contains(it.key()) ? b[it.key()] : nlohmann::json("(absent)"),
+                                 path + '/' + QString::fromStdString(it.key()));
+        for (auto it = b.begin(); it != b.end() && out.size() < 8; ++it)
+            if (!a.contains(it.key()))
+                out << path + '/' + QString::fromStdString(it.key()) + QStringLiteral(": (absent) → ") +
+                           QString::fromStdString(it->dump());
+        return out;
+    }
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        for (size_t i = 0; i < a.size() && out.size() < 8; ++i)
+            out << roundTripDiff(a[i], b[i], path + '/' + QString::number(i));
+        return out;
+    }
+    return {path + QStringLiteral(": ") + QString::fromStdString(a.dump()) + QStringLiteral(" → ") +
+            QString::fromStdString(b.dump())};
+}
+
 // A stored record's lines (those of another record, "combo_id" and the like) as plain texts:
 // a save stores them anew.
 QStringList roundTripLines(standin::Server &s, const QString &store, const char *ownerKey, qint64 owner) {
@@ -187,6 +211,30 @@ QStringList roundTripLines(standin::Server &s, const QString &store, const char 
             out << QString::fromStdString(roundTripPlain(nlohmann::json::parse(l.dump())).dump());
     out.sort();
     return out;
+}
+
+// The button of the window whose tooltip is `tip`, or whose text begins with it.
+ExIconButton *roundTripButton(QWidget *window, const QString &tip) {
+    if (!window)
+        return nullptr;
+    for (ExIconButton *b : window->findChildren<ExIconButton *>())
+        if (b->isVisible()) {
+            const QString text = b->params().text.value_or(QString());
+            if (b->params().tooltip.value_or(QString()) == tip || text.startsWith(tip) ||
+                text.startsWith(QStringLiteral("✓ ") + tip))
+                return b;
+        }
+    return nullptr;
+}
+
+// A template's rows or elements, plain, without the drawn width of the label texts, which
+// the editor's drawing measures afresh.
+nlohmann::json roundTripTemplateParts(Json parts) {
+    if (parts.is_array())
+        for (Json &f : parts)
+            if (f.is_object())
+                f.erase("labelWidth");
+    return roundTripPlain(nlohmann::json::parse(parts.dump()));
 }
 
 // What the image host was asked, for a failure's message.
@@ -396,6 +444,49 @@ class TstEditorRoundTrip : public QObject {
             return editor;
         }
         return page;
+    }
+
+    // The desktop print window of a sale ("bill") or of one goods's labels ("label"), opened
+    // maximised as the bill and goods screens open it; its loads may still run.
+    QWidget *openPrintWindow(const QString &window) {
+        Firm::data.modifyTemplate = true;
+        SpUtil::remove(QStringLiteral("selectBillTemplateId"));
+        SpUtil::remove(QStringLiteral("LabelTemplateId"));
+        ToOptions max;
+        max.maxWindow = true;
+        QWidget *form = nullptr;
+        if (window == QLatin1String("bill")) {
+            m_bill.reset(BM::newBill());
+            m_bill->typeId = 4;
+            m_routed.emplace(Routes::inst().to(new PrintBillForm(m_bill.get()), max));
+            [&] { QTRY_VERIFY((form = roundTripOpened<PrintBillForm>())); }();
+            return form;
+        }
+        LabelGoods goods;
+        goods.id = 1;
+        goods.name = QStringLiteral("纯棉T恤");
+        goods.code = QStringLiteral("TS-0099");
+        goods.barcode = QStringLiteral("6901234567892");
+        goods.qty = 1;
+        m_labelEntries = {goods};
+        m_routed.emplace(Routes::inst().to(new PrintLabelForm(&m_labelEntries), max));
+        [&] { QTRY_VERIFY((form = roundTripOpened<PrintLabelForm>())); }();
+        return form;
+    }
+
+    // The template editor open over the print window, or none.
+    static QWidget *templateEditor() {
+        if (auto *bill = roundTripOpened<PrintEditTemplatePage>())
+            return bill;
+        if (auto *label = roundTripOpened<LabelTemplatePage>())
+            return label;
+        for (DialogRoute *r : DialogRoute::stack()) {
+            if (auto *bill = r->findChild<PrintEditTemplatePage *>())
+                return bill;
+            if (auto *label = r->findChild<LabelTemplatePage *>())
+                return label;
+        }
+        return nullptr;
     }
 
     // "重新加载" on the page's failure bar, pressed with the mouse.
@@ -829,6 +920,117 @@ private Q_SLOTS:
             const QStringList changed = server().store().changedSince(store, one, {"modify_time"});
             QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n') + '|' + QString::fromUtf8(writes(savePath).last().answer)));
         }
+    }
+
+    // The print templates opened from the print windows, by "修改当前打印模板" or the preview's
+    // "修改\n模板", after the template was picked from the window's list or as it came up,
+    // and saved unchanged.
+    void templateUnchangedSave_data() {
+        QTest::addColumn<QString>("window"); // "bill" or "label"
+        QTest::addColumn<QString>("picked"); // the list entry pressed first; "": the one shown
+        QTest::addColumn<QString>("opened"); // the button's tooltip
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("bill template shown") << "bill" << "" << "修改当前打印模板" << "prt_template" << "802"
+                                             << "other/template/prt/list";
+        QTest::newRow("bill template picked from the list")
+            << "bill" << "80mm销售小票" << "编辑打印模板" << "prt_template" << "801" << "other/template/prt/list";
+        QTest::newRow("label template") << "label" << "" << "编辑打印模板" << "label_template" << "1"
+                                        << "other/template/label/list";
+    }
+    void templateUnchangedSave() {
+        QFETCH(QString, window);
+        QFETCH(QString, picked);
+        QFETCH(QString, opened);
+        QFETCH(QString, store);
+        QFETCH(QString, id);
+        QFETCH(QString, savePath);
+        QVERIFY(server().store().snapshot(store, id));
+        const Json before = *server().store().find(store, id);
+        QWidget *form = openPrintWindow(window);
+        QVERIFY(form);
+        if (auto *bill = qobject_cast<PrintBillForm *>(form)) {
+            QTRY_VERIFY_WITH_TIMEOUT(bill->preview() && bill->currentTemplate().id, 10000);
+            if (!picked.isEmpty()) {
+                ExIconButton *entry = nullptr;
+                QTRY_VERIFY((entry = roundTripButton(bill, picked)));
+                QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+            }
+            QTRY_COMPARE(bill->currentTemplate().id, std::optional<qint64>(id.toLongLong()));
+        } else {
+            auto *label = qobject_cast<PrintLabelForm *>(form);
+            QTRY_VERIFY_WITH_TIMEOUT(label->currentTemplate() && label->labelCount() > 0, 10000);
+            QCOMPARE(label->currentTemplate()->id, std::optional<qint64>(id.toLongLong()));
+        }
+        ExIconButton *edit = nullptr;
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = templateEditor()));
+        auto *save = editor->findChild<ExIconButton *>(QStringLiteral("designerSave"));
+        QVERIFY(save);
+        QTRY_VERIFY(save->isVisible());
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_VERIFY2(writes(savePath).size() == 1, qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
+        QTRY_VERIFY(!templateEditor());
+        const QString answer = QString::fromUtf8(writes(savePath).last().answer);
+        const QStringList changed = server().store().changedSince(store, id, {"modify_time", "row", "fields"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n') + '|' + answer));
+        const Json now = *server().store().find(store, id);
+        for (const char *part : {"row", "fields"}) {
+            const QStringList differ = roundTripDiff(roundTripTemplateParts(before.value(part, Json())),
+                                                     roundTripTemplateParts(now.value(part, Json())), QLatin1String(part));
+            QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+        }
+    }
+
+    // The print windows after the template they show failed to load: the edit buttons open no
+    // editor and nothing is written; the bill template picked again once the service answers
+    // opens for editing.
+    void templateFailedLoad_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("failure"); // the toast that tells it
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("bill template fails") << "bill" << "other/template/prt/detail" << "无法加载打印模板!"
+                                             << "修改当前打印模板" << "other/template/prt/list";
+        QTest::newRow("bill template fails, preview button") << "bill" << "other/template/prt/detail"
+                                                             << "无法加载打印模板!" << "编辑打印模板"
+                                                             << "other/template/prt/list";
+        QTest::newRow("label templates fail") << "label" << "other/template/label/list"
+                                              << "标签模板加载失败！，请在上部更多模板选择其他模板" << "编辑打印模板"
+                                              << "other/template/label/list";
+    }
+    void templateFailedLoad() {
+        QFETCH(QString, window);
+        QFETCH(QString, part);
+        QFETCH(QString, failure);
+        QFETCH(QString, opened);
+        QFETCH(QString, savePath);
+        faultPart(part, false);
+        QWidget *form = openPrintWindow(window);
+        QVERIFY(form);
+        QTRY_VERIFY2(m_dialogs->toasts.contains(failure), qPrintable(m_dialogs->toasts.join('|')));
+        ExIconButton *edit = nullptr;
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::qWait(50);
+        QVERIFY(!templateEditor());
+        QCOMPARE(writes(savePath).size(), 0);
+        auto *bill = qobject_cast<PrintBillForm *>(form);
+        if (!bill)
+            return;
+        server().clearFaults();
+        ExIconButton *entry = nullptr;
+        QTRY_VERIFY((entry = roundTripButton(bill, QStringLiteral("A4销售单"))));
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        QTRY_VERIFY(bill->preview() && bill->currentTemplate().id == std::optional<qint64>(802));
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTRY_VERIFY(templateEditor());
+        QCOMPARE(writes(savePath).size(), 0);
     }
 
     // Alt+S as the user presses it in an editor's window: where the focus is once the window
