@@ -1500,6 +1500,81 @@ private Q_SLOTS:
         page->cancel();
     }
 
+    // A stored sale opened from its route, converted into a sales return on screen, its
+    // attachment removed and the draft saved: the sale's stored record and file stay.
+    void conversionLeavesTheOriginal() {
+        for (const char *file : {"demo_bill_goods.json", "demo_bill_info.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/") + QLatin1String(file)));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        const QString attached = QStringLiteral("attach/1001/contract.png");
+        for (Json &b : server().store().collection(QStringLiteral("bill_info")).rows)
+            if (b.value("id", Json()) == Json(9001))
+                b["attach_info"] = Json::array({attached.toStdString()});
+        QVERIFY(server().store().snapshot(QStringLiteral("bill_info"), QStringLiteral("9001")));
+        Firm::data.modifyBill = true;
+        Firm::data.placeBill = true;
+        for (qint64 type : {4, 5}) {
+            BillConfigData c;
+            c.typeId = type;
+            c.typeName = type == 4 ? QStringLiteral("销售单") : QStringLiteral("销售退货单");
+            c.statusName = QStringLiteral("草稿,过账");
+            c.rawStatusName = c.statusName;
+            Firm::billConfigList.insert(type, c);
+        }
+        m_routed.emplace(Routes::inst().to(BillInfoPage::fromRoute(Json{{"typeId", 4}, {"id", 9001}})));
+        BillInfoPage *page = nullptr;
+        QTRY_VERIFY((page = roundTripOpened<BillInfoPage>()));
+        BM *bill = page->controller()->bm;
+        QTRY_VERIFY(bill->id == 9001 && !bill->cartGoodsList.isEmpty() && bill->attachList.size() == 1);
+        BillNormalInfo *body = nullptr;
+        QTRY_VERIFY((body = page->findChild<BillNormalInfo *>()) && body->actionBar());
+        // "更多", then "单据转换" in its sheet.
+        QPushButton *more = body->actionBar()->button(BillPageActions::BarButton::More);
+        QVERIFY(more);
+        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+        QPushButton *convert = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (convert = [] {
+                        for (QPushButton *b : DialogRoute::top()->findChildren<QPushButton *>(QStringLiteral("sheetEntry")))
+                            if (b->property("entry").toInt() == int(BillPageActions::SheetEntry::Convert))
+                                return b;
+                        return static_cast<QPushButton *>(nullptr);
+                    }()));
+        QTest::mouseClick(convert, Qt::LeftButton, {}, convert->rect().center());
+        QPushButton *target = nullptr;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_5"))));
+        target->click();
+        DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
+        QTRY_COMPARE(bill->typeId, qint64(5));
+        QCOMPARE(bill->id, qint64(0));
+        QCOMPARE(bill->attachList.size(), qsizetype(1));
+        // The user removes the attachment on the draft and saves it.
+        bill->attachList[0].bytes.reset();
+        bill->attachList[0].path.reset();
+        QVERIFY(bill->attachList[0].isRemoved());
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true, true, true};
+        QTRY_VERIFY((body = page->findChild<BillNormalInfo *>()) && body->actionBar() &&
+                    body->actionBar()->button(BillPageActions::BarButton::Draft));
+        testenv::wait(body->actionBar()->press(BillPageActions::BarButton::Draft));
+        QTRY_VERIFY2(!writes(QStringLiteral("bill/info")).isEmpty(),
+                     qPrintable(m_dialogs->toasts.join('|') + ' ' + m_dialogs->tips.join('|')));
+        QCOMPARE(writes(QStringLiteral("bill/info")).last().method, QStringLiteral("POST"));
+        // The draft is a record of its own, without the removed attachment.
+        const auto draft = [this] {
+            for (const Json &b : server().store().collection(QStringLiteral("bill_info")).rows)
+                if (b.value("type_id", Json()) == Json(5))
+                    return std::optional<Json>(b);
+            return std::optional<Json>();
+        };
+        QTRY_VERIFY(draft());
+        QVERIFY(draft()->value("id", Json()) != Json(9001));
+        QCOMPARE(draft()->value("attach_info", Json::array()).size(), size_t(0));
+        const QStringList changed = server().store().changedSince(QStringLiteral("bill_info"), QStringLiteral("9001"));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        QVERIFY(cos().objects().contains(attached));
+    }
+
     // A bill copy's attachments are copies: removing one on the copy deletes nothing of the
     // first bill, and the kept ones are stored under new keys.
     void billCopyOwnsAttachments() {
