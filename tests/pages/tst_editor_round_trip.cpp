@@ -1229,9 +1229,9 @@ private Q_SLOTS:
     }
 
     // The editors whose record is their list's row, whole as the service lists it (a shop, a
-    // goods class, a colour or size group, an expense subject): while the list stalls or after
-    // it failed there is no row to open and nothing is written; the stalled list answering
-    // brings the row.
+    // warehouse, a unit, a goods class, a colour or size group, an expense subject): while the
+    // list stalls or after it failed there is no row to open and nothing is written; the
+    // stalled list answering brings the row.
     void listRowEditorFailedLoad_data() {
         QTest::addColumn<QString>("listRoute");
         QTest::addColumn<QString>("key");
@@ -1241,6 +1241,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("savePath");
         QTest::newRow("shops fail") << "ShopListForm" << "id" << "2" << "base/shop/list" << false << "base/shop/list";
         QTest::newRow("shops stall") << "ShopListForm" << "id" << "2" << "base/shop/list" << true << "base/shop/list";
+        QTest::newRow("warehouses fail") << "WarehouseListForm" << "id" << "7" << "base/warehouse/list" << false
+                                         << "base/warehouse/list";
+        QTest::newRow("units stall") << "UnitListForm" << "id" << "2" << "base/unit/list" << true << "base/unit/list";
         QTest::newRow("goods classes fail") << "GoodsClassListForm" << "id" << "6" << "base/goods_class/list" << false
                                             << "base/goods_class/list";
         QTest::newRow("goods classes stall") << "GoodsClassListForm" << "id" << "6" << "base/goods_class/list" << true
