@@ -47,9 +47,13 @@ QCoro::Task<void> BaseField::loadBaseGoodsFieldConfig() {
     };
     Json query = Json::object();
     query["field_type"] = "goods";
+    listLoaded = false;
     co_await DioUtils::requestNetwork<BaseFieldConfigEntity>(Method::GET, QStringLiteral("other/config/base_field"),
                                                              query, std::nullopt, ok);
-    if (!answer || answer->data.isEmpty())
+    if (!answer)
+        co_return;
+    listLoaded = true;
+    if (answer->data.isEmpty())
         co_return;
     goodsFieldList() = answer->data;
     ++generation;
@@ -110,6 +114,7 @@ QCoro::Task<bool> BaseField::saveGoodsFieldConfig(QList<BaseFieldConfigData> lis
     if (!ok)
         co_return false;
     goodsFieldList() = std::move(list);
+    listLoaded = true;
     ++generation;
     if (auto table = Language::dataTable().table(Language::currLan().code)) {
         for (const BaseFieldConfigData &f : std::as_const(goodsFieldList()))

@@ -24,6 +24,9 @@ public:
 
     // GET "other/config/base_field" for the goods fields; an empty answer keeps the list.
     static QCoro::Task<void> loadBaseGoodsFieldConfig();
+    // Whether the last load was answered (an empty list too): until then goodsFieldList may
+    // be the built-in defaults or another sign-in's list, never to be saved as the firm's.
+    static inline bool listLoaded = false;
     static void transFieldTitle();
     static void updateState();
 

@@ -149,8 +149,9 @@ public:
     // Every line 0 and unticked, no parent code, recomputed.
     void init();
     void copyFrom(const BillSubject &other);
-    // The lines become the subjects under the parent code; a failed request leaves none.
-    QCoro::Task<void> loadSubjectList(QString parentCode);
+    // The lines become the subjects under the parent code; a failed request leaves none (and
+    // `ok`, when given, false).
+    QCoro::Task<void> loadSubjectList(QString parentCode, bool *ok = nullptr);
     void refreshMoney();
 
     Json toJson() const;

@@ -157,12 +157,12 @@ void BillSubject::copyFrom(const BillSubject &other)
     refreshMoney();
 }
 
-QCoro::Task<void> BillSubject::loadSubjectList(QString parentCode)
+QCoro::Task<void> BillSubject::loadSubjectList(QString parentCode, bool *ok)
 {
     // The group lives in its bill; a bill closed meanwhile is left alone.
     QPointer<BM> owner(bm);
     const bool bound = bm != nullptr;
-    const QList<SubjectDataLs> subjects = co_await SubjectModel::getSubjectList(parentCode);
+    const QList<SubjectDataLs> subjects = co_await SubjectModel::getSubjectList(parentCode, ok);
     if (bound && !owner)
         co_return;
     parCode = parentCode;

@@ -99,6 +99,8 @@ void Firm::reset() {
     defaultUnit.reset();
     defaultGoodsClass.reset();
     billConfigList.clear();
+    // The goods field list stays for the process, but is no longer known to be a firm's.
+    BaseField::listLoaded = false;
     // No firm's number and date style may outlive its session.
     firmFormat() = FirmFormat{};
     Currency::init();

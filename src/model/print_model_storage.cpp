@@ -127,6 +127,14 @@ QCoro::Task<qint64> PrintModel::saveTemplate(QString name, QList<qint64> billTyp
     tmpl.row.clear();
     for (const RowPlan &plan : plans) {
         PrtTemplateDataRow r = *plan.row->templateRow;
+        // The builders write the bill last built into the cells (a bill value cell's value, a
+        // column's count); the template keeps the cells, not that bill. Both are set again
+        // before every print.
+        for (PrtTemplateDataRowField &f : r.field) {
+            if (f.type == QLatin1String("field"))
+                f.value = QString();
+            f.count.reset();
+        }
         const auto selected = plan.row->selectedIndex();
         for (const auto &[i, key] : plan.cellKeys) {
             r.field[i].exValue = key;

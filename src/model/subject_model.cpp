@@ -80,16 +80,20 @@ QString SubjectModel::balanceText(double total) {
     return out.replace(u'.', TypedNumber::decimalMark(firmFormat().currencyStyle));
 }
 
-QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode)
+QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode, bool *ok)
 {
     auto list = std::make_shared<QList<SubjectDataLs>>();
-    SuccessCallback<SubjectEntity> onSuccess = [list](const SubjectEntity &answer, std::optional<qint64>) {
+    auto answered = std::make_shared<bool>(false);
+    SuccessCallback<SubjectEntity> onSuccess = [list, answered](const SubjectEntity &answer, std::optional<qint64>) {
+        *answered = true;
         if (answer.data && answer.data->ls)
             *list = *answer.data->ls;
     };
     DioUtils::Json query{{"par_code", parCode.toStdString()}};
     co_await DioUtils::requestNetwork<SubjectEntity>(Method::GET, QStringLiteral("base/subject/list"), query,
                                                      std::nullopt, onSuccess);
+    if (ok)
+        *ok = *answered;
     QList<SubjectDataLs> out = *list;
     co_return out;
 }

@@ -48,8 +48,9 @@ public:
     static QString balanceText(double total);
 
     // GET "base/subject/list" with "par_code": the subjects under that parent code. An answer
-    // without data or list, or a failure (the request layer's toast), gives an empty list.
-    static QCoro::Task<QList<SubjectDataLs>> getSubjectList(QString parCode);
+    // without data or list, or a failure (the request layer's toast), gives an empty list;
+    // `ok`, when given, tells a failure from an empty answer.
+    static QCoro::Task<QList<SubjectDataLs>> getSubjectList(QString parCode, bool *ok = nullptr);
     // GET "base/subject/account": balances or totals of a family, per shop or for all shops.
     static QCoro::Task<QList<SubjectAccountData>> loadAccountList(QString parCode, AccountListQuery query = {});
     // GET "base/subject/shop_init_acnt": one opening balance per shop; a new account (no code)

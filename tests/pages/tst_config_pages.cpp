@@ -212,6 +212,10 @@ private Q_SLOTS:
 
     void goodsFieldPage() {
         BaseField::goodsFieldList() = BaseField::restoredFieldList();
+        // The sign-in's load: the firm has no fields of its own, so the defaults are its list.
+        testenv::wait(BaseField::loadBaseGoodsFieldConfig());
+        QVERIFY(BaseField::listLoaded);
+        server().clearRequests();
         bool done = false, saved = false;
         auto run = [](bool &d, bool &s) -> QCoro::Task<void> {
             s = co_await GoodsFieldConfigPage::open();

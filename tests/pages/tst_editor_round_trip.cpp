@@ -17,25 +17,40 @@
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
+#include "pages/bill/info/bill_action_bar.h"
+#include "pages/bill/info/bill_normal_info.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "pages/bill/section/expenses_info_page.h"
 #include "pages/config/bill_config_page.h"
 #include "pages/config/goods_field_config_page.h"
+#include "pages/print/label_template_page.h"
+#include "pages/print/print_bill_form.h"
+#include "pages/print/print_edit_template_page.h"
+#include "pages/print/print_label_form.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_base_data_routes.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
+#include "standin_bill_money_routes.h"
 #include "standin_catalogue_routes.h"
 #include "standin_config_routes.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
 #include "standin_goods_routes.h"
+#include "standin_label_routes.h"
 #include "standin_mall_routes.h"
 #include "standin_money_routes.h"
 #include "standin_object_store.h"
+#include "standin_print_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/route_names.h"
 #include "util/server_area.h"
+#include "util/sp_util.h"
 #include "util/image_utils.h"
 #include "util/tencent_cos.h"
 #include "widgets/button/ex_icon_button.h"
@@ -52,6 +67,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -141,23 +158,83 @@ LatticeRowPtr roundTripListRow(FormGrid *grid, const QString &key, const QString
     return nullptr;
 }
 
-// A stored record's lines (those of another record, "combo_id" and the like) as texts with
-// sorted keys and no nulls: a save stores them anew.
+// A stored value with sorted keys, no null members (a key written as null is one never
+// written) and whole numbers as integers (2 and 2.0 are one quantity), at every depth.
+nlohmann::json roundTripPlain(const nlohmann::json &v) {
+    if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>())
+        return qint64(v.get<double>());
+    if (v.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const nlohmann::json &e : v)
+            out.push_back(roundTripPlain(e));
+        return out;
+    }
+    if (!v.is_object())
+        return v;
+    nlohmann::json out = nlohmann::json::object();
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (!it->is_null())
+            out[it.key()] = roundTripPlain(*it);
+    return out;
+}
+
+// Where two plain values differ, as "path: before → after", the first few.
+QStringList roundTripDiff(const nlohmann::json &a, const nlohmann::json &b, const QString &path = QString()) {
+    if (a == b)
+        return {};
+    QStringList out;
+    if (a.is_object() && b.is_object()) {
+        for (auto it = a.begin(); it != a.end() && out.size() < 8; ++it)
+            out << roundTripDiff(*it, b.contains(it.key()) ? b[it.key()] : nlohmann::json("(absent)"),
+                                 path + '/' + QString::fromStdString(it.key()));
+        for (auto it = b.begin(); it != b.end() && out.size() < 8; ++it)
+            if (!a.contains(it.key()))
+                out << path + '/' + QString::fromStdString(it.key()) + QStringLiteral(": (absent) → ") +
+                           QString::fromStdString(it->dump());
+        return out;
+    }
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        for (size_t i = 0; i < a.size() && out.size() < 8; ++i)
+            out << roundTripDiff(a[i], b[i], path + '/' + QString::number(i));
+        return out;
+    }
+    return {path + QStringLiteral(": ") + QString::fromStdString(a.dump()) + QStringLiteral(" → ") +
+            QString::fromStdString(b.dump())};
+}
+
+// A stored record's lines (those of another record, "combo_id" and the like) as plain texts:
+// a save stores them anew.
 QStringList roundTripLines(standin::Server &s, const QString &store, const char *ownerKey, qint64 owner) {
     QStringList out;
-    for (Json l : s.store().collection(store).rows)
-        if (l.value(ownerKey, Json()) == Json(owner)) {
-            nlohmann::json plain = nlohmann::json::parse(l.dump());
-            for (auto it = plain.begin(); it != plain.end();) {
-                // 2 and 2.0 are one quantity.
-                if (it->is_number_float() && std::floor(it->get<double>()) == it->get<double>())
-                    *it = qint64(it->get<double>());
-                it = it->is_null() ? plain.erase(it) : std::next(it);
-            }
-            out << QString::fromStdString(plain.dump());
-        }
+    for (const Json &l : s.store().collection(store).rows)
+        if (l.value(ownerKey, Json()) == Json(owner))
+            out << QString::fromStdString(roundTripPlain(nlohmann::json::parse(l.dump())).dump());
     out.sort();
     return out;
+}
+
+// The button of the window whose tooltip is `tip`, or whose text begins with it.
+ExIconButton *roundTripButton(QWidget *window, const QString &tip) {
+    if (!window)
+        return nullptr;
+    for (ExIconButton *b : window->findChildren<ExIconButton *>())
+        if (b->isVisible()) {
+            const QString text = b->params().text.value_or(QString());
+            if (b->params().tooltip.value_or(QString()) == tip || text.startsWith(tip) ||
+                text.startsWith(QStringLiteral("✓ ") + tip))
+                return b;
+        }
+    return nullptr;
+}
+
+// A template's rows or elements, plain, without the drawn width of the label texts, which
+// the editor's drawing measures afresh.
+nlohmann::json roundTripTemplateParts(Json parts) {
+    if (parts.is_array())
+        for (Json &f : parts)
+            if (f.is_object())
+                f.erase("labelWidth");
+    return roundTripPlain(nlohmann::json::parse(parts.dump()));
 }
 
 // What the image host was asked, for a failure's message.
@@ -180,6 +257,8 @@ class TstEditorRoundTrip : public QObject {
     std::optional<QCoro::Task<void>> m_opening;
     std::optional<QCoro::Task<QVariant>> m_routed;
     QTemporaryDir m_tmp;
+    std::unique_ptr<BM> m_bill;             // the sale a print window prints
+    QList<LabelGoods> m_labelEntries;       // the goods a label window prints
     bool m_listInApp = false; // the list lies in the application's window, as a tab of the main form does
 
     standin::Server &server() { return m_standin->server(); }
@@ -232,6 +311,15 @@ class TstEditorRoundTrip : public QObject {
 
     // Opens a list form through its route and waits for the record's row.
     FormGrid *openListForm(const QString &route, const QString &key, const QString &id) {
+        FormGrid *grid = buildListForm(route);
+        if (!grid)
+            return nullptr;
+        [&] { QTRY_VERIFY(roundTripListRow(grid, key, id)); }();
+        return roundTripListRow(grid, key, id) ? grid : nullptr;
+    }
+
+    // Opens a list form through its route; its grid, whose load may still run.
+    FormGrid *buildListForm(const QString &route) {
         // "SubjectListForm?parCode=10": the route with its argument.
         const QStringList parts = route.split(QLatin1Char('?'));
         RouteArgs args = RouteArgs::object();
@@ -252,11 +340,7 @@ class TstEditorRoundTrip : public QObject {
             m_list->setParent(m_frame->app.get());
         m_list->setGeometry(0, 0, 1200, 600);
         m_list->show();
-        FormGrid *grid = m_list->findChild<FormGrid *>();
-        if (!grid)
-            return nullptr;
-        [&] { QTRY_VERIFY(roundTripListRow(grid, key, id)); }();
-        return roundTripListRow(grid, key, id) ? grid : nullptr;
+        return m_list->findChild<FormGrid *>();
     }
 
     // Presses "改" on the row, or double-clicks its name (or another cell), with the mouse; any
@@ -360,6 +444,56 @@ class TstEditorRoundTrip : public QObject {
             return editor;
         }
         return page;
+    }
+
+    // The desktop print window of a sale ("bill") or of one goods's labels ("label"), opened
+    // maximised as the bill and goods screens open it; its loads may still run.
+    QWidget *openPrintWindow(const QString &window) {
+        Firm::data.modifyTemplate = true;
+        SpUtil::remove(QStringLiteral("selectBillTemplateId"));
+        SpUtil::remove(QStringLiteral("LabelTemplateId"));
+        ToOptions max;
+        max.maxWindow = true;
+        QWidget *form = nullptr;
+        if (window == QLatin1String("bill")) {
+            m_bill.reset(BM::newBill());
+            m_bill->typeId = 4;
+            m_routed.emplace(Routes::inst().to(new PrintBillForm(m_bill.get()), max));
+            [&] { QTRY_VERIFY((form = roundTripOpened<PrintBillForm>())); }();
+            return form;
+        }
+        LabelGoods goods;
+        goods.id = 1;
+        goods.name = QStringLiteral("纯棉T恤");
+        goods.code = QStringLiteral("TS-0099");
+        goods.barcode = QStringLiteral("6901234567892");
+        goods.qty = 1;
+        m_labelEntries = {goods};
+        m_routed.emplace(Routes::inst().to(new PrintLabelForm(&m_labelEntries), max));
+        [&] { QTRY_VERIFY((form = roundTripOpened<PrintLabelForm>())); }();
+        return form;
+    }
+
+    // The template editor open over the print window, or none.
+    static QWidget *templateEditor() {
+        if (auto *bill = roundTripOpened<PrintEditTemplatePage>())
+            return bill;
+        if (auto *label = roundTripOpened<LabelTemplatePage>())
+            return label;
+        for (DialogRoute *r : DialogRoute::stack()) {
+            if (auto *bill = r->findChild<PrintEditTemplatePage *>())
+                return bill;
+            if (auto *label = r->findChild<LabelTemplatePage *>())
+                return label;
+        }
+        return nullptr;
+    }
+
+    // "重新加载" on the page's failure bar, pressed with the mouse.
+    void pressReload(QWidget *page) {
+        auto *again = page->findChild<QWidget *>(QStringLiteral("reloadParts"));
+        QVERIFY(again && again->isVisible());
+        QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
     }
 
     void pressSave(InfoPageState *page, const QString &how) {
@@ -475,8 +609,14 @@ private Q_SLOTS:
         standin::installGoodsListRoutes(server());
         standin::installMoneyRoutes(server());
         standin::installMallRoutes(server());
+        standin::installBillMoneyRoutes(server());
+        standin::installBillGoodsRoutes(server());
+        standin::installBillInfoRoutes(server());
+        standin::installBillListRoutes(server());
         standin::installCustomerRoutes(server());
         standin::installGoodsRoutes(server());
+        standin::installPrintRoutes(server());
+        standin::installLabelRoutes(server());
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"),
                             [](const standin::Request &, standin::Server &) {
                                 return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
@@ -507,7 +647,7 @@ private Q_SLOTS:
         for (const char *name : {"tp", "tp_account", "customer_label", "customer_address", "goods_info", "goods_sku_image",
                                  "goods_combo", "goods_combo_detail", "owner", "goods", "mall_coupon", "mall_limit",
                                  "mall_special", "mall_special_price", "mall_reach", "mall_points", "mall_shop",
-                                 "mall_config", "bill_config", "base_field"})
+                                 "mall_config", "bill_config", "base_field", "prt_template", "label_template"})
             server().store().collection(QString::fromLatin1(name)).rows.clear();
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_customers.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_catalogue.json")));
@@ -515,6 +655,8 @@ private Q_SLOTS:
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_staff.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_promotions.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_mall_shop.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_print_templates.json")));
+        QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_label_templates.json")));
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/pages/fixtures/editor_config.json")));
         // The service goods list shows its row (the demo firm's list has it among its goods).
         server().store().seed(QStringLiteral("goods"),
@@ -561,6 +703,7 @@ private Q_SLOTS:
         m_form.reset();
         m_list.reset();
         m_listInApp = false;
+        m_bill.reset();
         m_dialogs.reset();
     }
 
@@ -779,6 +922,117 @@ private Q_SLOTS:
         }
     }
 
+    // The print templates opened from the print windows, by "修改当前打印模板" or the preview's
+    // "修改\n模板", after the template was picked from the window's list or as it came up,
+    // and saved unchanged.
+    void templateUnchangedSave_data() {
+        QTest::addColumn<QString>("window"); // "bill" or "label"
+        QTest::addColumn<QString>("picked"); // the list entry pressed first; "": the one shown
+        QTest::addColumn<QString>("opened"); // the button's tooltip
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("bill template shown") << "bill" << "" << "修改当前打印模板" << "prt_template" << "802"
+                                             << "other/template/prt/list";
+        QTest::newRow("bill template picked from the list")
+            << "bill" << "80mm销售小票" << "编辑打印模板" << "prt_template" << "801" << "other/template/prt/list";
+        QTest::newRow("label template") << "label" << "" << "编辑打印模板" << "label_template" << "1"
+                                        << "other/template/label/list";
+    }
+    void templateUnchangedSave() {
+        QFETCH(QString, window);
+        QFETCH(QString, picked);
+        QFETCH(QString, opened);
+        QFETCH(QString, store);
+        QFETCH(QString, id);
+        QFETCH(QString, savePath);
+        QVERIFY(server().store().snapshot(store, id));
+        const Json before = *server().store().find(store, id);
+        QWidget *form = openPrintWindow(window);
+        QVERIFY(form);
+        if (auto *bill = qobject_cast<PrintBillForm *>(form)) {
+            QTRY_VERIFY_WITH_TIMEOUT(bill->preview() && bill->currentTemplate().id, 10000);
+            if (!picked.isEmpty()) {
+                ExIconButton *entry = nullptr;
+                QTRY_VERIFY((entry = roundTripButton(bill, picked)));
+                QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+            }
+            QTRY_COMPARE(bill->currentTemplate().id, std::optional<qint64>(id.toLongLong()));
+        } else {
+            auto *label = qobject_cast<PrintLabelForm *>(form);
+            QTRY_VERIFY_WITH_TIMEOUT(label->currentTemplate() && label->labelCount() > 0, 10000);
+            QCOMPARE(label->currentTemplate()->id, std::optional<qint64>(id.toLongLong()));
+        }
+        ExIconButton *edit = nullptr;
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = templateEditor()));
+        auto *save = editor->findChild<ExIconButton *>(QStringLiteral("designerSave"));
+        QVERIFY(save);
+        QTRY_VERIFY(save->isVisible());
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_VERIFY2(writes(savePath).size() == 1, qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
+        QTRY_VERIFY(!templateEditor());
+        const QString answer = QString::fromUtf8(writes(savePath).last().answer);
+        const QStringList changed = server().store().changedSince(store, id, {"modify_time", "row", "fields"});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n') + '|' + answer));
+        const Json now = *server().store().find(store, id);
+        for (const char *part : {"row", "fields"}) {
+            const QStringList differ = roundTripDiff(roundTripTemplateParts(before.value(part, Json())),
+                                                     roundTripTemplateParts(now.value(part, Json())), QLatin1String(part));
+            QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+        }
+    }
+
+    // The print windows after the template they show failed to load: the edit buttons open no
+    // editor and nothing is written; the bill template picked again once the service answers
+    // opens for editing.
+    void templateFailedLoad_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("failure"); // the toast that tells it
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("bill template fails") << "bill" << "other/template/prt/detail" << "无法加载打印模板!"
+                                             << "修改当前打印模板" << "other/template/prt/list";
+        QTest::newRow("bill template fails, preview button") << "bill" << "other/template/prt/detail"
+                                                             << "无法加载打印模板!" << "编辑打印模板"
+                                                             << "other/template/prt/list";
+        QTest::newRow("label templates fail") << "label" << "other/template/label/list"
+                                              << "标签模板加载失败！，请在上部更多模板选择其他模板" << "编辑打印模板"
+                                              << "other/template/label/list";
+    }
+    void templateFailedLoad() {
+        QFETCH(QString, window);
+        QFETCH(QString, part);
+        QFETCH(QString, failure);
+        QFETCH(QString, opened);
+        QFETCH(QString, savePath);
+        faultPart(part, false);
+        QWidget *form = openPrintWindow(window);
+        QVERIFY(form);
+        QTRY_VERIFY2(m_dialogs->toasts.contains(failure), qPrintable(m_dialogs->toasts.join('|')));
+        ExIconButton *edit = nullptr;
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::qWait(50);
+        QVERIFY(!templateEditor());
+        QCOMPARE(writes(savePath).size(), 0);
+        auto *bill = qobject_cast<PrintBillForm *>(form);
+        if (!bill)
+            return;
+        server().clearFaults();
+        ExIconButton *entry = nullptr;
+        QTRY_VERIFY((entry = roundTripButton(bill, QStringLiteral("A4销售单"))));
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        QTRY_VERIFY(bill->preview() && bill->currentTemplate().id == std::optional<qint64>(802));
+        QTRY_VERIFY((edit = roundTripButton(form, opened)));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTRY_VERIFY(templateEditor());
+        QCOMPARE(writes(savePath).size(), 0);
+    }
+
     // Alt+S as the user presses it in an editor's window: where the focus is once the window
     // opened, with no click into the page first.
     void saveKeyInWindow_data() {
@@ -889,9 +1143,7 @@ private Q_SLOTS:
             QVERIFY(!m_dialogs->tips.isEmpty());
             // Loading again once the service answers lets the save go.
             server().clearFaults();
-            auto *again = page->findChild<QWidget *>(QStringLiteral("reloadParts"));
-            QVERIFY(again && again->isVisible());
-            QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+            pressReload(page);
             QTRY_VERIFY(page->partsLoaded());
             QVERIFY(save->isEnabled());
             QVERIFY(!text->isVisible());
@@ -976,6 +1228,80 @@ private Q_SLOTS:
         heldUntilLoaded(page, part, stall, named, savePath);
     }
 
+    // The editors whose record is their list's row, whole as the service lists it (a shop, a
+    // warehouse, a unit, a goods class, a colour or size group, an expense subject): while the
+    // list stalls or after it failed there is no row to open and nothing is written; the
+    // stalled list answering brings the row.
+    void listRowEditorFailedLoad_data() {
+        QTest::addColumn<QString>("listRoute");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("part"); // the list's request
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("savePath");
+        QTest::newRow("shops fail") << "ShopListForm" << "id" << "2" << "base/shop/list" << false << "base/shop/list";
+        QTest::newRow("shops stall") << "ShopListForm" << "id" << "2" << "base/shop/list" << true << "base/shop/list";
+        QTest::newRow("warehouses fail") << "WarehouseListForm" << "id" << "7" << "base/warehouse/list" << false
+                                         << "base/warehouse/list";
+        QTest::newRow("units stall") << "UnitListForm" << "id" << "2" << "base/unit/list" << true << "base/unit/list";
+        QTest::newRow("goods classes fail") << "GoodsClassListForm" << "id" << "6" << "base/goods_class/list" << false
+                                            << "base/goods_class/list";
+        QTest::newRow("goods classes stall") << "GoodsClassListForm" << "id" << "6" << "base/goods_class/list" << true
+                                             << "base/goods_class/list";
+        QTest::newRow("colour groups fail") << "SkuListForm?typeId=2" << "group_id" << "1" << "base/sku/list" << false
+                                            << "base/sku/list";
+        QTest::newRow("size groups stall") << "SkuListForm?typeId=1" << "group_id" << "2" << "base/sku/list" << true
+                                           << "base/sku/list";
+        QTest::newRow("expense subjects fail") << "SubjectListForm?parCode=6403" << "code" << "640302"
+                                               << "base/subject/account" << false << "base/subject/list";
+        QTest::newRow("expense subjects stall") << "SubjectListForm?parCode=6403" << "code" << "640302"
+                                                << "base/subject/account" << true << "base/subject/list";
+    }
+    void listRowEditorFailedLoad() {
+        QFETCH(QString, listRoute);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QFETCH(QString, part);
+        QFETCH(bool, stall);
+        QFETCH(QString, savePath);
+        faultPart(part, stall);
+        FormGrid *grid = buildListForm(listRoute);
+        QVERIFY(grid && grid->controller());
+        QTRY_VERIFY(!server().requestsTo(part).isEmpty());
+        if (!stall)
+            QTRY_VERIFY(grid->controller()->initialized() && !grid->controller()->isLoading());
+        QVERIFY(!roundTripListRow(grid, key, id));
+        QVERIFY(!roundTripEditor());
+        QVERIFY(m_dialogs->inputRequests.isEmpty());
+        QCOMPARE(writes(savePath).size(), 0);
+        if (stall) {
+            server().releaseStalled();
+            QTRY_VERIFY(roundTripListRow(grid, key, id));
+        }
+        QCOMPARE(writes(savePath).size(), 0);
+    }
+
+    // The bill types page after the sign-in held no types and its own load failed: the part is
+    // named, no type can be opened, nothing is written; loaded again, the types are listed.
+    void billTypesFailedLoad() {
+        faultPart(QStringLiteral("other/config/bill"), false);
+        m_list.reset(FormRouteList::buildNamed(QStringLiteral("BillConfigPage"), RouteArgs()));
+        auto *page = qobject_cast<BillConfigPage *>(m_list.get());
+        QVERIFY(page);
+        page->setGeometry(0, 0, 1200, 700);
+        page->show();
+        QTRY_COMPARE(page->failedParts(), QStringList{QStringLiteral("单据类型")});
+        auto *text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"));
+        QVERIFY(text && text->isVisible());
+        QVERIFY(page->nameButtons().isEmpty());
+        server().clearFaults();
+        pressReload(page);
+        QTRY_VERIFY(page->partsLoaded());
+        QTRY_VERIFY(!page->nameButtons().isEmpty());
+        QVERIFY(!text->isVisible());
+        QCOMPARE(writes(QStringLiteral("other/config/bill")).size(), 0);
+    }
+
     // The single-record editors while a part of their load fails or stalls.
     void pageFailedLoad_data() {
         QTest::addColumn<QString>("route");
@@ -995,6 +1321,11 @@ private Q_SLOTS:
                                             << "other/config/mall";
         QTest::newRow("shop settings stall") << "MallConfigPage" << "other/config/mall" << true << ""
                                              << "other/config/mall";
+        // After the sign-in's load of the goods fields failed: the page holds the built-in list.
+        QTest::newRow("goods fields fail") << "window:GoodsFieldConfigPage" << "other/config/base_field" << false
+                                           << "货品字段" << "other/config/base_field";
+        QTest::newRow("goods fields stall") << "window:GoodsFieldConfigPage" << "other/config/base_field" << true << ""
+                                            << "other/config/base_field";
     }
     void pageFailedLoad() {
         QFETCH(QString, route);
@@ -1002,11 +1333,80 @@ private Q_SLOTS:
         QFETCH(bool, stall);
         QFETCH(QString, named);
         QFETCH(QString, savePath);
+        const bool goodsFields = route.endsWith(QLatin1String("GoodsFieldConfigPage"));
+        if (goodsFields) {
+            BaseField::goodsFieldList() = BaseField::restoredFieldList();
+            faultPart(part, false);
+            testenv::wait(BaseField::loadBaseGoodsFieldConfig());
+            QVERIFY(!BaseField::listLoaded);
+            server().clearFaults();
+            server().clearRequests();
+        }
         faultPart(part, stall);
         m_dialogs->confirmAnswers = {true, true, true};
         InfoPageState *page = openPage(route);
         QVERIFY(page);
         heldUntilLoaded(page, part, stall, named, savePath);
+        if (goodsFields) {
+            // Loaded at last, the page shows the firm's fields.
+            QStringList keys;
+            for (const BaseFieldConfigData &f : qobject_cast<GoodsFieldConfigPage *>(page)->workingList())
+                keys << f.fieldKey;
+            QCOMPARE(keys, (QStringList{QStringLiteral("goods_field1"), QStringLiteral("goods_field2")}));
+        }
+    }
+
+    // The fees page of a draft sale, opened as its fees row opens it, while the subject lists
+    // fail or stall: its confirm is off and the bill keeps its fee; loaded, the page shows it.
+    void expensesHeldUntilLoaded_data() {
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("subjects fail") << false;
+        QTest::newRow("subjects stall") << true;
+    }
+    void expensesHeldUntilLoaded() {
+        QFETCH(bool, stall);
+        m_bill.reset(BM::newBill());
+        m_bill->typeId = 4;
+        auto fee = std::make_shared<SubjectItem>();
+        fee->code = QStringLiteral("640302");
+        fee->name = QStringLiteral("运费");
+        fee->money = 15;
+        m_bill->expenses.itemList << fee;
+        faultPart(QStringLiteral("base/subject/list"), stall);
+        auto *page = new ExpensesInfoPage(m_bill.get(), true);
+        QPointer<ExpensesInfoPage> guard(page);
+        m_routed.emplace(Routes::inst().to(page));
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/subject/list")).isEmpty());
+        auto *confirm = page->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        auto *failBar = page->findChild<QWidget *>(QStringLiteral("loadFailedBar"));
+        QVERIFY(confirm && failBar);
+        if (!stall) {
+            QTRY_VERIFY(failBar->isVisible());
+            const QString text = page->findChild<QLabel *>(QStringLiteral("loadFailedText"))->text();
+            QVERIFY2(text.startsWith(QStringLiteral("费用科目")), qPrintable(text));
+        }
+        QVERIFY(!page->isLoaded());
+        QVERIFY(!confirm->isEnabled());
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        QVERIFY(!testenv::wait(page->confirm()));
+        QVERIFY(guard);
+        QCOMPARE(m_bill->expenses.itemList.size(), qsizetype(1));
+        QCOMPARE(m_bill->expenses.itemList.first()->money, 15.0);
+        if (stall) {
+            server().releaseStalled();
+        } else {
+            server().clearFaults();
+            pressReload(page);
+        }
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(confirm->isEnabled());
+        QVERIFY(!failBar->isVisible());
+        int shown = -1;
+        for (int i = 0; i < page->lines().expenses.size(); ++i)
+            if (page->lines().expenses[i]->code == QLatin1String("640302"))
+                shown = i;
+        QVERIFY(shown >= 0);
+        QCOMPARE(page->lines().expenses[shown]->money, 15.0);
     }
 
     // "改" on a customer whose load fails opens nothing; one gone since the list loaded gives
@@ -1101,6 +1501,81 @@ private Q_SLOTS:
         QCOMPARE(secondKeys.size(), 1);
         QVERIFY(firstKeys.first() != secondKeys.first());
         page->cancel();
+    }
+
+    // A stored sale opened from its route, converted into a sales return on screen, its
+    // attachment removed and the draft saved: the sale's stored record and file stay.
+    void conversionLeavesTheOriginal() {
+        for (const char *file : {"demo_bill_goods.json", "demo_bill_info.json"})
+            QVERIFY(server().loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/") + QLatin1String(file)));
+        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        const QString attached = QStringLiteral("attach/1001/contract.png");
+        for (Json &b : server().store().collection(QStringLiteral("bill_info")).rows)
+            if (b.value("id", Json()) == Json(9001))
+                b["attach_info"] = Json::array({attached.toStdString()});
+        QVERIFY(server().store().snapshot(QStringLiteral("bill_info"), QStringLiteral("9001")));
+        Firm::data.modifyBill = true;
+        Firm::data.placeBill = true;
+        for (qint64 type : {4, 5}) {
+            BillConfigData c;
+            c.typeId = type;
+            c.typeName = type == 4 ? QStringLiteral("销售单") : QStringLiteral("销售退货单");
+            c.statusName = QStringLiteral("草稿,过账");
+            c.rawStatusName = c.statusName;
+            Firm::billConfigList.insert(type, c);
+        }
+        m_routed.emplace(Routes::inst().to(BillInfoPage::fromRoute(Json{{"typeId", 4}, {"id", 9001}})));
+        BillInfoPage *page = nullptr;
+        QTRY_VERIFY((page = roundTripOpened<BillInfoPage>()));
+        BM *bill = page->controller()->bm;
+        QTRY_VERIFY(bill->id == 9001 && !bill->cartGoodsList.isEmpty() && bill->attachList.size() == 1);
+        BillNormalInfo *body = nullptr;
+        QTRY_VERIFY((body = page->findChild<BillNormalInfo *>()) && body->actionBar());
+        // "更多", then "单据转换" in its sheet.
+        QPushButton *more = body->actionBar()->button(BillPageActions::BarButton::More);
+        QVERIFY(more);
+        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+        QPushButton *convert = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (convert = [] {
+                        for (QPushButton *b : DialogRoute::top()->findChildren<QPushButton *>(QStringLiteral("sheetEntry")))
+                            if (b->property("entry").toInt() == int(BillPageActions::SheetEntry::Convert))
+                                return b;
+                        return static_cast<QPushButton *>(nullptr);
+                    }()));
+        QTest::mouseClick(convert, Qt::LeftButton, {}, convert->rect().center());
+        QPushButton *target = nullptr;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_5"))));
+        target->click();
+        DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
+        QTRY_COMPARE(bill->typeId, qint64(5));
+        QCOMPARE(bill->id, qint64(0));
+        QCOMPARE(bill->attachList.size(), qsizetype(1));
+        // The user removes the attachment on the draft and saves it.
+        bill->attachList[0].bytes.reset();
+        bill->attachList[0].path.reset();
+        QVERIFY(bill->attachList[0].isRemoved());
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true, true, true};
+        QTRY_VERIFY((body = page->findChild<BillNormalInfo *>()) && body->actionBar() &&
+                    body->actionBar()->button(BillPageActions::BarButton::Draft));
+        testenv::wait(body->actionBar()->press(BillPageActions::BarButton::Draft));
+        QTRY_VERIFY2(!writes(QStringLiteral("bill/info")).isEmpty(),
+                     qPrintable(m_dialogs->toasts.join('|') + ' ' + m_dialogs->tips.join('|')));
+        QCOMPARE(writes(QStringLiteral("bill/info")).last().method, QStringLiteral("POST"));
+        // The draft is a record of its own, without the removed attachment.
+        const auto draft = [this] {
+            for (const Json &b : server().store().collection(QStringLiteral("bill_info")).rows)
+                if (b.value("type_id", Json()) == Json(5))
+                    return std::optional<Json>(b);
+            return std::optional<Json>();
+        };
+        QTRY_VERIFY(draft());
+        QVERIFY(draft()->value("id", Json()) != Json(9001));
+        QCOMPARE(draft()->value("attach_info", Json::array()).size(), size_t(0));
+        const QStringList changed = server().store().changedSince(QStringLiteral("bill_info"), QStringLiteral("9001"));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join('\n')));
+        QVERIFY(cos().objects().contains(attached));
     }
 
     // A bill copy's attachments are copies: removing one on the copy deletes nothing of the

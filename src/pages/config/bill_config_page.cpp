@@ -75,12 +75,15 @@ void BillConfigPage::collect() {
 }
 
 QCoro::Task<void> BillConfigPage::loadData() {
-    const ScreenWork::Ticket self = work().alive();
-    co_await Firm::loadBillConfig();
+    const ScreenWork::Ticket self = work().latest("load");
+    setPartsLoading();
+    const bool loaded = co_await Firm::loadBillConfig();
     if (!self)
         co_return;
     collect();
     rebuildBody();
+    // The types the session already holds stay listed; the failure is told, with a new try.
+    setPartsLoaded(loaded ? QStringList() : QStringList{tt(QStringLiteral("单据类型"))});
 }
 
 QWidget *BillConfigPage::buildBody() {

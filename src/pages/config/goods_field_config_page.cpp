@@ -129,13 +129,38 @@ void GoodsFieldListView::beginDrag(int row) {
 
 GoodsFieldConfigPage::GoodsFieldConfigPage(QWidget *parent) : InfoPageState(parent) {
     setObjectName(QStringLiteral("GoodsFieldConfigPage"));
+    takeSessionList();
+}
+
+void GoodsFieldConfigPage::takeSessionList() {
     m_generation = BaseField::generation;
+    m_list.clear();
+    m_origin.clear();
     const QList<BaseFieldConfigData> &session = BaseField::goodsFieldList();
     for (qsizetype i = 0; i < session.size(); ++i)
         if (session[i].fieldType == QLatin1String("goods")) {
             m_list << session[i];
             m_origin << i;
         }
+}
+
+QCoro::Task<void> GoodsFieldConfigPage::loadData() {
+    // The sign-in's load failed or has not answered yet: the list held is the built-in one
+    // (or another sign-in's), which a save would write over the firm's fields.
+    if (BaseField::listLoaded)
+        co_return;
+    const ScreenWork::Ticket ticket = work().latest("load");
+    setPartsLoading();
+    co_await BaseField::loadBaseGoodsFieldConfig();
+    if (!ticket)
+        co_return;
+    if (!BaseField::listLoaded) {
+        setPartsLoaded({tt(QStringLiteral("货品字段"))});
+        co_return;
+    }
+    takeSessionList();
+    fillRows();
+    setPartsLoaded();
 }
 
 BaseFieldConfigData *GoodsFieldConfigPage::sessionRecord(int row) {

@@ -78,8 +78,11 @@ protected:
     QWidget *buildBody() override;
     QList<QWidget *> buildHeaderActions() override;
     QCoro::Task<void> onSaveInfo() override;
+    QCoro::Task<void> loadData() override;
 
 private:
+    // The working list from the session's records.
+    void takeSessionList();
     void fillRows();
     // The session's record that a working row came from, while the session still has it.
     BaseFieldConfigData *sessionRecord(int row);

@@ -320,6 +320,13 @@ QCoro::Task<void> PrintBillForm::modifyTemplate() {
         Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
     }
+    // The editor works on the engine's template: one this window never loaded (its load
+    // failed or is still on the way) is not opened, so none is saved over the stored one.
+    if (!m_template.id || !m_loadError.isEmpty()) {
+        if (!m_loadError.isEmpty())
+            Toast::show(m_loadError);
+        co_return;
+    }
     const ScreenWork::Ticket self = work().alive();
     ToOptions max;
     max.maxWindow = true;

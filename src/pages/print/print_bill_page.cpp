@@ -465,6 +465,9 @@ QCoro::Task<void> PrintBillPage::editTemplate() {
         Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
     }
+    // No template of this page has loaded: the engine's one is none of its templates.
+    if (!m_model->currentTemplate())
+        co_return;
     const QVariant answer = co_await Routes::inst().to(new PrintEditTemplatePage(m_model->billTypeId()));
     if (!self)
         co_return;

@@ -108,10 +108,24 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
     }
     m_confirm = new QPushButton(QStringLiteral("✓"), this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_confirm->setEnabled(!readOnly());
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
     bar->addWidget(m_confirm);
     outer->addLayout(bar);
+    // A subject list that failed: named, with a way to load it again; nothing is confirmed
+    // from a page that never showed the bill's lines.
+    m_failBar = new QWidget(this);
+    m_failBar->setObjectName(QStringLiteral("loadFailedBar"));
+    auto *failRow = new QHBoxLayout(m_failBar);
+    failRow->setContentsMargins(10, 4, 10, 4);
+    m_failText = expensePageLabel(QStringLiteral("loadFailedText"), QString(), m_failBar);
+    m_failText->setWordWrap(true);
+    failRow->addWidget(m_failText, 1);
+    auto *again = new QPushButton(tt("重新加载"), m_failBar);
+    again->setObjectName(QStringLiteral("reloadParts"));
+    connect(again, &QPushButton::clicked, this, [this] { load(); });
+    failRow->addWidget(again);
+    m_failBar->hide();
+    outer->addWidget(m_failBar);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -122,17 +136,30 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
 
 QCoro::Task<void> ExpensesInfoPage::load()
 {
-    const ScreenWork::Ticket self = work().alive();
+    const ScreenWork::Ticket self = work().latest("load");
+    m_loaded = false;
+    applyLoadState({});
     BillSubject fees(m_bill), income(m_bill);
+    QStringList failed;
     if (ExpenseItemsRules::loadsExpenses(m_bill->typeId)) {
-        co_await fees.loadSubjectList(QStringLiteral("6403"));
+        bool ok = false;
+        co_await fees.loadSubjectList(QStringLiteral("6403"), &ok);
         if (!self)
             co_return;
+        if (!ok)
+            failed << tt("费用科目");
     }
     if (m_bill->typeId != 15) {
-        co_await income.loadSubjectList(QStringLiteral("6003"));
+        bool ok = false;
+        co_await income.loadSubjectList(QStringLiteral("6003"), &ok);
         if (!self)
             co_return;
+        if (!ok)
+            failed << tt("收入科目");
+    }
+    if (!failed.isEmpty()) {
+        applyLoadState(failed);
+        co_return;
     }
     ExpenseItemsRules::mergeFromBill(fees, m_bill->expenses);
     ExpenseItemsRules::mergeFromBill(income, m_bill->expenses);
@@ -149,7 +176,15 @@ QCoro::Task<void> ExpensesInfoPage::load()
                 m_selGroup = 1, m_selIndex = i;
     }
     m_loaded = true;
+    applyLoadState({});
     rebuild();
+}
+
+void ExpensesInfoPage::applyLoadState(const QStringList &failed)
+{
+    m_confirm->setEnabled(!readOnly() && m_loaded);
+    m_failText->setText(ttArgs(QStringLiteral("%s未能加载，请重新加载后再保存"), {failed.join(QStringLiteral("、"))}));
+    m_failBar->setVisible(!failed.isEmpty());
 }
 
 void ExpensesInfoPage::setExpense(bool expense)
@@ -239,7 +274,7 @@ QLineEdit *ExpensesInfoPage::amountField(int group, int index) const
 
 QCoro::Task<bool> ExpensesInfoPage::confirm()
 {
-    if (readOnly())
+    if (readOnly() || !m_loaded)
         co_return false;
     const ScreenWork::Ticket self = work().alive();
     const FeeAllocation::Check check = m_fee.confirmCheck();

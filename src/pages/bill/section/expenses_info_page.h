@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -24,7 +25,7 @@ public:
     bool isExpense() const { return m_isExpense; }
     bool readOnly() const { return m_bill->status != 0; }
     ExpenseItemsRules::Sort sort() const { return m_sort; }
-    // The subjects are loaded and shown.
+    // The subjects are loaded and shown; until then confirm is refused.
     bool isLoaded() const { return m_loaded; }
 
     void setExpense(bool expense);
@@ -42,6 +43,9 @@ public:
 
 private:
     QCoro::Task<void> load();
+    // The confirm button and the failure bar after a load ended or began; `failed`: the
+    // subject lists that did not come.
+    void applyLoadState(const QStringList &failed);
     void rebuild();
     QWidget *buildGrid(int group, QWidget *parent);
     QWidget *buildPayments(QWidget *parent);
@@ -59,6 +63,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_body;
     QPushButton *m_confirm = nullptr;
+    QWidget *m_failBar = nullptr;
+    QLabel *m_failText = nullptr;
 
 public:
     // The work it starts: its continuations end with it.
