@@ -39,10 +39,12 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/value_text.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/widget_theme.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -317,6 +319,25 @@ private Q_SLOTS:
         QTRY_COMPARE(sharedLink, UrlEncryptUtil::generateShareUrl());
         QCOMPARE(sharedTitle, firm + QLatin1Char('\n') + QStringLiteral("网页商城"));
         CommonModel::shareHooks.webMall = keptHook;
+        // The mini-program choice shares the shop's home page of this firm in this region.
+        QString miniTitle, miniPath;
+        const auto keptMini = CommonModel::shareHooks.wechatMall;
+        CommonModel::shareHooks.wechatMall = [&](QString title, QString path, std::optional<QString>) -> QCoro::Task<void> {
+            miniTitle = title;
+            miniPath = path;
+            co_return;
+        };
+        QTRY_VERIFY(!DialogRoute::top());
+        menu->showGroup(6);
+        click(menu, QStringLiteral("分享商城"));
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("miniShare")));
+        QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("miniShare")), Qt::LeftButton);
+        QTRY_COMPARE(miniTitle, firm + QStringLiteral("在线商城"));
+        QCOMPARE(miniPath, QStringLiteral("pages/home/index?firmId=%1&server=%2")
+                               .arg(Firm::data.firmId.value_or(0))
+                               .arg(ServerArea::currArea().key));
+        QVERIFY(!ServerArea::currArea().key.isEmpty());
+        CommonModel::shareHooks.wechatMall = keptMini;
         *shop = kept;
 
         const auto all = Firm::moduleList;
@@ -563,6 +584,90 @@ private Q_SLOTS:
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("serviceContact")));
         DialogRoute::top()->pop();
         QTRY_VERIFY(!DialogRoute::top());
+    }
+
+    // A firm with an agent has no customer-service button: the items before it close up to the
+    // theme button, as far apart as the others.
+    void serviceButtonOnlyWithoutAnAgent() {
+        const auto shown = [this](const char *name) {
+            for (auto *b : m_form->findChildren<QToolButton *>(QString::fromLatin1(name)))
+                if (b->isVisible())
+                    return b;
+            return static_cast<QToolButton *>(nullptr);
+        };
+        QCOMPARE(Firm::data.agentId, qint64(0));
+        QTRY_VERIFY(shown("serviceButton") && shown("themeButton"));
+        const int gap = shown("firmInfoButton")->geometry().left() - shown("searchButton")->geometry().right();
+        QCOMPARE(shown("serviceButton")->geometry().left() - shown("firmInfoButton")->geometry().right(), gap);
+        Firm::data.agentId = 8;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        QTRY_VERIFY(!shown("serviceButton") && shown("themeButton"));
+        QTRY_COMPARE(shown("themeButton")->geometry().left() - shown("firmInfoButton")->geometry().right(), gap);
+        Firm::data.agentId = 0;
+        StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+        QTRY_VERIFY(shown("serviceButton"));
+    }
+
+    // Held on an entry of a usable module that is not yet a frequent one: asked with its name,
+    // on yes the service adds it and "refreshOftenModule" goes out; the panel stays. A frequent
+    // module or one without the right asks nothing, and a short click still opens.
+    void longPressAddsAFrequentModule() {
+        standin::installAdminRoutes(server());
+        int events = 0;
+        QObject owner;
+        StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), &owner, [&events](const QVariant &) { ++events; });
+        Firm::moduleList.find(102)->sortId = 3; // 货品分类 is one already
+        LeftMenuWidget *menu = m_form->menu();
+        menu->showGroup(0);
+        QTest::qWait(200); // the grow-in of 160 ms
+        const auto hold = [menu](const QString &text) {
+            MenuEntry *e = entryOf(menu, text);
+            QVERIFY2(e, qPrintable(text));
+            QTest::mousePress(e, Qt::LeftButton);
+            QTest::qWait(ExIconButton::kLongPressMs + 100);
+            QTest::mouseRelease(e, Qt::LeftButton);
+        };
+        hold(QStringLiteral("货品分类"));
+        hold(QStringLiteral("属性"));
+        QTest::qWait(50);
+        QVERIFY(!DialogRoute::top());
+        QVERIFY(server().requestsTo(QStringLiteral("sys/module/to_often")).isEmpty());
+
+        hold(QStringLiteral("货品资料"));
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<ConfirmDialog *>());
+        auto *question = DialogRoute::top()->findChild<SuperRichText *>(QStringLiteral("question"));
+        QVERIFY(question);
+        QCOMPARE(question->plainText(), QStringLiteral("确认将货品资料添加到首页常用模块？"));
+        QCOMPARE(m_form->tabController()->count(), 1); // the release opened nothing
+        QVERIFY(menu->panel());
+        QTest::mouseClick(DialogRoute::top()->findChild<ConfirmDialog *>()->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(events, 1);
+        const auto posts = server().requestsTo(QStringLiteral("sys/module/to_often"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json().dump(), std::string(R"({"module_id":101,"often":true})"));
+        QTRY_VERIFY(!DialogRoute::top());
+        // A short click still opens the module.
+        menu->showGroup(0);
+        click(menu, QStringLiteral("货品资料"));
+        QTRY_COMPARE(m_form->tabController()->count(), 2);
+    }
+
+    // A click places the group's panel 5 px right of its button, pointing at it 2 px.
+    void groupPanelBesideItsButton() {
+        LeftMenuWidget *menu = m_form->menu();
+        ExIconButton *btn = menu->groupButtons().at(2);
+        QWidget *win = btn->window();
+        const int right = btn->mapTo(win, QPoint(btn->width(), 0)).x();
+        const int top = btn->mapTo(win, QPoint(0, 0)).y();
+        QTest::mouseClick(btn, Qt::LeftButton);
+        QTRY_VERIFY(menu->panel());
+        QTRY_COMPARE(menu->panel()->mapTo(win, QPoint(0, 0)), QPoint(right + 5, top));
+        menu->closePanel();
+        const QPointF inside(btn->width() / 2.0, btn->height() / 2.0);
+        QEnterEvent enter(inside, btn->mapTo(win, inside), btn->mapToGlobal(inside));
+        QApplication::sendEvent(btn, &enter);
+        QTRY_VERIFY(menu->panel());
+        QTRY_COMPARE(menu->panel()->mapTo(win, QPoint(0, 0)), QPoint(right + 2, top));
     }
 
     void modulesOpenAsTabsAndTheHomeTabStays() {

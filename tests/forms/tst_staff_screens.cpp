@@ -366,6 +366,37 @@ private Q_SLOTS:
         QCOMPARE(lastPost()["block_list"], Json(""));
     }
 
+    // A staff member who may see customer labels 90 and 100 of 120: the sheet shows the first
+    // labels only, label 3 is ticked there and confirmed, and the save still sends 90 and 100
+    // beside 3.
+    void labelScopeKeepsChoicesNotShown() {
+        QList<Json> labels;
+        for (int i = 1; i <= 120; ++i)
+            labels << Json{{"id", i}, {"name", "标签" + std::to_string(i)}, {"type_name", "等级"}};
+        server().store().collection(QStringLiteral("customer_label")).rows = labels;
+        std::optional<OwnerData> owner = storedOwner(server(), 2);
+        QVERIFY(owner);
+        owner->tpLabelList = QStringLiteral("90,100");
+        auto result = Routes::inst().to(new OwnerInfoPage(owner));
+        OwnerInfoPage *page = nullptr;
+        QTRY_VERIFY((page = openedStaffPage<OwnerInfoPage>()));
+        QTRY_VERIFY(page->state().loaded());
+        auto choosing = page->openScope(OwnerScope::TpLabel);
+        BottomDataSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = shownNamed<BottomDataSheet>(QString())));
+        QTRY_VERIFY(sheet->entries().size() >= 3);
+        QVERIFY(sheet->entries().size() < 90); // 90 and 100 are never shown
+        sheet->tapEntry(2);
+        sheet->confirm();
+        testenv::wait(std::move(choosing));
+        m_dialogs->confirmAnswers = {true};
+        page->save();
+        QCOMPARE(testenv::wait(std::move(result)), QVariant(true));
+        QStringList sent = QString::fromStdString(lastPost()["tp_label_list"].get<std::string>()).split(QLatin1Char(','));
+        sent.sort();
+        QCOMPARE(sent, (QStringList{"100", "3", "90"}));
+    }
+
     void compactList() {
         OwnerListPage page;
         page.resize(400, 700);

@@ -11,7 +11,9 @@
 #include "util/toast.h"
 #include "util/url_encrypt_utils.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/share_chooser.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QStackedWidget>
@@ -24,6 +26,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,15 @@ MenuEntry::MenuEntry(const QString &text, bool enabled, QWidget *parent)
     setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     restyle(false);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(ExIconButton::kLongPressMs);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        if (!m_enabled || !onLongPress)
+            return;
+        m_longPressed = true;
+        onLongPress();
+    });
 }
 
 void MenuEntry::restyle(bool hover) {
@@ -94,9 +106,18 @@ void MenuEntry::setRefusal(const QString &why) {
     setToolTip(why);
 }
 
+void MenuEntry::mousePressEvent(QMouseEvent *e) {
+    QLabel::mousePressEvent(e);
+    m_longPressed = false;
+    if (e->button() == Qt::LeftButton && m_enabled && onLongPress)
+        m_longPress->start();
+}
+
 void MenuEntry::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+    m_longPress->stop();
+    const bool wasLong = std::exchange(m_longPressed, false);
+    if (e->button() != Qt::LeftButton || wasLong || !rect().contains(e->position().toPoint()))
         return;
     if (m_enabled && onClick)
         onClick();
@@ -210,7 +231,7 @@ void LeftMenuWidget::build() {
         b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         b.skipTraversal = false; // the menu is reached by the keyboard too (Tab, F10)
         b.onPressed = [this, i] {
-            showGroup(i);
+            showGroup(i, true);
             // Opened from the keyboard: the focus goes into the panel's first entry.
             if (m_groupButtons.value(i) && m_groupButtons[i]->hasFocus())
                 if (const QList<MenuEntry *> entries = panelEntries(); !entries.isEmpty())
@@ -306,17 +327,17 @@ namespace {
 // The shop's share chooser: a web-shop link or the mini-program's home page.
 QCoro::Task<void> leftMenuShareMall() {
     const QString firmName = Firm::data.firmName;
-    co_await shareDialog(
-        [firmName] {
-            const QString path = QStringLiteral("pages/home/index?firmId=") + QString::number(Firm::data.firmId.value_or(0)) +
-                                 QStringLiteral("&server=") + ServerArea::currArea().key;
-            CommonModel::shareWechatMall(firmName + tt(QStringLiteral("在线商城")), path);
-        },
-        [firmName] {
-            CommonModel::shareWebMall(UrlEncryptUtil::generateShareUrl(),
-                                      firmName + QLatin1Char('\n') + tt(QStringLiteral("网页商城")));
-        },
-        tt(QStringLiteral("分享商城")));
+    // Named, not temporaries of the co_await (the compiler destroys such captures twice).
+    const auto miniProgram = [firmName] {
+        const QString path = QStringLiteral("pages/home/index?firmId=") + QString::number(Firm::data.firmId.value_or(0)) +
+                             QStringLiteral("&server=") + ServerArea::currArea().key;
+        CommonModel::shareWechatMall(firmName + tt(QStringLiteral("在线商城")), path);
+    };
+    const auto webMall = [firmName] {
+        CommonModel::shareWebMall(UrlEncryptUtil::generateShareUrl(),
+                                  firmName + QLatin1Char('\n') + tt(QStringLiteral("网页商城")));
+    };
+    co_await shareDialog(miniProgram, webMall, tt(QStringLiteral("分享商城")));
 }
 } // namespace
 
@@ -331,7 +352,11 @@ bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (event->type() == QEvent::Leave && watched == m_sheet.popup()) {
-        QTimer::singleShot(0, this, [this] { closePanel(); });
+        // A question asked from the panel (a long press) takes the pointer: the panel stays.
+        QTimer::singleShot(0, this, [this] {
+            if (!DialogRoute::top())
+                closePanel();
+        });
     } else if (event->type() == QEvent::Enter) {
         if (watched == m_toggle || watched == m_logoArea) {
             closePanel();
@@ -362,6 +387,12 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         const qint64 id = item.id;
         const bool window = item.window;
         e->onClick = [self, id, window] { self->openModule(id, window); };
+        // Held: the module joins the home page's frequent ones (one already there stays); the
+        // panel stays open.
+        e->onLongPress = [id] {
+            if (const ModuleData *m = Firm::moduleList.find(id); m && m->power.value_or(false) && !m->sortId)
+                ModuleServices::changeOften(*m, false);
+        };
         return e;
     }
     case MenuItem::Kind::bills: {
@@ -456,14 +487,14 @@ QWidget *LeftMenuWidget::buildPanel(int index) const {
     return panel;
 }
 
-void LeftMenuWidget::showGroup(int index) {
+void LeftMenuWidget::showGroup(int index, bool clicked) {
     if (index < 0 || index >= m_groupButtons.size())
         return;
     closePanel();
     QWidget *panel = buildPanel(index);
     ExIconButton *btn = m_groupButtons[index];
     QWidget *win = window();
-    const QPoint at = btn->mapTo(win, QPoint(btn->width() + 2, 0));
+    const QPoint at = btn->mapTo(win, QPoint(btn->width() + (clicked ? 5 : 2), 0));
     OverlayShowOptions o;
     o.height = 200;
     o.duration = 160;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ExIconButton;
+class QTimer;
 class QVBoxLayout;
 
 // One entry of a group: a module, a bill list (all bills or one type), or a fixed page.
@@ -27,8 +28,8 @@ struct MenuGroup {
     QList<QList<MenuItem>> columns;
 };
 
-// A text entry of a panel; a click reaches onClick only when enabled. A disabled entry says
-// why: its tooltip, and the same text as a toast when pressed.
+// A text entry of a panel; a click reaches onClick and a long press onLongPress only when
+// enabled. A disabled entry says why: its tooltip, and the same text as a toast when pressed.
 class MenuEntry : public QLabel {
     Q_OBJECT
 public:
@@ -38,9 +39,11 @@ public:
     void setRefusal(const QString &why);
     QString refusal() const { return m_refusal; }
     std::function<void()> onClick;
+    std::function<void()> onLongPress;
     qint64 moduleId = 0;
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
@@ -54,6 +57,8 @@ private:
     bool m_hover = false;
     QColor m_color;
     QString m_refusal;
+    QTimer *m_longPress = nullptr; // runs while the left button is held
+    bool m_longPressed = false;    // the held press was a long one: its release is no click
 };
 
 class LeftMenuWidget : public QWidget {
@@ -68,8 +73,9 @@ public:
     bool expanded() const { return m_expanded; }
     void toggle();
     QList<ExIconButton *> groupButtons() const { return m_groupButtons; }
-    // Shows the panel of a group beside its button (closing another one).
-    void showGroup(int index);
+    // Shows the panel of a group beside its button (closing another one): 2 px to its right
+    // when pointed at, 5 px when clicked.
+    void showGroup(int index, bool clicked = false);
     // Puts the keyboard focus on the first group of the rail.
     void focusMenu();
     void closePanel();

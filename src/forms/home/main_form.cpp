@@ -168,11 +168,14 @@ void MainForm::fillTitle() {
         Routes::inst().to(new FirmInfoPage, o);
     });
     m_titleRow->addWidget(firm);
-    auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
-    service->setObjectName(QStringLiteral("serviceButton"));
-    // The same customer-service dialog as the sign-in form's "在线客服".
-    connect(service, &QToolButton::clicked, this, [] { ServiceDialogs::openWechatServiceDialog(); });
-    m_titleRow->addWidget(service);
+    // A firm served by an agent asks the agent: only others get the customer-service button.
+    if (Firm::data.agentId == 0) {
+        auto *service = iconButton(0xE7B3, 22, tt(QStringLiteral("客服")), m_title);
+        service->setObjectName(QStringLiteral("serviceButton"));
+        // The same customer-service dialog as the sign-in form's "在线客服".
+        connect(service, &QToolButton::clicked, this, [] { ServiceDialogs::openWechatServiceDialog(); });
+        m_titleRow->addWidget(service);
+    }
     const bool dark = WidgetTheme::isDark();
     auto *theme = iconButton(0xE7BC, 20, tt(QStringLiteral("切换暗黑模式和白色模式")), m_title);
     theme->setObjectName(QStringLiteral("themeButton"));

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
+#include <ranges>
 
 // ---- TextEditingController
 
@@ -322,15 +324,9 @@ std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &n
     // up, a number keeps the part before the first character it refuses), the text around it
     // kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its own
     // result when that holds more.
-    qsizetype lo = 0;
-    qsizetype hi = inserted.size() - 1;
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (takes(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
+    const auto counts = std::views::iota(qsizetype(1), qsizetype(inserted.size()));
+    const auto refused = std::ranges::partition_point(counts, takes);
+    const qsizetype lo = (refused == counts.end() ? inserted.size() : *refused) - 1;
     if (wholeKeeps && whole.size() > head.size() + lo + tail.size())
         return asFormatted;
     return std::pair{with(lo), int(head.size() + lo)};

@@ -55,30 +55,6 @@ private:
 
 QString moduleName(const ModuleData &m) { return m.name.value_or(QString()); }
 
-// Asks to add the module to, or remove it from, the frequent modules.
-QCoro::Task<void> changeOften(ModuleData m) {
-    if (!ModuleServices::moveToOften)
-        co_return;
-    const qint64 id = m.id.value_or(0);
-    const QString name = moduleName(m);
-    std::optional<bool> often;
-    if (m.sortId)
-        often = false;
-    else if (m.power.value_or(false))
-        often = true;
-    if (!often)
-        co_return;
-    const QString question = *often ? tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("添加到首页常用模块？"))
-                                    : tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("从常用模块中删除？"));
-    if (!co_await showConfirmDialog(question))
-        co_return;
-    // The listeners reload from the server, so they hear of it once the server has the change.
-    const auto move = ModuleServices::moveToOften;
-    if (move)
-        co_await move(id, *often);
-    StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
-}
-
 void showUnsupported(const QString &text) {
     TipsDialogOptions o;
     o.content = text;
@@ -87,6 +63,31 @@ void showUnsupported(const QString &text) {
 } // namespace
 
 // ---- ModuleServices
+
+QCoro::Task<void> ModuleServices::changeOften(ModuleData m, bool mayRemove) {
+    if (!moveToOften)
+        co_return;
+    const qint64 id = m.id.value_or(0);
+    const QString name = moduleName(m);
+    std::optional<bool> often;
+    if (m.sortId) {
+        if (mayRemove)
+            often = false;
+    } else if (m.power.value_or(false)) {
+        often = true;
+    }
+    if (!often)
+        co_return;
+    const QString question = *often ? tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("添加到首页常用模块？"))
+                                    : tt(QStringLiteral("确认将")) + name + tt(QStringLiteral("从常用模块中删除？"));
+    if (!co_await showConfirmDialog(question))
+        co_return;
+    // The listeners reload from the server, so they hear of it once the server has the change.
+    const auto move = moveToOften;
+    if (move)
+        co_await move(id, *often);
+    StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
+}
 
 bool ModuleServices::isSafeAssetName(const QString &name) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
@@ -208,7 +209,7 @@ void ModuleIcon::tap() {
 
 QCoro::Task<void> ModuleIcon::longPress() {
     if (m_module)
-        co_await changeOften(*m_module);
+        co_await ModuleServices::changeOften(*m_module);
 }
 
 // ---- ExModuleButton
@@ -293,7 +294,7 @@ ModuleHorzIcon::ModuleHorzIcon(qint64 moduleId, const QString &description, QWid
     if (ModuleServices::moveToOften)
         b.onLongPress = [self, this] {
             if (self && this->m_module)
-                changeOften(*this->m_module);
+                ModuleServices::changeOften(*this->m_module);
         };
     m_button = new ExIconButton(b);
     lay->addWidget(m_button);

@@ -39,6 +39,10 @@ struct ModuleServices {
     // Adds (true) or removes a frequent module on the server, true when it was changed; none:
     // the long press is disabled.
     static inline std::function<QCoro::Task<bool>(qint64 id, bool often)> moveToOften;
+    // A long press on a module: asks to add it to the frequent modules (one already there: to
+    // remove it, unless `mayRemove` is false, when nothing is asked) and, on yes, publishes
+    // "refreshOftenModule" once the server has answered, whatever it said.
+    static QCoro::Task<void> changeOften(ModuleData m, bool mayRemove = true);
     // The first help topic with a video for the module (narrowed to `useId`).
     static inline std::function<std::optional<ModuleHelpTopic>(qint64 id, std::optional<qint64> useId)> helpTopic;
     // Opens a path of the web host in the browser.

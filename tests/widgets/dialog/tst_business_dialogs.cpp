@@ -66,6 +66,16 @@ QLineEdit *fieldOf(const QString &row) {
     return e ? e->editor()->lineEdit() : nullptr;
 }
 QWidget *focused() { return QApplication::focusWidget(); }
+// A new bill of 100.00 before discount, in a firm of two amount and discount decimals.
+BM *billOf100() {
+    firmFormat().decimalTotal = 2;
+    firmFormat().decimalDiscount = 2;
+    BM *bm = BM::newBill();
+    bm->sumTotal = 100;
+    bm->cartPriceTotal = 100;
+    bm->cartTotal = 100;
+    return bm;
+}
 BottomDataSheet *shownSheet() {
     for (QWidget *top : QApplication::topLevelWidgets())
         for (auto *s : top->findChildren<BottomDataSheet *>())
@@ -359,12 +369,7 @@ private Q_SLOTS:
     // ---- whole-bill discount ----
 
     void discountFromTheKeyboard() {
-        firmFormat().decimalTotal = 2;
-        firmFormat().decimalDiscount = 2;
-        BM *bm = BM::newBill();
-        bm->sumTotal = 100;
-        bm->cartPriceTotal = 100;
-        bm->cartTotal = 100;
+        BM *bm = billOf100();
         auto task = showDiscountDialog(*bm, 500);
         QTRY_VERIFY(fieldOf(QStringLiteral("rateRow")) && fieldOf(QStringLiteral("rateRow"))->hasFocus());
         QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
@@ -400,12 +405,7 @@ private Q_SLOTS:
     // The "优惠/单价" choice from the keyboard: Tab reaches it, Right and Left choose, and Space
     // on "保存" returns the kind chosen.
     void discountKindByKeys() {
-        firmFormat().decimalTotal = 2;
-        firmFormat().decimalDiscount = 2;
-        BM *bm = BM::newBill();
-        bm->sumTotal = 100;
-        bm->cartPriceTotal = 100;
-        bm->cartTotal = 100;
+        BM *bm = billOf100();
         auto task = showDiscountDialog(*bm, 500);
         QTRY_VERIFY(fieldOf(QStringLiteral("rateRow")) && fieldOf(QStringLiteral("rateRow"))->hasFocus());
         auto *kinds = inTop<CheckBoxList>(QStringLiteral("kindList"));

@@ -273,8 +273,13 @@ void CalculateColumnPage::redraw() {
     m_formula->setText(parts.join(QLatin1Char(' ')));
     setDecimalLen(m_decimalLen);
 
+    // The button whose press redraws the page is still in its own press handler: the old
+    // choices go once that has returned.
     while (QLayoutItem *item = m_choicesLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     const ScreenWork::Ticket self = work().alive();
