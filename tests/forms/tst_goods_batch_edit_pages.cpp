@@ -13,6 +13,9 @@
 #include "standin_goods_list_routes.h"
 #include "test_env.h"
 #include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/goods_class_panel.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
 
@@ -85,6 +88,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         rows(QStringLiteral("goods_batch_switch")).clear();
+        rows(QStringLiteral("goods_class")).clear();
         m_dialogs.reset();
     }
 
@@ -157,6 +161,76 @@ private Q_SLOTS:
         page.setTexts(QString(), QString(), QStringLiteral("热销"), QStringLiteral("处理"));
         QTRY_COMPARE(page.previewTexts().size(), 3);
         QCOMPARE(page.previewTexts()[0], QStringLiteral("2020处理款3"));
+    }
+
+    // The state preview: code and name, the state now and the target in orange, 6 : 1 : 1.
+    void statePreviewShowsNowAndTarget() {
+        m_model->goodsList[1].status = 0;
+        m_model->goodsList[1].code = QStringLiteral("G02");
+        m_model->selectSingleGoods(1); // chosen again, as it is now
+        m_model->selectSingleGoods(1);
+        BatchEditStatus page(m_model.get(), m_frame->app.get());
+        page.resize(480, 700);
+        page.show();
+        page.setStatus(1);
+        QTRY_COMPARE(page.previewTexts().size(), 3);
+        QVERIFY(page.previewTexts().contains(QStringLiteral("2020热销款1 启用 启用")));
+        QVERIFY2(page.previewTexts().contains(QStringLiteral("G022020热销款2 停用 启用")), qPrintable(page.previewTexts().join('|')));
+        auto *preview = page.findChild<QWidget *>(QStringLiteral("batchPreview"));
+        QVERIFY(preview);
+        QWidget *row = nullptr;
+        for (QWidget *w : preview->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->property("deleting").toBool() && w->findChildren<QLabel *>().size() == 3)
+                row = w;
+        QVERIFY(row);
+        const QList<QLabel *> cells = row->findChildren<QLabel *>();
+        QTRY_VERIFY(cells[0]->width() > 4 * cells[2]->width());
+        QCOMPARE(cells[2]->palette().color(QPalette::WindowText), QColor(QStringLiteral("orange")));
+        QCOMPARE(cells[0]->textFormat(), Qt::PlainText);
+    }
+
+    // The class page chooses in the goods editor's chooser: no "全部", with its add button, 80 %
+    // of the window high.
+    void classChooserIsTheEditors() {
+        rows(QStringLiteral("goods_class")) = {Json::parse(R"({"id": 1, "name": "饮料", "par_id": 0})"),
+                                               Json::parse(R"({"id": 11, "name": "果汁", "par_id": 1})"),
+                                               Json::parse(R"({"id": 2, "name": "零食", "par_id": 0})")};
+        BatchEditClass page(m_model.get(), m_frame->app.get());
+        page.show();
+        auto *panel = page.findChild<GoodsClassPanel *>(QStringLiteral("classChooser"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->loaded());
+        QTRY_VERIFY(!panel->sheetList(0).isEmpty());
+        for (const GoodsClassPanel::Entry &e : panel->sheetList(0))
+            QVERIFY(e->name != QStringLiteral("全部"));
+        panel->tapSheet(panel->sheetList(0).first(), 0);
+        QTRY_VERIFY(panel->showsAddButton(0) && panel->showsAddButton(1));
+        QTRY_VERIFY(page.previewTexts().size() == 3 &&
+                    page.previewTexts()[0].contains(panel->sheetList(0).first()->name));
+        const QWidget *host = DialogRoute::defaultHost();
+        QCOMPARE(panel->height(), std::max(360, int((host ? host->height() : 600) * 0.8)));
+    }
+
+    // Focusing a level's value previews that level before anything is typed.
+    void focusPreviewsTheLevel() {
+        BatchEditPrice page(m_model.get(), m_frame->app.get());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_COMPARE(page.priceRows().size(), 3);
+        const QList<TextEditor *> values = page.findChildren<TextEditor *>(QStringLiteral("priceValue"));
+        QCOMPARE(values.size(), 2);
+        const auto headShows = [&page](const QString &text) {
+            for (QLabel *l : page.findChildren<QLabel *>())
+                if (l->text() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(!headShows(QStringLiteral("原 批发价")));
+        QTest::mouseClick(values[1]->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(headShows(QStringLiteral("原 批发价")));
+        QVERIFY(headShows(QStringLiteral("新 批发价")));
+        QTest::mouseClick(values[0]->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(headShows(QStringLiteral("原 零售价")));
     }
 
     // An emptied field is no change; a division by 0 is refused; neither asks.

@@ -34,12 +34,15 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/list/list_sheet.h"
+#include "widgets/widget_theme.h"
 #include "widgets/widget_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
@@ -585,6 +588,61 @@ private Q_SLOTS:
             QCOMPARE(page.findChild<QLabel *>(QStringLiteral("tpTitle"))->text(), QStringLiteral("最近交易（王五）"));
     }
 
+    // A long press (right click on the desktop) on a recent trade offers "置顶" and "删除" in a
+    // sheet headed "你选择了：" and the goods: a pin puts the goods first, a removal takes it out.
+    void tradeTileSheet() {
+        m_bill->typeId = 4;
+        SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList7"));
+        SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList7"));
+        BillSearchGoodsPage page(m_bill.get(), false);
+        page.show();
+        settle();
+        const auto tiles = [&page] {
+            QStringList names;
+            if (auto *box = page.findChild<QWidget *>(QStringLiteral("tpTiles")))
+                for (QPushButton *b : box->findChildren<QPushButton *>())
+                    if (b->isVisible())
+                        names << b->objectName();
+            return names;
+        };
+        QTRY_COMPARE(tiles(), (QStringList{QStringLiteral("tile_601"), QStringLiteral("tile_603")}));
+        auto *box = page.findChild<QWidget *>(QStringLiteral("tpTiles"));
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("tile_603")), Qt::RightButton);
+        QLabel *title = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (title = DialogRoute::top()->findChild<QLabel *>(QStringLiteral("tileSheetTitle"))));
+        QCOMPARE(title->text(), QStringLiteral("你选择了：T603牛奶(盒)"));
+        auto *sort = page.findChild<QPushButton *>(QStringLiteral("tpSort"));
+        QVERIFY(sort && !sort->styleSheet().contains(WidgetTheme::primary().name()));
+        const auto entry = [](int index) -> ListSheetEntry * {
+            for (ListSheetEntry *e : DialogRoute::top()->findChildren<ListSheetEntry *>())
+                if (e->index() == index)
+                    return e;
+            return nullptr;
+        };
+        QVERIFY(entry(0) && entry(1));
+        QTest::mouseClick(entry(0), Qt::LeftButton);
+        QTRY_COMPARE(tiles(), (QStringList{QStringLiteral("tile_603"), QStringLiteral("tile_601")}));
+        // Held down on 601, then "删除".
+        box = page.findChild<QWidget *>(QStringLiteral("tpTiles"));
+        QPointer<QPushButton> held = box->findChild<QPushButton *>(QStringLiteral("tile_601"));
+        QTest::mousePress(held, Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top() && (title = DialogRoute::top()->findChild<QLabel *>(QStringLiteral("tileSheetTitle"))));
+        if (held)
+            QTest::mouseRelease(held, Qt::LeftButton);
+        QCOMPARE(title->text(), QStringLiteral("你选择了：T601衬衫(件)"));
+        QVERIFY(entry(1));
+        QTest::mouseClick(entry(1), Qt::LeftButton);
+        QTRY_COMPARE(tiles(), QStringList{QStringLiteral("tile_603")});
+        QVERIFY(m_bill->cartGoodsList.isEmpty()); // neither press picked the goods
+        // Sorted by code, the sort button takes the primary colour.
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("tpSort")), Qt::LeftButton);
+        QTRY_VERIFY((sort = page.findChild<QPushButton *>(QStringLiteral("tpSort"))) &&
+                    sort->styleSheet().contains(WidgetTheme::primary().name()));
+        SpUtil::remove(QStringLiteral("billSelectGoodsSort"));
+        SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList7"));
+        SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList7"));
+    }
+
     // "清空" beside the recent searches asks first and empties them for good; with none it asks
     // nothing. The field has the focus and its text is chosen whole when it takes it.
     void searchRecentClear() {
@@ -710,6 +768,45 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
         // What is still outstanding: 10 − 6 ÷ 2.
         QTRY_COMPARE(page.model().list.first().row.first().detail.first().orderQty, 7.0);
+    }
+
+    // An order's card: the type's tile; per row and per detail what was ordered, what arrived
+    // or is chosen and what is outstanding, with a mark once nothing is; a batch's code and
+    // production day.
+    void importCardLines() {
+        auto &bills = server().store().collection(QStringLiteral("bill_info")).rows;
+        bills.clear();
+        bills << Json{{"id", 802}, {"type_id", 6}, {"code", "XD-802"}, {"tp_id", 7}, {"cash_money", 0.0},
+                      {"rows", {{{"id", 1}, {"goods_id", 601}, {"goods_name", "衬衫"}, {"goods_code", "T601"},
+                                 {"goods_unit_name", "件"}, {"qty", 16.0}, {"cart_total", 160.0},
+                                 {"details", {{{"spec_id", 62}, {"spec_name", "箱"}, {"color_id", 71}, {"color_name", "红"},
+                                               {"size_id", 81}, {"unit_rate", 2.0}, {"qty", 5.0}, {"arrive_qty", 4.0},
+                                               {"price", 10.0}},
+                                              {{"spec_id", 61}, {"spec_name", "件"}, {"unit_rate", 1.0}, {"qty", 6.0},
+                                               {"price", 10.0},
+                                               {"batchs", {{{"code", "B7"}, {"prod_date", "2026-02-03"}, {"qty", 6.0}}}}}}}}}}};
+        ImportBillPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QTRY_VERIFY(!page.model().loading && page.model().noMore && page.findChild<QWidget *>(QStringLiteral("billCard_0")));
+        auto *card = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
+        QVERIFY(card->findChild<BillTypeCard *>());
+        const auto text = [&page](const char *name) {
+            auto *c = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
+            QLabel *l = c ? c->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+            return l ? l->text() : QStringLiteral("<none>");
+        };
+        QCOMPARE(text("rowArrive"), QStringLiteral("16 - 4 = 12  件"));
+        QCOMPARE(text("detailArrive_0"), QStringLiteral("5 - 2 = 3"));
+        QCOMPARE(text("detailArrive_1"), QStringLiteral("6 - 0 = 6"));
+        QCOMPARE(text("detail1Batch"), QStringLiteral("批号：B7"));
+        QVERIFY(text("detail1ProdDate").startsWith(QStringLiteral("生产日：")));
+        QVERIFY(text("detail1ProdDate").contains(QStringLiteral("2026")));
+        QCOMPARE(text("rowChosen"), QStringLiteral("数量：0"));
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("billToggle")), Qt::LeftButton);
+        QTRY_COMPARE(text("rowArrive"), QStringLiteral("16 - 16 = 0  件 ✓"));
+        QCOMPARE(text("detailArrive_0"), QStringLiteral("5 - 5 = 0"));
+        QCOMPARE(text("rowChosen"), QStringLiteral("数量：12"));
     }
 
     // A detail's quantity typed in its dialog takes no sign; the search field searches once

@@ -20,10 +20,12 @@
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <cstdlib>
 
 namespace tst_bill_page_actions_ui {
 
@@ -187,6 +189,46 @@ private Q_SLOTS:
         testenv::wait(posted.press(B::Rollback));
         QVERIFY(server().requestsTo(QStringLiteral("bill/rollback")).isEmpty());
         QCOMPARE(m_bill->status, 1);
+    }
+
+    // The receipt bar as drawn: the draft action on a light green, the post action on the deep
+    // primary colour, "改为草稿" outlined.
+    void receiptBarColours()
+    {
+        using B = BillPageActions::ReceiptButton;
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+                   std::abs(a.blue() - b.blue()) <= 12;
+        };
+        const auto background = [](QPushButton *b) {
+            const QImage shot = b->grab().toImage();
+            return shot.pixelColor(6, shot.height() / 2);
+        };
+        m_bill->typeId = 14;
+        BillReceiptInfo draft(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());
+        draft.resize(600, 800);
+        draft.show();
+        QPushButton *save = draft.button(B::Draft);
+        QPushButton *post = draft.button(B::Post);
+        QVERIFY(save && post);
+        QTRY_VERIFY(save->isVisible());
+        const QColor green = background(save);
+        QVERIFY2(green.green() > green.red() + 20 && green.green() > green.blue() + 20, qPrintable(green.name()));
+        QVERIFY(!save->font().bold());
+        QVERIFY2(near(background(post), WidgetTheme::deepPrimary()), qPrintable(background(post).name()));
+        QVERIFY(post->font().bold());
+        m_bill->typeId = 13;
+        m_bill->id = 9;
+        m_bill->status = 1;
+        BillReceiptInfo posted(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());
+        posted.resize(600, 800);
+        posted.show();
+        QPushButton *rollback = posted.button(B::Rollback);
+        QVERIFY(rollback);
+        QTRY_VERIFY(rollback->isVisible());
+        const QImage shot = rollback->grab().toImage();
+        QVERIFY2(near(shot.pixelColor(0, shot.height() / 2), WidgetTheme::outline()),
+                 qPrintable(shot.pixelColor(0, shot.height() / 2).name()));
     }
 };
 

@@ -372,6 +372,40 @@ private Q_SLOTS:
     }
 
     // Closing the sheet with no SKU left takes the line out and recomputes the bill.
+    // A colour's arrow opens or closes its sizes; a long press (right click on the desktop)
+    // opens or closes every colour.
+    void colourLongPressOpensAll() {
+        m_bill->typeId = 4;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        Firm::data.tradeId = 1;
+        QPointer<CartGoods> l = line();
+        l->goodsRecord->color = {BillGoodsDataColor{5, QStringLiteral("红")}, BillGoodsDataColor{6, QStringLiteral("蓝")}};
+        l->goodsRecord->size = {BillGoodsDataSize{8, QStringLiteral("M")}};
+        sku(l, 1, 5, 8);
+        cache(l);
+        openFromCard(l);
+        QTRY_VERIFY(sheetEditor("sizeQty_0_0") && sheetEditor("sizeQty_1_0"));
+        const auto toggle = [](int colour) {
+            auto *sheet = sheetShown<CartSheetPage>();
+            return sheet ? sheet->findChild<QPushButton *>(QStringLiteral("toggle_%1").arg(colour)) : nullptr;
+        };
+        QVERIFY(toggle(0));
+        QTest::mouseClick(toggle(0), Qt::RightButton);
+        QTRY_VERIFY(!sheetEditor("sizeQty_0_0") && !sheetEditor("sizeQty_1_0"));
+        // Held down: all open again once the press lasts.
+        QPointer<QPushButton> held = toggle(1);
+        QTest::mousePress(held, Qt::LeftButton);
+        QTRY_VERIFY(sheetEditor("sizeQty_0_0") && sheetEditor("sizeQty_1_0"));
+        if (held) // the redraw may already have replaced the pressed arrow
+            QTest::mouseRelease(held, Qt::LeftButton);
+        // A tap flips its own colour only.
+        QTRY_VERIFY(toggle(1));
+        QTest::mouseClick(toggle(1), Qt::LeftButton);
+        QTRY_VERIFY(!sheetEditor("sizeQty_1_0"));
+        QVERIFY(sheetEditor("sizeQty_0_0"));
+    }
+
     void closingWithoutSkuRemovesLine() {
         m_bill->typeId = 4;
         m_bill->tp.id = 7;

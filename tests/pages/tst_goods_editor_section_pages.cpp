@@ -23,6 +23,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/grid_editor.h"
 #include "widgets/widget_fixture.h"
 
@@ -235,6 +236,36 @@ private Q_SLOTS:
         QCOMPARE(m.selectUnit.unitType, std::optional<qint64>(3));
         QCOMPARE(gridRows(), before);
         QCOMPARE(chosen(), before);
+        // A spec added in the picker (stored on the service at once), then "放弃": it stays in
+        // the unit's list, not chosen, and the grid still shows what is chosen.
+        picking = w.addSpecs();
+        QTRY_VERIFY(DialogRoute::top() && (picker = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("selectSpecPage"))));
+        auto *add = picker->findChild<QAbstractButton *>(QStringLiteral("addSpecChip"));
+        QVERIFY(add);
+        add->click();
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (dialog = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("specInputDialog"))));
+        auto *name = dialog->findChild<TextEditor *>(QStringLiteral("specName"));
+        auto *rate = dialog->findChild<TextEditor *>(QStringLiteral("specRate"));
+        QVERIFY(name && rate);
+        name->lineEdit()->insert(QStringLiteral("包")); // typed: keyClicks takes ASCII only
+        QTest::keyClicks(rate->lineEdit(), QStringLiteral("20"));
+        auto *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("confirmButton"));
+        QVERIFY(ok);
+        ok->click();
+        QTRY_COMPARE(m.selectUnit.specList.size(), qsizetype(4));
+        QVERIFY(m.selectUnit.specList.last().select);
+        const std::optional<qint64> added = m.selectUnit.specList.last().id;
+        QVERIFY(added);
+        cancel = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (cancel = DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("cancelButton"))));
+        cancel->click();
+        testenv::wait(std::move(picking));
+        QCOMPARE(m.selectUnit.specList.size(), qsizetype(4));
+        QCOMPARE(m.selectUnit.specList.last().id, added);
+        QVERIFY(!m.selectUnit.specList.last().select);
+        QCOMPARE(chosen(), before);
+        QCOMPARE(gridRows(), chosen());
         Firm::priceLevelList.clear();
     }
 

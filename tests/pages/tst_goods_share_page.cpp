@@ -9,6 +9,7 @@
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
+#include "standin_object_store.h"
 #include "util/image_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_share_page {
@@ -30,6 +32,15 @@ class TstGoodsSharePage : public QObject {
     std::unique_ptr<testenv::StandinFixture> m_standin;
 
     standin::Server &server() { return m_standin->server(); }
+
+    // Each "mina/share/save" answers 300 ms late.
+    void stallSaves() {
+        standin::Fault f;
+        f.path = QStringLiteral("mina/share/save");
+        f.kind = standin::Fault::Kind::Stall;
+        f.delayMs = 300;
+        server().addFault(f);
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -240,17 +251,72 @@ private Q_SLOTS:
         QTRY_COMPARE(page.state()->rows.size(), 2);
         QTRY_VERIFY(page.state()->sceneId);
         testenv::ScriptedDialogs dialogs;
-        standin::Fault f;
-        f.path = QStringLiteral("mina/share/save");
-        f.kind = standin::Fault::Kind::Stall;
-        f.delayMs = 300;
-        server().addFault(f);
+        stallSaves();
         press(page.saveButton());
         press(page.saveButton());
         testenv::wait(page.save());
         QTRY_COMPARE(dialogs.toasts.count(QStringLiteral("分享已成功保存到分享管理中")), 1);
         QTest::qWait(100);
         QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+    }
+
+    // A double "保存" with a mini-program code still to be stored: the code is uploaded once,
+    // and the one save names that one object.
+    void doubleSaveWithAPendingCode() {
+        GoodsSharePage page({{1, 2}});
+        page.setParent(m_frame->app.get());
+        page.resize(480, 800);
+        page.show();
+        const auto restore = qScopeGuard([&page] { page.setParent(nullptr); });
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QTRY_VERIFY(page.state()->sceneId);
+        auto *codes = page.findChild<ExIconButton *>(QStringLiteral("shareCodes"));
+        QVERIFY(codes);
+        QTest::mouseClick(codes, Qt::LeftButton, {}, codes->rect().center());
+        QCheckBox *mini = nullptr;
+        QTRY_VERIFY((mini = m_frame->app->findChild<QCheckBox *>(QStringLiteral("codeMiniProg"))) && mini->isVisible());
+        mini->setChecked(true);
+        auto *ok = mini->parentWidget()->findChild<QWidget *>(QStringLiteral("saveButton"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        QTRY_VERIFY(page.state()->pendingCodeId && page.state()->codeBytes);
+        standin::ObjectStore &store = standin::objectStore(server());
+        const qsizetype puts = store.puts().size();
+        testenv::ScriptedDialogs dialogs;
+        stallSaves();
+        press(page.saveButton());
+        press(page.saveButton());
+        QTRY_COMPARE(dialogs.toasts.count(QStringLiteral("分享已成功保存到分享管理中")), 1);
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
+        QCOMPARE(store.puts().size(), puts + 1);
+        const QString key = store.puts().last().key;
+        const Json body = server().requestsTo("mina/share/save").last().json();
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(key.endsWith(QString::fromStdString(body["code_image"].get<std::string>())), qPrintable(key));
+        QCOMPARE(page.state()->codeImageKey, std::optional<QString>(QString::fromStdString(body["code_image"].get<std::string>())));
+    }
+
+    // A goods name that looks like markup is shown as it is, at one line's height.
+    void posterNameIsPlainText() {
+        QList<Json> &goods = server().store().collection("goods").rows;
+        const Json kept = goods[0];
+        const auto restore = qScopeGuard([&goods, kept] { goods[0] = kept; });
+        const QString name = QStringLiteral("<font size=40>大</font><img src=x>");
+        goods[0]["name"] = name.toStdString();
+        GoodsSharePage page({{1, 2}});
+        page.resize(480, 800);
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        QLabel *shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *l : page.poster()->findChildren<QLabel *>(QStringLiteral("posterGoodsName")))
+                if (l->text() == name)
+                    shown = l;
+            return shown != nullptr;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QVERIFY(shown->sizeHint().height() < 2 * shown->fontMetrics().height());
     }
 
     // A cancelled tips dialog keeps the tips; a confirmed empty text clears them.

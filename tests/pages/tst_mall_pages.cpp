@@ -28,11 +28,13 @@
 #include "standin_staff_routes.h"
 #include "test_env.h"
 #include "util/currency.h"
+#include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/env.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
+#include "widgets/common_widget/value_text.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
@@ -40,6 +42,7 @@
 #include "widgets/media/select_image.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -299,6 +302,36 @@ private Q_SLOTS:
         QTRY_COMPARE(page.findChild<ClickItem *>(QStringLiteral("mallVisitors"))->params().value.value_or(QString()),
                      QStringLiteral("需审核"));
         QCOMPARE(page.state()->onlinePayText(), QStringLiteral("未开通"));
+    }
+
+    // "订单最低消费" is money with the currency sign in bold primary; the warehouse picker marks
+    // the search text in its rows.
+    void lowTotalAndWarehousePicker() {
+        rows("mall_config")[0]["online_bill_low_total"] = 12.5;
+        MallConfigPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(page.partsLoaded() && page.findChild<QWidget *>(QStringLiteral("mallLowTotal")), 5000);
+        auto *low = page.findChild<QWidget *>(QStringLiteral("mallLowTotal"));
+        auto *money = low->findChild<TotalText *>();
+        QVERIFY(money);
+        QVERIFY(money->currencyLabel());
+        QVERIFY2(money->shownText().contains(QStringLiteral("12.5")), qPrintable(money->shownText())); // in the firm's notation
+        auto *amount = money->findChild<QLabel *>(QStringLiteral("amount"));
+        QVERIFY(amount && amount->font().bold());
+        QCOMPARE(amount->palette().color(QPalette::WindowText), WidgetTheme::primary());
+        m_dialogs->pickAnswers.clear();
+        auto *whse = page.findChild<ClickItem *>(QStringLiteral("mallWarehouse"));
+        QVERIFY(whse);
+        auto *value = whse->findChild<QWidget *>(QStringLiteral("valueButton"));
+        QVERIFY(value);
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTRY_COMPARE(m_dialogs->picks.size(), 1);
+        const RecordPickRequest &asked = m_dialogs->picks.first();
+        QCOMPARE(asked.title, QStringLiteral("仓库列表"));
+        QVERIFY(asked.rowText);
+        const Json row{{"id", 4}, {"code", "C仓1"}, {"name", "总仓"}};
+        QCOMPARE(asked.rowText(row, QStringLiteral("仓")), QStringLiteral("C┋仓┋1总┋仓┋"));
+        QCOMPARE(asked.rowText(row, QString()), QStringLiteral("C仓1总仓"));
     }
 
     // A firm whose decimal mark is ",": the minimum order and the uniform freight open in the

@@ -24,6 +24,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace tst_mall_promote_view_pages {
@@ -111,6 +112,46 @@ private Q_SLOTS:
         testenv::wait(p->save());
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("请先选择促销方案")));
         QCOMPARE(server().requestsTo(QStringLiteral("mall/limit/widget_info")).size(), qsizetype(0));
+    }
+
+    // The discount and special-price pages: the tile alone in its card, the steppers below and
+    // the preview scrolling in the rest of the page at its width; the spend-threshold page: tile
+    // and steppers in one card, the preview under "效果预览" in the page's own scroll.
+    void editorLayouts_data() {
+        QTest::addColumn<int>("kind"); // 0 discount, 1 spend threshold, 2 special price
+        QTest::newRow("limit") << 0;
+        QTest::newRow("reach") << 1;
+        QTest::newRow("special") << 2;
+    }
+    void editorLayouts() {
+        QFETCH(int, kind);
+        MallLimitEntity limit;
+        MallReachEntity reach;
+        MallSpecialEntity special;
+        QWidget *opened = kind == 0   ? static_cast<QWidget *>(new LimitViewPage(&limit, nullptr))
+                          : kind == 1 ? static_cast<QWidget *>(new ReachViewPage(&reach, nullptr))
+                                      : static_cast<QWidget *>(new SpecialViewPage(&special, nullptr));
+        auto shown = Routes::inst().to(opened);
+        QTRY_VERIFY(page<PromoteViewPage>());
+        PromoteViewPage *p = page<PromoteViewPage>();
+        QTRY_VERIFY(p->preview() && p->preview()->isVisible());
+        auto *card = p->findChild<QWidget *>(QStringLiteral("promoteCard"));
+        QVERIFY(card);
+        QVERIFY(card->findChild<QWidget *>(QStringLiteral("promoteTile")));
+        const bool steppersInCard = card->findChild<ScopeIntEditor *>(QStringLiteral("colsStepper")) != nullptr;
+        auto *scroll = p->findChild<QScrollArea *>(QStringLiteral("previewScroll"));
+        if (kind == 1) {
+            QVERIFY(steppersInCard);
+            QVERIFY(!scroll);
+            return;
+        }
+        QVERIFY(!steppersInCard);
+        QVERIFY(scroll && scroll->isAncestorOf(p->preview()));
+        QTRY_COMPARE(p->preview()->width(), scroll->viewport()->width());
+        QVERIFY(scroll->viewport()->width() != 380);
+        // The preview takes the rest of the page: its scroll reaches down to the page's bottom.
+        const QWidget *body = scroll->parentWidget();
+        QVERIFY(body->height() - (scroll->geometry().bottom() + 1) < 30);
     }
 
     void saveMethod_data() {

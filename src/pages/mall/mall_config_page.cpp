@@ -11,8 +11,10 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/common_widget/card_panel.h"
+#include "widgets/common_widget/value_text.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/list/selector_pieces.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
@@ -187,7 +189,12 @@ QWidget *MallConfigPage::tradeSection() {
     ClickItemParams low;
     low.label = tt(QStringLiteral("订单最低消费"));
     low.subLabel = tt(QStringLiteral("买家下单的最低额，0不限制"));
-    low.value = mcpAmount(d.onlineBillLowTotal);
+    // Money with the firm's currency sign, in the bold primary style of values.
+    TotalTextParams lowTotal;
+    lowTotal.amount = d.onlineBillLowTotal.toDouble();
+    lowTotal.amountStyle = textStyle(13, WidgetTheme::primary(), true);
+    lowTotal.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    low.valueWidget = new TotalText(lowTotal);
     low.onTap = [this] { m_state->askLowTotal(); };
     auto *lowRow = new ClickItem(low);
     lowRow->setObjectName(QStringLiteral("mallLowTotal"));
@@ -318,12 +325,13 @@ QCoro::Task<void> MallConfigPage::openWarehouse() {
     r.pageSize = 30;
     r.recentKey = QStringLiteral("SearchWarehouse");
     r.recentCount = 9;
-    r.rowText = [](const Json &row, const QString &) {
+    r.rowText = [](const Json &row, const QString &search) {
         const auto text = [&row](const char *k) {
             const auto it = row.find(k);
             return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
         };
-        return text("code") + text("name");
+        // The picker's row draws the marked spans bold orange.
+        return selector::markMatches(text("code") + text("name"), search, QStringLiteral("┋"));
     };
     if (!DialogHooks::pickRecord)
         co_return;

@@ -15,14 +15,18 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/list/goods_class_panel.h"
 #include "widgets/tovana/status_bar.h"
+#include "widgets/widget_theme.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -39,6 +43,29 @@ QLabel *markedLabel(const QString &marked, QWidget *parent = nullptr) {
     auto *l = new QLabel(GoodsListForm::markedHtml(marked), parent);
     l->setTextFormat(Qt::RichText);
     l->setWordWrap(true);
+    return l;
+}
+// One line of plain text in a colour, cut with an ellipsis at the width the row gives it.
+class OneLineLabel : public QLabel {
+public:
+    OneLineLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+QLabel *oneLineLabel(const QString &text, const QColor &color, QWidget *parent) {
+    auto *l = new OneLineLabel(text, parent);
+    setTextColor(l, color);
     return l;
 }
 QWidget *choiceRow(const QStringList &names, int current, std::function<void(int)> onChosen) {
@@ -241,9 +268,16 @@ QWidget *BatchEditStatus::buildBody() {
     v->addWidget(choiceRow(names, m_status, [this](int i) { setStatus(i); }));
     v->addWidget(greyLabel(tt(QStringLiteral("提示：已经做单且未结存的货品，不能直接删除，只能停用"))));
     v->addWidget(greyLabel(countText("共修改%s款，部分已选货品效果预览")));
-    const QString state = names.value(m_status);
-    v->addWidget(previewBox([state](const GoodsListData &g) -> QWidget * {
-        return markedLabel(g.name + QStringLiteral(" ┋") + state + QStringLiteral("┋"));
+    const QString target = names.value(m_status);
+    v->addWidget(previewBox([names, target](const GoodsListData &g) -> QWidget * {
+        auto *row = new QWidget;
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(oneLineLabel(g.code + g.name, WidgetTheme::grey(), row), 6);
+        const qint64 now = g.status.value_or(-1);
+        h->addWidget(oneLineLabel(now == 0 || now == 1 ? names.value(int(now)) : QString(), WidgetTheme::grey(), row), 1);
+        h->addWidget(oneLineLabel(target, QColor(QStringLiteral("orange")), row), 1);
+        return row;
     }));
     v->addStretch(1);
     return body;
@@ -278,8 +312,13 @@ QWidget *BatchEditClass::buildBody() {
         if (self)
             this->chooseClass(c);
     };
+    // The goods editor's chooser: no "全部", with its add buttons.
+    p.style.addable = true;
+    p.style.editable = true;
     auto *panel = new GoodsClassPanel(p);
-    panel->setMinimumHeight(360);
+    panel->setObjectName(QStringLiteral("classChooser"));
+    const QWidget *host = DialogRoute::defaultHost();
+    panel->setFixedHeight(std::max(360, int((host ? host->height() : 600) * 0.8)));
     v->addWidget(panel);
     v->addWidget(greyLabel(countText("共修改%s款，部分已选商品效果预览")));
     v->addWidget(previewBox([self, this](const GoodsListData &g) -> QWidget * {
@@ -484,22 +523,27 @@ QWidget *BatchEditPrice::buildBody() {
                 this->setCalcType(i, t);
         });
         h->addWidget(menu);
-        ItemEditorParams p;
-        p.label = new QLabel;
-        p.labelWidth = 0;
+        TextEditorParams p;
         p.hintText = QString();
         p.textAlign = Qt::AlignCenter;
         p.keyboardType = TextInputType::numberWithOptions(false, true);
         p.decimalPlaces = decimals;
         p.maxLength = 10;
+        p.width = 80;
+        p.height = 40;
         p.iniValue = m_levels[i].value ? TypedNumber::editText(*m_levels[i].value, -1) : QString();
+        // The level the user is at is the one previewed, from the focus on.
+        p.onFocus = [self, this, i] {
+            if (self)
+                this->previewLevel(i);
+        };
         p.onChanged = [self, this, i](const QString &t) {
             if (self) {
                 this->m_previewed = i;
                 this->setValue(i, t);
             }
         };
-        auto *editor = new ItemEditor(p);
+        auto *editor = new TextEditor(p);
         editor->setObjectName(QStringLiteral("priceValue"));
         editor->setFixedWidth(80);
         h->addWidget(editor);

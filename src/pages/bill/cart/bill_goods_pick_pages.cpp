@@ -9,18 +9,22 @@
 #include "model/cart_sheet_model.h"
 #include "model/firm.h"
 #include "pages/bill/cart/bill_goods_pick_widgets.h"
+#include "pages/bill/info/bill_info_tap.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/platform_services.h"
 #include "util/dialog_hooks.h"
+#include "util/image_utils.h"
 #include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
+#include "util/time_utils.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/list_sheet.h"
 #include "widgets/widget_theme.h"
 
 #include <QAction>
@@ -46,6 +50,26 @@ QPushButton *button(QWidget *owner, const QString &text, const QString &name, st
     b->setObjectName(name);
     QObject::connect(b, &QPushButton::clicked, owner, [onClick] { onClick(); });
     return b;
+}
+
+// A goods photo cropped square, that many pixels wide.
+GoodsImageWidget *goodsPhoto(const QString &photo, int size)
+{
+    GoodsImageParams img;
+    img.photo = photo;
+    img.size = size;
+    img.styleSuffix = CosStyle::crop200;
+    return new GoodsImageWidget(img);
+}
+
+// "批号" and "生产日" of an imported line, each when it is set.
+void batchLines(QVBoxLayout *into, const BillImportDataRowDetail &detail, const QString &prefix)
+{
+    if (!detail.batchCode.isEmpty())
+        into->addWidget(plainLabel(tt("批号") + QStringLiteral("：") + detail.batchCode, textStyle(12), prefix + QStringLiteral("Batch")));
+    if (!detail.prodDate.isEmpty())
+        into->addWidget(plainLabel(tt("生产日") + QStringLiteral("：") + timeStrToDate(detail.prodDate), textStyle(12),
+                                   prefix + QStringLiteral("ProdDate")));
 }
 
 QString footerOf(double qty, double total, bool masked)
@@ -153,11 +177,7 @@ void BillSelectComboPage::refresh()
         w->setObjectName(QStringLiteral("comboRow_%1").arg(i));
         auto *lay = new QHBoxLayout(w);
         if (!row.photo.isEmpty()) {
-            GoodsImageParams img;
-            img.photo = row.photo;
-            img.size = 60;
-            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-            lay->addWidget(new GoodsImageWidget(img));
+            lay->addWidget(billpickpages::goodsPhoto(row.photo, 60));
         }
         auto *texts = new QVBoxLayout();
         QLabel *title = plainLabel(row.code + row.name, textStyle(14, {}, true), QStringLiteral("rowTitle"));
@@ -367,11 +387,7 @@ void BillScannerPage::refresh()
         card->setObjectName(QStringLiteral("scanRow_%1").arg(index++));
         auto *lay = new QHBoxLayout(card);
         if (!l->photo.isEmpty()) {
-            GoodsImageParams img;
-            img.photo = l->photo;
-            img.size = 55;
-            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-            lay->addWidget(new GoodsImageWidget(img));
+            lay->addWidget(billpickpages::goodsPhoto(l->photo, 55));
         }
         auto *texts = new QVBoxLayout();
         auto *titleLine = new QHBoxLayout();
@@ -537,6 +553,26 @@ QCoro::Task<void> BillSearchGoodsPage::back()
         Routes::inst().back();
 }
 
+QCoro::Task<void> BillSearchGoodsPage::tradeTileSheet(qint64 id, QString name)
+{
+    const ScreenWork::Ticket self = work().alive();
+    ListSheetOptions o;
+    o.borderRadius = BorderRadius{5, 5, 0, 0};
+    o.titleWidget = plainLabel(tt("你选择了：") + name, textStyle(13, WidgetTheme::grey()), QStringLiteral("tileSheetTitle"));
+    const QStringList actions = {tt("置顶"), tt("删除")};
+    o.itemCount = int(actions.size());
+    o.builder = [actions](QWidget *, int index) -> QWidget * {
+        return plainLabel(actions.value(index), textStyle(14), QStringLiteral("tileAction"));
+    };
+    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
+    if (!self || !chosen)
+        co_return;
+    if (*chosen == 0)
+        m_model.pinTpGoods(id);
+    else if (*chosen == 1)
+        m_model.removeTpGoods(id);
+}
+
 QCoro::Task<void> BillSearchGoodsPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
@@ -558,18 +594,22 @@ void BillSearchGoodsPage::refresh()
         for (int i = 0; i < items.size(); ++i) {
             const auto [id, text] = items.at(i);
             const double qty = m_model.cart->getCartQty(id);
-            auto *tile = new QPushButton(text + (qty != 0 ? QStringLiteral(" [") + roundToQty(qty) + QStringLiteral("]") : QString()));
+            auto *tile = new billinfo::Tappable<QPushButton>(
+                text + (qty != 0 ? QStringLiteral(" [") + roundToQty(qty) + QStringLiteral("]") : QString()));
             tile->setObjectName(QStringLiteral("tile_%1").arg(id));
-            connect(tile, &QPushButton::clicked, this, [this, id = id] { m_model.pickTile(id); });
-            if (trades) {
-                tile->setContextMenuPolicy(Qt::ActionsContextMenu);
-                auto *pin = new QAction(tt("置顶"), tile);
-                connect(pin, &QAction::triggered, this, [this, id = id] { m_model.pinTpGoods(id); });
-                auto *remove = new QAction(tt("删除"), tile);
-                connect(remove, &QAction::triggered, this, [this, id = id] { m_model.removeTpGoods(id); });
-                tile->addAction(pin);
-                tile->addAction(remove);
-            }
+            const ScreenWork::Ticket self = work().alive();
+            const auto pick = [self, this, id = id] {
+                if (self)
+                    m_model.pickTile(id);
+            };
+            connect(tile, &QPushButton::clicked, this, pick); // the keyboard's press
+            tile->onTap = pick;
+            // A long press (or right click) offers "置顶" and "删除", as the hint says.
+            if (trades)
+                tile->onLongPress = [self, this, id = id, text = text] {
+                    if (self)
+                        this->tradeTileSheet(id, text);
+                };
             grid->addWidget(tile, i / 3, i % 3);
         }
         return box;
@@ -589,6 +629,9 @@ void BillSearchGoodsPage::refresh()
                                          textStyle(14, {}, true), QStringLiteral("tpTitle")), 1);
             QPushButton *sortButton = billpickpages::button(this, tt("排序"), QStringLiteral("tpSort"), [this] { m_model.sortTpByCode(); });
             sortButton->setToolTip(tt("按货号排，注意字符串排序规则：7>11，07<11"));
+            // In the primary colour while the trades are sorted by code.
+            if (m_model.sort.index == 1)
+                sortButton->setStyleSheet(QStringLiteral("color:%1;").arg(WidgetTheme::primary().name()));
             tpHead->addWidget(sortButton);
             tpHead->addWidget(billpickpages::button(this, tt("还原"), QStringLiteral("tpRestore"), [this] { m_model.restoreTpDefaults(); }));
             m_body->addLayout(tpHead);
@@ -612,11 +655,7 @@ void BillSearchGoodsPage::refresh()
         row->addAction(pinTop);
         auto *lay = new QHBoxLayout(row);
         if (!g.photo.isEmpty()) {
-            GoodsImageParams img;
-            img.photo = g.photo;
-            img.size = 45;
-            img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-            auto *photo = new GoodsImageWidget(img);
+            GoodsImageWidget *photo = billpickpages::goodsPhoto(g.photo, 45);
             photo->setObjectName(QStringLiteral("rowPhoto"));
             lay->addWidget(photo, 0, Qt::AlignTop);
         }
@@ -798,7 +837,14 @@ QWidget *ImportBillPage::buildCard(int index)
     auto *col = new QVBoxLayout(card);
     auto *top = new QHBoxLayout();
     auto *texts = new QVBoxLayout();
-    texts->addWidget(plainLabel(bill.code, textStyle(14, WidgetTheme::primary(), true), QStringLiteral("billCode")));
+    // The bill type's tile, then the code in the type's colour.
+    auto *codeLine = new QHBoxLayout();
+    if (bill.typeId)
+        codeLine->addWidget(new BillTypeCard(*bill.typeId));
+    codeLine->addWidget(plainLabel(bill.code, textStyle(14, RGB::typeColors(int(bill.typeId.value_or(0))), true),
+                                   QStringLiteral("billCode")),
+                        1);
+    texts->addLayout(codeLine);
     texts->addWidget(plainLabel((order ? tt("交货日期") : tt("业务日期")) + QStringLiteral("：") + bill.date, textStyle(12)));
     texts->addWidget(plainLabel(tt("仓库") + QStringLiteral("：") + bill.whseName + QStringLiteral("     ") + tt("金额") +
                                     QStringLiteral("：") + roundToTotal(bill.cartTotal),
@@ -835,6 +881,11 @@ QWidget *ImportBillPage::buildCard(int index)
         rowBox->setObjectName(QStringLiteral("goodsRow_%1").arg(r));
         auto *rowCol = new QVBoxLayout(rowBox);
         auto *rowTop = new QHBoxLayout();
+        if (!row.photo.isEmpty()) {
+            GoodsImageWidget *photo = billpickpages::goodsPhoto(row.photo, 60);
+            photo->setObjectName(QStringLiteral("rowPhoto"));
+            rowTop->addWidget(photo, 0, Qt::AlignTop);
+        }
         auto *rowTexts = new QVBoxLayout();
         QLabel *name = plainLabel(row.code + row.goodsName, textStyle(13, {}, true), QStringLiteral("rowTitle"));
         name->setWordWrap(true);
@@ -844,9 +895,20 @@ QWidget *ImportBillPage::buildCard(int index)
             rowTexts->addWidget(plainLabel(tt("规格") + QStringLiteral("：") + row.detail.first().specName, textStyle(12),
                                            QStringLiteral("rowSpec")));
         rowTexts->addWidget(plainLabel(tt("单价") + QStringLiteral("：") + roundToPrice(row.price), textStyle(12)));
-        if (single && !row.detail.first().batchCode.isEmpty())
-            rowTexts->addWidget(plainLabel(tt("批号") + QStringLiteral("：") + row.detail.first().batchCode, textStyle(12),
-                                           QStringLiteral("rowBatch")));
+        if (single)
+            billpickpages::batchLines(rowTexts, row.detail.first(), QStringLiteral("row"));
+        if (order) {
+            const double taken = row.arriveQty + row.orderQty;
+            QString line = roundToQty(row.qty) + QStringLiteral(" - ") + roundToQty(taken, {.def = QStringLiteral("0")}) +
+                           QStringLiteral(" = ") + roundToQty(row.qty - taken, {.def = QStringLiteral("0")}) +
+                           QStringLiteral("  ") + row.unitName;
+            if (row.qty == taken)
+                line += QStringLiteral(" ✓");
+            rowTexts->addWidget(plainLabel(line, textStyle(12), QStringLiteral("rowArrive")));
+        } else {
+            rowTexts->addWidget(plainLabel(tt("数量") + QStringLiteral("：") + roundToQty(row.qty), textStyle(12),
+                                           QStringLiteral("rowQty")));
+        }
         rowTop->addLayout(rowTexts, 1);
         auto editorFor = [this, index, r](int d) {
             const BillImportDataRowDetail &detail = m_model.list[index].row[r].detail[d];
@@ -883,7 +945,11 @@ QWidget *ImportBillPage::buildCard(int index)
                                                                refresh();
                                                            });
             rowToggle->setToolTip(tt("按未到货数量批量填充"));
-            rowTop->addWidget(rowToggle);
+            auto *rowRight = new QVBoxLayout();
+            rowRight->addWidget(rowToggle);
+            rowRight->addWidget(plainLabel(tt("数量") + QStringLiteral("：") + roundToQty(row.orderQty, {.def = QStringLiteral("0")}),
+                                           textStyle(12), QStringLiteral("rowChosen")));
+            rowTop->addLayout(rowRight);
         }
         rowCol->addLayout(rowTop);
         if (!single) {
@@ -895,7 +961,22 @@ QWidget *ImportBillPage::buildCard(int index)
                     parts << detail.colorName;
                 if (!detail.sizeName.isEmpty())
                     parts << detail.sizeName;
-                line->addWidget(plainLabel(parts.join(QStringLiteral("/")), textStyle(12)), 1);
+                auto *detailTexts = new QVBoxLayout();
+                detailTexts->addWidget(plainLabel(parts.join(QStringLiteral("/")), textStyle(12)));
+                if (order) {
+                    const double taken = (detail.unitRate != 0 ? detail.arriveQty / detail.unitRate : 0) + detail.orderQty;
+                    detailTexts->addWidget(plainLabel(roundToQty(detail.qty) + QStringLiteral(" - ") +
+                                                          roundToQty(taken, {.def = QStringLiteral("0")}) + QStringLiteral(" = ") +
+                                                          roundToQty(detail.qty - taken, {.def = QStringLiteral("0")}),
+                                                      textStyle(12), QStringLiteral("detailArrive_%1").arg(d)));
+                } else {
+                    detailTexts->addWidget(plainLabel(tt("数量") + QStringLiteral("：") + roundToQty(detail.qty) +
+                                                          QStringLiteral("  ") + tt("单价") + QStringLiteral("：") +
+                                                          roundToPrice(detail.price),
+                                                      textStyle(12), QStringLiteral("detailQty_%1_text").arg(d)));
+                }
+                billpickpages::batchLines(detailTexts, detail, QStringLiteral("detail%1").arg(d));
+                line->addLayout(detailTexts, 1);
                 line->addWidget(editorFor(d));
                 rowCol->addLayout(line);
             }

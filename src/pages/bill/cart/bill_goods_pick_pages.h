@@ -192,6 +192,8 @@ protected:
 private:
     // After "确认清空此前搜索记录?".
     QCoro::Task<void> clearRecent();
+    // A long press on a recent trade: "置顶" or "删除" in a sheet headed by the goods.
+    QCoro::Task<void> tradeTileSheet(qint64 id, QString name);
     BillSearchGoodsModel m_model;
     bool m_started = false;
     QLineEdit *m_field = nullptr;

@@ -7,6 +7,7 @@
 #include "model/stock_model.h"
 #include "model/warehouse_model.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/bill/info/bill_info_tap.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "forms/form_routes.h"
@@ -375,14 +376,23 @@ SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent
     if (type == 10)
         headText += QLatin1Char(' ') + tt(QStringLiteral("实盘")) + QStringLiteral("：") +
                     (c.qty == 0 ? QStringLiteral("--") : roundToQty(c.qty));
-    auto *toggle = new QPushButton(c.opened ? QStringLiteral("▾") : QStringLiteral("▸"));
+    auto *toggle = new billinfo::Tappable<QPushButton>(c.opened ? QStringLiteral("▾") : QStringLiteral("▸"));
     toggle->setObjectName(QStringLiteral("toggle_%1").arg(color));
     toggle->setToolTip(tt(QStringLiteral("小提示：点下箭头可展开，长按全开")));
-    CartGoods *line = state->line;
-    connect(toggle, &QPushButton::clicked, this, [state, color, line] {
+    QPointer<CartGoods> line(state->line);
+    const auto flip = [state, color, line] {
+        if (!line)
+            return;
         state->toggleOpened(color);
         Q_EMIT line->changed();
-    });
+    };
+    // A tap (or the keyboard's press) opens one colour, a long press (or right click) all of them.
+    toggle->onTap = flip;
+    toggle->onLongPress = [state, color, line] {
+        if (line)
+            state->longPressColor(color);
+    };
+    connect(toggle, &QPushButton::clicked, this, flip);
     hl->addWidget(toggle);
     hl->addWidget(richLabel(headText), 1);
     auto *q = qtyEditor(

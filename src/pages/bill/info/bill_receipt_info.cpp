@@ -15,6 +15,7 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/time_utils.h"
+#include "widgets/widget_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -142,8 +143,19 @@ void BillReceiptInfo::rebuildBar()
         b->setObjectName(name);
         if (which == B::Delete)
             b->setMinimumWidth(70);
-        if (which == B::Post)
-            b->setStyleSheet(QStringLiteral("font-weight:bold;"));
+        if (which == B::Draft) {
+            const QColor green = RGB::withOpacity(QColor::fromRgba(0xFF59B21E), 0.4);
+            b->setStyleSheet(QStringLiteral("background-color:rgba(%1,%2,%3,%4); border:none; border-radius:4px; padding:8px;")
+                                 .arg(green.red())
+                                 .arg(green.green())
+                                 .arg(green.blue())
+                                 .arg(green.alpha()));
+        } else if (which == B::Post) {
+            b->setStyleSheet(QStringLiteral("font-weight:bold; color:white; background-color:%1; border:none; border-radius:4px; padding:8px;")
+                                 .arg(WidgetTheme::deepPrimary().name()));
+        } else if (which == B::Rollback) {
+            b->setStyleSheet(QStringLiteral("border:1px solid %1; border-radius:4px; padding:7px;").arg(WidgetTheme::outline().name()));
+        }
         connect(b, &QPushButton::clicked, this, [this, which] { press(which); });
         m_barLay->addWidget(b, 1);
         m_buttons.insert(which, b);

@@ -19,7 +19,10 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optional<TextStyle> style) {
     auto *w = new QWidget();
@@ -32,9 +35,10 @@ QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optiona
 }
 
 namespace limitviewpage {
-class TileCard : public QPushButton {
+// A rounded card behind the tile (and, on the spend-threshold page, its steppers).
+class TileCard : public QWidget {
 public:
-    using QPushButton::QPushButton;
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -43,6 +47,28 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 9, 9);
         p.fillPath(path, WidgetTheme::card());
+    }
+};
+
+// The tile itself: it paints nothing of its own, the card is behind it.
+class TileButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+// The scrolling preview of the discount and special-price pages, drawn again at a new width.
+class PreviewScroll : public QScrollArea {
+public:
+    std::function<void()> onWidth;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override {
+        QScrollArea::resizeEvent(e);
+        if (e->size().width() != e->oldSize().width() && onWidth)
+            onWidth();
     }
 };
 
@@ -108,7 +134,8 @@ void PromoteViewPage::redrawPreview() {
     p.goodsCols = int(m_row->goodsCols.value_or(2));
     p.goodsRows = int(m_row->goodsRows.value_or(1));
     p.placeholder = true;
-    p.width = 380;
+    const int shown = m_previewScroll ? m_previewScroll->viewport()->width() : 0;
+    p.width = shown > 100 ? shown : 380;
     m_preview = new MallPromoteWidget(p);
     mallReplacePreview(m_previewHolder, m_preview);
 }
@@ -118,8 +145,13 @@ QWidget *PromoteViewPage::buildBody() {
     auto *body = new QWidget();
     auto *col = new QVBoxLayout(body);
     const Fields f = fields();
-    auto *tile = new limitviewpage::TileCard();
+    auto *card = new limitviewpage::TileCard();
+    card->setObjectName(QStringLiteral("promoteCard"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    auto *tile = new limitviewpage::TileButton();
     tile->setObjectName(QStringLiteral("promoteTile"));
+    cardColumn->addWidget(tile);
     auto *tl = new QHBoxLayout(tile);
     tl->setContentsMargins(10, 10, 10, 10);
     auto *texts = new QVBoxLayout();
@@ -132,20 +164,42 @@ QWidget *PromoteViewPage::buildBody() {
     tl->addWidget(mallIconLabel(59148, 16, WidgetTheme::grey()));
     tile->setMinimumHeight(60);
     connect(tile, &QPushButton::clicked, this, [this] { choosePromotion(); });
-    col->addWidget(tile);
-    col->addWidget(stepper(tt("货品显示列数"), int(m_row->goodsCols.value_or(2)), MallPromoteElement::kMinCols,
-                           MallPromoteElement::kMaxCols, [this](int v) { setCols(v); }, "colsStepper"));
-    col->addWidget(stepper(tt("货品显示行数"), int(m_row->goodsRows.value_or(1)), MallPromoteElement::kMinRows,
-                           MallPromoteElement::kMaxRows, [this](int v) { setRows(v); }, "rowsStepper"));
-    if (m_kind == PromoteElementKind::reach)
-        col->addWidget(plainLabel(tt("效果预览"), textStyle(11, WidgetTheme::grey())));
+    col->addWidget(card);
+    QWidget *cols = stepper(tt("货品显示列数"), int(m_row->goodsCols.value_or(2)), MallPromoteElement::kMinCols,
+                            MallPromoteElement::kMaxCols, [this](int v) { setCols(v); }, "colsStepper");
+    QWidget *rows = stepper(tt("货品显示行数"), int(m_row->goodsRows.value_or(1)), MallPromoteElement::kMinRows,
+                            MallPromoteElement::kMaxRows, [this](int v) { setRows(v); }, "rowsStepper");
     m_previewHolder = new QWidget();
     m_previewHolder->setObjectName(QStringLiteral("preview"));
     auto *pl = new QVBoxLayout(m_previewHolder);
     pl->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(m_previewHolder);
+    m_previewScroll = nullptr;
+    if (m_kind == PromoteElementKind::reach) {
+        // One card for the tile and the steppers; the whole page scrolls.
+        cardColumn->addWidget(cols);
+        cardColumn->addWidget(rows);
+        col->addWidget(plainLabel(tt("效果预览"), textStyle(11, WidgetTheme::grey())));
+        col->addWidget(m_previewHolder);
+        redrawPreview();
+        col->addStretch(1);
+        return body;
+    }
+    // The tile alone in its card, the steppers below, the preview scrolls in the rest.
+    col->addWidget(cols);
+    col->addWidget(rows);
+    auto *scroll = new limitviewpage::PreviewScroll();
+    scroll->setObjectName(QStringLiteral("previewScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_previewHolder);
+    const ScreenWork::Ticket self = work().alive();
+    scroll->onWidth = [self, this] {
+        if (self)
+            this->redrawPreview();
+    };
+    m_previewScroll = scroll;
+    col->addWidget(scroll, 1);
     redrawPreview();
-    col->addStretch(1);
     return body;
 }
 

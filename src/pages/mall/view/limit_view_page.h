@@ -12,6 +12,7 @@
 #include <optional>
 
 class MallPromoteWidget;
+class QScrollArea;
 
 class PromoteViewPage : public InfoPageState {
     Q_OBJECT
@@ -58,6 +59,7 @@ private:
     MallHomeData m_ownRow;
     MallHomeData *m_row;
     QWidget *m_previewHolder = nullptr;
+    QScrollArea *m_previewScroll = nullptr; // the discount and special-price pages
     MallPromoteWidget *m_preview = nullptr;
 };
 
