@@ -128,7 +128,7 @@ void paintPicture(QPainter &p, const PrintCell &cell, const QRectF &box, double 
         const double side = qMin(box.width(), box.height());
         if (side <= 0)
             return;
-        const QImage qr = QrRenderer::render(cell.field.value, qMax(16, int(std::ceil(side * 4))));
+        const QImage qr = QrRenderer::renderPlain(cell.field.value, qMax(16, int(std::ceil(side * 4))));
         if (!qr.isNull())
             p.drawImage(QRectF(box.left() + (box.width() - side) * share, box.top() + (box.height() - side) / 2,
                                side, side),

@@ -162,6 +162,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         ask.confirm = tt(QStringLiteral("继续"));
         ask.cancel = tt(QStringLiteral("放弃"));
         ask.defOk = false;
+        ask.warning = true;
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask)) {
             jobProgressEnd();
             co_return out;

@@ -29,6 +29,7 @@ struct ConfirmRequest {
     bool alignStart = false;
     bool dismissible = true;
     std::optional<double> fontSize; // none: the frame's size
+    bool warning = false;           // the content drawn bold red
 };
 
 struct InputRequest {

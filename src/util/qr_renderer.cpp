@@ -14,13 +14,13 @@ struct Symbol {
     bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < width && dark[size_t(y * width + x)]; }
 };
 
-Symbol encode(const QString &text) {
+Symbol encode(const QString &text, QRecLevel level = QR_ECLEVEL_H) {
     Symbol s;
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return s;
     std::unique_ptr<QRcode, void (*)(QRcode *)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_H), QRcode_free);
+        QRcode_encodeString8bit(utf8.constData(), 0, level), QRcode_free);
     if (!code)
         return s;
     s.width = code->width;
@@ -90,6 +90,22 @@ QImage QrRenderer::render(const QString &text, int size, const QImage &logo, dou
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(logoRect, logo);
     }
+    painter.end();
+    return image;
+}
+
+QImage QrRenderer::renderPlain(const QString &text, int size) {
+    const Symbol s = encode(text, QR_ECLEVEL_L);
+    if (s.width == 0 || size <= 0)
+        return QImage();
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const double m = double(size) / (s.width + 2); // one module of quiet zone on each side
+    QPainter painter(&image);
+    for (int y = 0; y < s.width; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.at(x, y))
+                painter.fillRect(QRectF(m * (x + 1), m * (y + 1), m, m).adjusted(-0.01, -0.01, 0.01, 0.01), Qt::black);
     painter.end();
     return image;
 }

@@ -848,6 +848,44 @@ void shopRebuildCashJournal(Server &s)
     rows(s, QStringLiteral("cash_list")) = lines;
 }
 
+// The home page's total cards, from what the reports they open list: the report centre's
+// purchase and sales lines of today, yesterday and the last seven days, the stock list, the
+// stock warnings and today's lines of the cash journal.
+void shopRebuildDesktopTotals(Server &s)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+    double pur[3] = {0, 0, 0}, sale[3] = {0, 0, 0};
+    for (const Json &l : rows(s, QStringLiteral("report_bill_lines"))) {
+        const qint64 type = shopInt(l, "type_id", -1);
+        const qint64 ago = QDate::fromString(shopText(l, "date").left(10), QStringLiteral("yyyy-MM-dd")).daysTo(today);
+        if ((type != 1 && type != 4) || ago < 0 || ago > 6)
+            continue;
+        double *into = type == 1 ? pur : sale;
+        const double amount = shopNum(l, "cart_total");
+        if (ago < 2)
+            into[ago] += amount;
+        into[2] += amount;
+    }
+    double stockTotal = 0, stockQty = 0;
+    for (const Json &r : rows(s, QStringLiteral("report/stock/list"))) {
+        stockTotal += shopNum(r, "stock_total");
+        stockQty += shopNum(r, "stock_qty");
+    }
+    double in = 0, out = 0;
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const Json &c : rows(s, QStringLiteral("cash_list")))
+        if (shopText(c, "bill_date").left(10) == day) {
+            in += shopNum(c, "receipt_total");
+            out += shopNum(c, "pay_total");
+        }
+    rows(s, QStringLiteral("desktop_total")) = {
+        Json{{"id", 1}, {"today_pur_total", pur[0]}, {"yesterday_pur_total", pur[1]}, {"seven_pur_total", pur[2]},
+             {"stock_total", stockTotal}, {"stock_qty", stockQty},
+             {"warn_count", qint64(rows(s, QStringLiteral("report/stock/warn")).size())},
+             {"today_sale_total", sale[0]}, {"yesterday_sale_total", sale[1]}, {"seven_sale_total", sale[2]},
+             {"balance_total", in - out}, {"receipt_total", in}, {"pay_total", out}}};
+}
+
 void rebuildDemoBooks(Server &server)
 {
     shopRebuildStock(server, shopMoves(server));
@@ -855,6 +893,7 @@ void rebuildDemoBooks(Server &server)
     shopRebuildReports(server);
     shopRebuildGoodsList(server);
     shopRebuildCashJournal(server);
+    shopRebuildDesktopTotals(server);
 }
 
 void installDemoShop(Server &server)
@@ -871,6 +910,10 @@ void installDemoShop(Server &server)
     shopSeedHistory(server);
     rebuildDemoBooks(server);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/search/list"), shopSearch);
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/desktop_total"), [](const Request &, Server &s) {
+        const QList<Json> &totals = rows(s, QStringLiteral("desktop_total"));
+        return totals.isEmpty() ? ok() : ok(totals.first());
+    });
     QObject::connect(&server, &Server::requestHandled, &server,
                      [&server](const Request &req) { shopAfterRequest(server, req); });
 }

@@ -69,8 +69,17 @@
 #include "pages/config/firm_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include <QPushButton>
+#include <QRegularExpression>
+#include "util/time_utils.h"
+#include "widgets/button/ex_check_box.h"
+#include "forms/report/finance/finance_cash_form.h"
+#include "forms/report/statement/expire_statement_detail_form.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "standin_store.h"
 
 namespace tst_main_form {
+
+using Json = nlohmann::ordered_json;
 
 namespace {
 const QString kCode = QStringLiteral("13800000001");
@@ -88,6 +97,17 @@ QStringList cardTexts(TopTotalWidget *t, int card) {
     const auto lines = t->lines().value(card);
     for (const auto &line : lines)
         out << line.first->plainText() + QLatin1Char('|') + line.second->shownText();
+    return out;
+}
+
+// The figure of each line of a card as shown, in cents.
+QList<qint64> cardCents(TopTotalWidget *t, int card) {
+    QList<qint64> out;
+    for (const QString &line : cardTexts(t, card)) {
+        QString digits = line.section(QLatin1Char('|'), 1);
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]")));
+        out << qRound64(digits.toDouble() * 100);
+    }
     return out;
 }
 
@@ -1434,6 +1454,151 @@ private Q_SLOTS:
 
     // The pencil ("改") of a row of the demo firm's goods list opens the goods editor on that
     // goods at the first press, while the grid has no current cell yet.
+    // The menu group that holds an entry, shown; -1 when none does.
+    int showGroupOf(const QString &entry) {
+        LeftMenuWidget *menu = m_form->menu();
+        for (int g = 0; g < LeftMenuWidget::groups().size(); ++g) {
+            menu->showGroup(g);
+            if (entryOf(menu, entry))
+                return g;
+        }
+        return -1;
+    }
+
+    // "超期应收": a click on a row's "查看" opens that customer's overdue bills in a tab.
+    void overdueViewOpensTheCustomersBills() {
+        signInToTheWholeDemo();
+        const int group = showGroupOf(QStringLiteral("超期应收"));
+        QVERIFY(group >= 0);
+        LatticeGrid *grid = openListFromMenu(group, QStringLiteral("超期应收"));
+        QVERIFY(grid);
+        const LatticeColumn *view = firstShownColumn(grid, QStringLiteral("xq"));
+        QVERIFY(view);
+        const QString name = grid->stateManager().refRows()[0]->value(QStringLiteral("name")).toString();
+        QVERIFY(!name.isEmpty());
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(0, *view)->center().toPoint());
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->selectedIndex(), 2);
+        QCOMPARE(tabs->tabs()[2].text, name + QStringLiteral("超期明细"));
+        QVERIFY(qobject_cast<ExpireStatementDetailForm *>(tabs->tabs()[2].content.data()));
+    }
+
+    // "货品资料": a double click on a goods opens "货品详情" with the goods' stored unit, class,
+    // colours and sizes.
+    void goodsDetailShowsTheStoredValues() {
+        signInToTheWholeDemo();
+        LatticeGrid *grid = openListFromMenu(0, QStringLiteral("货品资料"));
+        QVERIFY(grid);
+        const LatticeColumn *column = firstShownColumn(grid);
+        QVERIFY(column);
+        const qint64 id = grid->stateManager().refRows()[0]->value(QStringLiteral("id")).toLongLong();
+        const std::optional<Json> stored = server().store().find(QStringLiteral("goods_info"), QString::number(id));
+        QVERIFY2(stored, "the listed goods has no record");
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        const QPoint at = grid->cellRect(0, *column)->center().toPoint();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+        GoodsInfoPage *page = nullptr;
+        QTRY_VERIFY((page = m_frame->app->findChild<GoodsInfoPage *>()) && page->isVisible());
+        QCOMPARE(page->goodsId(), id);
+        const auto line = [page](const QString &label) {
+            const auto *l = page->findChild<QLabel *>(QStringLiteral("line_") + label);
+            return l ? l->text() : QStringLiteral("<none>");
+        };
+        const auto text = [&stored](const char *key) { return QString::fromStdString(stored->value(key, std::string())); };
+        QTRY_VERIFY2(line(QStringLiteral("单位")).startsWith(text("unit_name")) && !text("unit_name").isEmpty(),
+                     qPrintable(line(QStringLiteral("单位"))));
+        QCOMPARE(line(QStringLiteral("分类")), text("class_name"));
+        QCOMPARE(line(QStringLiteral("品名")), text("name"));
+        QCOMPARE(line(QStringLiteral("货号")), text("code"));
+        QStringList shown;
+        for (const QLabel *l : page->findChildren<QLabel *>())
+            if (l->objectName().startsWith(QStringLiteral("line_")))
+                shown << l->text();
+        for (const char *kind : {"color", "size"})
+            for (const Json &v : stored->value(kind, Json::array())) {
+                const QString want = QString::fromStdString(v.value("name", std::string()));
+                bool found = false;
+                for (const QString &t : std::as_const(shown))
+                    found = found || t.contains(want);
+                QVERIFY2(found, qPrintable(want + QStringLiteral(" not in ") + shown.join(QLatin1Char('|'))));
+            }
+    }
+
+    // The home page's purchase and sales cards on the demo firm: today's, yesterday's and the
+    // last seven days' figures are those of the report the card opens, grouped by day.
+    void totalCardsAgreeWithTheirReports_data() {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<qint64>("typeId");
+        QTest::newRow("purchases") << 0 << qint64(1);
+        QTest::newRow("sales") << 2 << qint64(4);
+    }
+    void totalCardsAgreeWithTheirReports() {
+        QFETCH(int, card);
+        QFETCH(qint64, typeId);
+        signInToTheWholeDemo();
+        TopTotalWidget *totals = m_form->totals();
+        QVERIFY(totals);
+        QTRY_VERIFY(totals->data());
+        const QList<qint64> shown = cardCents(totals, card);
+        QCOMPARE(shown.size(), 3);
+        QTest::mouseClick(totals->cards()[card], Qt::LeftButton);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[1].content.data());
+        QVERIFY(form);
+        QCOMPARE(form->typeId(), typeId);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->controller()->rows().empty(), 10000);
+        QVERIFY(form->groups().isEmpty());
+        server().clearRequests();
+        ExCheckBox *byDay = form->groupBoxes()->boxes().value(0);
+        QVERIFY(byDay);
+        QTest::mouseClick(byDay, Qt::LeftButton);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
+        QCOMPARE(server().requestsTo(QStringLiteral("report/center/bill")).last().queryValue(QStringLiteral("grp_date")),
+                 std::optional<QString>(QStringLiteral("true")));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->controller()->rows().empty() && !form->controller()->isLoading(), 10000);
+        const QDate today = TimeUtils::now().date();
+        qint64 day0 = 0, day1 = 0, seven = 0;
+        for (const auto &row : form->controller()->rows()) {
+            const QDate day = QDate::fromString(row->value(QStringLiteral("date")).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            const qint64 cents = qRound64(row->value(QStringLiteral("cart_total")).toDouble() * 100);
+            const qint64 ago = day.daysTo(today);
+            day0 += ago == 0 ? cents : 0;
+            day1 += ago == 1 ? cents : 0;
+            seven += ago >= 0 && ago < 7 ? cents : 0;
+        }
+        QVERIFY(seven > 0);
+        QCOMPARE(shown, (QList<qint64>{day0, day1, seven}));
+    }
+
+    // The money card on the demo firm: today's balance, receipts and payments are the sums of
+    // the cash journal it opens (today, every shop and account).
+    void moneyCardAgreesWithTheCashJournal() {
+        signInToTheWholeDemo();
+        TopTotalWidget *totals = m_form->totals();
+        QVERIFY(totals);
+        QTRY_VERIFY(totals->data());
+        const QList<qint64> shown = cardCents(totals, 3);
+        QTest::mouseClick(totals->cards()[3], Qt::LeftButton);
+        FormTabController *tabs = m_form->tabController();
+        QTRY_COMPARE(tabs->count(), 2);
+        auto *form = qobject_cast<FinanceCashForm *>(tabs->tabs()[1].content.data());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->sums().empty() && !form->gridController()->isLoading(), 10000);
+        const auto total = [form](const char *field) {
+            for (const LatticeColumnPtr &c : form->gridController()->columns())
+                if (c->field == QLatin1String(field))
+                    return qRound64(c->total * 100);
+            return qint64(-1);
+        };
+        QTRY_COMPARE((QList<qint64>{total("balance"), total("receipt_total"), total("pay_total")}), shown);
+        QVERIFY(shown[1] > 0 || shown[2] > 0);
+    }
+
     void goodsRowPencilOpensTheEditor() {
         signInToTheWholeDemo();
         LatticeGrid *grid = openListFromMenu(0, QStringLiteral("货品资料"));

@@ -452,7 +452,10 @@ private Q_SLOTS:
         // The current choice again flips the order.
         testenv::wait(page->chooseSort(0));
         QTRY_COMPARE(listRequests().last().queryValue(QStringLiteral("asc")).value_or(QString()), QStringLiteral("recent_time"));
-        QVERIFY(page->sortButton()->text().startsWith(QStringLiteral("最近交易")));
+        // The title, then the direction's icon drawn (no text arrow).
+        QCOMPARE(page->sortButton()->text(), QStringLiteral("最近交易"));
+        QVERIFY(!page->sortButton()->icon().isNull());
+        QCOMPARE(page->sortButton()->property("sortIcon").toInt(), StatementListPage::kAscIcon);
         // A swipe's action starts a receipt for the customer.
         auto *swipe = page->rowWidget(0)->findChild<SwipeActionRow *>();
         QVERIFY(swipe);

@@ -166,6 +166,7 @@ private Q_SLOTS:
             QVERIFY(m_dialogs->confirms.first().contains(QStringLiteral("打印数据超过501行")));
             QCOMPARE(m_dialogs->confirmRequests.first().cancel, QStringLiteral("放弃"));
             QCOMPARE(m_dialogs->confirmRequests.first().confirm, QStringLiteral("继续"));
+            QVERIFY(m_dialogs->confirmRequests.first().warning); // drawn bold red
         }
         QCOMPARE(m_fake->jobs.size(), sent ? 1 : 0);
         QCOMPARE(loggedBills(), sent ? QList<qint64>{601} : QList<qint64>{});

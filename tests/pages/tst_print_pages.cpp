@@ -37,6 +37,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/widget_theme.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -502,6 +503,44 @@ private Q_SLOTS:
         PrintLabelPage::settingsDialog = nullptr;
         page->expandBox()->click();
         QTRY_VERIFY(page->summaryLabel()->text().contains(QStringLiteral(">3</b> 张")));
+    }
+
+    // The label page's hint stands turned on the band's left; in its settings dialog the
+    // clarity's check box stays ticked whatever the press, and the graphic mode's sliders are
+    // drawn grey while the command mode is chosen (still usable), not once "图形" is.
+    void labelPageHintAndSettingsRows() {
+        QList<LabelGoods> entries;
+        PrintLabelPage *page = showShirtLabels(entries, 1);
+        QVERIFY(page);
+        QWidget *hint = page->findChild<QWidget *>(QStringLiteral("labelHint"));
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(hint->height() > 2 * hint->width());
+        QWidget *strip = page->findChild<QWidget *>(QStringLiteral("labelStrip"));
+        QVERIFY(strip);
+        QVERIFY(hint->mapTo(page, QPoint()).x() < strip->mapTo(page, QPoint()).x());
+        PrintLabelPage::settingsDialog = nullptr;
+        QCOMPARE(page->model()->settings.printMode, 0);
+        auto asked = page->openSettings();
+        QWidget *rows = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (rows = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("graphicRows"))));
+        QCheckBox *tick = rows->findChild<QCheckBox *>(QStringLiteral("ratioTick"));
+        QVERIFY(tick && tick->isChecked());
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(6, tick->height() / 2));
+        QVERIFY(tick->isChecked());
+        QCOMPARE(rows->palette().color(QPalette::WindowText), WidgetTheme::grey());
+        QVERIFY(rows->isEnabled());
+        const auto press = [](const QString &text) {
+            for (QAbstractButton *b : DialogRoute::top()->findChildren<QAbstractButton *>())
+                if (b->text() == text) {
+                    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); // on its box or first letters
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(press(QStringLiteral("图形")));
+        QVERIFY(rows->palette().color(QPalette::WindowText) != WidgetTheme::grey());
+        QVERIFY(press(QStringLiteral("放弃")));
+        QVERIFY(!testenv::wait(std::move(asked)));
     }
 };
 

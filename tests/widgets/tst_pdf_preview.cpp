@@ -188,8 +188,10 @@ private Q_SLOTS:
     void rasteriserFailureIsShown() {
         auto w = preview();
         m_doc.failOpen = QStringLiteral("broken document");
+        // The reason goes to the log, the user reads a Chinese text.
+        QTest::ignoreMessage(QtWarningMsg, "PDF preview: broken document");
         pass(*w);
-        QCOMPARE(w->shownMessage(), QStringLiteral("broken document"));
+        QCOMPARE(w->shownMessage(), QStringLiteral("预览加载失败"));
         QVERIFY(w->pageWidgets().isEmpty());
         QCOMPARE(m_dialogs->progressShown > 0, true);
         QVERIFY(m_dialogs->progressHidden > 0);

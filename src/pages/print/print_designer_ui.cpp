@@ -205,7 +205,7 @@ QCoro::Task<bool> askConfirm(QString text, bool alignStart) {
 QImage qrImage(const QString &text, int size) {
     if (text.isEmpty() || size <= 0)
         return {};
-    return QrRenderer::render(text, size);
+    return QrRenderer::renderPlain(text, size);
 }
 
 void closePage(QWidget *page, const QVariant &result) {

@@ -16,6 +16,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,6 +26,32 @@
 #include <cmath>
 
 namespace {
+const QColor kLabelPageBand(0xE3, 0xF2, 0xFD);
+
+// A small white text turned 90 degrees, read from below, on the band's colour.
+class PrintLabelPageHint : public QWidget {
+public:
+    explicit PrintLabelPageHint(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text) {
+        setFont(textStyle(10).font());
+        const QFontMetrics fm(font());
+        setFixedSize(fm.height() + 4, fm.horizontalAdvance(m_text) + 8);
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), kLabelPageBand);
+        p.setPen(Qt::white);
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 // The label cards one under the other on a light blue band.
 class PrintLabelPageStrip : public QWidget {
 public:
@@ -40,7 +67,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override {
         QPainter p(this);
-        p.fillRect(e->rect(), QColor(0xE3, 0xF2, 0xFD));
+        p.fillRect(e->rect(), kLabelPageBand);
         const double step = pitch();
         for (int i = 0; i < m_preview->cards.size(); ++i) {
             const LabelPreviewCard &c = m_preview->cards.at(i);
@@ -178,9 +205,9 @@ QWidget *PrintLabelPage::buildBody() {
     band->setObjectName(QStringLiteral("previewBand"));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(0, 0, 0, 0);
-    auto *hint = new QLabel(tt(QStringLiteral("点击标签可修改细节")));
-    hint->setFont(textStyle(10).font());
-    bandRow->addWidget(hint);
+    auto *hint = new PrintLabelPageHint(tt(QStringLiteral("点击标签可修改细节")));
+    hint->setObjectName(QStringLiteral("labelHint"));
+    bandRow->addWidget(hint, 0, Qt::AlignTop);
     auto *strip = new PrintLabelPageStrip(&m_model->preview(), &m_model->labelTemplate());
     strip->setObjectName(QStringLiteral("labelStrip"));
     strip->onTap = [this] { editTemplate(); };
@@ -335,6 +362,12 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     col->addWidget(new QLabel(command->toolTip()));
     col->addWidget(graphic);
     col->addWidget(new QLabel(graphic->toolTip()));
+    // The graphic mode's two rows: drawn grey in command mode, usable in both.
+    auto *sliders = new QWidget;
+    sliders->setObjectName(QStringLiteral("graphicRows"));
+    auto *sliderCol = new QVBoxLayout(sliders);
+    sliderCol->setContentsMargins(0, 0, 0, 0);
+    auto *ratioRow = new QHBoxLayout;
     SliderBarVertParams rp;
     rp.leading = new QLabel(tt(QStringLiteral("清晰度")));
     rp.min = LabelPrintSettings::kMinRatio;
@@ -343,7 +376,14 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     rp.value = working->pixelRatio;
     rp.decimals = 0;
     rp.onChanged = [working](double v) { working->setPixelRatio(v); };
-    col->addWidget(new SliderBarVert(rp));
+    ratioRow->addWidget(new SliderBarVert(rp), 1);
+    auto *ratioTick = new QCheckBox; // shown ticked, does nothing
+    ratioTick->setObjectName(QStringLiteral("ratioTick"));
+    ratioTick->setChecked(true);
+    ratioTick->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(ratioTick, &QCheckBox::clicked, ratioTick, [ratioTick] { ratioTick->setChecked(true); });
+    ratioRow->addWidget(ratioTick);
+    sliderCol->addLayout(ratioRow);
     auto *densityRow = new QHBoxLayout;
     SliderBarVertParams tp;
     tp.leading = new QLabel(tt(QStringLiteral("浓度")));
@@ -358,7 +398,8 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     densityOn->setChecked(bool(working->threshold));
     QObject::connect(densityOn, &QCheckBox::clicked, content, [working](bool on) { working->setDensity(on); });
     densityRow->addWidget(densityOn);
-    col->addLayout(densityRow);
+    sliderCol->addLayout(densityRow);
+    col->addWidget(sliders);
     auto *dpiTitle = new QLabel(tt(QStringLiteral("打印机")) + QStringLiteral(" DPI"));
     dpiTitle->setFont(textStyle(14, {}, true).font());
     col->addWidget(dpiTitle);
@@ -369,7 +410,13 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     dpiRow->addWidget(dpi203);
     dpiRow->addWidget(dpi300);
     col->addLayout(dpiRow);
+    const QPalette normal = sliders->palette();
     const auto show = [=] {
+        QPalette shade = normal;
+        if (working->printMode == 0)
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                shade.setColor(role, WidgetTheme::grey());
+        sliders->setPalette(shade);
         command->setChecked(working->printMode == 0);
         graphic->setChecked(working->printMode == 1);
         dpi203->setChecked(working->dpi == 203);

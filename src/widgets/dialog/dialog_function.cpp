@@ -675,8 +675,8 @@ QCoro::Task<bool> showConfirmForRequest(ConfirmRequest r) {
     o.defOk = r.defOk;
     if (r.alignStart)
         o.textAlign = Qt::AlignLeft;
-    if (r.fontSize)
-        o.style = textStyle(*r.fontSize);
+    if (r.fontSize || r.warning)
+        o.style = textStyle(r.fontSize.value_or(14.2), r.warning ? QColor(Qt::red) : QColor(), r.warning);
     o.barrierDismissible = r.dismissible;
     co_return co_await showConfirmDialog(r.content, o);
 }

@@ -474,7 +474,9 @@ void PdfPreviewCustom::rebuild() {
         showPage(i);
     growCards();
     if (m_state->error()) {
-        m_message->setText(*m_state->error());
+        // The reason is for the log; the user reads that the preview failed.
+        qWarning("PDF preview: %s", qPrintable(*m_state->error()));
+        m_message->setText(tt("预览加载失败"));
         m_message->show();
     } else if (count > 0) {
         m_message->hide();

@@ -49,7 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        const QImage qr = QrRenderer::render(m_text, qMax(16, int(m_side * 2)));
+        const QImage qr = QrRenderer::renderPlain(m_text, qMax(16, int(m_side * 2)));
         if (qr.isNull())
             return;
         QPainter p(this);

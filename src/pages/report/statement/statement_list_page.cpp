@@ -6,6 +6,7 @@
 #include "model/statement_list_model.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_filter.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
@@ -132,9 +133,11 @@ void StatementListPage::redrawHead() {
     if (auto *rich = qobject_cast<SuperRichText *>(m_sumsLabel.data()))
         rich->setMarkedText(sumsText(m_sums));
     if (m_sortButton) {
-        const QString arrow = m_model->sortAsc ? QStringLiteral("↑") : QStringLiteral("↓");
-        m_sortButton->setText(QString::fromStdString(m_model->currentSort()["title"].get<std::string>()) + arrow);
-        m_sortButton->setProperty("icon", m_model->sortAsc ? kAscIcon : kDescIcon);
+        const int icon = m_model->sortAsc ? kAscIcon : kDescIcon;
+        m_sortButton->setText(QString::fromStdString(m_model->currentSort()["title"].get<std::string>()));
+        m_sortButton->setIcon(IconProvider::icon(char32_t(icon), WidgetTheme::primary(), 16));
+        m_sortButton->setLayoutDirection(Qt::RightToLeft); // the icon after the title
+        m_sortButton->setProperty("sortIcon", icon);
     }
 }
 

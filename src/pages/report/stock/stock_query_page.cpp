@@ -369,6 +369,7 @@ QCoro::Task<void> StockQueryPage::openSearch() {
     p.pageSize = kSqpPickerPageSize;
     p.recentKey = QStringLiteral("searchStockGoods");
     p.recentCount = 9;
+    p.title = plainLabel(tt(QStringLiteral("库存商品")), textStyle(16, {}, true));
     p.subKey = QStringLiteral("code");
     p.itemBuilder = [](QWidget *, const SqpJson &row, const QString &search) -> QWidget * {
         auto *box = new QWidget();
