@@ -113,6 +113,8 @@ private Q_SLOTS:
         QVERIFY(body);
         const QList<QWidget *> stops = settingsTabStops(body);
         QVERIFY(stops.size() > 20);
+        // The keys go to the page's window once it holds the focus.
+        QVERIFY(roads::waitForFocusIn(DialogRoute::of(page)));
         QVERIFY(roads::pressUntil([&](QWidget *w) { return w == stops.first(); }, Qt::Key_Tab, Qt::NoModifier, 120));
         QStringList reached{settingsTabRowName(stops.first())};
         for (int i = 0; i < 3 * int(stops.size()); ++i) {
