@@ -31,7 +31,9 @@
 #include "util/dialog_hooks.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/combo_selector.h"
 #include "widget_test_main.h"
@@ -43,6 +45,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QScopeGuard>
 #include <QAbstractButton>
@@ -885,6 +888,76 @@ private Q_SLOTS:
 
     // Production: two grids, the label of the grid last focused stands out, and the handle
     // keeps the finished-goods grid at 200 or more (the upper limit first when the body is low).
+    // A whole-bill discount through the footer's "打折优惠：" and its dialog: a custom column
+    // worked out from the deal amount holds the new amount's figure in the SKUs (what printing
+    // and saving read) and in the cells. (The discount is a rate of its own: the deal price
+    // stays, the amount follows, so the formula reads the amount.)
+    void discountUpdatesFormulaCustomColumns()
+    {
+        const QString layout = QStringLiteral("goods_bill_form_14");
+        // The layout as the grid's formula page stores it: deal amount × 2.
+        const Json steps = Json::array({Json{{"field", "sku_cart_total"}, {"type", 0}, {"val", "成交金额"}},
+                                        Json{{"field", ""}, {"type", 1}, {"val", "*"}},
+                                        Json{{"field", ""}, {"type", 0}, {"val", "2"}}});
+        SpUtil::putObject(layout, Json{{"custom1", Json{{"hide", false}, {"calc_list", steps}}}});
+        const auto restore = qScopeGuard([layout] { SpUtil::remove(layout); });
+        Firm::data.modifySalePrice = true;
+        firmFormat().decimalDiscount = 2;
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        for (const auto &[id, spec] : {std::pair{qint64(801), qint64(91)}, std::pair{qint64(802), qint64(92)}}) {
+            form->firstGridCtrl->setFocusCell(QStringLiteral("code"), form->firstGridCtrl->rows().back());
+            testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(id, "茶", spec)));
+            // The cell left editing is written into the line first; the quantity is set after it.
+            form->firstGridCtrl->stateManager()->setEditing(false);
+            form->bm->cartGoodsList.last()->itemList.first()->setQty(2);
+        }
+        QTRY_COMPARE(form->bm->cartGoodsList.size(), 2);
+        form->bm->refreshTotal();
+        // The footer is built again as the bill changes: the button shown now.
+        const auto shownButton = [form]() -> ExIconButton * {
+            for (ExIconButton *b : form->findChildren<ExIconButton *>(QStringLiteral("billDiscountButton")))
+                if (b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        ExIconButton *button = nullptr;
+        QTRY_VERIFY2((button = shownButton()),
+                     qPrintable(QStringLiteral("%1 discount buttons, footer shown %2")
+                                    .arg(form->findChildren<ExIconButton *>(QStringLiteral("billDiscountButton")).size())
+                                    .arg(form->footerRow() && form->footerRow()->isVisible())));
+        QTest::mouseClick(button, Qt::LeftButton);
+        DialogRoute *dialog = nullptr;
+        QTRY_VERIFY((dialog = DialogRoute::top()) && dialog->findChild<ItemEditor *>(QStringLiteral("rateRow")));
+        QLineEdit *rate = dialog->findChild<ItemEditor *>(QStringLiteral("rateRow"))->editor()->lineEdit();
+        QTRY_VERIFY(rate->hasFocus());
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rate, QStringLiteral("0.9"));
+        auto *buttons = dialog->findChild<SaveAndCancel *>();
+        QVERIFY(buttons);
+        QStringList fields;
+        for (const char *row : {"rateRow", "reductionRow", "finalRow"})
+            if (auto *e = dialog->findChild<ItemEditor *>(QString::fromLatin1(row)))
+                fields << e->editor()->lineEdit()->text();
+        QStringList lines;
+        for (CartGoods *line : std::as_const(form->bm->cartGoodsList))
+            lines << QStringLiteral("%1×%2").arg(line->itemList.first()->qty()).arg(line->itemList.first()->cartPrice);
+        const QString shown = fields.join(QLatin1Char('/')) + QStringLiteral(" ") + lines.join(QLatin1Char(','));
+        QTest::mouseClick(buttons->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(DialogRoute::top() != dialog);
+        for (CartGoods *line : std::as_const(form->bm->cartGoodsList)) {
+            const auto &sku = line->itemList.first();
+            QTRY_COMPARE(sku->discount(), 0.9);
+            QVERIFY2(qAbs(sku->cartTotal - 4.5) < 1e-9, qPrintable(shown + QStringLiteral(" → %1").arg(sku->cartTotal)));
+            QCOMPARE(sku->custom1, QStringLiteral("9"));
+        }
+        for (const LatticeRowPtr &row : form->firstGridCtrl->rows())
+            if (gbfInt(row, "id") != 0)
+                QCOMPARE(row->value(QStringLiteral("custom1")).toString(), QStringLiteral("9"));
+        QCOMPARE(gridMatchesBill(form, form->firstGridCtrl), QString());
+    }
+
     void productionGrids()
     {
         GoodsBillForm *form = open(11);
@@ -899,6 +972,13 @@ private Q_SLOTS:
         QTRY_COMPARE(form->sideLabel(2)->property("highlighted").toBool(), true);
         QCOMPARE(form->sideLabel(1)->property("highlighted").toBool(), false);
         QCOMPARE(form->focusCtrl(), form->secondGridCtrl);
+        // The scan labels follow the grid that has the cell: "扫码录入：" of the first grid is grey.
+        const auto scanLabelGrey = [form](int side) {
+            QLabel *l = form->scanField(side)->parentWidget()->findChild<QLabel *>(QStringLiteral("scanLabel"));
+            return l && !l->styleSheet().isEmpty();
+        };
+        QVERIFY(scanLabelGrey(1));
+        QVERIFY(!scanLabelGrey(2));
 
         const int body = form->findChild<QWidget *>(QStringLiteral("goodsBillBody"))->height();
         QVERIFY2(body > 400, qPrintable(QString::number(body)));
