@@ -23,6 +23,10 @@
 #include "util/time_utils.h"
 #include "widgets/chart/ring_chart.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 #include "widgets/widget_fixture.h"
 
 #include <QBarSeries>
@@ -30,6 +34,7 @@
 #include <QChartView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedBarSeries>
 #include <QtTest>
 
@@ -127,6 +132,33 @@ private Q_SLOTS:
         const qsizetype asked = trendRequests().size();
         testenv::wait(form->controller()->buildGridData(false));
         QCOMPARE(trendRequests().size(), asked);
+    }
+
+    // A trend of 45 months fills more than one page of the grid (40 a page): once the rest is
+    // loaded, the "合计" of a column and the total that export and print read add all 45.
+    void footerAddsEveryPeriod() {
+        QList<Json> months;
+        for (int i = 1; i <= 45; ++i)
+            months << Json{{"id", i}, {"date_type", "month"},
+                           {"date", QDate(2023, 1, 1).addMonths(i - 1).toString(QStringLiteral("yyyy-MM")).toStdString()},
+                           {"new_count", i}, {"new_trade_count", 1}, {"trade_count", 2}, {"Lazy_count", 0}, {"all_count", 100 + i}};
+        auto &trend = server().store().collection(QStringLiteral("cust_report_trend")).rows;
+        const auto kept = trend;
+        const auto restore = qScopeGuard([&trend, kept] { trend = kept; });
+        trend = months;
+        auto form = shownForm();
+        QCOMPARE(form->trendList().size(), 45);
+        // The grid takes 40 a page: the rest comes as a second page, as scrolling to the end asks.
+        testenv::wait(form->controller()->buildGridData(false));
+        QTRY_COMPARE(form->controller()->rows().size(), size_t(45));
+        LatticeColumnPtr added;
+        for (const LatticeColumnPtr &c : form->controller()->columns())
+            if (c->field == QStringLiteral("new_count"))
+                added = c;
+        QVERIFY(added);
+        LatticeGrid *grid = form->findChild<FormGrid *>()->grid();
+        QTRY_COMPARE(grid->sumFooter().total(*added), 45.0 * 46 / 2);
+        QCOMPARE(added->total, 45.0 * 46 / 2);
     }
 
     void formWithoutCounts() {
