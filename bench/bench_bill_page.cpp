@@ -1,12 +1,15 @@
 // The compact bill list and bill page: appending the 50th page of 40 bills against the 2nd
 // (target ≤ 2×: rows already shown are not built again), and opening a saved goods bill of 300
-// lines against 30 (the body built from the filled bill and painted once; target ≤ 12×).
+// lines against 30 (the body built from the filled bill and painted once; target ≤ 12×), and
+// one quantity typed on a draft of 300 lines against 30 (only that card and the totals are
+// drawn again; target ≤ 2×).
 // The list runs against the stand-in on loopback with no bills stored, so its first load is
 // empty and every page is appended by hand. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_page
 //   QT_QPA_PLATFORM=offscreen build/release/bin/bench_bill_page
 // Exits 1 above a target.
 #include "entity/bill/bill_info_entity.h"
+#include "model/bill_info_body.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "pages/bill/info/bill_normal_info.h"
@@ -62,18 +65,30 @@ BenchJson benchPageBill(int lines)
                      {"rows", rows}};
 }
 
-double benchOpenBill(int lines)
+BillInfoData benchBillData(int lines)
 {
     const std::optional<BillInfoData> data = BillInfoDataFromJson(benchPageBill(lines));
     if (!data) {
         std::fprintf(stderr, "the bill does not read\n");
         std::exit(2);
     }
+    return *data;
+}
+
+std::unique_ptr<BM> benchSale(const BillInfoData &data)
+{
+    std::unique_ptr<BM> bill(BM::newBill());
+    bill->typeId = 4;
+    bill->fillLoadedBill(data);
+    return bill;
+}
+
+double benchOpenBill(int lines)
+{
+    const BillInfoData data = benchBillData(lines);
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
-        std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
-        bill->fillLoadedBill(*data);
+        const std::unique_ptr<BM> bill = benchSale(data);
         BillHeadProvider head;
         BillBodyProvider body;
         BillFooterProvider footer;
@@ -82,6 +97,40 @@ double benchOpenBill(int lines)
         BillNormalInfo info(&head, &body, &footer, bill.get());
         info.resize(480, 900);
         QImage image(info.size(), QImage::Format_ARGB32);
+        info.render(&image);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+// One quantity typed on the first line of a draft of that many lines, with its redraw.
+double benchEditLine(int lines)
+{
+    const BillInfoData data = benchBillData(lines);
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const std::unique_ptr<BM> bill = benchSale(data);
+        bill->status = 0;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo info(&head, &body, &footer, bill.get());
+        info.resize(480, 900);
+        QImage image(info.size(), QImage::Format_ARGB32);
+        info.render(&image);
+        BillGoodsCard *card = nullptr;
+        for (BillGoodsCard *c : info.findChildren<BillGoodsCard *>())
+            if (!card || c->index() < card->index())
+                card = c;
+        if (!card) {
+            std::fprintf(stderr, "the bill shows no line\n");
+            std::exit(2);
+        }
+        QElapsedTimer t;
+        t.start();
+        BillCardText::setLineQty(*card->line(), 7 + run);
+        bill->refreshTotal();
+        info.lineEdited(card);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         info.render(&image);
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
@@ -139,5 +188,11 @@ int main(int argc, char **argv)
     const double large = benchOpenBill(300);
     const double openRatio = small > 0 ? large / small : 0;
     std::printf("bill page: 30 lines %.2f ms, 300 lines %.2f ms, ratio %.2f (target <= 12)\n", small, large, openRatio);
-    return listRatio <= 2 && openRatio <= 12 ? 0 : 1;
+
+    const double editSmall = benchEditLine(30);
+    const double editLarge = benchEditLine(300);
+    const double editRatio = editSmall > 0 ? editLarge / editSmall : 0;
+    std::printf("line edit: 30 lines %.2f ms, 300 lines %.2f ms, ratio %.2f (target <= 2)\n", editSmall, editLarge,
+                editRatio);
+    return listRatio <= 2 && openRatio <= 12 && editRatio <= 2 ? 0 : 1;
 }

@@ -159,6 +159,27 @@ QList<QList<HeadField>> headRows(qint64 type, bool candidatesOpen)
     return {{H::Shop, H::Owner, H::Date}};
 }
 
+QList<int> headWidths(qint64 type, const QList<HeadField> &row)
+{
+    using H = HeadField;
+    const QList<int> equal(row.size(), 1);
+    if (row == QList<HeadField>{H::Warehouse, H::Owner, H::Date}) {
+        if (billInfoBodyIn(type, {4, 5, 6}))
+            return {4, 3, 3};
+        if (billInfoBodyIn(type, {1, 2, 3}))
+            return {7, 6, 6};
+    }
+    if (row == QList<HeadField>{H::Shop, H::Owner, H::Date})
+        return {2, 1, 2};
+    return equal;
+}
+
+int headRowGap(qint64 type, const QList<HeadField> &row)
+{
+    const bool stock = billInfoBodyIn(type, {8, 9, 10, 12, 19, 7, 11});
+    return stock && row == QList<HeadField>{HeadField::Owner, HeadField::Date} ? 10 : 0;
+}
+
 bool headReadOnly(const BM &bill) { return bill.status != 0; }
 
 QString dateLabel(qint64 type)

@@ -77,6 +77,11 @@ bool partnerCheck(const BM &bill);
 enum class HeadField { Customer, Supplier, Warehouse, WarehouseEx, Owner, Shop, Date };
 // Rows of fields; the customer's own row hides the rest while its candidate list is open.
 QList<QList<HeadField>> headRows(qint64 type, bool candidatesOpen);
+// Width shares of a head row's fields: warehouse, salesperson and date 4 : 3 : 3 on sales bills
+// and 7 : 6 : 6 on purchases, shop, salesperson and date 2 : 1 : 2, equal otherwise.
+QList<int> headWidths(qint64 type, const QList<HeadField> &row);
+// The gap before a row: stock bills set their salesperson and date row 10 in.
+int headRowGap(qint64 type, const QList<HeadField> &row);
 bool headReadOnly(const BM &bill);
 QString dateLabel(qint64 type);  // "交货日期" on orders
 QString warehouseLabel(qint64 type, bool second);

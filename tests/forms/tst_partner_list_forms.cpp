@@ -19,6 +19,7 @@
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
@@ -76,6 +77,42 @@ class TstPartnerListForms : public QObject {
             if (r.method == QLatin1String("DELETE") && r.path == QLatin1String("base/tp/list"))
                 out << r;
         return out;
+    }
+    // The supplier or the customer list, shown, with no module switched off.
+    std::unique_ptr<TpListFormBase> shownPartnerForm(bool customers) {
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        testenv::wait(Firm::loadModuleList());
+        std::unique_ptr<TpListFormBase> form;
+        if (customers)
+            form = std::make_unique<CustomerListForm>(m_frame->app.get());
+        else
+            form = std::make_unique<SupplierListForm>(m_frame->app.get());
+        form->setGeometry(0, 0, 1200, 600);
+        form->show();
+        return form;
+    }
+    // Presses "新增" and waits for the partner page it opens.
+    static bool pressAdd(QWidget *form, InfoPageState *&page) {
+        auto *add = form->findChild<QWidget *>(QStringLiteral("addPartner"));
+        if (!add)
+            return false;
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        page = nullptr;
+        return QTest::qWaitFor([&page] {
+            for (WindowFrame *w : FormRoutes::windows())
+                if (auto *p = qobject_cast<InfoPageState *>(w->page()))
+                    page = p;
+            return page != nullptr;
+        });
+    }
+    static TextEditingController *partnerName(InfoPageState *page) {
+        if (auto *c = qobject_cast<CustomerInfoPage *>(page))
+            return c->nameCtrl();
+        if (auto *s = qobject_cast<SupplierInfoPage *>(page))
+            return s->nameCtrl();
+        return nullptr;
     }
 
 private Q_SLOTS:
@@ -244,36 +281,11 @@ private Q_SLOTS:
     }
     void continueModeSavesReachTheList() {
         QFETCH(bool, customers);
-        server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
-            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
-        });
-        testenv::wait(Firm::loadModuleList());
-        std::unique_ptr<TpListFormBase> form;
-        if (customers)
-            form = std::make_unique<CustomerListForm>(m_frame->app.get());
-        else
-            form = std::make_unique<SupplierListForm>(m_frame->app.get());
-        form->setGeometry(0, 0, 1200, 600);
-        form->show();
+        const std::unique_ptr<TpListFormBase> form = shownPartnerForm(customers);
         QTRY_COMPARE(form->controller()->rows().size(), size_t(2));
-        auto *add = form->findChild<QWidget *>(QStringLiteral("addPartner"));
-        QVERIFY(add);
-        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         InfoPageState *page = nullptr;
-        const auto opened = [&page] {
-            for (WindowFrame *w : FormRoutes::windows())
-                if (auto *p = qobject_cast<InfoPageState *>(w->page()))
-                    page = p;
-            return page != nullptr;
-        };
-        QTRY_VERIFY(opened());
-        const auto nameOf = [page]() -> TextEditingController * {
-            if (auto *c = qobject_cast<CustomerInfoPage *>(page))
-                return c->nameCtrl();
-            if (auto *s = qobject_cast<SupplierInfoPage *>(page))
-                return s->nameCtrl();
-            return nullptr;
-        };
+        QVERIFY(pressAdd(form.get(), page));
+        const auto nameOf = [page] { return partnerName(page); };
         QVERIFY(nameOf());
         m_dialogs->confirmAnswers = {true}; // "继续添加"
         nameOf()->setText(QStringLiteral("甲方"));
@@ -285,6 +297,51 @@ private Q_SLOTS:
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("甲方")));
         QTRY_VERIFY(partnerFormRow(form->controller(), QStringLiteral("乙方")));
+    }
+
+    // After "新增" a list scrolled down shows its top: the customers reload from page 1, the new
+    // supplier stands first.
+    void newPartnerShowsTheTop_data() {
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("supplier") << false;
+        QTest::newRow("customer") << true;
+    }
+    void newPartnerShowsTheTop() {
+        QFETCH(bool, customers);
+        QList<Json> &tp = server().store().collection("tp").rows;
+        for (int i = 0; i < 60; ++i)
+            tp << Json{{"id", 100 + i}, {"name", QStringLiteral("伙伴%1").arg(i).toStdString()}, {"tel", "1"},
+                       {"type", customers ? 1 : 0}, {"status", 1}, {"label_list", Json::array()}};
+        const std::unique_ptr<TpListFormBase> form = shownPartnerForm(customers);
+        QTRY_VERIFY(form->controller()->rows().size() >= 20);
+        LatticeGridScrollController *scroll = form->controller()->stateManager()->scroll();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->maxScrollVertical() > 100);
+        scroll->jumpVertical(scroll->maxScrollVertical());
+        QTRY_VERIFY(scroll->verticalOffset() > 100);
+        InfoPageState *page = nullptr;
+        QVERIFY(pressAdd(form.get(), page));
+        QVERIFY(partnerName(page));
+        partnerName(page)->setText(QStringLiteral("新伙伴"));
+        m_dialogs->confirmAnswers = {false}; // no "继续添加": the page closes with the record
+        const qsizetype loads = server().requestsTo(QStringLiteral("base/customer/list")).size();
+        testenv::wait(page->save());
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        QTRY_COMPARE(scroll->verticalOffset(), 0.0);
+        if (customers) {
+            // The list loads again from its first page.
+            const auto reloaded = [this, loads] {
+                const QList<standin::Request> lists = server().requestsTo(QStringLiteral("base/customer/list"));
+                for (qsizetype i = loads; i < lists.size(); ++i)
+                    if (lists[i].queryValue(QStringLiteral("page")) == std::optional<QString>(QStringLiteral("1")))
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY(reloaded());
+        } else {
+            QTRY_VERIFY(!partnerFormNames(form->controller()).isEmpty());
+            QCOMPARE(partnerFormNames(form->controller()).first(), QStringLiteral("新伙伴"));
+        }
     }
 
     // Merging a customer into itself: the service's tips, no merge sent, no reload.

@@ -26,6 +26,8 @@
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/bill_receipt_info.h"
+#include "pages/bill/info/normal_money.h"
+#include "pages/bill/section/expenses_info_page.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
@@ -39,6 +41,7 @@
 #include "standin_goods_list_routes.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/pub_function.h"
 #include "util/env.h"
 #include "util/server_area.h"
 #include "util/firm_format.h"
@@ -55,6 +58,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cmath>
+#include <cstdlib>
 
 namespace tst_bill_page_flows {
 
@@ -681,6 +686,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("type");
         QTest::addColumn<qint64>("partner");
         QTest::newRow("purchase, supplier head") << 1LL << 8LL;
+        QTest::newRow("sale, customer head") << 4LL << 7LL;
     }
     void rebuyShowsTheImportedLines()
     {
@@ -688,10 +694,10 @@ private Q_SLOTS:
         QFETCH(qint64, partner);
         FlowPages pages;
         BillPages::installFactory(&pages);
-        BillConfigData purchase;
-        purchase.typeId = 1;
-        purchase.typeName = QStringLiteral("进货单");
-        Firm::billConfigList.insert(1, purchase);
+        BillConfigData config;
+        config.typeId = type;
+        config.typeName = type == 1 ? QStringLiteral("进货单") : QStringLiteral("销售单");
+        Firm::billConfigList.insert(type, config);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
         bill->typeId = type;
@@ -720,6 +726,146 @@ private Q_SLOTS:
             QTRY_COMPARE(page.findChildren<BillGoodsCard *>().size(), 2);
         QVERIFY(footerChanges > 0);
         QVERIFY(bill->sumTotal > 0);
+    }
+
+    // A quantity typed on one card redraws that card, the goods summary and the money block;
+    // the other cards stay as they are and the body is not built again.
+    void lineEditRedrawsItsCardAndTotals()
+    {
+        BillConfigData sale;
+        sale.typeId = 4;
+        Firm::billConfigList.insert(4, sale);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        addLine(bill.get(), 601, 2, 10);
+        addLine(bill.get(), 602, 1, 5);
+        bill->refreshTotal();
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        int bodyChanges = 0;
+        connect(&body, &BillChangeNotifier::changed, this, [&bodyChanges] { ++bodyChanges; });
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        page.resize(500, 900);
+        page.show();
+        const auto cardOf = [&page](qint64 goods) -> BillGoodsCard * {
+            for (BillGoodsCard *c : page.findChildren<BillGoodsCard *>())
+                if (c->isVisible() && c->line() && c->line()->id == goods)
+                    return c;
+            return nullptr;
+        };
+        QTRY_VERIFY(cardOf(601) && cardOf(602));
+        QPointer<BillGoodsCard> edited = cardOf(601);
+        QPointer<BillGoodsCard> other = cardOf(602);
+        auto *qty = edited->findChild<QLabel *>(QStringLiteral("qtyText"));
+        QVERIFY(qty);
+        m_dialogs->inputAnswers << QStringLiteral("5");
+        QTest::mouseClick(qty, Qt::LeftButton);
+        QTRY_COMPARE(bill->cartGoodsList.first()->qty, 5.0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(bill->sumTotal, 55.0);
+        QVERIFY(!edited); // the edited card is drawn again
+        QVERIFY(other && other->isVisible()); // the other card stays
+        QCOMPARE(bodyChanges, 0);
+        BillGoodsCard *again = nullptr;
+        QTRY_VERIFY((again = cardOf(601))); // shown once the layout has it
+        QVERIFY(again->findChild<QLabel *>(QStringLiteral("qtyText"))->text().contains(QStringLiteral("5")));
+        QLabel *total = nullptr;
+        for (QLabel *l : page.findChildren<QLabel *>(QStringLiteral("goodsTotal")))
+            if (l->isVisible())
+                total = l;
+        QVERIFY(total);
+        QVERIFY2(total->text().contains(QStringLiteral("55")), qPrintable(total->text()));
+    }
+
+    // The head card's widths: warehouse, salesperson and date 4 : 3 : 3 on a sale, 7 : 6 : 6 on
+    // a purchase; a stock bill sets its salesperson and date 10 in from its warehouse.
+    void headCardWidths_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<double>("ratio"); // warehouse to salesperson; 0: the stock row's gap
+        QTest::newRow("sale") << 4LL << 4.0 / 3.0;
+        QTest::newRow("purchase") << 1LL << 7.0 / 6.0;
+        QTest::newRow("stock") << 8LL << 0.0;
+    }
+    void headCardWidths()
+    {
+        QFETCH(qint64, type);
+        QFETCH(double, ratio);
+        BillConfigData config;
+        config.typeId = type;
+        Firm::billConfigList.insert(type, config);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->typeId = type;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        page.resize(1000, 900);
+        page.show();
+        auto *card = page.findChild<QWidget *>(QStringLiteral("headCard"));
+        QVERIFY(card);
+        auto *warehouse = card->findChild<BillHeadWarehouse *>();
+        auto *owner = card->findChild<BillHeadOwner *>();
+        auto *date = card->findChild<BillHeadDate *>();
+        QVERIFY(warehouse && owner && date);
+        QTRY_VERIFY(owner->width() > 0 && owner->isVisible());
+        if (ratio > 0) {
+            const double shown = double(warehouse->width()) / owner->width();
+            QVERIFY2(std::abs(shown - ratio) < 0.05, qPrintable(QString::number(shown)));
+            QVERIFY(std::abs(owner->width() - date->width()) <= 2);
+        } else {
+            QCOMPARE(owner->mapTo(card, QPoint()).x() - warehouse->mapTo(card, QPoint()).x(), 10);
+            QVERIFY(std::abs(owner->width() - date->width()) <= 2);
+        }
+    }
+
+    // The fees row of a draft sale: fees typed on the fee page with the partner bearing them,
+    // confirmed; the money block shows the fees and the lower deal amount at once.
+    void feePageConfirmUpdatesTheMoneyBlock()
+    {
+        BillConfigData sale;
+        sale.typeId = 4;
+        sale.showExpenses = true;
+        Firm::billConfigList.insert(4, sale);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        addLine(bill.get(), 601, 2, 50);
+        bill->refreshTotal();
+        QCOMPARE(bill->finalTotal, 100.0);
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        page.resize(600, 900);
+        page.show();
+        auto *money = page.findChild<NormalMoney *>();
+        QVERIFY(money && money->expensesRow());
+        QTRY_VERIFY(money->expensesRow()->isVisible());
+        QTest::mouseClick(money->expensesRow(), Qt::LeftButton);
+        ExpensesInfoPage *fees = nullptr;
+        QTRY_VERIFY((fees = billFlowOpened<ExpensesInfoPage>()));
+        QTRY_VERIFY(fees->isLoaded());
+        QVERIFY(fees->findChild<QWidget *>(QStringLiteral("payerMenu")));
+        QLineEdit *amount = fees->amountField(0, 0);
+        QVERIFY(amount);
+        amount->setFocus();
+        QTest::keyClicks(amount, QStringLiteral("30"));
+        fees->select(0, 0);
+        fees->setPayer(1); // "对方垫付": the customer bears it
+        auto *confirm = fees->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(!billFlowOpened<ExpensesInfoPage>());
+        QTRY_COMPARE(bill->expenses.sumMoney, 30.0); // once the money block has the answer
+        QCOMPARE(bill->finalTotal, 70.0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY((money = page.findChild<NormalMoney *>()) &&
+                    money->expensesRow()->findChild<QLabel *>(QStringLiteral("amount"))->text() == QStringLiteral("30.00"));
+        auto *deal = money->findChild<QLabel *>(QStringLiteral("finalTotal"));
+        QVERIFY(deal);
+        QVERIFY2(deal->text().contains(QLatin1Char('>') + roundToTotal(70.0) + QLatin1Char('<')), qPrintable(deal->text()));
     }
 
     // "继续开单" after a save keeps what the next bill of the same run shares, and none of the

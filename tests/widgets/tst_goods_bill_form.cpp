@@ -12,7 +12,9 @@
 #include "forms/home/home_tab_view.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
+#include "model/excel_model.h"
 #include "model/goods_bill_buttons.h"
+#include "model/xlsx_reader.h"
 #include "network/http_transport.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
@@ -32,6 +34,7 @@
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -44,9 +47,11 @@
 #include "widget_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QAbstractButton>
 #include <QToolButton>
@@ -782,6 +787,107 @@ private Q_SLOTS:
         auto *total = again->footerRow()->findChild<BillTotalWidget *>();
         QVERIFY(total);
         QCOMPARE(total->amountLabel()->text(), QStringLiteral("153.8"));
+    }
+
+    // A 20-line sheet of a sales bill priced by the partner's level: each line asks for its
+    // price (answered late). Meanwhile a second "Excel导入" opens no second import, "草稿" saves
+    // nothing and a click on the grid does not reach the form; after it one save with all lines.
+    void importHoldsTheForm()
+    {
+        server().clearRequests(); // the sale saved by the case before is not this one's
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        form->bm->tp.levelId = 2;
+        QList<ExcelModel::Row> sheetRows{ExcelModel::billSheetHeader(4)};
+        for (int i = 0; i < 20; ++i) {
+            ExcelModel::Row r{QStringLiteral("G801"), QStringLiteral("茶杯"), QStringLiteral("个"), QString(), QString(),
+                              QString(), QString(), 1.0, QString()};
+            while (r.size() < ExcelModel::kBillSheetColumns)
+                r << QString();
+            sheetRows << r;
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("lines.xlsx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(ExcelModel::encodeXlsx(sheetRows));
+        out.close();
+        XlsxLimits limits;
+        limits.keepRows = XlsxLimits::kImportKeepRows;
+        XlsxResult read = XlsxReader::readNow(file, limits);
+        QVERIFY(std::holds_alternative<XlsxSheet>(read));
+        const XlsxSheet sheet = std::get<XlsxSheet>(read);
+        // The instructions dialog answers with the sheet the user picked.
+        auto opened = std::make_shared<int>(0);
+        const auto realDialog = ExcelModel::billImportDialog;
+        const auto restore = qScopeGuard([realDialog] { ExcelModel::billImportDialog = realDialog; });
+        ExcelModel::billImportDialog = [sheet, opened](BM *, QPointer<QObject>) -> QCoro::Task<std::optional<XlsxSheet>> {
+            ++*opened;
+            co_return std::optional<XlsxSheet>(sheet);
+        };
+        server().addFault(standin::Fault{.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/price/track"),
+                                         .times = -1, .delayMs = 300});
+        // The real progress box: the form's input is held there.
+        const auto scriptedShow = DialogHooks::showProgressBar;
+        const auto scriptedHide = DialogHooks::hideProgress;
+        const auto restoreProgress = qScopeGuard([scriptedShow, scriptedHide] {
+            DialogHooks::showProgressBar = scriptedShow;
+            DialogHooks::hideProgress = scriptedHide;
+        });
+        DialogHooks::showProgressBar = [](ProgressBarRequest r) { showProgressBarBox(r.text, r.value, r.maximum); };
+        DialogHooks::hideProgress = [] { hideProgressBarBox(); };
+        const auto saves = [this] {
+            int n = 0;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("bill/info")))
+                n += r.method != QLatin1String("GET");
+            return n;
+        };
+        // Found again at each press: the bar may be drawn again meanwhile.
+        const auto button = [form](GoodsBillButton::Kind which) {
+            return form->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(which)));
+        };
+        QVERIFY(button(GoodsBillButton::Excel) && button(GoodsBillButton::Draft));
+        QTest::mouseClick(button(GoodsBillButton::Excel), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("base/price/track")).isEmpty(), 5000);
+        // The grid under the progress takes no click; the buttons' own paths refuse too.
+        QVERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("ProgressBarDialog")));
+        const int linesBefore = int(form->bm->cartGoodsList.size());
+        QTest::mouseClick(button(GoodsBillButton::Excel), Qt::LeftButton);
+        QTest::mouseClick(button(GoodsBillButton::Draft), Qt::LeftButton);
+        QVERIFY(form->findChild<LatticeGrid *>());
+        QTest::mouseClick(form->findChild<LatticeGrid *>(), Qt::LeftButton);
+        testenv::wait(form->importExcel());
+        testenv::wait(form->saveBill(0));
+        QCOMPARE(*opened, 1);
+        QCOMPARE(saves(), 0);
+        QVERIFY(linesBefore < 20);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->work().isBusy("import"), 20000);
+        QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(20));
+        QTRY_VERIFY(!DialogRoute::top() || !DialogRoute::top()->findChild<QWidget *>(QStringLiteral("ProgressBarDialog")));
+        server().clearFaults();
+        for (int i = 0; i < 5; ++i) {
+            m_dialogs->confirmAnswers << true;
+            m_dialogs->warningAnswers << true;
+        }
+        QVERIFY(button(GoodsBillButton::Draft));
+        QTest::mouseClick(button(GoodsBillButton::Draft), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(saves(), 1, 10000);
+        const auto sent = server().requestsTo(QStringLiteral("bill/info"));
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->method != QLatin1String("GET")) {
+                const Json body = Json::parse(it->body.toStdString(), nullptr, false);
+                QVERIFY(body.is_object());
+                QCOMPARE(body["goods"].size(), size_t(20));
+                break;
+            }
+        QCOMPARE(*opened, 1);
+        // The after-save panel is left with "退出", so no later case meets it.
+        BillSaveOkWidget *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = gbfSavePanel()), 10000);
+        auto *leave = panel->findChild<ExIconButton *>(QStringLiteral("saveOk5"));
+        QVERIFY(leave);
+        QTest::mouseClick(leave, Qt::LeftButton);
+        QTRY_VERIFY(!gbfSavePanel());
     }
 
     // "改为草稿" or "删除单据" pressed again while its request runs asks and sends nothing more.

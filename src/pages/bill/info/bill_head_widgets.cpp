@@ -849,7 +849,10 @@ QCoro::Task<void> RebuyButton::tap()
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    const ScreenWork::Ticket self = work().alive();
+    // The page's notifiers, not the button: the customer head rebuilds its trade line (and this
+    // button) while the import runs, and the page must still show the imported lines.
+    QPointer<BillBodyProvider> body = m_body;
+    QPointer<BillFooterProvider> footer = m_footer;
     QPointer<BM> bill(m_bill);
     const auto picked = co_await BillPages::factory().openImportBill(m_bill);
     if (!picked || !bill)
@@ -859,12 +862,10 @@ QCoro::Task<void> RebuyButton::tap()
         co_return;
     bill->refreshTotal();
     Toast::dismissAll();
-    if (!self)
-        co_return;
-    if (m_body)
-        m_body->refresh();
-    if (m_footer)
-        m_footer->refresh();
+    if (body)
+        body->refresh();
+    if (footer)
+        footer->refresh();
 }
 
 CashOrPayButton::CashOrPayButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)

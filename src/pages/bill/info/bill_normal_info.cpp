@@ -272,7 +272,9 @@ void BillGoodsCard::revealDelete(bool on)
 void BillGoodsCard::notify()
 {
     m_bill->refreshTotal();
-    if (m_provider)
+    if (onLineEdited)
+        onLineEdited(this);
+    else if (m_provider)
         m_provider->refresh();
 }
 
@@ -1204,6 +1206,71 @@ QCoro::Task<void> BillNormalInfo::selectGoods(bool expand)
         goodsPicked();
 }
 
+BillGoodsCard *BillNormalInfo::goodsCard(CartGoods *line, int index, bool expand, QWidget *parent)
+{
+    auto *card = new BillGoodsCard(line, m_body, index, expand, m_bill, parent);
+    const ScreenWork::Ticket self = work().alive();
+    card->onLineEdited = [self, this](BillGoodsCard *edited) {
+        if (self)
+            this->lineEdited(edited);
+    };
+    return card;
+}
+
+namespace billnormal {
+// Puts the fresh widget where the old one stands; the old one goes later, since one of its
+// controls may be the one whose answer led here.
+bool replaceInColumn(QVBoxLayout *column, QWidget *old, QWidget *fresh)
+{
+    const int at = old ? column->indexOf(old) : -1;
+    if (at < 0) {
+        delete fresh;
+        return false;
+    }
+    column->insertWidget(at, fresh);
+    column->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    return true;
+}
+} // namespace billnormal
+
+void BillNormalInfo::lineEdited(BillGoodsCard *card)
+{
+    using S = BillInfoBody::Section;
+    const auto sections = BillInfoBody::billBodySliverList(BillInfoBody::BodyInputs::of(*m_bill, linesShown));
+    CartGoods *line = card ? card->line() : nullptr;
+    QWidget *content = m_column ? m_column->parentWidget() : nullptr;
+    const bool same = content && sections == m_sections && m_bill->cartGoodsList == m_lines && line &&
+                      m_bill->hasLine(line) && m_column->indexOf(card) >= 0;
+    if (!same) {
+        if (m_body)
+            m_body->refresh();
+        return;
+    }
+    BillGoodsCard *fresh = goodsCard(line, card->index(), card->expanded(), content);
+    const int mainAt = int(m_mainCards.indexOf(QPointer<BillGoodsCard>(card)));
+    billnormal::replaceInColumn(m_column, card, fresh);
+    if (mainAt >= 0)
+        m_mainCards[mainAt] = fresh;
+    for (auto &[head, expand] : m_goodsHeads) {
+        QWidget *again = goSelectGoods(m_bill->typeId == 11 ? tt(expand ? QStringLiteral("成品入库") : QStringLiteral("原料出库"))
+                                       : QString(),
+                                       expand);
+        if (billnormal::replaceInColumn(m_column, head, again))
+            head = again;
+    }
+    if (sections.contains(S::NormalMoney)) {
+        auto *money = new NormalMoney(m_bill, m_body, content);
+        if (billnormal::replaceInColumn(m_column, m_money, money))
+            m_money = money;
+    }
+    if (sections.contains(S::CashList) && m_cash)
+        m_cash->rebuild(); // the debt follows the total
+    if (m_footer)
+        m_footer->refresh(); // the action bar and the information block
+}
+
 void BillNormalInfo::rebuild()
 {
     const int offset = m_scroll->verticalScrollBar()->value();
@@ -1221,33 +1288,37 @@ void BillNormalInfo::rebuild()
         auto *hv = new QVBoxLayout(headCard);
         for (const auto &row : BillInfoBody::headRows(m_bill->typeId, m_bill->tpExpanded)) {
             auto *h = new QHBoxLayout;
-            for (BillInfoBody::HeadField f : row) {
-                switch (f) {
+            if (const int gap = BillInfoBody::headRowGap(m_bill->typeId, row))
+                h->addSpacing(gap);
+            const QList<int> widths = BillInfoBody::headWidths(m_bill->typeId, row);
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                const int share = widths.value(i, 1);
+                switch (row.at(i)) {
                 case BillInfoBody::HeadField::Warehouse:
-                    h->addWidget(new BillHeadWarehouse(false, m_bill, m_head, m_body, headCard), 1);
+                    h->addWidget(new BillHeadWarehouse(false, m_bill, m_head, m_body, headCard), share);
                     break;
                 case BillInfoBody::HeadField::WarehouseEx:
-                    h->addWidget(new BillHeadWarehouse(true, m_bill, m_head, m_body, headCard), 1);
+                    h->addWidget(new BillHeadWarehouse(true, m_bill, m_head, m_body, headCard), share);
                     break;
                 case BillInfoBody::HeadField::Date:
-                    h->addWidget(new BillHeadDate(m_bill, headCard), 1);
+                    h->addWidget(new BillHeadDate(m_bill, headCard), share);
                     break;
                 case BillInfoBody::HeadField::Customer:
                     if (!m_customer)
                         m_customer = new BillHeadCustomer(m_body, m_bill, nullptr, m_footer);
                     m_customer->setParent(headCard);
                     m_customer->refresh();
-                    h->addWidget(m_customer, 1);
+                    h->addWidget(m_customer, share);
                     m_customer->show();
                     break;
                 case BillInfoBody::HeadField::Supplier:
-                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard, m_body, m_footer), 1);
+                    h->addWidget(new BillHeadSupplier(m_head, m_bill, headCard, m_body, m_footer), share);
                     break;
                 case BillInfoBody::HeadField::Owner:
-                    h->addWidget(new BillHeadOwner(m_bill, {}, headCard), 1);
+                    h->addWidget(new BillHeadOwner(m_bill, {}, headCard), share);
                     break;
                 case BillInfoBody::HeadField::Shop:
-                    h->addWidget(new BillHeadShop(m_bill, headCard), 1);
+                    h->addWidget(new BillHeadShop(m_bill, headCard), share);
                     break;
                 }
             }
@@ -1259,11 +1330,15 @@ void BillNormalInfo::rebuild()
         m_column->addWidget(headCard);
     }
     m_mainCards.clear();
+    m_sections = sections;
+    m_lines = m_bill->cartGoodsList;
+    m_goodsHeads.clear();
+    m_money = nullptr;
     auto cards = [&](bool expand) {
         int index = 0;
         for (CartGoods *line : std::as_const(m_bill->cartGoodsList)) {
             if (line->expand == expand) {
-                auto *card = new BillGoodsCard(line, m_body, index++, expand, m_bill, content);
+                auto *card = goodsCard(line, index++, expand, content);
                 if (!expand)
                     m_mainCards << card;
                 m_column->addWidget(card);
@@ -1275,21 +1350,30 @@ void BillNormalInfo::rebuild()
         case S::OkButtons:
             m_column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
             break;
-        case S::GoodsHead:
-            m_column->addWidget(goSelectGoods(m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString(), false));
+        case S::GoodsHead: {
+            QWidget *head = goSelectGoods(m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString(), false);
+            m_goodsHeads.append({head, false});
+            m_column->addWidget(head);
             break;
+        }
         case S::GoodsCards:
             cards(false);
             break;
-        case S::ExpandHead:
-            m_column->addWidget(goSelectGoods(tt(QStringLiteral("成品入库")), true));
+        case S::ExpandHead: {
+            QWidget *head = goSelectGoods(tt(QStringLiteral("成品入库")), true);
+            m_goodsHeads.append({head, true});
+            m_column->addWidget(head);
             break;
+        }
         case S::ExpandCards:
             cards(true);
             break;
-        case S::NormalMoney:
-            m_column->addWidget(new NormalMoney(m_bill, m_body, content));
+        case S::NormalMoney: {
+            auto *money = new NormalMoney(m_bill, m_body, content);
+            m_money = money;
+            m_column->addWidget(money);
             break;
+        }
         case S::ServiceCash:
             m_column->addWidget(slot(QStringLiteral("BillServiceCashWidget")));
             break;

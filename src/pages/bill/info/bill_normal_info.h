@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class BM;
 class BillActionBar;
@@ -47,6 +48,11 @@ public:
     QCoro::Task<void> openExecBill(); // the delivered line of a posted bill
     void revealDelete(bool on);
     QPushButton *swipeDelete() const { return m_delete; }
+    CartGoods *line() const { return m_goods; }
+    int index() const { return m_index; }
+    bool expanded() const { return m_expand; }
+    // An edit of this line's figures; unset, the body notifier rebuilds the whole body.
+    std::function<void(BillGoodsCard *)> onLineEdited;
 
     // Grid editors.
     QCoro::Task<void> gridInputQty(GoodsSku *sku, GoodsBatch *batch, bool dua);
@@ -142,8 +148,12 @@ public:
     QCoro::Task<void> scanGoods(bool expand);
     QCoro::Task<void> inputGoods(bool expand);
     QCoro::Task<void> selectGoods(bool expand);
+    // After an edit of one line's figures: that card and the blocks with totals are drawn
+    // again; the whole body only when the edit changed which sections or lines there are.
+    void lineEdited(BillGoodsCard *card);
 
 private:
+    BillGoodsCard *goodsCard(CartGoods *line, int index, bool expand, QWidget *parent);
     void goodsPicked();
     void listenScroll(int offset);
     QWidget *slot(const QString &name, const QString &text = {});
@@ -157,6 +167,11 @@ private:
     QPointer<BillHeadCustomer> m_customer; // kept across rebuilds: its text and candidates live on
     QPointer<BillCashList> m_cash;
     QList<QPointer<BillGoodsCard>> m_mainCards; // by index, for the find
+    // What the last rebuild showed, so that a line edit redraws only its card and the totals.
+    QList<BillInfoBody::Section> m_sections;
+    QList<CartGoods *> m_lines;
+    QList<std::pair<QPointer<QWidget>, bool>> m_goodsHeads; // with their finished-side flag
+    QPointer<QWidget> m_money;
     BillActionBar *m_actions = nullptr;
     bool m_backToTop = false;
 
