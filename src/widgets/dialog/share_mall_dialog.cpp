@@ -216,13 +216,17 @@ void installShareDialogs() {
     CommonModel::shareHooks.webMall = showWebMallShare;
     StatementModel::shareChooser = [](QString title) -> QCoro::Task<std::optional<StatementModel::ShareWay>> {
         auto way = std::make_shared<std::optional<StatementModel::ShareWay>>();
-        co_await shareDialog([way] { *way = StatementModel::ShareWay::miniProgram; },
-                             [way] { *way = StatementModel::ShareWay::webMall; }, title);
+        // Named, not temporaries of the co_await: GCC destroys such temporaries' captures twice.
+        std::function<void()> mini = [way] { *way = StatementModel::ShareWay::miniProgram; };
+        std::function<void()> web = [way] { *way = StatementModel::ShareWay::webMall; };
+        co_await shareDialog(mini, web, title);
         co_return *way;
     };
     BillListModel::shareChooser = [](QString title) -> QCoro::Task<std::optional<bool>> {
         auto mini = std::make_shared<std::optional<bool>>();
-        co_await shareDialog([mini] { *mini = true; }, [mini] { *mini = false; }, title);
+        std::function<void()> pickMini = [mini] { *mini = true; };
+        std::function<void()> pickWeb = [mini] { *mini = false; };
+        co_await shareDialog(pickMini, pickWeb, title);
         co_return *mini;
     };
 }
