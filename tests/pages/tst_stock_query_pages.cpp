@@ -22,7 +22,9 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/barcode_listener.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_fixture.h"
 
@@ -95,6 +97,12 @@ class TstStockQueryPages : public QObject {
     standin::Server &server() { return m_standin->server(); }
     void waitInfo(StockQueryInfoPage &page) {
         QTRY_VERIFY_WITH_TIMEOUT(page.infoLoaded() && !page.loading, 5000);
+    }
+    static SuperSelector *shownSelector() {
+        for (auto *w : DialogRoute::defaultHost()->findChildren<SuperSelector *>())
+            if (DialogRoute::of(w) && !DialogRoute::of(w)->isClosed())
+                return w;
+        return nullptr;
     }
     std::optional<QString> lastQuery(const QString &path, const QString &key) {
         const auto sent = server().requestsTo(path);
@@ -310,6 +318,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.loading);
         QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("asc")), QStringLiteral("stock_qty"));
         QCOMPARE(*SpUtil::getObject(QStringLiteral("stockListQuery")), (Json{{"sort_index", 3}, {"sort_asc", true}}));
+    }
+
+    // The search picker lists stock under the page's warehouse and zero switch, titled "库存商品".
+    void searchListsThePagesStock() {
+        StockQueryPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.loading && page.rows.size() == 12, 5000);
+        page.setWarehouse(2);
+        QTRY_VERIFY(!page.loading);
+        page.openSearch();
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY((picker = shownSelector()));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->rows().isEmpty(), 5000);
+        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("whse_id")), QStringLiteral("2"));
+        QVERIFY(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("show_zero")).has_value());
+        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("page_size")), QStringLiteral("30"));
+        Routes::inst().back();
+        QTRY_VERIFY(!shownSelector());
     }
 
     // Two quick warehouse picks, the first totals answer late: the totals line keeps the

@@ -368,6 +368,15 @@ QCoro::Task<void> StockQueryPage::openSearch() {
     p.apiPath = QStringLiteral("report/stock/list");
     p.pageSize = kSqpPickerPageSize;
     p.recentKey = QStringLiteral("searchStockGoods");
+    // The search lists stock under the page's own warehouse and switches (the service asks them).
+    StockListArgs args;
+    args.showPackage = true;
+    args.showZero = m_showZero;
+    args.whseId = m_whseId;
+    StockModel::Json query = StockModel::stockListQuery(args);
+    query.erase("page");
+    query.erase("page_size");
+    p.params = std::move(query);
     p.recentCount = 9;
     p.title = plainLabel(tt(QStringLiteral("库存商品")), textStyle(16, {}, true));
     p.subKey = QStringLiteral("code");
