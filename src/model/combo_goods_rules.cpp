@@ -224,8 +224,11 @@ SearchPause::SearchPause(std::function<void(const QString &)> reload, Scheduler 
 }
 
 void SearchPause::textChanged(const QString &text) {
-    ++m_pending;
-    m_schedule(kSearchPauseMs, [this, text] { check(text); });
+    const ScreenWork::Ticket ticket = m_work.latest("search");
+    m_schedule(kSearchPauseMs, [this, ticket, text] {
+        if (ticket)
+            check(text);
+    });
     if (text.isEmpty()) {
         m_query.clear();
         m_reload(m_query);
@@ -238,8 +241,6 @@ void SearchPause::clear() {
 }
 
 void SearchPause::check(const QString &text) {
-    if (--m_pending != 0)
-        return;
     if (!text.isEmpty() && text != m_query) {
         m_query = text;
         m_reload(m_query);

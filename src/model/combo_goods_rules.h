@@ -6,6 +6,7 @@
 #include "entity/base/goods_combo_entity.h"
 #include "entity/base/goods_list_entity.h"
 #include "util/decimal.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -72,9 +73,9 @@ double changeQty(QList<GoodsListData> &selection, const GoodsListData &row, std:
 // The quantity a picker row shows: its entry's, 0 without one.
 double shownQty(const QList<GoodsListData> &selection, const GoodsListData &row);
 
-// The picker's search: each change counts and schedules a check after the pause; only the
-// check that brings the count back to 0 acts, and only for a new, non-empty text. An emptied
-// field reloads at once.
+// The picker's search: each change schedules a check after the pause and makes the earlier
+// checks stale; only the last one acts, and only for a new, non-empty text. An emptied field
+// reloads at once.
 class SearchPause : public QObject {
     Q_OBJECT
 public:
@@ -85,13 +86,12 @@ public:
     // The clear button: empty query, reload now.
     void clear();
     const QString &query() const { return m_query; }
-    int pending() const { return m_pending; }
 
 private:
     void check(const QString &text);
     std::function<void(const QString &)> m_reload;
     Scheduler m_schedule;
     QString m_query;
-    int m_pending = 0;
+    ScreenWork m_work;
 };
 } // namespace combogoods

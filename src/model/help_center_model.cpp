@@ -2,7 +2,6 @@
 
 #include "util/language.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -71,14 +70,12 @@ SearchDebounce::SearchDebounce(QObject *parent, int ms) : QObject(parent), m_del
 
 void SearchDebounce::textChanged(const QString &text) {
     m_text = text;
-    ++m_pending;
-    QPointer<SearchDebounce> self(this);
-    startTimer(m_delay, [self] {
-        if (!self)
+    const ScreenWork::Ticket ticket = m_work.latest("search");
+    startTimer(m_delay, [this, ticket] {
+        if (!ticket)
             return;
-        --self->m_pending;
-        if (self->m_pending == 0 && !self->m_text.isEmpty())
-            Q_EMIT self->search();
+        if (!m_text.isEmpty())
+            Q_EMIT search();
     });
     if (text.isEmpty())
         Q_EMIT search();

@@ -2,6 +2,7 @@
 // The help centre: the firm's help groups in the order of the layout, translated, and the
 // search that keeps matching items and marks what matched.
 #include "entity/other/help_entity.h"
+#include "util/screen_work.h"
 
 #include <QList>
 #include <QObject>
@@ -36,13 +37,13 @@ public:
 
     void textChanged(const QString &text);
     const QString &text() const { return m_text; }
-    int pending() const { return m_pending; }
 
 Q_SIGNALS:
     void search();
 
 private:
     QString m_text;
-    int m_pending = 0;
     int m_delay = delayMs;
+    // Each change makes the earlier timers stale; only the last one searches.
+    ScreenWork m_work;
 };

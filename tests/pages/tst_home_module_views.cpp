@@ -163,6 +163,36 @@ private Q_SLOTS:
         // The refused warnings read 0 everywhere.
         QVERIFY(warnLines(page).first().endsWith(roundToQty(NumValue(0)) + QStringLiteral("款")));
     }
+
+    // The totals answer late: the warnings show first, loaded() comes once, after both; a page
+    // closed while the totals are still out is left alone when they answer.
+    void reportHomeLoadedOnceAfterBothFigures() {
+        Firm::data.admin = true;
+        m_standin->server().addFault(
+            {.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("home/block/desktop_total"), .times = 2});
+        {
+            HomeReportPage page;
+            QSignalSpy loaded(&page, &HomeReportPage::loaded);
+            page.resize(420, 800);
+            page.show();
+            QTRY_VERIFY(warnLines(page).first().contains(roundToQty(NumValue(2))));
+            QCOMPARE(loaded.size(), 0);
+            m_standin->server().releaseStalled();
+            QTRY_COMPARE(loaded.size(), 1);
+            QVERIFY(page.amountCards().first()->findChild<TotalText *>(QStringLiteral("amount"))->shownText().contains(
+                roundToTotal(NumValue(1234.5))));
+        }
+        {
+            auto *page = new HomeReportPage;
+            page->show();
+            QTRY_COMPARE(m_standin->server().requestsTo(QStringLiteral("home/block/desktop_total")).size(), 2);
+            delete page;
+        }
+        // Answered after the close: nothing left to rebuild (ASan watches).
+        m_standin->server().releaseStalled();
+        QCoreApplication::processEvents();
+        m_standin->server().clearFaults();
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstHomeModuleViews)

@@ -177,36 +177,38 @@ HomeReportPage::HomeReportPage(QWidget *parent) : QWidget(parent) {
     ENV::setStatusBarColor(true);
     rebuild();
     // The figures are asked once, side by side.
-    _loadDesktopTotal();
-    _loadDesktopWarn();
+    _loadFigures();
+}
+
+QCoro::Task<void> HomeReportPage::_loadFigures() {
+    const ScreenWork::Ticket self = work().latest("figures");
+    QCoro::Task<void> total = _loadDesktopTotal();
+    QCoro::Task<void> warn = _loadDesktopWarn();
+    co_await total;
+    co_await warn;
+    if (!self)
+        co_return;
+    Q_EMIT this->loaded();
 }
 
 QCoro::Task<void> HomeReportPage::_loadDesktopTotal() {
     if (!Firm::data.admin)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    ++m_pending;
+    const ScreenWork::Ticket self = work().latest("total");
     std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
     if (!self)
         co_return;
-    --this->m_pending;
     this->m_total = d;
     this->rebuild();
-    if (this->m_pending == 0)
-        Q_EMIT this->loaded();
 }
 
 QCoro::Task<void> HomeReportPage::_loadDesktopWarn() {
-    const ScreenWork::Ticket self = work().alive();
-    ++m_pending;
+    const ScreenWork::Ticket self = work().latest("warn");
     std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
     if (!self)
         co_return;
-    --this->m_pending;
     this->m_warn = d;
     this->rebuild();
-    if (this->m_pending == 0)
-        Q_EMIT this->loaded();
 }
 
 QWidget *HomeReportPage::homeLabel(const QString &text, std::optional<double> amount) {

@@ -30,6 +30,9 @@ Q_SIGNALS:
     void loaded();
 
 private:
+    // Both figures side by side; loaded() once both have answered. A later call drops the
+    // answers of an earlier one.
+    QCoro::Task<void> _loadFigures();
     QCoro::Task<void> _loadDesktopTotal();
     QCoro::Task<void> _loadDesktopWarn();
     void rebuild();
@@ -42,7 +45,6 @@ private:
     std::optional<DesktopWarnData> m_warn;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
-    int m_pending = 0;
 
 public:
     // The work it starts: its continuations end with it.
