@@ -252,10 +252,13 @@ private Q_SLOTS:
         QTRY_COMPARE(texts(page, QStringLiteral("amountText")).value(0), roundToTotal(16));
         testenv::wait(card(1)->editAmount());
         QCOMPARE(m_bill->cartGoodsList.at(1)->cartTotal, 100.0);
-        QVERIFY(told.size() >= 2);
+        // Each edit redraws its own card; the body is not built again for it.
+        QTRY_COMPARE(texts(page, QStringLiteral("amountText")).value(1), roundToTotal(100));
+        QCOMPARE(told.size(), 0);
         QCOMPARE(m_bill->finalTotal, 16.0 + 100 + 37.5);
 
-        // Swipe to the left: "删除" shows and removes the line.
+        // Swipe to the left: "删除" shows and removes the line (on the card drawn again, once shown).
+        QTRY_VERIFY(card(0) && card(0)->isVisible() && card(0)->width() > 0);
         BillGoodsCard *first = card(0);
         const QPoint from(first->width() - 10, 10);
         QTest::mousePress(first, Qt::LeftButton, {}, from);

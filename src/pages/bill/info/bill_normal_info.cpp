@@ -1228,6 +1228,7 @@ bool replaceInColumn(QVBoxLayout *column, QWidget *old, QWidget *fresh)
         return false;
     }
     column->insertWidget(at, fresh);
+    fresh->stackUnder(old); // the children keep the column's order
     column->removeWidget(old);
     old->hide();
     old->deleteLater();
