@@ -320,24 +320,6 @@ private Q_SLOTS:
         QCOMPARE(*SpUtil::getObject(QStringLiteral("stockListQuery")), (Json{{"sort_index", 3}, {"sort_asc", true}}));
     }
 
-    // The search picker lists stock under the page's warehouse and zero switch, titled "库存商品".
-    void searchListsThePagesStock() {
-        StockQueryPage page(m_frame->app.get());
-        page.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!page.loading && page.rows.size() == 12, 5000);
-        page.setWarehouse(2);
-        QTRY_VERIFY(!page.loading);
-        page.openSearch();
-        SuperSelector *picker = nullptr;
-        QTRY_VERIFY((picker = shownSelector()));
-        QTRY_VERIFY_WITH_TIMEOUT(!picker->rows().isEmpty(), 5000);
-        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("whse_id")), QStringLiteral("2"));
-        QVERIFY(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("show_zero")).has_value());
-        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("page_size")), QStringLiteral("30"));
-        Routes::inst().back();
-        QTRY_VERIFY(!shownSelector());
-    }
-
     // Two quick warehouse picks, the first totals answer late: the totals line keeps the
     // answer of the latest pick.
     void latestTotalsWin() {
@@ -406,6 +388,33 @@ private Q_SLOTS:
         QVERIFY(!page.listener()->isListening());
         page.didPopNext();
         QVERIFY(page.listener()->isListening());
+    }
+
+    // The search picker lists stock under the page's warehouse and zero switch, titled "库存商品".
+    void searchListsThePagesStock() {
+        // No module listed: every page opens, the picker through the navigator.
+        const auto listed = [this](bool ok) {
+            server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [ok](const standin::Request &, standin::Server &) {
+                return standin::Reply::envelope(ok ? 0 : 1, QStringLiteral("ok"), Json::array());
+            });
+        };
+        listed(true);
+        const auto unlisted = qScopeGuard([listed] { listed(false); });
+        testenv::wait(Firm::loadModuleList());
+        StockQueryPage page(m_frame->app.get());
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.loading && page.rows.size() == 12, 5000);
+        page.setWarehouse(2);
+        QTRY_VERIFY(!page.loading);
+        page.openSearch();
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY2((picker = shownSelector()), qPrintable(m_dialogs->toasts.join(QLatin1Char('|'))));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->rows().isEmpty(), 5000);
+        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("whse_id")), QStringLiteral("2"));
+        QVERIFY(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("show_zero")).has_value());
+        QCOMPARE(lastQuery(QStringLiteral("report/stock/list"), QStringLiteral("page_size")), QStringLiteral("30"));
+        Routes::inst().back();
+        QTRY_VERIFY(!shownSelector());
     }
 };
 
