@@ -111,6 +111,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page && !page->work().accounts.isEmpty(), 10000);
         QWidget *body = page->findChild<QWidget *>(QStringLiteral("sysConfigBody"));
         QVERIFY(body);
+        // The row drawn with the accounts is laid out in its place under the rounding way.
+        const auto shownRowTop = [body](const QString &name) {
+            for (QWidget *w : body->findChildren<QWidget *>(name))
+                if (w->isVisibleTo(body))
+                    return w->mapTo(body, QPoint(0, 0)).y();
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownRowTop(QStringLiteral("cashAccount")) > shownRowTop(QStringLiteral("roundType")) &&
+                                     shownRowTop(QStringLiteral("roundType")) >= 0,
+                                 10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QList<QWidget *> stops = settingsTabStops(body);
         QVERIFY(stops.size() > 20);
         // The keys go to the page's window once it holds the focus.
