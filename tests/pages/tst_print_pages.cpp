@@ -512,8 +512,8 @@ private Q_SLOTS:
         QList<LabelGoods> entries;
         PrintLabelPage *page = showShirtLabels(entries, 1);
         QVERIFY(page);
-        QWidget *hint = page->findChild<QWidget *>(QStringLiteral("labelHint"));
-        QVERIFY(hint && hint->isVisible());
+        QWidget *hint = nullptr;
+        QTRY_VERIFY((hint = page->findChild<QWidget *>(QStringLiteral("labelHint"))) && hint->isVisible());
         QVERIFY(hint->height() > 2 * hint->width());
         QWidget *strip = page->findChild<QWidget *>(QStringLiteral("labelStrip"));
         QVERIFY(strip);
