@@ -23,6 +23,7 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/barcode_listener.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/text/super_rich_text.h"
@@ -406,7 +407,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page.loading && page.rows.size() == 12, 5000);
         page.setWarehouse(2);
         QTRY_VERIFY(!page.loading);
-        page.openSearch();
+        // The title's search icon, pressed as the user does.
+        ExIconButton *search = nullptr;
+        for (ExIconButton *b : page.findChildren<ExIconButton *>())
+            if (b->params().icon == 0xE77C && b->isVisible())
+                search = b;
+        QVERIFY(search);
+        QTest::mouseClick(search, Qt::LeftButton);
         SuperSelector *picker = nullptr;
         QTRY_VERIFY2((picker = shownSelector()), qPrintable(m_dialogs->toasts.join(QLatin1Char('|'))));
         QTRY_VERIFY_WITH_TIMEOUT(!picker->rows().isEmpty(), 5000);
