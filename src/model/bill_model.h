@@ -482,6 +482,10 @@ public:
     // advance is carried over (at most the amount due). A failure stops the import with a tips
     // dialog and keeps what was merged. The totals are left to the caller.
     QCoro::Task<void> importGoods(QList<BillImportData> bills, ImportCallback refreshCallBack = {});
+    // One import of lines into this bill at a time, from the pick of its bills to its last line:
+    // held in the bill's own work, since the control that started it may be drawn again meanwhile.
+    ScreenWork::Busy startImport() { return m_work.once("import"); }
+    ScreenWork &work() { return m_work; }
 
     // --- order execution ---
     // GET "bill/exec_bill": the bills made from the order for the goods; empty when none or failed.

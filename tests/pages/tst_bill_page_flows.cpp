@@ -728,6 +728,57 @@ private Q_SLOTS:
         QVERIFY(bill->sumTotal > 0);
     }
 
+    // "调单" pressed again while its lines are still coming in is refused, also on a button the
+    // head drew again meanwhile: the lines come in once, and the button takes presses afterwards.
+    void rebuyPressedAgainDuringTheImport_data() { rebuyShowsTheImportedLines_data(); }
+    void rebuyPressedAgainDuringTheImport()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, partner);
+        FlowPages pages;
+        BillPages::installFactory(&pages);
+        BillConfigData config;
+        config.typeId = type;
+        config.typeName = type == 1 ? QStringLiteral("进货单") : QStringLiteral("销售单");
+        Firm::billConfigList.insert(type, config);
+        std::unique_ptr<BM> bill(BM::newBill());
+        saleHead(bill.get());
+        bill->typeId = type;
+        bill->tp.id = partner;
+        bill->tp.type = type == 1 ? 0 : 1;
+        BillHeadProvider head;
+        BillBodyProvider body;
+        BillFooterProvider footer;
+        BillNormalInfo page(&head, &body, &footer, bill.get());
+        page.resize(500, 900);
+        page.show();
+        const auto rebuyPress = [&page]() -> QPushButton * {
+            for (RebuyButton *r : page.findChildren<RebuyButton *>())
+                if (auto *b = r->findChild<QPushButton *>(); b && b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(rebuyPress());
+        const qsizetype asked = server().requestsTo(QStringLiteral("bill/goods/info")).size();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/info"), .times = 1,
+                           .delayMs = 500});
+        QTest::mouseClick(rebuyPress(), Qt::LeftButton);
+        QTRY_VERIFY(server().requestsTo(QStringLiteral("bill/goods/info")).size() > asked);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPushButton *again = rebuyPress();
+        QVERIFY(again);
+        QVERIFY(!again->isEnabled());
+        QTest::mouseClick(again, Qt::LeftButton);
+        QTRY_COMPARE(bill->cartGoodsList.size(), 2);
+        QTRY_VERIFY(rebuyPress() && rebuyPress()->isEnabled());
+        QCOMPARE(pages.imports, 1);
+        double qty = 0;
+        for (CartGoods *line : std::as_const(bill->cartGoodsList))
+            for (const auto &sku : std::as_const(line->itemList))
+                qty += sku->qty();
+        QCOMPARE(qty, 6.0);
+    }
+
     // A quantity typed on one card redraws that card, the goods summary and the money block;
     // the other cards stay as they are and the body is not built again.
     void lineEditRedrawsItsCardAndTotals()

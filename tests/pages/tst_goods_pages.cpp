@@ -37,6 +37,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/tovana/status_bar.h"
 #include "widgets/grid/grid_editor.h"
+#include "widgets/image/load_image.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/widget_theme.h"
 
@@ -629,8 +630,17 @@ private Q_SLOTS:
         m_picker->path.reset();
     }
 
-    // "置顶" and "置尾" move a detail picture; "添加更多" is offered with 5, not with 6.
+    // With no detail picture the box shows the empty picture; "置顶" and "置尾" move a detail
+    // picture; "添加更多" is offered with 5, not with 6.
     void detailPictures() {
+        {
+            GoodsInfoModel none;
+            GoodsMallWidget w(&none);
+            auto *picture = w.findChild<LoadImage *>(QStringLiteral("detailEmptyPicture"));
+            QVERIFY(picture);
+            QCOMPARE(picture->shownName(), QStringLiteral("mall/empty"));
+            QVERIFY(!picture->pixmap().isNull());
+        }
         GoodsInfoModel m;
         for (int i = 0; i < 3; ++i) {
             ImgData d;

@@ -245,11 +245,21 @@ QWidget *GoodsMallWidget::buildDetailList() {
     col->setContentsMargins(10, 0, 10, 0);
     const QList<ImgData> &images = m_model->detailImageList;
     if (images.isEmpty()) {
-        auto *empty = goodsSectionButton({.icon = 0xE6A9,
-                                          .name = QStringLiteral("detailEmpty"),
-                                          .fill = WidgetTheme::scaffold(),
-                                          .height = 200,
-                                          .onPressed = [this] { addDetailImages(); }});
+        LoadImageParams ip;
+        ip.path = QStringLiteral("mall/empty");
+        ip.source = ImgSource::asset;
+        ip.width = 64;
+        ip.height = 64;
+        auto *picture = new LoadImage(ip);
+        picture->setObjectName(QStringLiteral("detailEmptyPicture"));
+        ExIconButtonParams p;
+        p.child = picture;
+        p.fillColor = WidgetTheme::scaffold();
+        p.height = 200;
+        p.skipTraversal = false;
+        p.onPressed = [this] { addDetailImages(); };
+        auto *empty = new ExIconButton(p);
+        empty->setObjectName(QStringLiteral("detailEmpty"));
         col->addWidget(empty);
         return list;
     }

@@ -17,6 +17,7 @@
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
+#include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"
@@ -831,6 +832,8 @@ RebuyButton::RebuyButton(BM *bill, BillHeadProvider *head, BillBodyProvider *bod
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
+    // A button drawn again while an import runs comes up held as well.
+    bindBusy(bill->work(), "import", m_button);
     if (head)
         connect(head, &BillChangeNotifier::changed, this, &RebuyButton::rebuild);
     rebuild();
@@ -849,8 +852,12 @@ QCoro::Task<void> RebuyButton::tap()
         co_await DialogHooks::showTips(tips);
         co_return;
     }
-    // The page's notifiers, not the button: the customer head rebuilds its trade line (and this
-    // button) while the import runs, and the page must still show the imported lines.
+    // The page's notifiers and the bill's slot, not the button: the customer head rebuilds its
+    // trade line (and this button) while the import runs, and the page must still show the
+    // imported lines, once.
+    const ScreenWork::Busy busy = m_bill->startImport();
+    if (!busy)
+        co_return;
     QPointer<BillBodyProvider> body = m_body;
     QPointer<BillFooterProvider> footer = m_footer;
     QPointer<BM> bill(m_bill);
