@@ -485,6 +485,10 @@ private Q_SLOTS:
         BillFooterProvider footer;
         BillNormalInfo page(&head, &body, &footer, bill.get());
         if (convert) {
+            BillConfigData back;
+            back.typeId = 5;
+            back.typeName = QStringLiteral("销售退货单");
+            Firm::billConfigList.insert(5, back);
             auto run = page.actionBar()->runEntry(SheetEntry::Convert);
             QPushButton *target = nullptr;
             QTRY_VERIFY(DialogRoute::top() &&
@@ -498,21 +502,17 @@ private Q_SLOTS:
         }
         QCOMPARE(bill->id, 0);
         QCOMPARE(bill->attachList.size(), 2);
-        // The user removes the first attachment on the draft: through the picture list and its
-        // question on the copy; on the converted draft as that list empties the record.
-        if (!convert) {
-            SelectImageList *images = nullptr;
-            QTRY_VERIFY((images = page.findChild<SelectImageList *>()));
-            auto asked = images->askDelete(0);
-            QAbstractButton *yes = nullptr;
-            QTRY_VERIFY(DialogRoute::top() &&
-                        (yes = DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("confirmButton"))));
-            yes->click();
-            testenv::wait(std::move(asked));
-        } else {
-            bill->attachList[0].bytes.reset();
-            bill->attachList[0].path.reset();
-        }
+        // The user removes the first attachment on the draft, through the picture list and its
+        // question.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SelectImageList *images = nullptr;
+        QTRY_VERIFY((images = page.findChild<SelectImageList *>(QStringLiteral("attachList"))));
+        auto asked = images->askDelete(0);
+        QAbstractButton *yes = nullptr;
+        QTRY_VERIFY(DialogRoute::top() &&
+                    (yes = DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("confirmButton"))));
+        yes->click();
+        testenv::wait(std::move(asked));
         QVERIFY(bill->attachList[0].isRemoved());
         server().clearRequests();
         m_dialogs->confirmAnswers = {true, true};
