@@ -760,8 +760,8 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(rebuyPress());
         const qsizetype asked = server().requestsTo(QStringLiteral("bill/goods/info")).size();
-        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/info"), .times = 1,
-                           .delayMs = 500});
+        // The first goods of the import is held until the second press is made.
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/info"), .times = 1});
         QTest::mouseClick(rebuyPress(), Qt::LeftButton);
         QTRY_VERIFY(server().requestsTo(QStringLiteral("bill/goods/info")).size() > asked);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -769,6 +769,7 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(!again->isEnabled());
         QTest::mouseClick(again, Qt::LeftButton);
+        server().releaseStalled();
         QTRY_COMPARE(bill->cartGoodsList.size(), 2);
         QTRY_VERIFY(rebuyPress() && rebuyPress()->isEnabled());
         QCOMPARE(pages.imports, 1);
