@@ -767,8 +767,9 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QPushButton *again = rebuyPress();
         QVERIFY(again);
-        QVERIFY(!again->isEnabled());
         QTest::mouseClick(again, Qt::LeftButton);
+        QCOMPARE(pages.imports, 1);
+        QVERIFY(!again->isEnabled());
         server().releaseStalled();
         QTRY_COMPARE(bill->cartGoodsList.size(), 2);
         QTRY_VERIFY(rebuyPress() && rebuyPress()->isEnabled());
