@@ -14,11 +14,13 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -319,7 +321,8 @@ private Q_SLOTS:
         QVERIFY(shown->sizeHint().height() < 2 * shown->fontMetrics().height());
     }
 
-    // A cancelled tips dialog keeps the tips; a confirmed empty text clears them.
+    // The tips dialog takes three lines, left-aligned. A cancel keeps the tips; a confirmed
+    // text replaces them, and a confirmed empty text clears them.
     void cancelKeepsTheTips() {
         GoodsShareParams params;
         params.goodsIds = {1, 2};
@@ -327,7 +330,6 @@ private Q_SLOTS:
         GoodsSharePage page(params);
         page.show();
         QTRY_COMPARE(page.state()->rows.size(), 2);
-        testenv::ScriptedDialogs dialogs;
         const auto shown = [&page] {
             auto *tips = page.poster()->findChild<QLabel *>(QStringLiteral("posterTips"));
             return tips ? tips->text() : QString();
@@ -335,14 +337,44 @@ private Q_SLOTS:
         QVERIFY(shown().contains(QStringLiteral("新品")));
         auto *edit = page.findChild<QWidget *>(QStringLiteral("shareTips"));
         QVERIFY(edit);
-        press(edit);
-        QTRY_COMPARE(dialogs.inputs.size(), 1);
+        // Opens the dialog and answers it with `typed` (none: cancel).
+        const auto answer = [&](std::optional<QString> typed) {
+            press(edit);
+            TextEditor *field = nullptr;
+            QTRY_VERIFY(DialogRoute::top() &&
+                        (field = DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("inputField"))));
+            QPlainTextEdit *lines = field->textEdit();
+            QVERIFY(lines);
+            QCOMPARE(lines->toPlainText(), page.state()->tipsText);
+            QCOMPARE(lines->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            QVERIFY(lines->height() >= 3 * lines->fontMetrics().lineSpacing());
+            if (typed) {
+                lines->selectAll();
+                QTest::keyClick(lines, Qt::Key_Delete);
+                const QStringList parts = typed->split(QLatin1Char('\n'));
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(lines, Qt::Key_Return); // a new line, not OK
+                    for (const QChar c : parts[i]) { // typed as keys carrying their text
+                        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(lines, &key);
+                    }
+                }
+            }
+            DialogRoute *route = DialogRoute::top();
+            auto *button = route->findChild<QWidget *>(typed ? QStringLiteral("okButton") : QStringLiteral("cancelButton"));
+            QVERIFY(button);
+            press(button);
+            QTRY_VERIFY(DialogRoute::top() != route);
+        };
+        answer(std::nullopt);
         QTest::qWait(20);
         QCOMPARE(page.state()->tipsText, QStringLiteral("新品"));
         QVERIFY(shown().contains(QStringLiteral("新品")));
-        dialogs.inputAnswers << QString();
-        press(edit);
-        QTRY_COMPARE(dialogs.inputs.size(), 2);
+        answer(QStringLiteral("新品\n上市"));
+        QTRY_COMPARE(page.state()->tipsText, QStringLiteral("新品\n上市"));
+        QTRY_VERIFY(shown().contains(QStringLiteral("新品<br>上市"))); // two lines on the poster
+        answer(QString());
         QTRY_VERIFY(page.state()->tipsText.isEmpty());
         QTRY_VERIFY(shown().isEmpty());
     }
