@@ -299,26 +299,63 @@ private Q_SLOTS:
         QCOMPARE(page.state()->codeImageKey, std::optional<QString>(QString::fromStdString(body["code_image"].get<std::string>())));
     }
 
-    // A goods name that looks like markup is shown as it is, at one line's height.
+    // A goods name and a spec name that look like markup are shown as they are, at one
+    // line's height: on the poster and in the spec price dialog.
+    void posterNameIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
     void posterNameIsPlainText() {
+        QFETCH(QString, name);
         QList<Json> &goods = server().store().collection("goods").rows;
         const Json kept = goods[0];
         const auto restore = qScopeGuard([&goods, kept] { goods[0] = kept; });
-        const QString name = QStringLiteral("<font size=40>大</font><img src=x>");
         goods[0]["name"] = name.toStdString();
+        goods[0]["spec_list"] = Json::array({{{"spec_id", 11}, {"spec_name", name.toStdString()}},
+                                             {{"spec_id", 12}, {"spec_name", "箱"}, {"unit_rate", 10}}});
         GoodsSharePage page({{1, 2}});
         page.resize(480, 800);
         page.show();
         QTRY_COMPARE(page.state()->rows.size(), 2);
         QLabel *shown = nullptr;
+        QLabel *ordinary = nullptr;
         QTRY_VERIFY([&] {
-            for (QLabel *l : page.poster()->findChildren<QLabel *>(QStringLiteral("posterGoodsName")))
+            for (QLabel *l : page.poster()->findChildren<QLabel *>(QStringLiteral("posterGoodsName"))) {
                 if (l->text() == name)
                     shown = l;
-            return shown != nullptr;
+                if (l->text() == QStringLiteral("货2"))
+                    ordinary = l;
+            }
+            return shown && ordinary;
         }());
         QCOMPARE(shown->textFormat(), Qt::PlainText);
-        QVERIFY(shown->sizeHint().height() < 2 * shown->fontMetrics().height());
+        QCOMPARE(shown->sizeHint().height(), ordinary->sizeHint().height());
+
+        // The first goods' price opens the spec dialog: one row per spec.
+        QWidget *price = page.poster()->findChildren<QWidget *>(QStringLiteral("posterPrice")).value(0);
+        QVERIFY(price);
+        press(price);
+        QLabel *spec = nullptr;
+        QLabel *box = nullptr;
+        QTRY_VERIFY([&] {
+            DialogRoute *top = DialogRoute::top();
+            if (!top)
+                return false;
+            for (QLabel *l : top->findChildren<QLabel *>()) {
+                if (l->text() == name)
+                    spec = l;
+                if (l->text() == QStringLiteral("箱"))
+                    box = l;
+            }
+            return spec && box;
+        }());
+        QCOMPARE(spec->textFormat(), Qt::PlainText);
+        QCOMPARE(spec->sizeHint().height(), box->sizeHint().height());
+        DialogRoute *route = DialogRoute::top();
+        route->pop();
+        QTRY_VERIFY(DialogRoute::top() != route);
     }
 
     // The tips dialog takes three lines, left-aligned. A cancel keeps the tips; a confirmed
