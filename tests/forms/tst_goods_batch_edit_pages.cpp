@@ -19,6 +19,8 @@
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_batch_edit_pages {
@@ -187,6 +189,56 @@ private Q_SLOTS:
         QTRY_VERIFY(cells[0]->width() > 4 * cells[2]->width());
         QCOMPARE(cells[2]->palette().color(QPalette::WindowText), QColor(QStringLiteral("orange")));
         QCOMPARE(cells[0]->textFormat(), Qt::PlainText);
+    }
+
+    // A goods name and an attribute type's name are the service's texts: the attribute page
+    // shows them as they are, as high as a row of ordinary text.
+    void attrPageTextsArePlain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
+    void attrPageTextsArePlain() {
+        QFETCH(QString, name);
+        AttrTypeData marked, ordinary;
+        marked.id = 5;
+        marked.classId = 1;
+        marked.name = name;
+        ordinary.id = 6;
+        ordinary.classId = 1;
+        ordinary.name = QStringLiteral("品牌");
+        Firm::attrTypeList = {marked, ordinary};
+        const auto restore = qScopeGuard([] { Firm::attrTypeList.clear(); });
+        m_model->goodsList[0].name = name;
+        m_model->selectSingleGoods(0); // chosen again under its new name
+        m_model->selectSingleGoods(0);
+        BatchEditAttr page(m_model.get(), m_frame->app.get());
+        page.resize(480, 700);
+        page.show();
+        // The label with `text` among `within`'s labels.
+        const auto labelOf = [](QWidget *within, const QString &text) -> QLabel * {
+            for (QLabel *l : within->findChildren<QLabel *>())
+                if (l->text() == text && !l->parentWidget()->property("deleting").toBool())
+                    return l;
+            return nullptr;
+        };
+        QLabel *typeName = nullptr, *plainType = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *row : page.findChildren<QWidget *>(QStringLiteral("attrRow"))) {
+                typeName = typeName ? typeName : labelOf(row, name);
+                plainType = plainType ? plainType : labelOf(row, QStringLiteral("品牌"));
+            }
+            return typeName && plainType;
+        }());
+        QCOMPARE(typeName->textFormat(), Qt::PlainText);
+        QTRY_COMPARE(typeName->height(), plainType->height());
+        auto *preview = page.findChild<QWidget *>(QStringLiteral("batchPreview"));
+        QVERIFY(preview);
+        QLabel *goodsName = nullptr, *plainName = nullptr;
+        QTRY_VERIFY((goodsName = labelOf(preview, name)) && (plainName = labelOf(preview, QStringLiteral("2020热销款2"))));
+        QCOMPARE(goodsName->textFormat(), Qt::PlainText);
+        QTRY_COMPARE(goodsName->height(), plainName->height());
     }
 
     // The class page chooses in the goods editor's chooser: no "全部", with its add button, 80 %

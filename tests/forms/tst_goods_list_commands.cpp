@@ -410,6 +410,11 @@ private Q_SLOTS:
         QCOMPARE(checkedRows(form), 0);
         QCOMPARE(form.model()->selectCount, 0);
         QVERIFY(changed.size() <= 2);
+        // The header box shows unchecked, and its next click checks every row again.
+        QCOMPARE(latticeOf(form)->shownCheckAll(), std::optional<bool>(false));
+        clickHeaderCheck(form);
+        QTRY_COMPARE(checkedRows(form), 1000);
+        QTRY_COMPARE(form.model()->selectCount, 1000);
     }
 
     void shelvesFormLimits_data() {

@@ -6,11 +6,13 @@
 #include "pages/base/customer/customer_list_filter.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
+#include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
 #include <QCoroTimer>
+#include <QLabel>
 #include <QtTest>
 #include <chrono>
 
@@ -125,6 +127,38 @@ private Q_SLOTS:
         panel.reset();
         QCOMPARE(*record, CustomerListDrawerData{});
         QVERIFY(!CustomerListDrawerData::loadStored(m_key));
+    }
+
+    // A label group's name is the service's text: shown as it is, one line high.
+    void groupNameIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
+    void groupNameIsPlainText() {
+        QFETCH(QString, name);
+        const auto record = std::make_shared<CustomerListDrawerData>();
+        CustomerListFilter panel(record, m_key, [name]() -> QCoro::Task<QList<LabelGroupData>> {
+            LabelGroupData g = custFilterGroup("", 1, 2);
+            g.typeName = name;
+            co_return QList<LabelGroupData>{g};
+        });
+        panel.resize(400, 800);
+        panel.show();
+        QLabel *shown = nullptr;
+        QLabel *ordinary = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *l : panel.findChildren<QLabel *>(QStringLiteral("sectionTitle"))) {
+                if (l->text() == name)
+                    shown = l;
+                if (l->text() == tt(QStringLiteral("状态")))
+                    ordinary = l;
+            }
+            return shown && ordinary;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(shown->sizeHint().height(), ordinary->sizeHint().height());
     }
 };
 

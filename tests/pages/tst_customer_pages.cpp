@@ -522,6 +522,36 @@ private Q_SLOTS:
         QCOMPARE(page->groups().size(), 3);
     }
 
+    // A label group's name is the service's text: shown as it is, as high as another group's.
+    void labelGroupNameIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
+    void labelGroupNameIsPlainText() {
+        QFETCH(QString, name);
+        for (Json &l : rows("customer_label"))
+            if (l["type_name"] == "地区")
+                l["type_name"] = name.toStdString();
+        Routes::inst().to(new InfoLabelPage(QStringLiteral("客户属性"), {}));
+        InfoLabelPage *page = nullptr;
+        QTRY_VERIFY((page = openedPage<InfoLabelPage>()) && page->groups().size() == 2);
+        QLabel *shown = nullptr;
+        QLabel *ordinary = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *l : page->findChildren<QLabel *>(QStringLiteral("groupName"))) {
+                if (l->text() == name)
+                    shown = l;
+                if (l->text() == QStringLiteral("结算"))
+                    ordinary = l;
+            }
+            return shown && ordinary;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(shown->sizeHint().height(), ordinary->sizeHint().height());
+    }
+
     // ---- supplier page
 
     void supplierPage() {

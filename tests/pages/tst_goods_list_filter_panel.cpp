@@ -6,6 +6,7 @@
 #include "model/firm.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "scripted_dialogs.h"
+#include "util/language.h"
 #include "standin_base_data_routes.h"
 #include "standin_fixture.h"
 #include "widgets/button/ex_button.h"
@@ -15,7 +16,9 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_goods_list_filter_panel {
@@ -121,6 +124,41 @@ private Q_SLOTS:
         QVERIFY(testenv::wait(std::move(*task)));
         QCOMPARE(record->status, 2);
         QVERIFY(!SpUtil::getObject(kKey));
+    }
+
+    // An attribute type's name is the service's text: its section title shows it as it is,
+    // one line high.
+    void attrTypeNameIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
+    void attrTypeNameIsPlainText() {
+        QFETCH(QString, name);
+        auto &types = m_standin->server().store().collection("attr_type").rows;
+        const QList<Json> kept = types;
+        const auto restore = qScopeGuard([&types, kept] { types = kept; });
+        types[0]["name"] = name.toStdString();
+        std::optional<QCoro::Task<bool>> task;
+        GoodsListFilter *panel = open(std::make_shared<GoodsListDrawerData>(), task);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->queryButton()->isEnabled());
+        QLabel *shown = nullptr;
+        QLabel *ordinary = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel *l : panel->findChildren<QLabel *>(QStringLiteral("sectionTitle"))) {
+                if (l->text() == name)
+                    shown = l;
+                if (l->text() == tt(QStringLiteral("状态")))
+                    ordinary = l;
+            }
+            return shown && ordinary;
+        }());
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(shown->sizeHint().height(), ordinary->sizeHint().height());
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        QVERIFY(!testenv::wait(std::move(*task)));
     }
 };
 

@@ -14,11 +14,13 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -297,29 +299,67 @@ private Q_SLOTS:
         QCOMPARE(page.state()->codeImageKey, std::optional<QString>(QString::fromStdString(body["code_image"].get<std::string>())));
     }
 
-    // A goods name that looks like markup is shown as it is, at one line's height.
+    // A goods name and a spec name that look like markup are shown as they are, at one
+    // line's height: on the poster and in the spec price dialog.
+    void posterNameIsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>粗</b>");
+        QTest::newRow("font") << QStringLiteral("<font size=40>大</font>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
     void posterNameIsPlainText() {
+        QFETCH(QString, name);
         QList<Json> &goods = server().store().collection("goods").rows;
         const Json kept = goods[0];
         const auto restore = qScopeGuard([&goods, kept] { goods[0] = kept; });
-        const QString name = QStringLiteral("<font size=40>大</font><img src=x>");
         goods[0]["name"] = name.toStdString();
+        goods[0]["spec_list"] = Json::array({{{"spec_id", 11}, {"spec_name", name.toStdString()}},
+                                             {{"spec_id", 12}, {"spec_name", "箱"}, {"unit_rate", 10}}});
         GoodsSharePage page({{1, 2}});
         page.resize(480, 800);
         page.show();
         QTRY_COMPARE(page.state()->rows.size(), 2);
         QLabel *shown = nullptr;
+        QLabel *ordinary = nullptr;
         QTRY_VERIFY([&] {
-            for (QLabel *l : page.poster()->findChildren<QLabel *>(QStringLiteral("posterGoodsName")))
+            for (QLabel *l : page.poster()->findChildren<QLabel *>(QStringLiteral("posterGoodsName"))) {
                 if (l->text() == name)
                     shown = l;
-            return shown != nullptr;
+                if (l->text() == QStringLiteral("货2"))
+                    ordinary = l;
+            }
+            return shown && ordinary;
         }());
         QCOMPARE(shown->textFormat(), Qt::PlainText);
-        QVERIFY(shown->sizeHint().height() < 2 * shown->fontMetrics().height());
+        QCOMPARE(shown->sizeHint().height(), ordinary->sizeHint().height());
+
+        // The first goods' price opens the spec dialog: one row per spec.
+        QWidget *price = page.poster()->findChildren<QWidget *>(QStringLiteral("posterPrice")).value(0);
+        QVERIFY(price);
+        press(price);
+        QLabel *spec = nullptr;
+        QLabel *box = nullptr;
+        QTRY_VERIFY([&] {
+            DialogRoute *top = DialogRoute::top();
+            if (!top)
+                return false;
+            for (QLabel *l : top->findChildren<QLabel *>()) {
+                if (l->text() == name)
+                    spec = l;
+                if (l->text() == QStringLiteral("箱"))
+                    box = l;
+            }
+            return spec && box;
+        }());
+        QCOMPARE(spec->textFormat(), Qt::PlainText);
+        QCOMPARE(spec->sizeHint().height(), box->sizeHint().height());
+        DialogRoute *route = DialogRoute::top();
+        route->pop();
+        QTRY_VERIFY(DialogRoute::top() != route);
     }
 
-    // A cancelled tips dialog keeps the tips; a confirmed empty text clears them.
+    // The tips dialog takes three lines, left-aligned. A cancel keeps the tips; a confirmed
+    // text replaces them, and a confirmed empty text clears them.
     void cancelKeepsTheTips() {
         GoodsShareParams params;
         params.goodsIds = {1, 2};
@@ -327,7 +367,6 @@ private Q_SLOTS:
         GoodsSharePage page(params);
         page.show();
         QTRY_COMPARE(page.state()->rows.size(), 2);
-        testenv::ScriptedDialogs dialogs;
         const auto shown = [&page] {
             auto *tips = page.poster()->findChild<QLabel *>(QStringLiteral("posterTips"));
             return tips ? tips->text() : QString();
@@ -335,14 +374,44 @@ private Q_SLOTS:
         QVERIFY(shown().contains(QStringLiteral("新品")));
         auto *edit = page.findChild<QWidget *>(QStringLiteral("shareTips"));
         QVERIFY(edit);
-        press(edit);
-        QTRY_COMPARE(dialogs.inputs.size(), 1);
+        // Opens the dialog and answers it with `typed` (none: cancel).
+        const auto answer = [&](std::optional<QString> typed) {
+            press(edit);
+            TextEditor *field = nullptr;
+            QTRY_VERIFY(DialogRoute::top() &&
+                        (field = DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("inputField"))));
+            QPlainTextEdit *lines = field->textEdit();
+            QVERIFY(lines);
+            QCOMPARE(lines->toPlainText(), page.state()->tipsText);
+            QCOMPARE(lines->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            QVERIFY(lines->height() >= 3 * lines->fontMetrics().lineSpacing());
+            if (typed) {
+                lines->selectAll();
+                QTest::keyClick(lines, Qt::Key_Delete);
+                const QStringList parts = typed->split(QLatin1Char('\n'));
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(lines, Qt::Key_Return); // a new line, not OK
+                    for (const QChar c : parts[i]) { // typed as keys carrying their text
+                        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(lines, &key);
+                    }
+                }
+            }
+            DialogRoute *route = DialogRoute::top();
+            auto *button = route->findChild<QWidget *>(typed ? QStringLiteral("okButton") : QStringLiteral("cancelButton"));
+            QVERIFY(button);
+            press(button);
+            QTRY_VERIFY(DialogRoute::top() != route);
+        };
+        answer(std::nullopt);
         QTest::qWait(20);
         QCOMPARE(page.state()->tipsText, QStringLiteral("新品"));
         QVERIFY(shown().contains(QStringLiteral("新品")));
-        dialogs.inputAnswers << QString();
-        press(edit);
-        QTRY_COMPARE(dialogs.inputs.size(), 2);
+        answer(QStringLiteral("新品\n上市"));
+        QTRY_COMPARE(page.state()->tipsText, QStringLiteral("新品\n上市"));
+        QTRY_VERIFY(shown().contains(QStringLiteral("新品<br>上市"))); // two lines on the poster
+        answer(QString());
         QTRY_VERIFY(page.state()->tipsText.isEmpty());
         QTRY_VERIFY(shown().isEmpty());
     }

@@ -268,8 +268,9 @@ QCoro::Task<void> GoodsListForm::batchDelete() {
 
 void GoodsListForm::clearChecks() {
     // All at once and without the per-row callback: the callers empty the selection once.
+    // The grid is told, so its header box shows unchecked and its next click checks all.
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
-        state->toggleAllRowChecked(false, false);
+        state->toggleAllRowChecked(false, true);
 }
 
 QHash<qint64, LatticeRowPtr> GoodsListForm::rowsById() const {

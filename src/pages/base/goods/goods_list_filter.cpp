@@ -101,7 +101,9 @@ void GoodsListFilter::rebuild() {
         connect(lo, &TextEditingController::textChanged, this, [min](const QString &t) { *min = t; });
         connect(hi, &TextEditingController::textChanged, this, [max](const QString &t) { *max = t; });
         m_ranges.append(qMakePair(lo, hi));
-        auto *editor = new ScopeEditor(new QLabel(name), lo, hi);
+        auto *title = new QLabel(name);
+        title->setTextFormat(Qt::PlainText); // a price level's name is the firm's text
+        auto *editor = new ScopeEditor(title, lo, hi);
         lo->setParent(editor); // they go with their editor at the next rebuild
         hi->setParent(editor);
         m_bodyLayout->addWidget(editor);

@@ -12,6 +12,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/input_dialog.h"
 #include "widgets/image/load_image.h"
 #include "widgets/tovana/logo_button.h"
 
@@ -217,7 +218,10 @@ void GoodsSharePage::redraw() {
     }
     m_webCode = nullptr;
     if (!m_state->tipsText.isEmpty()) {
-        auto *tips = new QLabel(QStringLiteral("<b>%1</b>").arg(m_state->tipsText.toHtmlEscaped()));
+        // The tips may take several lines; each stays a line of its own on the poster.
+        QString html = m_state->tipsText.toHtmlEscaped();
+        html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        auto *tips = new QLabel(QStringLiteral("<b>%1</b>").arg(html));
         tips->setObjectName(QStringLiteral("posterTips"));
         tips->setWordWrap(true);
         m_posterLayout->addWidget(tips);
@@ -328,11 +332,14 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
 
 QCoro::Task<void> GoodsSharePage::editTips() {
     const ScreenWork::Ticket self = m_work.alive();
-    InputRequest ask;
-    ask.title = tt(QStringLiteral("请输入分享提示语"));
-    ask.initial = m_state->tipsText;
+    auto *heading = new QLabel(tt(QStringLiteral("请输入分享提示语")));
+    heading->setTextFormat(Qt::PlainText);
+    InputDialogOptions ask;
+    ask.iniValue = m_state->tipsText;
     ask.maxLength = 200;
-    const auto text = co_await DialogHooks::showInput(ask);
+    ask.maxLines = 3;
+    ask.textAlign = Qt::AlignLeft;
+    const auto text = co_await showInputDialog(heading, ask);
     // A cancel keeps the tips; a confirmed empty text clears them.
     if (!self || !text)
         co_return;
