@@ -785,6 +785,7 @@ private Q_SLOTS:
         auto done = showScaffoldDialog(page, {});
         QPointer<CartSnInputPage> guard(page);
         QTRY_VERIFY(page->isVisible());
+        QApplication::setActiveWindow(m_frame->app.get());
         auto *scan = page->findChild<QPushButton *>(QStringLiteral("snScan"));
         QVERIFY(scan && scan->isEnabled());
         QTest::mouseClick(scan, Qt::LeftButton);
