@@ -384,6 +384,28 @@ private Q_SLOTS:
     }
 
     // A batch-out line's price is typed whole, however many digits it has.
+    // The sheet of a batch-out goods closed while its batch stock is on its way: the late
+    // answer finds the sheet's state gone and touches nothing of it.
+    void closedWhileBatchStockLoads() {
+        m_bill->typeId = 4;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        QPointer<CartGoods> l = line();
+        l->batchState = true;
+        sku(l, 0);
+        cache(l);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("report/stock/goods_batch"),
+                           .times = -1, .delayMs = 400});
+        openFromCard(l);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/stock/goods_batch")).isEmpty());
+        QTest::mouseClick(sheetShown<CartSheetPage>()->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
+        QTRY_VERIFY(!sheetShown<CartSheetPage>());
+        sheetDeferredDeletes();
+        QTest::qWait(600);
+        sheetDeferredDeletes();
+        server().clearFaults();
+    }
+
     void batchOutPriceTypedWhole() {
         m_bill->typeId = 4;
         m_bill->tp.id = 7;
