@@ -21,6 +21,7 @@
 #include "util/sp_util.h"
 #include "util/startup_hooks.h"
 #include "util/sys_email.h"
+#include "util/utils.h"
 #include "widgets/dialog/business_dialogs.h"
 #include "widgets/dialog/catalogue_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
@@ -55,6 +56,8 @@ void wireApplication() {
     ExcelModel::billImportDialog = excelimport::showBillImportDialog;
     // The compact cart's SKU sheet; what follows its closing is the cart line's own step.
     GoodsPick::wireBarcodeDialog();
+    // A single code read with the camera, where the desktop has one.
+    Utils::cameraScan = scanOneCode;
     CartGoods::cartSheet = [](bool expand, CartGoods *line, BM *bill) -> QCoro::Task<void> {
         co_await showBottomWidget(new CartSheetPage(expand, line, bill));
     };

@@ -77,7 +77,8 @@ std::shared_ptr<SubjectItem> loadedSubjectItem(const BillInfoDataSubject &entry)
 
 QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
 {
-    const ScreenWork::Ticket self = m_work.alive();
+    // A bill asked for later on this model overtakes: an older answer fills nothing.
+    const ScreenWork::Ticket self = m_work.latest("info");
     isDeleted = false;
     std::optional<BillInfoData> answer;
     bool answered = false;

@@ -30,7 +30,8 @@ void BillPageController::dispose()
 
 QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 typeId)
 {
-    QPointer<BillPageController> self(this);
+    // Steps clicked while a bill loads: the last click wins, an older answer ends here.
+    const ScreenWork::Ticket self = m_work.latest("load");
     m_loaded = false;
     bm->status = m_args.status.value_or(0);
     bm->typeId = typeId;

@@ -7,6 +7,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "model/bill_model.h"
 #include "model/bill_page_rules.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -85,4 +86,5 @@ private:
     int m_loadedImages = 0;
     bool m_loaded = false;
     bool m_disposed = false;
+    ScreenWork m_work; // the bill asked for last is the one shown
 };

@@ -20,6 +20,9 @@ public:
     virtual void resume() = 0;
     // Scanning and the camera both stop.
     virtual void stop() = 0;
+    // The camera runs (a view that opens over another one leaves it as it found it).
+    virtual bool running() const { return false; }
+    virtual bool paused() const { return false; }
 
 Q_SIGNALS:
     void ready(); // the camera runs

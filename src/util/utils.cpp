@@ -1,5 +1,6 @@
 #include "util/utils.h"
 
+#include "platform/barcode_scanner_service.h"
 #include "platform/services.h"
 #include "util/app_config.h"
 #include "util/device_utils.h"
@@ -84,9 +85,22 @@ QCoro::Task<bool> Utils::requestPermission(PermissionType type, const QString &r
     co_return false;
 }
 
+bool Utils::canScan() {
+    if (!cameraScan)
+        return false;
+    auto *scanner = platform<BarcodeScannerService>();
+    return scanner && scanner->available();
+}
+
 QCoro::Task<QString> Utils::scan() {
-    if (ENV::isDesktop)
-        co_return QString();
+    if (ENV::isDesktop) {
+        QString code;
+        if (canScan()) {
+            const auto read = cameraScan; // a copy: the hook may be set again while the view is open
+            code = co_await read();
+        }
+        co_return code;
+    }
     if (!co_await requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码")))) {
         Toast::show(tt(QStringLiteral("没有授权，无法扫码")));
         co_return QString();

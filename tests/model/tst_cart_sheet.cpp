@@ -619,6 +619,40 @@ private Q_SLOTS:
         QCOMPARE(sku->batchs.last()->stockQty(), 0.0);
     }
 
+    // A line of a picking page's cart joins the bill only at "保存"; until then it keeps the
+    // batches it is answered: the batch-out list, and on a cost adjustment the batch cost.
+    void pageCartLineKeepsBatches() {
+        CartGoods *out = line(2, 3, 2);
+        m_bill->cartGoodsList.removeAll(out);
+        out->batchState = true;
+        CartBatchOutState state(out, m_bill.get());
+        QCoro::waitFor(state.loadData());
+        QCOMPARE(state.shown.size(), 1);
+        QCOMPARE(state.row(0).code, QStringLiteral("R1"));
+        QVERIFY(state.addBatchQty(0, 1));
+        QCOMPARE(out->findSku(state.idMap)->batchs.size(), 1);
+
+        m_bill->typeId = 12;
+        CartGoods *in = line(2, 3, 2);
+        m_bill->cartGoodsList.removeAll(in);
+        in->batchState = true;
+        CartBatchInState page(in, m_bill.get());
+        QCoro::waitFor(page.loadData());
+        SkuIdMap blue = page.idMap;
+        blue[SkuKey::colour] = 72;
+        QCoro::waitFor(page.changeSku(blue, page.nameMap));
+        CartBatchInputState form(in, nullptr, page.idMap, page.nameMap);
+        form.codeText = QStringLiteral("U1");
+        form.qtyText = QStringLiteral("1");
+        QVERIFY(form.addBatch());
+        page.afterBatchInput(form.handBack);
+        GoodsSku *sku = page.sku();
+        QVERIFY(sku);
+        QCOMPARE(sku->batchs.first()->stockQty(), 7.0);
+        QCOMPARE(sku->price, 4.25);
+        QVERIFY(!m_bill->hasLine(in));
+    }
+
     void failedBatchRequestKeepsList() {
         CartGoods *l = line(2, 3, 2);
         l->batchState = true;

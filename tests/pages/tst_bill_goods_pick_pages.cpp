@@ -35,6 +35,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 #include "widgets/widget_fixture.h"
 
@@ -71,9 +72,18 @@ public:
 class PagesStillCamera : public CameraBarcodeScanner {
 public:
     QStringList calls;
+    bool on = false;
     bool available() const override { return true; }
-    void start() override { calls << QStringLiteral("start"); }
-    void stop() override { calls << QStringLiteral("stop"); }
+    void start() override {
+        calls << QStringLiteral("start");
+        on = true;
+        resume();
+    }
+    void stop() override {
+        calls << QStringLiteral("stop");
+        on = false;
+    }
+    bool running() const override { return on; }
 };
 
 QImage pagesEanPicture(const QString &text)
@@ -397,6 +407,33 @@ private Q_SLOTS:
             QCOMPARE(page.model().lines().first()->id, qint64(632));
         }
         QVERIFY(camera->calls.contains(QStringLiteral("stop")));
+    }
+
+    // A single-code camera view over the scanner page (a serial box's "扫码") takes the code it
+    // reads: the page adds nothing, and its camera goes on once the view closes.
+    void scannerLeavesCodesToAViewAbove() {
+        const auto restore = scanGoods();
+        auto camera = std::make_shared<PagesStillCamera>();
+        PlatformServices::instance().registerService(camera);
+        BillScannerPage page(m_bill.get(), false);
+        page.model().resumeDelayMs = 0;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(camera->running());
+        QString read = QStringLiteral("<none>");
+        [](QString *out) -> QCoro::Task<void> { *out = co_await scanOneCode(); }(&read);
+        QTRY_VERIFY(pickPagesOpened<CameraCodePage>());
+        camera->takeFrame(pagesEanPicture(QStringLiteral("6901234567892")));
+        QTRY_COMPARE(read, QStringLiteral("6901234567892"));
+        settle();
+        QVERIFY(page.model().lines().isEmpty());
+        QCOMPARE(count(QStringLiteral("bill/goods/list")), 0);
+        QVERIFY(camera->running());
+        QVERIFY(!camera->calls.contains(QStringLiteral("stop")));
+        // The page is uncovered again: the next code is its own.
+        QTRY_VERIFY(!pickPagesOpened<CameraCodePage>());
+        camera->takeFrame(pagesEanPicture(QStringLiteral("6901234567892")));
+        QTRY_VERIFY(scanRowQty(&page, 0) && scanRowQty(&page, 0)->qty() == 1.0);
     }
 
     // Closing the page while a code's answer is late: nothing breaks, the camera stops.
@@ -761,7 +798,8 @@ private Q_SLOTS:
         settle();
         page.save();
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("请勾选或者添加明细，再保存处理"));
-        QVERIFY(page.findChild<QLabel *>(QStringLiteral("partnerTotals"))->text().startsWith(QStringLiteral("王五\n历史交易")));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("partnerName"))->text(), QStringLiteral("王五"));
+        QVERIFY(page.findChild<SuperRichText *>(QStringLiteral("partnerTotals"))->plainText().startsWith(QStringLiteral("历史交易")));
         QCOMPARE(page.model().list.size(), 1);
         auto *card = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
         QVERIFY(card);
@@ -794,8 +832,25 @@ private Q_SLOTS:
         const auto text = [&page](const char *name) {
             auto *c = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
             QLabel *l = c ? c->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+            if (auto *rich = qobject_cast<SuperRichText *>(l))
+                return rich->plainText();
             return l ? l->text() : QStringLiteral("<none>");
         };
+        // What stands out: the parts taken so far, in the highlight colour.
+        const auto marked = [&page](const char *name) {
+            auto *c = page.findChild<QWidget *>(QStringLiteral("billCard_0"));
+            auto *l = c ? c->findChild<SuperRichText *>(QString::fromLatin1(name)) : nullptr;
+            QStringList out;
+            if (l)
+                for (const TextSpanPart &span : l->spans())
+                    if (span.marked && span.style && span.style->color == WidgetTheme::highlight())
+                        out << span.text;
+            return out.join(QLatin1Char('|'));
+        };
+        QVERIFY(text("billArrive").contains(QStringLiteral(" - 已到货 4 = 未到货：")));
+        QCOMPARE(marked("billArrive"), QStringLiteral("已到货 4"));
+        QCOMPARE(marked("rowArrive"), QStringLiteral("4"));
+        QCOMPARE(marked("detailArrive_0"), QStringLiteral("2"));
         QCOMPARE(text("rowArrive"), QStringLiteral("16 - 4 = 12  件"));
         QCOMPARE(text("detailArrive_0"), QStringLiteral("5 - 2 = 3"));
         QCOMPARE(text("detailArrive_1"), QStringLiteral("6 - 0 = 6"));

@@ -217,6 +217,33 @@ private Q_SLOTS:
         QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("已经是列表第一张单据了")));
     }
 
+    // Steps clicked while a bill is still loading: the page ends on the bill of the last
+    // click, whatever answers last.
+    void lastStepWins()
+    {
+        const Json list = Json::array({Json{{"id", 7001}, {"typeId", 4}}, Json{{"id", 7003}, {"typeId", 14}},
+                                       Json{{"id", 7002}, {"typeId", 15}}});
+        BillInfoPage *page = open(Json{{"typeId", 14}, {"id", 7003}, {"nextBillList", list}});
+        QVERIFY(page);
+        QTRY_COMPARE(page->codeButton()->text(), QStringLiteral("SK-7003"));
+        QTRY_VERIFY(page->controller()->loaded());
+        server().clearRequests();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/info"), .times = 1,
+                           .delayMs = 500});
+        page->nextButton()->click();
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("bill/info")).size(), 1);
+        page->previousButton()->click();
+        QTRY_COMPARE(page->codeButton()->text(), QStringLiteral("XS-7001"));
+        // The stalled answer of the first click comes after and changes nothing.
+        QTest::qWait(800);
+        QCOMPARE(page->codeButton()->text(), QStringLiteral("XS-7001"));
+        QCOMPARE(page->controller()->bm->id, qint64(7001));
+        QCOMPARE(page->controller()->bm->code, QStringLiteral("XS-7001"));
+        QVERIFY(qobject_cast<BillNormalInfo *>(page->body()));
+        QTRY_VERIFY(page->controller()->loaded());
+        server().clearFaults();
+    }
+
     void refusedCodeComesBack()
     {
         BillInfoPage *page = open(Json{{"typeId", 15}, {"id", 7002}});

@@ -9,6 +9,7 @@
 #include "model/firm.h"
 #include "forms/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/bill/info/bill_footer_info.h"
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/bill/info/bill_normal_info.h"
@@ -510,6 +511,50 @@ private Q_SLOTS:
         BillGoodsCard *card = page.findChildren<BillGoodsCard *>().at(0);
         testenv::wait(card->gridInputSn(m_bill->cartGoodsList.at(0)->itemList.at(0).get()));
         QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("必须先选择仓库"));
+    }
+
+    // A serial cell tapped while the stock serials load, its SKU row deleted meanwhile: the
+    // late answer opens no serial page for the gone SKU, and nothing freed is touched.
+    void serialCellWhileItsSkuGoes() {
+        m_bill->cartGoodsList.clear();
+        m_bill->typeId = 4;
+        m_bill->status = 0;
+        m_bill->warehouse.id = 1;
+        m_bill->warehouse.name = QStringLiteral("A");
+        addLine(QStringLiteral("手机"), 1, 5);
+        CartGoods *l = m_bill->cartGoodsList.at(0);
+        l->snState = true;
+        GoodsSku *second = l->findAddSku({{SkuKey::spec, 11}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
+                                         {{SkuKey::spec, QStringLiteral("台")}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
+        second->setQty(1);
+        l->refreshTotal();
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        page.resize(480, 800);
+        page.show();
+        auto cell = [&](int row, BillDetailGrid::Column column) -> billinfo::TapLabel * {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (auto *c : page.findChildren<billinfo::TapLabel *>(QStringLiteral("gridCell")))
+                if (c->property("row").toInt() == row && c->property("column").toInt() == int(column))
+                    return c;
+            return nullptr;
+        };
+        QTRY_VERIFY(cell(0, BillDetailGrid::Column::Sn));
+        server().addHandler(QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), nlohmann::ordered_json::array());
+        });
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("report/stock/goods_sn"),
+                           .times = -1, .delayMs = 400});
+        QTest::mouseClick(cell(0, BillDetailGrid::Column::Sn), Qt::LeftButton);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/stock/goods_sn")).isEmpty());
+        m_dialogs->confirmAnswers << true;
+        cell(0, BillDetailGrid::Column::Qty)->longPress();
+        QTRY_COMPARE(l->itemList.size(), 1);
+        QTest::qWait(700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(DialogRoute::defaultHost()->findChildren<CartSnInputPage *>().isEmpty());
+        QCOMPARE(l->itemList.first().get(), second);
+        server().clearFaults();
     }
 
     void batchAndDateCells() {

@@ -2,11 +2,13 @@
 // The cart sheet on screen: masked prices on a purchase bill, the bottom bar after an edit;
 // the sheet opened from its line with the last SKU taken away and given back, and closed;
 // the stock text, a warehouse pick and the serial stock of the line's warehouse against the
-// stand-in; the serial page driven by keys, a long paste and a scan among thousands.
+// stand-in; the serial page driven by keys, a long paste, a scan among thousands and its
+// camera button.
 #include "widget_test_main.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "forms/form_routes.h"
+#include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
@@ -19,6 +21,7 @@
 #include "standin_staff_routes.h"
 #include "standin_stock_routes.h"
 #include "test_env.h"
+#include "ui/platform/camera_barcode_scanner.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/dialog_function.h"
@@ -36,8 +39,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 
 namespace tst_cart_sheet_page {
 
@@ -53,6 +61,33 @@ public:
         co_return true;
     }
 };
+
+// The desktop scanner with a camera that is only pretended: its frames are pictures made
+// here, read by the real reader.
+class SheetStillCamera : public CameraBarcodeScanner {
+public:
+    bool on = false;
+    bool available() const override { return true; }
+    void start() override {
+        on = true;
+        resume();
+    }
+    void stop() override { on = false; }
+    bool running() const override { return on; }
+};
+QImage sheetCode128(const QString &text)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::Code128);
+    writer.setMargin(10);
+    const ZXing::BitMatrix m = writer.encode(text.toStdWString(), 400, 120);
+    QImage img(m.width() + 40, m.height() + 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.get(x, y))
+                img.setPixel(x + 20, y + 20, qRgb(0, 0, 0));
+    return img;
+}
 
 // The sheet or page shown in the open dialogs, topmost first.
 template <class W> W *sheetShown()
@@ -349,6 +384,28 @@ private Q_SLOTS:
     }
 
     // A batch-out line's price is typed whole, however many digits it has.
+    // The sheet of a batch-out goods closed while its batch stock is on its way: the late
+    // answer finds the sheet's state gone and touches nothing of it.
+    void closedWhileBatchStockLoads() {
+        m_bill->typeId = 4;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        QPointer<CartGoods> l = line();
+        l->batchState = true;
+        sku(l, 0);
+        cache(l);
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("report/stock/goods_batch"),
+                           .times = -1, .delayMs = 400});
+        openFromCard(l);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/stock/goods_batch")).isEmpty());
+        QTest::mouseClick(sheetShown<CartSheetPage>()->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
+        QTRY_VERIFY(!sheetShown<CartSheetPage>());
+        sheetDeferredDeletes();
+        QTest::qWait(600);
+        sheetDeferredDeletes();
+        server().clearFaults();
+    }
+
     void batchOutPriceTypedWhole() {
         m_bill->typeId = 4;
         m_bill->tp.id = 7;
@@ -723,6 +780,55 @@ private Q_SLOTS:
             QVERIFY(added);
             QTRY_VERIFY(!added->visibleRegion().isEmpty());
         }
+    }
+
+    // "扫码" on the serial page reads one code through the camera's own view and adds it;
+    // "放弃" adds nothing; a posted bill keeps the button off; without a camera there is none.
+    void serialScanButton() {
+        const auto restore = qScopeGuard([] {
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
+        });
+        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(QStringLiteral("BarcodeScannerPlugin")));
+        {
+            QStringList list;
+            CartSnInputPage page(&list, {}, false, true);
+            QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("snScan")));
+        }
+        auto camera = std::make_shared<SheetStillCamera>();
+        PlatformServices::instance().registerService(camera);
+        {
+            QStringList list{QStringLiteral("A1")};
+            CartSnInputPage page(&list, {}, false, false);
+            auto *scan = page.findChild<QPushButton *>(QStringLiteral("snScan"));
+            QVERIFY(scan && !scan->isEnabled());
+        }
+        QStringList list;
+        auto *page = new CartSnInputPage(&list, {}, false, true);
+        auto done = showScaffoldDialog(page, {});
+        QPointer<CartSnInputPage> guard(page);
+        QTRY_VERIFY(page->isVisible());
+        QApplication::setActiveWindow(m_frame->app.get());
+        auto *scan = page->findChild<QPushButton *>(QStringLiteral("snScan"));
+        QVERIFY(scan && scan->isEnabled());
+        QTest::mouseClick(scan, Qt::LeftButton);
+        CameraCodePage *view = nullptr;
+        QTRY_VERIFY((view = sheetShown<CameraCodePage>()));
+        QTRY_VERIFY(camera->running());
+        camera->takeFrame(sheetCode128(QStringLiteral("SN-77")));
+        QTRY_COMPARE(list, QStringList{QStringLiteral("SN-77")});
+        QTRY_VERIFY(!sheetShown<CameraCodePage>());
+        QVERIFY(!camera->running());
+        QVERIFY(page->findChild<QPushButton *>(QStringLiteral("sn_SN-77")));
+        QTRY_VERIFY(page->field()->hasFocus());
+        // Given up: nothing is added and the camera stops.
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QTRY_VERIFY((view = sheetShown<CameraCodePage>()));
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("scanCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!sheetShown<CameraCodePage>());
+        QTest::qWait(20);
+        QCOMPARE(list, QStringList{QStringLiteral("SN-77")});
+        QVERIFY(!camera->running());
+        QVERIFY(guard && guard->isVisible());
     }
 
     // A scan among thousands of stock serials touches only its own button.

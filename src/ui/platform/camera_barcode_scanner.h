@@ -30,8 +30,8 @@ public:
     // One frame picture (the video sink calls it; tests feed still pictures): decoded unless
     // another is being decoded, then it is dropped.
     void takeFrame(const QImage &frame);
-    bool running() const { return m_camera != nullptr; }
-    bool paused() const { return m_paused; }
+    bool running() const override { return m_camera != nullptr; }
+    bool paused() const override { return m_paused; }
     bool decoding() const { return m_decoding; }
     int decodesStarted() const { return m_decodes; }
 

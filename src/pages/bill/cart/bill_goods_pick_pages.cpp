@@ -20,11 +20,13 @@
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
 #include <QAction>
@@ -70,6 +72,15 @@ void batchLines(QVBoxLayout *into, const BillImportDataRowDetail &detail, const 
     if (!detail.prodDate.isEmpty())
         into->addWidget(plainLabel(tt("生产日") + QStringLiteral("：") + timeStrToDate(detail.prodDate), textStyle(12),
                                    prefix + QStringLiteral("ProdDate")));
+}
+
+// A text whose "┋" spans take the highlight colour.
+SuperRichText *highlighted(const QString &text, int size, const QString &name)
+{
+    auto *label = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(size, WidgetTheme::highlight()))}, text,
+                                    SuperRichTextParams{.style = textStyle(size)});
+    label->setObjectName(name);
+    return label;
 }
 
 QString footerOf(double qty, double total, bool masked)
@@ -226,7 +237,8 @@ void BillSelectComboPage::refresh()
 // ---- scanner --------------------------------------------------------------------------
 
 BarcodeScannerWidget::BarcodeScannerWidget(BarcodeScannerService *scanner, QWidget *parent)
-    : QWidget(parent), m_scanner(scanner && scanner->available() ? scanner : nullptr)
+    : QWidget(parent), m_scanner(scanner && scanner->available() ? scanner : nullptr),
+      m_wasRunning(m_scanner && m_scanner->running()), m_wasPaused(m_scanner && m_scanner->paused())
 {
     setObjectName(QStringLiteral("BarcodeScannerWidget"));
     setFixedHeight(260);
@@ -257,8 +269,14 @@ BarcodeScannerWidget::BarcodeScannerWidget(BarcodeScannerService *scanner, QWidg
 
 BarcodeScannerWidget::~BarcodeScannerWidget()
 {
-    if (m_scanner)
+    if (!m_scanner)
+        return;
+    if (!m_wasRunning)
         m_scanner->stop();
+    else if (m_wasPaused)
+        m_scanner->pause();
+    else
+        m_scanner->resume();
 }
 
 void BarcodeScannerWidget::showEvent(QShowEvent *event)
@@ -277,6 +295,36 @@ void BarcodeScannerWidget::appStateChanged(Qt::ApplicationState state)
         m_scanner->start();
     else if (state == Qt::ApplicationSuspended)
         m_scanner->stop();
+}
+
+CameraCodePage::CameraCodePage(BarcodeScannerService *scanner, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CameraCodePage"));
+    setMinimumWidth(420);
+    auto *col = new QVBoxLayout(this);
+    col->addWidget(new BarcodeScannerWidget(scanner, this));
+    auto *bar = new QHBoxLayout();
+    bar->addStretch();
+    bar->addWidget(billpickpages::button(this, tt("放弃"), QStringLiteral("scanCancel"), [this] {
+        if (DialogRoute *route = DialogRoute::of(this))
+            route->pop();
+    }));
+    col->addLayout(bar);
+    if (scanner)
+        connect(scanner, &BarcodeScannerService::codeRead, this, [this](const QString &code) {
+            // Only the first code closes the view; what comes after finds it closed.
+            if (DialogRoute *route = DialogRoute::of(this))
+                route->pop(code);
+        });
+}
+
+QCoro::Task<QString> scanOneCode()
+{
+    BarcodeScannerService *scanner = platform<BarcodeScannerService>();
+    if (!scanner || !scanner->available())
+        co_return QString();
+    const QVariant code = co_await showScaffoldDialog(new CameraCodePage(scanner), ScaffoldDialogOptions{.title = tt("扫码")});
+    co_return code.toString();
 }
 
 BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
@@ -322,7 +370,11 @@ BillScannerPage::BillScannerPage(BM *bill, bool expand, QWidget *parent)
     footer->addWidget(billpickpages::button(this, tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
     col->addLayout(footer);
     if (camera)
-        connect(m_scanner, &BarcodeScannerService::codeRead, this, [this](const QString &code) { onScanResult(code); });
+        connect(m_scanner, &BarcodeScannerService::codeRead, this, [this](const QString &code) {
+            // A view over the page (a sheet, a serial box's own camera view) keeps the codes it reads.
+            if (uncovered())
+                onScanResult(code);
+        });
     connect(m_model.cart.get(), &CartModel::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -340,15 +392,21 @@ void BillScannerPage::showEvent(QShowEvent *event)
     focusField();
 }
 
-void BillScannerPage::focusField()
+bool BillScannerPage::uncovered() const
 {
-    // Only while nothing lies over the page: a dialog keeps its own keys.
     const QList<DialogRoute *> routes = DialogRoute::stack();
     const qsizetype own = routes.indexOf(DialogRoute::of(this));
     for (qsizetype i = own + 1; i < routes.size(); ++i)
         if (!routes.at(i)->isClosed())
-            return;
-    m_field->setFocus(Qt::OtherFocusReason);
+            return false;
+    return true;
+}
+
+void BillScannerPage::focusField()
+{
+    // Only while nothing lies over the page: a dialog keeps its own keys.
+    if (uncovered())
+        m_field->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
@@ -738,8 +796,12 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     bar->addWidget(billpickpages::button(this, generate ? tt("生成") : tt("保存"), QStringLiteral("saveButton"), [this] { save(); }));
     col->addLayout(bar);
     auto *head = new QHBoxLayout();
-    m_partner = plainLabel(QString(), textStyle(13), QStringLiteral("partnerTotals"));
-    head->addWidget(m_partner, 1);
+    auto *partnerTexts = new QVBoxLayout();
+    m_partnerName = plainLabel(QString(), textStyle(13, {}, true), QStringLiteral("partnerName"));
+    m_partner = billpickpages::highlighted(QString(), 12, QStringLiteral("partnerTotals"));
+    partnerTexts->addWidget(m_partnerName);
+    partnerTexts->addWidget(m_partner);
+    head->addLayout(partnerTexts, 1);
     // A new text searches once typing pauses, or at once on Enter; the same text again sends nothing.
     const auto searchFor = [this](const QString &text) {
         if (text == m_model.search)
@@ -851,14 +913,15 @@ QWidget *ImportBillPage::buildCard(int index)
                                 textStyle(12)));
     texts->addWidget(plainLabel(tt("已付款") + QStringLiteral("：") + roundToTotal(bill.cashMoney), textStyle(12, WidgetTheme::highlight())));
     if (order) {
-        QString line = tt("订货") + QStringLiteral(" ") + roundToQty(bill.qty) + QStringLiteral(" - ") + tt("已到货") + QStringLiteral(" ") +
-                       roundToQty(bill.arriveQty + bill.orderQty) + QStringLiteral(" = ") + tt("未到货") + QStringLiteral("：") +
-                       roundToQty(bill.qty - bill.arriveQty - bill.orderQty, {.def = QStringLiteral("0")});
+        QString line = tt("订货") + QStringLiteral(" ") + roundToQty(bill.qty) + QStringLiteral(" - ┋") + tt("已到货") + QStringLiteral(" ") +
+                       roundToQty(bill.arriveQty + bill.orderQty, {.def = QStringLiteral("0")}) + QStringLiteral("┋ = ") + tt("未到货") +
+                       QStringLiteral("：") + roundToQty(bill.qty - bill.arriveQty - bill.orderQty, {.def = QStringLiteral("0")});
         if (ImportRules::checkMark(bill))
             line += QStringLiteral(" ✓");
-        texts->addWidget(plainLabel(line, textStyle(12), QStringLiteral("billArrive")));
+        texts->addWidget(billpickpages::highlighted(line, 12, QStringLiteral("billArrive")));
     } else {
-        texts->addWidget(plainLabel(tt("本单数量") + QStringLiteral("：") + roundToQty(bill.qty), textStyle(12)));
+        texts->addWidget(billpickpages::highlighted(tt("本单数量") + QStringLiteral("：┋") + roundToQty(bill.qty) + QStringLiteral("┋"), 12,
+                                                    QStringLiteral("billQty")));
     }
     top->addLayout(texts, 1);
     auto *right = new QVBoxLayout();
@@ -899,15 +962,15 @@ QWidget *ImportBillPage::buildCard(int index)
             billpickpages::batchLines(rowTexts, row.detail.first(), QStringLiteral("row"));
         if (order) {
             const double taken = row.arriveQty + row.orderQty;
-            QString line = roundToQty(row.qty) + QStringLiteral(" - ") + roundToQty(taken, {.def = QStringLiteral("0")}) +
-                           QStringLiteral(" = ") + roundToQty(row.qty - taken, {.def = QStringLiteral("0")}) +
+            QString line = roundToQty(row.qty) + QStringLiteral(" - ┋") + roundToQty(taken, {.def = QStringLiteral("0")}) +
+                           QStringLiteral("┋ = ") + roundToQty(row.qty - taken, {.def = QStringLiteral("0")}) +
                            QStringLiteral("  ") + row.unitName;
             if (row.qty == taken)
                 line += QStringLiteral(" ✓");
-            rowTexts->addWidget(plainLabel(line, textStyle(12), QStringLiteral("rowArrive")));
+            rowTexts->addWidget(billpickpages::highlighted(line, 12, QStringLiteral("rowArrive")));
         } else {
-            rowTexts->addWidget(plainLabel(tt("数量") + QStringLiteral("：") + roundToQty(row.qty), textStyle(12),
-                                           QStringLiteral("rowQty")));
+            rowTexts->addWidget(billpickpages::highlighted(tt("数量") + QStringLiteral("：┋") + roundToQty(row.qty) + QStringLiteral("┋"), 12,
+                                                           QStringLiteral("rowQty")));
         }
         rowTop->addLayout(rowTexts, 1);
         auto editorFor = [this, index, r](int d) {
@@ -965,10 +1028,11 @@ QWidget *ImportBillPage::buildCard(int index)
                 detailTexts->addWidget(plainLabel(parts.join(QStringLiteral("/")), textStyle(12)));
                 if (order) {
                     const double taken = (detail.unitRate != 0 ? detail.arriveQty / detail.unitRate : 0) + detail.orderQty;
-                    detailTexts->addWidget(plainLabel(roundToQty(detail.qty) + QStringLiteral(" - ") +
-                                                          roundToQty(taken, {.def = QStringLiteral("0")}) + QStringLiteral(" = ") +
-                                                          roundToQty(detail.qty - taken, {.def = QStringLiteral("0")}),
-                                                      textStyle(12), QStringLiteral("detailArrive_%1").arg(d)));
+                    detailTexts->addWidget(billpickpages::highlighted(roundToQty(detail.qty) + QStringLiteral(" - ┋") +
+                                                                          roundToQty(taken, {.def = QStringLiteral("0")}) +
+                                                                          QStringLiteral("┋ = ") +
+                                                                          roundToQty(detail.qty - taken, {.def = QStringLiteral("0")}),
+                                                                      12, QStringLiteral("detailArrive_%1").arg(d)));
                 } else {
                     detailTexts->addWidget(plainLabel(tt("数量") + QStringLiteral("：") + roundToQty(detail.qty) +
                                                           QStringLiteral("  ") + tt("单价") + QStringLiteral("：") +
@@ -992,8 +1056,9 @@ void ImportBillPage::refresh()
         m_tabs.at(i)->setChecked(i == m_model.tab);
     const qint64 count = m_model.total ? m_model.total->billCount : 0;
     const double amount = m_model.total ? m_model.total->billTotal : 0;
-    m_partner->setText(m_model.bill->tp.name.value_or(QString()) + QStringLiteral("\n") + tt("历史交易") + QString::number(count) + tt("笔") +
-                       roundToCurrency(amount, {.def = QStringLiteral("0")}));
+    m_partnerName->setText(m_model.bill->tp.name.value_or(QString()));
+    m_partner->setMarkedText(tt("历史交易") + QStringLiteral("┋") + QString::number(count) + QStringLiteral("┋") + tt("笔") +
+                             QStringLiteral("┋") + roundToCurrency(amount, {.def = QStringLiteral("0")}) + QStringLiteral("┋"));
     const int scrolled = m_scroll->verticalScrollBar()->value();
     billpickui::clearLayout(m_list);
     if (m_model.list.isEmpty() && !m_model.loading && m_model.noMore)

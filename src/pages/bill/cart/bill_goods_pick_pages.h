@@ -17,6 +17,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class GoodsClassSideBar;
+class SuperRichText;
 
 namespace GoodsPick {
 // Installs the desktop barcode dialog as the pages' hook for unknown codes.
@@ -139,7 +140,22 @@ protected:
 private:
     QPointer<BarcodeScannerService> m_scanner; // none without a camera
     QLabel *m_view = nullptr;
+    // The camera as this view found it: a view opened over another view of the same camera
+    // leaves it running (or paused) when it closes.
+    bool m_wasRunning = false;
+    bool m_wasPaused = false;
 };
+
+// One code read with the camera, for the screens that ask for a single code (the serial
+// box's scan button): the camera view and "放弃"; it closes with the first code read.
+class CameraCodePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CameraCodePage(BarcodeScannerService *scanner, QWidget *parent = nullptr);
+};
+// Shows it as a dialog: the code read, or the empty text when the user gives up or there is
+// no camera.
+QCoro::Task<QString> scanOneCode();
 
 class BillScannerPage : public QWidget {
     Q_OBJECT
@@ -157,6 +173,8 @@ protected:
 
 private:
     void focusField();
+    // Nothing lies over the page: its field and its camera take the codes.
+    bool uncovered() const;
     QPointer<BarcodeScannerService> m_scanner;
     BillScannerModel m_model;
     QLineEdit *m_field = nullptr;
@@ -227,7 +245,8 @@ private:
     ImportBillModel m_model;
     bool m_started = false;
     QList<QPushButton *> m_tabs;
-    QLabel *m_partner = nullptr;
+    QLabel *m_partnerName = nullptr;
+    SuperRichText *m_partner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_list = nullptr;
 

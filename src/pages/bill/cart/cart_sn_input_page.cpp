@@ -2,6 +2,7 @@
 
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/utils.h"
 #include "widgets/dialog/dialog_route.h"
 
 #include <QGridLayout>
@@ -43,6 +44,14 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &t) { state.fieldText = t; });
     entry->addWidget(closeButton);
     entry->addWidget(m_field, 1);
+    QPushButton *scanButton = nullptr;
+    if (Utils::canScan()) {
+        scanButton = new QPushButton(tt(QStringLiteral("扫码")));
+        scanButton->setObjectName(QStringLiteral("snScan"));
+        scanButton->setEnabled(editable);
+        connect(scanButton, &QPushButton::clicked, this, [this] { scan(); });
+        entry->addWidget(scanButton);
+    }
     col->addLayout(entry);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("snScroll"));
@@ -94,6 +103,8 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
         // The field leads the focus chain: the dialog focuses its first control, and a
         // scanner gun's Enter must never land on "✕".
         setTabOrder(m_field, closeButton);
+        if (scanButton)
+            setTabOrder(closeButton, scanButton);
     } else {
         // The field is off: the page holds the focus so that Alt+S still closes it.
         setFocusPolicy(Qt::StrongFocus);
@@ -111,6 +122,25 @@ void CartSnInputPage::submit()
 {
     const qsizetype before = state.snList->size();
     state.submitSnCode(m_field->text());
+    entered(before);
+}
+
+QCoro::Task<void> CartSnInputPage::scan()
+{
+    const ScreenWork::Ticket self = work().alive();
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    const QString code = co_await Utils::scan();
+    if (!self || code.isEmpty() || !isVisible())
+        co_return;
+    const qsizetype before = state.snList->size();
+    state.addSnCode(code);
+    entered(before);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void CartSnInputPage::entered(qsizetype before)
+{
     m_field->setText(state.fieldText);
     refreshButtons();
     if (state.snList->size() > before) {

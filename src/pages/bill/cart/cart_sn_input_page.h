@@ -24,6 +24,8 @@ public:
     QLineEdit *field() const { return m_field; }
     // Submits the field's text; a serial added shows at the end of the list.
     void submit();
+    // One code read with the camera and added ("扫码"; there only where a camera exists).
+    QCoro::Task<void> scan();
     // Every button made anew; an entry or a tap only updates the buttons that changed.
     void rebuild();
     void refreshButtons();
@@ -34,6 +36,8 @@ protected:
 private:
     void close();
     void saveAndClose();
+    // The list after an entry; a serial added is scrolled into view.
+    void entered(qsizetype before);
     QPushButton *makeButton(const CartSnInputState::Button &b);
     QLineEdit *m_field;
     QScrollArea *m_scroll = nullptr;
