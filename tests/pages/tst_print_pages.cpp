@@ -428,6 +428,25 @@ private Q_SLOTS:
         }
     }
 
+    // The title's save pressed twice while the service takes the first: one request, the
+    // button held off meanwhile and the page closed once saved.
+    void receiptConfigSavesOnce() {
+        Firm::receiptConfig = ReceiptConfigEntity{1001, 2, 3, true, false};
+        standin::setReceiptConfigRefused(server(), false);
+        ReceiptConfigPage *page = show(new ReceiptConfigPage);
+        QWidget *save = nullptr;
+        QTRY_VERIFY((save = page->window()->findChild<QWidget *>(QStringLiteral("saveButton"))));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/config/receipt"),
+                           .delayMs = 300, .method = QStringLiteral("POST")});
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!openedPrintPage<ReceiptConfigPage>());
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo(QStringLiteral("other/config/receipt")).size(), qsizetype(1));
+    }
+
     // The label page likewise: one job per tap while the printer takes the labels.
     void labelPagePrintsOncePerTap() {
         SpUtil::putObject(QStringLiteral("LabelPrinter"),
