@@ -147,7 +147,8 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
                 out.lines << cut;
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qWarning("receipt job: %s", e.what()); // the user reads the failure text below
         failed = true;
     }
     if (failed) {
