@@ -503,9 +503,10 @@ private Q_SLOTS:
         QCOMPARE(m_print->dialogs, 2);
     }
 
-    // A paper change, the template editor (down to its example table) or a print while the
-    // first build waits for the goods photo: once all settles, the bill's rows are those a
-    // fresh build gives for the template and paper shown, and what printed is what they lay out.
+    // A paper change, the template editor (down to its example table) or a print pressed twice
+    // while the first build waits for the goods photo: once all settles, the bill's rows are
+    // those a fresh build gives for the template and paper shown, and one job printed what
+    // they lay out.
     void photoStillDownloading_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("A4 to the 80 mm roll") << QStringLiteral("paper");
@@ -527,7 +528,6 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(photoPath).size(), qsizetype(1));
         QVERIFY(!form->preview()); // the first build still waits for the photo
         PrintModel &model = PrintModel::instance();
-        std::optional<QCoro::Task<void>> pressed;
         if (action == QLatin1String("paper")) {
             QVERIFY(form->paperPanel()->pickPaper(1));
         } else if (action == QLatin1String("editor")) {
@@ -544,10 +544,12 @@ private Q_SLOTS:
             DialogRoute::top()->pop();
             testenv::wait(std::move(editing));
         } else {
-            pressed = form->printButtons()->printNow();
+            // Pressed twice: the second press finds the buttons busy.
+            const QList<ExIconButton *> buttons = form->printButtons()->buttons();
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(m_print->jobs.size(), qsizetype(1), 10000);
         }
-        if (pressed)
-            testenv::wait(std::move(*pressed));
         QTRY_VERIFY_WITH_TIMEOUT(form->preview() && !billRows().isEmpty(), 10000);
         QTest::qWait(700); // past the photo's answer: a dropped build would have ended by now
         const QString settled = billRows();
