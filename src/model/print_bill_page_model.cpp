@@ -496,8 +496,11 @@ QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pix
     QCoro::Task<ImageUtils::SharePicture> painting = ImageUtils::paintRegionsVertically(regions, pixelRatio);
     const ImageUtils::SharePicture picture = co_await std::move(painting);
     Toast::dismissAll();
-    if (!picture.error.isEmpty())
-        Toast::show(ttArgs(tt(QStringLiteral("分享失败: %s")), {picture.error}));
+    if (!picture.error.isEmpty()) {
+        // The reason is for the log; the user reads that no picture could be made.
+        qWarning("bill picture: %s", qPrintable(picture.error));
+        Toast::show(ttArgs(tt(QStringLiteral("分享失败: %s")), {tt(QStringLiteral("图片生成失败"))}));
+    }
     co_return picture.png;
 }
 
@@ -516,6 +519,10 @@ QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::e
         ImageUtils::paintRegionsVertically({first->capture}, pixelRatio, false);
     const ImageUtils::SharePicture picture = co_await std::move(painting);
     Toast::dismissAll();
+    if (!picture.error.isEmpty()) {
+        qWarning("bill picture for the e-mail: %s", qPrintable(picture.error));
+        Toast::show(tt(QStringLiteral("图片生成失败")));
+    }
     if (!self || !picture.png)
         co_return std::nullopt;
     co_return EmailParts{*picture.png, first->partnerEmail, Firm::billTypeName(first->typeId)};

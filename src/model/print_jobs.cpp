@@ -147,7 +147,8 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
                 out.lines << cut;
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qWarning("receipt job: %s", e.what()); // the user reads the failure text below
         failed = true;
     }
     if (failed) {
@@ -257,7 +258,10 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
             }
             out.lines = labelGraphicJob(r.tmpl, cards, r.dpi, bool(cloud));
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // A build error of the lines carries its own text for the user (above); what is thrown
+        // here is an internal reason, for the log.
+        qWarning("label job: %s", e.what());
         out.error = tt(QStringLiteral("打印数据渲染失败"));
     }
     if (!out.error.isEmpty()) {

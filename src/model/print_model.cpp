@@ -165,6 +165,11 @@ void PrintModel::releaseBuild() {
     QTimer::singleShot(0, this, [this] { Q_EMIT buildReleased(); });
 }
 
+QCoro::Task<void> PrintModel::buildsSettled() {
+    co_await acquireBuild();
+    releaseBuild();
+}
+
 QCoro::Task<void> PrintModel::buildPrintData(BM *bill) {
     // The bill's owner may drop it while the build waits for the lock.
     QPointer<BM> held(bill);

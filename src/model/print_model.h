@@ -157,6 +157,10 @@ public:
 
     static constexpr qint64 kPictureNotStored = -1;
 
+    // Ends once every build started before it has ended (the build lock taken and given back),
+    // so the rows read next are settled.
+    QCoro::Task<void> buildsSettled();
+
 Q_SIGNALS:
     void changed();
     void buildReleased();

@@ -3,15 +3,18 @@
 // page settings written into its paper (a missing margin keeps the paper's), the preview's
 // natural width and zoom limits, the template buttons and their rights, the page settings of
 // every changed template saved at closing only with the right, a paper type outside the table
-// refused, a rebuild that ends after the window closed, and the print button's job.
+// refused, a rebuild that ends after the window closed, the print button's job, and a paper
+// change, the template editor or a print while a goods photo still downloads.
 #include "fake_services.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "model/print_cell.h"
 #include "model/print_model.h"
+#include "model/print_table_fixture.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_form.h"
+#include "pages/print/print_edit_table_page.h"
 #include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_select_template_page.h"
 #include "print_template_steps.h"
@@ -20,6 +23,8 @@
 #include "standin_print_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
+#include "util/image_utils.h"
+#include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widget_test_main.h"
@@ -29,6 +34,8 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +51,16 @@ PrintBillForm *openedBillForm() {
         if (auto *f = qobject_cast<PrintBillForm *>(w->page()))
             return f;
     return nullptr;
+}
+
+// Page `i` of a document as pixels, for comparing what two documents print.
+QImage pageImage(const PrintDocument &doc, int i) {
+    const QSizeF size = doc.pageSizes.value(i);
+    QImage img(qMax(1, int(std::ceil(size.width()))), qMax(1, int(std::ceil(size.height()))), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    doc.paintPage(p, i);
+    return img;
 }
 
 void closeBillWindows() {
@@ -85,6 +102,38 @@ class TstPrintBillForm : public QObject {
     }
     int updates() { return int(server().requestsTo(QStringLiteral("other/template/prt/update")).size()); }
 
+    static constexpr const char *kPhoto = "goods/1001/shirt.png";
+    // The seeded templates with a framed goods table of the photo, the name, the quantity and
+    // the amount under their texts, and the bill one goods line with a photo.
+    void photoBill() {
+        using namespace printfixture;
+        seed(true);
+        const auto table = tableRow({goodsCol(QStringLiteral("photo"), QStringLiteral("图片")),
+                                     goodsCol(QStringLiteral("name"), QStringLiteral("名称")),
+                                     goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty")),
+                                     goodsCol(QStringLiteral("total"), QStringLiteral("金额"), QStringLiteral("total"))},
+                                    0, 3, false);
+        const std::optional<Json> row = PrtTemplateDataRowToJson(*table->templateRow);
+        QVERIFY(row);
+        for (Json &t : server().store().collection(standin::kPrtTemplateStore).rows)
+            t["row"].push_back(*row);
+        auto *line = new CartGoods(m_bill);
+        line->id = 601;
+        line->name = QStringLiteral("衬衫");
+        line->code = QStringLiteral("XS-0001");
+        line->photo = QString::fromLatin1(kPhoto);
+        line->qty = 2;
+        line->total = 100;
+        m_bill->cartGoodsList.append(line);
+        ImageUtils::cachedGoodsImageBytes().clear(); // every case downloads it again
+    }
+    std::optional<qint64> billKey() const { return m_bill->id != 0 ? std::optional<qint64>(m_bill->id) : std::nullopt; }
+    QString billRows() {
+        auto &map = PrintModel::instance().billRowMap;
+        const auto it = map.find(billKey());
+        return it == map.end() ? QString() : printfixture::dump(it->second);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_frame = std::make_unique<widgettest::Frame>(QSize(1300, 900));
@@ -97,8 +146,24 @@ private Q_SLOTS:
         DioUtils::outcomeHook = [](const RequestOutcome &o) { Toast::show(o.message, o.durationMs); };
         PlatformServices::instance().registerService(m_print);
         PlatformServices::instance().registerService(m_files);
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in's image host speaks plain HTTP
+        // The goods photo of photoBill, answered 500 ms late.
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QByteArray png = testenv::pngBytes(picture);
+        server().addHandler(
+            QStringLiteral("GET"), QLatin1Char('/') + QString::fromLatin1(kPhoto),
+            [png](const standin::Request &, standin::Server &) {
+                standin::Reply r;
+                r.body = png;
+                r.contentType = "image/png";
+                r.delayMs = 500;
+                return r;
+            },
+            false);
     }
     void cleanupTestCase() {
+        ServerArea::currArea().scheme = QStringLiteral("https");
         closeBillWindows();
         delete m_bill;
         PrintModel::reset();
@@ -436,6 +501,79 @@ private Q_SLOTS:
         QTest::mouseClick(buttons[1], Qt::LeftButton);
         QTRY_COMPARE(files->calls, 1);
         QCOMPARE(m_print->dialogs, 2);
+    }
+
+    // A paper change, the template editor (down to its example table) or a print pressed twice
+    // while the first build waits for the goods photo: once all settles, the bill's rows are
+    // those a fresh build gives for the template and paper shown, and one job printed what
+    // they lay out.
+    void photoStillDownloading_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("A4 to the 80 mm roll") << QStringLiteral("paper");
+        QTest::newRow("template editor opened and closed") << QStringLiteral("editor");
+        QTest::newRow("print pressed") << QStringLiteral("print");
+    }
+    void photoStillDownloading() {
+        QFETCH(QString, action);
+        photoBill();
+        if (QTest::currentTestFailed())
+            return;
+        m_print->installed = {PrinterDescription{QStringLiteral("ipp://shop/p"), QStringLiteral("前台")}};
+        m_print->jobs.clear();
+        const QString photoPath = QLatin1Char('/') + QString::fromLatin1(kPhoto);
+        PrintBillForm *form = open();
+        QVERIFY(form);
+        QTRY_VERIFY(form->currentTemplate().id && form->paperPanel());
+        QCOMPARE(form->currentTemplate().name, QStringLiteral("A4单据"));
+        QTRY_COMPARE(server().requestsTo(photoPath).size(), qsizetype(1));
+        QVERIFY(!form->preview()); // the first build still waits for the photo
+        PrintModel &model = PrintModel::instance();
+        if (action == QLatin1String("paper")) {
+            QVERIFY(form->paperPanel()->pickPaper(1));
+        } else if (action == QLatin1String("editor")) {
+            auto editing = form->modifyTemplate();
+            PrintEditTemplatePage *editor = nullptr;
+            QTRY_VERIFY((editor = DialogRoute::top() ? DialogRoute::top()->findChild<PrintEditTemplatePage *>() : nullptr));
+            const QList<QWidget *> rows = editor->rowButtons();
+            QCOMPARE(rows.size(), qsizetype(3));
+            QTest::mouseClick(rows[2], Qt::LeftButton); // the goods table
+            QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTablePage *>());
+            QTRY_VERIFY(!model.tableRowList.isEmpty()); // its example table is built
+            DialogRoute::top()->pop();
+            QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<PrintEditTemplatePage *>());
+            DialogRoute::top()->pop();
+            testenv::wait(std::move(editing));
+        } else {
+            // Pressed twice: the second press finds the buttons busy.
+            const QList<ExIconButton *> buttons = form->printButtons()->buttons();
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(m_print->jobs.size(), qsizetype(1), 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(form->preview() && !billRows().isEmpty(), 10000);
+        QTest::qWait(700); // past the photo's answer: a dropped build would have ended by now
+        const QString settled = billRows();
+        QVERIFY2(settled.contains(QStringLiteral("衬衫")), qPrintable(settled));
+        QVERIFY2(settled.contains(QStringLiteral("金额")), qPrintable(settled));
+        const bool roll = action == QLatin1String("paper");
+        QCOMPARE(form->currPageType(), &PAGE_TYPES()[roll ? 1 : 4]);
+        QCOMPARE(model.maxCharLength.value_or(0), roll ? 40 : 110);
+        const int expectedWidth = int(std::ceil(PAGE_TYPES()[roll ? 1 : 4].getFormat().width));
+        QVERIFY(!form->preview()->sheets().isEmpty());
+        // A fresh build of the template and paper shown gives the same rows.
+        testenv::wait(model.buildPrintData(m_bill));
+        QCOMPARE(billRows(), settled);
+        const std::optional<PrintDocument> fresh = testenv::wait(form->buildDocument());
+        QVERIFY(fresh);
+        QCOMPARE(int(std::ceil(fresh->pageSizes.first().width())), expectedWidth);
+        if (action != QLatin1String("print"))
+            return;
+        // What printed is what the settled rows lay out.
+        QCOMPARE(m_print->jobs.size(), qsizetype(1));
+        const PrintDocument &printed = m_print->jobs.first().document;
+        QCOMPARE(printed.pageSizes, fresh->pageSizes);
+        for (int i = 0; i < fresh->pageCount(); ++i)
+            QVERIFY2(pageImage(printed, i) == pageImage(*fresh, i), qPrintable(QStringLiteral("page %1").arg(i + 1)));
     }
 
     void printButtonJob() {

@@ -25,6 +25,7 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/print/print_row_preview.h"
 #include "widgets/widget_fixture.h"
 
 #include <QFileInfo>
@@ -535,36 +536,88 @@ private Q_SLOTS:
         PrintSettings::reset();
     }
 
-    // A tapped cell of any goods line selects its column for the column tools.
+    // A cell of any line of the example table, clicked, selects its column: the column's cells
+    // are drawn selected and the column tools act on it.
     void tableCellSelectsItsColumn_data() {
-        QTest::addColumn<int>("line"); // -1: the last one
-        QTest::newRow("first line") << 0;
-        QTest::newRow("last line") << -1;
+        QTest::addColumn<qint64>("style");
+        QTest::addColumn<int>("line"); // among the goods lines; -1 the last, -2 the head row
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QList<qint64>>("fieldsAfter"); // field ids in order
+        QTest::addColumn<int>("widerColumn");           // -1: no width changes
+        const QList<qint64> all{40, 44, 45};
+        QTest::newRow("detail, first line, delete") << qint64(1) << 0 << 1 << QStringLiteral("删除选中列") << QList<qint64>{40, 45} << -1;
+        QTest::newRow("detail, second line, wider") << qint64(1) << 1 << 0 << QStringLiteral("所选列变宽") << all << 0;
+        QTest::newRow("summary, head row, forward") << qint64(0) << -2 << 2 << QStringLiteral("所选列前移") << QList<qint64>{40, 45, 44} << -1;
+        QTest::newRow("detail, last line, delete") << qint64(1) << -1 << 1 << QStringLiteral("删除选中列") << QList<qint64>{40, 45} << -1;
     }
     void tableCellSelectsItsColumn() {
+        QFETCH(qint64, style);
         QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, tool);
+        QFETCH(QList<qint64>, fieldsAfter);
+        QFETCH(int, widerColumn);
         design({textRow(0, QStringLiteral("a"))});
         // The goods lines of the example table, as a bill's key map holds them.
         model().moduleData = nlohmann::ordered_json{{"example", PrintModel::initExampleData()}};
-        QPointer<PrintEditTablePage> page = new PrintEditTablePage(goodsGroups(), nullptr, 1);
+        QList<PrtFieldData> groups = goodsGroups();
+        groups[0].fieldList << printable(45, QStringLiteral("金额"), QStringLiteral("total"));
+        QPointer<PrintEditTablePage> page = new PrintEditTablePage(groups, nullptr, 1);
         Routes::inst().to(page, window(1000));
         QTRY_VERIFY(page && page->isVisible());
-        testenv::wait(page->tapChip(goodsGroups()[0].fieldList[0]));
-        testenv::wait(page->tapChip(goodsGroups()[0].fieldList[1]));
-        QCOMPARE(page->row()->templateRow->field.size(), 2);
-        // The example lines: those whose cells carry the name column's text.
-        QList<PrintRowPtr> lines;
-        for (const auto &r : std::as_const(model().tableRowList))
-            if (r->cells.size() == 2 && r->cells[0]->field.fieldId == std::optional<qint64>(40) &&
-                r->cells[0]->text.trimmed() != QStringLiteral("货品名称"))
-                lines << r;
-        QVERIFY(lines.size() >= 2);
-        const PrintRowPtr tapped = line < 0 ? lines.last() : lines.at(line);
-        page->tapCell(tapped->cells[1]);
-        QCOMPARE(page->row()->selectedIndex(), std::optional<int>(1));
-        testenv::wait(page->deleteColumn());
-        QCOMPARE(page->row()->templateRow->field.size(), 1);
-        QCOMPARE(page->row()->templateRow->field[0].fieldId, std::optional<qint64>(40));
+        for (const auto &f : std::as_const(groups[0].fieldList))
+            testenv::wait(page->tapChip(f));
+        QCOMPARE(page->row()->templateRow->field.size(), 3);
+        if (style != 1)
+            page->setTableStyle(style);
+        QTRY_COMPARE(page->row()->templateRow->rowTableStyle.value_or(1), style);
+        // The cell shown for the line and column asked.
+        const auto shownCell = [&]() -> PreviewCell * {
+            QList<PrintRowWidget *> lines;
+            PrintRowWidget *head = nullptr;
+            QWidget *table = page->exampleTable();
+            if (!table)
+                return nullptr;
+            for (PrintRowWidget *w : table->findChildren<PrintRowWidget *>()) {
+                const QList<PreviewCell *> cells = w->cells();
+                if (cells.size() != 3 || cells[0]->cell()->field.fieldId != std::optional<qint64>(40))
+                    continue;
+                if (cells[0]->cell()->text.trimmed() == QStringLiteral("货品名称"))
+                    head = w;
+                else
+                    lines << w;
+            }
+            PrintRowWidget *w = line == -2 ? head : line == -1 ? (lines.isEmpty() ? nullptr : lines.last()) : lines.value(line);
+            return w ? w->cells().value(column) : nullptr;
+        };
+        PreviewCell *target = nullptr;
+        QTRY_VERIFY((target = shownCell()));
+        const std::optional<qint64> fieldId = target->cell()->field.fieldId;
+        const qint64 flexBefore = page->row()->templateRow->field.value(qMax(0, widerColumn)).flexValue;
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_COMPARE(page->row()->selectedIndex(), std::optional<int>(column));
+        // Every cell of that column is drawn selected, no other.
+        QTRY_VERIFY(page->exampleTable() && !page->exampleTable()->findChildren<PreviewCell *>().isEmpty());
+        int selected = 0;
+        for (PreviewCell *c : page->exampleTable()->findChildren<PreviewCell *>()) {
+            if (c->cell()->field.fieldId == fieldId && !c->cell()->text.trimmed().isEmpty())
+                QVERIFY2(c->selected(), qPrintable(c->cell()->text));
+            if (c->selected()) {
+                QCOMPARE(c->cell()->field.fieldId, fieldId);
+                ++selected;
+            }
+        }
+        QVERIFY(selected >= 2);
+        QTRY_VERIFY(page->tool(tool));
+        click(page->tool(tool));
+        QTRY_COMPARE(page->row()->templateRow->field.size(), fieldsAfter.size());
+        QList<qint64> ids;
+        for (const auto &f : std::as_const(page->row()->templateRow->field))
+            ids << f.fieldId.value_or(0);
+        QTRY_COMPARE(ids, fieldsAfter);
+        if (widerColumn >= 0)
+            QCOMPARE(page->row()->templateRow->field[widerColumn].flexValue, flexBefore + 1);
         QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("请在上面先点选择列")));
         if (DialogRoute *route = DialogRoute::of(page))
             route->pop();

@@ -12,6 +12,7 @@
 #include "model/mobile_printer.h"
 #include "model/print_label_page_model.h"
 #include "model/print_model.h"
+#include "model/print_table_fixture.h"
 #include "model/receipt_print_settings.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_bill_page.h"
@@ -26,6 +27,7 @@
 #include "standin_store.h"
 #include "test_env.h"
 #include "util/image_utils.h"
+#include "util/server_area.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widget_test_main.h"
@@ -46,7 +48,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <functional>
 #include <QtTest>
@@ -269,6 +274,72 @@ private Q_SLOTS:
         delete bill;
     }
 
+    // "分享pdf" pressed while the bill's goods photo still downloads: the PDF waits for the
+    // bill's rows and holds its goods (it laid out the rows not built yet: no goods).
+    void billPagePdfWaitsForTheRows() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        using namespace printfixture;
+        const auto table = tableRow({goodsCol(QStringLiteral("photo"), QStringLiteral("图片")),
+                                     goodsCol(QStringLiteral("name"), QStringLiteral("名称"))},
+                                    0, 3, false);
+        const std::optional<Json> row = PrtTemplateDataRowToJson(*table->templateRow);
+        QVERIFY(row);
+        for (Json &t : server().store().collection(standin::kPrtTemplateStore).rows)
+            t["row"].push_back(*row);
+        const QString photo = QStringLiteral("/goods/1001/cola.png");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QByteArray png = testenv::pngBytes(picture);
+        server().addHandler(
+            QStringLiteral("GET"), photo,
+            [png](const standin::Request &, standin::Server &) {
+                standin::Reply r;
+                r.body = png;
+                r.contentType = "image/png";
+                r.delayMs = 500;
+                return r;
+            },
+            false);
+        ImageUtils::cachedGoodsImageBytes().clear();
+        const QString scheme = ServerArea::currArea().scheme;
+        ServerArea::currArea().scheme = QStringLiteral("http"); // the stand-in's image host
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_pdf");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/bill.pdf");
+        QFile::remove(*selector->path);
+        PlatformServices::instance().registerService(selector);
+        BM *bill = BM::newBill(this);
+        const auto restore = qScopeGuard([&] {
+            ServerArea::currArea().scheme = scheme;
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+            closePrintWindows();
+            delete bill;
+        });
+        bill->typeId = 4;
+        auto *line = new CartGoods(bill);
+        line->id = 601;
+        line->name = QStringLiteral("Cola 500ml");
+        line->photo = photo.mid(1);
+        line->qty = 2;
+        line->total = 12;
+        bill->cartGoodsList.append(line);
+        PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
+        QVERIFY(page);
+        QTRY_VERIFY(page->model()->currentTemplate());
+        QTRY_COMPARE(server().requestsTo(photo).size(), qsizetype(1));
+        QVERIFY(page->previewItems().isEmpty()); // the rows still wait for the photo
+        testenv::wait(page->sharePdf());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {*selector->path, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        // The 58 mm roll's name column wraps the name after its first word.
+        QVERIFY2(text.contains(QStringLiteral("名称")) && text.contains(QStringLiteral("Cola")),
+                 qPrintable(QString(text).replace(u'\n', u'|')));
+    }
+
     // A receipt of 200 lines in picture mode, printed with the page's button: it reaches the
     // printer in bands the image reader takes (one capture of it at ratio 10 passed the
     // reader's limit and nothing printed), and "分享图片" saves a picture that reads back.
@@ -426,6 +497,25 @@ private Q_SLOTS:
             QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(0));
             QCOMPARE(Firm::receiptConfig->cutPaper, std::optional<bool>(true));
         }
+    }
+
+    // The title's save pressed twice while the service takes the first: one request, the
+    // button held off meanwhile and the page closed once saved.
+    void receiptConfigSavesOnce() {
+        Firm::receiptConfig = ReceiptConfigEntity{1001, 2, 3, true, false};
+        standin::setReceiptConfigRefused(server(), false);
+        ReceiptConfigPage *page = show(new ReceiptConfigPage);
+        QWidget *save = nullptr;
+        QTRY_VERIFY((save = page->window()->findChild<QWidget *>(QStringLiteral("saveButton"))));
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/config/receipt"),
+                           .delayMs = 300, .method = QStringLiteral("POST")});
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!openedPrintPage<ReceiptConfigPage>());
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo(QStringLiteral("other/config/receipt")).size(), qsizetype(1));
     }
 
     // The label page likewise: one job per tap while the printer takes the labels.

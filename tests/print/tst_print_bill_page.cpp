@@ -4,7 +4,9 @@
 // changes, a template's page settings in its paper row, the print button and count texts, the
 // connect counter, the receipt job of the loaded bills with its log after the hand-over, the
 // partly loaded batch question, page settings saved on the service only with the right,
-// sharing from the loaded bills and the e-mail of one bill.
+// sharing from the loaded bills and the e-mail of one bill; the newest tab's template printed
+// when an older one answers late; command-mode receipts of a framed goods table lined up on
+// the 58 and 80 mm rolls, read back from the printer's bytes.
 #include "fake_bluetooth_printer.h"
 #include "model/bill_list_model.h"
 #include "model/bill_model.h"
@@ -12,6 +14,9 @@
 #include "model/mobile_printer.h"
 #include "model/print_bill_page_model.h"
 #include "model/print_model.h"
+#include "model/print_table_fixture.h"
+#include "model/printer_bytes.h"
+#include "model/receipt_grid_lines.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
@@ -20,11 +25,13 @@
 #include "standin_print_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
+#include "util/env.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "util/widgets_to_image.h"
 
 #include <QCoroTimer>
+#include <QScopeGuard>
 #include <QImage>
 #include <QtTest>
 
@@ -259,6 +266,112 @@ private Q_SLOTS:
             const auto rows = PrintModel::instance().billRowMap.find(std::optional<qint64>(p->id));
             QVERIFY(rows != PrintModel::instance().billRowMap.end() && !rows->second.isEmpty());
         }
+    }
+
+    // Tab 1, then tab 2 at once, tab 1's template answering 400 ms late: the page ends on tab
+    // 2's template and the receipt prints it.
+    void latestTabWins() {
+        auto &stored = server().store().collection(standin::kPrtTemplateStore).rows;
+        stored[1]["row"][0]["field"][0]["value"] = "第二张模板";
+        seedBills(1);
+        auto list = tickedList(1, 1);
+        auto m = opened(nullptr, list.get());
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("other/template/prt/detail"), .delayMs = 400});
+        auto first = m->refreshTemplateDetail(0);
+        auto second = m->refreshTemplateDetail(1);
+        testenv::wait(std::move(second));
+        testenv::wait(std::move(first));
+        QCOMPARE(m->tabIndex(), 1);
+        QCOMPARE(m->currentTemplate()->id, m->templateList().at(1).id);
+        QCOMPARE(PrintModel::instance().currentTemplate().id, m->templateList().at(1).id);
+        MobilePrinter::inst().connected = true;
+        QVERIFY(testenv::wait(m->printData()).sent);
+        QCOMPARE(m_fake->jobs.size(), 1);
+        QString printed;
+        for (const Json &l : m_fake->jobs.first().lines)
+            printed += QString::fromStdString(l.dump());
+        QVERIFY2(printed.contains(QStringLiteral("第二张模板")), qPrintable(printed));
+        QVERIFY(!printed.contains(QStringLiteral("谢谢惠顾")));
+    }
+
+    // A bill of the desktop's own bill model printed in command mode from a template with a
+    // framed goods table: whatever the print font's width factor, every table line the printer
+    // gets is as wide as its top border, each wall stands in one column, and nothing passes the
+    // roll's columns.
+    void commandModeLinesUp_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("printerColumns");
+        QTest::addColumn<double>("scale");
+        for (const double scale : {1.2, 1.0}) {
+            QTest::addRow("58 mm, factor %.1f", scale) << 0 << 32 << scale;
+            QTest::addRow("80 mm, factor %.1f", scale) << 1 << 48 << scale;
+        }
+    }
+    void commandModeLinesUp() {
+        QFETCH(int, tab);
+        QFETCH(int, printerColumns);
+        QFETCH(double, scale);
+        using namespace printfixture;
+        // The desktop's width factor (this host runs the desktop layout).
+        const double kept = PrintSettings::englishCharScale;
+        const bool desktop = ENV::isDesktop;
+        const auto restore = qScopeGuard([kept, desktop] {
+            PrintSettings::englishCharScale = kept;
+            ENV::isDesktop = desktop;
+        });
+        ENV::isDesktop = true;
+        PrintSettings::englishCharScale = scale;
+        const auto table = tableRow({goodsCol(QStringLiteral("name"), QStringLiteral("名称")),
+                                     goodsCol(QStringLiteral("code"), QStringLiteral("编码")),
+                                     goodsCol(QStringLiteral("qty"), QStringLiteral("数量"), QStringLiteral("qty")),
+                                     goodsCol(QStringLiteral("price"), QStringLiteral("单价"), QStringLiteral("price")),
+                                     goodsCol(QStringLiteral("total"), QStringLiteral("金额"), QStringLiteral("total"))},
+                                    0, 3, false);
+        const std::optional<Json> row = PrtTemplateDataRowToJson(*table->templateRow);
+        QVERIFY(row);
+        for (Json &t : server().store().collection(standin::kPrtTemplateStore).rows)
+            t["row"].push_back(*row);
+        BM *bill = BM::newBill(this);
+        const auto drop = qScopeGuard([bill] { delete bill; });
+        bill->typeId = 4;
+        const char *names[] = {"Cola 500ml", "衬衫"};
+        for (int i = 0; i < 2; ++i) {
+            auto *line = new CartGoods(bill);
+            line->id = 601 + i;
+            line->name = QString::fromUtf8(names[i]);
+            line->code = QStringLiteral("XS-000%1").arg(i + 1);
+            line->qty = 12;
+            line->defPrice = 6.5;
+            line->total = 78;
+            bill->cartGoodsList.append(line);
+        }
+        auto m = opened(bill, nullptr);
+        if (tab != 0)
+            testenv::wait(m->refreshTemplateDetail(tab));
+        QCOMPARE(m->tabIndex(), tab);
+        QCOMPARE(m->previews().size(), 1);
+        MobilePrinter::inst().connected = true;
+        QVERIFY(testenv::wait(m->printData()).sent);
+        QCOMPARE(m_fake->jobs.size(), 1);
+        const PrinterBytes bytes = encodeReceiptJob(m_fake->jobs.first().config, m_fake->jobs.first().lines);
+        QVERIFY(bytes.error.isEmpty());
+        QList<receiptgrid::GridLine> lines;
+        for (const receiptgrid::GridLine &l : receiptgrid::gridLines(bytes.bytes)) {
+            QVERIFY2(l.columns <= printerColumns, qPrintable(QString::number(l.columns)));
+            if (l.inTable)
+                lines << l;
+        }
+        QVERIFY(lines.size() >= 4);
+        QList<int> walls;
+        for (const receiptgrid::GridLine &l : lines) {
+            QCOMPARE(l.columns, lines.first().columns);
+            if (l.walls.isEmpty())
+                continue;
+            if (walls.isEmpty())
+                walls = l.walls;
+            QCOMPARE(l.walls, walls);
+        }
+        QVERIFY(walls.size() >= 2);
     }
 
     void tabIndexAfter_data() {

@@ -1,7 +1,8 @@
 // labels: gui integration
 // The bill on screen: sheets of the layout run with their separator rule and captures equal to
 // the sheet; pictures of rows from the stand-in's image host (PNG and WebP, a missing one
-// leaves its place empty); the row preview's cells, selection and tap; template pictures.
+// leaves its place empty); the row preview's cells, selection and tap, and a goods photo over
+// the lines of its picture; template pictures.
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "model/print_bill_fixture.h"
@@ -16,6 +17,7 @@
 #include "util/server_area.h"
 #include "widget_test_main.h"
 #include "widgets/print/print_preview_sheets.h"
+#include "widgets/image/load_image.h"
 #include "widgets/print/print_row_preview.h"
 
 #include <QBuffer>
@@ -184,6 +186,56 @@ private Q_SLOTS:
         // A row without cells has no height.
         PrintRowWidget empty(std::make_shared<PrintRow>());
         QCOMPARE(empty.height(), 0);
+    }
+
+    // A goods photo of a framed table's cell spans the lines of its picture: it stands in the
+    // row's parent, beyond the row's own edge, one wall wider each side, covered by the 240
+    // wide thumbnail, and goes with its row.
+    void rowPreviewGoodsPhoto() {
+        standin::objectStore(m_standin->server()).put(QStringLiteral("goods/1001/shirt.png"),
+                                                      encoded(Qt::green, "PNG", 30, 30));
+        PrintModel::instance().previewWidth = 200;
+        PrintSettings::printFontSize = 10;
+        auto tr = PrintRow::freshTemplateRow();
+        tr->rowType = QStringLiteral("table");
+        tr->rowTableBorder = 3;
+        PrtTemplateDataRowField f;
+        f.type = QStringLiteral("field");
+        f.key = QStringLiteral("photo");
+        tr->field << f;
+        auto row = std::make_shared<PrintRow>(tr);
+        auto cell = std::make_shared<PrintCell>(QString(6, u' '), f);
+        cell->width = 6;
+        cell->imageUrl = QStringLiteral("goods/1001/shirt.png");
+        cell->imageRatio = 1.0;
+        cell->imageLines = 3;
+        row->cells << cell;
+        QWidget host;
+        host.resize(220, 120);
+        QPointer<PrintRowWidget> w = new PrintRowWidget(row, {}, &host);
+        w->move(0, 20);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(w->photos().size(), qsizetype(1));
+        QPointer<LoadImage> photo = w->photos().first();
+        QCOMPARE(photo->parentWidget(), &host);
+        QVERIFY(photo->isVisible());
+        QCOMPARE(photo->params().cosStyle, CosStyle::thumb240);
+        QCOMPARE(photo->params().fit, BoxFit::cover);
+        QVERIFY(!photo->params().hoverView);
+        // s = 10, a FULL border, 3 lines: (6 + 2) x 5 wide, 10 x (3 + 1) - 1 high, at 5 right and
+        // 4 above the cell.
+        const QPoint cellAt = w->cells().first()->mapTo(&host, QPoint(0, 0));
+        QCOMPARE(photo->geometry(), QRect(cellAt.x() + 5, cellAt.y() - 4, 40, 39));
+        QVERIFY(photo->geometry().bottom() > w->geometry().bottom());
+        QTRY_COMPARE(photo->shown(), LoadImage::Shown::net);
+        QVERIFY(photo->shownName().endsWith(QStringLiteral("goods/1001/shirt.png?imageMogr2/thumbnail/240x")));
+        w->move(0, 50);
+        QTRY_COMPARE(photo->y(), w->cells().first()->mapTo(&host, QPoint(0, 0)).y() - 4);
+        w->hide();
+        QVERIFY(!photo->isVisible());
+        delete w.data();
+        QVERIFY(!photo);
     }
 
     void templateImageBranches_data() {

@@ -159,6 +159,7 @@ QWidget *LabelSelectGoodsWidget::buildBody() {
             auto *head = new QHBoxLayout;
             LoadImageParams img;
             img.path = g.photo;
+            img.cosStyle = CosStyle::crop200; // a 200 x 200 centre crop from the image host
             img.width = 70;
             img.height = 70;
             img.fit = BoxFit::contain;

@@ -405,6 +405,12 @@ bool PrintBillForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 QCoro::Task<std::optional<PrintDocument>> PrintBillForm::buildDocument() {
+    // A build still on the way (a goods photo downloading, a paper just changed) ends first:
+    // what prints is the settled rows of the template and paper shown.
+    const ScreenWork::Ticket self = work().alive();
+    co_await PrintModel::instance().buildsSettled();
+    if (!self)
+        co_return std::nullopt;
     const PrtTemplateData tmpl = m_template.id ? PrintModel::instance().currentTemplate() : m_template;
     QCoro::Task<std::optional<PrintDocument>> building =
         PrintBillPdf::buildDocument(tmpl, m_currPageType, billId());

@@ -434,6 +434,10 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
         co_await PrintFontSource::loadBuiltin();
     if (!self)
         co_return;
+    // A build still on the way (a goods photo downloading) ends first: the PDF holds its rows.
+    co_await PrintModel::instance().buildsSettled();
+    if (!self || m_model->billGone())
+        co_return;
     const qint64 id = m_model->pdfBillId();
     const std::optional<QByteArray> bytes = co_await PrintBillPdf::buildPdfBytes(
         PrintModel::instance().currentTemplate(), m_model->currPageType(), id ? std::optional<qint64>(id) : std::nullopt);

@@ -31,14 +31,6 @@ QWidget *ReceiptConfigPage::title() {
     return label;
 }
 
-QList<QWidget *> ReceiptConfigPage::buildHeaderActions() {
-    const ScreenWork::Ticket self = work().alive();
-    return {buildSaveButton([self, this] {
-        if (self)
-            this->saveConfig();
-    })};
-}
-
 void ReceiptConfigPage::setCutPaper(bool on) {
     m_cutPaper = on;
     if (m_cutSwitch)

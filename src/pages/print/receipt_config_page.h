@@ -21,7 +21,7 @@ public:
     TextEditingController *endLines() const { return m_endLinesCtrl; }
     void setCutPaper(bool on);
     void setOpenTill(bool on);
-    // Each tap sends the settings at once; a second tap before the answer sends them again.
+    // Sends the settings shown; the title's save button and Alt+S run it one at a time.
     QCoro::Task<void> saveConfig();
 
     ItemSwitch *cutSwitch() const { return m_cutSwitch; }
@@ -30,7 +30,6 @@ public:
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
-    QList<QWidget *> buildHeaderActions() override;
     QCoro::Task<void> onSaveInfo() override;
 
 private:

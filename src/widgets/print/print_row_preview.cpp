@@ -7,7 +7,9 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/qr_renderer.h"
+#include "widgets/image/load_image.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -166,6 +168,26 @@ PrintRowWidget::PrintRowWidget(PrintRowPtr row, PrintCellTap tap, QWidget *paren
             auto *cell = new PreviewCell(c, m_row, cellSelected(*m_row, i), tap, h, line);
             m_cells << cell;
             lay->addWidget(cell);
+            if (!c->imageUrl.isEmpty()) {
+                // The goods photo over its cell: one border wall wider each side of a framed
+                // table and as high as the lines of its picture.
+                const double s = PrintSettings::printFontSize;
+                const qint64 border = m_row->templateRow ? m_row->templateRow->rowTableBorder : 0;
+                const int b = border >= 2 ? 1 : 0;
+                const double e = 2 * b;
+                const double k = c->imageRatio ? c->imageLines : m_row->lineCount;
+                const QRectF box(s / 2 * b, -s / 2 * b + 1, (c->width + e) * s / 2, s * (k + e / 2) - 1);
+                LoadImageParams ip;
+                ip.path = c->imageUrl;
+                ip.cosStyle = CosStyle::thumb240;
+                ip.fit = BoxFit::cover;
+                ip.width = box.width();
+                ip.height = box.height();
+                auto *photo = new LoadImage(ip, this);
+                photo->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap reaches the cell
+                photo->hide();
+                m_photos << Photo{photo, cell, box};
+            }
         }
         lay->addStretch();
         line->setGeometry(0, 0, int(std::ceil(width)), int(std::ceil(h)));
@@ -203,6 +225,47 @@ PrintRowWidget::PrintRowWidget(PrintRowPtr row, PrintCellTap tap, QWidget *paren
         w->raise();
     }
     setFixedSize(int(std::ceil(width)), int(std::ceil(y)));
+}
+
+PrintRowWidget::~PrintRowWidget() {
+    for (const Photo &p : std::as_const(m_photos))
+        if (p.image && p.image->parentWidget() != this)
+            delete p.image.data();
+}
+
+QList<LoadImage *> PrintRowWidget::photos() const {
+    QList<LoadImage *> out;
+    for (const Photo &p : m_photos)
+        if (p.image)
+            out << p.image.data();
+    return out;
+}
+
+bool PrintRowWidget::event(QEvent *e) {
+    const bool done = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange: placePhotos(); break;
+    default: break;
+    }
+    return done;
+}
+
+void PrintRowWidget::placePhotos() {
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    for (const Photo &p : std::as_const(m_photos)) {
+        if (!p.image || !p.cell)
+            continue;
+        if (p.image->parentWidget() != host)
+            p.image->setParent(host);
+        const QPointF at = QPointF(p.cell->mapTo(host, QPoint(0, 0))) + p.box.topLeft();
+        p.image->setGeometry(QRectF(at, p.box.size()).toAlignedRect());
+        p.image->raise();
+        p.image->setVisible(isVisible());
+    }
 }
 
 // ---- PrtTemplateImage ----

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class LoadImage;
+
 using PrintCellTap = std::function<void(const PrintCellPtr &)>;
 
 class PreviewCell : public QWidget {
@@ -53,15 +55,29 @@ class PrintRowWidget : public QWidget {
     Q_OBJECT
 public:
     explicit PrintRowWidget(PrintRowPtr row, PrintCellTap tap = {}, QWidget *parent = nullptr);
+    ~PrintRowWidget() override;
     // Line height: twice the font size when some field is double height or the row is.
     static double lineHeight(const PrintRow &row);
     // Whether the cell at `index` shows the designer's selected field.
     static bool cellSelected(const PrintRow &row, int index);
     QList<PreviewCell *> cells() const { return m_cells; }
+    // The goods photos of its cells. A photo spans the lines of its picture, so it stands in
+    // the row's parent, over the rows below, rather than being cut at this row's edge.
+    QList<LoadImage *> photos() const;
+
+protected:
+    bool event(QEvent *e) override;
 
 private:
+    void placePhotos();
+    struct Photo {
+        QPointer<LoadImage> image;
+        QPointer<PreviewCell> cell;
+        QRectF box; // from the cell's top-left corner
+    };
     PrintRowPtr m_row;
     QList<PreviewCell *> m_cells;
+    QList<Photo> m_photos;
 };
 
 class PrtTemplateImage : public QWidget {
