@@ -440,10 +440,20 @@ private Q_SLOTS:
     {
         QFETCH(qint64, bill);
         QFETCH(QStringList, answers);
+        // Each row starts from the stored number: an earlier row's change is kept by the
+        // stand-in, and its request may still be on its way when this row loads the bill.
+        if (bill) {
+            std::optional<Json> stored = server().store().find(QStringLiteral("bill_info"), QString::number(bill));
+            QVERIFY(stored);
+            (*stored)["code"] = "XS-7001";
+            server().store().seed(QStringLiteral("bill_info"), {*stored});
+        }
         auto *form = openForm(4, bill ? std::optional(bill) : std::nullopt);
         form->start();
         QTRY_VERIFY(!form->log.isEmpty());
         QTRY_COMPARE(form->bm->id, bill);
+        if (bill)
+            QTRY_COMPARE(form->bm->code, QStringLiteral("XS-7001"));
         server().clearRequests();
         for (const QString &a : answers) {
             m_dialogs->inputAnswers << (a == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(a));
