@@ -18,8 +18,6 @@
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_selector.h"
-#include "widgets/editor/text_editor.h"
-#include "widgets/list/combo_selector.h"
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
@@ -193,12 +191,7 @@ void BillFormState::focusAfterHeadPick(std::function<void()> focus)
             return;
         QWidget *f = QApplication::focusWidget();
         auto *partner = headerRow() ? headerRow()->findChild<PartnerSelector *>() : nullptr;
-        const bool inPartner = partner && f && (f == partner || partner->isAncestorOf(f));
-        if (f && isAncestorOf(f) && !inPartner)
-            return;
-        // Another partner is being typed there meanwhile: the keys stay with it.
-        if (inPartner && partner->selector() && partner->selector()->editor() &&
-            partner->selector()->editor()->text() != bm->tp.name.value_or(QString()))
+        if (f && isAncestorOf(f) && !(partner && (f == partner || partner->isAncestorOf(f))))
             return;
         focus();
     });
