@@ -446,9 +446,16 @@ private Q_SLOTS:
         QCOMPARE(bill->unTotal, open - 300);
         QCOMPARE(row->value(QStringLiteral("un_total")).toDouble(), open - 300);
         QCOMPARE(form->writeTotal().writeTotal, 300.0);
+        // The amount received pasted into the first account: taken once, as typed.
+        FormGridController *money = form->firstGridCtrl;
+        money->setFocusCell(QStringLiteral("money"), money->rows().front());
+        form->moneyGrid()->grid()->setFocus();
+        QTRY_VERIFY(form->moneyGrid()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form->bm->cash.itemList.value(0)->money, 300.0);
+        QCOMPARE(form->bm->cash.sumMoney, 300.0);
+        QCOMPARE(form->writeTotal().writeTotal, 300.0);
         // What the save sends is what was pasted.
-        form->bm->cash.setMoney(0, 300);
-        form->bm->refreshTotal();
         m_dialogs->confirmAnswers = {true, true, true};
         form->save(1);
         QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
