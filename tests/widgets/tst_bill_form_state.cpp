@@ -26,6 +26,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/state_page/bill_form_state.h"
 #include "widgets/widget_fixture.h"
+#include "road_support.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -463,7 +464,9 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->inputRequests.first().title, QStringLiteral("请输入单据编号"));
         QCOMPARE(m_dialogs->inputRequests.first().maxLength, 50);
         QFETCH(int, sent);
-        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
+        // Counted once the service has gone quiet: a change nobody waits for is still sent.
+        QVERIFY(roads::settle(server(), 200));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
         QTEST(form->bm->code, "code");
         auto *number = form->headBar()->findChild<ExIconButton *>(QStringLiteral("billCodeButton"));
         QVERIFY(number);
