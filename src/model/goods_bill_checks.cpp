@@ -4,7 +4,9 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "util/toast.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <cmath>
 #include <QStringList>
@@ -75,6 +77,16 @@ bool receivesStock(qint64 type, bool second)
     default:
         return false;
     }
+}
+
+std::function<void(int)> rowNotice()
+{
+    return [lastNotice = QElapsedTimer()](int n) mutable {
+        if (lastNotice.isValid() && lastNotice.elapsed() < 100)
+            return;
+        lastNotice.start();
+        Toast::show(ttArgs(QStringLiteral("正在检查第 %s 行数据..."), {QString::number(n)}));
+    };
 }
 
 GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, const std::function<void(int)> &onRow)

@@ -32,6 +32,10 @@ bool receivesStock(qint64 type, bool second);
 // Walks the rows in order; onRow gets each row's number before it is checked.
 GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows,
                              const std::function<void(int)> &onRow = {});
+// The "正在检查第 %s 行数据..." notice for onRow: one toast whose text follows the rows at most
+// every 100 ms (a toast per row holds a large bill's screen for seconds, and none of them is
+// drawn before the check ends anyway).
+std::function<void(int)> rowNotice();
 // "1,2,3" of the first 20 numbers, and the "等n行" addition when there are more.
 QString notedList(const QList<int> &rows);
 QString notedAddition(const QList<int> &rows);

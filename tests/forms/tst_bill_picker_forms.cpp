@@ -34,6 +34,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -142,6 +143,15 @@ private Q_SLOTS:
         BillSelectBatchForm *form = nullptr;
         QTRY_VERIFY((form = pickerOnTop<BillSelectBatchForm>()) && form->loaded());
         QTRY_VERIFY(form->hasFocus());
+        // The goods head rises 30 out of the box: above it the window shows through.
+        QWidget *card = form->parentWidget();
+        QVERIFY(card && card->objectName() == QLatin1String("scaffoldCard"));
+        QCOMPARE(form->head()->mapTo(card, QPoint(0, 0)).y(), 0);
+        QImage drawn(card->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        card->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(qAlpha(drawn.pixel(3, 25)), 0);
+        QCOMPARE(qAlpha(drawn.pixel(3, 35)), 255);
         QCOMPARE(form->headerTexts(), (QStringList{"规格", "批号", "生产日期", "到期日期", "成本价", "库存"}));
         QCOMPARE(form->rowWidgets().size(), 2);
         QVERIFY(form->emptyLabel()->isHidden());
@@ -391,6 +401,14 @@ private Q_SLOTS:
         form->tabBar()->select(1);
         QVERIFY(form->isCombo());
         QTRY_COMPARE(form->kitsController()->rows().size(), size_t(2));
+        // A kit count pasted with Ctrl+V counts as typed: the kit is chosen with it.
+        const auto kits = form->kitsController()->rows();
+        form->kitsController()->moveToCell(kits.at(0)->cell(QStringLiteral("input_qty")), 0);
+        form->kitsGrid()->grid()->setFocus();
+        QTRY_VERIFY(form->kitsGrid()->isAncestorOf(QApplication::focusWidget()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+        pickerKey(form, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(kits.at(0)->value(QStringLiteral("input_qty")).toDouble(), 2.0);
         pickerKey(form, Qt::Key_S, Qt::AltModifier);
         const std::optional<MultiSelectResult> result = QCoro::waitFor(std::move(task));
         QVERIFY(result);
@@ -398,7 +416,8 @@ private Q_SLOTS:
         for (const MultiGoods &g : result->goods)
             skus += g.skuList.size();
         QCOMPARE(skus, qint64(2));
-        QVERIFY(result->combo.isEmpty());
+        QCOMPARE(result->combo.size(), 1);
+        QCOMPARE(result->combo.first().inputQty, 2.0);
     }
     void multiSelectKitEditKeepsChosenNumber() {
         MultiSelectGoodsForm::openKitEditor = [](std::optional<nlohmann::ordered_json> kit)

@@ -29,6 +29,8 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widget_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 namespace tst_account_bill_centre {
@@ -200,6 +202,32 @@ private Q_SLOTS:
         submit(form, row, "new_balance", 200.0);
         QCOMPARE(row->value(QStringLiteral("money")).toDouble(), 55.0);
         QCOMPARE(form->bm->account.sumMoney, 55.0);
+    }
+
+    // "55" pasted with Ctrl+V into a chosen account's amount: the bill adjusts by 55, the new
+    // balance follows, and the saved group carries it.
+    void pasteAnAmount() {
+        AccountBillForm *form = open(17);
+        QVERIFY(form);
+        LatticeRowPtr row = form->firstGridCtrl->rows()[0];
+        choose(form, row, 3, QStringLiteral("1045"));
+        m_frame->app->activateWindow();
+        LatticeGrid *lattice = form->grid()->grid();
+        form->firstGridCtrl->setFocusCell(QStringLiteral("money"), row);
+        lattice->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QGuiApplication::clipboard()->setText(QStringLiteral("55"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form->bm->account.sumMoney, 55.0);
+        QCOMPARE(form->bm->account.itemList.value(0)->money, 55.0);
+        QCOMPARE(row->value(QStringLiteral("new_balance")).toDouble(), 200.0);
+        const qsizetype before = storedBills(17).size();
+        form->save(0);
+        QTRY_VERIFY2(storedBills(17).size() == before + 1,
+                     qPrintable((m_dialogs->toasts + m_dialogs->tips).join(QStringLiteral(" | "))));
+        const Json saved = storedBills(17).last();
+        QCOMPARE(saved["subject"].size(), size_t(1));
+        QCOMPARE(saved["subject"][0].value("money", Json()), Json(55.0));
     }
 
     // A transfer between two shops' accounts, saved as a draft, reopened to the cent, found in

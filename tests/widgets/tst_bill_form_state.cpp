@@ -26,6 +26,7 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/state_page/bill_form_state.h"
 #include "widgets/widget_fixture.h"
+#include "road_support.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -440,10 +441,20 @@ private Q_SLOTS:
     {
         QFETCH(qint64, bill);
         QFETCH(QStringList, answers);
+        // Each row starts from the stored number: an earlier row's change is kept by the
+        // stand-in, and its request may still be on its way when this row loads the bill.
+        if (bill) {
+            std::optional<Json> stored = server().store().find(QStringLiteral("bill_info"), QString::number(bill));
+            QVERIFY(stored);
+            (*stored)["code"] = "XS-7001";
+            server().store().seed(QStringLiteral("bill_info"), {*stored});
+        }
         auto *form = openForm(4, bill ? std::optional(bill) : std::nullopt);
         form->start();
         QTRY_VERIFY(!form->log.isEmpty());
         QTRY_COMPARE(form->bm->id, bill);
+        if (bill)
+            QTRY_COMPARE(form->bm->code, QStringLiteral("XS-7001"));
         server().clearRequests();
         for (const QString &a : answers) {
             m_dialogs->inputAnswers << (a == QLatin1String("<cancel>") ? std::nullopt : std::optional<QString>(a));
@@ -453,7 +464,9 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->inputRequests.first().title, QStringLiteral("请输入单据编号"));
         QCOMPARE(m_dialogs->inputRequests.first().maxLength, 50);
         QFETCH(int, sent);
-        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
+        // Counted once the service has gone quiet: a change nobody waits for is still sent.
+        QVERIFY(roads::settle(server(), 200));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
         QTEST(form->bm->code, "code");
         auto *number = form->headBar()->findChild<ExIconButton *>(QStringLiteral("billCodeButton"));
         QVERIFY(number);

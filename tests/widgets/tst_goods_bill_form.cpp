@@ -890,35 +890,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!gbfSavePanel());
     }
 
-    // "改为草稿" or "删除单据" pressed again while its request runs asks and sends nothing more.
+    // "改为草稿", "删除单据", "强制完成" or "取消强制完成" pressed again while its request runs
+    // asks and sends nothing more.
     void secondPressWhileWriting_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("method");
+        QTest::addColumn<qint64>("type");
         QTest::addColumn<qint64>("saveStatus"); // of the bill then opened from its id
-        QTest::newRow("改为草稿") << int(GoodsBillButton::Rollback) << "bill/rollback" << "POST" << qint64(1);
-        QTest::newRow("删除单据") << int(GoodsBillButton::Delete) << "bill/info" << "DELETE" << qint64(0);
+        QTest::newRow("改为草稿") << int(GoodsBillButton::Rollback) << "bill/rollback" << "POST" << qint64(4) << qint64(1);
+        QTest::newRow("删除单据") << int(GoodsBillButton::Delete) << "bill/info" << "DELETE" << qint64(4) << qint64(0);
+        QTest::newRow("强制完成") << int(GoodsBillButton::ForceEnd) << "bill/force_end" << "POST" << qint64(6) << qint64(1);
+        // A finished order with a quantity given up by a force end.
+        QTest::newRow("取消强制完成") << int(GoodsBillButton::RestoreEnd) << "bill/restore_end" << "POST" << qint64(6)
+                                  << qint64(2);
     }
     void secondPressWhileWriting()
     {
         QFETCH(int, button);
         QFETCH(QString, path);
         QFETCH(QString, method);
+        QFETCH(qint64, type);
         QFETCH(qint64, saveStatus);
         Firm::data.deleteBill = true;
         Firm::data.modifyBill = true;
-        GoodsBillForm *form = open(4, 7);
+        GoodsBillForm *form = open(type, 7);
         QVERIFY(form);
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
         form->bm->cartGoodsList.first()->itemList.first()->setQty(2);
         form->bm->refreshTotal();
         m_dialogs->confirmAnswers = QList<bool>(5, true);
         m_dialogs->warningAnswers = QList<bool>(5, true);
-        QVERIFY(testenv::wait(form->bm->saveBill(saveStatus)));
+        QVERIFY(testenv::wait(form->bm->saveBill(std::min<qint64>(saveStatus, 1))));
         const qint64 saved = form->bm->effectBill.id.value_or(form->bm->id);
         closeAll();
-        QPointer<GoodsBillForm> view = open(4, std::nullopt, saved);
+        if (saveStatus == 2) {
+            std::optional<Json> stored = server().store().find(QStringLiteral("bill_info"), QString::number(saved));
+            QVERIFY(stored);
+            (*stored)["status"] = 2;
+            for (Json &row : (*stored)["rows"])
+                for (Json &detail : row["details"])
+                    detail["end_qty"] = 1.0;
+            server().store().seed(QStringLiteral("bill_info"), {*stored});
+        }
+        QPointer<GoodsBillForm> view = open(type, std::nullopt, saved);
+        QVERIFY(view);
+        QCOMPARE(view->bm->status, saveStatus);
         QVERIFY(view);
         QPointer<ExIconButton> press =
             view->buttonRow()->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(button));

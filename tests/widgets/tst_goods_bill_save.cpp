@@ -42,6 +42,7 @@
 #include "widget_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -209,6 +210,21 @@ class TstGoodsBillSave : public QObject {
             QTest::keyClick(grid->grid()->editor(), Qt::Key_Return);
         QCoreApplication::processEvents();
 
+    }
+    // Ctrl+V of text on a row's cell, the cell current and not being edited.
+    static void pasteCell(FormGrid *grid, const QString &code, const QString &text,
+                          const QString &field = QStringLiteral("money"))
+    {
+        FormGridController *ctrl = grid->controller();
+        const LatticeRowPtr row = gbsRow(ctrl, code.toUtf8().constData());
+        QVERIFY(row);
+        LatticeGridStateManager *s = ctrl->stateManager();
+        grid->grid()->setFocus();
+        s->setCurrentCell(row->cell(field), s->rowIdxByKey(row->key()));
+        QCoreApplication::processEvents();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(grid->grid(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
     }
     static QList<ExCheckBox *> modeBoxes(ExpensesInfoForm *form, const QString &code)
     {
@@ -794,16 +810,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("payment"); // "fill" or a typed amount on the first account
         QTest::addColumn<QString>("refusal"); // of a save before the payment; empty: it passes
         QTest::addColumn<double>("paid");     // the first account's amount in the bill after "保存"
-        QTest::newRow("partner pays") << "640301:100:1" << false << "" << "" << 0.0;
+        QTest::addColumn<bool>("pasted");     // the fees pasted with Ctrl+V, not typed
+        QTest::newRow("partner pays") << "640301:100:1" << false << "" << "" << 0.0 << false;
+        QTest::newRow("pasted fee, partner pays") << "640301:100:1" << false << "" << "" << 0.0 << true;
         QTest::newRow("firm advances, then fill")
             << "640301:100:0" << true << "fill"
-            << "我方垫付+我方自付费用合计：100，付款金额合计：0，必须相等才能保存" << 100.0;
+            << "我方垫付+我方自付费用合计：100，付款金额合计：0，必须相等才能保存" << 100.0 << false;
         QTest::newRow("own cost and partner's") << "640301:60:2,640302:40:1" << true << "fill"
                                                 << "我方垫付+我方自付费用合计：60，付款金额合计：0，必须相等才能保存"
-                                                << 60.0;
+                                                << 60.0 << false;
         QTest::newRow("0.1 + 0.2 against 0.3") << "640301:0.1:0,640302:0.2:2" << true << "0.3"
                                                << "我方垫付+我方自付费用合计：0.3，付款金额合计：0，必须相等才能保存"
-                                               << 0.3;
+                                               << 0.3 << false;
     }
     void expensesEditor()
     {
@@ -812,6 +830,7 @@ private Q_SLOTS:
         QFETCH(QString, payment);
         QFETCH(QString, refusal);
         QFETCH(double, paid);
+        QFETCH(bool, pasted);
         std::unique_ptr<BM> bill(BM::newBill());
         bill->typeId = 4;
         bill->expCash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
@@ -830,8 +849,11 @@ private Q_SLOTS:
         QVERIFY(!form->paymentGridShown());
         for (const QString &fee : fees.split(QLatin1Char(','))) {
             const QStringList f = fee.split(QLatin1Char(':'));
-            typeCell(form->expenseGrid(), f[0], f[1], false);
-            QCOMPARE(modeBoxes(form, f[0]).size(), 3); // an amount shows the payer modes
+            if (pasted)
+                pasteCell(form->expenseGrid(), f[0], f[1]);
+            else
+                typeCell(form->expenseGrid(), f[0], f[1], false);
+            QTRY_COMPARE(modeBoxes(form, f[0]).size(), 3); // an amount shows the payer modes
             setModeByKeys(form, f[0], f[2].toInt());
         }
         QCOMPARE(form->paymentGridShown(), paymentGrid);

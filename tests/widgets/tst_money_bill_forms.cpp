@@ -15,6 +15,7 @@
 #include "standin_bill_info_routes.h"
 #include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
+#include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "standin_money_routes.h"
 #include "standin_staff_routes.h"
@@ -29,8 +30,17 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/text/super_rich_text.h"
 #include "widget_fixture.h"
+#include "road_support.h"
+#include "road_bill_support.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/editor/date_selector.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/combo_selector.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -41,8 +51,8 @@ namespace tst_money_bill_forms {
 using Json = nlohmann::ordered_json;
 
 namespace {
-Json mbfOpen(qint64 id, double finalTotal, double cash, const char *date) {
-    return Json{{"id", id},         {"tp_id", 7},        {"cash_or_pay", 0},        {"code", "XS-" + std::to_string(id)},
+Json mbfOpen(qint64 id, double finalTotal, double cash, const char *date, qint64 tp = 7) {
+    return Json{{"id", id},         {"tp_id", tp},        {"cash_or_pay", 0},        {"code", "XS-" + std::to_string(id)},
                 {"date", date},     {"type_id", 4},      {"settle", cash == 0 ? 0 : 1}, {"status", 1},
                 {"shop_name", "总店"}, {"final_total", finalTotal}, {"cash_money", cash}, {"order_money", 0.0}};
 }
@@ -120,6 +130,7 @@ private Q_SLOTS:
         standin::installAdminRoutes(server());
         standin::installStaffRoutes(server());
         standin::installTpRoutes(server());
+        standin::installCustomerRoutes(server()); // the customer picker's search
         standin::installBillMoneyRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
@@ -136,6 +147,12 @@ private Q_SLOTS:
         for (const Json &r : {mbfOpen(901, 600, 0, "2026-11-01"), mbfOpen(902, -100, 0, "2026-11-05"),
                               mbfOpen(903, 1000, 200, "??"), mbfOpen(904, 50, 50, "2026-11-20")})
             open.push_back(r);
+        // Customer 9 owes 500 on two open bills of its own.
+        for (const Json &r : {mbfOpen(951, 300, 0, "2026-11-02", 9), mbfOpen(952, 200, 0, "2026-11-06", 9)})
+            open.push_back(r);
+        server().store().seed(QStringLiteral("tp_account"),
+                              {Json{{"id", 9}, {"acnt_count", 0}, {"acnt_total", 0.0}, {"bill_count", 2},
+                                    {"bill_total", 500.0}, {"debt", 500.0}}});
     }
     void cleanupTestCase() {
         closeAll();
@@ -259,15 +276,25 @@ private Q_SLOTS:
     }
 
     // "继续开单" after a receipt with a ticked bill: the bar shows the new bill's own write-off
-    // summary, not the saved one's.
+    // summary, not the saved one's, and with nothing entered the new receipt is refused.
     void continueStartsAFreshWriteOff() {
+        // Without the settled bill (which counts as written off), the new list has nothing written.
+        auto &bills = server().store().collection(QStringLiteral("tp_acnt_bill")).rows;
+        const auto settled = std::find_if(bills.begin(), bills.end(), [](const Json &r) { return r.value("id", 0) == 904; });
+        QVERIFY(settled != bills.end());
+        const Json kept = *settled;
+        bills.erase(settled);
+        const auto putBack = qScopeGuard([this, kept] {
+            server().store().collection(QStringLiteral("tp_acnt_bill")).rows.push_back(kept);
+        });
         MoneyBillForm *form = open<MoneyBillForm>(14, 7);
         QVERIFY(form);
+        QCOMPARE(form->writeTotal().writeCount, 0);
         form->bm->cash.setMoney(0, 100);
         LatticeCell *tick = mbfCell(form->secondGridCtrl, QStringLiteral("id"), 903, QStringLiteral("select"));
         QVERIFY(tick);
         form->selectTap(tick);
-        QCOMPARE(form->writeTotal().writeCount, 2);
+        QCOMPARE(form->writeTotal().writeCount, 1);
         m_dialogs->confirmAnswers = {true, true, true};
         const qsizetype before = mbfSentBills(server()).size();
         form->save(0);
@@ -282,6 +309,112 @@ private Q_SLOTS:
         QCOMPARE(form->writeTotal().writeCount, fresh.writeCount);
         QCOMPARE(form->writeTotal().writeTotal, fresh.writeTotal);
         QCOMPARE(form->writeTotal().unWriteTotal, fresh.unWriteTotal);
+        // Nothing typed and nothing written off on the new receipt: refused, nothing asked or sent.
+        QCOMPARE(fresh.writeCount, 0);
+        const qsizetype sentBefore = mbfSentBills(server()).size();
+        m_dialogs->confirms.clear();
+        m_dialogs->confirmAnswers = {true, true, true};
+        testenv::wait(form->save(0));
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有输入收款金额和核销金额，不能保存！"));
+        QVERIFY2(m_dialogs->confirms.isEmpty(), qPrintable(said()));
+        QCOMPARE(mbfSentBills(server()).size(), sentBefore);
+    }
+
+    // Customer 王五 (7) picked and then 李四 (9) by keys while the first one's open bills or
+    // totals answer late; or two write-off periods picked while the first one's list answers
+    // late. Once every answer is in, the list, the bar, the fill and what is saved are the
+    // newest pick's.
+    void lateAnswerForAnEarlierPartner_data() {
+        QTest::addColumn<QString>("pick"); // "partner" or "range"
+        QTest::addColumn<QString>("late"); // the path whose first answer is late
+        QTest::addColumn<QList<qint64>>("rows");
+        QTest::newRow("partner, open bills late") << "partner" << "report/account/bill" << QList<qint64>{951, 952};
+        QTest::newRow("partner, totals late") << "partner" << "report/account/total" << QList<qint64>{951, 952};
+        // From the 3rd of November: 902, 903 (a date that cannot be read) and 904; from the 10th: 903 and 904.
+        QTest::newRow("range") << "range" << "report/account/bill" << QList<qint64>{903, 904};
+    }
+    void lateAnswerForAnEarlierPartner() {
+        QFETCH(QString, pick);
+        QFETCH(QString, late);
+        QFETCH(QList<qint64>, rows);
+        const bool partner = pick == QLatin1String("partner");
+        QPointer<MoneyBillForm> form = open<MoneyBillForm>(14, partner ? std::nullopt : std::optional<qint64>(7));
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        const auto asked = [this, late](const QString &key, const QString &value) {
+            for (const standin::Request &r : server().requestsTo(late))
+                if (r.queryValue(key).value_or(QString()).startsWith(value))
+                    return true;
+            return false;
+        };
+        // The first answer is held until the newer pick is made.
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = late, .delayMs = 0});
+        if (partner) {
+            roads::pickPartner(server(), form, QStringLiteral("王五"), QStringLiteral("王五"));
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("tp_id"), QStringLiteral("7")), 10000);
+            QCOMPARE(server().heldAnswers(), 1); // the first partner's answer is still out
+            roads::pickPartner(server(), form, QStringLiteral("李四"), QStringLiteral("李四"));
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            const auto pickStart = [this, &form](QDate day) {
+                auto *dates = form->findChild<TwoDateSelector *>(QStringLiteral("writeDates"));
+                QVERIFY(dates);
+                QTest::mouseClick(dates->startSelector()->button(), Qt::LeftButton);
+                QTRY_VERIFY(DialogRoute::top() && qobject_cast<CalendarPanel *>(DialogRoute::top()->content()));
+                auto *calendar = qobject_cast<CalendarPanel *>(DialogRoute::top()->content());
+                calendar->calendar()->setSelectedDate(day);
+                QTest::keyClick(calendar->calendar()->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview")),
+                                Qt::Key_Return);
+                QTRY_VERIFY(!DialogRoute::top());
+            };
+            pickStart(QDate(2026, 11, 3));
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("start_time"), QStringLiteral("2026-11-03")), 10000);
+            QCOMPARE(server().heldAnswers(), 1);
+            pickStart(QDate(2026, 11, 10));
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("start_time"), QStringLiteral("2026-11-10")), 10000);
+        }
+        // The newer pick's answers are in; then the held one lands, last.
+        QVERIFY(roads::settle(server()));
+        QCOMPARE(server().heldAnswers(), 1);
+        server().releaseStalled();
+        QVERIFY(roads::settle(server()));
+        QVERIFY(form);
+        QCOMPARE(form->bm->tp.id, std::optional<qint64>(partner ? 9 : 7));
+        QList<qint64> listed;
+        for (const TpAcntBillData &b : std::as_const(form->bm->writeOffBills))
+            listed << b.id.value_or(0);
+        QCOMPARE(listed, rows);
+        QList<qint64> shown;
+        for (const LatticeRowPtr &r : form->secondGridCtrl->rows())
+            shown << r->value(QStringLiteral("id")).toLongLong();
+        QCOMPARE(shown, rows);
+        const moneybill::WriteTotal fresh = moneybill::calcWriteTotal(form->bm->writeOffBills, TimeUtils::now());
+        QCOMPARE(form->writeTotal().writeCount, fresh.writeCount);
+        QCOMPARE(form->writeTotal().unWriteTotal, fresh.unWriteTotal);
+        if (!partner)
+            return;
+        // "填充" with nothing written off takes the debt of the customer now on the bill.
+        QVERIFY(form->bm->tpAccount);
+        QCOMPARE(form->bm->tpAccount->debt, 500.0);
+        LatticeCell *fill = mbfCell(form->firstGridCtrl, QStringLiteral("code"), form->bm->cash.itemList.value(0)->code,
+                                    QStringLiteral("is_select"));
+        QVERIFY(fill);
+        testenv::wait(form->fillTap(fill));
+        QCOMPARE(form->bm->cash.itemList.value(0)->money, 500.0);
+        m_dialogs->confirmAnswers = {true, true, true};
+        form->save(1);
+        QTRY_VERIFY2_WITH_TIMEOUT(mbfSentBills(server()).size() == 1, qPrintable(said()), 10000);
+        const Json sent = mbfSentBills(server()).first();
+        QCOMPARE(sent.value("tp_id", Json()), Json(9));
+        QCOMPARE(sent["write_off_list"].dump(),
+                 Json::array({Json{{"id", 951}, {"money", 300.0}}, Json{{"id", 952}, {"money", 200.0}}}).dump());
     }
 
     // "300" pasted with Ctrl+V into a line's "本次核销": the bill writes off 300 of it, the
@@ -313,9 +446,16 @@ private Q_SLOTS:
         QCOMPARE(bill->unTotal, open - 300);
         QCOMPARE(row->value(QStringLiteral("un_total")).toDouble(), open - 300);
         QCOMPARE(form->writeTotal().writeTotal, 300.0);
+        // The amount received pasted into the first account: taken once, as typed.
+        FormGridController *money = form->firstGridCtrl;
+        money->setFocusCell(QStringLiteral("money"), money->rows().front());
+        form->moneyGrid()->grid()->setFocus();
+        QTRY_VERIFY(form->moneyGrid()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form->bm->cash.itemList.value(0)->money, 300.0);
+        QCOMPARE(form->bm->cash.sumMoney, 300.0);
+        QCOMPARE(form->writeTotal().writeTotal, 300.0);
         // What the save sends is what was pasted.
-        form->bm->cash.setMoney(0, 300);
-        form->bm->refreshTotal();
         m_dialogs->confirmAnswers = {true, true, true};
         form->save(1);
         QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));

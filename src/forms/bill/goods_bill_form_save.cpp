@@ -27,7 +27,6 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 
@@ -256,15 +255,7 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
     maps.reserve(qsizetype(rows.size()));
     for (const LatticeRowPtr &row : rows)
         maps << gridRowMap(*row);
-    // The notice follows the rows at most every 100 ms: a toast per row would hold a large
-    // bill's screen for seconds, and none of them is drawn before the check ends anyway.
-    QElapsedTimer lastNotice;
-    const GoodsBillSideCheck side = GoodsBillChecks::checkRows(bm->typeId, second, maps, [&lastNotice](int n) {
-        if (lastNotice.isValid() && lastNotice.elapsed() < 100)
-            return;
-        lastNotice.start();
-        Toast::show(ttArgs(QStringLiteral("正在检查第 %s 行数据..."), {QString::number(n)}));
-    });
+    const GoodsBillSideCheck side = GoodsBillChecks::checkRows(bm->typeId, second, maps, GoodsBillChecks::rowNotice());
     const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> grid(ctrl);
     if (side.failure) {

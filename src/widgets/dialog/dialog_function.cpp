@@ -41,20 +41,23 @@ QLabel *textLabel(const QString &text, const TextStyle &style, Qt::Alignment ali
     return l;
 }
 
-// A box that paints the card colour with rounded corners behind its children.
+// A box that paints the card colour with rounded corners behind its children, from `top` down
+// (what is above stands out of the box).
 class CardBox : public QWidget {
 public:
-    explicit CardBox(double radius, QWidget *parent = nullptr) : QWidget(parent), m_radius(radius) {}
+    explicit CardBox(double radius, int top = 0, QWidget *parent = nullptr) : QWidget(parent), m_radius(radius), m_top(top) {}
 
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedRectPath(QRectF(rect()), BorderRadius::circular(m_radius)), WidgetTheme::card());
+        p.fillPath(roundedRectPath(QRectF(rect().adjusted(0, m_top, 0, 0)), BorderRadius::circular(m_radius)),
+                   WidgetTheme::card());
     }
 
 private:
     double m_radius;
+    int m_top;
 };
 
 // The title bar of a scaffold dialog: close button at the top left, the title centred, the
@@ -265,7 +268,7 @@ QCoro::Task<QVariant> showCustomDialog(QWidget *content, CustomDialogOptions opt
 }
 
 QCoro::Task<QVariant> showScaffoldDialog(QWidget *content, ScaffoldDialogOptions options) {
-    auto *card = new CardBox(10);
+    auto *card = new CardBox(10, std::max(0, options.raisedTop));
     card->setObjectName(QStringLiteral("scaffoldCard"));
     auto *lay = new QVBoxLayout(card);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -35,6 +35,8 @@ struct ScaffoldDialogOptions {
     std::optional<double> width;
     std::optional<double> height;
     bool barrierDismissible = true;
+    // The content's top stands this far above the box's top edge (a head that rises out of it).
+    int raisedTop = 0;
     int footFlex = 1;                      // no effect on the desktop
     bool resizeToAvoidBottomInset = false; // no effect on the desktop
 };

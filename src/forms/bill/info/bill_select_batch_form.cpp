@@ -248,6 +248,7 @@ QCoro::Task<std::optional<BillGoodsItem>> openBillSelectBatch(CartGoods *goods, 
 {
     ScaffoldDialogOptions o;
     o.width = 700;
+    o.raisedTop = 30; // the goods head rises out of the box
     const QVariant v = co_await showScaffoldDialog(new BillSelectBatchForm(goods, sku, bm, std::move(format)), o);
     if (!v.canConvert<BillGoodsItem>() || !v.isValid())
         co_return std::nullopt;
