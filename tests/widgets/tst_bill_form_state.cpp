@@ -440,6 +440,12 @@ private Q_SLOTS:
     {
         QFETCH(qint64, bill);
         QFETCH(QStringList, answers);
+        // Each row opens the stored bill under its own number: a change an earlier row sent stays
+        // in the stand-in, and a row that opened it before that change arrived read the old one.
+        std::optional<Json> stored = server().store().find(QStringLiteral("bill_info"), QStringLiteral("7001"));
+        QVERIFY(stored);
+        (*stored)["code"] = "XS-7001";
+        server().store().seed(QStringLiteral("bill_info"), {*stored});
         auto *form = openForm(4, bill ? std::optional(bill) : std::nullopt);
         form->start();
         QTRY_VERIFY(!form->log.isEmpty());
@@ -455,6 +461,14 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QTRY_COMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
         QTEST(form->bm->code, "code");
+        if (bill) { // the service holds the number the form shows
+            QFETCH(QString, code);
+            const auto storedCode = [this] {
+                const auto b = server().store().find(QStringLiteral("bill_info"), QStringLiteral("7001"));
+                return b ? QString::fromStdString(b->value("code", std::string())) : QString();
+            };
+            QTRY_COMPARE(storedCode(), code);
+        }
         auto *number = form->headBar()->findChild<ExIconButton *>(QStringLiteral("billCodeButton"));
         QVERIFY(number);
         QVERIFY(number->focusPolicy() & Qt::TabFocus);

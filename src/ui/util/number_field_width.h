@@ -1,7 +1,20 @@
 #pragma once
 // Number fields wide enough for the firm's largest total, so that no total is cut.
+#include <QString>
+#include <optional>
+
+class QLineEdit;
 class QWidget;
 
 // The width `field` needs to show the largest total whole in its own font, with `padding` for
 // its frame and margins; never below `least`.
 int largestTotalWidth(const QWidget *field, int least = 0, int padding = 14);
+
+// The widest text a number field holds: the firm's largest total, or, when the field's limit of
+// digits is below a total's whole digits, that many digits with the sign and the decimal mark
+// the field takes.
+QString widestNumberText(std::optional<int> maxDigits, bool sign, bool decimal);
+
+// The least width of a one-line field that shows `text` whole in its font: its margins, frame
+// and cursor included.
+int lineFieldWidth(const QLineEdit *field, const QString &text);
