@@ -37,3 +37,19 @@ int lineFieldWidth(const QLineEdit *field, const QString &text) {
     return field->fontMetrics().horizontalAdvance(text) + kInner + inner.left() + inner.right() + outer.left() +
            outer.right() + frame;
 }
+
+NumberFieldValidator::NumberFieldValidator(QLineEdit *field, int decimals, bool sign, int maxDigits)
+    : QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(decimals, sign)), field),
+      m_maxDigits(maxDigits) {
+    m_lastDigits = TypedNumber::digitCount(field->text());
+    QObject::connect(field, &QLineEdit::textChanged, this,
+                     [this](const QString &text) { m_lastDigits = TypedNumber::digitCount(text); });
+    field->setMinimumWidth(lineFieldWidth(field, widestNumberText(maxDigits, sign, decimals > 0)));
+}
+
+QValidator::State NumberFieldValidator::validate(QString &input, int &pos) const {
+    const int digits = TypedNumber::digitCount(input);
+    if (digits > m_maxDigits && digits > m_lastDigits)
+        return Invalid;
+    return QRegularExpressionValidator::validate(input, pos);
+}
