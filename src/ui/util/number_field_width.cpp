@@ -16,13 +16,20 @@ int largestTotalWidth(const QWidget *field, int least, int padding) {
 }
 
 QString widestNumberText(std::optional<int> maxDigits, bool sign, bool decimal) {
-    // A limit as long as a total's whole digits lets a total in: a stored one is shown whole.
-    const int wholeDigits = int(QString::number(TypedNumber::kLargestTotal).size());
-    if (!maxDigits || *maxDigits >= wholeDigits)
-        return TypedNumber::largestTotalText();
-    QString text = QString(std::max(1, *maxDigits), u'9');
-    if (decimal)
-        text.insert(std::max(1, *maxDigits - 1), TypedNumber::decimalMark(firmFormat().currencyStyle));
+    // As a field shows a value to edit: no group marks. A limit counts the digits typed; without
+    // one, the largest total at the firm's total decimals.
+    const int style = firmFormat().currencyStyle;
+    QString text;
+    if (maxDigits) {
+        text = QString(std::max(1, *maxDigits), u'9');
+        if (decimal)
+            text.insert(std::max(1, *maxDigits - 1), TypedNumber::decimalMark(style));
+    } else {
+        const int places = std::clamp(firmFormat().decimalTotal.value_or(2), 0, 10);
+        text = QString::number(TypedNumber::kLargestTotal);
+        if (decimal && places > 0)
+            text += TypedNumber::decimalMark(style) + QString(places, u'9');
+    }
     return sign ? QStringLiteral("-") + text : text;
 }
 

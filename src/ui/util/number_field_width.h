@@ -11,9 +11,9 @@ class QWidget;
 // its frame and margins; never below `least`.
 int largestTotalWidth(const QWidget *field, int least = 0, int padding = 14);
 
-// The widest text a number field holds: the firm's largest total, or, when the field's limit of
-// digits is below a total's whole digits, that many digits with the sign and the decimal mark
-// the field takes.
+// The widest text a number field shows to edit (no group marks): as many digits as its limit
+// lets in, or without a limit the firm's largest total, with the sign and the decimal mark the
+// field takes.
 QString widestNumberText(std::optional<int> maxDigits, bool sign, bool decimal);
 
 // The least width of a one-line field that shows `text` whole in its font: its margins, frame
