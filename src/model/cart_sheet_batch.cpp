@@ -7,6 +7,7 @@
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
@@ -375,7 +376,7 @@ CartBatchInputState::CartBatchInputState(CartGoods *line_, GoodsBatch *batch_, S
     : line(line_), batch(batch_), idMap(std::move(ids)), nameMap(std::move(names))
 {
     if (batch) {
-        qtyText = roundToQty(std::abs(batch->qty()));
+        qtyText = TypedNumber::ungrouped(roundToQty(std::abs(batch->qty()))); // as its field edits it
         codeText = batch->code;
         dateText = batch->prodDate();
         expiry = TimeUtils::checkToDate(batch->expDate(), batch->dateFormat);

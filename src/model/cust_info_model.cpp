@@ -35,7 +35,10 @@ QString joinedNames(const QList<CustomerLabelData> &labels) {
 
 // What the fields show of a stored record: the firm's decimals may show fewer digits than it has.
 QString custInfoDiscountText(double discount) { return discount == 1.0 ? QString() : roundToDiscount(discount); }
-QString custInfoDebtText(const std::optional<double> &debt) { return debt ? roundToTotal(*debt) : QString(); }
+// Without group marks: the field's filter kept only what came before the first one.
+QString custInfoDebtText(const std::optional<double> &debt) {
+    return debt ? TypedNumber::ungrouped(roundToTotal(*debt)) : QString();
+}
 } // namespace
 
 CustInfoModel::CustInfoModel() : level(Firm::defaultPriceLevel) {}

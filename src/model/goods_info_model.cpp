@@ -5,6 +5,7 @@
 #include "model/unit_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <QRegularExpression>
@@ -110,7 +111,8 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
         extraImageList << netImage(k);
     removedKeys.clear();
 
-    moqController = roundToQty(r.moq);
+    // The field edits it without group marks: a key in "1,234.5" kept only the "1".
+    moqController = TypedNumber::ungrouped(roundToQty(r.moq));
 
     QList<SkuGroupDataSkuList> colors;
     for (const GoodsInfoDataColor &c : r.color)

@@ -72,7 +72,8 @@ double total(const GoodsInfoModel &model, const GridEditorController &controller
 }
 
 QString singleText(const GoodsInfoModel &model) {
-    return model.iniStockList.isEmpty() ? QString() : numToStr(model.iniStockList.first().qty);
+    // In the firm's notation, which the field's validator and reader take.
+    return model.iniStockList.isEmpty() ? QString() : TypedNumber::editText(model.iniStockList.first().qty, -1);
 }
 
 void singleChanged(GoodsInfoModel &model, GridEditorController &controller, const QString &text) {

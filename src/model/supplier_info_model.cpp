@@ -47,7 +47,7 @@ void SupplierInfoModel::fillFrom(const SupplierData &r) {
     record = r;
     name = r.name;
     tel = r.tel;
-    iniDebt = roundToTotal(r.iniDebt.value_or(0.0));
+    iniDebt = TypedNumber::ungrouped(roundToTotal(r.iniDebt.value_or(0.0))); // the field edits it without group marks
     comment = r.comment;
     email = r.email;
     enabled = r.status == 1;

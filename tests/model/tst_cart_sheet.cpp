@@ -11,10 +11,12 @@
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_cart_sheet {
@@ -591,6 +593,23 @@ private Q_SLOTS:
         QCOMPARE(sku->qty(), 5.0);
         page.typeMultiQty(QStringLiteral("0"));
         QVERIFY(sku->batchs.isEmpty());
+        // A batch reopened in the form shows its quantity without group marks: an edit of
+        // "1,234.5" that moved a mark read as no number.
+        firmFormat().currencyStyle = 1;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        form.codeText = QStringLiteral("R2");
+        form.setDateText(QStringLiteral("2024-03-01"));
+        form.qtyText = QStringLiteral("1,234.5");
+        QVERIFY(form.addBatch());
+        page.afterBatchInput(form.handBack);
+        QCOMPARE(sku->batchs.size(), 1);
+        QCOMPARE(sku->batchs.first()->qty(), 1234.5);
+        CartBatchInputState again(l, sku->batchs.first().get(), page.idMap, page.nameMap);
+        QCOMPARE(again.qtyText, QStringLiteral("1234.5"));
     }
 
     void batchInAfterSkuSwitch() {

@@ -663,6 +663,46 @@ private Q_SLOTS:
             QCOMPARE(body[field == u"iniDebt" ? "ini_debt" : "discount"].get<double>(), sent.toDouble());
     }
 
+    // A stored opening payable opens without group marks in the firm's notation: a key edits
+    // it (in "1,234.5" the field kept only the "1") and the save sends what is shown.
+    void storedPayableEdits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("thousands") << 1 << "1234.5";
+        QTest::newRow("comma decimal") << 3 << "1234,5";
+    }
+    void storedPayableEdits() {
+        QFETCH(int, style);
+        QFETCH(QString, shown);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        SupplierData record;
+        record.id = 99;
+        record.name = QStringLiteral("期初供应");
+        record.iniDebt = 1234.5;
+        record.status = 1;
+        auto *page = open<SupplierInfoPage>(new SupplierInfoPage(SupplierPageArgs{.record = record}));
+        QVERIFY(page);
+        ItemEditor *editor = nullptr;
+        QTRY_VERIFY((editor = page->findChild<ItemEditor *>(QStringLiteral("iniDebt"))));
+        QLineEdit *line = editor->editor()->lineEdit();
+        QCOMPARE(line->text(), shown);
+        line->setFocus();
+        line->end(false);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, QStringLiteral("7"));
+        QCOMPARE(line->text(), QString(shown).replace(u'5', u'7'));
+        testenv::wait(page->save());
+        const QList<standin::Request> posts = sent(QStringLiteral("base/supplier/list"), QStringLiteral("POST"));
+        QVERIFY2(!posts.isEmpty(), qPrintable(m_dialogs->toasts.join(u'|')));
+        QCOMPARE(posts.last().json()["debt"], Json("1234.7"));
+    }
+
     // ---- points and viewed goods
 
     void pointsList() {

@@ -179,6 +179,45 @@ private Q_SLOTS:
         Firm::warehouseList.clear();
     }
 
+    // A comma-decimal firm reopens a stored opening stock whole and in its own notation: the
+    // field limits the digits typed, not the characters shown, and is wide enough for them.
+    void singleFieldKeepsAStoredStockWhole() {
+        firmFormat() = FirmFormat{};
+        firmFormat().currencyStyle = 3; // "1.234,5"
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat() = FirmFormat{};
+            Currency::reset();
+        });
+        Firm::warehouseList = {sectionPagesWhse(1)};
+        GoodsInfoModel m = sectionPagesGoods();
+        GridEditorController c;
+        c.buildStockData(m);
+        InitGoodsStockWidget first(&m, &c);
+        first.show();
+        QTest::keyClicks(first.singleField(), QStringLiteral("123456789,5"));
+        QCOMPARE(m.iniStockList.size(), 1);
+        QCOMPARE(m.iniStockList.first().qty, 123456789.5);
+        // Reopened: the ten digits and the mark, as typed.
+        InitGoodsStockWidget w(&m, &c);
+        w.resize(100, 40);
+        w.show();
+        QLineEdit *field = w.singleField();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("123456789,5"));
+        QTRY_VERIFY(field->isVisible());
+        QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("9999999999,")));
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("7")); // an eleventh digit is refused
+        QCOMPARE(field->text(), QStringLiteral("123456789,5"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("25"));
+        QCOMPARE(field->text(), QStringLiteral("123456789,2"));
+        QCOMPARE(m.iniStockList.first().qty, 123456789.2);
+        Firm::warehouseList.clear();
+    }
+
     // "放弃" in the spec picker puts the choice back as it was opened: the model's specs and the
     // price grid's rows agree again, as the save sends them.
     void specPickerCancelPutsTheChoiceBack() {

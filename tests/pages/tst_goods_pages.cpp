@@ -31,6 +31,7 @@
 #include "util/time_utils.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -612,6 +613,47 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("货品名称不能为空！"));
         QVERIFY(lastBody(QStringLiteral("POST"), QStringLiteral("base/goods/info")).is_null());
         QVERIFY(goodsPagesOpened<GoodsEditPage>());
+    }
+
+    // A stored minimum order opens without group marks in the firm's notation, so a key edits
+    // it instead of cutting it at the first group mark.
+    void storedMinimumOrderEdits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("thousands") << 1 << "1234.5" << "1234.7";
+        QTest::newRow("comma decimal") << 3 << "1234,5" << "1234,7";
+    }
+    void storedMinimumOrderEdits() {
+        QFETCH(int, style);
+        const FirmFormat format = firmFormat();
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalQty = 2;
+        Currency::init();
+        const std::optional<FirmDataConfig> before = Firm::config;
+        FirmDataConfig config = before.value_or(FirmDataConfig{});
+        config.decimalQty = 2;
+        Firm::config = config;
+        const auto restore = qScopeGuard([before, format] {
+            firmFormat() = format;
+            Currency::init();
+            Firm::config = before;
+        });
+        GoodsInfoData stored;
+        stored.moq = 1234.5;
+        GoodsInfoModel m;
+        m.fillFrom(stored);
+        GoodsMallWidget w(&m);
+        auto *moq = w.findChild<ItemEditor *>(QStringLiteral("moqEditor"));
+        QVERIFY(moq && moq->editor()->lineEdit());
+        QLineEdit *line = moq->editor()->lineEdit();
+        QTEST(line->text(), "shown");
+        line->end(false);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, QStringLiteral("7"));
+        QTEST(line->text(), "edited");
+        QTEST(m.moqController, "edited");
+        QCOMPARE(TypedNumber::read(m.moqController, false), std::optional<double>(1234.7));
     }
 
     // The video limit itself is taken, one byte more refused with the earlier video kept.

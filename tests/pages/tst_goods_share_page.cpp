@@ -10,6 +10,8 @@
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
 #include "standin_object_store.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "util/image_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -19,6 +21,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -114,6 +118,49 @@ private Q_SLOTS:
         const Json body = server().requestsTo("mina/share/save").last().json();
         QCOMPARE(body["goods_list"][1]["price"].get<double>(), 8.5);
         QVERIFY(dialogs.toasts.contains(QStringLiteral("分享已成功保存到分享管理中")));
+    }
+
+    // A comma-decimal firm's spec prices open whole in its notation (a character limit cut a
+    // long one when it was shown, and the confirm saved the cut text) and take "0,8".
+    void specPricesOpenWhole() {
+        firmFormat().currencyStyle = 3;
+        firmFormat().decimalPrice = 2;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat() = FirmFormat{};
+            Currency::reset();
+        });
+        GoodsSharePage page({{1, 2}});
+        page.setParent(m_frame->app.get());
+        page.resize(480, 800);
+        page.show();
+        QTRY_COMPARE(page.state()->rows.size(), 2);
+        GoodsListPriceData &row = page.state()->rows[1];
+        row.priceList = QList<GoodsListPriceDataPriceList>{{12345678.99, std::nullopt, 5, QStringLiteral("大")},
+                                                          {1.5, std::nullopt, 6, QStringLiteral("小")}};
+        row.defSpecId = 5;
+        auto task = page.editPrice(1);
+        QPushButton *reset = nullptr;
+        QTRY_VERIFY((reset = m_frame->app->findChild<QPushButton *>(QStringLiteral("specReset"))) && reset->isVisible());
+        QWidget *dialog = reset->parentWidget();
+        const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 2);
+        QCOMPARE(fields[0]->text(), QStringLiteral("12345678,99"));
+        QCOMPARE(fields[1]->text(), QStringLiteral("1,5"));
+        QVERIFY(fields[0]->width() >= fields[0]->fontMetrics().horizontalAdvance(QStringLiteral("9999999999,")));
+        fields[1]->setFocus();
+        fields[1]->selectAll();
+        QTest::keyClicks(fields[1], QStringLiteral("0,8"));
+        QCOMPARE(fields[1]->text(), QStringLiteral("0,8"));
+        auto *save = dialog->findChild<QWidget *>(QStringLiteral("saveButton"));
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        testenv::wait(std::move(task));
+        const GoodsListPriceData &saved = page.state()->rows[1];
+        QCOMPARE(saved.priceList->value(0).price, std::optional<double>(12345678.99));
+        QCOMPARE(saved.priceList->value(1).price, std::optional<double>(0.8));
+        QCOMPARE(saved.price, std::optional<double>(12345678.99));
+        page.setParent(nullptr);
     }
 
     // "二维码" opens the choice of codes; what is ticked there and saved is what the poster

@@ -468,6 +468,14 @@ private Q_SLOTS:
         QVERIFY(roads::settle(server(), 200));
         QCOMPARE(int(server().requestsTo(QStringLiteral("bill/update_code")).size()), sent);
         QTEST(form->bm->code, "code");
+        if (bill) { // the service holds the number the form shows
+            QFETCH(QString, code);
+            const auto storedCode = [this] {
+                const auto b = server().store().find(QStringLiteral("bill_info"), QStringLiteral("7001"));
+                return b ? QString::fromStdString(b->value("code", std::string())) : QString();
+            };
+            QTRY_COMPARE(storedCode(), code);
+        }
         auto *number = form->headBar()->findChild<ExIconButton *>(QStringLiteral("billCodeButton"));
         QVERIFY(number);
         QVERIFY(number->focusPolicy() & Qt::TabFocus);

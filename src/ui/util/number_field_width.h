@@ -1,7 +1,34 @@
 #pragma once
 // Number fields wide enough for the firm's largest total, so that no total is cut.
+#include <QRegularExpressionValidator>
+#include <QString>
+#include <optional>
+
+class QLineEdit;
 class QWidget;
 
 // The width `field` needs to show the largest total whole in its own font, with `padding` for
 // its frame and margins; never below `least`.
 int largestTotalWidth(const QWidget *field, int least = 0, int padding = 14);
+
+// The widest text a number field shows to edit (no group marks): as many digits as its limit
+// lets in, or without a limit the firm's largest total, with the sign and the decimal mark the
+// field takes.
+QString widestNumberText(std::optional<int> maxDigits, bool sign, bool decimal);
+
+// The least width of a one-line field that shows `text` whole in its font: its margins, frame
+// and cursor included.
+int lineFieldWidth(const QLineEdit *field, const QString &text);
+
+// What a plain one-line number field takes as it is typed: TypedNumber::wholePattern, with a
+// limit that counts the digits of the value; a longer value set whole is shown whole and may
+// only get shorter (a character limit cut it when it was set). It sizes the field by its widest value.
+class NumberFieldValidator : public QRegularExpressionValidator {
+public:
+    NumberFieldValidator(QLineEdit *field, int decimals, bool sign, int maxDigits);
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_maxDigits;
+    int m_lastDigits = 0;
+};

@@ -1,5 +1,7 @@
 #include "widgets/editor/text_editor.h"
 
+#include "ui/util/number_field_width.h"
+
 #include "util/num_util.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -119,8 +121,12 @@ TextEditor::TextEditor(TextEditorParams params, QWidget *parent) : QWidget(paren
     });
     if (m_p.height)
         setFixedHeight(qRound(*m_p.height + m_p.margin.vertical()));
-    if (m_p.width)
-        setFixedWidth(qRound(*m_p.width + m_p.margin.horizontal()));
+    if (m_p.width) {
+        int width = qRound(*m_p.width + m_p.margin.horizontal());
+        if (m_line && effectiveKeyboardType().allowsSignOrDecimal())
+            width = std::max(width, m_row->minimumSize().width()); // never narrower than its value
+        setFixedWidth(width);
+    }
     updateClear();
 }
 
@@ -241,6 +247,11 @@ void TextEditor::buildField() {
     f->setPalette(pal);
     if (m_p.style)
         f->setFont(m_p.style->font());
+    if (m_line && type.allowsSignOrDecimal()) {
+        // An amount, price or quantity field shows the widest value it takes whole.
+        const bool decimal = type.decimal && m_p.decimalPlaces.value_or(kDefaultDecimalPlaces) > 0;
+        m_line->setMinimumWidth(lineFieldWidth(m_line, widestNumberText(m_p.maxLength, type.sign, decimal)));
+    }
     if (m_p.enabled)
         f->setEnabled(*m_p.enabled);
     f->installEventFilter(this);

@@ -33,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_business_dialogs {
@@ -627,6 +628,36 @@ private Q_SLOTS:
         const Json list = body.value("price_list", Json::object());
         QVERIFY(list.is_object() && list.size() == 1);
         QCOMPARE(QString::fromStdString(list.begin()->value("1", "")), sentPrice);
+    }
+
+    // A comma-decimal firm sees the cloud's price in its own notation and saves it as shown
+    // or as typed; the service gets the "." form.
+    void commaFirmPriceSaves_data() {
+        QTest::addColumn<QString>("typed"); // none: as opened
+        QTest::addColumn<QString>("sentPrice");
+        QTest::newRow("as opened") << QString() << "2.5";
+        QTest::newRow("typed") << "0,8" << "0.8";
+    }
+    void commaFirmPriceSaves() {
+        QFETCH(QString, typed);
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat() = FirmFormat{};
+            Currency::init();
+        });
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
+        QCOMPARE(fieldOf("priceField")->text(), QStringLiteral("2,5"));
+        QTRY_COMPARE(focused(), fieldOf("priceField"));
+        if (!typed.isEmpty())
+            typeInto(fieldOf("priceField"), typed);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 10000);
+        QVERIFY2(testenv::wait(std::move(task)), qPrintable(m_dialogs->toasts.join('|')));
+        const Json list = lastGoodsBody().value("price_list", Json::object());
+        QVERIFY(list.is_object() && list.size() == 1);
+        QTEST(QString::fromStdString(list.begin()->value("1", "")), "sentPrice");
     }
 
     void refusedSaveShowsTips() {

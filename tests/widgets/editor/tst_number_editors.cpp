@@ -6,6 +6,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/scope_editor.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/hosted_test.h"
 
@@ -222,6 +223,40 @@ private Q_SLOTS:
         QTRY_VERIFY(e->maxEditor()->fieldHasFocus());
         QTest::keyClicks(e->maxEditor()->lineEdit(), QStringLiteral("1"));
         QCOMPARE(hi.text(), QStringLiteral("1"));
+    }
+
+    // In a filter drawer 400 wide both range fields show the ten digits they take whole.
+    void scopeFieldsShowTheirDigits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("point") << 0 << "999999999.9";
+        QTest::newRow("comma") << 3 << "999999999,9";
+    }
+    void scopeFieldsShowTheirDigits() {
+        QFETCH(int, style);
+        QFETCH(QString, typed);
+        firmFormat().currencyStyle = style;
+        TextEditingController lo, hi;
+        QWidget drawer;
+        drawer.setFixedWidth(400);
+        auto *column = new QVBoxLayout(&drawer);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *e = new ScopeEditor(new QLabel(QStringLiteral("累计交易金额")), &lo, &hi);
+        column->addWidget(e);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        for (TextEditor *field : {e->minEditor(), e->maxEditor()}) {
+            QLineEdit *line = field->lineEdit();
+            line->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(field->fieldHasFocus());
+            QTest::keyClicks(line, typed);
+            QCOMPARE(line->text(), typed);
+            line->end(false);
+            line->repaint(); // the field scrolls its text as it paints
+            QCOMPARE(line->cursorPositionAt(QPoint(1, line->height() / 2)), 0);
+            QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().right() <= line->width());
+            QVERIFY(line->mapTo(&drawer, QPoint(line->width(), 0)).x() <= drawer.width()); // not cut by the drawer
+        }
     }
 };
 

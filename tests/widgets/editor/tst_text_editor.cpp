@@ -1,5 +1,6 @@
 // labels: gui
 #include "widget_test_main.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void cleanup() {
         window.reset();
         firmFormat() = FirmFormat();
+        Currency::init();
     }
 
     void numberFilter_data() {
@@ -371,6 +373,58 @@ private Q_SLOTS:
         focus(l);
         QTest::keyClicks(l->field(), "abcdef");
         QCOMPARE(l->text(), QStringLiteral("abc"));
+    }
+
+    // A number field shows the widest value it takes whole, however narrow the window or the
+    // width it was given: the firm's largest total as a field edits it, or as many digits as its
+    // limit lets in.
+    void numberFieldShowsItsWidestValue_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<int>("maxLength"); // 0: none
+        QTest::addColumn<int>("width");     // 0: as laid out
+        QTest::addColumn<QString>("shown");
+        for (int style : {0, 1, 3}) {
+            const QString mark = style == 3 ? QStringLiteral(",") : QStringLiteral(".");
+            const QString total = QStringLiteral("9999999999") + mark + QStringLiteral("99");
+            QTest::addRow("style %d amount", style) << style << false << 0 << 0 << total;
+            QTest::addRow("style %d signed", style) << style << true << 0 << 0 << QStringLiteral("-") + total;
+            QTest::addRow("style %d limit 10", style) << style << false << 10 << 0 << QStringLiteral("999999999") + mark + "9";
+            QTest::addRow("style %d limit 10, width 80", style)
+                << style << false << 10 << 80 << QStringLiteral("999999999") + mark + "9";
+            QTest::addRow("style %d width 90 signed", style) << style << true << 0 << 90 << QStringLiteral("-") + total;
+        }
+        QTest::newRow("limit 6, comma") << 3 << true << 6 << 0 << "-99999,9";
+        QTest::newRow("limit 6, point, width 40") << 0 << false << 6 << 40 << "99999.9";
+    }
+    void numberFieldShowsItsWidestValue() {
+        QFETCH(int, style);
+        QFETCH(bool, sign);
+        QFETCH(int, maxLength);
+        QFETCH(int, width);
+        QFETCH(QString, shown);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        Currency::init();
+        TextEditorParams p = decimalParams(sign, 2);
+        if (maxLength > 0)
+            p.maxLength = maxLength;
+        if (width > 0)
+            p.width = width;
+        p.showClear = true;
+        TextEditor *e = add(p);
+        window->resize(40, 300); // as narrow as its fields let it be
+        e->controller()->setText(shown);
+        focus(e);
+        QLineEdit *line = e->lineEdit();
+        QCOMPARE(line->text(), shown);
+        // The text has not scrolled: with the caret at its end its first character is still at
+        // the left of the field, and the caret inside it.
+        QTRY_VERIFY(line->isVisible() && line->width() < 300);
+        line->end(false);
+        line->repaint(); // the field scrolls its text as it paints
+        QCOMPARE(line->cursorPositionAt(QPoint(1, line->height() / 2)), 0);
+        QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().right() <= line->width());
     }
 };
 

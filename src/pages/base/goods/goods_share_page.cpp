@@ -2,6 +2,7 @@
 #include "pages/base/goods/goods_share_page.h"
 
 #include "forms/form_routes.h"
+#include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -82,9 +83,7 @@ public:
         const auto specs = row.priceList.value_or(QList<GoodsListPriceDataPriceList>());
         for (const GoodsListPriceDataPriceList &spec : specs) {
             auto *field = new QLineEdit(TypedNumber::editText(spec.price.value_or(0), places));
-            field->setMaxLength(10);
-            field->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, false)), field));
+            field->setValidator(new NumberFieldValidator(field, places, false, 10));
             m_fields << field;
             auto *specName = new QLabel(spec.specName.value_or(QString()));
             specName->setTextFormat(Qt::PlainText); // the service's text

@@ -6,6 +6,7 @@
 #include "model/init_goods_stock_rules.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "util/firm_format.h"
+#include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -65,12 +66,10 @@ void InitGoodsStockWidget::rebuild() {
         row->addWidget(label);
         m_single = new QLineEdit(line);
         m_single->setObjectName(QStringLiteral("singleStockField"));
-        m_single->setMaxLength(10);
-        // As the grid takes it: digits and the firm's decimal mark, no sign (an opening stock
-        // is never negative).
-        m_single->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(TypedNumber::wholePattern(firmFormat().decimalQty.value_or(4), false)), m_single));
         m_single->setText(m_singleText);
+        // As the grid takes it: digits and the firm's decimal mark, no sign (an opening stock
+        // is never negative), at most 10 digits typed.
+        m_single->setValidator(new NumberFieldValidator(m_single, firmFormat().decimalQty.value_or(4), false, 10));
         connect(m_single, &QLineEdit::textEdited, this, [this](const QString &text) {
             m_singleText = text;
             InitGoodsStock::singleChanged(*m_model, *m_controller, text);
