@@ -22,7 +22,9 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <cstdio>
 
@@ -129,8 +131,11 @@ double receiptMs(int lines, int *dots = nullptr) {
                                                                    &column->sheets().first()->controller());
             const auto bands = QCoro::waitFor(printjob::printerBands(region, 576, 128));
             int drawn = 0;
-            for (const QByteArray &png : bands.value_or(QList<QByteArray>()))
-                drawn += QImage::fromData(png).height();
+            // the size alone, as the job's line reads it (decoding every band was the bench's own cost)
+            for (QByteArray png : bands.value_or(QList<QByteArray>())) {
+                QBuffer buffer(&png);
+                drawn += QImageReader(&buffer).size().height();
+            }
             if (dots)
                 *dots = drawn;
         }

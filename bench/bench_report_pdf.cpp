@@ -5,7 +5,7 @@
 // Then the window itself over a grid of the same sizes, opened twice in one process: ms to its
 // first page shown, to every page laid out (on the worker) and to the preview drawn, the page
 // images the preview holds and the peak memory. Targets: the laid-out time grows at most 12x
-// from 1,000 to 10,000 rows, a later opening is not slower than the first (10% slack), and the
+// from 1,000 to 10,000 rows, a later opening takes no more CPU than the first (10% slack), and the
 // preview holds the pages near the one shown only.
 #include "model/print_cell.h"
 #include "model/print_report_pdf.h"
@@ -66,7 +66,7 @@ int reportBenchChild(int argc, char **argv, int rows, int out) {
 
 // In the child: the window opened twice over a grid of `rows` rows; ms of each stage of both
 // openings, the held images of the later one, its pages and the peak memory.
-constexpr int kWindowFigures = 9;
+constexpr int kWindowFigures = 12;
 int reportWindowChild(int argc, char **argv, int rows, int out) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -85,7 +85,7 @@ int reportWindowChild(int argc, char **argv, int rows, int out) {
     const double result[kWindowFigures] = {first.firstPageMs, first.laidOutMs, first.drawnMs,
                                            later.firstPageMs, later.laidOutMs, later.drawnMs,
                                            double(later.heldImages), ok ? double(later.pages) : -1,
-                                           usage.ru_maxrss / 1024.0};
+                                           usage.ru_maxrss / 1024.0, first.cpuMs, later.cpuMs, first.closeMs};
     return write(out, result, sizeof result) == sizeof result ? 0 : 1;
 }
 
@@ -146,8 +146,12 @@ int main(int argc, char **argv) {
         std::printf("report window, %6d rows, later opening: first page %.1f ms, laid out %.1f ms, drawn %.1f ms; "
                     "%.0f pages, %.0f page images held; peak %.1f MiB\n",
                     sizes[i], w[3], w[4], w[5], w[7], w[6], w[8]);
-        const bool later = w[5] <= w[2] * 1.1;
+        // Judged on the CPU the process spent (every thread): the wall times also count the other
+        // programs' turns, which on a shared machine differ between two openings by more than 10%.
+        const bool later = w[10] <= w[9] * 1.1;
         const bool held = w[6] <= 2 * PdfPreviewRaster::kKeptAround + 1;
+        std::printf("  CPU until drawn: first opening %.1f ms, later %.1f ms (ratio %.2f); closing %.1f ms\n", w[9],
+                    w[10], w[9] > 0 ? w[10] / w[9] : 0.0, w[11]);
         std::printf("  later opening not slower: %s; page images bounded: %s\n", later ? "yes" : "NO",
                     held ? "yes" : "NO");
         ok = ok && later && held;

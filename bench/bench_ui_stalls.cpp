@@ -11,6 +11,13 @@
 //    shared picture, as "分享图片" does;
 // 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
 //    and mail do.
+// 4. the end-to-end roads (tests/roads): each unit of the roads' test program run with the probe
+//    on (ERP_STALL_PROBE), against its stand-in, the longest stall of each road printed. The test
+//    program is built with the tests in this build folder:
+//      cmake --preset release -DERP_BUILD_BENCH=ON -DERP_BUILD_TESTS=ON
+//      cmake --build build/release --target bench_ui_stalls tests_roads
+//    Its gaps include the stand-in's answers (it runs on the same thread) and the roads' own
+//    waits on outside programs (pdftotext).
 // Target: no stall over 100 ms. Exits 1 above it.
 #include "../tests/support/stall_probe.h"
 #include "model/firm.h"
@@ -30,8 +37,13 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -189,6 +201,70 @@ StallFigure statementPictureStall(int bills, int lines) {
                                    [png] { return png->has_value(); });
     return {f.longestMs, f.totalMs, f.ok && !png->value_or(QByteArray()).isEmpty()};
 }
+// One unit of the roads' test program with the probe on: its roads and their longest stalls,
+// whether the unit passed.
+struct RoadUnitStalls {
+    QList<QPair<QString, qint64>> roads;
+    bool passed = false;
+    bool ran = false;
+};
+
+RoadUnitStalls roadUnitStalls(const QString &program, const QString &unit) {
+    RoadUnitStalls out;
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ERP_TEST"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ERP_STALL_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ERP_CONFIG"), QStringLiteral(ERP_SOURCE_DIR "/config/service.json"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.multimedia*=false"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, {unit});
+    if (!p.waitForStarted() || !p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return out;
+    }
+    out.ran = true;
+    out.passed = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    static const QRegularExpression line(QStringLiteral("^road stall: (\\S+) (\\d+)$"));
+    for (const QByteArray &raw : p.readAll().split('\n')) {
+        const auto m = line.match(QString::fromUtf8(raw).trimmed());
+        if (m.hasMatch())
+            out.roads.append({m.captured(1), m.captured(2).toLongLong()});
+    }
+    return out;
+}
+
+// Every road unit: false when one did not run, failed or stalled over the limit.
+bool roadStalls() {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tests_roads");
+    if (!QFileInfo::exists(program)) {
+        std::printf("roads: %s is not built (configure with -DERP_BUILD_TESTS=ON and build tests_roads)\n",
+                    qPrintable(program));
+        return false;
+    }
+    const QStringList units = QDir(QStringLiteral(ERP_SOURCE_DIR "/tests/roads"))
+                                  .entryList({QStringLiteral("tst_road_*.cpp")}, QDir::Files, QDir::Name);
+    bool ok = !units.isEmpty();
+    for (QString unit : units) {
+        unit.chop(4);
+        const RoadUnitStalls r = roadUnitStalls(program, unit);
+        std::printf("%s:%s\n", qPrintable(unit), r.ran ? (r.passed ? "" : "  (a road failed)") : "  (did not finish)");
+        for (const auto &[road, ms] : r.roads)
+            std::printf("  %-56s longest stall %6lld ms%s\n", qPrintable(road), static_cast<long long>(ms),
+                        ms > kStallLimitMs ? "  (over 100 ms)" : "");
+        bool over = false;
+        for (const auto &[road, ms] : r.roads)
+            over = over || ms > kStallLimitMs;
+        ok = ok && r.ran && r.passed && !r.roads.isEmpty() && !over;
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -212,8 +288,9 @@ int main(int argc, char **argv) {
     stallPrint("the same receipt shared as a picture (分享图片):", shared);
     const StallFigure statement = statementPictureStall(100, 3);
     stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
-    std::printf("not driven here yet: the end-to-end roads, goods import, goods list selection, bill keys\n");
-    bool over = false;
+    std::printf("the end-to-end roads, each unit in a process of its own:\n");
+    const bool roadsOk = roadStalls();
+    bool over = !roadsOk;
     for (const StallFigure &f : {report, reportAgain, receipt, shared, statement})
         over = over || !f.ok || f.longestMs > kStallLimitMs;
     return over ? 1 : 0;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 // The grid, loaded; the caller deletes it, then its controller.
 inline FormGrid *reportWindowBenchGrid(int rows, int columns) {
@@ -59,9 +60,20 @@ inline PrintReportRequest reportWindowBenchRequest(FormGrid *grid) {
 // preview's PDF whole and drawn; the page images the preview holds then.
 struct ReportWindowTimes {
     double firstPageMs = -1, laidOutMs = -1, drawnMs = -1;
+    // CPU ms of the whole process (every thread) from the press until drawn: unlike the wall
+    // times it does not count other programs' turns on a shared machine.
+    double cpuMs = -1;
+    // ms the window took to close and free its document (on the window's thread).
+    double closeMs = -1;
     int pages = 0, heldImages = 0;
     bool finished = false;
 };
+
+inline double reportWindowBenchCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // Opens the window (started from the loop by `start`, so a probe can watch) and turns the loop
 // until its preview has drawn the whole document or `timeoutMs` have passed.
@@ -71,10 +83,12 @@ inline ReportWindowTimes reportWindowBenchOpen(const PrintReportRequest &r,
     ReportWindowTimes t;
     std::unique_ptr<PrintReportForm> form;
     QElapsedTimer clock;
+    double cpu0 = 0;
     QTimer::singleShot(0, [&] {
         if (beforeStart)
             beforeStart();
         clock.start();
+        cpu0 = reportWindowBenchCpuMs();
         form = std::make_unique<PrintReportForm>(r);
         form->resize(1300, 900);
         form->show();
@@ -99,9 +113,14 @@ inline ReportWindowTimes reportWindowBenchOpen(const PrintReportRequest &r,
     t.finished = drawn();
     if (t.finished) {
         t.drawnMs = double(clock.nsecsElapsed()) / 1e6;
+        t.cpuMs = reportWindowBenchCpuMs() - cpu0;
         t.pages = form->laidOutPages();
         for (const QImage &page : form->preview()->state().pages())
             t.heldImages += page.isNull() ? 0 : 1;
     }
+    QElapsedTimer closing;
+    closing.start();
+    form.reset();
+    t.closeMs = double(closing.nsecsElapsed()) / 1e6;
     return t;
 }

@@ -25,10 +25,16 @@ QSizeF PrintBillPageBill::size() const {
 }
 
 void PrintBillPageBill::paint(QPainter &p) const {
+    // a band of the bill draws only the pages it shows
+    const QRectF shown = p.hasClipping() ? p.clipBoundingRect() : QRectF();
     double top = 0;
     for (qsizetype i = 0; i < pages.size() && i < paints.size(); ++i) {
         const PrintPagePaint &o = paints.at(i);
         const double w = std::ceil(o.pageWidth), h = std::ceil(o.pageHeight);
+        if (shown.isValid() && (top + h < shown.top() || top > shown.bottom())) {
+            top += h;
+            continue;
+        }
         p.save();
         p.translate(0, top);
         p.fillRect(QRectF(0, 0, w, h), Qt::white);

@@ -3,6 +3,7 @@
 #include "model/print_bill_pdf.h"
 #include "model/print_border_lines.h"
 #include "model/print_model.h"
+#include "util/language.h"
 #include "util/qr_renderer.h"
 
 #include <QFont>
@@ -58,7 +59,7 @@ void paintContained(QPainter &p, const QImage &img, const QRectF &box, double sh
 void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const PrintCell &cell,
                     const PrintPagePaint &opt, bool selected) {
     const auto &f = cell.field;
-    const double s = PrintSettings::printFontSize;
+    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
     const bool repeat = f.style.value_or(QString()) == kPaintRepeatStyle;
     const QFont font = paintFont(p, opt.families, s, !repeat && f.weight == 1);
     const QFontMetricsF fm(font, p.device());
@@ -97,7 +98,7 @@ void paintPhoto(QPainter &p, const QRectF &box, double top, const PrintCell &cel
     const QImage img = paintDecode(*cell.imageData);
     if (img.isNull())
         return;
-    const double s = PrintSettings::printFontSize;
+    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
     const qint64 border = row.templateRow ? row.templateRow->rowTableBorder : 0;
     const double e = border >= 2 ? 2 : 0;
     const double k = cell.imageRatio ? cell.imageLines : row.lineCount;
@@ -196,7 +197,7 @@ double PdfCellText::cellWidth(const PrintCell &cell) {
 
 double PdfCellText::paint(QPainter &p, double left, double top, double height, const PrintCell &cell,
                           const PrintRow &row, const PrintPagePaint &opt, bool selected) {
-    const double s = PrintSettings::printFontSize;
+    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
     const double boxW = cell.width * s / 2 * cell.field.widthScale;
     double x = left;
     QStringList pieces = printborder::splitPieces(cell.text);
@@ -248,12 +249,17 @@ PrintPagePaint PrintBillPdf::paintOptions(const PrintPageType &paper, const PrtT
     o.templatePageWidth = tmpl.pageWidth;
     if (PrintFontSource::families)
         o.families = PrintFontSource::families();
+    o.fontSize = PrintSettings::printFontSize;
+    o.pageWord = tt("页");
     return o;
 }
 
 void PrintBillPdf::paintPage(QPainter &p, const PrintPageEntry &page, const PrintPagePaint &opt) {
     const QSizeF size(opt.pageWidth, opt.pageHeight);
     const QRectF content = contentRect(page, size);
+    // A band of a long page (a receipt drawn a strip at a time) draws only the rows it shows,
+    // so drawing the page band by band costs as much as drawing it once.
+    const QRectF shown = p.hasClipping() ? p.clipBoundingRect() : QRectF();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -261,10 +267,13 @@ void PrintBillPdf::paintPage(QPainter &p, const PrintPageEntry &page, const Prin
     p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
     p.save();
     // Nothing is drawn outside the content area.
-    p.setClipRect(content);
+    p.setClipRect(content, Qt::IntersectClip);
     double y = content.top();
     for (const auto &b : page.boxes) {
-        if (b.drawn) {
+        // a stretched row may reach past its box: a box's height of slack either side
+        const double reach = b.height * qMax(1.0, std::abs(b.scaleY));
+        const bool outside = shown.isValid() && (y + b.height + reach < shown.top() || y - reach > shown.bottom());
+        if (b.drawn && !outside) {
             p.save();
             if (b.scaleY != 1) {
                 const double cy = y + b.height / 2;
@@ -279,9 +288,12 @@ void PrintBillPdf::paintPage(QPainter &p, const PrintPageEntry &page, const Prin
     }
     p.restore();
     if (opt.pageNo > 0 && opt.pageNo <= 4) {
-        const QFont font = paintFont(p, opt.families, 0.8 * PrintSettings::printFontSize, false);
+        const QFont font = paintFont(p, opt.families, 0.8 * opt.fontSize.value_or(PrintSettings::printFontSize), false);
         const QFontMetricsF fm(font, p.device());
-        const QString label = pageLabel(opt.pageIndex, opt.pageCount);
+        const QString label =
+            opt.pageWord.isEmpty() ? pageLabel(opt.pageIndex, opt.pageCount)
+                                   : opt.pageWord + u':' + QString::number(opt.pageIndex + 1) + u'/' +
+                                         QString::number(opt.pageCount);
         const double w = fm.horizontalAdvance(label);
         const bool right = opt.pageNo == 2 || opt.pageNo == 4, bottom = opt.pageNo >= 3;
         const double x = right ? content.right() - w : content.left();

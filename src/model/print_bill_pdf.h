@@ -63,6 +63,10 @@ struct PrintPagePaint {
     double lineWidth = 0;      // W: maxCharLength x s / 2
     qint64 templatePageWidth = 0; // the template's "page_width" (chooses the PDF stroke)
     QStringList families;
+    // Taken where the options are made, so that a painter on a worker reads no settings: the
+    // print font's size (absent: the setting as it is now) and the page label's word.
+    std::optional<double> fontSize;
+    QString pageWord;
 };
 
 // Drawing of one text cell (PDF and screen), and of a whole row box.

@@ -71,8 +71,12 @@ QCoro::Task<std::optional<QList<QByteArray>>> printerBands(std::shared_ptr<Widge
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const int height = region->heightAt(widthDots);
     for (int top = 0; top < height; top += ImageUtils::kReceiptBandRows) {
-        const QImage band =
+        QImage band =
             ImageUtils::receiptBand(*region, widthDots, top, qMin(ImageUtils::kReceiptBandRows, height - top), threshold);
+        // A thresholded band is black and white only: written as grey, a quarter of the bytes to
+        // compress (most of a band's time went to the PNG writer).
+        if (threshold && !band.isNull())
+            band = std::move(band).convertToFormat(QImage::Format_Grayscale8);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

@@ -266,9 +266,10 @@ std::optional<double> StatementPicture::captureRatio() const {
     const double areaFit = area > 0 ? std::floor(std::sqrt(double(kMaxPixels) / area) * 100) / 100 : kCaptureRatio;
     double ratio = std::min({kCaptureRatio, fit, areaFit});
     const auto pixels = [this](double r) { return qint64(std::ceil(width() * r)) * qint64(std::ceil(height() * r)); };
-    while (ratio >= 1 && pixels(ratio) > kMaxPixels)
+    while (ratio > kMinCaptureRatio && pixels(ratio) > kMaxPixels)
         ratio = std::round((ratio - 0.01) * 100) / 100;
-    if (ratio < 1)
+    // A long statement is drawn smaller rather than refused, down to a hundredth of a pixel a unit.
+    if (ratio < kMinCaptureRatio || pixels(ratio) > kMaxPixels)
         return std::nullopt;
     return ratio;
 }

@@ -54,6 +54,7 @@ public:
     static constexpr double kCaptureRatio = 6;
     static constexpr int kMaxPixelSide = 16384;
     static constexpr qint64 kMaxPixels = 16777216; // 4096 × 4096
+    static constexpr double kMinCaptureRatio = 0.01;
 
     static inline const QString kFlagsKey = QStringLiteral("statementConfig");
     static inline const QString kWidthKey = QStringLiteral("statementColumnWidth");
@@ -91,8 +92,8 @@ public:
 
     // Draws at the painter's origin in layout units.
     void paint(QPainter &painter) const;
-    // The pixels per layout unit of a capture: 6, less when the long side would pass the
-    // pixel limit, none when even 1 would.
+    // The pixels per layout unit of a capture: 6, less (below 1 too) when the long side or the
+    // area would pass the pixel limits, none when even kMinCaptureRatio would.
     std::optional<double> captureRatio() const;
     // The picture as an image at the capture ratio; none (with the reason) when too large.
     std::optional<QImage> render(QString *error = nullptr) const;

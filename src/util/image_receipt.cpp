@@ -15,6 +15,9 @@
 
 namespace {
 
+// Pixels of a shared picture drawn in one turn of the window (a few tens of ms).
+constexpr qint64 kShareStripPixels = qint64(2) * 1024 * 1024;
+
 // Bilinear resize on straight (not premultiplied) colours: pixel centres of the target are
 // mapped onto the source and the four neighbours weighted by distance.
 QImage receiptResize(const QImage &src, int width, int height) {
@@ -165,12 +168,24 @@ ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageControlle
     if (canvas.isNull())
         co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
     canvas.fill(Qt::white);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the window's turn between regions
+    // A strip of the picture at a time, each its own turn of the window: a long bill drawn
+    // whole would hold the window for as long as the bill is long.
+    const int bandRows = qMax(64, int(kShareStripPixels / qMax(1, canvas.width())));
+    for (int top = 0; top < canvas.height(); top += bandRows) {
+        if (top > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        const QRect band(0, top, canvas.width(), qMin(bandRows, canvas.height() - top));
         QPainter p(&canvas);
-        p.translate(layout.at[i]);
-        shown[i]->paintInto(p, ratio); // a region gone meanwhile stays white
+        p.setClipRect(band);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QSize pixels = shown[i]->pixelSizeAt(ratio);
+            if (!QRect(layout.at[i], pixels).intersects(band))
+                continue;
+            p.save();
+            p.translate(layout.at[i]);
+            shown[i]->paintInto(p, ratio); // a region gone meanwhile stays white
+            p.restore();
+        }
     }
     const QFuture<std::optional<QByteArray>> encoding = QtConcurrent::run([canvas] { return receiptPng(canvas); });
     const std::optional<QByteArray> png = co_await encoding;

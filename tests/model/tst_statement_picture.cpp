@@ -232,8 +232,8 @@ private Q_SLOTS:
         QVERIFY(firm.height() > StatementPicture(pictureData(1), columns, {}).height());
     }
 
-    // Ratio 6 while the image fits 16,384 px on its long side and 4096² in all, less down to
-    // 1, none beyond.
+    // Ratio 6 while the image fits 16,384 px on its long side and 4096² in all, less beyond
+    // (below 1 for a long statement, which is still drawn), none past a hundredth.
     void pixelBudget() {
         const auto columns = StatementPicture::defaultColumns(false, QString());
         QCOMPARE(StatementPicture(pictureData(10), columns, {}).captureRatio(), std::optional<double>(6));
@@ -251,10 +251,17 @@ private Q_SLOTS:
         const qint64 w = qint64(std::ceil(hundred.width() * *r100)), h = qint64(std::ceil(hundred.height() * *r100));
         QVERIFY2(w * h <= 16777216, qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
         QVERIFY(std::max(w, h) <= 16384);
+        // 12,100 rows: drawn at less than a pixel a unit, within both bounds.
         StatementPicture huge(pictureData(100, 120), columns, {});
-        QCOMPARE(huge.captureRatio(), std::nullopt);
+        const auto rHuge = huge.captureRatio();
+        QVERIFY(rHuge && *rHuge < 1 && *rHuge > 0);
+        const qint64 hw = qint64(std::ceil(huge.width() * *rHuge)), hh = qint64(std::ceil(huge.height() * *rHuge));
+        QVERIFY(hw * hh <= 16777216 && std::max(hw, hh) <= 16384);
+        // Past a hundredth of a pixel a unit nothing is drawn, and the reason is told.
+        StatementPicture endless(pictureData(1, 70000), columns, {});
+        QCOMPARE(endless.captureRatio(), std::nullopt);
         QString error;
-        QVERIFY(!huge.render(&error));
+        QVERIFY(!endless.render(&error));
         QVERIFY(!error.isEmpty());
     }
 };

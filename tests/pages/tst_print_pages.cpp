@@ -376,6 +376,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 30000);
         QVERIFY(m_dialogs->tips.isEmpty());
         int bands = 0, height = 0, width = 0;
+        QList<QImage> printed;
         for (const Json &line : m_fake->jobs.first().lines) {
             if (line["type"] != "image")
                 continue;
@@ -388,9 +389,23 @@ private Q_SLOTS:
             width = band.width();
             height += band.height();
             ++bands;
+            printed << band;
         }
         QVERIFY(bands > 1);
         QCOMPARE(height, qRound(shown.height() * width / shown.width()));
+        // Each band draws only the rows it shows: joined, they are the receipt drawn whole, with no
+        // line lost or cut at a band's edge.
+        const QImage whole = ImageUtils::receiptBand(*page->model()->previews().first()->capture, width, 0, height,
+                                                     ReceiptPrintSettings::load().threshold);
+        int top = 0, differing = 0;
+        for (const QImage &band : std::as_const(printed)) {
+            const QImage part = band.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < width; ++x)
+                    differing += part.pixel(x, y) != whole.pixel(x, top + y) ? 1 : 0;
+            top += part.height();
+        }
+        QCOMPARE(differing, 0);
         QTRY_VERIFY(page->printButton()->isEnabled());
         testenv::wait(page->shareImage());
         QVERIFY(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("分享失败")));

@@ -125,18 +125,33 @@ private Q_SLOTS:
         QCOMPARE(page.view()->zoom(), 2.0);
     }
 
-    // 100 bills of 120 goods lines: no picture, the reason in the toast, no crash.
-    void tooLargeIsRefused() {
+    // 100 bills of 120 goods lines (12,100 rows): drawn at less than a pixel a unit rather than
+    // refused, within the pixel bounds, and the picture reads back whole.
+    void longStatementIsDrawnSmaller() {
         seed(100, 120);
         StatementModel model(kPreviewTp, QStringLiteral("张三"));
         model.showGoods = true;
         StatementPreviewPage page(&model);
         QTRY_VERIFY_WITH_TIMEOUT(page.loaded(), 10000);
         QCOMPARE(page.statement().rows.size(), 100);
-        QVERIFY(page.picture().showsBillNote());
-        testenv::wait(page.sharePicture());
-        QVERIFY(m_dialogs->toasts.last().startsWith(QStringLiteral("分享失败: ")));
-        QVERIFY(m_dialogs->toasts.last().size() > 6);
+        const StatementPicture picture = page.picture();
+        QVERIFY(picture.showsBillNote());
+        QString error;
+        const QByteArray png = page.capture(&error);
+        QVERIFY2(!png.isEmpty(), qPrintable(error));
+        QImage image;
+        QVERIFY(image.loadFromData(png, "PNG"));
+        const double ratio = double(image.height()) / picture.height();
+        QVERIFY2(ratio < 1, qPrintable(QString::number(ratio)));
+        QVERIFY(qAbs(image.width() - picture.width() * ratio) < 2);
+        QVERIFY(qint64(image.width()) * image.height() <= StatementPicture::kMaxPixels);
+        QVERIFY(std::max(image.width(), image.height()) <= StatementPicture::kMaxPixelSide);
+        // The last rows are drawn too: something other than white in the bottom tenth.
+        bool ink = false;
+        for (int y = image.height() * 9 / 10; y < image.height() - 2 && !ink; ++y)
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = image.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(ink);
     }
 
     // The preview loads its own 100 bills: the compact page's rows, page and end flag stay,

@@ -181,6 +181,42 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral(":%1/%1").arg(expected)));
         QVERIFY(text.contains(QStringLiteral("货品120")));
     }
+
+    // The PDF is written on a worker from pages, cells and settings the document holds: the print
+    // model's cells emptied and the font size changed after the layout (as the window may do
+    // while a long bill is written) reach neither its text nor its pages.
+    void writtenFromWhatTheDocumentHolds() {
+        BillSetup b;
+        b.lines = 120;
+        b.pageNo = 2;
+        auto *paper = buildBill(b);
+        QVERIFY(paper);
+        const auto doc =
+            QCoro::waitFor(PrintBillPdf::buildDocument(PrintModel::instance().currentTemplate(), paper, kBillId));
+        QVERIFY(doc && doc->paintsOnAnyThread);
+        const int pages = doc->pageCount();
+        for (auto &[id, rows] : PrintModel::instance().billRowMap)
+            for (const PrintRowPtr &row : rows)
+                for (const PrintCellPtr &cell : row->cells)
+                    cell->text.clear();
+        for (const PrintRowPtr &row : PrintModel::instance().printRowList)
+            for (const PrintCellPtr &cell : row->cells)
+                cell->text.clear();
+        PrintSettings::printFontSize = 30;
+        const auto pdf = QCoro::waitFor(doc->toPdfInBackground());
+        QVERIFY(pdf);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("held.pdf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(*pdf);
+        f.close();
+        const QString info = runTool(QStringLiteral("pdfinfo"), {f.fileName()});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        const QString text = runTool(QStringLiteral("pdftotext"), {f.fileName(), QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("货品1")));
+        QVERIFY(text.contains(QStringLiteral("货品120")));
+        QVERIFY(text.contains(QStringLiteral(":%1/%1").arg(pages)));
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstPrintBillPdf)

@@ -11,6 +11,7 @@
 #include "widgets/dialog/dialog_route.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,7 +25,12 @@ QString roadPrintText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    // Waited for with the window's loop turning: a stall measured in this road is the program's.
+    QElapsedTimer waited;
+    waited.start();
+    while (p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        QTest::qWait(10);
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     // The CJK fonts map some ideographs to the look-alike radicals of their compatibility block
     // (水 read back as U+2F54): the text is compared in its compatibility form.

@@ -151,7 +151,8 @@ private Q_SLOTS:
                                   "wb.save(sys.argv[2])\n";
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(fill), blank, filled});
-        QVERIFY(python.waitForFinished(30000));
+        // Waited for with the window's loop turning: a stall measured in this road is the program's.
+        QTRY_VERIFY_WITH_TIMEOUT(python.state() == QProcess::NotRunning, 30000);
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         const qsizetype goodsBefore = roads::stored(m_app.server(), QStringLiteral("goods")).size();
 

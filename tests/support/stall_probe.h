@@ -2,8 +2,13 @@
 // A UI-thread timer that records the longest gap between its ticks: how long the window could
 // not answer while some work ran. Tests and benchmarks use it; it only needs an event loop.
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace testenv {
 
@@ -16,8 +21,13 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
     }
 
+    // Names the work each gap belongs to (asked at the gap's end, e.g. the running test
+    // function): the longest gap is then kept per name as well, in the order names came.
+    void setLabel(std::function<QString()> label) { m_label = std::move(label); }
+
     // Starts a fresh measure: the longest gap and the tick count from now.
     void start() {
+        m_longestBy.clear();
         m_longestMs = 0;
         m_ticks = 0;
         m_clock.start();
@@ -34,12 +44,21 @@ public:
 
     qint64 longestMs() const { return m_longestMs; }
     int ticks() const { return m_ticks; }
+    const QList<QPair<QString, qint64>> &longestByLabel() const { return m_longestBy; }
     bool running() const { return m_timer.isActive(); }
 
 private:
     void tick() {
         const qint64 now = m_clock.elapsed();
         m_longestMs = qMax(m_longestMs, now - m_last);
+        if (m_label) {
+            const QString name = m_label();
+            auto it = std::find_if(m_longestBy.begin(), m_longestBy.end(), [&](const auto &e) { return e.first == name; });
+            if (it == m_longestBy.end())
+                m_longestBy.append({name, now - m_last});
+            else
+                it->second = qMax(it->second, now - m_last);
+        }
         m_last = now;
         ++m_ticks;
     }
@@ -49,6 +68,8 @@ private:
     qint64 m_last = 0;
     qint64 m_longestMs = 0;
     int m_ticks = 0;
+    std::function<QString()> m_label;
+    QList<QPair<QString, qint64>> m_longestBy;
 };
 
 } // namespace testenv

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <algorithm>
 #include <limits>
 
@@ -143,6 +144,14 @@ PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *par
 PrintReportForm::~PrintReportForm() {
     if (m_cancelLayout)
         m_cancelLayout->store(true);
+    // A long report's pages and texts are freed on a worker: freed here they held the closing
+    // window for a tenth of a second at 10,000 rows. They are plain data; the columns (which
+    // refer to the grid's) stay here.
+    if (m_document || !m_table.rows.isEmpty())
+        (void)QtConcurrent::run([document = std::move(m_document), rows = std::move(m_table.rows)]() mutable {
+            document.reset();
+            rows.clear();
+        });
 }
 
 void PrintReportForm::onWindowClose() { close(); }

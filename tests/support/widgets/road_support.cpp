@@ -1,5 +1,7 @@
 #include "road_support.h"
 
+#include "stall_probe.h"
+
 #include "forms/form_routes.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
@@ -30,9 +32,40 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace roads {
 
 namespace {
+
+// With ERP_STALL_PROBE set (the stall benchmark runs the roads so), the longest stall of the
+// window's thread in each road is printed when the unit ends, a line "road stall: <road> <ms>".
+std::unique_ptr<testenv::StallProbe> &roadStallProbe() {
+    static std::unique_ptr<testenv::StallProbe> probe;
+    return probe;
+}
+
+void roadStallStart() {
+    if (!qEnvironmentVariableIsSet("ERP_STALL_PROBE") || roadStallProbe())
+        return;
+    roadStallProbe() = std::make_unique<testenv::StallProbe>();
+    roadStallProbe()->setLabel([] {
+        const char *road = QTest::currentTestFunction();
+        return road ? QString::fromLatin1(road) : QStringLiteral("(between roads)");
+    });
+    roadStallProbe()->start();
+}
+
+void roadStallReport() {
+    auto &probe = roadStallProbe();
+    if (!probe)
+        return;
+    probe->stop();
+    for (const auto &[road, ms] : probe->longestByLabel())
+        std::printf("road stall: %s %lld\n", qPrintable(road), static_cast<long long>(ms));
+    std::fflush(stdout);
+    probe.reset();
+}
 
 QList<QWidget *> roadRoots(const QWidget *root) {
     QList<QWidget *> out;
@@ -61,11 +94,12 @@ template <class Match> QWidget *roadFind(const QWidget *root, Match match) {
 
 // ---- the program ----
 
-App::App() = default;
+App::App() { roadStallStart(); }
 
 App::~App() {
     stop();
     m_standin.reset();
+    roadStallReport();
 }
 
 void App::start(const AppOptions &options) {
