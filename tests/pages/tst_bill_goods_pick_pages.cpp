@@ -1018,8 +1018,47 @@ private Q_SLOTS:
         ServiceGoodsInfoPage *shown = nullptr;
         QTRY_VERIFY((shown = qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget())));
         QCOMPARE(shown->titleLabel()->text(), QStringLiteral("添加服务型商品"));
-        Routes::inst().back();
-        QTRY_VERIFY(!qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget()));
+        // Filled as the user does (a name, the unit from its list) and saved: the list asks its
+        // first page again and shows the new service goods.
+        auto &units = server().store().collection(QStringLiteral("unit")).rows;
+        units << Json{{"id", 1}, {"name", "次"}, {"unit_type", 0}, {"dual_name", ""}, {"default_spec_id", 101},
+                      {"spec_list", {{{"id", 101}, {"name", "次"}, {"unit_rate", 1}, {"sort_id", 1}}}}};
+        const auto dropMade = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("unit")).rows.clear();
+            server().store().collection(QStringLiteral("goods_info")).rows.clear();
+            server().store().collection(QStringLiteral("bill_goods")).rows.removeIf(
+                [](const Json &g) { return g.value("name", std::string()) == "Repair"; });
+        });
+        QTRY_VERIFY(shown->loaded());
+        auto *unitRow = shown->findChild<ClickItem *>(QStringLiteral("unitRow"));
+        QVERIFY(unitRow);
+        shown->scrollArea()->ensureWidgetVisible(unitRow);
+        QTest::mouseClick(unitRow->findChild<ExIconButton *>(QStringLiteral("valueButton")), Qt::LeftButton);
+        QWidget *unitPage = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (unitPage = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("selectUnitPage"))) &&
+                    unitPage->findChild<QWidget *>(QStringLiteral("unitRow0")));
+        QTest::mouseClick(unitPage->findChild<QWidget *>(QStringLiteral("unitRow0"))->findChild<ExIconButton *>(QStringLiteral("unitName")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(shown->model()->selectUnit.id, std::optional<qint64>(1));
+        QLineEdit *name = shown->findChild<ItemEditor *>(QStringLiteral("nameEditor"))->editor()->lineEdit();
+        shown->scrollArea()->ensureWidgetVisible(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Repair"));
+        const int lists = count(QStringLiteral("bill/goods/list"));
+        QTest::mouseClick(shown->findChild<ExIconButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QTRY_VERIFY2(!qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget()),
+                     qPrintable(m_dialogs->toasts.join('|')));
+        const auto &made = server().store().collection(QStringLiteral("goods_info")).rows;
+        QCOMPARE(made.size(), 1);
+        const qint64 madeId = made.first().value("id", 0);
+        QTRY_VERIFY(count(QStringLiteral("bill/goods/list")) == lists + 1 && !page.model().loading);
+        const standin::Request asked = server().requestsTo(QStringLiteral("bill/goods/list")).last();
+        QCOMPARE(asked.queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(asked.queryValue(QStringLiteral("goods_type")), std::optional<QString>(QStringLiteral("1")));
+        QTRY_VERIFY(std::any_of(page.model().rows.cbegin(), page.model().rows.cend(),
+                                [madeId](const BillGoodsData &g) { return g.id == madeId; }));
+        QTRY_VERIFY(std::any_of(page.rowWidgets().cbegin(), page.rowWidgets().cend(),
+                                [](QWidget *r) { return rowTitle(r).contains(QStringLiteral("Repair")); }));
     }
 
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.
