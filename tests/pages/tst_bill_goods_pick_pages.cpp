@@ -92,6 +92,12 @@ public:
     bool running() const override { return on; }
 };
 
+// The desktop scanner on a machine without a camera, wherever the test runs.
+class PagesNoCamera : public CameraBarcodeScanner {
+public:
+    bool available() const override { return false; }
+};
+
 QImage pagesEanPicture(const QString &text)
 {
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::EAN13);
@@ -365,14 +371,11 @@ private Q_SLOTS:
         QVERIFY(page.listener()->isListening());
     }
 
-    // No camera on this machine: the view says so and points to the field, which has the focus
+    // No camera: the view says so and points to the field, which has the focus
     // and takes codes; "重新扫描" is off and nothing says the scanner is unavailable.
     void scannerWithoutCamera() {
         const auto restore = scanGoods();
-        auto camera = std::make_shared<CameraBarcodeScanner>();
-        if (camera->available())
-            QSKIP("this machine has a camera");
-        PlatformServices::instance().registerService(camera);
+        PlatformServices::instance().registerService(std::make_shared<PagesNoCamera>());
         BillScannerPage page(m_bill.get(), false);
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
