@@ -268,6 +268,7 @@ Reply saveBillNewGoods(Server &s, const Json &body) {
     row["spec"] = specs;
     row["status"] = 1;
     row = s.store().create(kGoodsInfoStore, row);
+    listForBills(s, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
