@@ -103,6 +103,34 @@ Json savedRow(const Json &row) {
     return out;
 }
 
+// A goods made through the catalogue is one the bills pick at once: the bill goods list and
+// "bill/goods/info" read it from their own store, so it is listed there too.
+void listForBills(Server &s, const Json &row) {
+    const auto unit = s.store().find(QStringLiteral("unit"), Store::text(row.value("unit_id", Json())));
+    const Json defaultSpec = unit ? unit->value("default_spec_id", Json()) : Json();
+    const Json price = row.value("def_price", Json(0));
+    Json specs = Json::array();
+    Json first;
+    for (const Json &sp : row.value("spec", Json::array())) {
+        specs.push_back(Json{{"id", sp.value("id", Json())}, {"name", sp.value("name", Json(""))},
+                             {"price", price}, {"discount", 1.0}, {"unit_rate", sp.value("unit_rate", Json(1))}});
+        if (first.is_null() || sp.value("id", Json()) == defaultSpec)
+            first = sp;
+    }
+    Json goods = Json::object();
+    for (const char *k : {"id", "code", "name", "barcode", "photo", "class_id", "batch_state", "exp_state", "sn_state",
+                          "status", "type"})
+        if (row.contains(k) && !row[k].is_null())
+            goods[k] = row[k];
+    goods["unit_name"] = unit ? unit->value("name", Json("")) : Json("");
+    goods["unit_type"] = unit ? unit->value("unit_type", Json(0)) : Json(0);
+    goods["default_spec_id"] = first.is_null() ? Json() : first.value("id", Json());
+    goods["default_spec_name"] = first.is_null() ? Json("") : first.value("name", Json(""));
+    goods["price"] = price;
+    goods["spec"] = specs;
+    s.store().collection(QStringLiteral("bill_goods")).rows << goods;
+}
+
 Reply saveFull(const Request &req, Server &s, const Json &body) {
     if (keysOf(body) != kFullKeys)
         return refuse(QStringLiteral("参数错误"));
@@ -178,6 +206,8 @@ Reply saveFull(const Request &req, Server &s, const Json &body) {
         img["goods_id"] = goodsId;
         s.store().create(kSkuImage, img);
     }
+    if (!edit)
+        listForBills(s, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
@@ -238,6 +268,7 @@ Reply saveBillNewGoods(Server &s, const Json &body) {
     row["spec"] = specs;
     row["status"] = 1;
     row = s.store().create(kGoodsInfoStore, row);
+    listForBills(s, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 

@@ -7,11 +7,13 @@
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/firm.h"
+#include "model/goods_info_model.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "main/my_app.h"
 #include "util/startup_hooks.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
+#include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "platform/barcode_scanner_service.h"
 #include "ui/platform/camera_barcode_scanner.h"
@@ -25,10 +27,13 @@
 #include "standin_goods_routes.h"
 #include "standin_tp_routes.h"
 #include "standin_admin_routes.h"
+#include "standin_base_data_routes.h"
 #include "test_env.h"
 #include "util/sp_util.h"
 #include "util/firm_format.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -46,6 +51,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <ZXing/BarcodeFormat.h>
@@ -84,6 +90,12 @@ public:
         on = false;
     }
     bool running() const override { return on; }
+};
+
+// The desktop scanner on a machine without a camera, wherever the test runs.
+class PagesNoCamera : public CameraBarcodeScanner {
+public:
+    bool available() const override { return false; }
 };
 
 QImage pagesEanPicture(const QString &text)
@@ -172,6 +184,27 @@ class TstBillGoodsPickPages : public QObject {
         auto *w = page->findChild<QWidget *>(QStringLiteral("scanRow_%1").arg(row));
         return w ? w->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
     }
+    // The application frame, whose navigator the routes push pages onto, with the pages' route
+    // table and the firm's module list (the pages' rights); all undone when the guard goes.
+    QScopeGuard<std::function<void()>> appFrame() {
+        auto before = std::make_shared<RouteTable>(Routes::routesList);
+        Routes::routesList = FormRouteList::pageRoutes();
+        auto firstScreen = std::make_shared<decltype(startupHooks().firstScreen)>(
+            std::exchange(startupHooks().firstScreen, nullptr));
+        auto app = std::make_shared<std::unique_ptr<MyApp>>(std::make_unique<MyApp>());
+        (*app)->resize(1200, 800);
+        (*app)->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(app->get())); }();
+        [&] { QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json"))); }();
+        testenv::wait(Firm::loadModuleList());
+        [&] { QVERIFY(Firm::moduleListLoaded()); }();
+        return QScopeGuard<std::function<void()>>([app, before, firstScreen] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app->reset();
+            startupHooks().firstScreen = *firstScreen;
+            Routes::routesList = *before;
+        });
+    }
     static void typeCode(BillScannerPage &page, const QString &code) {
         QTest::keyClicks(page.field(), code);
         QTest::keyClick(page.field(), Qt::Key_Return);
@@ -188,6 +221,7 @@ private Q_SLOTS:
         standin::installBillListRoutes(server());
         standin::installTpRoutes(server());
         standin::installAdminRoutes(server());
+        standin::installBaseDataRoutes(server());
         standin::installStockBatchRoute(server());
         QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/bill_goods.json")));
         // One combo of two members: 601 (piece, red S) twice and 602 once.
@@ -337,14 +371,11 @@ private Q_SLOTS:
         QVERIFY(page.listener()->isListening());
     }
 
-    // No camera on this machine: the view says so and points to the field, which has the focus
+    // No camera: the view says so and points to the field, which has the focus
     // and takes codes; "重新扫描" is off and nothing says the scanner is unavailable.
     void scannerWithoutCamera() {
         const auto restore = scanGoods();
-        auto camera = std::make_shared<CameraBarcodeScanner>();
-        if (camera->available())
-            QSKIP("this machine has a camera");
-        PlatformServices::instance().registerService(camera);
+        PlatformServices::instance().registerService(std::make_shared<PagesNoCamera>());
         BillScannerPage page(m_bill.get(), false);
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
@@ -789,6 +820,83 @@ private Q_SLOTS:
         server().clearFaults();
     }
 
+    // "新增" on the search page: the goods made in the goods editor (a unit picked from its
+    // list, a name typed, saved) is found on page 1 of the search, joins the page's cart through
+    // its sheet, and the footer counts it.
+    void searchAddGoodsJoinsTheCart() {
+        const auto frame = appFrame();
+        auto &units = server().store().collection(QStringLiteral("unit")).rows;
+        units << Json{{"id", 1}, {"name", "个"}, {"unit_type", 0}, {"dual_name", ""}, {"default_spec_id", 101},
+                      {"spec_list", {{{"id", 101}, {"name", "个"}, {"unit_rate", 1}, {"sort_id", 1}}}}};
+        const auto dropMade = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("unit")).rows.clear();
+            server().store().collection(QStringLiteral("goods_info")).rows.clear();
+            server().store().collection(QStringLiteral("bill_goods")).rows.removeIf(
+                [](const Json &g) { return g.value("name", std::string()) == "Glass cup"; });
+        });
+        CartGoods::cartSheet = m_wiredSheet;
+        BillSearchGoodsPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(!page.model().loading);
+        QTest::keyClicks(page.field(), QStringLiteral("cup"));
+        QLabel *found = nullptr;
+        QTRY_VERIFY(count(QStringLiteral("bill/goods/list")) == 1 && !page.model().loading &&
+                    (found = page.findChild<QLabel *>(QStringLiteral("resultCount"))) &&
+                    found->text() == QStringLiteral("没找到输入相关的货品"));
+
+        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("addGoods")), Qt::LeftButton);
+        GoodsEditPage *editor = nullptr;
+        QTRY_VERIFY((editor = pickPagesOpened<GoodsEditPage>()) && editor->loaded());
+        auto *unitRow = editor->findChild<ClickItem *>(QStringLiteral("unitRow"));
+        QVERIFY(unitRow);
+        editor->scrollArea()->ensureWidgetVisible(unitRow);
+        QTest::mouseClick(unitRow->findChild<ExIconButton *>(QStringLiteral("valueButton")), Qt::LeftButton);
+        QWidget *unitPage = nullptr;
+        QTRY_VERIFY2(DialogRoute::top() && (unitPage = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("selectUnitPage"))) &&
+                    unitPage->findChild<QWidget *>(QStringLiteral("unitRow0")),
+                     qPrintable(QStringLiteral("top %1 units asked %2 toasts %3").arg(DialogRoute::top() != nullptr).arg(count(QStringLiteral("base/unit/list"))).arg(m_dialogs->toasts.join('|'))));
+        QTest::mouseClick(unitPage->findChild<QWidget *>(QStringLiteral("unitRow0"))->findChild<ExIconButton *>(QStringLiteral("unitName")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(editor->model()->selectUnit.id, std::optional<qint64>(1));
+        QLineEdit *name = nullptr;
+        QTRY_VERIFY([&] {
+            for (ItemEditor *e : editor->findChildren<ItemEditor *>())
+                for (QLabel *l : e->findChildren<QLabel *>())
+                    if (l->text() == QStringLiteral("品名") && e->isVisibleTo(editor))
+                        name = e->editor()->lineEdit();
+            return name != nullptr;
+        }());
+        editor->scrollArea()->ensureWidgetVisible(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Glass cup"));
+        QTest::mouseClick(editor->findChild<ExIconButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QTRY_VERIFY2(!pickPagesOpened<GoodsEditPage>(), qPrintable(m_dialogs->toasts.join('|')));
+        const auto &made = server().store().collection(QStringLiteral("goods_info")).rows;
+        QCOMPARE(made.size(), 1);
+        const qint64 madeId = made.first().value("id", 0);
+
+        // Page 1 of the same search again, now with the new goods, and its sheet over the page.
+        QTRY_COMPARE(count(QStringLiteral("bill/goods/list")), 2);
+        QCOMPARE(server().requestsTo(QStringLiteral("bill/goods/list")).last().queryValue(QStringLiteral("page")),
+                 std::optional<QString>(QStringLiteral("1")));
+        QWidget *sheet = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (sheet = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("cartSheetPage"))));
+        QCOMPARE(page.model().rows.size(), 1);
+        QCOMPARE(page.model().rows.first().id, std::optional<qint64>(madeId));
+        QVERIFY(std::any_of(page.model().cart->cartGoodsList.cbegin(), page.model().cart->cartGoodsList.cend(),
+                            [madeId](const CartGoods *l) { return l->id == madeId; }));
+        QtyEditor *qty = nullptr;
+        QTRY_VERIFY((qty = sheet->findChild<QtyEditor *>(QStringLiteral("qty_0"))));
+        QTest::mouseClick(qty->plusButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
+        QTRY_VERIFY(!DialogRoute::top() || DialogRoute::top()->isClosed());
+        QCOMPARE(page.model().cart->getCartQty(madeId), 1.0);
+        QTRY_VERIFY(page.findChild<QLabel *>(QStringLiteral("searchFooter"))->text().startsWith(QStringLiteral("数量：1 ")));
+        QVERIFY(m_bill->cartGoodsList.isEmpty()); // the bill takes it with "保存"
+    }
+
     // The partner's orders as cards; nothing chosen refuses to save; the bill toggle fills.
     void importCardsToggleAndSave() {
         seedOrder();
@@ -898,23 +1006,7 @@ private Q_SLOTS:
     // With "选择服务型商品" on, the button under the list adds a service goods: it opens the
     // service goods page through the route table, not the placeholder.
     void serviceAddOpensItsPage() {
-        const RouteTable before = Routes::routesList;
-        Routes::routesList = FormRouteList::pageRoutes();
-        // The application frame holds the navigator the route pushes the page onto.
-        const auto firstScreen = std::exchange(startupHooks().firstScreen, nullptr);
-        auto app = std::make_unique<MyApp>();
-        app->resize(1200, 800);
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
-        const auto restore = qScopeGuard([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            app.reset();
-            startupHooks().firstScreen = firstScreen;
-            Routes::routesList = before;
-        });
-        // The pages' rights are known only with the firm's module list.
-        QVERIFY(server().loadFixtureFile(QStringLiteral(TEST_DATA_DIR "/model/fixtures/firm_session.json")));
-        testenv::wait(Firm::loadModuleList());
+        const auto frame = appFrame();
         QVERIFY(Firm::moduleListLoaded());
         BillSelectGoodsPage page(m_bill.get(), false);
         page.show();
@@ -929,8 +1021,47 @@ private Q_SLOTS:
         ServiceGoodsInfoPage *shown = nullptr;
         QTRY_VERIFY((shown = qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget())));
         QCOMPARE(shown->titleLabel()->text(), QStringLiteral("添加服务型商品"));
-        Routes::inst().back();
-        QTRY_VERIFY(!qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget()));
+        // Filled as the user does (a name, the unit from its list) and saved: the list asks its
+        // first page again and shows the new service goods.
+        auto &units = server().store().collection(QStringLiteral("unit")).rows;
+        units << Json{{"id", 1}, {"name", "次"}, {"unit_type", 0}, {"dual_name", ""}, {"default_spec_id", 101},
+                      {"spec_list", {{{"id", 101}, {"name", "次"}, {"unit_rate", 1}, {"sort_id", 1}}}}};
+        const auto dropMade = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("unit")).rows.clear();
+            server().store().collection(QStringLiteral("goods_info")).rows.clear();
+            server().store().collection(QStringLiteral("bill_goods")).rows.removeIf(
+                [](const Json &g) { return g.value("name", std::string()) == "Repair"; });
+        });
+        QTRY_VERIFY(shown->loaded());
+        auto *unitRow = shown->findChild<ClickItem *>(QStringLiteral("unitRow"));
+        QVERIFY(unitRow);
+        shown->scrollArea()->ensureWidgetVisible(unitRow);
+        QTest::mouseClick(unitRow->findChild<ExIconButton *>(QStringLiteral("valueButton")), Qt::LeftButton);
+        QWidget *unitPage = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && (unitPage = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("selectUnitPage"))) &&
+                    unitPage->findChild<QWidget *>(QStringLiteral("unitRow0")));
+        QTest::mouseClick(unitPage->findChild<QWidget *>(QStringLiteral("unitRow0"))->findChild<ExIconButton *>(QStringLiteral("unitName")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(shown->model()->selectUnit.id, std::optional<qint64>(1));
+        QLineEdit *name = shown->findChild<ItemEditor *>(QStringLiteral("nameEditor"))->editor()->lineEdit();
+        shown->scrollArea()->ensureWidgetVisible(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Repair"));
+        const int lists = count(QStringLiteral("bill/goods/list"));
+        QTest::mouseClick(shown->findChild<ExIconButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QTRY_VERIFY2(!qobject_cast<ServiceGoodsInfoPage *>(Routes::navigator()->currentWidget()),
+                     qPrintable(m_dialogs->toasts.join('|')));
+        const auto &made = server().store().collection(QStringLiteral("goods_info")).rows;
+        QCOMPARE(made.size(), 1);
+        const qint64 madeId = made.first().value("id", 0);
+        QTRY_VERIFY(count(QStringLiteral("bill/goods/list")) == lists + 1 && !page.model().loading);
+        const standin::Request asked = server().requestsTo(QStringLiteral("bill/goods/list")).last();
+        QCOMPARE(asked.queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(asked.queryValue(QStringLiteral("goods_type")), std::optional<QString>(QStringLiteral("1")));
+        QTRY_VERIFY(std::any_of(page.model().rows.cbegin(), page.model().rows.cend(),
+                                [madeId](const BillGoodsData &g) { return g.id == madeId; }));
+        QTRY_VERIFY(std::any_of(page.rowWidgets().cbegin(), page.rowWidgets().cend(),
+                                [](QWidget *r) { return rowTitle(r).contains(QStringLiteral("Repair")); }));
     }
 
     // A tap on the tab already chosen neither reloads nor empties; the other tab lists past bills.
