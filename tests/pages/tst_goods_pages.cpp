@@ -31,12 +31,14 @@
 #include "util/time_utils.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/tovana/status_bar.h"
 #include "widgets/grid/grid_editor.h"
+#include "widgets/image/load_image.h"
 #include "widgets/widget_fixture.h"
 #include "widgets/widget_theme.h"
 
@@ -629,8 +631,19 @@ private Q_SLOTS:
         m_picker->path.reset();
     }
 
-    // "置顶" and "置尾" move a detail picture; "添加更多" is offered with 5, not with 6.
+    // "置顶" and "置尾" move a detail picture; "添加更多" is offered with 5, not with 6. Without
+    // pictures the list is the shop's empty picture place.
     void detailPictures() {
+        {
+            GoodsInfoModel none;
+            GoodsMallWidget empty(&none);
+            auto *place = empty.findChild<ExIconButton *>(QStringLiteral("detailEmpty"));
+            QVERIFY(place);
+            auto *picture = place->findChild<LoadAssetImage *>();
+            QVERIFY(picture);
+            QVERIFY(!picture->pixmap().isNull());
+            QCOMPARE(picture->size(), QSize(64, 64));
+        }
         GoodsInfoModel m;
         for (int i = 0; i < 3; ++i) {
             ImgData d;

@@ -440,6 +440,36 @@ private Q_SLOTS:
         QVERIFY(mallShows(&page, QStringLiteral("注册")));
         QVERIFY(!mallShows(&page, QStringLiteral("申请加入")));
 
+        // Every picture is drawn from an asset that exists: the order buttons' 28 high over
+        // their labels, the share mark beside its text, the orders card's corner at its top right.
+        page.resize(420, 900);
+        QCoreApplication::processEvents();
+        const QStringList pictures = {"home/dsh", "home/dfk", "home/dfh", "home/all_bill", "other/share",
+                                      "home/fkgl", "home/xpss", "mall/mall_back2"};
+        for (const QString &name : pictures) {
+            auto *picture = page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_") + name);
+            QVERIFY2(picture, qPrintable(name));
+            QVERIFY2(!picture->pixmap().isNull(), qPrintable(name));
+            QVERIFY2(picture->isVisibleTo(&page), qPrintable(name));
+        }
+        auto *audit = page.findChild<ExIconButton *>(QStringLiteral("mallOrder_需审核"));
+        QVERIFY(audit);
+        auto *auditPicture = audit->findChild<LoadAssetImage *>();
+        QCOMPARE(auditPicture->height(), 28);
+        QLabel *auditLabel = nullptr;
+        for (QLabel *l : audit->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("需审核"))
+                auditLabel = l;
+        QVERIFY(auditLabel);
+        QVERIFY(auditPicture->mapTo(audit, QPoint(0, auditPicture->height())).y() <= auditLabel->mapTo(audit, QPoint()).y());
+        QCOMPARE(page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_other/share"))->height(), 26);
+        auto *orders = page.findChild<QWidget *>(QStringLiteral("mallOrders"));
+        auto *corner = page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_mall/mall_back2"));
+        QCOMPARE(corner->width(), 100);
+        const QRect cornerInCard(corner->mapTo(orders, QPoint()), corner->size());
+        QVERIFY2(cornerInCard.right() >= orders->width() - 30 && cornerInCard.top() <= 30,
+                 qPrintable(QStringLiteral("%1,%2 in %3").arg(cornerInCard.x()).arg(cornerInCard.y()).arg(orders->width())));
+
         m_dialogs->choiceAnswers = {std::nullopt};
         testenv::wait(page.shareMiniProg());
         QCOMPARE(m_dialogs->choices.size(), 1);

@@ -245,11 +245,14 @@ QWidget *GoodsMallWidget::buildDetailList() {
     col->setContentsMargins(10, 0, 10, 0);
     const QList<ImgData> &images = m_model->detailImageList;
     if (images.isEmpty()) {
-        auto *empty = goodsSectionButton({.icon = 0xE6A9,
-                                          .name = QStringLiteral("detailEmpty"),
-                                          .fill = WidgetTheme::scaffold(),
-                                          .height = 200,
-                                          .onPressed = [this] { addDetailImages(); }});
+        ExIconButtonParams p;
+        p.child = new LoadAssetImage(QStringLiteral("mall/empty"), 64, 64);
+        p.fillColor = WidgetTheme::scaffold();
+        p.height = 200;
+        p.onPressed = [this] { addDetailImages(); };
+        p.skipTraversal = false;
+        auto *empty = new ExIconButton(p);
+        empty->setObjectName(QStringLiteral("detailEmpty"));
         col->addWidget(empty);
         return list;
     }
