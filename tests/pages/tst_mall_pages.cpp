@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace tst_mall_pages {
@@ -478,18 +479,31 @@ private Q_SLOTS:
         QVERIFY(server().requestsTo(QStringLiteral("mina/share/page")).isEmpty());
     }
 
-    // On the desktop "注册" and "成交" open the customer list and the new goods the shop's goods
-    // list, each as the tab of its module.
+    // "注册" and "成交" open the customer list and the new goods the shop's goods list: on the
+    // desktop each as the tab of its module, in the compact layout pushed on the navigator.
+    void dashboardOpensTheLists_data() {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("desktop") << true;
+        QTest::newRow("compact") << false;
+    }
     void dashboardOpensTheLists() {
+        QFETCH(bool, desktop);
         const bool wasDesktop = ENV::isDesktop;
-        ENV::isDesktop = true;
+        ENV::isDesktop = desktop;
         FormTabController tabs;
-        FormRoutes::installTabController(&tabs);
+        QStackedWidget nav(m_frame->app.get());
+        nav.addWidget(new QWidget);
+        if (desktop)
+            FormRoutes::installTabController(&tabs);
+        else
+            Routes::setNavigatorForTests(&nav);
         const auto restore = qScopeGuard([wasDesktop] {
             FormRoutes::installTabController(nullptr);
+            Routes::setNavigatorForTests(nullptr);
             ENV::isDesktop = wasDesktop;
             Firm::moduleList.clear();
         });
+        const auto shown = [&]() -> QWidget * { return desktop ? tabs.selectedContent() : nav.currentWidget(); };
         Routes::routesList = FormRouteList::pageRoutes();
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
             return standin::Reply::envelope(
@@ -509,24 +523,36 @@ private Q_SLOTS:
             auto *button = page.findChild<ExIconButton *>(QLatin1String(name));
             QVERIFY2(button, name);
             server().clearRequests();
+            QWidget *before = shown();
             button->click();
-            QTRY_VERIFY(qobject_cast<CustomerListForm *>(tabs.selectedContent()));
-            QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
+            QTRY_VERIFY(shown() != before && qobject_cast<CustomerListForm *>(shown()));
+            if (desktop)
+                QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
             // The list shows the shop's customers, and for "成交" those who traded.
             QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/customer/list")).isEmpty());
             const standin::Request asked = server().requestsTo(QStringLiteral("base/customer/list")).last();
             QCOMPARE(asked.queryValue(QStringLiteral("source")), std::optional<QString>(QStringLiteral("1")));
             QCOMPARE(asked.queryValue(QStringLiteral("deal")),
                      qstrcmp(name, "mallTrades") == 0 ? std::optional<QString>(QStringLiteral("true")) : std::nullopt);
+            if (!desktop) {
+                Routes::inst().back();
+                QTRY_COMPARE(nav.count(), 1);
+            }
         }
-        QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
+        if (desktop)
+            QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
         auto *goods = page.findChild<ExIconButton *>(QStringLiteral("mallNewGoods"));
         QVERIFY(goods);
         goods->click();
-        QTRY_VERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent()));
-        QVERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent())->mallMode());
-        QCOMPARE(tabs.tabs().last().text, QStringLiteral("商城货品"));
-        QVERIFY(!qobject_cast<PlaceholderForm *>(tabs.selectedContent()));
+        QTRY_VERIFY(qobject_cast<GoodsListForm *>(shown()));
+        QVERIFY(qobject_cast<GoodsListForm *>(shown())->mallMode());
+        if (desktop) {
+            QCOMPARE(tabs.tabs().last().text, QStringLiteral("商城货品"));
+            QVERIFY(!qobject_cast<PlaceholderForm *>(tabs.selectedContent()));
+        } else {
+            Routes::inst().back();
+            QTRY_COMPARE(nav.count(), 1);
+        }
     }
 };
 
