@@ -4,7 +4,7 @@
 // under flag/ the small flags of the language lists, simplified; the about page's logo and the
 // dashboard's guide, device and feature pictures, as plain shapes; under home/, mall/ and other/
 // the shop dashboard's order, customer, new-goods, share and corner pictures, and the shop's
-// empty picture place and page dots.
+// empty picture place and page dots, and the shop settings' three order-style previews.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -624,10 +624,116 @@ QImage pagination() {
     return img;
 }
 
+// ---- the shop settings' order-style previews: a phone screen of each way to order ----
+
+void phone(QPainter &p, QImage &img) {
+    img.fill(QColor(0xF2, 0xF4, 0xF7));
+    p.begin(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2B, 0x2F, 0x3A));
+    p.drawRoundedRect(QRectF(70, 6, 220, 388), 24, 24);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(80, 24, 200, 352), 8, 8);
+    // The goods: picture, name and price.
+    p.setBrush(QColor(0xD9, 0xE6, 0xF5));
+    p.drawRoundedRect(QRectF(90, 36, 56, 56), 6, 6);
+    bar(p, 154, 42, 100, 9, QColor(0x4A, 0x55, 0x60));
+    bar(p, 154, 58, 70, 7, QColor(0xB8, 0xC6, 0xDB));
+    bar(p, 154, 76, 48, 10, QColor(0xF4, 0x43, 0x36));
+    // The order button along the bottom.
+    bar(p, 92, 340, 176, 24, QColor(0x3A, 0x8E, 0xF6));
+}
+
+// A quantity box with its minus and plus.
+void stepper(QPainter &p, double x, double y) {
+    p.setPen(QPen(QColor(0xB8, 0xC6, 0xDB), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(x, y, 54, 16), 4, 4);
+    p.drawLine(QPointF(x + 16, y), QPointF(x + 16, y + 16));
+    p.drawLine(QPointF(x + 38, y), QPointF(x + 38, y + 16));
+    p.setPen(QPen(QColor(0x4A, 0x55, 0x60), 1.5));
+    p.drawLine(QPointF(x + 5, y + 8), QPointF(x + 11, y + 8));
+    p.drawLine(QPointF(x + 43, y + 8), QPointF(x + 49, y + 8));
+    p.drawLine(QPointF(x + 46, y + 5), QPointF(x + 46, y + 11));
+}
+
+// "批量下单": every colour against every size, a quantity in each cell.
+QImage styleBatch() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    const QColor head(0x7D, 0x93, 0xAA), line(0xE1, 0xE7, 0xEF);
+    for (int c = 0; c < 4; ++c)
+        bar(p, 132 + c * 36, 110, 24, 7, head);
+    for (int r = 0; r < 5; ++r) {
+        const double y = 130 + r * 38;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv(r * 60, 110, 230));
+        p.drawEllipse(QRectF(92, y + 2, 14, 14));
+        bar(p, 110, y + 5, 14, 7, head);
+        p.setPen(QPen(line, 1.2));
+        p.setBrush(QColor(0xF7, 0xF9, 0xFC));
+        for (int c = 0; c < 4; ++c)
+            p.drawRoundedRect(QRectF(130 + c * 36, y, 30, 18), 3, 3);
+        p.setPen(QPen(line, 1));
+        p.drawLine(QPointF(90, y + 28), QPointF(270, y + 28));
+    }
+    p.end();
+    return img;
+}
+
+// "零售下单": one colour and one size picked from chips, one quantity.
+QImage styleRetail() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    const QColor label(0x7D, 0x93, 0xAA), chip(0xE9, 0xEE, 0xF5), picked(0x3A, 0x8E, 0xF6);
+    for (int block = 0; block < 2; ++block) {
+        const double y = 112 + block * 92;
+        bar(p, 92, y, 36, 8, label);
+        for (int i = 0; i < 6; ++i) {
+            const double x = 92 + (i % 3) * 60, cy = y + 18 + (i / 3) * 30;
+            p.setPen(i == 1 ? QPen(picked, 1.5) : Qt::NoPen);
+            p.setBrush(i == 1 ? QColor(0xE3, 0xEF, 0xFE) : chip);
+            p.drawRoundedRect(QRectF(x, cy, 52, 22), 11, 11);
+        }
+    }
+    bar(p, 92, 300, 36, 8, label);
+    stepper(p, 210, 296);
+    p.end();
+    return img;
+}
+
+// "Quenlo码下单": a code field over the lines picked by their codes, each with its quantity.
+QImage styleCode() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    p.setPen(QPen(QColor(0x3A, 0x8E, 0xF6), 1.5));
+    p.setBrush(QColor(0xF7, 0xF9, 0xFC));
+    p.drawRoundedRect(QRectF(90, 104, 180, 26), 13, 13);
+    p.setPen(QPen(QColor(0x4A, 0x55, 0x60), 1.4));
+    for (int i = 0; i < 9; ++i)
+        p.drawLine(QPointF(104 + i * 3.2 + (i % 3), 110), QPointF(104 + i * 3.2 + (i % 3), 124));
+    for (int r = 0; r < 5; ++r) {
+        const double y = 146 + r * 38;
+        bar(p, 92, y + 2, 60 + (r % 2) * 16, 8, QColor(0x4A, 0x55, 0x60));
+        bar(p, 92, y + 16, 40, 6, QColor(0xB8, 0xC6, 0xDB));
+        stepper(p, 214, y + 4);
+        p.setPen(QPen(QColor(0xE1, 0xE7, 0xEF), 1));
+        p.drawLine(QPointF(90, y + 30), QPointF(270, y + 30));
+    }
+    p.end();
+    return img;
+}
+
 bool save(const QImage &img, const QString &path, const char *format) {
     QImageWriter w(path, format);
     if (qstrcmp(format, "webp") == 0)
         w.setQuality(100); // lossless
+    else if (qstrcmp(format, "jpg") == 0)
+        w.setQuality(90);
     if (w.write(img))
         return true;
     std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(w.errorString()));
@@ -661,7 +767,10 @@ int main(int argc, char **argv) {
               save(shareMark(), dir + QStringLiteral("/other/share.png"), "png") &&
               save(ordersCorner(), dir + QStringLiteral("/mall/mall_back2.webp"), "webp") &&
               save(emptyPicture(), dir + QStringLiteral("/mall/empty.png"), "png") &&
-              save(pagination(), dir + QStringLiteral("/mall/pagination.png"), "png");
+              save(pagination(), dir + QStringLiteral("/mall/pagination.png"), "png") &&
+              save(styleBatch(), dir + QStringLiteral("/mall/select_sku_style2.jpg"), "jpg") &&
+              save(styleRetail(), dir + QStringLiteral("/mall/select_sku_style1.jpg"), "jpg") &&
+              save(styleCode(), dir + QStringLiteral("/mall/select_sku_style3.jpg"), "jpg");
     const QList<std::pair<const char *, QImage (*)()>> flags = {{"cn", flagCn}, {"en", flagEn}, {"es", flagEs},
                                                                  {"pt", flagPt}, {"ja", flagJa}, {"id", flagId},
                                                                  {"vi", flagVi}, {"th", flagTh}};

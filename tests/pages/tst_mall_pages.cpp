@@ -50,6 +50,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QtTest>
 
 namespace tst_mall_pages {
@@ -416,6 +417,23 @@ private Q_SLOTS:
             QCOMPARE(posts(), 0);
             QCOMPARE(m_dialogs->tips.value(m_dialogs->tips.size() - 1), QStringLiteral("商城设置未能加载，请重新加载后再保存"));
         }
+    }
+
+    // The order-style picker starts on the stored style, and each tab shows its own preview.
+    void skuStylePicker() {
+        SelectSkuStylePage page(2, m_frame->app.get());
+        page.show();
+        QCOMPARE(page.tabs()->currentIndex(), 2);
+        QCOMPARE(page.tabs()->tabText(2), QStringLiteral("Quenlo码下单"));
+        auto *preview = page.findChild<QLabel *>(QStringLiteral("skuStylePreview"));
+        QVERIFY(preview);
+        QList<QImage> shown;
+        for (int i : {2, 0, 1}) {
+            page.tabs()->setCurrentIndex(i);
+            QVERIFY2(!preview->pixmap().isNull(), qPrintable(page.tabs()->tabText(i)));
+            shown << preview->pixmap().toImage();
+        }
+        QVERIFY(shown[0] != shown[1] && shown[1] != shown[2] && shown[0] != shown[2]);
     }
 
     // Figures absent read 0 and draw no badge; 1 draws "1"; the second customer button follows
