@@ -57,7 +57,8 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
     fields->name = new TextEditingController(cloud->name, form);
     fields->remark = new TextEditingController(cloud->description.value_or(QString()), form);
     fields->unit = new TextEditingController(cloud->unitName.value_or(QString()), form);
-    fields->price = new TextEditingController(numToStr(cloud->defPrice), form);
+    // In the firm's notation, which the field's filter and the save's reader take.
+    fields->price = new TextEditingController(TypedNumber::editText(cloud->defPrice, -1), form);
     if (!cloud->photo.isEmpty()) {
         fields->image.source = ImgSource::net;
         fields->image.path = cloud->photo;

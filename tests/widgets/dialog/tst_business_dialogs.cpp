@@ -33,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_business_dialogs {
@@ -627,6 +628,34 @@ private Q_SLOTS:
         const Json list = body.value("price_list", Json::object());
         QVERIFY(list.is_object() && list.size() == 1);
         QCOMPARE(QString::fromStdString(list.begin()->value("1", "")), sentPrice);
+    }
+
+    // Under the comma-decimal styles the looked-up price opens the firm's way and, confirmed
+    // unchanged, is saved as it was ("2.5" was read as 25 under style 3 and refused under 4).
+    void commaFirmKeepsThePrice_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("style 3") << 3;
+        QTest::newRow("style 4") << 4;
+    }
+    void commaFirmKeepsThePrice() {
+        QFETCH(int, style);
+        const int was = firmFormat().currencyStyle;
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([was] {
+            firmFormat().currencyStyle = was;
+            Currency::init();
+        });
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
+        QCOMPARE(fieldOf("priceField")->text(), QStringLiteral("2,5"));
+        QTRY_COMPARE(focused(), fieldOf("priceField"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 10000);
+        QVERIFY2(testenv::wait(std::move(task)), qPrintable((m_dialogs->tips + m_dialogs->toasts).join('|')));
+        const Json list = lastGoodsBody().value("price_list", Json::object());
+        QVERIFY(list.is_object() && list.size() == 1);
+        QCOMPARE(QString::fromStdString(list.begin()->value("1", "")), QStringLiteral("2.5"));
     }
 
     void refusedSaveShowsTips() {
