@@ -2,7 +2,9 @@
 // by scripts/make-images): under other/ a business licence and the two sides of an identity
 // card, as generic shapes without text, for the merchant application's empty picture slots;
 // under flag/ the small flags of the language lists, simplified; the about page's logo and the
-// dashboard's guide, device and feature pictures, as plain shapes.
+// dashboard's guide, device and feature pictures, as plain shapes; under home/, mall/ and other/
+// the shop dashboard's order, customer, new-goods, share and corner pictures, and the shop's
+// empty picture place and page dots, and the shop settings' three order-style previews.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -395,10 +397,343 @@ QImage feature(bool dark) {
     return img;
 }
 
+// ---- the shop dashboard's pictures, drawn at twice the size they are shown ----
+
+QImage canvas(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// A round badge in a soft tint of the colour, the picture's own mark drawn over it.
+void roundBadge(QPainter &p, double size, QColor colour) {
+    QColor tint = colour;
+    tint.setAlpha(40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawEllipse(QRectF(0, 0, size, size));
+}
+
+// A sheet with a turned corner and lines of text, as the order buttons' base.
+void sheet(QPainter &p, QRectF r, QColor colour) {
+    QPainterPath path;
+    const double fold = r.width() * 0.3;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(path);
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(r.left() + 6, r.top() + 12 + i * 8), QPointF(r.right() - (i == 2 ? 14 : 7), r.top() + 12 + i * 8));
+}
+
+// "需审核": a sheet with a magnifier.
+QImage orderAudit() {
+    QImage img = canvas(56, 56);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0xFB, 0x71, 0x35);
+    roundBadge(p, 56, c);
+    sheet(p, QRectF(13, 10, 26, 34), c);
+    p.setPen(QPen(c, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(35, 36), 7, 7);
+    p.drawLine(QPointF(40, 41), QPointF(46, 47));
+    return img;
+}
+
+// "待付款": a wallet with its clasp.
+QImage orderPay() {
+    QImage img = canvas(56, 56);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0xF4, 0x43, 0x36);
+    roundBadge(p, 56, c);
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(11, 17, 34, 26), 5, 5);
+    p.drawLine(QPointF(14, 17), QPointF(36, 11));
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(33, 25, 12, 10), 3, 3);
+    return img;
+}
+
+// "待发货": a delivery van.
+QImage orderSend() {
+    QImage img = canvas(56, 56);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0x3A, 0x8E, 0xF6);
+    roundBadge(p, 56, c);
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 17, 24, 19));
+    QPainterPath cab;
+    cab.moveTo(33, 22);
+    cab.lineTo(41, 22);
+    cab.lineTo(47, 29);
+    cab.lineTo(47, 36);
+    cab.lineTo(33, 36);
+    cab.closeSubpath();
+    p.drawPath(cab);
+    p.drawEllipse(QPointF(18, 39), 4, 4);
+    p.drawEllipse(QPointF(40, 39), 4, 4);
+    return img;
+}
+
+// "全部": a stack of sheets.
+QImage orderAll() {
+    QImage img = canvas(56, 56);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0x4C, 0xAF, 0x50);
+    roundBadge(p, 56, c);
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(19, 9, 24, 30), 3, 3);
+    sheet(p, QRectF(13, 15, 26, 32), c);
+    return img;
+}
+
+// The title bar's share mark: three joined dots.
+QImage shareMark() {
+    QImage img = canvas(52, 52);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0x3A, 0x8E, 0xF6);
+    const QPointF a(14, 26), b(37, 13), d(37, 39);
+    p.setPen(QPen(c, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(a, b);
+    p.drawLine(a, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (QPointF at : {a, b, d})
+        p.drawEllipse(at, 7, 7);
+    return img;
+}
+
+// "今日客户": two people.
+QImage customers() {
+    QImage img = canvas(60, 60);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor back(0x71, 0x6D, 0xA3), front(0x3A, 0x8E, 0xF6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawEllipse(QPointF(38, 19), 8, 8);
+    QPainterPath b;
+    b.moveTo(25, 46);
+    b.cubicTo(26, 28, 50, 28, 51, 46);
+    b.closeSubpath();
+    p.drawPath(b);
+    p.setBrush(front);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawEllipse(QPointF(23, 24), 9, 9);
+    QPainterPath f;
+    f.moveTo(8, 54);
+    f.cubicTo(9, 34, 37, 34, 38, 54);
+    f.closeSubpath();
+    p.drawPath(f);
+    return img;
+}
+
+// "新品上架": a shopping bag with a star, 4 : 3.
+QImage newGoods() {
+    QImage img = canvas(120, 90);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0xFB, 0x71, 0x35);
+    p.setPen(QPen(c, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(46, 8, 28, 30), 0, 180 * 16);
+    p.setPen(Qt::NoPen);
+    QLinearGradient g(0, 22, 0, 86);
+    g.setColorAt(0, QColor(0xFF, 0xA4, 0x6B));
+    g.setColorAt(1, c);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(32, 22, 56, 64), 8, 8);
+    p.setBrush(Qt::white);
+    p.drawPath(star(QPointF(60, 54), 16));
+    p.setBrush(QColor(0xFF, 0xDE, 0x00));
+    p.drawPath(star(QPointF(100, 20), 10));
+    p.drawPath(star(QPointF(18, 40), 7));
+    return img;
+}
+
+// The orders card's corner decoration: soft overlapping rounds.
+QImage ordersCorner() {
+    QImage img = canvas(200, 140);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const struct {
+        QPointF at;
+        double r;
+        QColor c;
+    } rounds[] = {{{160, 30}, 70, QColor(0x3A, 0x8E, 0xF6, 36)},
+                  {{110, 10}, 46, QColor(0xFB, 0x71, 0x35, 30)},
+                  {{180, 100}, 36, QColor(0x3A, 0x8E, 0xF6, 28)}};
+    for (const auto &r : rounds) {
+        p.setBrush(r.c);
+        p.drawEllipse(r.at, r.r, r.r);
+    }
+    p.setBrush(QColor(0x3A, 0x8E, 0xF6, 70));
+    p.drawRoundedRect(QRectF(120, 44, 46, 34), 6, 6);
+    p.setBrush(QColor(255, 255, 255, 200));
+    bar(p, 128, 54, 30, 5, QColor(255, 255, 255, 200));
+    bar(p, 128, 64, 20, 5, QColor(255, 255, 255, 200));
+    return img;
+}
+
+// The shop's empty picture place: a framed landscape in grey.
+QImage emptyPicture() {
+    QImage img = canvas(160, 160);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c(0xC4, 0xC9, 0xD1);
+    p.setPen(QPen(c, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(16, 28, 128, 104), 12, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(106, 62), 12, 12);
+    QPainterPath hills;
+    hills.moveTo(24, 124);
+    hills.lineTo(62, 72);
+    hills.lineTo(90, 106);
+    hills.lineTo(104, 90);
+    hills.lineTo(136, 124);
+    hills.closeSubpath();
+    p.drawPath(hills);
+    return img;
+}
+
+// A carousel's page dots, the first one current.
+QImage pagination() {
+    QImage img = canvas(160, 24);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    bar(p, 20, 6, 40, 12, QColor(0x3A, 0x8E, 0xF6));
+    for (int i = 0; i < 4; ++i)
+        bar(p, 70 + i * 20, 6, 12, 12, QColor(0xC4, 0xC9, 0xD1));
+    return img;
+}
+
+// ---- the shop settings' order-style previews: a phone screen of each way to order ----
+
+void phone(QPainter &p, QImage &img) {
+    img.fill(QColor(0xF2, 0xF4, 0xF7));
+    p.begin(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2B, 0x2F, 0x3A));
+    p.drawRoundedRect(QRectF(70, 6, 220, 388), 24, 24);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(80, 24, 200, 352), 8, 8);
+    // The goods: picture, name and price.
+    p.setBrush(QColor(0xD9, 0xE6, 0xF5));
+    p.drawRoundedRect(QRectF(90, 36, 56, 56), 6, 6);
+    bar(p, 154, 42, 100, 9, QColor(0x4A, 0x55, 0x60));
+    bar(p, 154, 58, 70, 7, QColor(0xB8, 0xC6, 0xDB));
+    bar(p, 154, 76, 48, 10, QColor(0xF4, 0x43, 0x36));
+    // The order button along the bottom.
+    bar(p, 92, 340, 176, 24, QColor(0x3A, 0x8E, 0xF6));
+}
+
+// A quantity box with its minus and plus.
+void stepper(QPainter &p, double x, double y) {
+    p.setPen(QPen(QColor(0xB8, 0xC6, 0xDB), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(x, y, 54, 16), 4, 4);
+    p.drawLine(QPointF(x + 16, y), QPointF(x + 16, y + 16));
+    p.drawLine(QPointF(x + 38, y), QPointF(x + 38, y + 16));
+    p.setPen(QPen(QColor(0x4A, 0x55, 0x60), 1.5));
+    p.drawLine(QPointF(x + 5, y + 8), QPointF(x + 11, y + 8));
+    p.drawLine(QPointF(x + 43, y + 8), QPointF(x + 49, y + 8));
+    p.drawLine(QPointF(x + 46, y + 5), QPointF(x + 46, y + 11));
+}
+
+// "批量下单": every colour against every size, a quantity in each cell.
+QImage styleBatch() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    const QColor head(0x7D, 0x93, 0xAA), line(0xE1, 0xE7, 0xEF);
+    for (int c = 0; c < 4; ++c)
+        bar(p, 132 + c * 36, 110, 24, 7, head);
+    for (int r = 0; r < 5; ++r) {
+        const double y = 130 + r * 38;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv(r * 60, 110, 230));
+        p.drawEllipse(QRectF(92, y + 2, 14, 14));
+        bar(p, 110, y + 5, 14, 7, head);
+        p.setPen(QPen(line, 1.2));
+        p.setBrush(QColor(0xF7, 0xF9, 0xFC));
+        for (int c = 0; c < 4; ++c)
+            p.drawRoundedRect(QRectF(130 + c * 36, y, 30, 18), 3, 3);
+        p.setPen(QPen(line, 1));
+        p.drawLine(QPointF(90, y + 28), QPointF(270, y + 28));
+    }
+    p.end();
+    return img;
+}
+
+// "零售下单": one colour and one size picked from chips, one quantity.
+QImage styleRetail() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    const QColor label(0x7D, 0x93, 0xAA), chip(0xE9, 0xEE, 0xF5), picked(0x3A, 0x8E, 0xF6);
+    for (int block = 0; block < 2; ++block) {
+        const double y = 112 + block * 92;
+        bar(p, 92, y, 36, 8, label);
+        for (int i = 0; i < 6; ++i) {
+            const double x = 92 + (i % 3) * 60, cy = y + 18 + (i / 3) * 30;
+            p.setPen(i == 1 ? QPen(picked, 1.5) : Qt::NoPen);
+            p.setBrush(i == 1 ? QColor(0xE3, 0xEF, 0xFE) : chip);
+            p.drawRoundedRect(QRectF(x, cy, 52, 22), 11, 11);
+        }
+    }
+    bar(p, 92, 300, 36, 8, label);
+    stepper(p, 210, 296);
+    p.end();
+    return img;
+}
+
+// "Quenlo码下单": a code field over the lines picked by their codes, each with its quantity.
+QImage styleCode() {
+    QImage img(360, 400, QImage::Format_RGB32);
+    QPainter p;
+    phone(p, img);
+    p.setPen(QPen(QColor(0x3A, 0x8E, 0xF6), 1.5));
+    p.setBrush(QColor(0xF7, 0xF9, 0xFC));
+    p.drawRoundedRect(QRectF(90, 104, 180, 26), 13, 13);
+    p.setPen(QPen(QColor(0x4A, 0x55, 0x60), 1.4));
+    for (int i = 0; i < 9; ++i)
+        p.drawLine(QPointF(104 + i * 3.2 + (i % 3), 110), QPointF(104 + i * 3.2 + (i % 3), 124));
+    for (int r = 0; r < 5; ++r) {
+        const double y = 146 + r * 38;
+        bar(p, 92, y + 2, 60 + (r % 2) * 16, 8, QColor(0x4A, 0x55, 0x60));
+        bar(p, 92, y + 16, 40, 6, QColor(0xB8, 0xC6, 0xDB));
+        stepper(p, 214, y + 4);
+        p.setPen(QPen(QColor(0xE1, 0xE7, 0xEF), 1));
+        p.drawLine(QPointF(90, y + 30), QPointF(270, y + 30));
+    }
+    p.end();
+    return img;
+}
+
 bool save(const QImage &img, const QString &path, const char *format) {
     QImageWriter w(path, format);
     if (qstrcmp(format, "webp") == 0)
         w.setQuality(100); // lossless
+    else if (qstrcmp(format, "jpg") == 0)
+        w.setQuality(90);
     if (w.write(img))
         return true;
     std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(w.errorString()));
@@ -422,7 +757,20 @@ int main(int argc, char **argv) {
               save(desktop(), dir + QStringLiteral("/other/desktop.png"), "png") &&
               save(howStart(), dir + QStringLiteral("/other/how_start.webp"), "webp") &&
               save(feature(false), dir + QStringLiteral("/qnjxc.webp"), "webp") &&
-              save(feature(true), dir + QStringLiteral("/qnjxc_dark.webp"), "webp");
+              save(feature(true), dir + QStringLiteral("/qnjxc_dark.webp"), "webp") &&
+              save(orderAudit(), dir + QStringLiteral("/home/dsh.png"), "png") &&
+              save(orderPay(), dir + QStringLiteral("/home/dfk.png"), "png") &&
+              save(orderSend(), dir + QStringLiteral("/home/dfh.png"), "png") &&
+              save(orderAll(), dir + QStringLiteral("/home/all_bill.png"), "png") &&
+              save(customers(), dir + QStringLiteral("/home/fkgl.png"), "png") &&
+              save(newGoods(), dir + QStringLiteral("/home/xpss.png"), "png") &&
+              save(shareMark(), dir + QStringLiteral("/other/share.png"), "png") &&
+              save(ordersCorner(), dir + QStringLiteral("/mall/mall_back2.webp"), "webp") &&
+              save(emptyPicture(), dir + QStringLiteral("/mall/empty.png"), "png") &&
+              save(pagination(), dir + QStringLiteral("/mall/pagination.png"), "png") &&
+              save(styleBatch(), dir + QStringLiteral("/mall/select_sku_style2.jpg"), "jpg") &&
+              save(styleRetail(), dir + QStringLiteral("/mall/select_sku_style1.jpg"), "jpg") &&
+              save(styleCode(), dir + QStringLiteral("/mall/select_sku_style3.jpg"), "jpg");
     const QList<std::pair<const char *, QImage (*)()>> flags = {{"cn", flagCn}, {"en", flagEn}, {"es", flagEs},
                                                                  {"pt", flagPt}, {"ja", flagJa}, {"id", flagId},
                                                                  {"vi", flagVi}, {"th", flagTh}};

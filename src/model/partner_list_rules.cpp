@@ -2,6 +2,7 @@
 
 #include "network/dio_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/toast.h"
 
 namespace PartnerListRules {
@@ -83,8 +84,10 @@ void partnerBatchTail(nlohmann::ordered_json &body, int status, const QList<Cust
 namespace PartnerBatch {
 nlohmann::ordered_json customerBody(bool editAll, const QList<qint64> &ids, const CustomerBatchValues &v) {
     nlohmann::ordered_json body = partnerBatchHead(editAll, ids);
+    // Typed in the firm's notation, sent in the "." form the service reads ("0,85" is "0.85").
+    const auto plain = [](const QString &typed) { return TypedNumber::plainText(typed, false).value_or(typed).toStdString(); };
     if (!v.discount.isEmpty())
-        body["discount"] = v.discount.toStdString();
+        body["discount"] = plain(v.discount);
     if (!v.comment.isEmpty())
         body["comment"] = v.comment.toStdString();
     if (!v.birthday.isEmpty())
@@ -95,7 +98,7 @@ nlohmann::ordered_json customerBody(bool editAll, const QList<qint64> &ids, cons
         body["owner_id"] = *v.ownerId;
     partnerBatchTail(body, v.status, v.labels, true);
     if (!v.settleDays.isEmpty())
-        body["settle_days"] = v.settleDays.toStdString();
+        body["settle_days"] = plain(v.settleDays);
     return body;
 }
 

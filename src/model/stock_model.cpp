@@ -5,6 +5,7 @@
 #include "network/dio_utils.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -384,7 +385,8 @@ std::optional<Decimal> StockModel::costEntryValue(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('+')) || trimmed.startsWith(QLatin1Char('-')))
         return std::nullopt;
-    const Decimal value = Decimal::parse(trimmed);
+    // Typed in the firm's notation ("12,5" where "," is the decimal mark).
+    const Decimal value = TypedNumber::parse(trimmed, false);
     if (!value.isValid() || value.signum() < 0)
         return std::nullopt;
     return value;
@@ -400,7 +402,8 @@ QCoro::Task<bool> StockModel::forceAdjustCostPrice(StockCostTarget target) {
     InputRequest ask;
     ask.title = costQuestionTitle(target);
     ask.markedTitle = true;
-    const QString start = roundToPrice(target.costPrice.toDouble());
+    // Without group marks, so that a cost of 1,000 or more confirmed unchanged still reads.
+    const QString start = TypedNumber::ungrouped(roundToPrice(target.costPrice.toDouble()));
     ask.initial = start;
     ask.decimalPlaces = firmFormat().decimalPrice;
     ask.numeric = true;

@@ -2,6 +2,7 @@
 
 #include "model/unit_model.h"
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -38,12 +39,11 @@ UnitEditState::UnitEditState(InfoAction action, const UnitData &given) : m_actio
     }
 }
 
-QString UnitEditState::rateText(double rate) { return Decimal::fromDouble(rate).toString(); }
+// In the firm's notation, which the rate field's filter and readRate take.
+QString UnitEditState::rateText(double rate) { return TypedNumber::editText(rate, -1); }
 
 double UnitEditState::readRate(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    const Decimal d = Decimal::parse(plain);
+    const Decimal d = TypedNumber::parse(text, false);
     return d.isValid() ? d.toDouble() : 0;
 }
 

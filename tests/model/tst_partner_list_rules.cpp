@@ -9,7 +9,10 @@
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_partner_list_rules {
@@ -76,6 +79,9 @@ private Q_SLOTS:
             << 3
             << R"({"edit_all":false,"id_list":[11,12],"discount":"0.85","comment":"月结","birthday":"06-01",)"
                R"("level_id":2,"owner_id":3001,"status":false,"label_list":[4,1],"settle_days":"30"})";
+        // Typed under a comma-decimal style, sent in the "." form.
+        QTest::newRow("style 3: discount 0,85") << 4 << R"({"edit_all":false,"id_list":[11,12],"discount":"0.85","settle_days":"30"})";
+        QTest::newRow("style 4: discount 1,5") << 5 << R"({"edit_all":false,"id_list":[11,12],"discount":"1.5","settle_days":"30"})";
     }
     void customerBodies() {
         QFETCH(int, setup);
@@ -91,6 +97,17 @@ private Q_SLOTS:
             v.ownerId = 3001;
             v.status = 2;
             v.labels = {CustomerLabelData{4, QStringLiteral("食品")}, CustomerLabelData{1, QStringLiteral("华东")}};
+            v.settleDays = QStringLiteral("30");
+        }
+        const int was = firmFormat().currencyStyle;
+        const auto restore = qScopeGuard([was] {
+            firmFormat().currencyStyle = was;
+            Currency::init();
+        });
+        if (setup == 4 || setup == 5) {
+            firmFormat().currencyStyle = setup == 4 ? 3 : 4;
+            Currency::init();
+            v.discount = setup == 4 ? QStringLiteral("0,85") : QStringLiteral("1,5");
             v.settleDays = QStringLiteral("30");
         }
         const Json sent = PartnerBatch::customerBody(false, {11, 12}, v);

@@ -10,9 +10,11 @@
 #include "standin_fixture.h"
 #include "standin_stock_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/toast.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_stock_model {
@@ -353,6 +355,44 @@ private Q_SLOTS:
             QVERIFY2(!r.accept(QString::fromUtf8(bad)), bad);
         for (const char *good : {"0", "12.5", ".5"})
             QVERIFY2(r.accept(QString::fromUtf8(good)), good);
+    }
+
+    // Under the comma-decimal styles the cost is typed the firm's way, and a cost of 1,000 or
+    // more confirmed unchanged is sent as it was (its shown text carried group marks).
+    void costInCommaFirm_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("style 3") << 3 << "1234,5";
+        QTest::newRow("style 4") << 4 << "1234,5";
+    }
+    void costInCommaFirm() {
+        QFETCH(int, style);
+        QFETCH(QString, initial);
+        const int was = firmFormat().currencyStyle;
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([was] {
+            firmFormat().currencyStyle = was;
+            Currency::init();
+        });
+        Firm::data.viewCostPrice = true;
+        StockCostTarget t = costTarget();
+        t.costPrice = Decimal::parse(u"1234.5");
+        dialogs().inputAnswers = {std::nullopt};
+        wait(StockModel::forceAdjustCostPrice(t));
+        const InputRequest r = dialogs().inputRequests.last();
+        QCOMPARE(r.initial.value_or(QString()), initial);
+        QVERIFY(r.accept(QStringLiteral("12,5")));
+        QVERIFY(!r.accept(QStringLiteral("12.5")));
+        for (const QString &typed : {initial, QStringLiteral("12,5")}) {
+            server().clearRequests();
+            dialogs().inputAnswers = {typed};
+            dialogs().confirmAnswers = {true}; // the unchanged price's question
+            QVERIFY(wait(StockModel::forceAdjustCostPrice(t)));
+            const auto posts = server().requestsTo(QStringLiteral("bill/adjust_cost"));
+            QCOMPARE(posts.size(), 1);
+            QCOMPARE(posts.first().json()["cost_price"].get<double>(), typed == initial ? 1234.5 : 12.5);
+        }
     }
 
     // ---- the goods editor's guard ----------------------------------------------------------

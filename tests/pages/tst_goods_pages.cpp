@@ -32,6 +32,7 @@
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/num_util.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -672,16 +673,18 @@ private Q_SLOTS:
         m_picker->path.reset();
     }
 
-    // With no detail picture the box shows the empty picture; "置顶" and "置尾" move a detail
-    // picture; "添加更多" is offered with 5, not with 6.
+    // "置顶" and "置尾" move a detail picture; "添加更多" is offered with 5, not with 6. Without
+    // pictures the list is the shop's empty picture place.
     void detailPictures() {
         {
             GoodsInfoModel none;
-            GoodsMallWidget w(&none);
-            auto *picture = w.findChild<LoadImage *>(QStringLiteral("detailEmptyPicture"));
+            GoodsMallWidget empty(&none);
+            auto *place = empty.findChild<ExIconButton *>(QStringLiteral("detailEmpty"));
+            QVERIFY(place);
+            auto *picture = place->findChild<LoadAssetImage *>();
             QVERIFY(picture);
-            QCOMPARE(picture->shownName(), QStringLiteral("mall/empty"));
             QVERIFY(!picture->pixmap().isNull());
+            QCOMPARE(picture->size(), QSize(64, 64));
         }
         GoodsInfoModel m;
         for (int i = 0; i < 3; ++i) {

@@ -24,6 +24,7 @@
 #include "widgets/button/f_switch.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
+#include "widgets/image/load_image.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -350,6 +351,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->record().firmId == 1001, 5000);
         QTRY_VERIFY(page->findChild<ItemSwitch *>(QStringLiteral("showStock")));
         QVERIFY(page->findChild<ItemSwitch *>(QStringLiteral("showStock"))->fswitch()->value());
+        // The sketches show the empty picture place, the carousel's with its page dots.
+        for (const auto &[sketch, sizes] : {std::pair{QStringLiteral("swiperSketch"), QList<QSize>{{80, 80}, {80, 12}}},
+                                            std::pair{QStringLiteral("photoSketch2"), QList<QSize>{{80, 80}}}}) {
+            QWidget *box = page->findChild<QWidget *>(sketch);
+            QVERIFY2(box, qPrintable(sketch));
+            const QList<LoadAssetImage *> pictures = box->findChildren<LoadAssetImage *>();
+            QCOMPARE(pictures.size(), sizes.size());
+            for (int i = 0; i < sizes.size(); ++i) {
+                QVERIFY(!pictures[i]->pixmap().isNull());
+                QCOMPARE(pictures[i]->size(), sizes[i]);
+            }
+        }
         QVERIFY(!page->findChild<ItemSwitch *>(QStringLiteral("showAttr"))->fswitch()->value());
         page->record().showCode = codeOn;
         page->record().showName = nameOn;

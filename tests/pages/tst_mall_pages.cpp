@@ -49,6 +49,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QtTest>
 
 namespace tst_mall_pages {
@@ -417,6 +419,23 @@ private Q_SLOTS:
         }
     }
 
+    // The order-style picker starts on the stored style, and each tab shows its own preview.
+    void skuStylePicker() {
+        SelectSkuStylePage page(2, m_frame->app.get());
+        page.show();
+        QCOMPARE(page.tabs()->currentIndex(), 2);
+        QCOMPARE(page.tabs()->tabText(2), QStringLiteral("Quenlo码下单"));
+        auto *preview = page.findChild<QLabel *>(QStringLiteral("skuStylePreview"));
+        QVERIFY(preview);
+        QList<QImage> shown;
+        for (int i : {2, 0, 1}) {
+            page.tabs()->setCurrentIndex(i);
+            QVERIFY2(!preview->pixmap().isNull(), qPrintable(page.tabs()->tabText(i)));
+            shown << preview->pixmap().toImage();
+        }
+        QVERIFY(shown[0] != shown[1] && shown[1] != shown[2] && shown[0] != shown[2]);
+    }
+
     // Figures absent read 0 and draw no badge; 1 draws "1"; the second customer button follows
     // "new_cust_in"; an empty shop picture asks before the mini-program share.
     void dashboard() {
@@ -440,6 +459,36 @@ private Q_SLOTS:
         QVERIFY(mallShows(&page, QStringLiteral("注册")));
         QVERIFY(!mallShows(&page, QStringLiteral("申请加入")));
 
+        // Every picture is drawn from an asset that exists: the order buttons' 28 high over
+        // their labels, the share mark beside its text, the orders card's corner at its top right.
+        page.resize(420, 900);
+        QCoreApplication::processEvents();
+        const QStringList pictures = {"home/dsh", "home/dfk", "home/dfh", "home/all_bill", "other/share",
+                                      "home/fkgl", "home/xpss", "mall/mall_back2"};
+        for (const QString &name : pictures) {
+            auto *picture = page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_") + name);
+            QVERIFY2(picture, qPrintable(name));
+            QVERIFY2(!picture->pixmap().isNull(), qPrintable(name));
+            QVERIFY2(picture->isVisibleTo(&page), qPrintable(name));
+        }
+        auto *audit = page.findChild<ExIconButton *>(QStringLiteral("mallOrder_需审核"));
+        QVERIFY(audit);
+        auto *auditPicture = audit->findChild<LoadAssetImage *>();
+        QCOMPARE(auditPicture->height(), 28);
+        QLabel *auditLabel = nullptr;
+        for (QLabel *l : audit->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("需审核"))
+                auditLabel = l;
+        QVERIFY(auditLabel);
+        QVERIFY(auditPicture->mapTo(audit, QPoint(0, auditPicture->height())).y() <= auditLabel->mapTo(audit, QPoint()).y());
+        QCOMPARE(page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_other/share"))->height(), 26);
+        auto *orders = page.findChild<QWidget *>(QStringLiteral("mallOrders"));
+        auto *corner = page.findChild<LoadAssetImage *>(QStringLiteral("mallPicture_mall/mall_back2"));
+        QCOMPARE(corner->width(), 100);
+        const QRect cornerInCard(corner->mapTo(orders, QPoint()), corner->size());
+        QVERIFY2(cornerInCard.right() >= orders->width() - 30 && cornerInCard.top() <= 30,
+                 qPrintable(QStringLiteral("%1,%2 in %3").arg(cornerInCard.x()).arg(cornerInCard.y()).arg(orders->width())));
+
         m_dialogs->choiceAnswers = {std::nullopt};
         testenv::wait(page.shareMiniProg());
         QCOMPARE(m_dialogs->choices.size(), 1);
@@ -448,18 +497,31 @@ private Q_SLOTS:
         QVERIFY(server().requestsTo(QStringLiteral("mina/share/page")).isEmpty());
     }
 
-    // On the desktop "注册" and "成交" open the customer list and the new goods the shop's goods
-    // list, each as the tab of its module.
+    // "注册" and "成交" open the customer list and the new goods the shop's goods list: on the
+    // desktop each as the tab of its module, in the compact layout pushed on the navigator.
+    void dashboardOpensTheLists_data() {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("desktop") << true;
+        QTest::newRow("compact") << false;
+    }
     void dashboardOpensTheLists() {
+        QFETCH(bool, desktop);
         const bool wasDesktop = ENV::isDesktop;
-        ENV::isDesktop = true;
+        ENV::isDesktop = desktop;
         FormTabController tabs;
-        FormRoutes::installTabController(&tabs);
+        QStackedWidget nav(m_frame->app.get());
+        nav.addWidget(new QWidget);
+        if (desktop)
+            FormRoutes::installTabController(&tabs);
+        else
+            Routes::setNavigatorForTests(&nav);
         const auto restore = qScopeGuard([wasDesktop] {
             FormRoutes::installTabController(nullptr);
+            Routes::setNavigatorForTests(nullptr);
             ENV::isDesktop = wasDesktop;
             Firm::moduleList.clear();
         });
+        const auto shown = [&]() -> QWidget * { return desktop ? tabs.selectedContent() : nav.currentWidget(); };
         Routes::routesList = FormRouteList::pageRoutes();
         server().addHandler(QStringLiteral("GET"), QStringLiteral("sys/module/list"), [](const standin::Request &, standin::Server &) {
             return standin::Reply::envelope(
@@ -479,24 +541,36 @@ private Q_SLOTS:
             auto *button = page.findChild<ExIconButton *>(QLatin1String(name));
             QVERIFY2(button, name);
             server().clearRequests();
+            QWidget *before = shown();
             button->click();
-            QTRY_VERIFY(qobject_cast<CustomerListForm *>(tabs.selectedContent()));
-            QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
+            QTRY_VERIFY(shown() != before && qobject_cast<CustomerListForm *>(shown()));
+            if (desktop)
+                QCOMPARE(tabs.tabs().last().text, QStringLiteral("客户"));
             // The list shows the shop's customers, and for "成交" those who traded.
             QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/customer/list")).isEmpty());
             const standin::Request asked = server().requestsTo(QStringLiteral("base/customer/list")).last();
             QCOMPARE(asked.queryValue(QStringLiteral("source")), std::optional<QString>(QStringLiteral("1")));
             QCOMPARE(asked.queryValue(QStringLiteral("deal")),
                      qstrcmp(name, "mallTrades") == 0 ? std::optional<QString>(QStringLiteral("true")) : std::nullopt);
+            if (!desktop) {
+                Routes::inst().back();
+                QTRY_COMPARE(nav.count(), 1);
+            }
         }
-        QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
+        if (desktop)
+            QCOMPARE(tabs.count(), 1); // the module's tab is replaced, not doubled
         auto *goods = page.findChild<ExIconButton *>(QStringLiteral("mallNewGoods"));
         QVERIFY(goods);
         goods->click();
-        QTRY_VERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent()));
-        QVERIFY(qobject_cast<GoodsListForm *>(tabs.selectedContent())->mallMode());
-        QCOMPARE(tabs.tabs().last().text, QStringLiteral("商城货品"));
-        QVERIFY(!qobject_cast<PlaceholderForm *>(tabs.selectedContent()));
+        QTRY_VERIFY(qobject_cast<GoodsListForm *>(shown()));
+        QVERIFY(qobject_cast<GoodsListForm *>(shown())->mallMode());
+        if (desktop) {
+            QCOMPARE(tabs.tabs().last().text, QStringLiteral("商城货品"));
+            QVERIFY(!qobject_cast<PlaceholderForm *>(tabs.selectedContent()));
+        } else {
+            Routes::inst().back();
+            QTRY_COMPARE(nav.count(), 1);
+        }
     }
 };
 

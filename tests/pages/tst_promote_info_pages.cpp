@@ -106,6 +106,11 @@ template <class T> T *promoteWindow() {
     return nullptr;
 }
 
+// A refused save leaves its window open, and awaiting the window would wait for ever: the
+// case fails with what the page said instead.
+#define PROMOTE_SAVED_AND_CLOSED(T)                                                                                    \
+    QTRY_VERIFY2_WITH_TIMEOUT(!promoteWindow<T>(), qPrintable((m_dialogs->tips + m_dialogs->toasts).join(u'|')), 3000)
+
 QList<PriceLevelData> promotePageLevels(standin::Server &s) {
     QList<PriceLevelData> out;
     for (const Json &row : s.store().collection(QStringLiteral("price_level")).rows)
@@ -219,6 +224,7 @@ private Q_SLOTS:
                         reopened ? QStringLiteral("0,85") : kind == u"limit" ? QStringLiteral("0,8") : QStringLiteral("0.8"));
             QCOMPARE(promoteLine(page, QStringLiteral("rate0"))->text(), reopened ? QStringLiteral("0,85") : QStringLiteral("0,8"));
             testenv::wait(page->save());
+            PROMOTE_SAVED_AND_CLOSED(LimitInfoPage);
             const QVariant result = testenv::wait(std::move(opened));
             QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
             const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/limit/info"));
@@ -239,6 +245,7 @@ private Q_SLOTS:
             QTest::keyClick(line, Qt::Key_Backspace);
             QCOMPARE(line->text(), QStringLiteral("0,8"));
             testenv::wait(page->save());
+            PROMOTE_SAVED_AND_CLOSED(LimitInfoPage);
             testenv::wait(std::move(again));
             const Json put = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/limit/info"));
             QCOMPARE(put["limit"]["discount"][0]["discount"].get<double>(), 0.8);
@@ -252,6 +259,7 @@ private Q_SLOTS:
             promoteType(page, QStringLiteral("reach"), QStringLiteral("100,5"));
             promoteType(page, QStringLiteral("reduce"), QStringLiteral("10,25"));
             testenv::wait(page->save());
+            PROMOTE_SAVED_AND_CLOSED(CouponInfoPage);
             QCOMPARE(testenv::wait(std::move(opened)), QVariant(true));
             const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/coupon/info"));
             QCOMPARE(body["coupon"]["reach"].get<double>(), 100.5);
@@ -273,6 +281,7 @@ private Q_SLOTS:
             promoteType(page, QStringLiteral("reach0"), QStringLiteral("99,9"));
             promoteType(page, QStringLiteral("reduce0"), QStringLiteral("8,5"));
             testenv::wait(page->save());
+            PROMOTE_SAVED_AND_CLOSED(ReachInfoPage);
             testenv::wait(std::move(opened));
             const Json body = lastBody(QStringLiteral("POST"), QStringLiteral("mall/reach/info"));
             QCOMPARE(body["reach"]["reach"].size(), size_t(1));
@@ -287,6 +296,7 @@ private Q_SLOTS:
             QCOMPARE(promoteLine(page, QStringLiteral("price_1_2"))->text(), QStringLiteral("10,12"));
             promoteType(page, QStringLiteral("price_1_2"), QStringLiteral("9,5"));
             testenv::wait(page->save());
+            PROMOTE_SAVED_AND_CLOSED(SpecialInfoPage);
             testenv::wait(std::move(opened));
             QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("有商品没有设置特价。请设置后保存")));
             const Json body = lastBody(QStringLiteral("PUT"), QStringLiteral("mall/special/info"));

@@ -12,6 +12,8 @@
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_unit_info_page {
@@ -199,6 +202,41 @@ private Q_SLOTS:
         page->cancel();
         QCOMPARE(testenv::wait(std::move(result)).size(), 0);
         QVERIFY(server().requestsTo(QStringLiteral("base/unit/list")).isEmpty());
+    }
+
+    // Under the comma-decimal styles a stored rate opens in the firm's notation and a rate typed
+    // the firm's way is sent as typed ("2,5" was read as 25).
+    void commaRates_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("style 3") << 3;
+        QTest::newRow("style 4") << 4;
+    }
+    void commaRates() {
+        QFETCH(int, style);
+        const int was = firmFormat().currencyStyle;
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([was] {
+            firmFormat().currencyStyle = was;
+            Currency::init();
+        });
+        Json stored = Json::parse(kStoredBox);
+        stored["spec_list"][1]["unit_rate"] = 2.5;
+        rows("unit") = {stored};
+        const UnitData box = *JsonConvert::fromJsonAsT<UnitData>(stored);
+        auto result = openThroughGoodsEditor(box, InfoAction::EDIT);
+        UnitInfoPage *page = nullptr;
+        QTRY_VERIFY((page = openedUnitPage()));
+        QTRY_COMPARE(fieldsNamed(page, QStringLiteral("rowRate")).size(), 2);
+        QCOMPARE(fieldsNamed(page, QStringLiteral("rowRate")).value(1)->text(), QStringLiteral("2,5"));
+        typeInto(fieldsNamed(page, QStringLiteral("rowRate")).value(1), QStringLiteral("12,5"));
+        QCOMPARE(fieldsNamed(page, QStringLiteral("rowRate")).value(1)->text(), QStringLiteral("12,5"));
+        m_dialogs->confirmAnswers = {true, true};
+        page->save();
+        testenv::wait(std::move(result));
+        const Json body = lastBody(QStringLiteral("PUT"));
+        QVERIFY2(!body.is_null(), qPrintable(m_dialogs->toasts.join(u'|')));
+        QCOMPARE(body["spec_list"][1]["rate"], Json(12.5));
     }
 
     // Lowering a used unit to a basic one asks; confirmed, the stored unit is returned.

@@ -357,6 +357,7 @@ SelectSkuStylePage::SelectSkuStylePage(int style, QWidget *parent) : QWidget(par
     col->addWidget(m_tabs);
     m_preview = new QLabel(this);
     m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setObjectName(QStringLiteral("skuStylePreview"));
     col->addWidget(m_preview, 1);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) { showPreview(i); });
     showPreview(m_tabs->currentIndex());

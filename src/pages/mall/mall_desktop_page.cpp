@@ -21,6 +21,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/share_chooser.h"
+#include "widgets/image/load_image.h"
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
@@ -44,6 +45,25 @@ QLabel *mdpBadge(const QString &text, QWidget *parent) {
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background:#F44336;border-radius:8px;padding:0 5px;"));
     return badge;
+}
+
+// An asset picture of the dashboard, named by its asset so that what is drawn can be told.
+LoadAssetImage *mdpPicture(const QString &name, double width, double height, const QString &extension = QStringLiteral("png")) {
+    auto *picture = new LoadAssetImage(name, width, height, BoxFit::contain, extension);
+    picture->setObjectName(QStringLiteral("mallPicture_") + name);
+    return picture;
+}
+
+// A picture with its label under it (or beside it), centred.
+QWidget *mdpPictured(LoadAssetImage *picture, QLabel *label, bool beside = false) {
+    auto *box = new QWidget();
+    QBoxLayout *l = beside ? static_cast<QBoxLayout *>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(picture, 0, Qt::AlignCenter);
+    label->setAlignment(Qt::AlignCenter);
+    l->addWidget(label, 0, Qt::AlignCenter);
+    return box;
 }
 } // namespace
 
@@ -142,7 +162,8 @@ QWidget *MallDesktopPage::titleBar() {
     names->addWidget(plainLabel(tt(QStringLiteral("线上线下一体化微信小程序商城")), textStyle(11, WidgetTheme::grey())));
     row->addLayout(names, 1);
     ExIconButtonParams share;
-    share.text = tt(QStringLiteral("分享\n商城"));
+    share.child = mdpPictured(mdpPicture(QStringLiteral("other/share"), 26, 26),
+                              plainLabel(tt(QStringLiteral("分享\n商城")), textStyle(11)), true);
     share.onPressedTask = [this] { return openShare(); };
     auto *shareButton = new ExIconButton(share);
     shareButton->setObjectName(QStringLiteral("mallShare"));
@@ -153,13 +174,11 @@ QWidget *MallDesktopPage::titleBar() {
 QWidget *MallDesktopPage::orderButton(const QString &picture, std::function<void()> action, const QString &label,
                                       std::optional<qint64> dotCount) {
     ExIconButtonParams p;
-    p.text = label;
-    p.textStyle = textStyle(11);
+    p.child = mdpPictured(mdpPicture(picture, 28, 28), plainLabel(label, textStyle(11)));
     p.onPressed = std::move(action);
-    p.height = 50;
+    p.height = 56;
     auto *button = new ExIconButton(p);
     button->setObjectName(QStringLiteral("mallOrder_") + label);
-    button->setProperty("picture", picture);
     const QString badge = MallDesktopRules::badgeText(dotCount);
     if (!badge.isEmpty()) {
         QLabel *b = mdpBadge(badge, button);
@@ -175,13 +194,18 @@ QWidget *MallDesktopPage::ordersCard() {
     card->setMinimumHeight(225);
     auto *col = new QVBoxLayout(card);
     const std::optional<MallDesktopData> &f = m_figures;
-    col->addWidget(plainLabel(tt(QStringLiteral("今日订单")), textStyle(15, {}, true)));
-    col->addWidget(plainLabel(ttArgs(QStringLiteral("合计 %s 笔"), {mdpCount(f ? f->sumCount : std::nullopt)}), textStyle(13),
-                              QStringLiteral("mallSumCount")));
-    col->addWidget(plainLabel(ttArgs(QStringLiteral("付款 %s 笔"), {mdpCount(f ? f->sumPay : std::nullopt)}), textStyle(13),
-                              QStringLiteral("mallSumPay")));
-    col->addWidget(plainLabel(ttArgs(QStringLiteral("金额 %s"), {roundToCurrency(f && f->sumTotal ? *f->sumTotal : 0.0)}),
-                              textStyle(13), QStringLiteral("mallSumTotal")));
+    auto *top = new QHBoxLayout();
+    auto *texts = new QVBoxLayout();
+    texts->addWidget(plainLabel(tt(QStringLiteral("今日订单")), textStyle(15, {}, true)));
+    texts->addWidget(plainLabel(ttArgs(QStringLiteral("合计 %s 笔"), {mdpCount(f ? f->sumCount : std::nullopt)}), textStyle(13),
+                                QStringLiteral("mallSumCount")));
+    texts->addWidget(plainLabel(ttArgs(QStringLiteral("付款 %s 笔"), {mdpCount(f ? f->sumPay : std::nullopt)}), textStyle(13),
+                                QStringLiteral("mallSumPay")));
+    texts->addWidget(plainLabel(ttArgs(QStringLiteral("金额 %s"), {roundToCurrency(f && f->sumTotal ? *f->sumTotal : 0.0)}),
+                                textStyle(13), QStringLiteral("mallSumTotal")));
+    top->addLayout(texts, 1);
+    top->addWidget(mdpPicture(QStringLiteral("mall/mall_back2"), 100, 70, QStringLiteral("webp")), 0, Qt::AlignTop | Qt::AlignRight);
+    col->addLayout(top);
     col->addStretch();
     auto *buttons = new QHBoxLayout();
     struct OrderEntry {
@@ -211,7 +235,9 @@ QWidget *MallDesktopPage::customersRow() {
     auto *box = new QWidget();
     auto *row = new QHBoxLayout(box);
     const std::optional<MallDesktopData> &f = m_figures;
-    row->addWidget(plainLabel(tt(QStringLiteral("今日客户")), textStyle(13, {}, true)), 3);
+    row->addWidget(mdpPictured(mdpPicture(QStringLiteral("home/fkgl"), 30, 30),
+                               plainLabel(tt(QStringLiteral("今日客户")), textStyle(13, {}, true))),
+                   3);
     const auto place = [&row](const QString &text, std::function<void()> action, const QString &name, const QString &badge) {
         ExIconButtonParams p;
         p.text = text;
@@ -241,7 +267,8 @@ QWidget *MallDesktopPage::goodsRow() {
     auto *box = new QWidget();
     auto *row = new QHBoxLayout(box);
     const std::optional<MallDesktopData> &f = m_figures;
-    row->addWidget(plainLabel(tt(QStringLiteral("新品上架")), textStyle(13, {}, true)));
+    row->addWidget(mdpPictured(mdpPicture(QStringLiteral("home/xpss"), 60, 45),
+                               plainLabel(tt(QStringLiteral("新品上架")), textStyle(13, {}, true))));
     ExIconButtonParams p;
     p.icon = kMdpArrowIcon;
     p.text = ttArgs(QStringLiteral("近30日上新 %s 款"), {roundToQty(f && f->goodsCount ? *f->goodsCount : 0.0)}) + QLatin1Char('\n') +

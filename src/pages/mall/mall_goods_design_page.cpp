@@ -6,6 +6,7 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "widgets/button/f_switch.h"
+#include "widgets/image/load_image.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
@@ -22,14 +23,19 @@ QFrame *divider() {
     return line;
 }
 
-// A square sketch of a picture: the placeholder in its middle.
-QWidget *sketch(const QString &name) {
+// A square sketch of a picture: the placeholder in its middle; a carousel's also shows its page
+// dots 20 above the lower edge.
+QWidget *sketch(const QString &name, bool pages = false) {
     auto *box = new QWidget();
     box->setObjectName(name);
     box->setMinimumHeight(200);
     auto *l = new QVBoxLayout(box);
-    QLabel *mark = plainLabel(QStringLiteral("▢"), textStyle(60, WidgetTheme::grey()));
-    l->addWidget(mark, 0, Qt::AlignCenter);
+    l->setContentsMargins(0, 0, 0, pages ? 20 : 0);
+    l->addStretch(1);
+    l->addWidget(new LoadAssetImage(QStringLiteral("mall/empty"), 80, 80), 0, Qt::AlignCenter);
+    l->addStretch(1);
+    if (pages)
+        l->addWidget(new LoadAssetImage(QStringLiteral("mall/pagination"), 80, 12), 0, Qt::AlignCenter);
     return box;
 }
 } // namespace mallgoodsdesign
@@ -83,7 +89,7 @@ QWidget *MallGoodsDesignPage::buildBody() {
     };
     const QColor grey = WidgetTheme::grey();
     col->addWidget(item(QStringLiteral("showSwiper"), text("货品轮播图片"), &MallGoodsData::showSwiper));
-    col->addWidget(mallgoodsdesign::sketch(QStringLiteral("swiperSketch")));
+    col->addWidget(mallgoodsdesign::sketch(QStringLiteral("swiperSketch"), true));
     auto *codeName = new QHBoxLayout();
     codeName->addWidget(item(QStringLiteral("showCode"), text("货品编号", true), &MallGoodsData::showCode));
     codeName->addWidget(item(QStringLiteral("showName"), text("货品名称", true), &MallGoodsData::showName));

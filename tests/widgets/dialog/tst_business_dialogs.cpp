@@ -631,19 +631,24 @@ private Q_SLOTS:
     }
 
     // A comma-decimal firm sees the cloud's price in its own notation and saves it as shown
-    // or as typed; the service gets the "." form.
+    // or as typed; the service gets the "." form ("2.5" was read as 25 under style 3 and
+    // refused under 4).
     void commaFirmPriceSaves_data() {
+        QTest::addColumn<int>("style");
         QTest::addColumn<QString>("typed"); // none: as opened
         QTest::addColumn<QString>("sentPrice");
-        QTest::newRow("as opened") << QString() << "2.5";
-        QTest::newRow("typed") << "0,8" << "0.8";
+        QTest::newRow("style 3, as opened") << 3 << QString() << "2.5";
+        QTest::newRow("style 4, as opened") << 4 << QString() << "2.5";
+        QTest::newRow("style 3, typed") << 3 << "0,8" << "0.8";
     }
     void commaFirmPriceSaves() {
+        QFETCH(int, style);
         QFETCH(QString, typed);
-        firmFormat().currencyStyle = 3;
+        const int was = firmFormat().currencyStyle;
+        firmFormat().currencyStyle = style;
         Currency::init();
-        const auto plain = qScopeGuard([] {
-            firmFormat() = FirmFormat{};
+        const auto restore = qScopeGuard([was] {
+            firmFormat().currencyStyle = was;
             Currency::init();
         });
         auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
@@ -654,7 +659,7 @@ private Q_SLOTS:
             typeInto(fieldOf("priceField"), typed);
         QTest::keyClick(focused(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 10000);
-        QVERIFY2(testenv::wait(std::move(task)), qPrintable(m_dialogs->toasts.join('|')));
+        QVERIFY2(testenv::wait(std::move(task)), qPrintable((m_dialogs->tips + m_dialogs->toasts).join('|')));
         const Json list = lastGoodsBody().value("price_list", Json::object());
         QVERIFY(list.is_object() && list.size() == 1);
         QTEST(QString::fromStdString(list.begin()->value("1", "")), "sentPrice");

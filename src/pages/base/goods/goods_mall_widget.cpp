@@ -245,19 +245,12 @@ QWidget *GoodsMallWidget::buildDetailList() {
     col->setContentsMargins(10, 0, 10, 0);
     const QList<ImgData> &images = m_model->detailImageList;
     if (images.isEmpty()) {
-        LoadImageParams ip;
-        ip.path = QStringLiteral("mall/empty");
-        ip.source = ImgSource::asset;
-        ip.width = 64;
-        ip.height = 64;
-        auto *picture = new LoadImage(ip);
-        picture->setObjectName(QStringLiteral("detailEmptyPicture"));
         ExIconButtonParams p;
-        p.child = picture;
+        p.child = new LoadAssetImage(QStringLiteral("mall/empty"), 64, 64);
         p.fillColor = WidgetTheme::scaffold();
         p.height = 200;
-        p.skipTraversal = false;
         p.onPressed = [this] { addDetailImages(); };
+        p.skipTraversal = false;
         auto *empty = new ExIconButton(p);
         empty->setObjectName(QStringLiteral("detailEmpty"));
         col->addWidget(empty);
