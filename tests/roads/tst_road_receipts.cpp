@@ -18,6 +18,7 @@
 #include "widgets/list/combo_selector.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_road_receipts {
@@ -243,6 +244,30 @@ private Q_SLOTS:
         roads::press(Qt::Key_Space);
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), open);
         QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), QString());
+    }
+
+    // The customer picked by keys while one of its look-ups answers late; another name is typed
+    // into the partner field meanwhile. The late answer rebuilds the head: the typing, the caret
+    // and the keys stay in the field, and Enter picks the second customer.
+    void typingAnotherCustomerOverALateAnswer_data() {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("totals late") << "report/account/total";
+        QTest::newRow("write-off list late") << "report/account/bill";
+    }
+    void typingAnotherCustomerOverALateAnswer() {
+        QFETCH(QString, late);
+        const auto closing = qScopeGuard([this] { m_app.closeScreens(); });
+        MoneyBillForm *form = openReceipt();
+        QVERIFY(form);
+        roads::retypePartnerWhileLate(m_app.server(), form, late, QStringLiteral("张记"), kCustomer,
+                                      QStringLiteral("李氏批"), QStringLiteral("李氏批发"));
+        if (QTest::currentTestFailed())
+            return;
+        // The write-off list last asked for is the second customer's.
+        QCOMPARE(form->bm->tp.id, std::optional<qint64>(3));
+        const QList<standin::Request> lists = m_app.server().requestsTo(QStringLiteral("report/account/bill"));
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(lists.last().queryValue(QStringLiteral("tp_id")).value_or(QString()), QStringLiteral("3"));
     }
 };
 

@@ -185,6 +185,27 @@ private Q_SLOTS:
         }
         QCOMPARE(roads::paidCents(bill), 14750);
     }
+
+    // The customer picked by keys while one of its look-ups answers late; another name is typed
+    // into the partner field meanwhile. The late answer rebuilds the head: the typing, the caret
+    // and the keys stay in the field, and Enter picks the second customer.
+    void typingAnotherCustomerOverALateAnswer_data() {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("address late") << "base/customer/address";
+        QTest::newRow("staff late") << "base/owner/list";
+        QTest::newRow("totals late") << "report/account/total";
+    }
+    void typingAnotherCustomerOverALateAnswer() {
+        QFETCH(QString, late);
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::retypePartnerWhileLate(m_app.server(), form, late, QStringLiteral("张记"), QStringLiteral("张记便利店"),
+                                      QStringLiteral("李氏批"), QStringLiteral("李氏批发"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(form->bm->tp.id, std::optional<qint64>(3));
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstRoadSales)

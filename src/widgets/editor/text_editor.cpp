@@ -381,6 +381,39 @@ void TextEditor::userEdited(const QString &newText) {
         m_p.onChanged(out);
 }
 
+TextEditor::Caret TextEditor::caret() const {
+    if (!m_line)
+        return {text()};
+    return {m_line->text(), m_line->cursorPosition(), m_line->selectionStart(), int(m_line->selectionLength())};
+}
+
+void TextEditor::takeKeyboard(const Caret &was, bool typed) {
+    QWidget *f = field();
+    if (!f)
+        return;
+    f->setFocus(Qt::OtherFocusReason);
+    if (!m_line)
+        return;
+    if (typed && m_line->text() != was.text)
+        replaceAsTyped(was.text);
+    const auto place = [this, was] {
+        if (!m_hasFocus || m_line->text() != was.text)
+            return;
+        if (was.selStart >= 0 && was.selLength > 0) {
+            // The caret stays at the end it was at.
+            if (was.cursor == was.selStart)
+                m_line->setSelection(was.selStart + was.selLength, -was.selLength);
+            else
+                m_line->setSelection(was.selStart, was.selLength);
+        } else {
+            m_line->setCursorPosition(was.cursor);
+        }
+    };
+    place();
+    // Once more after the selection the focus makes a turn later.
+    QTimer::singleShot(0, this, place);
+}
+
 void TextEditor::replaceAsTyped(const QString &text) {
     if (m_p.readOnly || text == m_lastText)
         return;

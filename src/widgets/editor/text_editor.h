@@ -135,6 +135,18 @@ public:
     static QString filterNumber(const QString &text, const QString &decimalChar, int places, bool sign);
 
     QString text() const;
+    // Where the user left a one-line field: its text, caret and selection (start -1: none).
+    struct Caret {
+        QString text;
+        int cursor = 0;
+        int selStart = -1;
+        int selLength = 0;
+    };
+    Caret caret() const;
+    // A field built again in place of one that held the keyboard: takes the focus and the
+    // caret and selection as they were (not the selection a focus makes); with `typed`, the
+    // old text too, as the user's edit.
+    void takeKeyboard(const Caret &was, bool typed);
     // Puts a text in place of the field's as the user's edit (a paste button): through the
     // length limit and the number or the caller's formatters, reported by onChanged.
     void replaceAsTyped(const QString &text);

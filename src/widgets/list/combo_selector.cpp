@@ -122,6 +122,8 @@ void ComboSelector::setText(const std::optional<QString> &text) {
         m_editor->controller()->setText(t);
 }
 
+bool ComboSelector::typing() const { return m_editor->text() != m_p.text.value_or(QString()); }
+
 QCoro::Task<void> ComboSelector::loadList(bool reset) {
     if (!reset && (m_loading || m_finished))
         co_return;
@@ -408,7 +410,8 @@ void ComboSelector::choose(const Json &row) {
     closePopup();
     if (QWidget *f = QApplication::focusWidget(); f && (f == m_editor->field() || isAncestorOf(f)))
         f->clearFocus();
-    m_editor->controller()->setText(selector::textOf(row, QStringLiteral("name")));
+    m_p.text = selector::textOf(row, QStringLiteral("name"));
+    m_editor->controller()->setText(*m_p.text);
     if (m_p.onSelected)
         m_p.onSelected(row);
 }

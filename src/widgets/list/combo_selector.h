@@ -55,6 +55,8 @@ public:
 
     // The owner shows another choice: the field takes the text when it differs.
     void setText(const std::optional<QString> &text);
+    // The field holds text the user typed over the choice (a search not chosen yet).
+    bool typing() const;
 
     // Loads the next page; reset starts at page 1 and reads the pinned rows again.
     QCoro::Task<void> loadList(bool reset);

@@ -18,9 +18,11 @@
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_selector.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/list/combo_selector.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
@@ -153,6 +155,25 @@ void BillFormState::rebuildHead()
     if (m_headerRow)
         old = m_headerRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     const int focused = billFormFocusedIndex(old);
+    // The field typed in is found again by its place in its control: the keys typed into it
+    // and not chosen yet (a partner being searched) stay, with the caret.
+    int typingAt = -1;
+    TextEditor::Caret caret;
+    bool typed = false;
+    if (focused >= 0) {
+        const QList<TextEditor *> editors = old[focused]->findChildren<TextEditor *>();
+        for (int i = 0; i < editors.size() && typingAt < 0; ++i) {
+            if (!editors[i]->fieldHasFocus())
+                continue;
+            typingAt = i;
+            caret = editors[i]->caret();
+            for (QWidget *p = editors[i]->parentWidget(); p && p != old[focused]->parentWidget(); p = p->parentWidget())
+                if (auto *combo = qobject_cast<ComboSelector *>(p)) {
+                    typed = combo->typing() && !caret.text.isEmpty();
+                    break;
+                }
+        }
+    }
     auto *head = new QWidget(this);
     auto *hl = new QVBoxLayout(head);
     hl->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +199,13 @@ void BillFormState::rebuildHead()
     m_layout->insertWidget(0, head);
     if (isVisible())
         head->show(); // at once, so that the focus can move into it
-    if (focused >= 0 && focused < headers.size())
-        billFormFocusInto(headers[focused]);
+    if (focused >= 0 && focused < headers.size() && headers[focused]) {
+        const QList<TextEditor *> editors = headers[focused]->findChildren<TextEditor *>();
+        if (typingAt >= 0 && typingAt < editors.size())
+            editors[typingAt]->takeKeyboard(caret, typed);
+        else
+            billFormFocusInto(headers[focused]);
+    }
     orderTabChain();
 }
 
@@ -191,7 +217,11 @@ void BillFormState::focusAfterHeadPick(std::function<void()> focus)
             return;
         QWidget *f = QApplication::focusWidget();
         auto *partner = headerRow() ? headerRow()->findChild<PartnerSelector *>() : nullptr;
-        if (f && isAncestorOf(f) && !(partner && (f == partner || partner->isAncestorOf(f))))
+        const bool inPartner = f && partner && (f == partner || partner->isAncestorOf(f));
+        // Another partner being typed keeps the keyboard.
+        if (inPartner && partner->selector() && partner->selector()->typing())
+            return;
+        if (f && isAncestorOf(f) && !inPartner)
             return;
         focus();
     });

@@ -73,6 +73,59 @@ void pickPartner(standin::Server &server, BillFormState *form, const QString &ty
     QTRY_VERIFY_WITH_TIMEOUT(bill && bill->bm->tp.name == name, 10000);
 }
 
+void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const QString &latePath,
+                            const QString &firstTyped, const QString &first, const QString &typed,
+                            const QString &second) {
+    QVERIFY(form);
+    QPointer<BillFormState> bill(form);
+    const auto selector = [bill]() -> ComboSelector * {
+        auto *c = bill ? bill->findChild<PartnerSelector *>() : nullptr;
+        return c && c->isVisible() ? c->selector() : nullptr;
+    };
+    QVERIFY(settle(server));
+    server.addFault({.kind = standin::Fault::Kind::Stall, .path = latePath, .delayMs = 0});
+    pickPartner(server, form, firstTyped, first);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(server.heldAnswers(), 1, 10000);
+    // Back into the field: the name is selected and typed over, not yet chosen.
+    QTRY_VERIFY(selector());
+    if (focused() != selector()->editor()->field())
+        click(selector()->editor()->field());
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(selector()->editor()->field()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(typed);
+    const auto line = [&] { return selector() ? qobject_cast<QLineEdit *>(selector()->editor()->field()) : nullptr; };
+    QTRY_VERIFY(line() && line()->text() == typed);
+    QVERIFY(server.heldAnswers() == 1);
+    const QPointer<ComboSelector> before = selector();
+    server.releaseStalled();
+    QVERIFY(settle(server));
+    QVERIFY(bill);
+    // The head was built again over the late answers; the typing stayed in the new field.
+    QVERIFY2(!before, "the head was not rebuilt by the late answers");
+    QCOMPARE(bill->bm->tp.name, std::optional<QString>(first));
+    QVERIFY(line());
+    QCOMPARE(line()->text(), typed);
+    QCOMPARE(focused(), static_cast<QWidget *>(line()));
+    QCOMPARE(line()->cursorPosition(), int(typed.size()));
+    QVERIFY(!line()->hasSelectedText());
+    // The typed text is searched in the new field; Enter takes its one match.
+    const bool searched = QTest::qWaitFor([&] {
+        return selector() && selector()->searchText() == typed && !selector()->loading() && selector()->rows().size() == 1;
+    }, 10000);
+    QVERIFY2(searched, qPrintable(selector() ? QStringLiteral("searched '%1', loading %2, %3 rows, popup %4")
+                                                   .arg(selector()->searchText())
+                                                   .arg(selector()->loading())
+                                                   .arg(selector()->rows().size())
+                                                   .arg(selector()->popupOpen())
+                                             : QStringLiteral("no field")));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(bill && bill->bm->tp.name == second, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(selector() && selector()->editor()->text() == second, 10000);
+    QVERIFY(settle(server));
+}
+
 void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
                    const QString &qty, const QString &price) {
     LatticeGrid *grid = goodsGrid(form);

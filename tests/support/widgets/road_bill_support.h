@@ -26,6 +26,13 @@ QString billTotalShown(GoodsBillForm *form);
 // (a goods bill, a receipt or payment) and taking the first row the list offers by Down and Enter;
 // QVERIFY that the bill then names it.
 void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name);
+// Picks `first` (pickPartner) while the first answer to latePath is held; with it still out,
+// clicks back into the partner field and types `typed` over the name. The held answer then
+// lands while the field holds the typing: QVERIFY that the text, the caret and the focus are
+// still there (the head is rebuilt meanwhile) and that Enter then picks `second`.
+void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const QString &latePath,
+                            const QString &firstTyped, const QString &first, const QString &typed,
+                            const QString &second);
 // Types a goods into the entry row's "code" or "name" cell, takes the type-ahead's first offer by
 // Down and Enter, types the quantity and, when given, the price over the offered one.
 void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
