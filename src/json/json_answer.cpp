@@ -178,8 +178,10 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
     return readCode<NlohmannSource>(&answer, head, error) && readMessage<NlohmannSource>(&answer, head, error);
 }
 
+static_assert(std::size_t(kJsonAnswerRoom) >= simdjson::SIMDJSON_PADDING);
+
 bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
-                    QString *error) {
+                    QString *error, qsizetype room) {
     std::string_view text(bytes.data(), std::size_t(bytes.size()));
     // nlohmann's reader skips a byte-order mark; simdjson's takes it for a syntax error.
     std::string_view body = text;
@@ -211,7 +213,7 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
         simdjson::dom::element root;
         simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
         if (!failed)
-            failed = parser.parse(body.data(), body.size(), true).get(root);
+            failed = parser.parse(body.data(), body.size(), room < kJsonAnswerRoom).get(root);
         if (!failed) {
             const bool read = readAnswer<SimdSource>(root, head, desc, record, error);
             if (budget.exceeded())
