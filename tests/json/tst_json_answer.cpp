@@ -295,6 +295,22 @@ void TestJsonAnswer::longAnswer() {
     QVERIFY2(bad.message->endsWith(QLatin1String("at GoodsListEntity.data[9876].whse_list[1]")), qPrintable(*bad.message));
     // A short answer after a long one reads as before.
     QVERIFY(BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":[]})").isSuccess());
+
+    // Past 16 MiB the parser's index is given back before the records are read from the tree:
+    // read both ways, twice (the index grows again), the rows are whole.
+    const QByteArray longest = R"({"retCode":0,"msg":"成功","data":)" + goodsRows(100000) + "}";
+    QVERIFY(longest.size() > 16 * 1024 * 1024);
+    for (int round = 0; round < 2; ++round) {
+        const auto [copied, inPlace] = bothWays<GoodsListEntity>(longest);
+        for (const auto *l : {&copied, &inPlace}) {
+            QVERIFY(l->isSuccess() && l->data);
+            QCOMPARE(l->message, std::optional<QString>(QStringLiteral("成功")));
+            QCOMPARE(l->data->data.size(), 100000);
+            QCOMPARE(l->data->data.at(99999).whseList->first().whseName, QStringLiteral("总仓"));
+            QCOMPARE(l->data->data.at(99999).name, QStringLiteral("矿泉水99999"));
+        }
+    }
+    QVERIFY(BaseEntity<GoodsListEntity>::decode(body).isSuccess());
 }
 
 void TestJsonAnswer::answersOnSeveralThreads() {
