@@ -2,7 +2,8 @@
 // The figures of an answer-decoding benchmark, shared by bench_goods_list_decode and
 // bench_stock_report_decode. Run pinned to one core, the way the figures are quoted:
 //   taskset -c 0 build/release/bin/bench_goods_list_decode
-// In one run, for the same bytes: BaseEntity<Entity>::decode beside simdjson's own DOM parse
+// In one run, for the same bytes (held as the transport hands them, with room after them):
+// BaseEntity<Entity>::decode beside simdjson's own DOM parse
 // (parser reused, as simdjson advises), the first decode in a fresh process and the best of
 // several, "data" first and last in the envelope, the growth from 20,000 to 80,000 rows, and the
 // peak RSS of a fresh process decoding 100,000 rows beside the heap its records hold. Every time
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -98,6 +100,27 @@ inline std::string readFile(const std::string &path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An answer's bytes as the transport hands them to the decoder: zeroed room after them
+// (kJsonAnswerRoom), so they are parsed in place.
+inline QByteArray withRoom(std::string_view text) {
+    QByteArray bytes(qsizetype(text.size()) + kJsonAnswerRoom, Qt::Uninitialized);
+    std::memcpy(bytes.data(), text.data(), text.size());
+    std::memset(bytes.data() + text.size(), 0, std::size_t(kJsonAnswerRoom));
+    bytes.resize(qsizetype(text.size()));
+    return bytes;
+}
+
+// A file read straight into such bytes (one buffer, no second copy of the text).
+inline QByteArray readAnswerFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = std::max<std::streamoff>(in.tellg(), 0);
+    in.seekg(0);
+    QByteArray bytes(qsizetype(size) + kJsonAnswerRoom, '\0');
+    in.read(bytes.data(), size);
+    bytes.resize(qsizetype(in.gcount()));
+    return bytes;
+}
+
 inline std::string tempFile(const std::string &name, const std::string &text) {
     const char *dir = std::getenv("TMPDIR");
     const std::string path =
@@ -138,12 +161,13 @@ template <class Entity> struct Bench {
     std::function<std::string(int rows, bool dataFirst)> makeAnswer;
     std::function<qsizetype(const Entity &)> rowsOf;
 
-    qsizetype decodeRows(const std::string &text) const {
-        const auto e = BaseEntity<Entity>::decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    qsizetype decodeRows(const QByteArray &text) const {
+        const auto e = BaseEntity<Entity>::decode(text);
         return e.data ? rowsOf(*e.data) : -1;
     }
 
-    Timing decodeMs(const std::string &text, int runs, qsizetype expected) const {
+    Timing decodeMs(const std::string &answer, int runs, qsizetype expected) const {
+        const QByteArray text = withRoom(answer);
         qsizetype rows = 0;
         const Timing ms = bestTiming(runs, [&] { rows = decodeRows(text); });
         if (rows != expected) {
@@ -173,7 +197,7 @@ template <class Entity> struct Bench {
     // RSS (kB) and the heap the records hold (kB).
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
-        const std::string text = readFile(argv[2]);
+        const QByteArray text = readAnswerFile(argv[2]);
         if (mode == "--first") {
             qsizetype rows = 0;
             const Timing ms = bestTiming(1, [&] { rows = decodeRows(text); });
@@ -182,8 +206,7 @@ template <class Entity> struct Bench {
         }
         if (mode == "--rss" && argc > 3) {
             const std::size_t before = heapInUse();
-            const QByteArrayView bytes(text.data(), qsizetype(text.size()));
-            const auto e = BaseEntity<Entity>::decode(bytes);
+            const auto e = BaseEntity<Entity>::decode(text);
             // A short answer after it: the parser gives back its buffers, and what the heap
             // holds beyond the text is the records.
             (void)BaseEntity<Entity>::decode(QByteArrayView("{}"));

@@ -149,9 +149,15 @@ bool readAnswer(typename Src::Value answer, JsonAnswerHead &head, const JsonReco
 // or by a reader inside another answer) gets a parser of its own, freed when it is read.
 constexpr std::size_t kSmallestBuffers = 64 * 1024;
 
+// A long answer's structural index (4 bytes per byte of text) is given back once its tree is
+// built, before the records are made from the tree, so it is not held beside them. Shorter
+// answers keep it for the next one.
+constexpr std::size_t kIndexKeptUpTo = 16 * 1024 * 1024;
+
 struct KeptParser {
     std::mutex lock;
     simdjson::dom::parser parser;
+    std::size_t treeSizedFor = 0; // the longest text its tree's buffers took (they stay when the index goes)
 };
 
 KeptParser &keptParser() {
@@ -159,11 +165,14 @@ KeptParser &keptParser() {
     return kept;
 }
 
-simdjson::dom::parser &fitted(simdjson::dom::parser &parser, std::size_t size) {
+simdjson::dom::parser &fitted(KeptParser &kept, std::size_t size) {
     const std::size_t wanted = std::max(size, kSmallestBuffers);
-    if (parser.capacity() > 4 * wanted)
-        parser = simdjson::dom::parser();
-    return parser;
+    if (std::max(kept.parser.capacity(), kept.treeSizedFor) > 4 * wanted) {
+        kept.parser = simdjson::dom::parser();
+        kept.treeSizedFor = 0;
+    }
+    kept.treeSizedFor = std::max(kept.treeSizedFor, size);
+    return kept.parser;
 }
 
 simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
@@ -178,8 +187,10 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
     return readCode<NlohmannSource>(&answer, head, error) && readMessage<NlohmannSource>(&answer, head, error);
 }
 
+static_assert(std::size_t(kJsonAnswerRoom) >= simdjson::SIMDJSON_PADDING);
+
 bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
-                    QString *error) {
+                    QString *error, qsizetype room) {
     std::string_view text(bytes.data(), std::size_t(bytes.size()));
     // nlohmann's reader skips a byte-order mark; simdjson's takes it for a syntax error.
     std::string_view body = text;
@@ -192,7 +203,7 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
     if (!holding)
         kept = std::unique_lock(keptParser().lock, std::try_to_lock);
     std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser &parser = kept.owns_lock() ? fitted(keptParser().parser, body.size()) : own.emplace();
+    simdjson::dom::parser &parser = kept.owns_lock() ? fitted(keptParser(), body.size()) : own.emplace();
     const bool held = kept.owns_lock();
     if (held)
         holding = true;
@@ -211,8 +222,13 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
         simdjson::dom::element root;
         simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
         if (!failed)
-            failed = parser.parse(body.data(), body.size(), true).get(root);
+            failed = parser.parse(body.data(), body.size(), room < kJsonAnswerRoom).get(root);
         if (!failed) {
+            if (body.size() > kIndexKeptUpTo) {
+                // The tree stays; should the small index fail, the next answer's prepare asks again.
+                [[maybe_unused]] const simdjson::error_code given =
+                    parser.allocate(kSmallestBuffers, std::size_t(kJsonMaxDepth));
+            }
             const bool read = readAnswer<SimdSource>(root, head, desc, record, error);
             if (budget.exceeded())
                 return overBudget();

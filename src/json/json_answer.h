@@ -7,6 +7,10 @@
 #include <QByteArrayView>
 #include <optional>
 
+// The zeroed room an answer's bytes may have after them (still their own allocation): with it,
+// the text is parsed where it lies; without it, the parser first copies the whole text.
+constexpr qsizetype kJsonAnswerRoom = 64;
+
 struct JsonRecordDesc;
 
 // The code (from "retCode", else "code") and message (from "msg", else "message") of an answer.
@@ -32,6 +36,7 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
 // truncated, not UTF-8, nested deeper than kJsonMaxDepth), no object, its head is of the wrong
 // kind or the record's reader fails (that failure also logs its one line); false with
 // head.overBudget when the records and trees it builds would pass its budget, 8 times its
-// bytes and at least 32 MiB (the read stops before that memory is taken). Never throws.
+// bytes and at least 32 MiB (the read stops before that memory is taken). room: the bytes the
+// text's allocation holds after it, readable (kJsonAnswerRoom or more: no copy). Never throws.
 bool jsonReadAnswer(QByteArrayView text, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
-                    QString *error);
+                    QString *error, qsizetype room = 0);

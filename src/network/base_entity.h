@@ -11,7 +11,10 @@
 #include "json/json_convert.h"
 #include "network/error_handle.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+
+#include <concepts>
 
 template <class T> struct BaseEntity {
     std::optional<qint64> code;
@@ -38,9 +41,17 @@ template <class T> struct BaseEntity {
     // Decodes an answer body: the envelope, or the error envelope (-1001 with the reason) when the
     // text is no JSON object or cannot be read. keepRawMap: also keep the answer as rawMap.
     // Never throws.
-    static BaseEntity decode(QByteArrayView body, bool keepRawMap = false);
+    static BaseEntity decode(QByteArrayView body, bool keepRawMap = false) { return decode(body, 0, keepRawMap); }
+    // ... of a body as the transport hands it: the room left after its bytes spares the parser
+    // a copy of the whole text (kJsonAnswerRoom).
+    template <class B>
+    requires std::same_as<B, QByteArray>
+    static BaseEntity decode(const B &body, bool keepRawMap = false) {
+        return decode(QByteArrayView(body), body.capacity() - body.size(), keepRawMap);
+    }
 
 private:
+    static BaseEntity decode(QByteArrayView body, qsizetype room, bool keepRawMap);
     static BaseEntity failed(const QString &error, const JsonAnswerHead &head) {
         BaseEntity out(error);
         out.overBudget = head.overBudget;
@@ -82,21 +93,22 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json ans
     return out;
 }
 
-template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, bool keepRawMap) {
+template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, qsizetype room, bool keepRawMap) {
     QString error;
     JsonAnswerHead head;
     BaseEntity out;
     if constexpr (JsonRecord<T>) {
         Json raw;
         out.data.emplace();
-        if (!jsonReadAnswer(body, head, &JsonRecordTraits<T>::desc, &*out.data, keepRawMap ? &raw : nullptr, &error))
+        if (!jsonReadAnswer(body, head, &JsonRecordTraits<T>::desc, &*out.data, keepRawMap ? &raw : nullptr, &error,
+                            room))
             return failed(error, head);
         if (keepRawMap)
             out.rawMap = std::move(raw);
     } else {
         static_assert(std::is_same_v<T, QString> || std::is_same_v<T, Json>, "BaseEntity of a record, Json or QString");
         Json answer;
-        if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error))
+        if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error, room))
             return failed(error, head);
         if constexpr (std::is_same_v<T, QString>)
             out.data = jsonText(answer);

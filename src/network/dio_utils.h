@@ -210,7 +210,7 @@ template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body,
     BaseEntity<T> entity;
     ExceptionHandle::errorMap(); // built here, in the language of this thread's users
     co_await _offThread(body.size(), [&entity, &body, &url] {
-        entity = BaseEntity<T>::decode(QByteArrayView(body));
+        entity = BaseEntity<T>::decode(body);
         _makeFit(entity, url);
         // The parsed tree is not handed on: it goes here rather than on the caller's thread.
         entity.rawMap.reset();

@@ -1,5 +1,6 @@
 #include "network/http_transport.h"
 
+#include "json/json_answer.h"
 #include "network/json_writer.h"
 #include "util/service_config.h"
 
@@ -14,9 +15,25 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// The reply's body with zeroed room after its bytes, so the answer reader parses it in place
+// instead of copying the whole text first (kJsonAnswerRoom).
+QByteArray bodyOf(QNetworkReply *reply) {
+    const qint64 available = std::max<qint64>(reply->bytesAvailable(), 0);
+    QByteArray body(qsizetype(available) + kJsonAnswerRoom, Qt::Uninitialized);
+    const qint64 got = std::max<qint64>(available > 0 ? reply->read(body.data(), available) : 0, 0);
+    std::memset(body.data() + got, 0, std::size_t(kJsonAnswerRoom));
+    body.resize(qsizetype(got)); // shrinking keeps the allocation
+    if (reply->bytesAvailable() > 0)
+        body += reply->readAll();
+    return body;
+}
+
 struct State {
     QPointer<QNetworkAccessManager> main;
     QPointer<QNetworkAccessManager> refresh;
@@ -271,7 +288,7 @@ QCoro::Task<NetOutcome> HttpTransport::send(QNetworkAccessManager *client, Reque
     } else if (status.isValid() && status.toInt() > 0) {
         out.kind = NetOutcome::Kind::answer;
         out.status = status.toInt();
-        out.body = reply->readAll();
+        out.body = bodyOf(reply);
     } else {
         out.failure = ExceptionHandle::failureOf(reply->error(), reply->errorString());
     }

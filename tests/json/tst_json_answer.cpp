@@ -42,6 +42,22 @@ bool sameTree(const Json &a, const Json &b) {
     return a == b;
 }
 
+// The bytes as the transport hands them: zeroed room after them, so they are parsed in place.
+QByteArray roomy(const QByteArray &body) {
+    QByteArray out(body.size() + kJsonAnswerRoom, '\0');
+    std::memcpy(out.data(), body.constData(), std::size_t(body.size()));
+    out.resize(body.size());
+    return out;
+}
+
+// The same body read twice: from a bare view (the parser copies it first) and in place.
+template <class T> std::pair<BaseEntity<T>, BaseEntity<T>> bothWays(const QByteArray &body, bool keepRawMap = false) {
+    const QByteArray inPlace = roomy(body);
+    if (inPlace.capacity() - inPlace.size() < kJsonAnswerRoom)
+        qFatal("no room after the bytes");
+    return {BaseEntity<T>::decode(QByteArrayView(body), keepRawMap), BaseEntity<T>::decode(inPlace, keepRawMap)};
+}
+
 QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
 
 // The same answer read the other way: nlohmann's tree, then the same record reader on it.
@@ -117,12 +133,14 @@ void TestJsonAnswer::treesAsNlohmann_data() {
 void TestJsonAnswer::treesAsNlohmann() {
     QFETCH(QByteArray, value);
     const QByteArray body = R"({"v":)" + value + "}";
-    const auto e = BaseEntity<Json>::decode(body);
-    QVERIFY2(!e.unreadable, qPrintable(e.message.value_or(QString())));
     const Json reference = Json::parse(body.toStdString(), nullptr, false);
     QVERIFY(!reference.is_discarded());
-    QVERIFY2(sameTree(*e.rawMap, reference), jsonDump(*e.rawMap).c_str());
-    QVERIFY(sameTree(*e.data, reference));
+    const auto [copied, inPlace] = bothWays<Json>(body);
+    for (const auto *e : {&copied, &inPlace}) {
+        QVERIFY2(!e->unreadable, qPrintable(e->message.value_or(QString())));
+        QVERIFY2(sameTree(*e->rawMap, reference), jsonDump(*e->rawMap).c_str());
+        QVERIFY(sameTree(*e->data, reference));
+    }
 }
 
 void TestJsonAnswer::refusedAsNlohmann_data() {
@@ -147,6 +165,8 @@ void TestJsonAnswer::refusedAsNlohmann_data() {
     QTest::newRow("latin-1 text") << QByteArray("{\"msg\":\"caf\xe9\"}") << false << QStringLiteral("UTF-8");
     QTest::newRow("unclosed") << QByteArray(R"({"a":[1,2)") << false << parse;
     QTest::newRow("truncated") << QByteArray(R"({"retCode":0,"data":[{"id":)") << false << parse;
+    QTest::newRow("cut in a number") << QByteArray(R"({"retCode":0,"data":[{"id":12)") << false << parse;
+    QTest::newRow("cut in a text") << QByteArray(R"({"retCode":0,"msg":"成)") << false << parse;
     QTest::newRow("too deep") << (QByteArray(R"({"a":)") + nested(kJsonMaxDepth) + "}") << false
                               << QStringLiteral("nesting deeper than 512");
     QTest::newRow("far too deep") << QByteArray(100000, '[') << false << QStringLiteral("nesting deeper than 512");
@@ -162,17 +182,20 @@ void TestJsonAnswer::refusedAsNlohmann() {
     QFETCH(bool, valid);
     QFETCH(QString, message);
     testenv::LogCapture log;
-    const auto e = BaseEntity<GoodsListEntity>::decode(body, true);
     const Json reference = parseJson(QByteArrayView(body)); // nlohmann, with the depth limit
     QCOMPARE(!reference.is_discarded(), valid);
-    QCOMPARE(e.unreadable, !valid);
-    if (valid) {
-        QVERIFY(e.isSuccess() && e.data && e.rawMap);
-        QVERIFY(sameTree(*e.rawMap, reference));
-    } else {
-        QCOMPARE(e.code, std::optional<qint64>(-1001));
-        QVERIFY(!e.data && !e.rawMap);
-        QVERIFY2(e.message && e.message->contains(message), qPrintable(e.message.value_or(QString())));
+    const auto [copied, inPlace] = bothWays<GoodsListEntity>(body, true);
+    QCOMPARE(inPlace.message, copied.message);
+    for (const auto *e : {&copied, &inPlace}) {
+        QCOMPARE(e->unreadable, !valid);
+        if (valid) {
+            QVERIFY(e->isSuccess() && e->data && e->rawMap);
+            QVERIFY(sameTree(*e->rawMap, reference));
+        } else {
+            QCOMPARE(e->code, std::optional<qint64>(-1001));
+            QVERIFY(!e->data && !e->rawMap);
+            QVERIFY2(e->message && e->message->contains(message), qPrintable(e->message.value_or(QString())));
+        }
     }
 }
 
@@ -195,8 +218,16 @@ void TestJsonAnswer::recordsAsFromTree_data() {
 void TestJsonAnswer::recordsAsFromTree() {
     QFETCH(QByteArray, body);
     testenv::LogCapture log;
-    const auto direct = BaseEntity<GoodsListEntity>::decode(body);
+    const auto direct = BaseEntity<GoodsListEntity>::decode(QByteArrayView(body));
     const QStringList directLog = log.lines();
+    log.clear();
+    // Read in place (room after the bytes): the same records, message and log lines.
+    const auto inPlace = BaseEntity<GoodsListEntity>::decode(roomy(body));
+    QCOMPARE(log.lines(), directLog);
+    QCOMPARE(inPlace.unreadable, direct.unreadable);
+    QCOMPARE(inPlace.code, direct.code);
+    QCOMPARE(inPlace.message, direct.message);
+    QCOMPARE(written(inPlace.data), written(direct.data));
     log.clear();
     QString error;
     const auto tree = viaTree<GoodsListEntity>(body, &error);
@@ -264,6 +295,22 @@ void TestJsonAnswer::longAnswer() {
     QVERIFY2(bad.message->endsWith(QLatin1String("at GoodsListEntity.data[9876].whse_list[1]")), qPrintable(*bad.message));
     // A short answer after a long one reads as before.
     QVERIFY(BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":[]})").isSuccess());
+
+    // Past 16 MiB the parser's index is given back before the records are read from the tree:
+    // read both ways, twice (the index grows again), the rows are whole.
+    const QByteArray longest = R"({"retCode":0,"msg":"成功","data":)" + goodsRows(100000) + "}";
+    QVERIFY(longest.size() > 16 * 1024 * 1024);
+    for (int round = 0; round < 2; ++round) {
+        const auto [copied, inPlace] = bothWays<GoodsListEntity>(longest);
+        for (const auto *l : {&copied, &inPlace}) {
+            QVERIFY(l->isSuccess() && l->data);
+            QCOMPARE(l->message, std::optional<QString>(QStringLiteral("成功")));
+            QCOMPARE(l->data->data.size(), 100000);
+            QCOMPARE(l->data->data.at(99999).whseList->first().whseName, QStringLiteral("总仓"));
+            QCOMPARE(l->data->data.at(99999).name, QStringLiteral("矿泉水99999"));
+        }
+    }
+    QVERIFY(BaseEntity<GoodsListEntity>::decode(body).isSuccess());
 }
 
 void TestJsonAnswer::answersOnSeveralThreads() {
