@@ -2,6 +2,7 @@
 
 #include "model/unit_model.h"
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -38,14 +39,10 @@ UnitEditState::UnitEditState(InfoAction action, const UnitData &given) : m_actio
     }
 }
 
-QString UnitEditState::rateText(double rate) { return Decimal::fromDouble(rate).toString(); }
+// The rate field reads and shows the firm's notation ("1,5" in a comma-decimal firm).
+QString UnitEditState::rateText(double rate) { return TypedNumber::editText(Decimal::fromDouble(rate), -1); }
 
-double UnitEditState::readRate(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    const Decimal d = Decimal::parse(plain);
-    return d.isValid() ? d.toDouble() : 0;
-}
+double UnitEditState::readRate(const QString &text) { return TypedNumber::read(text, false).value_or(0); }
 
 void UnitEditState::setName(const QString &text) {
     name = text;
