@@ -6,6 +6,7 @@
 #include "util/firm_format.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
 
@@ -179,9 +180,9 @@ PrintRowPtr LayoutRun::subtotalRow() const {
             for (const auto &r : placed) {
                 if (i >= r->cells.size() || r->cells[i]->field.pivotKey != QStringLiteral("sum"))
                     continue;
-                QString text = r->cells[i]->fullText.trimmed();
-                text.remove(u',');
-                const Decimal v = Decimal::parse(text);
+                // The cell shows the amount in the firm's money format: group marks and
+                // decimal mark by its currency style.
+                const Decimal v = TypedNumber::parse(r->cells[i]->fullText.trimmed(), true);
                 if (v.isValid())
                     sum += v;
             }

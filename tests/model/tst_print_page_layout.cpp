@@ -4,6 +4,7 @@
 #include "model/print_bill_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -164,12 +165,21 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("border");
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("borderedBefore");
-        QTest::newRow("35 x 0.1") << 0.1 << "3.5" << qint64(3) << 3 << false;
-        QTest::newRow("35 x 1.15") << 1.15 << "40.25" << qint64(3) << 3 << false;
-        QTest::newRow("zero") << 0.0 << "" << qint64(3) << 3 << false;
+        QTest::addColumn<int>("style");
+        QTest::newRow("35 x 0.1") << 0.1 << "3.5" << qint64(3) << 3 << false << 0;
+        QTest::newRow("35 x 1.15") << 1.15 << "40.25" << qint64(3) << 3 << false << 0;
+        QTest::newRow("zero") << 0.0 << "" << qint64(3) << 3 << false << 0;
         // Borderless: the page's own lines at 1 each ("" here: their count).
-        QTest::newRow("borderless, first of the run") << 1.0 << "" << qint64(0) << 3 << false;
-        QTest::newRow("borderless 5 after bordered 3") << 1.0 << "" << qint64(0) << 5 << true;
+        QTest::newRow("borderless, first of the run") << 1.0 << "" << qint64(0) << 3 << false << 0;
+        QTest::newRow("borderless 5 after bordered 3") << 1.0 << "" << qint64(0) << 5 << true << 0;
+        // The lines print in the firm's money format, and the subtotal reads them in it.
+        QTest::newRow("style 1, grouped") << 1234.565 << "43,209.95" << qint64(3) << 3 << false << 1;
+        QTest::newRow("style 3, comma decimals") << 1.15 << "40,25" << qint64(3) << 3 << false << 3;
+        QTest::newRow("style 3, grouped") << 1234.565 << "43.209,95" << qint64(3) << 3 << false << 3;
+        QTest::newRow("style 4, grouped") << 1234.565 << QString::fromUtf8("43\u00A0209,95") << qint64(3) << 3
+                                          << false << 4;
+        QTest::newRow("style 5, grouped") << 1234.565 << QString::fromUtf8("43\u2019209.95") << qint64(3) << 3
+                                          << false << 5;
     }
     void subtotals() {
         QFETCH(double, amount);
@@ -177,6 +187,13 @@ private Q_SLOTS:
         QFETCH(qint64, border);
         QFETCH(int, columns);
         QFETCH(bool, borderedBefore);
+        QFETCH(int, style);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
         if (borderedBefore) {
             BillSetup before;
             before.mode = 3;

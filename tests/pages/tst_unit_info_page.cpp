@@ -129,8 +129,27 @@ private Q_SLOTS:
     }
 
     // The goods editor's "add a unit": a new multi-package unit typed in the page comes back
-    // to it as the stored unit; the name fills the first row with the rate 1.
+    // to it as the stored unit; the name fills the first row with the rate 1. The rate is typed
+    // in the firm's notation.
+    void goodsEditorAddsPackageUnit_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("style 0") << 0 << "20" << 20.0;
+        QTest::newRow("style 1, decimals") << 1 << "2.5" << 2.5;
+        QTest::newRow("style 3, comma decimals") << 3 << "2,5" << 2.5;
+        QTest::newRow("style 4, comma decimals") << 4 << "0,5" << 0.5;
+    }
     void goodsEditorAddsPackageUnit() {
+        QFETCH(int, style);
+        QFETCH(QString, typed);
+        QFETCH(double, rate);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
         auto result = openThroughGoodsEditor(std::nullopt, InfoAction::ADD);
         UnitInfoPage *page = nullptr;
         QTRY_VERIFY((page = openedUnitPage()));
@@ -141,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(fieldsNamed(page, QStringLiteral("rowRate")).value(0)->text(), QStringLiteral("1"));
         QVERIFY(!fieldsNamed(page, QStringLiteral("rowRate")).value(0)->isEnabled());
         typeInto(fieldsNamed(page, QStringLiteral("rowName")).value(1), QStringLiteral("盒"));
-        typeInto(fieldsNamed(page, QStringLiteral("rowRate")).value(1), QStringLiteral("20"));
+        typeInto(fieldsNamed(page, QStringLiteral("rowRate")).value(1), typed);
         page->save();
         const QList<UnitData> back = testenv::wait(std::move(result));
         QCOMPARE(back.size(), 1);
@@ -149,8 +168,11 @@ private Q_SLOTS:
         QVERIFY(back[0].id.value_or(0) > 0);
         const Json body = lastBody(QStringLiteral("POST"));
         QCOMPARE(body["unit_type"], Json(3));
-        QCOMPARE(body["spec_list"], Json::parse(R"([{"id": null, "name": "包", "rate": 1.0, "sort_id": 1},
-                                                     {"id": null, "name": "盒", "rate": 20.0, "sort_id": 2}])"));
+        Json lines = body["spec_list"];
+        QCOMPARE(lines[1]["rate"].get<double>(), rate);
+        lines[1].erase("rate");
+        QCOMPARE(lines, Json::parse(R"([{"id": null, "name": "包", "rate": 1.0, "sort_id": 1},
+                                        {"id": null, "name": "盒", "sort_id": 2}])"));
         QVERIFY(!openedUnitPage());
     }
 

@@ -1,6 +1,7 @@
 #include "widgets/grid/calc_list_item.h"
 
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
@@ -67,9 +68,11 @@ QVariant operandOf(const CalcListItem &step, const LatticeRow &row) {
     return LatticeValue::isNone(v) ? QVariant(qint64(0)) : v;
 }
 
-// A number, or a text that reads as a plain number; exact decimals, so that a step rounds the
-// decimal value (2.675 to 2.68) and not the binary one below it.
-std::optional<Decimal> calcListNumericOf(const QVariant &v) {
+// A number, or a text that reads as one; exact decimals, so that a step rounds the decimal
+// value (2.675 to 2.68) and not the binary one below it. A figure typed into the formula is in
+// the firm's notation; a cell's text is in the "." form the service writes.
+std::optional<Decimal> calcListNumericOf(const CalcListItem &step, const LatticeRow &row) {
+    const QVariant v = operandOf(step, row);
     if (LatticeValue::isInteger(v))
         return Decimal(qint64(v.toLongLong()));
     if (LatticeValue::isNumber(v)) {
@@ -77,7 +80,7 @@ std::optional<Decimal> calcListNumericOf(const QVariant &v) {
         return d.isValid() ? std::optional<Decimal>(d) : std::optional<Decimal>(Decimal());
     }
     if (LatticeValue::isText(v)) {
-        const Decimal d = Decimal::parse(v.toString());
+        const Decimal d = step.field.isEmpty() ? TypedNumber::parse(v.toString(), true) : Decimal::parse(v.toString());
         return d.isValid() ? std::optional<Decimal>(d) : std::nullopt;
     }
     throw Failed{}; // an operand of another type (a flag, a list, a map)
@@ -109,8 +112,8 @@ QVariant evaluate(const LatticeColumn &column, const LatticeRow &row, int d) {
         for (size_t i = 1; i + 1 < steps.size(); ++i) {
             if (steps[i].type != CalcListType::sign)
                 continue;
-            const auto left = calcListNumericOf(operandOf(steps[i - 1], row));
-            const auto right = calcListNumericOf(operandOf(steps[i + 1], row));
+            const auto left = calcListNumericOf(steps[i - 1], row);
+            const auto right = calcListNumericOf(steps[i + 1], row);
             if (!left || !right)
                 continue;
             const Decimal r = calcListApply(LatticeValue::text(steps[i].val), *left, *right, std::max(0, d));

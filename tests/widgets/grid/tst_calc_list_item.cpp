@@ -63,6 +63,32 @@ private Q_SLOTS:
         QTest::newRow("ends with sign int") << Steps{num(2), sign("+")} << "int" << false << QVariant(qint64(0));
         QTest::newRow("masked stays masked") << Steps{field("cost"), sign("*"), num(2)} << "double2" << false << QVariant("***");
     }
+
+    // A typed figure is read in the firm's notation, a cell's text in the "." form the service
+    // writes; the result shows in the firm's notation.
+    void evaluateByStyle_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("style 3, typed 1,5") << 3 << Steps{num("1,5"), sign("+"), field("wid")} << QVariant("5,5");
+        QTest::newRow("style 3, typed grouped") << 3 << Steps{num("1.234,5"), sign("*"), num("2")} << QVariant("2.469");
+        QTest::newRow("style 4, typed 0,8") << 4 << Steps{field("wid"), sign("*"), num("0,8")} << QVariant("3,2");
+        QTest::newRow("style 3, cell text") << 3 << Steps{field("rate"), sign("*"), num("2")} << QVariant("5");
+        QTest::newRow("style 1, typed grouped") << 1 << Steps{num("1,234.5"), sign("*"), num("2")} << QVariant("2,469");
+        QTest::newRow("style 1, cell text") << 1 << Steps{field("rate"), sign("*"), field("wid")} << QVariant("10");
+        // Not a number in the style: joined as text.
+        QTest::newRow("style 3, typed 5.5") << 3 << Steps{num("5.5"), sign("+"), num("1")} << QVariant("5.51");
+    }
+    void evaluateByStyle() {
+        QFETCH(int, style);
+        QFETCH(Steps, steps);
+        QFETCH(QVariant, expected);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        LatticeColumn col("calc", "Calc", kindOf("calc2"), {.calcList = steps});
+        auto row = LatticeRow::create({{"wid", 4}, {"rate", "2.5"}});
+        QCOMPARE(getCalcColumnValue(col, *row), expected);
+    }
     void evaluate() {
         QFETCH(Steps, steps);
         QFETCH(QString, kind);

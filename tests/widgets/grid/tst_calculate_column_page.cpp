@@ -4,6 +4,11 @@
 #include "widget_test_main.h"
 #include "road_support.h"
 #include "scripted_dialogs.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/calc_list_item.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/calculate_column_page.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
@@ -141,6 +146,36 @@ private Q_SLOTS:
             QVERIFY(m_column->calcList.isEmpty());
             QVERIFY(m_column->title.isEmpty());
         }
+    }
+
+    // A comma-decimal firm types its figure as it writes it: quantity × "0,8" through "输入"
+    // saves a column that shows 3 × 0,8 as "2,4".
+    void typedFigureInTheFirmsNotation() {
+        firmFormat().currencyStyle = 3;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        CalculateColumnPage *page = open();
+        QSignalSpy finished(page, &CalculateColumnPage::finished);
+        page->setTitleText(QStringLiteral("折后数量"));
+        press(QStringLiteral("数量"));
+        press(QStringLiteral("×"));
+        press(QStringLiteral("输入"));
+        // The figure is typed into the input dialog and confirmed with Enter.
+        QLineEdit *typed = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("inputField")) &&
+                    (typed = DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("inputField"))->lineEdit()));
+        QTRY_VERIFY(typed->hasFocus());
+        QTest::keyClicks(typed, QStringLiteral("0,8"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTRY_COMPARE(page->steps().size(), 3);
+        press(QStringLiteral("保存"));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(shownSteps(m_column->calcList), (QStringList{"数量", "*", "0,8"}));
+        auto row = LatticeRow::create({{"qty", 3}});
+        QCOMPARE(getCalcColumnValue(*m_column, *row), QVariant(QStringLiteral("2,4")));
     }
 };
 
