@@ -2,7 +2,10 @@
 
 #include "model/chinese_money_words.h"
 #include "model/bill_model.h"
+#include "util/decimal.h"
+#include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
@@ -266,6 +269,8 @@ QCoro::Task<void> PrintModel::buildPrintRowListLocked() {
                         value = *v;
                 }
                 f.value = formatPrint(value, f.formatType);
+                if (f.style == QStringLiteral("中文大写"))
+                    f.value = capitalSource(value, f.formatType, f.value);
             }
             cells << std::make_shared<PrintCell>(f.value, f);
         }
@@ -497,6 +502,27 @@ QString PrintModel::formatPrint(const Json &value, const QString &kind) {
         return text;
     }
     return printedText(value);
+}
+
+QString PrintModel::capitalSource(const Json &value, const QString &kind, const QString &printed) {
+    if (!value.is_number() || printed.isEmpty())
+        return printed;
+    const FirmFormat &f = firmFormat();
+    std::optional<int> places;
+    if (kind == QLatin1String("qty"))
+        places = f.decimalQty;
+    else if (kind == QLatin1String("total") || kind == QLatin1String("currency"))
+        places = f.decimalTotal;
+    else if (kind == QLatin1String("price"))
+        places = f.decimalPrice;
+    else if (kind == QLatin1String("discount"))
+        places = f.decimalDiscount;
+    Decimal d = Decimal::fromDouble(value.get<double>());
+    if (!d.isValid())
+        return printed;
+    if (places && *places >= 0 && *places <= 15)
+        d = d.rounded(*places);
+    return d.toString();
 }
 
 QList<PrintCellPtr> PrintModel::copyEmptyCellList(const QList<PrintCellPtr> &cells) {

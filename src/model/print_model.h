@@ -136,6 +136,10 @@ public:
     void deletePrintRow(PrintRowPtr row);
     QCoro::Task<void> buildExampleTable(PrintRowPtr row, bool refresh = true);
     static QString formatPrint(const Json &value, const QString &formatType);
+    // What the capital words read of a printed value: for a number, its "." form rounded as the
+    // kind prints it (the printed text may be in the firm's notation, "1.234,5"); otherwise the
+    // printed text. Nothing printed, nothing read.
+    static QString capitalSource(const Json &value, const QString &kind, const QString &printed);
     static QList<PrintCellPtr> copyEmptyCellList(const QList<PrintCellPtr> &cells);
     static PrintCellPtr tabCharCell(const QString &line);
     static QString getHorzTableChar(const QList<PrintCellPtr> &cells, const QStringList &chars);

@@ -102,6 +102,7 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
         if (kind.isEmpty() && isCalcColumnKey(t.key))
             kind = QStringLiteral("total");
         QString value;
+        Json summed; // the number printed, for the capital words
         if (t.entity == QLatin1String("goods")) {
             Decimal sum;
             bool masked = false;
@@ -126,15 +127,18 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
                 }
             }
             // A sum over an amount the user may not see shows the mask, never a partial sum.
-            value = masked ? QString::fromLatin1(kMask) : formatTotalPrint(Json(sum.toDouble()), kind);
+            if (!masked)
+                summed = Json(sum.toDouble());
+            value = masked ? QString::fromLatin1(kMask) : formatTotalPrint(summed, kind);
         } else if (!t.entity.isEmpty()) {
             // A missing entry or a value that is no number prints nothing.
-            value = formatTotalPrint(entry(entry(moduleData, t.entity), t.key), kind);
+            summed = entry(entry(moduleData, t.entity), t.key);
+            value = formatTotalPrint(summed, kind);
         }
         PrtTemplateDataRowField f;
         f.type = kTotal;
         f.style = t.capital == 1 ? QStringLiteral("中文大写") : QStringLiteral("普通文本");
-        f.value = value;
+        f.value = t.capital == 1 ? capitalSource(summed, kind, value) : value;
         f.exValue = t.exValue;
         f.title = t.title;
         f.fieldId = t.fieldId;

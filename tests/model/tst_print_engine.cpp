@@ -6,6 +6,7 @@
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
 
 #include <QtTest>
@@ -506,6 +507,55 @@ private Q_SLOTS:
         QCOMPARE(second->cells[0]->text, "B" + QString(12, u' '));
         QCOMPARE(second->cells.size(), qsizetype(3));
         QCOMPARE(second->templateRow, first->templateRow);
+    }
+
+    // A capital field of an amount says what the bill holds in every notation: the amount is
+    // printed grouped in the firm's marks ("1.234,5"), the words read its value.
+    void capitalFieldInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("style 0") << 0 << "1234.5";
+        QTest::newRow("style 1") << 1 << "1,234.5";
+        QTest::newRow("style 3") << 3 << "1.234,5";
+        QTest::newRow("style 4") << 4 << QString::fromUtf8("1\u00a0234,5");
+    }
+    void capitalFieldInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QString, printed);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat() = FirmFormat{};
+            Currency::init();
+        });
+        PrtTemplateData t;
+        t.id = 1;
+        t.pageType = 1;
+        PrtTemplateDataRow r;
+        r.rowType = QStringLiteral("text");
+        r.firstRowHeight = 0;
+        PrtTemplateDataRowField words;
+        words.type = QStringLiteral("field");
+        words.entity = QStringLiteral("bill");
+        words.key = QStringLiteral("sum_final_total");
+        words.formatType = QStringLiteral("total");
+        words.style = QStringLiteral("中文大写");
+        words.exValue = QStringLiteral("大写：");
+        words.wrap = 0;
+        words.align = 0;
+        PrtTemplateDataRowField shown = words;
+        shown.style = QStringLiteral("普通文本");
+        shown.exValue = QString();
+        r.field = {words, shown};
+        t.row = {r};
+        QVERIFY(model().initTemplate(t));
+        model().moduleData = Json{{"bill", {{"sum_final_total", 1234.5}}}};
+        testenv::wait(model().buildPrintRowList());
+        QVERIFY(!model().printRowList.isEmpty());
+        const auto &row = model().printRowList[0];
+        QCOMPARE(row->cells[1]->fullText, printed);
+        QCOMPARE(row->cells[0]->fullText, QStringLiteral("大写：壹仟贰佰叁拾肆元伍角"));
     }
 
     void designPlaceholders() {

@@ -274,6 +274,29 @@ class TstPrintTableCases : public QObject {
                  (QStringList{"-:A|" + figure, "-:B|A-7", "-:C|007"}));
     }
 
+    // Capital words of a total say the amount printed beside them, whatever mark the firm
+    // writes for decimals ("100,00" read with the comma dropped said 壹万元).
+    void capitalTotalsInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("style 0") << 0 << "100.00";
+        QTest::newRow("style 3") << 3 << "100,00";
+        QTest::newRow("style 4") << 4 << "100,00";
+    }
+    void capitalTotalsInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QString, amount);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        const QStringList rows = compact(build(makeCase(QStringLiteral("currency and capital totals"))));
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.last(), "-:|大写:壹佰元|" + amount);
+    }
+
     // A total over two columns is as wide as both, plus the border between them in a grid.
     void spanWidth_data() {
         QTest::addColumn<qint64>("border");
