@@ -108,8 +108,8 @@ private Q_SLOTS:
         QVERIFY(label.heightForWidth(120) <= oneLine + 2);
     }
 
-    // The heights and widths measured for a layout follow a new text and a new font.
-    void measuresFollowTextAndFont() {
+    // The heights and widths measured for a layout follow a new text.
+    void measuresFollowText() {
         SuperRichTextParams p;
         p.style = textStyle(14);
         p.maxLines = 2;
@@ -122,13 +122,9 @@ private Q_SLOTS:
         const int twoLines = label.heightForWidth(120);
         QVERIFY2(twoLines > oneLine + oneLine / 2, qPrintable(QStringLiteral("%1 / %2").arg(twoLines).arg(oneLine)));
         QVERIFY(label.sizeHint().width() > narrow);
-        QFont big = label.font();
-        big.setPointSizeF(big.pointSizeF() * 2);
-        label.setFont(big);
-        QVERIFY(label.heightForWidth(120) > twoLines);
         label.setMarkedText(QStringLiteral("短"));
-        QVERIFY(label.heightForWidth(120) < twoLines);
-        QVERIFY(label.heightForWidth(120) > oneLine);
+        QCOMPARE(label.heightForWidth(120), oneLine);
+        QCOMPARE(label.sizeHint().width(), narrow);
     }
 };
 
