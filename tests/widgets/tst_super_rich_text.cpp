@@ -107,6 +107,25 @@ private Q_SLOTS:
         const int oneLine = QFontMetrics(textStyle(14).font()).lineSpacing();
         QVERIFY(label.heightForWidth(120) <= oneLine + 2);
     }
+
+    // The heights and widths measured for a layout follow a new text.
+    void measuresFollowText() {
+        SuperRichTextParams p;
+        p.style = textStyle(14);
+        p.maxLines = 2;
+        p.overflow = TextOverflow::ellipsis;
+        SuperRichText label(markers(), QStringLiteral("短"), p);
+        const int oneLine = label.heightForWidth(120);
+        const int narrow = label.sizeHint().width();
+        QCOMPARE(label.heightForWidth(120), oneLine);
+        label.setMarkedText(QStringLiteral("这是一段很长的文字┋其中有标记的部分┋还有更多的文字在后面，再多一些文字"));
+        const int twoLines = label.heightForWidth(120);
+        QVERIFY2(twoLines > oneLine + oneLine / 2, qPrintable(QStringLiteral("%1 / %2").arg(twoLines).arg(oneLine)));
+        QVERIFY(label.sizeHint().width() > narrow);
+        label.setMarkedText(QStringLiteral("短"));
+        QCOMPARE(label.heightForWidth(120), oneLine);
+        QCOMPARE(label.sizeHint().width(), narrow);
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstSuperRichText)

@@ -147,6 +147,8 @@ QString SuperRichText::plainText() const {
 void SuperRichText::apply() {
     m_spans = buildSpans(m_markers, m_source, m_params.style);
     m_html = spansToHtml(m_spans, m_params.style);
+    m_linesHeightAt.clear();
+    m_idealWidth.reset();
     if (m_params.maxLines && m_params.overflow != TextOverflow::visible && width() > 0)
         setText(elidedHtml(width()));
     else
@@ -155,6 +157,16 @@ void SuperRichText::apply() {
 }
 
 int SuperRichText::linesHeight(int width) const {
+    if (const auto known = m_linesHeightAt.constFind(width); known != m_linesHeightAt.cend())
+        return *known;
+    const int height = measureLinesHeight(width);
+    if (m_linesHeightAt.size() > 64)
+        m_linesHeightAt.clear();
+    m_linesHeightAt.insert(width, height);
+    return height;
+}
+
+int SuperRichText::measureLinesHeight(int width) const {
     QTextDocument doc;
     doc.setDefaultFont(font());
     doc.setDocumentMargin(0);
@@ -246,12 +258,15 @@ QSize SuperRichText::sizeHint() const {
     if (!wordWrap())
         return QLabel::sizeHint();
     // As wide as the text on one line, within the room allowed; wrapped below that.
-    QTextDocument doc;
-    doc.setDefaultFont(font());
-    doc.setDocumentMargin(0);
-    doc.setHtml(m_html);
+    if (!m_idealWidth) {
+        QTextDocument doc;
+        doc.setDefaultFont(font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(m_html);
+        m_idealWidth = doc.idealWidth();
+    }
     const QMargins m = contentsMargins();
-    const int w = std::min(qCeil(doc.idealWidth()) + 2 + m.left() + m.right(), maximumWidth());
+    const int w = std::min(qCeil(*m_idealWidth) + 2 + m.left() + m.right(), maximumWidth());
     return QSize(w, heightForWidth(w));
 }
 
@@ -276,6 +291,14 @@ void SuperRichText::resizeEvent(QResizeEvent *e) {
         if (html != text())
             setText(html);
     }
+}
+
+void SuperRichText::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        m_linesHeightAt.clear();
+        m_idealWidth.reset();
+    }
+    QLabel::changeEvent(e);
 }
 
 #include "moc_super_rich_text.cpp"

@@ -2,6 +2,7 @@
 // A text whose parts between two copies of a marker are drawn in that marker's style.
 #include "widgets/widget_theme.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QMap>
@@ -53,15 +54,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void apply();
     QString elidedHtml(int width) const;
     int linesHeight(int width) const;
+    int measureLinesHeight(int width) const;
 
     QList<MarkerText> m_markers;
     QString m_source;
     SuperRichTextParams m_params;
     QList<TextSpanPart> m_spans;
     QString m_html;
+    // A layout pass asks the same widths many times; each answer lays the whole text out.
+    // Forgotten when the text or the font changes.
+    mutable QHash<int, int> m_linesHeightAt;
+    mutable std::optional<qreal> m_idealWidth;
 };
