@@ -142,6 +142,7 @@ public:
                                                                       QString unitName, double price);
 
     static Json tableJson(const GridTable &table);
+    GridTable storedPriceCells(const GridTable &priceMap) const;
 
 private:
     QCoro::Task<bool> askDuplicateSkus(int kind);

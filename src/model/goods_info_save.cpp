@@ -213,6 +213,28 @@ Json GoodsInfoModel::tableJson(const GridTable &table) {
     return out;
 }
 
+// The price grid shows a level the goods has no price for as 0 once it is on screen; saved as
+// it is shown, an unchanged stored goods would gain a 0 price for every such level. Cells the
+// record holds, and any other figure the user typed, are kept.
+GridTable GoodsInfoModel::storedPriceCells(const GridTable &priceMap) const {
+    const auto held = [this](const QString &spec, const QString &level) {
+        for (const GoodsInfoDataPrice &p : goodsInfo.price)
+            if (p.specId && p.priceLevelId && QString::number(*p.specId) == spec &&
+                QString::number(*p.priceLevelId) == level)
+                return true;
+        return false;
+    };
+    GridTable out;
+    for (const auto &[row, cells] : priceMap) {
+        GridCells kept;
+        for (const auto &[column, value] : cells)
+            if (value != 0 || held(row, column))
+                kept.insert(column, value);
+        out.insert(row, std::move(kept));
+    }
+    return out;
+}
+
 GoodsInfoModel::MediaKeys GoodsInfoModel::currentKeys() const {
     MediaKeys k;
     k.photo = mainImage.fileKey;
@@ -277,7 +299,7 @@ Json GoodsInfoModel::saveBody(std::optional<qint64> goodsId, const GridTable &pr
     b["attr_list"] = attrs;
     b["photo_list"] = keyList(keys.photoList);
     b["extra_photo_list"] = keyList(keys.extraPhotoList);
-    b["price_list"] = tableJson(priceMap);
+    b["price_list"] = tableJson(goodsId ? storedPriceCells(priceMap) : priceMap);
     b["spec_data_list"] = specs;
     b["color_list"] = colors;
     b["size_list"] = sizes;

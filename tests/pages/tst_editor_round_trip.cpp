@@ -836,6 +836,9 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->partsLoaded());
         QTRY_VERIFY(roundTripSaveButton(page) && roundTripSaveButton(page)->isEnabled());
+        // A body's new widgets are shown a turn after it is built (a price grid then fills its
+        // empty cells); the save comes after that, as a user's would.
+        QCoreApplication::processEvents();
         pressSave(page, saveKey);
         QTRY_VERIFY2(this->writes(savePath).size() == writes,
                      qPrintable(m_dialogs->toasts.join(',') + '|' + m_dialogs->tips.join(',')));
