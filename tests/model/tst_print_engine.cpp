@@ -468,31 +468,40 @@ private Q_SLOTS:
         QCOMPARE(cells[0]->width, 48);
     }
 
-    void textRowsBuildWithContinuations() {
+    // A bill field of a text row, left-aligned.
+    static PrtTemplateDataRowField billField(const QString &key, const QString &style, const QString &exValue,
+                                             qint64 wrap) {
+        PrtTemplateDataRowField f;
+        f.type = QStringLiteral("field");
+        f.entity = QStringLiteral("bill");
+        f.key = key;
+        f.style = style;
+        f.exValue = exValue;
+        f.wrap = wrap;
+        f.align = 0;
+        return f;
+    }
+    // An 80 mm template (40 units at font 10) of one text row.
+    static PrtTemplateData textTemplate(const QList<PrtTemplateDataRowField> &fields) {
         PrtTemplateData t;
         t.id = 1;
-        t.pageType = 1; // 80 mm: 40 units at font 10
+        t.pageType = 1;
         PrtTemplateDataRow r;
         r.rowType = QStringLiteral("text");
         r.firstRowHeight = 0;
-        PrtTemplateDataRowField code;
-        code.type = QStringLiteral("field");
-        code.entity = QStringLiteral("bill");
-        code.key = QStringLiteral("code");
-        code.style = QStringLiteral("普通文本");
-        code.exValue = QStringLiteral("单号：");
-        code.wrap = 1;
-        code.align = 0;
-        PrtTemplateDataRowField words = code;
-        words.key = QStringLiteral("sum_final_total");
-        words.style = QStringLiteral("中文大写");
-        words.exValue = QStringLiteral("大写：");
-        words.wrap = 0;
+        r.field = fields;
+        t.row = {r};
+        return t;
+    }
+
+    void textRowsBuildWithContinuations() {
+        const PrtTemplateDataRowField code =
+            billField(QStringLiteral("code"), QStringLiteral("普通文本"), QStringLiteral("单号："), 1);
+        const PrtTemplateDataRowField words =
+            billField(QStringLiteral("sum_final_total"), QStringLiteral("中文大写"), QStringLiteral("大写："), 0);
         PrtTemplateDataRowField missing = code;
         missing.entity = QStringLiteral("nowhere");
-        r.field = {code, words, missing};
-        t.row = {r};
-        QVERIFY(model().initTemplate(t));
+        QVERIFY(model().initTemplate(textTemplate({code, words, missing})));
         model().moduleData = Json{{"bill", {{"code", "XS-1\nB"}, {"sum_final_total", 1234.5}}}};
         testenv::wait(model().buildPrintRowList());
         QCOMPARE(model().printRowList.size(), qsizetype(3));
@@ -529,27 +538,13 @@ private Q_SLOTS:
             firmFormat() = FirmFormat{};
             Currency::init();
         });
-        PrtTemplateData t;
-        t.id = 1;
-        t.pageType = 1;
-        PrtTemplateDataRow r;
-        r.rowType = QStringLiteral("text");
-        r.firstRowHeight = 0;
-        PrtTemplateDataRowField words;
-        words.type = QStringLiteral("field");
-        words.entity = QStringLiteral("bill");
-        words.key = QStringLiteral("sum_final_total");
+        PrtTemplateDataRowField words =
+            billField(QStringLiteral("sum_final_total"), QStringLiteral("中文大写"), QStringLiteral("大写："), 0);
         words.formatType = QStringLiteral("total");
-        words.style = QStringLiteral("中文大写");
-        words.exValue = QStringLiteral("大写：");
-        words.wrap = 0;
-        words.align = 0;
         PrtTemplateDataRowField shown = words;
         shown.style = QStringLiteral("普通文本");
         shown.exValue = QString();
-        r.field = {words, shown};
-        t.row = {r};
-        QVERIFY(model().initTemplate(t));
+        QVERIFY(model().initTemplate(textTemplate({words, shown})));
         model().moduleData = Json{{"bill", {{"sum_final_total", 1234.5}}}};
         testenv::wait(model().buildPrintRowList());
         QVERIFY(!model().printRowList.isEmpty());
