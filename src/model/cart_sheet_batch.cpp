@@ -206,8 +206,10 @@ bool CartBatchOutState::typeQty(int shownIndex, const QString &text)
         return false;
     if (shownIndex < 0 || shownIndex >= shown.size())
         return false;
-    const double typed = std::abs(CartSheet::typedNumber(text));
-    return addBatchQty(shownIndex, diff(typed, enteredQty(shownIndex)));
+    const std::optional<double> typed = CartSheet::typedNumber(text);
+    if (!typed)
+        return false;
+    return addBatchQty(shownIndex, diff(std::abs(*typed), enteredQty(shownIndex)));
 }
 
 // ---- Batch-in cart --------------------------------------------------------------------
@@ -267,7 +269,10 @@ void CartBatchInState::typeBatchQty(GoodsBatch *batch, const QString &text)
 {
     if (!line)
         return;
-    editBatchQty(batch, CartSheet::typedNumber(text));
+    const std::optional<double> qty = CartSheet::typedNumber(text);
+    if (!qty)
+        return;
+    editBatchQty(batch, *qty);
     refreshSkuQty();
 }
 
@@ -331,9 +336,11 @@ void CartBatchInState::typeMultiQty(const QString &text)
 {
     if (!line)
         return;
-    const double typed = CartSheet::typedNumber(text);
-    if (typed != 0)
-        updateMultiItemQty(typed);
+    const std::optional<double> typed = CartSheet::typedNumber(text);
+    if (!typed)
+        return;
+    if (*typed != 0)
+        updateMultiItemQty(*typed);
     else
         delMultiItemQty();
 }
@@ -351,7 +358,10 @@ void CartBatchInState::setCartGoodsPrice(const QString &text)
 {
     if (!line)
         return;
-    const double price = CartSheet::typedNumber(text);
+    const std::optional<double> typed = CartSheet::typedNumber(text);
+    if (!typed)
+        return;
+    const double price = *typed;
     if (GoodsSku *chosen = sku()) {
         chosen->price = price;
         chosen->cartPrice = price;
@@ -407,7 +417,10 @@ bool CartBatchInputState::addBatch()
         showTips(tt(QStringLiteral("日期格式不正确，不能保存")));
         return false;
     }
-    const double qty = CartSheet::typedNumber(qtyText);
+    const std::optional<double> typed = CartSheet::typedNumber(qtyText);
+    if (!typed)
+        return false; // the form stays open with what was typed
+    const double qty = *typed;
     const qint64 type = line->billTypeId();
     GoodsBatch *target = batch;
     GoodsSku *owner = nullptr;

@@ -114,11 +114,13 @@ void setComment(CartGoods &line, const QString &text)
     line.setCartState(line.cartState());
 }
 
-double typedNumber(const QString &text)
+std::optional<double> typedNumber(const QString &text)
 {
-    // Typed in the firm's notation ("2,5" where "," is the decimal mark).
-    const Decimal value = TypedNumber::parse(text, true);
-    return value.isValid() ? value.toDouble() : 0.0;
+    // Never 0 for a typo: that would empty the row or the batch it was typed into.
+    const std::optional<double> value = TypedNumber::read(text, true);
+    if (!value)
+        Toast::show(tt(QStringLiteral("请输入正确的数值")));
+    return value;
 }
 
 } // namespace CartSheet

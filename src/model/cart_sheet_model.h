@@ -38,8 +38,9 @@ QString priceText(const CartGoods &line, qint64 billType);
 QString amountText(const CartGoods &line, qint64 billType);
 // Stored comment, then the line renotifies.
 void setComment(CartGoods &line, const QString &text);
-// A typed quantity as a number; an empty or unreadable text reads as 0.
-double typedNumber(const QString &text);
+// A figure typed into the sheet, in the firm's notation: a blank text is 0; a text that is no
+// number gives none and the toast "请输入正确的数值", and the caller changes nothing.
+std::optional<double> typedNumber(const QString &text);
 } // namespace CartSheet
 
 // The line's price and total operations as the cart pages call them (an id of 0: any).

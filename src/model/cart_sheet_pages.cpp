@@ -216,7 +216,10 @@ void CartNormalState::typeItemQty(int rowIndex, const QString &text)
     if (rowIndex < 0 || rowIndex >= vList.size())
         return;
     const VSelectItem row = vList.at(rowIndex);
-    const double typed = CartSheet::typedNumber(text);
+    const std::optional<double> read = CartSheet::typedNumber(text);
+    if (!read)
+        return;
+    const double typed = *read;
     const bool stocktake = billType(bill) == 10;
     const bool set = stocktake ? !text.trimmed().isEmpty() : typed != 0;
     if (row.isDual()) {
@@ -244,7 +247,10 @@ void CartNormalState::typeMultiQty(const QString &text)
 {
     if (!line)
         return;
-    const double typed = CartSheet::typedNumber(text);
+    const std::optional<double> read = CartSheet::typedNumber(text);
+    if (!read)
+        return;
+    const double typed = *read;
     const bool set = billType(bill) == 10 ? !text.trimmed().isEmpty() : typed != 0;
     if (set && typed >= 0)
         updateMultiItemQty(typed);
@@ -454,8 +460,11 @@ void CartDressState::typeSizeQty(int colorIndex, int sizeIndex, const QString &t
     if (colorIndex < 0 || colorIndex >= colors.size() || sizeIndex < 0 ||
         sizeIndex >= colors.at(colorIndex).sizes.size())
         return;
+    const std::optional<double> typed = CartSheet::typedNumber(text);
+    if (!typed)
+        return;
     const double current = colors.at(colorIndex).sizes.at(sizeIndex).qty.value_or(0);
-    const double target = typedTarget(CartSheet::typedNumber(text), line->cartState());
+    const double target = typedTarget(*typed, line->cartState());
     const bool returned = line->cartState() == CartState::returned;
     updateSizeQty(colorIndex, sizeIndex,
                   returned ? (dec(current) - dec(target)).toDouble() : (dec(target) - dec(current)).toDouble());
@@ -467,8 +476,11 @@ void CartDressState::typeColorQty(int colorIndex, const QString &text)
         return;
     if (colorIndex < 0 || colorIndex >= colors.size())
         return;
+    const std::optional<double> typed = CartSheet::typedNumber(text);
+    if (!typed)
+        return;
     const double average = colors.at(colorIndex).average;
-    const double target = typedTarget(CartSheet::typedNumber(text), line->cartState());
+    const double target = typedTarget(*typed, line->cartState());
     const bool returned = line->cartState() == CartState::returned;
     updateColorQty(colorIndex, returned ? (dec(average) - dec(target)).toDouble() : (dec(target) - dec(average)).toDouble());
 }

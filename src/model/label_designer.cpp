@@ -195,14 +195,6 @@ double sliderShown(double value, double min, double max) {
     return std::clamp(value, min, max);
 }
 
-std::optional<double> parseMagnification(const QString &text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v < 0.5 || v > 3.0)
-        return std::nullopt;
-    return v;
-}
-
 double pickerScale(double bodyWidth, qint64 widthMm) {
     if (widthMm < 1)
         return 0;

@@ -66,8 +66,6 @@ QString pickerText(const LabelTemplateDataFields &element);
 // ---- the property panel ----
 // A slider's shown value: the element's, clamped into the slider's range.
 double sliderShown(double value, double min, double max);
-// The value typed into a magnification box: 0.5 to 3.0, else none.
-std::optional<double> parseMagnification(const QString &text);
 
 // ---- the picker ----
 // Pixels per millimetre of a card in a cell of (bodyWidth − 30) / 2; 0 for a width below 1.

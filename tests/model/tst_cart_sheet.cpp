@@ -122,25 +122,31 @@ private Q_SLOTS:
     }
 
     // A figure typed into the sheet is read as the firm writes it: "2,5" where "," is the
-    // decimal mark (it read 0 before), "1.234,5" with its group mark; "5.5" there is no number.
+    // decimal mark (it read 0 before), "1.234,5" with its group mark. A blank is 0; a text that
+    // is no number ("5.5" where "." groups thousands, a lone sign) is refused, never 0.
     void typedFigures_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("value");
-        QTest::newRow("point") << 0 << "2.5" << 2.5;
-        QTest::newRow("comma") << 3 << "2,5" << 2.5;
-        QTest::newRow("comma, grouped") << 3 << "1.234,5" << 1234.5;
-        QTest::newRow("comma, signed") << 4 << "-2,5" << -2.5;
-        QTest::newRow("point where it groups") << 3 << "5.5" << 0.0;
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::newRow("point") << 0 << "2.5" << std::optional(2.5);
+        QTest::newRow("comma") << 3 << "2,5" << std::optional(2.5);
+        QTest::newRow("comma, grouped") << 3 << "1.234,5" << std::optional(1234.5);
+        QTest::newRow("comma, signed") << 4 << "-2,5" << std::optional(-2.5);
+        QTest::newRow("blank") << 3 << " " << std::optional(0.0);
+        QTest::newRow("point where it groups") << 3 << "5.5" << std::optional<double>();
+        QTest::newRow("point in style 4") << 4 << "5.5" << std::optional<double>();
+        QTest::newRow("lone sign") << 3 << "-" << std::optional<double>();
+        QTest::newRow("letters") << 0 << "abc" << std::optional<double>();
     }
     void typedFigures() {
         QFETCH(int, style);
         QFETCH(QString, typed);
-        QFETCH(double, value);
+        QFETCH(std::optional<double>, value);
         firmFormat().currencyStyle = style;
-        const double read = CartSheet::typedNumber(typed);
+        const std::optional<double> read = CartSheet::typedNumber(typed);
         firmFormat().currencyStyle = 0;
         QCOMPARE(read, value);
+        QCOMPARE(m_dialogs->toasts.contains(QStringLiteral("请输入正确的数值")), !value.has_value());
     }
 
     // ---- which cart page ----
@@ -610,6 +616,19 @@ private Q_SLOTS:
         QCOMPARE(sku->batchs.first()->qty(), 1234.5);
         CartBatchInputState again(l, sku->batchs.first().get(), page.idMap, page.nameMap);
         QCOMPARE(again.qtyText, QStringLiteral("1234.5"));
+        // A quantity that is no number is refused: the batch keeps its quantity, the form its text.
+        again.qtyText = QStringLiteral("12,34.5");
+        QVERIFY(!again.addBatch());
+        QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("请输入正确的数值"));
+        QCOMPARE(sku->batchs.first()->qty(), 1234.5);
+        QCOMPARE(again.qtyText, QStringLiteral("12,34.5"));
+        CartBatchInputState added(l, nullptr, page.idMap, page.nameMap);
+        added.codeText = QStringLiteral("R3");
+        added.setDateText(QStringLiteral("2024-03-01"));
+        added.qtyText = QStringLiteral("-");
+        QVERIFY(!added.addBatch());
+        QCOMPARE(sku->batchs.size(), 1);
+        QVERIFY(!added.handBack);
     }
 
     void batchInAfterSkuSwitch() {

@@ -120,8 +120,6 @@ private Q_SLOTS:
         QCOMPARE(labeldesign::parseLabelSize(QStringLiteral("1")), 1);
         for (const char *bad : {"0", "-3", "abc", "", "2.5"})
             QVERIFY2(!labeldesign::parseLabelSize(QString::fromLatin1(bad)), bad);
-        QCOMPARE(labeldesign::parseMagnification(QStringLiteral("3")), 3.0);
-        QVERIFY(!labeldesign::parseMagnification(QStringLiteral("3.5")));
         QCOMPARE(labeldesign::sliderShown(150, 20, 120), 120.0);
         QCOMPARE(labeldesign::sliderShown(2, 4, 30), 4.0);
     }

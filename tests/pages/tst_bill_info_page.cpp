@@ -32,6 +32,7 @@
 #include "standin_query.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "network/dio_utils.h"
@@ -326,6 +327,43 @@ private Q_SLOTS:
         QCOMPARE(ctrl.bm->account.itemList[0]->linkId, std::optional<qint64>(41));
         QTRY_COMPARE(body.findChildren<QPushButton *>(QStringLiteral("billMoneyLine")).size(), 1);
         QCOMPARE(body.findChild<QLabel *>(QStringLiteral("lineAmount"))->text(), QStringLiteral("+390"));
+    }
+    // An adjusted balance typed under a comma-decimal firm: "." typed by habit is the decimal
+    // mark. The field refused the "." and kept the digits after it: 800.5 was taken as 8005.
+    void accountTypedInTheFirmsNotation_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("style 3") << 3 << "800.5" << "800,5";
+        QTest::newRow("style 4") << 4 << "800.5" << "800,5";
+    }
+    void accountTypedInTheFirmsNotation()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        BillPageController ctrl(BillPageArgs{17});
+        ctrl.bm->typeId = 17;
+        BillAccountInfo body(BillBodyArgs{ctrl.bm, ctrl.head, ctrl.body, ctrl.footer, {}, {}});
+        body.resize(480, 700);
+        body.show();
+        billPageButton(&body, QStringLiteral("chooseAccounts"))->click();
+        AccountInfoPage *accounts = nullptr;
+        QTRY_VERIFY((accounts = billPageOpened<AccountInfoPage>()));
+        QTRY_VERIFY(accounts->field(40));
+        QLineEdit *field = accounts->field(40); // the 41st shop's cash, balance 410
+        QTest::keyClicks(field, keys);
+        QCOMPARE(field->text(), shown);
+        billPageButton(accounts, QStringLiteral("confirmAccounts"))->click();
+        QTRY_COMPARE(ctrl.bm->account.itemList.size(), 1);
+        QCOMPARE(ctrl.bm->account.itemList[0]->money, 390.5);
     }
     // 40 more drafts of the firm: the first page of 40 lets the next pull ask for page 2.
     void listPagesAndFilterState()

@@ -25,6 +25,7 @@
 #include "standin_object_store.h"
 #include "standin_query.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_icon_button.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_bill_send_sections {
@@ -584,6 +586,46 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->inputRequests.first().title, QStringLiteral("输入整单备注"));
         QCOMPARE(m_bill->commentCtrl->text(), QStringLiteral("下午送"));
         QCOMPARE(shownText(block, QStringLiteral("commentText")), QStringLiteral("下午送"));
+    }
+
+    // A fee typed under a comma-decimal firm is the amount typed: "." typed by habit is the
+    // decimal mark. The field refused the "." and kept the digits after it, so 12.5 became 125.
+    void amountTypedInTheFirmsNotation_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("money");
+        QTest::newRow("style 3, comma") << 3 << "12,5" << "12,5" << 12.5;
+        QTest::newRow("style 3, point by habit") << 3 << "12.5" << "12,5" << 12.5;
+        QTest::newRow("style 4, point by habit") << 4 << "1234.56" << "1234,56" << 1234.56;
+    }
+    void amountTypedInTheFirmsNotation()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(double, money);
+        firmFormat().currencyStyle = style;
+        firmFormat().decimalTotal = 2;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        m_bill->typeId = 15;
+        auto *page = new ExpensesInfoPage(m_bill.get(), false);
+        auto task = Routes::inst().to(page);
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(!page->lines().expenses.isEmpty());
+        QLineEdit *field = page->amountField(0, 0);
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, keys);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(page->lines().expenses.first()->money, money);
+        Routes::inst().back();
+        testenv::wait(std::move(task));
     }
 
     // A new subject is chosen and, once placed, takes the focus in its amount field.

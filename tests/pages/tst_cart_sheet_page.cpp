@@ -22,7 +22,9 @@
 #include "standin_stock_routes.h"
 #include "test_env.h"
 #include "ui/platform/camera_barcode_scanner.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
+#include "util/num_util.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -223,6 +225,34 @@ class TstCartSheetPage : public QObject {
         l->selectSku(expand);
         [] { QTRY_VERIFY(sheetShown<CartSheetPage>()); }();
         return sheetShown<CartSheetPage>();
+    }
+    // The firm writes numbers in `style` until the guard goes.
+    [[nodiscard]] static auto firmStyle(int style) {
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        return qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+    }
+    // A line of one batch "A" of 1 on a sales bill (batch out) or of batch "B1" on a purchase
+    // bill (batch in), or a plain line of 1 on a sales bill, cached for the sheet.
+    CartGoods *lineOfKind(const QString &kind) {
+        m_bill->typeId = kind == QLatin1String("batchIn") ? 1 : 4;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        CartGoods *l = line();
+        if (kind.startsWith(QLatin1String("batch"))) {
+            l->batchState = true;
+            GoodsSku *s = sku(l, 0);
+            s->findAddBatch(kind == QLatin1String("batchOut") ? QStringLiteral("A") : QStringLiteral("B1"))->setQty(1);
+            s->setQty(1);
+            l->refreshTotal();
+        } else {
+            sku(l, 1);
+        }
+        cache(l);
+        return l;
     }
     // Picks the warehouse of that name in the open warehouse list.
     void pickWarehouse(const QString &name) {
@@ -658,6 +688,114 @@ private Q_SLOTS:
         QVERIFY(diff->text().contains(QStringLiteral("盈")));
         QVERIFY(diff->styleSheet().contains(QStringLiteral("#FB7135")));
         QCOMPARE(sheet->findChild<QPushButton *>(QStringLiteral("price_0")), nullptr);
+    }
+
+    // A price typed into the sheet under a comma-decimal firm is the price typed: the dialog takes
+    // the keys its reader takes, and "." typed by habit is the decimal mark. The dialog had no
+    // number filter, so "12.5" was read as no number and the price became 0.
+    void typedPriceInTheFirmsNotation_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("normal, style 3, comma") << "normal" << 3 << "12,5" << "12,5";
+        QTest::newRow("normal, style 3, point by habit") << "normal" << 3 << "12.5" << "12,5";
+        QTest::newRow("batch out, style 4, point by habit") << "batchOut" << 4 << "12.5" << "12,5";
+        QTest::newRow("batch in, style 4, letters and sign refused") << "batchIn" << 4 << "-1a2,5" << "12,5";
+        QTest::newRow("batch in, style 3, price decimals") << "batchIn" << 3 << "12,555" << "12,55";
+    }
+    void typedPriceInTheFirmsNotation() {
+        QFETCH(QString, kind);
+        QFETCH(int, style);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        const auto plain = firmStyle(style);
+        Firm::data.viewCostPrice = true;
+        QPointer<CartGoods> l = lineOfKind(kind);
+        openFromCard(l);
+        const QString button = kind == QLatin1String("normal") ? QStringLiteral("price_0") : QStringLiteral("batchPrice_0");
+        QPushButton *price = nullptr;
+        QTRY_VERIFY((price = sheetShown<CartSheetPage>() ? sheetShown<CartSheetPage>()->findChild<QPushButton *>(button)
+                                                         : nullptr));
+        QCOMPARE(price->text(), QStringLiteral("10"));
+        QTest::mouseClick(price, Qt::LeftButton);
+        QLineEdit *edit = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")) &&
+                    (edit = DialogRoute::top()->findChild<QLineEdit *>()));
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+        QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Return);
+        const double typed = TypedNumber::parse(shown).toDouble();
+        QTRY_COMPARE(l ? CartLineOps::getSpecPrice(*l, 61) : -1.0, typed);
+        QCOMPARE(l->itemList.first()->cartPrice, typed);
+    }
+
+    // A typed quantity that is no number (a lone "-" where a sign may be typed) is refused with
+    // a message and changes nothing: it read as 0 and emptied the row.
+    void unreadableQtyIsRefused() {
+        m_bill->typeId = 19;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        CartGoods *l = line();
+        sku(l, 2);
+        cache(l);
+        openFromCard(l);
+        QtyEditor *q = nullptr;
+        QTRY_VERIFY((q = sheetEditor("qty_0")) && q->qty() == 2);
+        q->numberClicked();
+        sheetAnswerInput(QStringLiteral("-"));
+        QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("请输入正确的数值")));
+        QTRY_VERIFY(!DialogRoute::top() || !DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")));
+        QCOMPARE(l->qty, 2.0);
+        QCOMPARE(l->itemList.size(), 1);
+        QTRY_VERIFY((q = sheetEditor("qty_0")) && q->qty() == 2);
+    }
+
+    // The batch form's quantity takes the keys its reader takes under a comma-decimal firm: the
+    // decimal mark, "." typed by habit as that mark, the quantity decimals, no sign or letters.
+    // It took any key, and "2.5" was stored as a batch of 0.
+    void batchFormQtyInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("style 3, comma") << 3 << "2,5" << "2,5" << 2.5;
+        QTest::newRow("style 3, point by habit") << 3 << "2.5" << "2,5" << 2.5;
+        QTest::newRow("style 4, point by habit") << 4 << "2.5" << "2,5" << 2.5;
+        QTest::newRow("style 4, sign and letters refused") << 4 << "-1x2,25" << "12,25" << 12.25;
+        QTest::newRow("style 3, quantity decimals") << 3 << "3,456" << "3,45" << 3.45;
+    }
+    void batchFormQtyInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(double, qty);
+        const auto plain = firmStyle(style);
+        m_bill->typeId = 1;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        QPointer<CartGoods> l = line();
+        l->batchState = true;
+        cache(l);
+        CartSheetPage *sheet = openFromCard(l);
+        QPushButton *more = nullptr;
+        QTRY_VERIFY((more = sheet->findChild<QPushButton *>(QStringLiteral("moreBatch"))));
+        QTest::mouseClick(more, Qt::LeftButton);
+        CartBatchInput *form = nullptr;
+        QTRY_VERIFY((form = sheetShown<CartBatchInput>()));
+        auto *code = form->findChild<QLineEdit *>(QStringLiteral("batchCode"));
+        auto *field = form->findChild<QLineEdit *>(QStringLiteral("batchQty"));
+        QVERIFY(code && field);
+        QTest::keyClicks(code, QStringLiteral("B7"));
+        QTest::keyClicks(field, keys);
+        QCOMPARE(field->text(), shown);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("saveBatch")), Qt::LeftButton);
+        QTRY_VERIFY(!sheetShown<CartBatchInput>());
+        QTRY_COMPARE(l ? l->qty : -1.0, qty);
+        GoodsSku *s = l->itemList.value(0).get();
+        QVERIFY(s && s->batchs.size() == 1);
+        QCOMPARE(s->batchs.first()->code, QStringLiteral("B7"));
+        QCOMPARE(s->batchs.first()->qty(), qty);
     }
 
     // The batch form's production date is typed through the firm's date mask: digits only,

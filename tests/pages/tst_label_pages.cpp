@@ -17,6 +17,9 @@
 #include "standin_label_routes.h"
 #include "standin_store.h"
 #include "test_env.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
+#include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widget_test_main.h"
@@ -26,6 +29,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
@@ -157,6 +161,53 @@ private Q_SLOTS:
     void cleanup() { closeLabelWindows(); }
 
     // ---- the property panel
+
+    // A text's magnification typed into its box under a comma-decimal firm: read in the firm's
+    // notation ("." typed by habit is the decimal mark), taken between 0.5 and 3.0, else the
+    // element keeps its value.
+    void magnificationTypedInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("style 3, across") << 3 << "magWidth" << "2,5" << 2.5 << 1.0;
+        QTest::newRow("style 4, down, point by habit") << 4 << "magHeight" << "1.5" << 1.0 << 1.5;
+        QTest::newRow("style 3, above 3,0") << 3 << "magWidth" << "3,5" << 1.0 << 1.0;
+        QTest::newRow("style 4, below 0,5") << 4 << "magHeight" << "0,4" << 1.0 << 1.0;
+    }
+    void magnificationTypedInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto plain = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+            closeLabelWindows();
+        });
+        LabelTemplatePage *page = editorWith(labelElement(QStringLiteral("text"), 2, 1));
+        auto *slider = panelControl<SliderBarVert>(page, box);
+        QVERIFY(slider);
+        clickLabel(slider->valueButton());
+        QLineEdit *edit = nullptr;
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")) &&
+                    (edit = DialogRoute::top()->findChild<QLineEdit *>()));
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!DialogRoute::top() || !DialogRoute::top()->findChild<QWidget *>(QStringLiteral("inputDialog")));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(m_tmpl.fields[0].width, width);
+        QTRY_COMPARE(m_tmpl.fields[0].height, height);
+        slider = panelControl<SliderBarVert>(page, box);
+        QVERIFY(slider);
+        QCOMPARE(slider->valueText(), numToStr(box == QLatin1String("magWidth") ? width : height, {.len = 1}));
+    }
 
     void textPositionButtons() {
         LabelTemplatePage *page = editorWith(labelElement(QStringLiteral("text"), 12, 1));

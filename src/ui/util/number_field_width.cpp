@@ -45,18 +45,24 @@ int lineFieldWidth(const QLineEdit *field, const QString &text) {
            outer.right() + frame;
 }
 
-NumberFieldValidator::NumberFieldValidator(QLineEdit *field, int decimals, bool sign, int maxDigits)
+NumberFieldValidator::NumberFieldValidator(QLineEdit *field, int decimals, bool sign, std::optional<int> maxDigits)
     : QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(decimals, sign)), field),
-      m_maxDigits(maxDigits) {
-    m_lastDigits = TypedNumber::digitCount(field->text());
-    QObject::connect(field, &QLineEdit::textChanged, this,
-                     [this](const QString &text) { m_lastDigits = TypedNumber::digitCount(text); });
+      m_decimals(decimals), m_maxDigits(maxDigits) {
+    m_lastText = field->text();
+    m_lastDigits = TypedNumber::digitCount(m_lastText);
+    QObject::connect(field, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_lastText = text;
+        m_lastDigits = TypedNumber::digitCount(text);
+    });
     field->setMinimumWidth(lineFieldWidth(field, widestNumberText(maxDigits, sign, decimals > 0)));
 }
 
 QValidator::State NumberFieldValidator::validate(QString &input, int &pos) const {
+    // The field already holds the edited text here: the text before it is the last one shown.
+    if (m_decimals > 0)
+        input = TypedNumber::typedMark(m_lastText, input);
     const int digits = TypedNumber::digitCount(input);
-    if (digits > m_maxDigits && digits > m_lastDigits)
+    if (m_maxDigits && digits > *m_maxDigits && digits > m_lastDigits)
         return Invalid;
     return QRegularExpressionValidator::validate(input, pos);
 }

@@ -21,14 +21,18 @@ QString widestNumberText(std::optional<int> maxDigits, bool sign, bool decimal);
 int lineFieldWidth(const QLineEdit *field, const QString &text);
 
 // What a plain one-line number field takes as it is typed: TypedNumber::wholePattern, with a
-// limit that counts the digits of the value; a longer value set whole is shown whole and may
-// only get shorter (a character limit cut it when it was set). It sizes the field by its widest value.
+// limit that counts the digits of the value (none: no limit); a longer value set whole is shown
+// whole and may only get shorter (a character limit cut it when it was set). A "." typed by habit
+// where the firm writes "," becomes "," (TypedNumber::typedMark). It sizes the field by its
+// widest value.
 class NumberFieldValidator : public QRegularExpressionValidator {
 public:
-    NumberFieldValidator(QLineEdit *field, int decimals, bool sign, int maxDigits);
+    NumberFieldValidator(QLineEdit *field, int decimals, bool sign, std::optional<int> maxDigits);
     State validate(QString &input, int &pos) const override;
 
 private:
-    int m_maxDigits;
+    int m_decimals;
+    std::optional<int> m_maxDigits;
     int m_lastDigits = 0;
+    QString m_lastText; // the field's text before the edit validated
 };

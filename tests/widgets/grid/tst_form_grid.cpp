@@ -299,6 +299,30 @@ private Q_SLOTS:
         QCOMPARE((*stored)["b"].value("hide", false), true);
     }
 
+    // A column's width typed in the configuration dialog: the field takes digits only, and the
+    // column follows each readable text. Letters read as 0 and sank the column to its least width.
+    void columnWidthTypedAsANumber() {
+        auto g = make(params(QStringLiteral("typed_width"), {"a", "b", "c"}));
+        auto &s = g.state();
+        FormGridConfigDialog dialog(&s, g.controller->columns(), false, g.controller->saveConfigKey(),
+                                    &g.controller->configData());
+        dialog.show();
+        QLineEdit *width = dialog.findChild<QLineEdit *>(QStringLiteral("columnWidth"));
+        QVERIFY(width);
+        QCOMPARE(width->text(), QStringLiteral("100"));
+        const auto widths = [&g] {
+            QList<double> out;
+            for (const auto &c : g.controller->columns())
+                if (c->field == QLatin1String("a") || c->field == QLatin1String("b") || c->field == QLatin1String("c"))
+                    out << c->width;
+            return out;
+        };
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("1x5-0"));
+        QCOMPARE(width->text(), QStringLiteral("150"));
+        QCOMPARE(widths(), (QList<double>{150, 100, 100}));
+    }
+
     void olderLayout_data() {
         QTest::addColumn<QStringList>("storedFields");
         QTest::addColumn<QString>("storedPositions");

@@ -11,6 +11,7 @@
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "forms/form_routes.h"
+#include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -328,6 +329,7 @@ QCoro::Task<void> CartNormal::editPrice(int row)
     }
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
+    o.keyboardType = TextInputType::numberWithOptions(false, true); // the firm's notation, no sign
     o.decimalPlaces = firmFormat().decimalPrice;
     o.maxLength = 7;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(state.vList.at(row).price));
@@ -336,7 +338,8 @@ QCoro::Task<void> CartNormal::editPrice(int row)
     const auto text = co_await showInputDialog(heading, o);
     if (!self || !text)
         co_return;
-    state.setRowPrice(row, CartSheet::typedNumber(*text));
+    if (const std::optional<double> price = CartSheet::typedNumber(*text))
+        state.setRowPrice(row, *price);
 }
 
 QCoro::Task<void> CartNormal::openSn(int row)
@@ -570,12 +573,16 @@ QCoro::Task<void> CartBatchOut::editPrice()
     const qint64 spec = state.idMap.value(SkuKey::spec), colour = state.idMap.value(SkuKey::colour),
                  size = state.idMap.value(SkuKey::size);
     InputDialogOptions o;
+    o.keyboardType = TextInputType::numberWithOptions(false, true); // the firm's notation, no sign
     o.decimalPlaces = firmFormat().decimalPrice;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, spec, colour, size)));
     const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入单价"))), o);
     if (!self || !state.line || !text)
         co_return;
-    CartLineOps::updateGoodsCartPrice(*state.line, spec, CartSheet::typedNumber(*text), colour, size);
+    const std::optional<double> price = CartSheet::typedNumber(*text);
+    if (!price)
+        co_return;
+    CartLineOps::updateGoodsCartPrice(*state.line, spec, *price, colour, size);
     CartLineOps::refreshTotal(*state.line);
     CartLineOps::notify(*state.line);
 }
@@ -701,6 +708,7 @@ QCoro::Task<void> CartBatchIn::editPrice()
         co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
+    o.keyboardType = TextInputType::numberWithOptions(false, true); // the firm's notation, no sign
     o.decimalPlaces = firmFormat().decimalPrice;
     o.maxLength = 8;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, state.idMap.value(SkuKey::spec))));
@@ -754,6 +762,9 @@ CartBatchInput::CartBatchInput(CartGoods *line, GoodsBatch *batch, SkuIdMap idMa
     auto *qty = new QLineEdit(state.qtyText);
     qty->setObjectName(QStringLiteral("batchQty"));
     qty->setPlaceholderText(tt(QStringLiteral("数量")));
+    // Keys as the quantity is read: the firm's decimal mark and quantity decimals, no sign.
+    qty->setValidator(new NumberFieldValidator(qty, firmFormat().decimalQty.value_or(TextEditor::kDefaultDecimalPlaces), false,
+                                               std::nullopt));
     if (line->batchState)
         col->addWidget(code);
     if (line->expState) {

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -673,11 +672,10 @@ void AccountInfoPage::rebuild()
             h->addStretch(1);
             auto *field = new QLineEdit(row);
             field->setObjectName(QStringLiteral("accountInput"));
+            field->setValidator(new NumberFieldValidator(field, places, true, std::nullopt));
             field->setFixedWidth(largestTotalWidth(field, 100)); // no total is cut
             field->setAlignment(Qt::AlignRight);
             field->setPlaceholderText(tt("输入"));
-            field->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, true)), field));
             // Without group marks, which the validator refuses.
             field->setText(a.inputTotal == 0 ? QString() : TypedNumber::editText(a.inputTotal, places));
             connect(field, &QLineEdit::textChanged, this, [this, i](const QString &text) {

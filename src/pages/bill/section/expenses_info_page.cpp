@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -402,8 +401,7 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
             amount->setObjectName(QStringLiteral("amount"));
             amount->setProperty("group", group);
             amount->setProperty("index", i);
-            amount->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(places, true)), amount));
+            amount->setValidator(new NumberFieldValidator(amount, places, true, std::nullopt));
             connect(amount, &QLineEdit::textEdited, this, [this, group, i](const QString &t) {
                 // The validator keeps the firm's notation; a lone "-" on its way is 0 meanwhile.
                 setAmount(group, i, TypedNumber::read(t, true).value_or(0.0));

@@ -16,10 +16,9 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "ui/util/icon_provider.h"
+#include "ui/util/number_field_width.h"
 
 #include <QCheckBox>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,8 +318,8 @@ StatementConfigPanel::StatementConfigPanel(QList<StatementColumn> &columns, Stat
         line->addWidget(new QLabel(tt(QStringLiteral("宽度"))));
         auto *width = new QLineEdit(TypedNumber::editText(columns[i].width, 2));
         width->setObjectName(QStringLiteral("configWidth%1").arg(i));
+        width->setValidator(new NumberFieldValidator(width, 2, false, std::nullopt));
         width->setFixedWidth(80);
-        width->setValidator(new QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(2, false)), width));
         connect(width, &QLineEdit::textChanged, this,
                 [&columns, i](const QString &text) {
                     if (const auto w = TypedNumber::read(text, false))

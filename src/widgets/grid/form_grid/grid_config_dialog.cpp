@@ -1,8 +1,10 @@
 #include "widgets/grid/form_grid/grid_config_dialog.h"
 
 #include "forms/form_routes.h"
+#include "ui/util/number_field_width.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_check_box.h"
@@ -122,7 +124,11 @@ void FormGridConfigDialog::setAlign(const LatticeColumnPtr &c, LatticeColumnText
 void FormGridConfigDialog::setWidthText(const LatticeColumnPtr &c, const QString &text) {
     if (c->hide)
         return;
-    const double wanted = strToNum(text);
+    // A whole number typed in the firm's notation; a blank is 0, a text that is no number is none.
+    const std::optional<double> typed = TypedNumber::read(text, false);
+    if (!typed)
+        return;
+    const double wanted = *typed;
     if (m_state)
         m_state->resizeColumn(*c, wanted - c->width);
     else if (c->enableDropToResize)
@@ -368,6 +374,8 @@ void FormGridConfigDialog::redraw() {
             m_grid->addWidget(l, r, col++);
         } else {
             auto *e = new QLineEdit(QString::number(qRound64(c->width)), m_list);
+            e->setObjectName(QStringLiteral("columnWidth"));
+            e->setValidator(new NumberFieldValidator(e, 0, false, std::nullopt));
             e->setAlignment(Qt::AlignCenter);
             QObject::connect(e, &QLineEdit::textEdited, this, [this, c](const QString &t) { setWidthText(c, t); });
             m_grid->addWidget(e, r, col++);
