@@ -42,6 +42,13 @@ public:
         m_timer.stop();
     }
 
+    // The time since the last tick is not counted: the caller's own work that ran just before
+    // (a test setting up its stand-in on the same thread) is no stall of the work measured.
+    void skipGap() {
+        if (m_timer.isActive())
+            m_last = m_clock.elapsed();
+    }
+
     qint64 longestMs() const { return m_longestMs; }
     int ticks() const { return m_ticks; }
     const QList<QPair<QString, qint64>> &longestByLabel() const { return m_longestBy; }

@@ -211,7 +211,8 @@ void postBill(GoodsBillForm *form) {
 }
 
 DialogRoute *answerUntilSaved(QStringList *asked) {
-    const DialogRoute *last = nullptr;
+    // Guarded: the answered route is deleted, and the next one may be made at its address.
+    QPointer<DialogRoute> last;
     for (int i = 0; i < 6; ++i) {
         DialogRoute *d = waitForDialog(15000, last);
         if (!d) {

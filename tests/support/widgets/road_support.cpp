@@ -132,6 +132,9 @@ void App::start(const AppOptions &options) {
         m_standin = std::make_unique<testenv::StandinFixture>(demo);
         standin::installAllRoutes(server());
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        // The stand-in's set-up is the test's, not the program's: no stall of the road.
+        if (roadStallProbe())
+            roadStallProbe()->skipGap();
     }
 
     m_window = std::make_unique<MainHostWindow>();
@@ -400,10 +403,12 @@ DialogRoute *topDialog() {
     return top && !top->isClosed() ? top : nullptr;
 }
 
-DialogRoute *waitForDialog(int timeoutMs, const DialogRoute *previous) {
+DialogRoute *waitForDialog(int timeoutMs, const QPointer<DialogRoute> &previous) {
+    // Held by a guard: a route deleted while this waits may leave its address to the next one.
+    const QPointer<DialogRoute> before = previous;
     DialogRoute *found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = topDialog()) != nullptr && found != previous; }, timeoutMs);
-    return found != previous ? found : nullptr;
+    (void)QTest::qWaitFor([&] { return (found = topDialog()) != nullptr && found != before.data(); }, timeoutMs);
+    return found && found != before.data() ? found : nullptr;
 }
 
 void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods) {

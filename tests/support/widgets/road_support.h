@@ -130,7 +130,8 @@ bool waitForFocusIn(const QWidget *root, int timeoutMs = 10000);
 // The dialog on top, open and not closing, or null.
 DialogRoute *topDialog();
 // Waits for a dialog on top (other than `previous`) and returns it, or null after timeoutMs.
-DialogRoute *waitForDialog(int timeoutMs = 10000, const DialogRoute *previous = nullptr);
+// `previous` is a guarded pointer: a closed route is deleted, and a new one may take its address.
+DialogRoute *waitForDialog(int timeoutMs = 10000, const QPointer<DialogRoute> &previous = {});
 // Answers the top dialog by a key given where its focus is (the dialog itself when the focus is
 // outside it) and waits until it is gone; QVERIFY that one was there and it went.
 void answerDialog(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
