@@ -3,23 +3,29 @@
 // bench_stock_report_decode. Run pinned to one core, the way the figures are quoted:
 //   taskset -c 0 build/release/bin/bench_goods_list_decode
 // In one run, for the same bytes (held as the transport hands them, with room after them):
-// BaseEntity<Entity>::decode beside simdjson's own DOM parse
-// (parser reused, as simdjson advises), the first decode in a fresh process and the best of
-// several, "data" first and last in the envelope, the growth from 20,000 to 80,000 rows, and the
-// peak RSS of a fresh process decoding 100,000 rows beside the heap its records hold. Every time
-// is given as wall time and as the process's CPU time: on a shared machine the wall time also
-// counts the time slices of other programs on the same core, the CPU time does not.
+// BaseEntity<Entity>::decode beside simdjson's own DOM parse, each measured the same two ways:
+// the best of several in one process (parser reused, as simdjson advises) and the first in a
+// fresh process (a new parser, parsing the bytes where they lie, as the decoder does), which
+// pays the first touch of every page it fills. Neither side's time counts the freeing of what it
+// made (the records, the parser with its tree). A fresh process is started several times for each
+// and the median is given. Also "data" first and last in the envelope, the growth from 20,000 to
+// 80,000 rows, and the peak RSS of a fresh process decoding 100,000 rows beside the heap its
+// records hold. Every time is given as wall time and as the process's CPU time: on a shared
+// machine the wall time also counts the time slices of other programs on the same core, the CPU
+// time does not.
 #include "network/base_entity.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <malloc.h>
 #include <sched.h>
 #include <sstream>
@@ -27,6 +33,7 @@
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #ifdef ERP_HAVE_SIMDJSON
 #include <simdjson.h>
@@ -66,7 +73,9 @@ struct Timing {
     long faults = 0;
 };
 
-inline Timing bestTiming(int runs, const std::function<void()> &fn) {
+// after (when given) runs once the clocks stopped: it lets go of what fn made (the records, a
+// parser with its tree), so that neither side counts the freeing of its own result.
+inline Timing bestTiming(int runs, const std::function<void()> &fn, const std::function<void()> &after = {}) {
     Timing best{1e300, 1e300};
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -80,6 +89,8 @@ inline Timing bestTiming(int runs, const std::function<void()> &fn) {
             best.cpu = cpu;
             best.faults = minorFaults() - faults0;
         }
+        if (after)
+            after();
     }
     return best;
 }
@@ -161,15 +172,21 @@ template <class Entity> struct Bench {
     std::function<std::string(int rows, bool dataFirst)> makeAnswer;
     std::function<qsizetype(const Entity &)> rowsOf;
 
-    qsizetype decodeRows(const QByteArray &text) const {
-        const auto e = BaseEntity<Entity>::decode(text);
-        return e.data ? rowsOf(*e.data) : -1;
+    // The decode of text timed, its rows counted and its records let go after the clocks stopped.
+    Timing timedDecode(const QByteArray &text, int runs, qsizetype &rows) const {
+        std::optional<BaseEntity<Entity>> decoded;
+        return bestTiming(
+            runs, [&] { decoded.emplace(BaseEntity<Entity>::decode(text)); },
+            [&] {
+                rows = decoded->data ? rowsOf(*decoded->data) : -1;
+                decoded.reset();
+            });
     }
 
     Timing decodeMs(const std::string &answer, int runs, qsizetype expected) const {
         const QByteArray text = withRoom(answer);
         qsizetype rows = 0;
-        const Timing ms = bestTiming(runs, [&] { rows = decodeRows(text); });
+        const Timing ms = timedDecode(text, runs, rows);
         if (rows != expected) {
             std::printf("decode failed (%lld rows, %lld expected)\n", qlonglong(rows), qlonglong(expected));
             std::exit(1);
@@ -193,15 +210,33 @@ template <class Entity> struct Bench {
 #endif
     }
 
-    // In a child: "--first FILE" prints the first decode's wall and CPU ms; "--rss FILE ROWS" prints the peak
-    // RSS (kB) and the heap the records hold (kB).
+    // In a child: "--first FILE" prints the first decode's wall and CPU ms and its page faults;
+    // "--simdjson-first FILE" the same of a new simdjson parser's first parse; "--rss FILE ROWS"
+    // prints the peak RSS (kB) and the heap the records hold (kB).
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
         const QByteArray text = readAnswerFile(argv[2]);
         if (mode == "--first") {
             qsizetype rows = 0;
-            const Timing ms = bestTiming(1, [&] { rows = decodeRows(text); });
+            const Timing ms = timedDecode(text, 1, rows);
             std::printf("%.2f %.2f %ld %lld\n", ms.wall, ms.cpu, ms.faults, qlonglong(rows));
+            return 0;
+        }
+        if (mode == "--simdjson-first") {
+#ifdef ERP_HAVE_SIMDJSON
+            std::optional<simdjson::dom::parser> parser;
+            const Timing ms = bestTiming(
+                1,
+                [&] {
+                    simdjson::dom::element root;
+                    if (parser.emplace().parse(text.data(), std::size_t(text.size()), false).get(root))
+                        std::abort();
+                },
+                [&] { parser.reset(); });
+            std::printf("%.2f %.2f %ld\n", ms.wall, ms.cpu, ms.faults);
+#else
+            std::printf("0 0 0\n");
+#endif
             return 0;
         }
         if (mode == "--rss" && argc > 3) {
@@ -236,13 +271,34 @@ template <class Entity> struct Bench {
 
         const std::string file20 = tempFile("decode20k", last20);
         const std::string file80 = tempFile("decode80k", last80);
-        auto firstOf = [this](const std::string &file) {
-            Timing ms;
-            std::istringstream(child("--first '" + file + "'")) >> ms.wall >> ms.cpu >> ms.faults;
-            return ms;
+        // The median of kFresh fresh processes (each figure on its own), the two kinds taking turns.
+        constexpr int kFresh = 5;
+        auto median = [](std::vector<Timing> runs) {
+            auto mid = [&runs](auto key) {
+                std::sort(runs.begin(), runs.end(), [&](const Timing &a, const Timing &b) { return key(a) < key(b); });
+                return key(runs[runs.size() / 2]);
+            };
+            Timing m;
+            m.wall = mid([](const Timing &t) { return t.wall; });
+            m.cpu = mid([](const Timing &t) { return t.cpu; });
+            m.faults = long(mid([](const Timing &t) { return double(t.faults); }));
+            return m;
         };
-        const Timing firstMs = firstOf(file20);
-        const Timing first80Ms = firstOf(file80);
+        auto freshOf = [&](const std::string &file, Timing &decoded, Timing &parsed) {
+            std::vector<Timing> ours, theirs;
+            for (int i = 0; i < kFresh; ++i) {
+                Timing a, b;
+                std::istringstream(child("--first '" + file + "'")) >> a.wall >> a.cpu >> a.faults;
+                std::istringstream(child("--simdjson-first '" + file + "'")) >> b.wall >> b.cpu >> b.faults;
+                ours.push_back(a);
+                theirs.push_back(b);
+            }
+            decoded = median(ours);
+            parsed = median(theirs);
+        };
+        Timing firstMs, first80Ms, simdFirst20, simdFirst80;
+        freshOf(file20, firstMs, simdFirst20);
+        freshOf(file80, first80Ms, simdFirst80);
 
         const Timing best20 = decodeMs(last20, kRuns, 20000);
         const Timing best20first = decodeMs(first20, kRuns, 20000);
@@ -261,17 +317,22 @@ template <class Entity> struct Bench {
             std::snprintf(text, sizeof text, "%.2f (CPU %.2f)", a.wall / b.wall, a.cpu / b.cpu);
             return std::string(text);
         };
-        line("decode 20k, first in a fresh process", firstMs, mb20);
-        line("decode 80k, first in a fresh process", first80Ms, mb80);
+        line("decode 20k, first in a fresh process (median)", firstMs, mb20);
+        line("decode 80k, first in a fresh process (median)", first80Ms, mb80);
         line("decode 20k, best of 7 (\"data\" last)", best20, mb20);
         line("decode 20k, best of 7 (\"data\" first)", best20first, mb20);
         line("decode 80k, best of 7", best80, mb80);
 #ifdef ERP_HAVE_SIMDJSON
+        line("simdjson DOM parse 20k, first in a fresh process (median)", simdFirst20, mb20);
+        line("simdjson DOM parse 80k, first in a fresh process (median)", simdFirst80, mb80);
         line("simdjson DOM parse 20k, best of 7", simd20, mb20);
         line("simdjson DOM parse 80k, best of 7", simd80, mb80);
-        std::printf("\nratio decode / simdjson, 20k: %s best, %s first decode (target <= 6)\n",
-                    ratio(best20, simd20).c_str(), ratio(firstMs, simd20).c_str());
-        std::printf("ratio decode / simdjson, 80k: %s\n", ratio(best80, simd80).c_str());
+        std::printf("\nratio decode / simdjson, both best of 7 (target <= 6): 20k %s, 80k %s\n",
+                    ratio(best20, simd20).c_str(), ratio(best80, simd80).c_str());
+        std::printf("ratio decode / simdjson, both first in a fresh process (target <= 6): 20k %s, 80k %s\n",
+                    ratio(firstMs, simdFirst20).c_str(), ratio(first80Ms, simdFirst80).c_str());
+        std::printf("  (the first decode against the best simdjson parse, as measured before: 20k %s, 80k %s)\n",
+                    ratio(firstMs, simd20).c_str(), ratio(first80Ms, simd80).c_str());
 #else
         std::printf("\nsimdjson not found: no ratio\n");
 #endif

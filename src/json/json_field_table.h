@@ -88,6 +88,13 @@ namespace jsonrec {
 // Throws JsonError: the reader met a list member that already holds elements (a list member's
 // default is the empty list).
 [[noreturn]] void refuseFilledList();
+
+// A list's storage at or over this size is made in two steps, so that its memory can be asked
+// for in large pages before its elements first touch it (adviseLargeStorage).
+constexpr std::size_t kLargeListBytes = 4 * 1024 * 1024;
+// Asks the system to back the fresh block [data, data + bytes) with large pages where it can:
+// a long answer's rows then cost a few page faults instead of one per 4 KiB. Only a hint.
+void adviseLargeStorage(void *data, std::size_t bytes);
 } // namespace jsonrec
 
 // The type descriptor of a member type: leaves, records, and optionals and lists of these.
@@ -144,8 +151,17 @@ template <class T> struct JsonTypeOf<QList<T>> {
     static void *make(void *p, qsizetype n) {
         if (static_cast<L *>(p)->capacity() != 0)
             jsonrec::refuseFilledList();
-        auto *l = ::new (p) L(n);
-        return const_cast<T *>(l->constData()); // not shared: it was just made
+        if (std::size_t(n) * sizeof(T) < jsonrec::kLargeListBytes) {
+            auto *l = ::new (p) L(n);
+            return const_cast<T *>(l->constData()); // not shared: it was just made
+        }
+        // The same list as L(n), its block advised between its allocation and its elements.
+        auto *l = ::new (p) L();
+        l->reserve(n);
+        jsonrec::adviseLargeStorage(l->data(), std::size_t(n) * sizeof(T));
+        l->resize(n);
+        l->squeeze(); // size is capacity: no copy, only the reserved mark goes
+        return l->data();
     }
     static const void *data(const void *p) { return static_cast<const L *>(p)->constData(); }
     static constexpr JsonType desc{JsonKind::List, JsonElementTypeOf<T>::type, nullptr, nullptr, nullptr, nullptr, nullptr,

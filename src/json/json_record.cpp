@@ -13,11 +13,16 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 const JsonType jsonTypeInt{JsonKind::Int};
 const JsonType jsonTypeReal{JsonKind::Real};
@@ -765,6 +770,22 @@ void jsonReadRecordList(const JsonRecordDesc &desc, const Json &array, void *lis
         scope.setIndex(i++);
         Reader<NlohmannSource>::readRecord(desc, append(list), &e);
     }
+}
+
+void jsonrec::adviseLargeStorage(void *data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only the whole large pages inside the block: the pages it shares with its neighbours
+    // keep their own advice.
+    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (at + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (at + bytes) & ~(kLargePage - 1);
+    if (end > begin)
+        (void)madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 void jsonrec::refuseFilledList() {
