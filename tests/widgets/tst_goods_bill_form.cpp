@@ -1339,6 +1339,7 @@ private Q_SLOTS:
         m_frame->app->activateWindow();
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
         QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(1));
+        server().clearRequests(); // the cases before asked for prices too
         m_dialogs->confirmAnswers = {true, true};
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/price/track"), .delayMs = 0});
         roads::pickPartner(server(), form, QStringLiteral("王五"), QStringLiteral("王五"));
@@ -1361,6 +1362,57 @@ private Q_SLOTS:
         QCOMPARE(sku->price, 30.0);
         QCOMPARE(sku->cartPrice, 30.0);
         QCOMPARE(form->firstGridCtrl->rows().front()->value(QStringLiteral("sku_cart_price")).toDouble(), 30.0);
+        const QString matches = gridMatchesBill(form, form->firstGridCtrl);
+        QVERIFY2(matches.isEmpty(), qPrintable(matches));
+    }
+
+    // A purchase with a line: a supplier made through "没找到？" and the re-pricing agreed. The
+    // line takes the new supplier's price, and so does its row.
+    void newSupplierRepricesTheRows()
+    {
+        auto &track = server().store().collection(QStringLiteral("price_track")).rows;
+        track = {Json{{"goods_id", 801}, {"tp_level_id", 4}, {"specId", 91}, {"price", 12.0}, {"discount", 1.0}}};
+        const auto untrack = qScopeGuard([&track] { track.clear(); });
+        // The supplier page answers with the supplier the user saved there.
+        struct MadeSupplier : BillPages::Factory {
+            QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args) override
+            {
+                SupplierData made;
+                made.id = 12;
+                made.name = args.nameAfterLoad.value_or(QString());
+                made.type = 0;
+                made.levelId = 4;
+                co_return made;
+            }
+        } pages;
+        BillPages::installFactory(&pages);
+        const auto restorePages = qScopeGuard([] { BillPages::installFactory(nullptr); });
+        GoodsBillForm *form = open(1, 8);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(1));
+        QVERIFY(roads::settle(server()));
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true};
+        m_frame->app->activateWindow();
+        auto *partner = form->findChild<PartnerSelector *>();
+        QVERIFY(partner && partner->selector());
+        ComboSelector *selector = partner->selector();
+        selector->editor()->field()->setFocus();
+        QTest::keyClicks(selector->editor()->field(), QStringLiteral("zzz"));
+        QTRY_VERIFY_WITH_TIMEOUT(selector->popupOpen() && !selector->loading() && selector->rows().isEmpty() &&
+                                     selector->notFoundButton(),
+                                 10000);
+        QTest::keyClick(selector->editor()->field(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), selector->notFoundButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->tp.id, std::optional<qint64>(12), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("base/price/track")).isEmpty(), 10000);
+        QVERIFY(roads::settle(server()));
+        QVERIFY(form);
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartPrice, 12.0);
+        QCOMPARE(form->firstGridCtrl->rows().front()->value(QStringLiteral("sku_cart_price")).toDouble(), 12.0);
         const QString matches = gridMatchesBill(form, form->firstGridCtrl);
         QVERIFY2(matches.isEmpty(), qPrintable(matches));
     }
