@@ -16,12 +16,15 @@
 #include "model/goods_bill_buttons.h"
 #include "model/xlsx_reader.h"
 #include "network/http_transport.h"
+#include "road_bill_support.h"
+#include "road_support.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
 #include "standin_bill_list_routes.h"
 #include "standin_bill_money_routes.h"
+#include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
 #include "standin_goods_routes.h"
@@ -252,6 +255,7 @@ private Q_SLOTS:
         standin::installAdminRoutes(server());
         standin::installStaffRoutes(server());
         standin::installTpRoutes(server());
+        standin::installCustomerRoutes(server()); // the customer picker's search
         standin::installBillMoneyRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
@@ -1314,6 +1318,103 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(QStringLiteral("base/price/track")).size(), enter ? 0 : 1);
         if (enter)
             QCOMPARE(sku->cartPrice, 9.99);
+    }
+
+    // A sale with a line: 王五 (level 2) picked by keys and the re-pricing agreed, its price
+    // answer late; 赵六 (level 3) picked the same way meanwhile. 王五's answer lands last and
+    // leaves the line at 赵六's price, in the bill and on its row.
+    void lateRepriceForAnEarlierPartner()
+    {
+        auto &track = server().store().collection(QStringLiteral("price_track")).rows;
+        track = {Json{{"goods_id", 801}, {"tp_level_id", 2}, {"specId", 91}, {"price", 20.0}, {"discount", 1.0}},
+                 Json{{"goods_id", 801}, {"tp_level_id", 3}, {"specId", 91}, {"price", 30.0}, {"discount", 1.0}}};
+        auto &partners = server().store().collection(QStringLiteral("tp")).rows;
+        partners.push_back(Json{{"id", 10}, {"name", "赵六"}, {"type", 1}, {"level_id", 3}, {"debt", 0.0}});
+        const auto restore = qScopeGuard([&track, &partners] {
+            track.clear();
+            partners.pop_back();
+        });
+        GoodsBillForm *form = open(4, 9);
+        QVERIFY(form);
+        m_frame->app->activateWindow();
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(1));
+        server().clearRequests(); // the cases before asked for prices too
+        m_dialogs->confirmAnswers = {true, true};
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/price/track"), .delayMs = 0});
+        roads::pickPartner(server(), form, QStringLiteral("王五"), QStringLiteral("王五"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(QStringLiteral("base/price/track")).size(), qsizetype(1), 10000);
+        QCOMPARE(server().heldAnswers(), 1); // 王五's level asked, not answered
+        roads::pickPartner(server(), form, QStringLiteral("赵六"), QStringLiteral("赵六"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo(QStringLiteral("base/price/track")).size(), qsizetype(2), 10000);
+        QVERIFY(roads::settle(server()));
+        GoodsSku *sku = form->bm->cartGoodsList.first()->itemList.first().get();
+        QCOMPARE(sku->cartPrice, 30.0);
+        server().releaseStalled();
+        QVERIFY(roads::settle(server()));
+        QVERIFY(form);
+        QCOMPARE(m_dialogs->confirms.size(), 2);
+        QCOMPARE(form->bm->tp.id, std::optional<qint64>(10));
+        QCOMPARE(sku->price, 30.0);
+        QCOMPARE(sku->cartPrice, 30.0);
+        QCOMPARE(form->firstGridCtrl->rows().front()->value(QStringLiteral("sku_cart_price")).toDouble(), 30.0);
+        const QString matches = gridMatchesBill(form, form->firstGridCtrl);
+        QVERIFY2(matches.isEmpty(), qPrintable(matches));
+    }
+
+    // A purchase with a line: a supplier made through "没找到？" and the re-pricing agreed. The
+    // line takes the new supplier's price, and so does its row.
+    void newSupplierRepricesTheRows()
+    {
+        auto &track = server().store().collection(QStringLiteral("price_track")).rows;
+        track = {Json{{"goods_id", 801}, {"tp_level_id", 4}, {"specId", 91}, {"price", 12.0}, {"discount", 1.0}}};
+        const auto untrack = qScopeGuard([&track] { track.clear(); });
+        // The supplier page answers with the supplier the user saved there.
+        struct MadeSupplier : BillPages::Factory {
+            QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args) override
+            {
+                SupplierData made;
+                made.id = 12;
+                made.name = args.nameAfterLoad.value_or(QString());
+                made.type = 0;
+                made.levelId = 4;
+                co_return made;
+            }
+        } pages;
+        BillPages::installFactory(&pages);
+        const auto restorePages = qScopeGuard([] { BillPages::installFactory(nullptr); });
+        GoodsBillForm *form = open(1, 8);
+        QVERIFY(form);
+        testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
+        QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(1));
+        QVERIFY(roads::settle(server()));
+        server().clearRequests();
+        m_dialogs->confirmAnswers = {true};
+        m_frame->app->activateWindow();
+        auto *partner = form->findChild<PartnerSelector *>();
+        QVERIFY(partner && partner->selector());
+        ComboSelector *selector = partner->selector();
+        selector->editor()->field()->setFocus();
+        QTest::keyClicks(selector->editor()->field(), QStringLiteral("zzz"));
+        QTRY_VERIFY_WITH_TIMEOUT(selector->popupOpen() && !selector->loading() && selector->rows().isEmpty() &&
+                                     selector->notFoundButton(),
+                                 10000);
+        QTest::keyClick(selector->editor()->field(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), selector->notFoundButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->tp.id, std::optional<qint64>(12), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("base/price/track")).isEmpty(), 10000);
+        QVERIFY(roads::settle(server()));
+        QVERIFY(form);
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartPrice, 12.0);
+        QCOMPARE(form->firstGridCtrl->rows().front()->value(QStringLiteral("sku_cart_price")).toDouble(), 12.0);
+        const QString matches = gridMatchesBill(form, form->firstGridCtrl);
+        QVERIFY2(matches.isEmpty(), qPrintable(matches));
     }
 
     // Two new sales bills in two tabs: the second never offers the first's live record, and its

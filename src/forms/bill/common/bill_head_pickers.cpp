@@ -321,7 +321,6 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
     row->setSpacing(6);
     auto *field = new QWidget(this);
     QPointer<BM> bm(bill);
-    const ScreenWork::Ticket self = work().alive();
     ComboSelectorParams p;
     p.text = bill->tp.name.value_or(QString());
     p.subKey = QStringLiteral("tel");
@@ -350,21 +349,14 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
                 onChanged(partnerAsTp<CustomerData>(*made, &CustomerDataToJson));
         };
     } else {
-        p.onAdd = [bm, self, this, onChanged](QString text) -> QCoro::Task<void> {
+        // The form applies the new supplier itself, as for a picked one: set here first, the
+        // form took it for the bill's own partner and left the re-priced rows and totals unshown.
+        p.onAdd = [bm, onChanged](QString text) -> QCoro::Task<void> {
             SupplierPageArgs a;
             a.nameAfterLoad = text;
             const std::optional<SupplierData> made = co_await BillPages::openSupplierInfo(a);
-            if (!bm || !made)
-                co_return;
-            // The new supplier is the bill's before the form hears of it.
-            const TpData tp = partnerAsTp<SupplierData>(*made, &SupplierDataToJson);
-            co_await bm->changeTp(tp);
-            if (!bm)
-                co_return;
-            if (self && this->m_selector)
-                this->m_selector->setText(bm->tp.name.value_or(QString()));
-            if (onChanged)
-                onChanged(tp);
+            if (bm && made && onChanged)
+                onChanged(partnerAsTp<SupplierData>(*made, &SupplierDataToJson));
         };
     }
     m_selector = billHeadPicker(field, *bill, customer ? tt("客　户") : tt("供应商"), std::move(p));

@@ -112,8 +112,6 @@ private:
     QAbstractButton *m_summary = nullptr;
     QAbstractButton *m_action = nullptr;
     class SuperRichText *m_summaryText = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };
 
 class ComboCustomer : public PartnerSelector {
