@@ -461,6 +461,55 @@ private Q_SLOTS:
         QVERIFY(shareRatio < 6 && qint64(shared.width()) * shared.height() <= ImageUtils::kSharePixels);
     }
 
+    // "分享图片" of an A4 bill of three pages: one picture of the three sheets that reads back
+    // (at ratio 6 two A4 pages already passed the image reader's limit: "分享失败").
+    void billPageSharesAThreePageA4Bill() {
+        using namespace printfixture;
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        standin::seedBillTemplates(server(), 4, true);
+        const auto table = tableRow({goodsCol(QStringLiteral("name"), QStringLiteral("名称")),
+                                     goodsCol(QStringLiteral("qty"), QStringLiteral("数量"))},
+                                    0, 3, false);
+        const std::optional<Json> row = PrtTemplateDataRowToJson(*table->templateRow);
+        QVERIFY(row);
+        server().store().collection(standin::kPrtTemplateStore).rows[2]["row"].push_back(*row); // "A4单据"
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_a4");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/a4.png");
+        QFile::remove(*selector->path);
+        PlatformServices::instance().registerService(selector);
+        const auto restore = qScopeGuard([&] {
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+        });
+        std::unique_ptr<BM> bill(BM::newBill());
+        for (int i = 1; i <= 150; ++i) {
+            auto *line = new CartGoods(bill.get());
+            line->id = 700 + i;
+            line->name = QStringLiteral("货品%1").arg(i);
+            line->qty = i;
+            bill->cartGoodsList.append(line);
+        }
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
+        page->tabs()->setCurrentIndex(2);
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
+                                     page->model()->previews().first()->pages.size() >= 3,
+                                 20000);
+        const QSizeF shown = page->model()->previews().first()->size();
+        testenv::wait(page->shareImage());
+        QVERIFY2(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("分享失败")),
+                 qPrintable(m_dialogs->toasts.join(u'|')));
+        QImageReader saved(*selector->path);
+        const QImage picture = saved.read();
+        QVERIFY2(!picture.isNull(), qPrintable(saved.errorString()));
+        // The three sheets whole, at a ratio lowered so the picture stays within its bound.
+        const double ratio = (picture.height() - 40) / shown.height();
+        QVERIFY2(qAbs(picture.width() - 40 - shown.width() * ratio) < 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+        QVERIFY(ratio > 1 && qint64(picture.width()) * picture.height() <= ImageUtils::kSharePixels);
+    }
+
     void billPageWithoutTemplates() {
         server().store().collection(standin::kPrtTemplateStore).rows.clear();
         BM *bill = BM::newBill(this);
